@@ -1,0 +1,49 @@
+// The one clock service: wall-clock and monotonic time and sleeping. Tests replace it so that
+// anything timed runs without real waiting.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+namespace Engine
+{
+    class iClock
+    {
+    public:
+        virtual ~iClock() = default;
+        // Monotonic time in microseconds from an arbitrary start.
+        virtual uint64_t monotonicMicroseconds() = 0;
+        // Seconds since 1970-01-01 UTC.
+        virtual int64_t wallSeconds() = 0;
+        // Waits for the given time (a replaced clock may just advance itself).
+        virtual void sleepMicroseconds(uint64_t us) = 0;
+    };
+
+    // The clock in use: the system clock unless a test installed another.
+    iClock& getClock();
+
+    // Installs a clock (not owned); null restores the system clock.
+    void setClock(iClock* clock);
+
+    // Convenience readers over getClock().
+    inline uint64_t monotonicMilliseconds() { return getClock().monotonicMicroseconds() / 1000; }
+
+    // The current local calendar time, from the clock's wall time.
+    std::tm getLocalTime();
+
+    // A clock that moves only when told to; sleeping advances it. For tests and tools.
+    class cManualClock : public iClock
+    {
+    public:
+        uint64_t monotonicMicroseconds() override { return m_monotonic; }
+        int64_t wallSeconds() override { return m_wall + static_cast<int64_t>(m_monotonic / 1000000); }
+        void sleepMicroseconds(uint64_t us) override { m_monotonic += us; }
+
+        void advanceMicroseconds(uint64_t us) { m_monotonic += us; }
+        void setWallSeconds(int64_t seconds) { m_wall = seconds; }
+
+    private:
+        uint64_t m_monotonic = 0;
+        int64_t m_wall = 0;
+    };
+}

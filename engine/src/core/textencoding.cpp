@@ -1,0 +1,229 @@
+// UTF-8, UTF-16LE and XML-escaping conversions.
+#include "textencoding.h"
+
+#include <cstdint>
+
+namespace Engine
+{
+    namespace
+    {
+        constexpr char32_t kReplacement = 0xFFFD;
+
+        template <class S>
+        void appendUtf8(S& out, char32_t c)
+        {
+            if (c < 0x80)
+                out.push_back(static_cast<char>(c));
+            else if (c < 0x800)
+            {
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+            else if (c < 0x10000)
+            {
+                out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+            else
+            {
+                out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+
+        struct sEntity
+        {
+            char character;
+            const char* reference;
+        };
+
+        // Table order: ampersand first, so later rows' ampersands are not escaped twice.
+        constexpr sEntity kEntities[] = {
+            {'&', "&amp;"}, {'\'', "&apos;"}, {'>', "&gt;"}, {'<', "&lt;"}, {'"', "&quot;"},
+        };
+
+        template <class S>
+        S escapeAny(const S& text)
+        {
+            S out;
+            out.reserve(text.size());
+            for (auto ch : text)
+            {
+                bool replaced = false;
+                for (const auto& e : kEntities)
+                {
+                    if (ch == static_cast<typename S::value_type>(e.character))
+                    {
+                        for (const char* r = e.reference; *r; ++r)
+                            out.push_back(static_cast<typename S::value_type>(*r));
+                        replaced = true;
+                        break;
+                    }
+                }
+                if (!replaced)
+                    out.push_back(ch);
+            }
+            return out;
+        }
+
+        // One pass from the left: every recognised reference becomes its character and scanning
+        // goes on after it, which equals applying the rows with "&amp;" last.
+        template <class S>
+        S unescapeAny(const S& text)
+        {
+            S out;
+            out.reserve(text.size());
+            const size_t n = text.size();
+            for (size_t i = 0; i < n;)
+            {
+                if (text[i] == static_cast<typename S::value_type>('&'))
+                {
+                    bool matched = false;
+                    for (const auto& e : kEntities)
+                    {
+                        size_t len = 0;
+                        while (e.reference[len])
+                            ++len;
+                        if (i + len > n)
+                            continue;
+                        size_t k = 0;
+                        while (k < len && text[i + k] == static_cast<typename S::value_type>(e.reference[k]))
+                            ++k;
+                        if (k == len)
+                        {
+                            out.push_back(static_cast<typename S::value_type>(e.character));
+                            i += len;
+                            matched = true;
+                            break;
+                        }
+                    }
+                    if (matched)
+                        continue;
+                }
+                out.push_back(text[i]);
+                ++i;
+            }
+            return out;
+        }
+    }
+
+    std::string encodeUtf8(const wchar_t* text, size_t count)
+    {
+        std::string out;
+        out.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            char32_t c = static_cast<char32_t>(text[i]);
+            if (c == 0)
+                continue;
+            if (c > 0x10FFFF)
+                c = kReplacement;
+            appendUtf8(out, c);
+        }
+        return out;
+    }
+
+    std::wstring decodeUtf8(const char* bytes, size_t count)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+        size_t i = 0;
+        if (count >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+            i = 3;
+        std::wstring out;
+        out.reserve(count - i);
+        while (i < count)
+        {
+            const unsigned lead = b[i];
+            size_t extra;
+            if (lead < 0xC0)
+                extra = 0;
+            else if (lead < 0xE0)
+                extra = 1;
+            else if (lead < 0xF0)
+                extra = 2;
+            else if (lead < 0xF8)
+                extra = 3;
+            else
+            {
+                out.push_back(static_cast<wchar_t>(kReplacement));
+                ++i;
+                continue;
+            }
+            if (i + extra >= count)
+                break; // the sequence runs past the end
+            // Accumulate without checking the continuation bytes, then subtract the offset of the
+            // sequence length: the standard decoding for well-formed input.
+            static constexpr uint32_t kOffsets[] = {0, 0x3080, 0xE2080, 0x3C82080};
+            uint32_t value = 0;
+            for (size_t k = 0; k <= extra; ++k)
+                value = value * 64 + b[i + k];
+            value -= kOffsets[extra];
+            if (value > 0x10FFFF)
+                value = kReplacement;
+            out.push_back(static_cast<wchar_t>(value));
+            i += extra + 1;
+        }
+        return out;
+    }
+
+    void wideToUtf8(const std::wstring& wide, std::string& out) { out = encodeUtf8(wide.data(), wide.size()); }
+    void utf8ToWide(const std::string& utf8, std::wstring& out) { out = decodeUtf8(utf8.data(), utf8.size()); }
+    std::string wideToUtf8(const std::wstring& wide) { return encodeUtf8(wide.data(), wide.size()); }
+    std::wstring utf8ToWide(const std::string& utf8) { return decodeUtf8(utf8.data(), utf8.size()); }
+
+    std::string wideToUtf16le(const std::wstring& wide)
+    {
+        std::string out;
+        out.reserve(wide.size() * 2);
+        auto put = [&out](uint32_t unit) {
+            out.push_back(static_cast<char>(unit & 0xFF));
+            out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+        };
+        for (wchar_t w : wide)
+        {
+            uint32_t c = static_cast<uint32_t>(w);
+            if (c > 0x10FFFF)
+                c = kReplacement;
+            if (c >= 0x10000)
+            {
+                c -= 0x10000;
+                put(0xD800 + (c >> 10));
+                put(0xDC00 + (c & 0x3FF));
+            }
+            else
+                put(c);
+        }
+        return out;
+    }
+
+    std::wstring utf16leToWide(const char* bytes, size_t count)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+        const size_t units = count / 2;
+        std::wstring out;
+        out.reserve(units);
+        for (size_t i = 0; i < units; ++i)
+        {
+            uint32_t u = b[2 * i] | (b[2 * i + 1] << 8);
+            if (u >= 0xD800 && u < 0xDC00 && i + 1 < units)
+            {
+                const uint32_t low = b[2 * i + 2] | (b[2 * i + 3] << 8);
+                if (low >= 0xDC00 && low < 0xE000)
+                {
+                    u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                    ++i;
+                }
+            }
+            out.push_back(static_cast<wchar_t>(u));
+        }
+        return out;
+    }
+
+    std::string escapeXml(const std::string& text) { return escapeAny(text); }
+    std::wstring escapeXmlW(const std::wstring& text) { return escapeAny(text); }
+    std::string unescapeXml(const std::string& text) { return unescapeAny(text); }
+    std::wstring unescapeXmlW(const std::wstring& text) { return unescapeAny(text); }
+}

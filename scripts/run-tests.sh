@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything (benchmarks too) and runs the whole test suite.
+# Tests labelled xvfb run on one Xvfb display started here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh test
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build
+
+display_file=$(mktemp)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3> "$display_file" 2> /dev/null &
+xvfb_pid=$!
+stop_xvfb() { kill "$xvfb_pid" 2> /dev/null || true; wait "$xvfb_pid" 2> /dev/null || true; rm -f "$display_file"; }
+trap stop_xvfb EXIT
+for _ in $(seq 200); do
+  [ -s "$display_file" ] && break
+  kill -0 "$xvfb_pid" 2> /dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$display_file" ] || { echo "Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$display_file")"
+
+ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"

@@ -1,0 +1,46 @@
+// Per-test-case folders and fixture paths.
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace qmtest
+{
+    std::string caseDir()
+    {
+        const char* root = std::getenv("QM_TEST_TMP");
+        fs::path base = root ? fs::path(root) : fs::temp_directory_path() / "quillmarch-tests";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "global";
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        return (base / name).string();
+    }
+
+    std::string sourcePath(const std::string& relative)
+    {
+        return std::string(QM_TEST_SOURCE_DIR) + "/" + relative;
+    }
+
+    bool writeFile(const std::string& path, const std::string& bytes)
+    {
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    }
+
+    std::string readFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+}
