@@ -16,6 +16,12 @@ namespace Engine
     // True when the debug trace is on (QUILLMARCH_TRACE set).
     bool isTraceEnabled();
 
+    // The engine-wide last-error text: empty until a failing operation stores its cause.
+    std::string& getErrorString();
+
+    // The text of the last system error (errno), empty when there is none.
+    std::string getSystemErrorMessage();
+
     // Writes one formatted line to the debug trace.
     void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
     void debugLogString(const std::string& text);

@@ -1,9 +1,11 @@
 // Assertion reports and the optional debug trace on standard error.
 #include "debug.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Engine
@@ -21,6 +23,18 @@ namespace Engine
     void reportAssertion(const char* expression, const char* file, int line)
     {
         (s_assertHandler ? s_assertHandler : defaultAssertReport)(expression, file, line);
+    }
+
+    std::string& getErrorString()
+    {
+        static std::string s_lastError;
+        return s_lastError;
+    }
+
+    std::string getSystemErrorMessage()
+    {
+        const int code = errno;
+        return code ? std::string(std::strerror(code)) : std::string();
     }
 
     void setAssertHandler(AssertHandler handler) { s_assertHandler = handler; }

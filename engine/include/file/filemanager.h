@@ -1,0 +1,64 @@
+// The engine's single access point for files: an index over the data folder, its packs and
+// the per-user folder, and the operations that write into the user folder.
+#pragma once
+
+#include "singleton.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+
+namespace Engine
+{
+    class iFile;
+
+    class iFileManager : public cSingleton<iFileManager>
+    {
+    public:
+        ~iFileManager() override = default;
+
+        // The data folder (program folder + "data/"), ending in '/'.
+        virtual const std::wstring& getAppFolder() const = 0;
+        // The per-user folder (XDG data folder + app directory), ending in '/'.
+        virtual const std::wstring& getUserFolder() const = 0;
+
+        // A plain disk file at a full path, created or emptied when create is set; throws the
+        // disk file's error when it cannot be opened. Not indexed.
+        virtual iFile* openDiskFileW(const std::wstring& path, bool create) { (void)path; (void)create; return nullptr; }
+        virtual iFile* openDiskFile(const std::string& path, bool create) { (void)path; (void)create; return nullptr; }
+        // True when the path opens for reading (a folder does not).
+        virtual bool diskFileExistsW(const std::wstring& path) = 0;
+        virtual bool diskFileExists(const std::string& path) = 0;
+        // Appends the full path of every file under a disk folder (names starting with '.' skipped).
+        virtual void listFolderW(const std::wstring& folder, std::list<std::wstring>& out, bool recursive) = 0;
+        virtual void moveFileW(const std::wstring& source, const std::wstring& destination) = 0;
+        virtual void copyFileW(const std::wstring& source, const std::wstring& destination) = 0;
+
+        // A new file for an indexed name (caller owns it), or null when the name is not indexed.
+        // access holds kGenericRead, or kGenericRead | kGenericWrite to update a loose file.
+        virtual iFile* openFile(const std::string& name, uint32_t access = 0x80000000u) = 0;
+        // A new masked file in the user folder. With truncate the old content is replaced whole
+        // (written aside and renamed over the old file when closed); without it the file must exist.
+        virtual iFile* createFile(const std::string& name, bool truncate) = 0;
+        // True when the user-folder file was removed from the disk.
+        virtual bool deleteFile(const std::string& name) = 0;
+        // True when the name (any letter case) is indexed.
+        virtual bool fileExists(const std::string& name) const = 0;
+        // True when the name, exactly as passed, is a loose file of the user folder.
+        virtual bool isUserFile(const std::string& name) const = 0;
+        // Appends, in key order, every key equal to the text (or starting with it when prefix is set).
+        virtual void findFiles(const std::string& text, std::list<std::string>& out, bool prefix) const = 0;
+        // Appends the names of the loose files of a user-folder folder (packs left out).
+        virtual void getFolderFiles(const std::string& folder, std::list<std::string>& out) = 0;
+        virtual void moveFile(const std::string& source, const std::string& destination) = 0;
+        // Copies an indexed file into the user folder, stored masked. Nothing happens when the
+        // source is not indexed or does not open.
+        virtual void copyFile(const std::string& source, const std::string& destination) = 0;
+        // Nothing to do on this platform.
+        virtual void flush() {}
+    };
+
+    // Pack filter: true keeps the pack (relative path, UTF-8).
+    using PackFilter = std::function<bool(const std::string&)>;
+}
