@@ -1,0 +1,162 @@
+// Text-to-value readers over "C"-locale string streams, and the to_chars-based writers.
+#include "convert.h"
+
+#include "textencoding.h"
+
+#include <array>
+#include <charconv>
+#include <locale>
+#include <sstream>
+
+namespace
+{
+    template <class Char>
+    struct sClassicStream : std::basic_istringstream<Char>
+    {
+        explicit sClassicStream(const std::basic_string<Char>& text) : std::basic_istringstream<Char>(text)
+        {
+            this->imbue(std::locale::classic());
+        }
+    };
+
+    // Extraction goes through a temporary: a failed extraction writes 0 or the type's limit into
+    // its target, and the reader's contract is to leave the caller's value alone.
+    template <class T, class Char>
+    bool extract(std::basic_istream<Char>& in, T& out)
+    {
+        T value{};
+        if (!(in >> value))
+            return false;
+        out = value;
+        return true;
+    }
+
+    template <class T, class Char>
+    T* readNumber(T& out, const std::basic_string<Char>& text)
+    {
+        if (text.empty())
+            return &out;
+        sClassicStream<Char> in(text);
+        extract(in, out);
+        return &out;
+    }
+
+    template <class Char>
+    uint32_t* readULong(uint32_t& out, const std::basic_string<Char>& text)
+    {
+        if (text.empty())
+            return &out;
+        const bool hex = text.size() >= 2 && text[0] == Char('0') && text[1] == Char('x');
+        sClassicStream<Char> in(hex ? text.substr(2) : text);
+        if (hex)
+            in >> std::hex;
+        extract(in, out);
+        return &out;
+    }
+
+    template <class Char>
+    bool* readBool(bool& out, const std::basic_string<Char>& text)
+    {
+        if (text.empty())
+            return &out;
+        int value = out ? 1 : 0;
+        readNumber(value, text);
+        out = value != 0;
+        return &out;
+    }
+
+    template <class T, class Char>
+    T* readSeries(T* out, int count, const std::basic_string<Char>& text)
+    {
+        sClassicStream<Char> in(text);
+        for (int i = 0; i < count; ++i)
+        {
+            Char separator;
+            if (i > 0 && !in.get(separator))
+                break;
+            if (!extract(in, out[i]))
+                break;
+        }
+        return out;
+    }
+
+    template <class T>
+    std::string writeNumber(T value)
+    {
+        std::array<char, 32> buffer;
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        return std::string(buffer.data(), result.ptr);
+    }
+
+    // The writers only produce ASCII, so widening byte by byte is exact.
+    std::wstring widen(const std::string& ascii)
+    {
+        return std::wstring(ascii.begin(), ascii.end());
+    }
+}
+
+uint16_t* stringToUShort(uint16_t& out, const std::string& text) { return readNumber(out, text); }
+uint16_t* wstringToUShort(uint16_t& out, const std::wstring& text) { return readNumber(out, text); }
+
+int* stringToInt(int& out, const std::string& text) { return readNumber(out, text); }
+int* wstringToInt(int& out, const std::wstring& text) { return readNumber(out, text); }
+
+unsigned int* stringToUInt(unsigned int& out, const std::string& text) { return readNumber(out, text); }
+unsigned int* wstringToUInt(unsigned int& out, const std::wstring& text) { return readNumber(out, text); }
+
+int32_t* stringToLong(int32_t& out, const std::string& text) { return readNumber(out, text); }
+int32_t* wstringToLong(int32_t& out, const std::wstring& text) { return readNumber(out, text); }
+
+uint32_t* stringToULong(uint32_t& out, const std::string& text) { return readULong(out, text); }
+uint32_t* wstringToULong(uint32_t& out, const std::wstring& text) { return readULong(out, text); }
+
+float* stringToFloat(float& out, const std::string& text) { return readNumber(out, text); }
+float* wstringToFloat(float& out, const std::wstring& text) { return readNumber(out, text); }
+
+double* stringToDouble(double& out, const std::string& text) { return readNumber(out, text); }
+double* wstringToDouble(double& out, const std::wstring& text) { return readNumber(out, text); }
+
+int64_t* stringToInt64(int64_t& out, const std::string& text) { return readNumber(out, text); }
+int64_t* wstringToInt64(int64_t& out, const std::wstring& text) { return readNumber(out, text); }
+
+bool* stringToBool(bool& out, const std::string& text) { return readBool(out, text); }
+bool* wstringToBool(bool& out, const std::wstring& text) { return readBool(out, text); }
+
+int* stringToIntPair(int* out, const std::string& text) { return readSeries(out, 2, text); }
+int* wstringToIntPair(int* out, const std::wstring& text) { return readSeries(out, 2, text); }
+float* stringToFloat2(float* out, const std::string& text) { return readSeries(out, 2, text); }
+float* wstringToFloat2(float* out, const std::wstring& text) { return readSeries(out, 2, text); }
+float* stringToFloat3(float* out, const std::string& text) { return readSeries(out, 3, text); }
+float* wstringToFloat3(float* out, const std::wstring& text) { return readSeries(out, 3, text); }
+float* stringToFloat4(float* out, const std::string& text) { return readSeries(out, 4, text); }
+float* wstringToFloat4(float* out, const std::wstring& text) { return readSeries(out, 4, text); }
+
+std::string* wstringToString(std::string& out, const std::wstring& text)
+{
+    sClassicStream<char> in(Engine::wideToUtf8(text));
+    extract(in, out);
+    return &out;
+}
+
+DXColor* wstringToColor(DXColor& out, const std::wstring& text)
+{
+    if (text.empty())
+        return &out;
+    sClassicStream<wchar_t> in(text);
+    uint32_t packed = 0;
+    if (!extract(in >> std::hex, packed))
+        return &out;
+    // The length decides the form, so "0xFF0000" (8 characters) counts as 0xAARRGGBB.
+    if (text.size() < 7)
+        out.setRgb(packed);
+    else
+        out = DXColor(packed);
+    return &out;
+}
+
+std::string intToString(int value) { return writeNumber(value); }
+std::wstring intToWString(int value) { return widen(writeNumber(value)); }
+std::string int64ToString(int64_t value) { return writeNumber(value); }
+std::wstring int64ToWString(int64_t value) { return widen(writeNumber(value)); }
+std::string floatToString(float value) { return writeNumber(value); }
+std::wstring floatToWString(float value) { return widen(writeNumber(value)); }

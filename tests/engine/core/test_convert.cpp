@@ -1,0 +1,446 @@
+// Value readers and writers, DXColor and ColorValue packing.
+#include "convert.h"
+#include "dxcolor.h"
+#include "textencoding.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <locale>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+    constexpr float kByte = 1.0f / 255.0f;
+
+    std::wstring wide(const std::string& text) { return Engine::utf8ToWide(text); }
+
+    // Reads the text with both the narrow and the wide reader from the same preset and checks
+    // that they agree; nullopt as expected means "left unchanged".
+    template <class T>
+    void expectBoth(T* (*narrow)(T&, const std::string&), T* (*wideReader)(T&, const std::wstring&),
+                    const std::string& text, T preset, std::type_identity_t<std::optional<T>> expected)
+    {
+        const T want = expected.value_or(preset);
+        T a = preset;
+        EXPECT_EQ(narrow(a, text), &a);
+        EXPECT_EQ(a, want) << "narrow \"" << text << "\"";
+        T b = preset;
+        EXPECT_EQ(wideReader(b, wide(text)), &b);
+        EXPECT_EQ(b, want) << "wide \"" << text << "\"";
+    }
+
+    // Switches the global C and C++ locales for the scope and restores both afterwards.
+    class cGlobalLocale
+    {
+    public:
+        explicit cGlobalLocale(const std::locale& locale)
+            : m_previous(std::locale::global(locale)), m_previousC(std::setlocale(LC_ALL, nullptr))
+        {
+            std::setlocale(LC_ALL, locale.name().c_str());
+        }
+        ~cGlobalLocale()
+        {
+            std::locale::global(m_previous);
+            std::setlocale(LC_ALL, m_previousC.c_str());
+        }
+
+    private:
+        std::locale m_previous;
+        std::string m_previousC;
+    };
+
+    std::optional<std::locale> commaDecimalLocale()
+    {
+        try
+        {
+            return std::locale("de_DE.UTF-8");
+        }
+        catch (const std::runtime_error&)
+        {
+            return std::nullopt;
+        }
+    }
+}
+
+TEST(ConvertReaders, IntFollowsStreamExtraction)
+{
+    struct sCase
+    {
+        std::string text;
+        std::optional<int> expected;
+    } cases[] = {
+        {"", std::nullopt},
+        {"42", 42},
+        {"  12abc", 12},
+        {"12px", 12},
+        {"-7", -7},
+        {"+7", 7},
+        {"1.9", 1},
+        {"0x1f", 0},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"3000000000", std::nullopt},
+        {"-3000000000", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        expectBoth(stringToInt, wstringToInt, c.text, -5, c.expected);
+        expectBoth(stringToLong, wstringToLong, c.text, int32_t(-5), c.expected);
+    }
+}
+
+TEST(ConvertReaders, UnsignedTakeMinusModuloAndRejectOutOfRange)
+{
+    expectBoth<unsigned>(stringToUInt, wstringToUInt, "-1", 9, 4294967295u);
+    expectBoth<unsigned>(stringToUInt, wstringToUInt, "-5", 9, 4294967291u);
+    expectBoth<unsigned>(stringToUInt, wstringToUInt, "4294967295", 9, 4294967295u);
+    expectBoth<unsigned>(stringToUInt, wstringToUInt, "4294967296", 9, std::nullopt);
+    expectBoth<unsigned>(stringToUInt, wstringToUInt, " 17 units", 9, 17u);
+
+    expectBoth<uint16_t>(stringToUShort, wstringToUShort, "-1", 9, uint16_t(65535));
+    expectBoth<uint16_t>(stringToUShort, wstringToUShort, "65535", 9, uint16_t(65535));
+    expectBoth<uint16_t>(stringToUShort, wstringToUShort, "70000", 9, std::nullopt);
+    expectBoth<uint16_t>(stringToUShort, wstringToUShort, "", 9, std::nullopt);
+}
+
+TEST(ConvertReaders, Int64CoversTheFullRange)
+{
+    const int64_t preset = 3;
+    expectBoth<int64_t>(stringToInt64, wstringToInt64, "9000000000", preset, int64_t(9000000000));
+    expectBoth<int64_t>(stringToInt64, wstringToInt64, "-9223372036854775808", preset,
+                        std::numeric_limits<int64_t>::min());
+    expectBoth<int64_t>(stringToInt64, wstringToInt64, "9223372036854775808", preset, std::nullopt);
+    expectBoth<int64_t>(stringToInt64, wstringToInt64, "x1", preset, std::nullopt);
+}
+
+TEST(ConvertReaders, ULongReadsHexOnlyAfterLowerCase0x)
+{
+    struct sCase
+    {
+        std::string text;
+        std::optional<uint32_t> expected;
+    } cases[] = {
+        {"0x1f", 31u},
+        {"0X1F", 0u},
+        {"ff", std::nullopt},
+        {"42", 42u},
+        {"0xFFFFFFFF", 0xFFFFFFFFu},
+        {"0x1FFFFFFFF", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"0x", std::nullopt},
+        {" 0x10", 0u},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        expectBoth(stringToULong, wstringToULong, c.text, uint32_t(7), c.expected);
+}
+
+TEST(ConvertReaders, FloatAndDoubleFollowStreamExtraction)
+{
+    struct sCase
+    {
+        std::string text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"", std::nullopt},
+        {"1.5e2", 150.0},
+        {"abc", std::nullopt},
+        {" 3", 3.0},
+        {"12.5px", 12.5},
+        {"-0.25", -0.25},
+        {".5", 0.5},
+        {"1,5", 1.0},
+        {"nan", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        std::optional<float> asFloat;
+        if (c.expected)
+            asFloat = static_cast<float>(*c.expected);
+        expectBoth(stringToFloat, wstringToFloat, c.text, 7.0f, asFloat);
+        expectBoth(stringToDouble, wstringToDouble, c.text, 7.0, c.expected);
+    }
+    // Beyond float but within double.
+    expectBoth(stringToFloat, wstringToFloat, "1e50", 7.0f, std::nullopt);
+    expectBoth(stringToDouble, wstringToDouble, "1e50", 7.0, 1e50);
+    expectBoth(stringToDouble, wstringToDouble, "1e400", 7.0, std::nullopt);
+}
+
+TEST(ConvertReaders, BoolReadsAnIntAndIgnoresWords)
+{
+    struct sCase
+    {
+        std::string text;
+        bool preset;
+        bool expected;
+    } cases[] = {
+        {"2", false, true},  {"-1", false, true}, {" 1", false, true},  {"0", true, false},
+        {"yes", true, true}, {"yes", false, false}, {"true", false, false}, {"false", true, true},
+        {"", true, true},    {"", false, false},
+    };
+    for (const auto& c : cases)
+        expectBoth(stringToBool, wstringToBool, c.text, c.preset, std::optional<bool>(c.expected));
+}
+
+TEST(ConvertReaders, SeriesTakeOneSeparatorAndStopAtTheFirstFailure)
+{
+    struct sCase
+    {
+        std::string text;
+        std::vector<float> expected; // preset is 7, 8, 9, 10
+    } cases[] = {
+        {"5", {5, 8, 9, 10}},
+        {"1;2", {1, 2, 9, 10}},
+        {"10, 20", {10, 20, 9, 10}},
+        {"10 20", {10, 20, 9, 10}},
+        {"10x20", {10, 20, 9, 10}},
+        {"10 , 20", {10, 8, 9, 10}},
+        {"1.5,abc,3,4", {1.5f, 8, 9, 10}},
+        {"1 2 3 4 5", {1, 2, 3, 4}},
+        {"1,2,", {1, 2, 9, 10}},
+        {"", {7, 8, 9, 10}},
+    };
+    using tNarrow = float* (*)(float*, const std::string&);
+    using tWide = float* (*)(float*, const std::wstring&);
+    const struct
+    {
+        int count;
+        tNarrow narrow;
+        tWide wide;
+    } readers[] = {{2, stringToFloat2, wstringToFloat2},
+                   {3, stringToFloat3, wstringToFloat3},
+                   {4, stringToFloat4, wstringToFloat4}};
+    for (const auto& reader : readers)
+        for (const auto& c : cases)
+        {
+            std::vector<float> want = {7, 8, 9, 10};
+            for (int i = 0; i < reader.count; ++i)
+                want[i] = c.expected[i];
+            float a[4] = {7, 8, 9, 10};
+            float b[4] = {7, 8, 9, 10};
+            EXPECT_EQ(reader.narrow(a, c.text), a);
+            EXPECT_EQ(reader.wide(b, wide(c.text)), b);
+            EXPECT_EQ(std::vector<float>(a, a + 4), want) << reader.count << " from \"" << c.text << "\"";
+            EXPECT_EQ(std::vector<float>(b, b + 4), want) << reader.count << " from \"" << c.text << "\"";
+        }
+}
+
+TEST(ConvertReaders, IntPairReadsIntsWithOneSeparator)
+{
+    struct sCase
+    {
+        std::string text;
+        int first;
+        int second;
+    } cases[] = {
+        {"10x20", 10, 20},
+        {"-3,4", -3, 4},
+        {"1.5,2", 1, 5}, // the '.' is the separator, so the second int is the 5
+        {"3000000000,5", 7, 8},
+        {"", 7, 8},
+    };
+    for (const auto& c : cases)
+    {
+        int a[2] = {7, 8};
+        int b[2] = {7, 8};
+        stringToIntPair(a, c.text);
+        wstringToIntPair(b, wide(c.text));
+        EXPECT_EQ(a[0], c.first) << c.text;
+        EXPECT_EQ(a[1], c.second) << c.text;
+        EXPECT_EQ(b[0], c.first) << c.text;
+        EXPECT_EQ(b[1], c.second) << c.text;
+    }
+}
+
+TEST(ConvertReaders, ColorFormDependsOnTextLength)
+{
+    const DXColor preset(0.1f, 0.2f, 0.3f, 0.5f);
+    struct sCase
+    {
+        std::wstring text;
+        DXColor expected;
+    } cases[] = {
+        {L"00FF00", DXColor(0, 1, 0, 0.5f)},
+        {L"FF00FF00", DXColor(0, 1, 0, 1)},
+        {L"0xFF0000", DXColor(1, 0, 0, 0)},
+        {L"FF8000", DXColor(1, 128 * kByte, 0, 0.5f)},
+        {L"80FF0000", DXColor(1, 0, 0, 128 * kByte)},
+        {L"ff", DXColor(0, 0, 1, 0.5f)},
+        {L"0x00ff", DXColor(0, 0, 1, 0.5f)},
+        {L"", preset},
+        {L"zz", preset},
+        {L"1FFFFFFFF", preset},
+    };
+    for (const auto& c : cases)
+    {
+        DXColor color = preset;
+        EXPECT_EQ(wstringToColor(color, c.text), &color);
+        EXPECT_EQ(color, c.expected) << Engine::wideToUtf8(c.text);
+    }
+}
+
+TEST(ConvertReaders, StringTakesTheFirstWordAsUtf8)
+{
+    struct sCase
+    {
+        std::wstring text;
+        std::string expected;
+    } cases[] = {
+        {L"  button_ok  extra", "button_ok"},
+        {L"caf\u00e9\tbar", "caf\xC3\xA9"},
+        {L"", "kept"},
+        {L"   ", "kept"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string out = "kept";
+        EXPECT_EQ(wstringToString(out, c.text), &out);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+TEST(ConvertLocale, ReadsAndWritesIgnoreACommaDecimalLocale)
+{
+    const std::optional<std::locale> german = commaDecimalLocale();
+    if (!german)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    ASSERT_EQ(std::use_facet<std::numpunct<char>>(*german).decimal_point(), ',');
+
+    cGlobalLocale scope(*german);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    float f = 0;
+    wstringToFloat(f, L"1.5");
+    EXPECT_EQ(f, 1.5f);
+    stringToFloat(f, "2,5");
+    EXPECT_EQ(f, 2.0f);
+    double d = 0;
+    stringToDouble(d, "0.125");
+    EXPECT_EQ(d, 0.125);
+    float pair[2] = {0, 0};
+    wstringToFloat2(pair, L"1.5,2.5");
+    EXPECT_EQ(pair[0], 1.5f);
+    EXPECT_EQ(pair[1], 2.5f);
+    int i = 0;
+    stringToInt(i, "1.234");
+    EXPECT_EQ(i, 1);
+
+    EXPECT_EQ(floatToString(1.5f), "1.5");
+    EXPECT_EQ(floatToWString(-0.25f), L"-0.25");
+    EXPECT_EQ(intToString(1234567), "1234567");
+    EXPECT_EQ(int64ToWString(1234567890123), L"1234567890123");
+}
+
+TEST(ConvertWriters, WritersRoundTripThroughTheReaders)
+{
+    EXPECT_EQ(floatToString(15.0f), "15");
+    EXPECT_EQ(floatToString(0.1f), "0.1");
+
+    const float floats[] = {0.0f, 0.1f, 1.0f / 3.0f, -2.5e-7f, 123456.789f,
+                            std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::lowest()};
+    for (float value : floats)
+    {
+        float narrow = 42.0f;
+        float wideValue = 42.0f;
+        stringToFloat(narrow, floatToString(value));
+        wstringToFloat(wideValue, floatToWString(value));
+        EXPECT_EQ(narrow, value) << floatToString(value);
+        EXPECT_EQ(wideValue, value) << floatToString(value);
+    }
+
+    const int ints[] = {0, -42, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    for (int value : ints)
+    {
+        int narrow = 1;
+        int wideValue = 1;
+        stringToInt(narrow, intToString(value));
+        wstringToInt(wideValue, intToWString(value));
+        EXPECT_EQ(narrow, value);
+        EXPECT_EQ(wideValue, value);
+    }
+
+    const int64_t longs[] = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int64_t value : longs)
+    {
+        int64_t narrow = 1;
+        int64_t wideValue = 1;
+        stringToInt64(narrow, int64ToString(value));
+        wstringToInt64(wideValue, int64ToWString(value));
+        EXPECT_EQ(narrow, value);
+        EXPECT_EQ(wideValue, value);
+    }
+}
+
+TEST(DXColor, PackedFormRoundTripsEveryByteInEveryChannel)
+{
+    for (uint32_t v = 0; v < 256; ++v)
+        for (int shift : {0, 8, 16, 24})
+        {
+            const uint32_t packed = (v << shift) | (0x5Au << ((shift + 8) % 32));
+            EXPECT_EQ(DXColor(packed).toArgb(), packed);
+            EXPECT_EQ(DXColor(packed).getArgb(), packed);
+        }
+    const DXColor c(0x80FF4000u);
+    EXPECT_EQ(c, DXColor(1.0f, 64 * kByte, 0.0f, 128 * kByte));
+    EXPECT_EQ(DXColor(0xFF000000u).a, 1.0f);
+    EXPECT_EQ(alphaByte(0x80123456u), 0x80);
+}
+
+TEST(DXColor, ToArgbClampsAndRounds)
+{
+    struct sCase
+    {
+        float red;
+        uint32_t expected;
+    } cases[] = {
+        {0.5f, 0x80}, {1.2f, 0xFF}, {-0.1f, 0x00}, {1.0f, 0xFF}, {0.0f, 0x00},
+        {0.998f, 0xFE}, {std::numeric_limits<float>::quiet_NaN(), 0x00},
+        {std::numeric_limits<float>::infinity(), 0xFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DXColor(c.red, 0.0f, 0.0f, 1.0f).toArgb(), 0xFF000000u | (c.expected << 16)) << c.red;
+}
+
+TEST(DXColor, SetRgbKeepsAlphaAndArithmeticCoversAllChannels)
+{
+    DXColor c(0.0f, 0.0f, 0.0f, 0.25f);
+    c.setRgb(0xAAFF0080u);
+    EXPECT_EQ(c, DXColor(1.0f, 0.0f, 128 * kByte, 0.25f));
+
+    const DXColor x(0.5f, 0.25f, 1.0f, 0.75f);
+    EXPECT_EQ(x * 2.0f, DXColor(1.0f, 0.5f, 2.0f, 1.5f));
+    EXPECT_EQ(x + x, DXColor(1.0f, 0.5f, 2.0f, 1.5f));
+    EXPECT_FALSE(x == DXColor(0.5f, 0.25f, 1.0f, 0.0f));
+}
+
+TEST(ColorValue, PacksRedLowAndOffersTheArithmetic)
+{
+    EXPECT_EQ(ColorValue(1.0f, 0.5f, 0.0f, 1.0f).toAbgr(), 0xFF0080FFu);
+    EXPECT_EQ(ColorValue(-1.0f, 2.0f, 0.25f, 0.0f).toAbgr(), 0x0040FF00u);
+
+    const ColorValue x(0.5f, 0.25f, 1.0f, 0.75f);
+    const ColorValue doubled(1.0f, 0.5f, 2.0f, 1.5f);
+    EXPECT_EQ(x * 2.0f, doubled);
+    EXPECT_EQ(2.0f * x, doubled);
+    EXPECT_EQ(doubled - x, x);
+    EXPECT_EQ(x / 3.0f, x * (1.0f / 3.0f));
+
+    ColorValue y = x;
+    y *= 2.0f;
+    EXPECT_EQ(y, doubled);
+    y -= x;
+    EXPECT_EQ(y, x);
+    y += x;
+    EXPECT_EQ(y, doubled);
+    y /= 2.0f;
+    EXPECT_EQ(y, x);
+}
