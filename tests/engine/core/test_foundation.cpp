@@ -74,6 +74,11 @@ TEST(TestSetup, EachCaseHasItsOwnUserFolder)
     ASSERT_NE(xdg, nullptr);
     EXPECT_NE(std::string(xdg).find("EachCaseHasItsOwnUserFolder"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(xdg));
-    EXPECT_EQ(std::getenv("http_proxy"), nullptr);
-    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "offscreen");
+    // Under CTest the test also gets the environment of the test set-up.
+    if (std::getenv("QM_TEST_TMP"))
+    {
+        EXPECT_EQ(std::getenv("http_proxy"), nullptr);
+        EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "offscreen");
+        EXPECT_STREQ(std::getenv("ALSOFT_DRIVERS"), "null");
+    }
 }
