@@ -15,7 +15,8 @@ namespace Engine
         {
             if (s_instance)
                 throw cString<char>("Object already exist.");
-            s_instance = static_cast<T*>(this);
+            s_instance = this; // T is not constructed yet: cast only when asked for it
+
         }
         virtual ~cSingleton() { s_instance = nullptr; }
 
@@ -23,9 +24,9 @@ namespace Engine
         cSingleton& operator=(const cSingleton&) = delete;
 
         // The live instance, or null when none exists.
-        static T* getInstance() { return s_instance; }
+        static T* getInstance() { return static_cast<T*>(s_instance); }
 
     private:
-        static inline T* s_instance = nullptr;
+        static inline cSingleton* s_instance = nullptr;
     };
 }
