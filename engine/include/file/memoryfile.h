@@ -1,0 +1,40 @@
+// A whole indexed file copied into memory, read-only (the sound decoders read from it).
+#pragma once
+
+#include "file/ifile.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    class cMemoryFile : public iFile
+    {
+    public:
+        // Copies the indexed file of that name through the file manager. A name that is not
+        // indexed, or whose content cannot be read whole, gives an empty file; errors of the
+        // underlying open (a thrown cString<char>) reach the caller.
+        explicit cMemoryFile(const std::string& name);
+
+        // Size of the copy.
+        uint32_t getSize() override { return m_size; }
+        // 0, or -1 (position left at the end) when the target lies past the end.
+        int32_t seek(int32_t offset, int origin) override;
+        // Bytes copied out; fewer at the end, 0 past it.
+        uint32_t read(void* buffer, uint32_t count) override;
+        // Always 0: the copy is read-only.
+        uint32_t write(const void*, uint32_t) override { return 0; }
+        // Nothing to release before destruction.
+        void close() override {}
+
+    private:
+        std::vector<uint8_t> m_data;
+        uint32_t m_position = 0;
+        uint32_t m_size = 0;
+    };
+
+    // Reads a file from its current position to its reported size into out, in bounded steps
+    // so that a size claimed by a damaged file is never allocated up front. True when every
+    // byte of the reported size arrived; out then holds them.
+    bool readWholeFile(iFile& file, std::vector<uint8_t>& out);
+}

@@ -1,0 +1,196 @@
+// The file manager's user-folder operations: creating, deleting, copying and moving files and
+// listing folders, keeping the index in step with the disk.
+#include "file/filemanagerimpl.h"
+
+#include "debug.h"
+#include "enginestring.h"
+#include "file/crypt.h"
+#include "file/filenames.h"
+#include "file/memoryfile.h"
+#include "file/realfile.h"
+#include "file/replacingfile.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace Engine
+{
+    namespace
+    {
+        [[noreturn]] void throwCannotOpen(const std::string& name)
+        {
+            const std::string message = "Can't open file \"" + name + "\".";
+            getErrorString() = message;
+            throw cString<char>(message);
+        }
+
+        // The first length bytes of name spelt as an indexed user file spells them on the disk.
+        std::string respell(const std::map<std::string, sFileEntry>& index, const std::string& name, size_t length)
+        {
+            if (length == 0)
+                return name;
+            const std::string folderKey = lowerAscii(name.substr(0, length));
+            for (auto it = index.lower_bound(folderKey); it != index.end(); ++it)
+            {
+                const std::string& key = it->first;
+                if (key.compare(0, length, folderKey) != 0)
+                    break;
+                const bool wholeFolder = folderKey.back() == '/' || (key.size() > length && key[length] == '/');
+                if (wholeFolder && it->second.m_container == kUserContainer && it->second.m_path.size() == key.size())
+                    return it->second.m_path.substr(0, length) + name.substr(length);
+            }
+            return name;
+        }
+    }
+
+    std::string cFileManager::userPathFor(const std::string& name) const
+    {
+        const auto found = m_index.find(lowerAscii(name));
+        if (found != m_index.end() && found->second.m_container == kUserContainer)
+            return found->second.m_path;
+        const size_t slash = name.rfind('/');
+        return respell(m_index, name, slash == std::string::npos ? 0 : slash + 1);
+    }
+
+    void cFileManager::forgetUserFile(const std::string& key)
+    {
+        const auto found = m_index.find(key);
+        if (found == m_index.end() || found->second.m_container != kUserContainer)
+            return;
+        const auto data = m_dataIndex.find(key);
+        if (data != m_dataIndex.end())
+            found->second = data->second;
+        else
+            m_index.erase(found);
+    }
+
+    iFile* cFileManager::createFile(const std::string& name, bool truncate)
+    {
+        const std::string slashed = forwardSlashes(name);
+        // Names may come from the player (profile names): none may reach outside the user folder.
+        if (!isContainedName(slashed))
+            throwCannotOpen(name);
+        const std::string relative = userPathFor(slashed);
+        const std::string path = wideToUtf8(m_userFolder) + relative;
+        createDirectories(path);
+
+        std::unique_ptr<iFile> disk;
+        if (truncate)
+            disk = std::make_unique<cReplacingFile>(path);
+        else
+            disk = std::make_unique<cRealFile>(path, kGenericRead | kGenericWrite, kOpenExisting);
+
+        m_index[lowerAscii(slashed)] = sFileEntry{kUserContainer, false, relative};
+        return new cCryptFile(disk.release());
+    }
+
+    bool cFileManager::deleteFile(const std::string& name)
+    {
+        const std::string slashed = forwardSlashes(name);
+        if (!isContainedName(slashed))
+            return false;
+        const std::string path = wideToUtf8(m_userFolder) + userPathFor(slashed);
+        if (::unlink(path.c_str()) != 0)
+            return false;
+        forgetUserFile(lowerAscii(slashed));
+        return true;
+    }
+
+    void cFileManager::copyFile(const std::string& source, const std::string& destination)
+    {
+        if (!fileExists(source))
+            return;
+        std::vector<uint8_t> content;
+        try
+        {
+            std::unique_ptr<iFile> in(openFile(source, kGenericRead));
+            if (!in)
+                return;
+            // A copy of part of the source (a damaged pack entry) would pass for a good backup.
+            if (!readWholeFile(*in, content))
+            {
+                debugLog("(WW) File '%s' not copied: it could not be read whole.", source.c_str());
+                return;
+            }
+        }
+        catch (const cString<char>&)
+        {
+            return;
+        }
+        std::unique_ptr<iFile> out(createFile(destination, true));
+        out->write(content.data(), static_cast<uint32_t>(content.size()));
+    }
+
+    void cFileManager::copyFileW(const std::wstring& source, const std::wstring& destination)
+    {
+        copyFile(wideToUtf8(source), wideToUtf8(destination));
+    }
+
+    void cFileManager::moveFile(const std::string& source, const std::string& destination)
+    {
+        const std::string failure = "File \"" + source + "\" can't be moved into \"" + destination + "\".\n";
+        const std::string from = forwardSlashes(source);
+        const std::string to = forwardSlashes(destination);
+        if (!isContainedName(from) || !isContainedName(to))
+            throw cString<char>(failure + "The name leaves the user folder.");
+
+        const std::string user = wideToUtf8(m_userFolder);
+        const std::string toRelative = userPathFor(to);
+        const std::string fromPath = user + userPathFor(from);
+        const std::string toPath = user + toRelative;
+        createDirectories(toPath);
+
+        const bool renamed = std::rename(fromPath.c_str(), toPath.c_str()) == 0;
+        if (!renamed)
+        {
+            cRealFile in(fromPath, kGenericRead, kOpenExisting);
+            cReplacingFile out(toPath);
+            std::vector<char> buffer(131072);
+            uint32_t left = in.getSize();
+            while (left > 0)
+            {
+                const uint32_t got = in.read(buffer.data(), std::min<uint32_t>(left, static_cast<uint32_t>(buffer.size())));
+                if (got == 0 || out.write(buffer.data(), got) != got)
+                {
+                    const std::string message = failure + getSystemErrorMessage();
+                    getErrorString() = message;
+                    throw cString<char>(message);
+                }
+                left -= got;
+            }
+        }
+
+        const std::string fromKey = lowerAscii(from);
+        const std::string toKey = lowerAscii(to);
+        // After a rename the source is gone from the disk and must go from the index too.
+        if (renamed && fromKey != toKey)
+            forgetUserFile(fromKey);
+        m_index[toKey] = sFileEntry{kUserContainer, false, toRelative};
+        // A resource loaded from the old content of the destination is stale now.
+        if (iResourceManager* resources = iResourceManager::getInstance())
+            resources->forgetResource(toKey);
+    }
+
+    void cFileManager::moveFileW(const std::wstring& source, const std::wstring& destination)
+    {
+        moveFile(wideToUtf8(source), wideToUtf8(destination));
+    }
+
+    void cFileManager::getFolderFiles(const std::string& folder, std::list<std::string>& out)
+    {
+        const std::string slashed = forwardSlashes(folder);
+        if (!slashed.empty() && !isContainedName(slashed))
+            return;
+        const std::wstring base = m_userFolder + utf8ToWide(respell(m_index, slashed, slashed.size()));
+        std::list<std::wstring> listed;
+        listFolderW(base, listed, false);
+        for (const std::wstring& path : listed)
+            out.push_back(wideToUtf8(path.substr(base.size())));
+        out.remove_if([this](const std::string& item) { return getFileExtension(item) == m_packExtension; });
+    }
+}

@@ -1,0 +1,220 @@
+// The user-folder operations: created files are masked and indexed, deletions re-expose data
+// copies, copies and moves keep the index in step, and names never leave the user folder.
+#include "filetestkit.h"
+
+#include "enginestring.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using filetest::cGameTree;
+using filetest::readIndexed;
+using filetest::writePack;
+
+namespace
+{
+    void writeThrough(Engine::iFileManager& files, const std::string& name, const std::string& text, bool truncate = true)
+    {
+        std::unique_ptr<Engine::iFile> file(files.createFile(name, truncate));
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+
+    unsigned modeOf(const std::string& path)
+    {
+        struct stat info{};
+        return stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+    }
+}
+
+TEST(UserFiles, CreatedFileIsMaskedIndexedAndPrivate)
+{
+    const cGameTree tree;
+    auto files = tree.build();
+    writeThrough(*files, "Profiles\\Player One.xml", "<profile/>");
+
+    // The folder is made as named; the key is lower case with '/' separators.
+    const std::string onDisk = tree.user() + "Profiles/Player One.xml";
+    EXPECT_EQ(qmtest::readFile(onDisk).substr(0, 4), "SECF");
+    EXPECT_TRUE(files->isUserFile("profiles/player one.xml"));
+    EXPECT_EQ(readIndexed(*files, "profiles/PLAYER ONE.xml"), "<profile/>");
+    EXPECT_EQ(modeOf(onDisk), 0600u);
+    EXPECT_EQ(modeOf(tree.user() + "Profiles"), 0700u);
+    EXPECT_EQ(modeOf(tree.user()), 0700u);
+
+    // Later writes of any letter case reach the same file on the disk.
+    writeThrough(*files, "profiles/player one.XML", "<profile v='2'/>");
+    writeThrough(*files, "PROFILES/second.xml", "2");
+    EXPECT_EQ(readIndexed(*files, "profiles/player one.xml"), "<profile v='2'/>");
+    std::list<std::string> names;
+    files->getFolderFiles("profiles/", names);
+    names.sort();
+    EXPECT_EQ(names, (std::list<std::string>{"Player One.xml", "second.xml"}));
+}
+
+TEST(UserFiles, ReplacementAppearsOnlyWhenTheFileIsClosed)
+{
+    const cGameTree tree;
+    auto files = tree.build();
+    writeThrough(*files, "save.dat", "old content");
+    const std::string onDisk = tree.user() + "save.dat";
+    const std::string before = qmtest::readFile(onDisk);
+
+    std::unique_ptr<Engine::iFile> file(files->createFile("save.dat", true));
+    file->write("new", 3);
+    EXPECT_EQ(qmtest::readFile(onDisk), before);
+    file.reset();
+    EXPECT_EQ(readIndexed(*files, "save.dat"), "new");
+    // No temporary file is left behind, and none is listed.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.user()), {}), 1);
+}
+
+TEST(UserFiles, CreateWithoutTruncateUpdatesInPlaceOrFails)
+{
+    const cGameTree tree;
+    auto files = tree.build();
+    writeThrough(*files, "log.txt", "12345");
+    writeThrough(*files, "log.txt", "ab", false);
+    EXPECT_EQ(readIndexed(*files, "log.txt"), "ab345");
+
+    EXPECT_THROW(files->createFile("absent.txt", false), Engine::cString<char>);
+    EXPECT_FALSE(files->fileExists("absent.txt"));
+}
+
+TEST(UserFiles, UserCopyHidesAPackEntryUntilDeleted)
+{
+    const cGameTree tree;
+    ASSERT_TRUE(writePack(tree.data() + "base.pack", {{"sys/settings.xml", "packed"}}));
+    auto files = tree.build();
+
+    writeThrough(*files, "sys/settings.xml", "mine");
+    EXPECT_EQ(readIndexed(*files, "sys/settings.xml"), "mine");
+    EXPECT_TRUE(files->deleteFile("sys/settings.xml"));
+    EXPECT_EQ(readIndexed(*files, "sys/settings.xml"), "packed");
+    EXPECT_FALSE(files->isUserFile("sys/settings.xml"));
+    EXPECT_FALSE(files->deleteFile("sys/settings.xml"));
+
+    // Without a data copy the name goes.
+    writeThrough(*files, "only.txt", "x");
+    EXPECT_TRUE(files->deleteFile("only.txt"));
+    EXPECT_FALSE(files->fileExists("only.txt"));
+
+    // A file the index never saw is still removed from the disk.
+    tree.writeUser("Later.txt", "x");
+    EXPECT_TRUE(files->deleteFile("Later.txt"));
+    EXPECT_FALSE(std::filesystem::exists(tree.user() + "Later.txt"));
+}
+
+TEST(UserFiles, CopyFileMasksTheCopyAndIgnoresMissingSources)
+{
+    const cGameTree tree;
+    tree.writeData("defaults/plain.xml", "<plain/>");
+    tree.writeData("defaults/empty.xml", "");
+    auto files = tree.build();
+
+    files->copyFile("defaults/plain.xml", "backup/plain.xml");
+    EXPECT_EQ(qmtest::readFile(tree.user() + "backup/plain.xml").substr(0, 4), "SECF");
+    EXPECT_EQ(readIndexed(*files, "backup/plain.xml"), "<plain/>");
+
+    files->copyFile("defaults/empty.xml", "backup/empty.xml");
+    EXPECT_EQ(qmtest::readFile(tree.user() + "backup/empty.xml"), "SECF");
+
+    files->copyFile("defaults/none.xml", "backup/none.xml");
+    EXPECT_FALSE(files->fileExists("backup/none.xml"));
+    EXPECT_FALSE(std::filesystem::exists(tree.user() + "backup/none.xml"));
+
+    // Indexed but gone from the disk: nothing happens either.
+    std::filesystem::remove(tree.data() + "defaults/plain.xml");
+    files->copyFile("defaults/plain.xml", "backup/gone.xml");
+    EXPECT_FALSE(files->fileExists("backup/gone.xml"));
+}
+
+TEST(UserFiles, GetFolderFilesLeavesPacksOut)
+{
+    const cGameTree tree;
+    tree.writeUser("profiles/a.xml", "a");
+    tree.writeUser("profiles/extra.PACK", "not a zip is fine: never opened here");
+    tree.writeUser("profiles/.hidden", "h");
+    tree.writeUser("profiles/sub/deeper.xml", "d");
+    std::filesystem::remove(tree.user() + "profiles/extra.PACK");
+    auto files = tree.build();
+    tree.writeUser("profiles/extra.PACK", "");
+
+    std::list<std::string> out{"earlier.pack", "earlier.xml"};
+    files->getFolderFiles("profiles/", out);
+    EXPECT_EQ(out, (std::list<std::string>{"earlier.xml", "a.xml"}));
+
+    out.clear();
+    files->getFolderFiles("profiles", out);
+    EXPECT_EQ(out, std::list<std::string>{"/a.xml"});
+}
+
+TEST(UserFiles, NamesThatLeaveTheUserFolderAreRefused)
+{
+    const cGameTree tree;
+    tree.writeData("victim.txt", "data");
+    auto files = tree.build();
+    const std::vector<std::string> names = {"../escape.txt", "a/../../escape.txt", "..\\escape.txt", "/tmp/abs.txt", ""};
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(files->createFile(name, true), Engine::cString<char>);
+        EXPECT_FALSE(files->deleteFile(name));
+    }
+    EXPECT_FALSE(std::filesystem::exists(tree.user() + "../escape.txt"));
+
+    qmtest::writeFile(tree.user() + "../outside.txt", "keep");
+    EXPECT_FALSE(files->deleteFile("../outside.txt"));
+    EXPECT_EQ(qmtest::readFile(tree.user() + "../outside.txt"), "keep");
+
+    std::list<std::string> out;
+    files->getFolderFiles("../", out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_THROW(files->moveFile("victim.txt", "../moved.txt"), Engine::cString<char>);
+}
+
+TEST(UserFiles, MoveFileRenamesWithinTheUserFolder)
+{
+    const cGameTree tree;
+    auto files = tree.build();
+    writeThrough(*files, "a.txt", "moving");
+    files->moveFile("a.txt", "Sub/B.txt");
+    EXPECT_FALSE(files->fileExists("a.txt"));
+    EXPECT_TRUE(files->isUserFile("sub/b.txt"));
+    EXPECT_EQ(readIndexed(*files, "sub/b.txt"), "moving");
+    EXPECT_TRUE(std::filesystem::exists(tree.user() + "Sub/B.txt"));
+    EXPECT_THROW(files->moveFile("missing.txt", "c.txt"), Engine::cString<char>);
+}
+
+TEST(DiskFiles, ListingExistenceAndDiskPaths)
+{
+    const cGameTree tree;
+    auto files = tree.build();
+    const std::string root = qmtest::caseDir() + "/disk/";
+    qmtest::writeFile(root + "visible.txt", "v");
+    qmtest::writeFile(root + ".dot.txt", "h");
+    qmtest::writeFile(root + ".dotdir/inner.txt", "h");
+    qmtest::writeFile(root + "Sub/inner.txt", "i");
+
+    std::list<std::wstring> listed;
+    files->listFolderW(Engine::utf8ToWide(root), listed, true);
+    listed.sort();
+    EXPECT_EQ(listed, (std::list<std::wstring>{Engine::utf8ToWide(root + "Sub/inner.txt"), Engine::utf8ToWide(root + "visible.txt")}));
+    listed.clear();
+    files->listFolderW(Engine::utf8ToWide(root + "Sub"), listed, false);
+    EXPECT_EQ(listed, std::list<std::wstring>{Engine::utf8ToWide(root + "Sub/inner.txt")});
+
+    EXPECT_TRUE(files->diskFileExists(root + "visible.txt"));
+    EXPECT_FALSE(files->diskFileExists(root + "Sub"));
+    EXPECT_FALSE(files->diskFileExistsW(Engine::utf8ToWide(root + "none.txt")));
+
+    // Disk files are plain, keep the path's letter case and get their folders made.
+    std::unique_ptr<Engine::iFile> file(files->openDiskFile(root + "New\\Plain.TXT", true));
+    ASSERT_NE(file, nullptr);
+    file->write("raw", 3);
+    file.reset();
+    EXPECT_EQ(qmtest::readFile(root + "New/Plain.TXT"), "raw");
+    EXPECT_THROW(files->openDiskFileW(Engine::utf8ToWide(root + "none.txt"), false), Engine::cString<char>);
+}
