@@ -1,0 +1,215 @@
+// The resource registry: resources by lower-cased name, their kinds by extension, use counts,
+// releasing, purging and forgetting. The XML kind is made here; other kinds plug in through
+// acquireResource.
+#include "resource/resourcemanager.h"
+
+#include "clock.h"
+#include "debug.h"
+#include "enginestring.h"
+#include "resource/resource.h"
+#include "xml/xml.h"
+
+#include <vector>
+
+namespace Engine
+{
+    namespace
+    {
+        const cString<char> s_wrongType("Wrong resource type.");
+
+        struct sExtensionKind
+        {
+            const char* extension;
+            int type;
+        };
+
+        const sExtensionKind s_kinds[] = {
+            {"dds", kResourceTexture}, {"jng", kResourceTexture}, {"png", kResourceTexture},
+            {"jpg", kResourceTexture}, {"tga", kResourceTexture}, {"bmp", kResourceTexture},
+            {"pvr", kResourceTexture}, {"xml", kResourceXML},     {"fnt", kResourceFont},
+            {"vsh", kResourceShader},  {"ogg", kResourceSound},   {"wav", kResourceSound},
+            {"mesh", kResourceMesh},   {"anim", kResourceAnimation},
+        };
+    }
+
+    // --- names ---
+
+    std::string cResourceManager::makeKey(const std::string& name)
+    {
+        // Only ASCII letters: the key must not depend on the process locale.
+        std::string key = name;
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return key;
+    }
+
+    bool cResourceManager::isWebName(const std::string& name)
+    {
+        return name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;
+    }
+
+    int cResourceManager::resourceTypeByExtension(const std::string& name)
+    {
+        size_t dot = name.rfind('.');
+        if (dot == std::string::npos)
+            return kResourceNone;
+        const std::string extension = makeKey(name.substr(dot + 1));
+        for (const sExtensionKind& kind : s_kinds)
+            if (extension == kind.extension)
+                return kind.type;
+        return kResourceNone;
+    }
+
+    // --- life ---
+
+    cResourceManager::~cResourceManager()
+    {
+        // Each destructor unregisters itself, so the map shrinks by one every turn.
+        while (!m_resources.empty())
+        {
+            iResource* resource = m_resources.begin()->second;
+            size_t before = m_resources.size();
+            delete resource;
+            // A resource whose destructor did not unregister it must not stall the loop.
+            if (m_resources.size() == before)
+                removeResource(resource);
+        }
+        m_deviceResources.clear();
+        m_resourceNames.clear();
+        m_resources.clear();
+    }
+
+    // --- registry ---
+
+    void cResourceManager::registerResource(const std::string& key, iResource* resource)
+    {
+        m_resources[key] = resource;
+        m_resourceNames[resource] = key;
+    }
+
+    iResource* cResourceManager::acquireResource(const std::string& name, int type, const Factory& factory)
+    {
+        const std::string key = makeKey(name);
+        auto it = m_resources.find(key);
+        if (it != m_resources.end())
+        {
+            if (it->second->getType() != type)
+                throw s_wrongType;
+            return it->second->addRef();
+        }
+        iResource* resource = factory(isWebName(name) ? name : key);
+        registerResource(key, resource);
+        return resource;
+    }
+
+    iXML* cResourceManager::getXML(const std::string& name)
+    {
+        const std::string key = makeKey(name);
+        auto it = m_resources.find(key);
+        if (it != m_resources.end())
+        {
+            if (it->second->getType() != kResourceXML)
+                throw s_wrongType;
+            it->second->addRef();
+            return dynamic_cast<iXML*>(it->second);
+        }
+        const uint64_t start = monotonicMilliseconds();
+        auto* document = new cXML(key);
+        // A copy path inside the file may have registered the same name while it was read.
+        auto again = m_resources.find(key);
+        if (again != m_resources.end())
+        {
+            delete document;
+            return getXML(name);
+        }
+        registerResource(key, document);
+        ++s_xmlCreated;
+        s_xmlMilliseconds += static_cast<uint32_t>(monotonicMilliseconds() - start);
+        return document;
+    }
+
+    iResource* cResourceManager::getResource(const std::string& name)
+    {
+        switch (resourceTypeByExtension(name))
+        {
+        case kResourceXML:
+            return dynamic_cast<iResource*>(getXML(name));
+        default:
+            return nullptr;
+        }
+    }
+
+    void cResourceManager::releaseResource(const std::string& name)
+    {
+        auto it = m_resources.find(makeKey(name));
+        if (it == m_resources.end())
+            return;
+        iResource* resource = it->second;
+        if (!resource->release())
+            return;
+        removeResource(resource);
+        debugLogString("RES_MGR: deleting not used resource ");
+        delete resource;
+    }
+
+    void cResourceManager::forgetResource(const std::string& name)
+    {
+        auto it = m_resources.find(makeKey(name));
+        if (it == m_resources.end())
+            return;
+        iResource* resource = it->second;
+        m_resources.erase(it);
+        m_resourceNames.erase(resource);
+        m_deviceResources.erase(resource);
+    }
+
+    void cResourceManager::removeResource(iResource* resource)
+    {
+        auto it = m_resourceNames.find(resource);
+        if (it == m_resourceNames.end())
+            return;
+        m_resources.erase(it->second);
+        m_resourceNames.erase(it);
+        m_deviceResources.erase(resource);
+    }
+
+    const std::string& cResourceManager::getResourceName(iResource* resource)
+    {
+        auto it = m_resourceNames.find(resource);
+        if (it == m_resourceNames.end())
+            throw cString<char>("Unknown resource.");
+        return it->second;
+    }
+
+    iResource* cResourceManager::findResource(const std::string& key) const
+    {
+        auto it = m_resources.find(key);
+        return it == m_resources.end() ? nullptr : it->second;
+    }
+
+    void cResourceManager::getResourceNames(std::set<std::string>& out)
+    {
+        out.clear();
+        for (const auto& entry : m_resources)
+            out.insert(entry.first);
+    }
+
+    // --- purging ---
+
+    void cResourceManager::deleteUnused()
+    {
+        // Collect first: each deletion shrinks the tables being walked.
+        std::vector<iResource*> unused;
+        for (const auto& entry : m_resources)
+            if (!entry.second->isUsed())
+                unused.push_back(entry.second);
+        for (iResource* resource : unused)
+            delete resource;
+    }
+
+    void cResourceManager::purgeUnused()
+    {
+        deleteUnused();
+    }
+}

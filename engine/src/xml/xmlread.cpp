@@ -1,0 +1,320 @@
+// Reading XML documents: from a file through the file manager, from an open file, from memory,
+// and the expat handlers that build the tree (the template steps are in xmltemplates.cpp).
+#include "xmlreader.h"
+#include "xmltext.h"
+
+#include "debug.h"
+#include "enginestring.h"
+#include "file/filemanager.h"
+#include "file/ifile.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Engine
+{
+    namespace
+    {
+        bool isCopy(const char* name)
+        {
+            return name[0] == 'c' && std::strcmp(name, "copy") == 0;
+        }
+
+        bool isRemove(const char* name)
+        {
+            return name[0] == 'r' && std::strcmp(name, "remove") == 0;
+        }
+
+        // Registry keys of the files whose read is in progress, outermost first.
+        std::vector<std::string> s_activeFiles;
+
+        // The whole content of a file; fewer bytes than its size when a read comes up short.
+        std::vector<char> readAll(iFile& file)
+        {
+            std::vector<char> bytes(file.getSize());
+            size_t got = 0;
+            while (got < bytes.size())
+            {
+                uint32_t n = file.read(bytes.data() + got, static_cast<uint32_t>(bytes.size() - got));
+                if (n == 0)
+                    break;
+                got += n;
+            }
+            bytes.resize(got);
+            return bytes;
+        }
+    }
+
+    // --- documents ---
+
+    cXML::cXML(const std::string& fileName) : cResource(fileName)
+    {
+        iFileManager* files = iFileManager::getInstance();
+        std::unique_ptr<iFile> file;
+        try
+        {
+            if (files)
+                file.reset(files->openFile(fileName, kGenericRead));
+        }
+        catch (const cString<char>& error)
+        {
+            // An indexed file that does not open reads as a missing one: this never fails.
+            debugLogString(error);
+        }
+        if (!file)
+        {
+            debugLogString("Cannot open file. Filename: " + fileName);
+            return;
+        }
+        cXMLReader::cActiveFile active(fileName);
+        std::string& error = getErrorString();
+        if (!parseFile(file.get(), error))
+        {
+            error += ", filename: " + fileName;
+            debugLog("(EE) XML error: %s.", error.c_str());
+        }
+    }
+
+    cXML::cXML(iFile* file, const std::string& name) : cResource(name)
+    {
+        cXMLReader::cActiveFile active(name);
+        std::string& error = getErrorString();
+        if (!parseFile(file, error))
+            throw cString<char>(error);
+    }
+
+    cXML::cXML(const void* bytes, size_t length) : cResource(std::string())
+    {
+        parseText(bytes, length, getErrorString());
+    }
+
+    bool cXML::parseFile(iFile* file, std::string& errorText)
+    {
+        getErrorString().clear();
+        errorText.clear();
+        if (!file)
+        {
+            errorText = "file object is null";
+            return false;
+        }
+        if (file->getSize() == 0)
+            return true;
+        std::vector<char> bytes = readAll(*file);
+        if (bytes.empty())
+        {
+            errorText = "file could not be read";
+            return false;
+        }
+        if (bytes[0] == '>')
+        {
+            if (readBinary(bytes.data(), bytes.size(), true) != 0)
+                return true;
+            errorText = getErrorString();
+            return false;
+        }
+        return parseText(bytes.data(), bytes.size(), errorText);
+    }
+
+    bool cXML::parseText(const void* bytes, size_t length, std::string& errorText)
+    {
+        errorText.clear();
+        if (length == 0)
+            return true;
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        if (!parser)
+        {
+            errorText = "out of memory";
+            return false;
+        }
+        cXMLReader reader(*this, parser);
+        XML_SetUserData(parser, &reader);
+        XML_SetElementHandler(parser, cXMLReader::onStartElement, cXMLReader::onEndElement);
+        XML_SetCharacterDataHandler(parser, cXMLReader::onCharacterData);
+
+        // expat takes an int length: a huge buffer goes in pieces, the last one marked final.
+        const char* data = static_cast<const char*>(bytes);
+        const size_t chunk = INT_MAX / 2;
+        bool ok = true;
+        for (size_t offset = 0; ok && offset < length; offset += chunk)
+        {
+            size_t piece = length - offset < chunk ? length - offset : chunk;
+            bool last = offset + piece == length;
+            ok = XML_Parse(parser, data + offset, static_cast<int>(piece), last) == XML_STATUS_OK;
+        }
+        if (!ok)
+        {
+            const std::string& ours = reader.getAbortText();
+            errorText = ours.empty() ? std::string(XML_ErrorString(XML_GetErrorCode(parser))) : ours;
+            errorText += " line " + std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
+                         std::to_string(XML_GetCurrentColumnNumber(parser));
+        }
+        XML_ParserFree(parser);
+        return ok;
+    }
+
+    // --- active files ---
+
+    cXMLReader::cActiveFile::cActiveFile(const std::string& name)
+    {
+        s_activeFiles.push_back(cResourceManager::makeKey(name));
+    }
+
+    cXMLReader::cActiveFile::~cActiveFile()
+    {
+        s_activeFiles.pop_back();
+    }
+
+    bool cXMLReader::isFileBeingRead(const std::string& key)
+    {
+        for (const std::string& active : s_activeFiles)
+            if (active == key)
+                return true;
+        return false;
+    }
+
+    // --- handlers ---
+
+    void cXMLReader::abort(const std::string& text)
+    {
+        if (m_abortText.empty())
+            m_abortText = text;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    void XMLCALL cXMLReader::onStartElement(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto* reader = static_cast<cXMLReader*>(data);
+        // Nothing may unwind through expat's C frames.
+        try
+        {
+            reader->startElement(name, attributes);
+        }
+        catch (...)
+        {
+            reader->abort("out of memory");
+        }
+    }
+
+    void XMLCALL cXMLReader::onEndElement(void* data, const XML_Char*)
+    {
+        auto* reader = static_cast<cXMLReader*>(data);
+        if (!reader->m_elements.empty())
+            reader->m_elements.pop_back();
+        if (!reader->m_siblings.empty())
+            reader->m_siblings.pop_back();
+    }
+
+    void XMLCALL cXMLReader::onCharacterData(void* data, const XML_Char* text, int length)
+    {
+        auto* reader = static_cast<cXMLReader*>(data);
+        cXML* target = reader->m_elements.empty() ? &reader->m_document : reader->m_elements.back();
+        if (!target)
+            return;
+        try
+        {
+            target->m_text.append(text, static_cast<size_t>(length));
+        }
+        catch (...)
+        {
+            reader->abort("out of memory");
+        }
+    }
+
+    void cXMLReader::startElement(const char* rawName, const char** attributes)
+    {
+        // Deeper trees would overflow the stack of the recursive tree operations.
+        if (m_elements.size() >= static_cast<size_t>(cXML::kMaxDepth))
+        {
+            abort("element nesting deeper than " + std::to_string(cXML::kMaxDepth) + " levels");
+            return;
+        }
+        cXML* parent = nullptr;
+        if (!m_elements.empty())
+        {
+            parent = m_elements.back();
+            if (!parent)
+            {
+                m_elements.push_back(nullptr);
+                m_siblings.emplace_back();
+                return;
+            }
+        }
+
+        const char* copyPath = nullptr;
+        bool remove = false;
+        for (const char** a = attributes; *a; a += 2)
+        {
+            if (isCopy(a[0]))
+                copyPath = a[1];
+            else if (isRemove(a[0]))
+                remove = true;
+        }
+
+        std::string name(rawName);
+        cXML* target = &m_document;
+        if (parent)
+        {
+            sSiblingEntry& siblings = m_siblings.back();
+            if (siblings.name == name)
+                ++siblings.run;
+            else
+            {
+                siblings.name = name;
+                siblings.run = 1;
+            }
+
+            cXML* existing = nullptr;
+            if (parent->m_copied)
+            {
+                // A copied parent already holds the template's children: the n-th element of a
+                // run merges into the n-th child of that name.
+                auto range = parent->m_children.equal_range(name);
+                auto it = range.first;
+                for (int i = 1; i < siblings.run && it != range.second; ++i)
+                    ++it;
+                if (it != range.second)
+                    existing = &it->second;
+                if (remove)
+                {
+                    if (existing)
+                        parent->m_children.erase(range.first, range.second);
+                    --siblings.run;
+                    m_elements.push_back(nullptr);
+                    m_siblings.emplace_back();
+                    return;
+                }
+            }
+            target = existing ? existing : parent->addChild(name);
+        }
+
+        if (copyPath)
+        {
+            std::vector<const cXML*> path;
+            const cXML* source = resolveCopyPath(copyPath, path);
+            if (source && source != target)
+                copyInto(*target, *source, path);
+        }
+
+        // A new element cannot meet a name twice (expat refuses repeated attributes), so its
+        // values are placed without the replacing lookup that copied or merged elements need.
+        XMLAttributes& table = target->m_attributes;
+        const bool fresh = table.empty();
+        for (const char** a = attributes; *a; a += 2)
+        {
+            if (isCopy(a[0]) || isRemove(a[0]))
+                continue;
+            std::wstring value = documentTextToWide(a[1], std::strlen(a[1]));
+            if (fresh)
+                table.emplace_hint(table.end(), a[0], std::move(value));
+            else
+                table.insert_or_assign(std::string(a[0]), std::move(value));
+        }
+
+        m_elements.push_back(target);
+        m_siblings.emplace_back();
+    }
+}

@@ -1,0 +1,28 @@
+// Wide text of a UTF-8 value held in a document. The shared decoder skips a leading byte-order
+// mark, which inside a document is an ordinary character (U+FEFF) that must survive.
+#pragma once
+
+#include "textencoding.h"
+
+#include <string>
+
+namespace Engine
+{
+    inline std::wstring documentTextToWide(const char* utf8, size_t length)
+    {
+        // Every leading mark is handed over as U+FEFF, so that none is left for the decoder to drop.
+        size_t marks = 0;
+        while (length - marks * 3 >= 3 && static_cast<unsigned char>(utf8[marks * 3]) == 0xEF &&
+               static_cast<unsigned char>(utf8[marks * 3 + 1]) == 0xBB &&
+               static_cast<unsigned char>(utf8[marks * 3 + 2]) == 0xBF)
+            ++marks;
+        if (marks == 0)
+            return decodeUtf8(utf8, length);
+        return std::wstring(marks, L'\uFEFF') + decodeUtf8(utf8 + marks * 3, length - marks * 3);
+    }
+
+    inline std::wstring documentTextToWide(const std::string& utf8)
+    {
+        return documentTextToWide(utf8.data(), utf8.size());
+    }
+}

@@ -1,0 +1,228 @@
+// Reading the XML text form: tree shape, child order, text, attributes, typed readers, errors.
+#include "xml/xml.h"
+
+#include "bytefile.h"
+#include "debug.h"
+#include "enginestring.h"
+#include "textencoding.h"
+#include "dxcolor.h"
+#include "vector2.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Engine;
+
+namespace
+{
+    std::unique_ptr<cXML> fromText(const std::string& text)
+    {
+        return std::make_unique<cXML>(text.data(), text.size());
+    }
+
+    cXML* child(iXML& parent, const std::string& name)
+    {
+        iXML* found = nullptr;
+        return parent.getChild(name, found) ? static_cast<cXML*>(found) : nullptr;
+    }
+
+    std::string namesInOrder(iXML& element)
+    {
+        std::string names;
+        iXML* c = nullptr;
+        std::string name;
+        for (unsigned i = 0; element.getChildAt(i, c, &name); ++i)
+            names += name + (c->getAttributeByName("n").empty() ? "" : wideToUtf8(c->getAttributeByName("n"))) + " ";
+        return names;
+    }
+}
+
+TEST(XmlRead, RootFillsTheDocumentAndItsNameIsDropped)
+{
+    auto doc = fromText("<a x=\"1\"><b/><b y=\"2\"/></a>");
+    EXPECT_TRUE(getErrorString().empty());
+    EXPECT_EQ(doc->getAttributeByName("x"), L"1");
+    EXPECT_EQ(doc->getAttributeCount(), 1);
+    ASSERT_EQ(doc->getChildCount(), 2);
+    EXPECT_EQ(doc->countChildren("a"), 0);
+    XMLList bs;
+    EXPECT_EQ(doc->getChildren("b", bs), 2);
+    EXPECT_TRUE(bs.front()->getAttributeByName("y").empty());
+    EXPECT_EQ(bs.back()->getAttributeByName("y"), L"2");
+    EXPECT_EQ(doc->getName(), "");
+}
+
+TEST(XmlRead, ChildrenGoByNameThenDocumentOrder)
+{
+    auto doc = fromText("<r><b n='1'/><a n='1'/><c/><a n='2'/><b n='2'/><a n='3'/></r>");
+    EXPECT_EQ(namesInOrder(*doc), "a1 a2 a3 b1 b2 c ");
+    cXML* first = child(*doc, "a");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getAttributeByName("n"), L"1");
+
+    iXML* untouched = doc.get();
+    EXPECT_FALSE(doc->getChildAt(6, untouched, nullptr));
+    EXPECT_EQ(untouched, doc.get());
+    EXPECT_FALSE(doc->getChild("missing", untouched));
+    EXPECT_EQ(untouched, doc.get());
+
+    // Children added later go after those of the same name.
+    doc->addChild("a")->getAttributes()["n"] = L"4";
+    EXPECT_EQ(namesInOrder(*doc), "a1 a2 a3 a4 b1 b2 c ");
+}
+
+TEST(XmlRead, FilteredChildrenAndDescendants)
+{
+    auto doc = fromText("<r><u k='1' t='x'><u k='1'/></u><u k='2' t='x'/><u t='x'/><v><u k='1'/></v></r>");
+    XMLList matched;
+    doc->getChildrenByAttributes("u", {{"k", L"1"}, {"t", L"x"}}, matched);
+    ASSERT_EQ(matched.size(), 1u);
+    EXPECT_EQ(static_cast<cXML*>(matched.front())->getChildCount(), 1);
+    matched.clear();
+    doc->getChildrenByAttributes("u", {}, matched);
+    EXPECT_EQ(matched.size(), 3u);
+
+    XMLList all;
+    all.push_back(nullptr); // the count includes what the list held before
+    EXPECT_EQ(doc->getDescendants("u", all), 6);
+}
+
+TEST(XmlRead, TextKeepsWhitespaceAndJoinsPiecesAroundChildren)
+{
+    EXPECT_EQ(fromText("<a>\n  <b/>\n</a>")->getWString(), L"\n  \n");
+    EXPECT_EQ(fromText("<a>1<b/>2</a>")->getWString(), L"12");
+    EXPECT_EQ(fromText("<a><![CDATA[<x>]]> &amp; &#233;<!-- c --></a>")->getWString(), L"<x> & \u00e9");
+    EXPECT_EQ(fromText("<a v='&lt;&quot;\u00e9'/>")->getAttributeByName("v"), L"<\"\u00e9");
+    EXPECT_EQ(fromText("<a>\xE2\x82\xAC</a>")->getString(), "\xE2\x82\xAC");
+    // U+FEFF inside a document is a character like any other, also at the start of a piece.
+    auto marked = fromText("<a v='\xEF\xBB\xBF\xEF\xBB\xBFx'>\xEF\xBB\xBF&lt;\xEF\xBB\xBFy<b/>\xEF\xBB\xBF</a>");
+    EXPECT_EQ(marked->getAttributeByName("v"), L"\uFEFF\uFEFFx");
+    EXPECT_EQ(marked->getWString(), L"\uFEFF<\uFEFFy\uFEFF");
+    EXPECT_EQ(marked->getString(), "\xEF\xBB\xBF<\xEF\xBB\xBFy\xEF\xBB\xBF");
+}
+
+TEST(XmlRead, MissingAttributesShareOneEmptyText)
+{
+    auto one = fromText("<a x='1'/>");
+    auto two = fromText("<b/>");
+    const std::wstring& missing = one->getAttributeByName("nope");
+    EXPECT_TRUE(missing.empty());
+    EXPECT_EQ(&missing, &two->getAttribute("other"));
+    EXPECT_EQ(one->getAttributeAt(1), one->getAttributes().cend());
+    EXPECT_EQ(one->getAttributeAt(0)->first, "x");
+}
+
+TEST(XmlRead, TypedReadersGiveZeroForEmptyOrUnreadableText)
+{
+    auto doc = fromText("<r><i> 12</i><e></e><w>abc</w><f>1.5e2</f><h>0x1f</h><v>3,4</v>"
+                        "<c>4294967295</c><b>2</b><big>-9000000000</big></r>");
+    int i = -1;
+    EXPECT_TRUE(doc->getChildInt("i", i));
+    EXPECT_EQ(i, 12);
+    EXPECT_TRUE(doc->getChildInt("e", i));
+    EXPECT_EQ(i, 0);
+    i = 7;
+    EXPECT_TRUE(doc->getChildInt("w", i));
+    EXPECT_EQ(i, 0);
+    EXPECT_FALSE(doc->getChildInt("none", i));
+    EXPECT_EQ(i, 0);
+
+    float f = 0;
+    EXPECT_TRUE(doc->getChildFloat("f", f));
+    EXPECT_FLOAT_EQ(f, 150.0f);
+    uint32_t hex = 0;
+    EXPECT_TRUE(doc->getChildULong("h", hex));
+    EXPECT_EQ(hex, 31u);
+    cVector2 v;
+    EXPECT_TRUE(doc->getChildVector2("v", v));
+    EXPECT_FLOAT_EQ(v.x, 3.0f);
+    EXPECT_FLOAT_EQ(v.y, 4.0f);
+    DXColor colour;
+    EXPECT_TRUE(doc->getChildColor("c", colour));
+    EXPECT_EQ(colour.toArgb(), 0xFFFFFFFFu);
+    bool b = false;
+    EXPECT_TRUE(doc->getChildBool("b", b));
+    EXPECT_TRUE(b);
+    int64_t big = 0;
+    EXPECT_TRUE(doc->getChildLongLong("big", big));
+    EXPECT_EQ(big, -9000000000LL);
+    std::string word;
+    EXPECT_TRUE(doc->getChildString("w", word));
+    EXPECT_EQ(word, "abc");
+}
+
+TEST(XmlRead, EmptyInputIsAnEmptyDocument)
+{
+    getErrorString() = "stale";
+    auto doc = fromText("");
+    EXPECT_TRUE(getErrorString().empty());
+    EXPECT_EQ(doc->getChildCount(), 0);
+
+    qmtest::cByteFile empty;
+    cXML fromFile(&empty, "empty.xml");
+    EXPECT_EQ(fromFile.getName(), "empty.xml");
+    EXPECT_EQ(fromFile.getChildCount(), 0);
+}
+
+TEST(XmlRead, MalformedTextKeepsWhatWasReadAndSetsTheErrorText)
+{
+    auto doc = fromText("<a x='1'><b/>\n<c></a>");
+    EXPECT_EQ(doc->getAttributeByName("x"), L"1");
+    EXPECT_EQ(doc->countChildren("b"), 1);
+    EXPECT_EQ(doc->countChildren("c"), 1);
+    EXPECT_NE(getErrorString().find("mismatched tag"), std::string::npos) << getErrorString();
+    EXPECT_NE(getErrorString().find(" line 2 char "), std::string::npos) << getErrorString();
+
+    auto twoRoots = fromText("<a><b/></a><z/>");
+    EXPECT_EQ(twoRoots->countChildren("b"), 1);
+    EXPECT_EQ(twoRoots->countChildren("z"), 0);
+    EXPECT_NE(getErrorString().find("junk after document element line 1 char 11"), std::string::npos)
+        << getErrorString();
+}
+
+TEST(XmlRead, ParseErrorFromAnOpenFileIsThrown)
+{
+    qmtest::cByteFile file("<a><b></a>");
+    try
+    {
+        cXML doc(&file, "bad.xml");
+        FAIL() << "no exception";
+    }
+    catch (const cString<char>& error)
+    {
+        EXPECT_EQ(error, getErrorString());
+        EXPECT_NE(error.find("mismatched tag line 1 char 8"), std::string::npos) << error;
+    }
+    EXPECT_THROW(cXML(nullptr, "null.xml"), cString<char>);
+    EXPECT_EQ(getErrorString(), "file object is null");
+}
+
+TEST(XmlRead, NestingBeyondTheLimitIsRefused)
+{
+    std::string deep;
+    for (int i = 0; i < cXML::kMaxDepth + 1; ++i)
+        deep += "<e>";
+    auto doc = fromText(deep);
+    EXPECT_NE(getErrorString().find("nesting deeper than"), std::string::npos) << getErrorString();
+
+    std::string fits;
+    for (int i = 0; i < cXML::kMaxDepth; ++i)
+        fits += "<e>";
+    for (int i = 0; i < cXML::kMaxDepth; ++i)
+        fits += "</e>";
+    fromText(fits);
+    EXPECT_TRUE(getErrorString().empty()) << getErrorString();
+}
+
+TEST(XmlRead, BinaryMarkerChoosesTheFormOnlyForFiles)
+{
+    // '>' followed by an element without attributes, children or text.
+    const std::string binary = ">" + std::string(12, '\0');
+    qmtest::cByteFile file(binary);
+    cXML doc(&file, "b.xml");
+    EXPECT_EQ(doc.getChildCount(), 0);
+
+    auto text = fromText(binary);
+    EXPECT_FALSE(getErrorString().empty());
+}
