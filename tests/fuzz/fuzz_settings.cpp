@@ -1,0 +1,116 @@
+// Fuzzes the settings: the bytes become the user folder's settings file, which is loaded, read
+// and saved. The save must succeed, and a text-form file must read back as the same table.
+#include "config/settings.h"
+#include "debug.h"
+#include "file/filemanagerimpl.h"
+#include "file/ifile.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+    namespace fs = std::filesystem;
+    using Table = std::map<std::string, std::map<std::string, std::wstring>>;
+
+    const char* const kFile = "sys/settings.xml";
+
+    struct sFolders
+    {
+        std::string app;
+        std::string settings;
+    };
+
+    void writeBytes(const fs::path& path, const void* data, size_t size)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    // A program folder with its constants and a private user folder: never the real one.
+    const sFolders& folders()
+    {
+        static const sFolders s_folders = [] {
+            const char* base = std::getenv("QM_TEST_TMP");
+            const fs::path root = fs::path(base ? base : fs::temp_directory_path().string())
+                                  / ("fuzz-settings-" + std::to_string(getpid()));
+            const std::string constants = "<constants><game app_directory=\"fuzz-settings\"/></constants>";
+            writeBytes(root / "app/data/sys/constants.xml", constants.data(), constants.size());
+            setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+            return sFolders{(root / "app").string() + "/", (root / "xdg/fuzz-settings" / kFile).string()};
+        }();
+        return s_folders;
+    }
+
+    // What the settings read from a document: attributes of the root's children, merged by name.
+    Table tableOf(const Engine::cXML& document)
+    {
+        Table table;
+        for (const auto& [name, section] : document.getChildrenTable())
+            for (const auto& [key, value] : section.getAttributesTable())
+                table[name][key] = value;
+        return table;
+    }
+
+    void fail(const char* what)
+    {
+        std::fprintf(stderr, "fuzz_settings: %s (%s)\n", what, Engine::getErrorString().c_str());
+        std::abort();
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    writeBytes(folders().settings, data, size);
+    Engine::cFileManager files(Engine::utf8ToWide(folders().app), "pack");
+    Engine::cResourceManager resources;
+
+    // The content as the reader sees it (a masked file is unmasked); the binary form may carry
+    // names XML text cannot hold, which a save leaves out, so only the text form is compared.
+    bool textForm = true;
+    if (std::unique_ptr<Engine::iFile> file{files.openFile(kFile)})
+    {
+        char first = 0;
+        textForm = file->read(&first, 1) == 0 || first != '>';
+    }
+    Table expected = tableOf(Engine::cXML(kFile));
+
+    {
+        Engine::cSettings settings(kFile);
+        int width = 800;
+        float music = 1.0f;
+        bool fullscreen = false;
+        std::string group;
+        DXColor color;
+        Engine::cVector3 vector;
+        settings.getInt("graphics", "width", width);
+        settings.getFloat("Sound", "Music", music);
+        settings.getBool("graphics", "fullscreen", fullscreen);
+        settings.getString("payments", "group", group);
+        settings.getColor("graphics", "color", color);
+        settings.getVector3("graphics", "vector", vector);
+        for (const auto& [section, key] : {std::pair{"graphics", "width"}, {"Sound", "Music"}, {"graphics", "fullscreen"},
+                                           {"payments", "group"}, {"graphics", "color"}, {"graphics", "vector"}})
+            expected[section].try_emplace(key);
+        if (!settings.save())
+            fail("save failed");
+    }
+
+    Engine::cXML saved(kFile);
+    if (!Engine::getErrorString().empty())
+        fail("the saved file does not read");
+    if (textForm && tableOf(saved) != expected)
+        fail("the saved file reads back as another table");
+    return 0;
+}
