@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,5 +43,18 @@ namespace qmtest
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    cCommaDecimalLocale::cCommaDecimalLocale()
+        : m_previous(std::locale::global(std::locale("de_DE.UTF-8")))
+        , m_previousC(std::setlocale(LC_ALL, nullptr))
+    {
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+
+    cCommaDecimalLocale::~cCommaDecimalLocale()
+    {
+        std::locale::global(m_previous);
+        std::setlocale(LC_ALL, m_previousC.c_str());
     }
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: a fresh folder per test case and the path of fixture files.
 #pragma once
 
+#include <locale>
 #include <string>
 
 namespace qmtest
@@ -17,4 +18,20 @@ namespace qmtest
 
     // Reads a whole file; empty when it cannot be read.
     std::string readFile(const std::string& path);
+
+    // Switches the process's C++ and C locales to de_DE.UTF-8 (a comma-decimal locale) for its
+    // lifetime and restores both afterwards. Throws when the locale is not installed, so a test
+    // that needs it fails instead of passing unchecked.
+    class cCommaDecimalLocale
+    {
+    public:
+        cCommaDecimalLocale();
+        ~cCommaDecimalLocale();
+        cCommaDecimalLocale(const cCommaDecimalLocale&) = delete;
+        cCommaDecimalLocale& operator=(const cCommaDecimalLocale&) = delete;
+
+    private:
+        std::locale m_previous;
+        std::string m_previousC;
+    };
 }

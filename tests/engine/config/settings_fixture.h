@@ -68,28 +68,4 @@ namespace configtest
         std::unique_ptr<Engine::cResourceManager> m_resources;
     };
 
-    // Switches the C++ and C locales of the process to a named one for its lifetime. Throws when
-    // the locale is not installed, so a test that needs it fails instead of passing unchecked.
-    class cGlobalLocale
-    {
-    public:
-        explicit cGlobalLocale(const char* name)
-            : m_previous(std::locale())
-            , m_previousC(std::setlocale(LC_ALL, nullptr))
-        {
-            std::locale::global(std::locale(name));
-            std::setlocale(LC_ALL, name);
-        }
-        ~cGlobalLocale()
-        {
-            std::locale::global(m_previous);
-            std::setlocale(LC_ALL, m_previousC.c_str());
-        }
-        cGlobalLocale(const cGlobalLocale&) = delete;
-        cGlobalLocale& operator=(const cGlobalLocale&) = delete;
-
-    private:
-        std::locale m_previous;
-        std::string m_previousC;
-    };
 }

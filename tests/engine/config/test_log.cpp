@@ -75,15 +75,6 @@ namespace
         va_end(args);
     }
 
-    class cGlobalLocale
-    {
-    public:
-        explicit cGlobalLocale(const std::locale& locale) : m_previous(std::locale::global(locale)) {}
-        ~cGlobalLocale() { std::locale::global(m_previous); }
-
-    private:
-        std::locale m_previous;
-    };
 }
 
 TEST_F(Log, LinesOfTwoLogsShareOneCounterAfterTheirHeaders)
@@ -160,9 +151,7 @@ TEST_F(Log, NarrowMessagesKeepAtMost2047Bytes)
 
 TEST_F(Log, NumbersAreFormattedWithAPointWhateverTheLocale)
 {
-    std::locale german;
-    ASSERT_NO_THROW(german = std::locale("de_DE.UTF-8")) << "the de_DE.UTF-8 locale must be installed";
-    cGlobalLocale scope(german);
+    qmtest::cCommaDecimalLocale german;
     const cGameTree tree("qm-test");
     auto files = tree.build();
     Engine::cLogManager logs;

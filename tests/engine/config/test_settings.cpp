@@ -174,7 +174,7 @@ TEST_F(SettingsTest, SpecialCharactersRoundTripAndBadNamesAreLeftOut)
 TEST_F(SettingsTest, NumbersUseTheClassicLocaleUnderACommaDecimalLocale)
 {
     m_folder.writeData("sys/constants.xml", configtest::constantsXml("<Time MinFps=\"2.5\"/>"));
-    configtest::cGlobalLocale german("de_DE.UTF-8");
+    qmtest::cCommaDecimalLocale german;
     open();
     m_settings->setFloat("Sound", "Music", 0.75f);
     m_settings->setFloat("Sound", "big", 1234.5f);

@@ -3,6 +3,8 @@
 #include "dxcolor.h"
 #include "textencoding.h"
 
+#include "testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -35,37 +37,6 @@ namespace
         EXPECT_EQ(b, want) << "wide \"" << text << "\"";
     }
 
-    // Switches the global C and C++ locales for the scope and restores both afterwards.
-    class cGlobalLocale
-    {
-    public:
-        explicit cGlobalLocale(const std::locale& locale)
-            : m_previous(std::locale::global(locale)), m_previousC(std::setlocale(LC_ALL, nullptr))
-        {
-            std::setlocale(LC_ALL, locale.name().c_str());
-        }
-        ~cGlobalLocale()
-        {
-            std::locale::global(m_previous);
-            std::setlocale(LC_ALL, m_previousC.c_str());
-        }
-
-    private:
-        std::locale m_previous;
-        std::string m_previousC;
-    };
-
-    std::optional<std::locale> commaDecimalLocale()
-    {
-        try
-        {
-            return std::locale("de_DE.UTF-8");
-        }
-        catch (const std::runtime_error&)
-        {
-            return std::nullopt;
-        }
-    }
 }
 
 TEST(ConvertReaders, IntFollowsStreamExtraction)
@@ -309,12 +280,8 @@ TEST(ConvertReaders, StringTakesTheFirstWordAsUtf8)
 
 TEST(ConvertLocale, ReadsAndWritesIgnoreACommaDecimalLocale)
 {
-    const std::optional<std::locale> german = commaDecimalLocale();
-    if (!german)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    ASSERT_EQ(std::use_facet<std::numpunct<char>>(*german).decimal_point(), ',');
-
-    cGlobalLocale scope(*german);
+    qmtest::cCommaDecimalLocale german;
+    ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     float f = 0;

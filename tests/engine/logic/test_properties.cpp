@@ -3,6 +3,8 @@
 
 #include "textencoding.h"
 
+#include "testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,26 +96,6 @@ namespace
         ASSERT_TRUE(tTable::hasValue("key"));
         EXPECT_TRUE(sameValue(tTable::getValue("key"), value));
     }
-
-    // Switches the global C and C++ locales for the scope and restores both afterwards.
-    class cGlobalLocale
-    {
-    public:
-        explicit cGlobalLocale(const std::locale& locale)
-            : m_previous(std::locale::global(locale)), m_previousC(std::setlocale(LC_ALL, nullptr))
-        {
-            std::setlocale(LC_ALL, locale.name().c_str());
-        }
-        ~cGlobalLocale()
-        {
-            std::locale::global(m_previous);
-            std::setlocale(LC_ALL, m_previousC.c_str());
-        }
-
-    private:
-        std::locale m_previous;
-        std::string m_previousC;
-    };
 
     class PropertyTables : public testing::Test
     {
@@ -296,9 +278,7 @@ TEST_F(PropertyTables, ClearValuesEmptiesOneTableAndClearAllEveryTable)
 
 TEST_F(PropertyTables, NumbersIgnoreACommaDecimalLocale)
 {
-    std::locale german;
-    ASSERT_NO_THROW(german = std::locale("de_DE.UTF-8")) << "the de_DE.UTF-8 locale must be installed";
-    cGlobalLocale scope(german);
+    qmtest::cCommaDecimalLocale german;
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     cFloatProperties::setValue("f", 1.5f);
