@@ -10,7 +10,7 @@ GAME_PACKAGES=(
   libvorbis-dev libogg-dev libopenal-dev libopenal1
   libcurl4-openssl-dev libssl-dev ca-certificates rapidjson-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libepoxy-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core xdg-utils
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev python3 openssl locales
