@@ -1,0 +1,112 @@
+// The open player profile: the list of the user's profiles ("profiles.xml"), and one property
+// file per profile (named by its ID) that fills and saves the typed property tables, each with a backup.
+#pragma once
+
+#include "signals.h"
+#include "singleton.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+namespace Engine
+{
+    class iXML;
+
+    class cProfile : public cSingleton<cProfile>
+    {
+    public:
+        // A function the profile calls at fixed moments; it takes and gives nothing.
+        using Hook = void (*)();
+
+        // Opens and loads the profile of a name, listing it first when new; characters the list
+        // file cannot hold are left out of the name.
+        explicit cProfile(const std::wstring& name);
+        // The same for a UTF-8 name.
+        explicit cProfile(const char* name);
+        // Saves unless deleted, read-only or nameless; always empties the typed tables.
+        ~cProfile() override;
+
+        // The narrow constructor under its own name; the caller owns the object.
+        static cProfile* cProfileFromName(const char* name) { return new cProfile(name); }
+
+        // True when destruction writes nothing.
+        virtual bool isReadOnly() const { return m_readOnly; }
+        // Makes destruction write nothing (true) or write again (false); save still writes.
+        virtual void setReadOnly(const bool& readOnly) { m_readOnly = readOnly; }
+
+        // Writes the list and the property file, each old file kept as its backup, then emits the
+        // save signal; nothing (true) when deleted or nameless. False (last-error text) when a
+        // file could not be replaced whole: that file then stays as it was.
+        bool save();
+        // Writes the list file when marked dirty, or deletes it when no profile is left; false as for save.
+        bool saveProfileList();
+        // Writes the typed tables into the property file, the old one backed up; false as for save.
+        bool saveProperties();
+        // Unlists a profile, deletes its ID's files and makes the smallest name left current; the
+        // object then writes nothing more. Nothing for an unknown name.
+        void deleteProfile(const char* name);
+        // Appends every profile name in ascending byte order.
+        void getProfileNames(std::list<std::string>& out) const;
+        // The ID text of the open profile; throws cString<char>("ProfileID error.") when it is not listed.
+        std::string getProfileId() const;
+        // The open profile's property file: profiles folder + ID text + ".xml".
+        std::string getProfileFilePath() const;
+        // Writes the property text (six significant digits) to the debug trace.
+        void dumpProperties() const;
+
+        // The open profile's name (UTF-8).
+        const std::string& getName() const { return m_name; }
+        // How many profiles the list holds.
+        size_t getProfileCount() const { return m_profiles.size(); }
+        // Emitted at the end of every save.
+        cSignal0& getSaveSignal() { return m_saveSignal; }
+
+        // The profiles folder: the constant "profiles" of section "game", with a '/' appended
+        // when missing, lower-cased; empty when the constant is.
+        static std::string getProfilesFolder();
+        // True when the list file, respectively its backup, is known to the file manager.
+        static bool profilesFileExists();
+        static bool profilesBackupExists();
+        // The CurrentUser of the list (or its backup), empty when missing; reports whether the file
+        // parsed cleanly and whether that profile has a property file (both untouched when missing).
+        static std::string& readCurrentUser(std::string& out, bool* clean, bool* userFileExists, const bool& fromBackup);
+        // Reads the list's backup, and copies it over the list when it parsed without error.
+        static void restoreProfileListFromBackup(bool* clean, bool* userFileExists);
+        // The parsed document of a file, still registered with the resource manager (the caller
+        // forgets and deletes it); null when the file is missing or does not parse.
+        static iXML* openXml(const std::string& name);
+        // The ID in decimal, padded with '0' to at least eight digits.
+        static std::string formatProfileId(uint32_t id);
+        // Called before every load and after a new profile entry has emptied the tables; null removes it.
+        static void setStartingValuesHook(Hook hook);
+        // Called when a property file and its backup both fail to read; null removes it.
+        static void setDamagedProfileHook(Hook hook);
+
+    private:
+        // What both constructors do once m_name is set.
+        void open();
+        void load();
+        // Reads NextID, CurrentUser, NowPlaying and the entries of a list document.
+        void readProfileList(iXML& document);
+        // Lists m_name with the next free ID and resets the tables to the starting values.
+        void addProfileEntry();
+        // Reads the records of the open profile's property file (its backup when it is damaged).
+        void loadProperties();
+        std::string composeList() const;
+        std::string composeProperties(int precision) const;
+        // True when writes are allowed at all: a named profile that was not deleted.
+        bool isWritable() const { return !m_name.empty() && !m_deleted; }
+
+        cSignal0 m_saveSignal;
+        bool m_nowPlaying = false;
+        std::string m_currentUser;
+        std::string m_name;
+        uint32_t m_nextId = 1;
+        std::map<std::string, uint32_t> m_profiles;
+        bool m_listDirty = false;
+        bool m_deleted = false;
+        bool m_readOnly = false;
+    };
+}

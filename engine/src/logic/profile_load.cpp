@@ -1,0 +1,158 @@
+// Loading the open profile: the list, a new entry for a new name, and the property file's records
+// into the typed tables, falling back on the backup (and keeping a salvage copy) when it is damaged.
+#include "logic/profile.h"
+
+#include "debug.h"
+#include "enginestring.h"
+#include "file/filemanager.h"
+#include "logic/properties.h"
+#include "logic/textfiles.h"
+#include "profilefiles.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+#include <set>
+
+namespace Engine
+{
+    namespace
+    {
+        // The parsed property file, or null when it is missing, does not parse or is empty: an
+        // empty file is what a cut-off write leaves, never a profile.
+        iXML* openPropertyFile(const std::string& name)
+        {
+            iXML* document = cProfile::openXml(name);
+            if (!document || document->getChildCount() != 0 || document->getAttributeCount() != 0)
+                return document;
+            std::string content;
+            if (readIndexedFile(name, content) && content.empty())
+            {
+                debugLog("(WW) Profile file '%s' is empty.", name.c_str());
+                dropDocument(document, name);
+                return nullptr;
+            }
+            return document;
+        }
+
+        // Keeps the damaged bytes once, under the name + "1.7"; a copy made before is never replaced.
+        void salvage(const std::string& name)
+        {
+            iFileManager* files = iFileManager::getInstance();
+            const std::string copy = name + kSalvageSuffix;
+            std::string content;
+            if (!files || files->fileExists(copy) || !readIndexedFile(name, content))
+                return;
+            if (!replaceWithText(copy, content))
+                debugLog("(EE) Salvage copy '%s' not written: %s", copy.c_str(), getErrorString().c_str());
+        }
+
+        // Every child of the root, whatever its name, is one record.
+        void storeRecords(iXML& document)
+        {
+            auto child = document.childrenBegin();
+            for (int i = 0, count = document.getChildCount(); i < count; ++i, ++child)
+                cProperties::storeValueText(wideToUtf8(child->second.getAttribute("t")),
+                                            wideToUtf8(child->second.getAttribute("n")),
+                                            wideToUtf8(child->second.getAttribute("v")));
+        }
+    }
+
+    void cProfile::load()
+    {
+        if (m_name.empty())
+            return;
+        iFileManager* files = iFileManager::getInstance();
+        iResourceManager* resources = iResourceManager::getInstance();
+        const std::string listName = getProfilesFolder() + kProfileListName;
+        if (!files || !resources || !files->isUserFile(listName))
+        {
+            addProfileEntry();
+        }
+        else
+        {
+            // A damaged list is used as far as the reader got; the game restores it from its
+            // backup before it builds the profile.
+            iXML* document = nullptr;
+            try
+            {
+                document = resources->getXML(listName);
+            }
+            catch (const cString<char>& error)
+            {
+                debugLogString(error);
+            }
+            if (document)
+            {
+                readProfileList(*document);
+                dropDocument(document, listName);
+            }
+            if (m_name != m_currentUser)
+            {
+                m_currentUser = m_name;
+                m_listDirty = true;
+            }
+            if (m_profiles.count(m_name) == 0)
+                addProfileEntry();
+            loadProperties();
+        }
+        m_nowPlaying = true;
+        m_listDirty = true;
+        if (!saveProfileList())
+            debugLog("(EE) Profile list not written: %s", getErrorString().c_str());
+    }
+
+    void cProfile::addProfileEntry()
+    {
+        // IDs only grow, and one still in use (listed, or with files left by a lost list) is
+        // skipped: a new profile never writes into another one's file.
+        std::set<uint32_t> listed;
+        for (const auto& [name, id] : m_profiles)
+            listed.insert(id);
+        iFileManager* files = iFileManager::getInstance();
+        const std::string folder = getProfilesFolder();
+        auto inUse = [&](uint32_t id) {
+            if (listed.count(id) != 0)
+                return true;
+            const std::string path = folder + formatProfileId(id) + ".xml";
+            return files && (files->fileExists(path) || files->fileExists(path + kBackupSuffix));
+        };
+        uint32_t id = m_nextId;
+        while (inUse(id))
+            ++id;
+        m_nextId = id + 1;
+
+        m_profiles.emplace(m_name, id);
+        cProperties::clearAllValues();
+        runStartingValuesHook();
+        m_listDirty = true;
+    }
+
+    void cProfile::loadProperties()
+    {
+        const std::string path = getProfilesFolder() + getProfileId() + ".xml";
+        std::string readName = path;
+        iXML* document = openPropertyFile(path);
+        if (!document)
+        {
+            iFileManager* files = iFileManager::getInstance();
+            // No property file yet: the starting values stand.
+            if (!files || !files->fileExists(path))
+                return;
+            salvage(path);
+            debugLog("(WW) Profile file has been corrupted, try to load backup");
+            readName = path + kBackupSuffix;
+            document = openPropertyFile(readName);
+            if (!document)
+            {
+                runDamagedProfileHook();
+                return;
+            }
+            // The backup replaces the damaged file; if that fails the next save writes it anyway.
+            if (!copyUserFile(readName, path))
+                debugLog("(EE) '%s' not restored from its backup: %s", path.c_str(), getErrorString().c_str());
+        }
+        storeRecords(*document);
+        dropDocument(document, readName);
+    }
+}

@@ -1,0 +1,65 @@
+// The property file of the open profile: the typed tables composed as one text and written with
+// the previous file kept as its backup; the same text for the debug trace.
+#include "logic/profile.h"
+
+#include "debug.h"
+#include "file/filenames.h"
+#include "logic/properties.h"
+#include "profilefiles.h"
+
+#include <locale>
+#include <sstream>
+
+namespace Engine
+{
+    std::string cProfile::composeProperties(int precision) const
+    {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(precision);
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
+        cFloatProperties::writeValues(out);
+        cDoubleProperties::writeValues(out);
+        cIntProperties::writeValues(out);
+        cUIntProperties::writeValues(out);
+        cLongProperties::writeValues(out);
+        cULongProperties::writeValues(out);
+        cLongLongProperties::writeValues(out);
+        cDXColorProperties::writeValues(out);
+        cBoolProperties::writeValues(out);
+        cUInt16Properties::writeValues(out);
+        cVector2Properties::writeValues(out);
+        cStringProperties::writeValues(out);
+        cWStringProperties::writeValues(out);
+        out << "</props>";
+        return out.str();
+    }
+
+    bool cProfile::saveProperties()
+    {
+        if (!isWritable())
+            return true;
+        if (m_profiles.empty())
+        {
+            reportAssertion("!m_headers.empty()", __FILE__, __LINE__);
+            getErrorString() = "Profile not saved: the profile list is empty.";
+            return false;
+        }
+        const std::string text = composeProperties(32);
+        const std::string path = lowerAscii(getProfilesFolder() + getProfileId() + ".xml");
+        // The new file is written even when the backup fails: it is replaced whole either way.
+        const bool backedUp = copyUserFile(path, path + kBackupSuffix);
+        const std::string backupError = getErrorString();
+        if (!replaceWithText(path, text))
+            return false;
+        getErrorString() = backupError;
+        return backedUp;
+    }
+
+    void cProfile::dumpProperties() const
+    {
+        debugLog("Profile: ----------");
+        debugLogString(composeProperties(6));
+        debugLog("----------");
+    }
+}

@@ -1,0 +1,106 @@
+// Helpers of the profile's source files: name attributes of the list file, whole-file reads and
+// replacements through the file manager, and documents given back to the resource manager.
+#include "profilefiles.h"
+
+#include "config/settingsformat.h"
+#include "debug.h"
+#include "enginestring.h"
+#include "file/filemanager.h"
+#include "file/ifile.h"
+#include "logic/textfiles.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+#include <memory>
+
+namespace Engine
+{
+    std::string readNameAttribute(iXML& element, const char* attribute)
+    {
+        // Whole: a name may hold blanks, and its first word would name another profile.
+        return wideToUtf8(element.getAttribute(attribute));
+    }
+
+    std::string nameAttributeText(const std::string& name)
+    {
+        // Tabs and line breaks go as character references too, or the reader would make blanks of them.
+        return wideToUtf8(xmlSafeText(utf8ToWide(name)));
+    }
+
+    std::string storableName(const std::string& name)
+    {
+        // Read back through the reader itself, so that the open name is always the listed one.
+        const std::string element = "<n v=\"" + nameAttributeText(name) + "\"/>";
+        cXML parsed;
+        std::string error;
+        if (!parsed.parseText(element.data(), element.size(), error))
+            return std::string();
+        return wideToUtf8(parsed.getAttribute("v"));
+    }
+
+    bool readIndexedFile(const std::string& name, std::string& content)
+    {
+        content.clear();
+        iFileManager* files = iFileManager::getInstance();
+        if (!files)
+            return false;
+        try
+        {
+            std::unique_ptr<iFile> file(files->openFile(name, kGenericRead));
+            if (!file)
+                return false;
+            const uint32_t size = file->getSize();
+            content.resize(size);
+            uint32_t got = 0;
+            while (got < size)
+            {
+                const uint32_t step = file->read(content.data() + got, size - got);
+                if (step == 0)
+                    break;
+                got += step;
+            }
+            return got == size;
+        }
+        catch (const cString<char>& error)
+        {
+            debugLogString(error);
+            return false;
+        }
+    }
+
+    void dropDocument(iXML* document, const std::string& name)
+    {
+        if (iResourceManager* resources = iResourceManager::getInstance())
+            resources->forgetResource(name);
+        delete document;
+    }
+
+    bool replaceWithText(const std::string& name, const std::string& text)
+    {
+        if (!iFileManager::getInstance())
+        {
+            getErrorString() = "\"" + name + "\" not written: there is no file manager.";
+            return false;
+        }
+        return replaceUserFile(name, static_cast<uint32_t>(text.size()), [&] { return writeTextFile(name, text); });
+    }
+
+    bool copyUserFile(const std::string& source, const std::string& destination)
+    {
+        iFileManager* files = iFileManager::getInstance();
+        if (!files)
+            return false;
+        // copyFile reports a failed rename into place only through the last-error text.
+        getErrorString().clear();
+        try
+        {
+            files->copyFile(source, destination);
+        }
+        catch (const cString<char>& error)
+        {
+            getErrorString() = error;
+        }
+        return getErrorString().empty();
+    }
+}

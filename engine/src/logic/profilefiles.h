@@ -1,0 +1,44 @@
+// Helpers shared by the profile's source files: the names of the list file, its attributes, the
+// hooks' calls, and reading a whole user file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Engine
+{
+    class iXML;
+
+    inline const char* const kProfileListName = "profiles.xml";
+    inline const char* const kBackupSuffix = ".backup";
+    // Appended without a dot: the salvage copy of a damaged property file.
+    inline const char* const kSalvageSuffix = "1.7";
+
+    // Run the hook when one is set.
+    void runStartingValuesHook();
+    void runDamagedProfileHook();
+
+    // A profile name as it stands in an attribute of the list file: the whole text, UTF-8.
+    std::string readNameAttribute(iXML& element, const char* attribute);
+
+    // The name escaped for an attribute of the list file, so that it reads back as storableName.
+    std::string nameAttributeText(const std::string& name);
+
+    // The name as the list file gives it back: characters XML cannot hold (controls other than
+    // tab and line breaks, U+FFFE, lone surrogates) are left out, bytes that are not UTF-8 replaced.
+    std::string storableName(const std::string& name);
+
+    // The whole unmasked content of an indexed file; false when it does not open or reads short.
+    bool readIndexedFile(const std::string& name, std::string& content);
+
+    // Forgets the document of a name in the resource manager and deletes it.
+    void dropDocument(iXML* document, const std::string& name);
+
+    // Replaces a user file whole with the text (written aside, renamed into place). False, with
+    // the cause in the last-error text, when the old file had to stay.
+    bool replaceWithText(const std::string& name, const std::string& text);
+
+    // Copies a file (masked, replaced whole) over another; true when done or when the source does
+    // not exist yet. False, with the cause in the last-error text, when the copy was not written.
+    bool copyUserFile(const std::string& source, const std::string& destination);
+}
