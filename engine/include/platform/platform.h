@@ -1,0 +1,79 @@
+// The small platform services: message boxes, clipboard, cursor, quitting, the browser, the
+// desktop's size, identifiers, the language code, the user folder and sleeping. The calls that
+// reach the desktop go through one replaceable object, so tests run without touching it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Engine::platform
+{
+    // What reaches the desktop. The default one works through SDL and POSIX; tests install
+    // their own.
+    class iPlatform
+    {
+    public:
+        virtual ~iPlatform() = default;
+
+        // A modal message with an exclamation mark; a line on standard error without a display.
+        virtual void showMessageBox(const std::string& text, const std::string& caption) = 0;
+        // Puts a non-empty text on the clipboard; failures go unreported.
+        virtual void setClipboardText(const std::string& text) = 0;
+        // Shows (true) or hides the mouse cursor.
+        virtual void setCursorVisible(bool visible) = 0;
+        // The cursor in client coordinates of the game window; false without a window.
+        virtual bool getCursorPosition(int& x, int& y) = 0;
+        // Asks the run loop to end through the quit event.
+        virtual void postQuit() = 0;
+        // Hands a checked http(s) URL to the desktop's browser, without a shell; false when
+        // the opener could not be started.
+        virtual bool launchBrowser(const std::string& url) = 0;
+        // The desktop's size in pixels; false when unknown.
+        virtual bool getDesktopSize(int& width, int& height) = 0;
+        // The part of the desktop that windows may cover (without panels); false when unknown.
+        virtual bool getWorkArea(int& width, int& height) = 0;
+    };
+
+    // The platform object in use: the default one unless a test installed another.
+    iPlatform& getPlatform();
+    // Installs a platform object (not owned); null restores the default one.
+    void setPlatform(iPlatform* platform);
+
+    // False, with what to do in error, when no display is there and no video driver was chosen
+    // (SDL_VIDEODRIVER); the entry point then says so and ends.
+    bool checkDisplayAvailable(std::string& error);
+
+    // Copies a text to the clipboard; an empty text leaves the clipboard alone.
+    void copyTextToClipboard(const std::string& text);
+    // Ends the run loop in order: the finish callback runs, then the engine goes.
+    void quitApplication();
+    // The application's fixed package identifier, 32 characters.
+    std::string getPackageId();
+    // The platform's fixed device identifier: "linux".
+    std::string getDeviceId();
+    // The user's language from LC_ALL, LC_MESSAGES or LANG (the first one set): "de", "es",
+    // "fr", "hu", "it", "ja", "ko", "ru", "zh-Hans", else "en".
+    std::string getLanguageCode();
+    // The language code of one locale name such as "de_DE.UTF-8".
+    std::string languageCodeFromLocale(const std::string& locale);
+    // The per-user data folder (XDG), created when missing; no trailing separator.
+    std::wstring getUserFolder();
+    // The mouse cursor in client coordinates of the game window; false without a window.
+    bool getCursorPosition(int& x, int& y);
+    // Hides the cursor; each hide needs one show to undo it.
+    void hideCursor();
+    // Undoes one hide; the cursor shows once shows have caught up with hides.
+    void showCursor();
+    // True for a URL that may go to the browser: http or https, a host, and no spaces or
+    // control characters.
+    bool isBrowserUrl(const std::string& url);
+    // Opens an http or https URL in the desktop's browser; anything else is refused (false)
+    // and traced.
+    bool openUrlInBrowser(const std::string& url);
+    // Full-screen promotions do not exist here: always false.
+    bool showInterstitial(const std::string& location);
+    // Sleeps that many milliseconds on the engine's clock.
+    void sleepMs(uint32_t milliseconds);
+    // Lets another ready thread run.
+    void yieldThread();
+}

@@ -1,0 +1,212 @@
+// GL textures in the five pixel formats and GL buffers that follow their CPU copies.
+#include "globjects.h"
+
+#include "gldeviceimpl.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Engine
+{
+    namespace
+    {
+        // Upload layout of each format: GL reads the little-endian 16- and 32-bit words as
+        // they are, so no pixel is converted by hand.
+        struct sGLPixelLayout
+        {
+            GLenum internalFormat;
+            GLenum format;
+            GLenum type;
+        };
+
+        sGLPixelLayout pixelLayout(eFormat format)
+        {
+            switch (format)
+            {
+            case eFormat::kR5G6B5: return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+            case eFormat::kA1R5G5B5: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+            case eFormat::kA4R4G4B4: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+            case eFormat::kX8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE}; // GL_RGB8 reads alpha as 1
+            default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+            }
+        }
+
+        cGLDevice* glDevice(cDeviceBase* device) { return static_cast<cGLDevice*>(device); }
+    }
+
+    // ---- Buffer mirror ----
+
+    cGLBufferMirror::cGLBufferMirror(uint32_t size) : m_size(size)
+    {
+        glGenBuffers(1, &m_name);
+        orphan();
+        m_pending.push_back({0, size});
+    }
+
+    cGLBufferMirror::~cGLBufferMirror()
+    {
+        if (m_name)
+            glDeleteBuffers(1, &m_name);
+    }
+
+    void cGLBufferMirror::orphan()
+    {
+        // Fresh storage: draws already queued keep reading the old one, nobody waits.
+        if (!m_name)
+            return;
+        glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
+        glBufferData(GL_COPY_WRITE_BUFFER, m_size, nullptr, GL_DYNAMIC_DRAW);
+        m_read = false;
+    }
+
+    void cGLBufferMirror::changed(const sByteRange& range)
+    {
+        if (range.empty())
+            return;
+        if (m_read)
+        {
+            orphan();
+            m_pending.assign(1, {0, m_size});
+            return;
+        }
+        // Merge into the sorted list of disjoint ranges.
+        sByteRange merged = range;
+        std::vector<sByteRange> result;
+        result.reserve(m_pending.size() + 1);
+        bool placed = false;
+        for (const sByteRange& r : m_pending)
+        {
+            if (r.end < merged.begin)
+                result.push_back(r);
+            else if (merged.end < r.begin)
+            {
+                if (!placed)
+                {
+                    result.push_back(merged);
+                    placed = true;
+                }
+                result.push_back(r);
+            }
+            else
+            {
+                merged.begin = std::min(merged.begin, r.begin);
+                merged.end = std::max(merged.end, r.end);
+            }
+        }
+        if (!placed)
+            result.push_back(merged);
+        std::sort(result.begin(), result.end(), [](const sByteRange& a, const sByteRange& b) { return a.begin < b.begin; });
+        m_pending.swap(result);
+    }
+
+    void cGLBufferMirror::prepare(const sByteRange& range, const uint8_t* bytes)
+    {
+        m_read = true;
+        if (m_pending.empty() || range.empty())
+            return;
+        std::vector<sByteRange> left;
+        for (const sByteRange& r : m_pending)
+        {
+            const uint32_t begin = std::max(r.begin, range.begin);
+            const uint32_t end = std::min(r.end, range.end);
+            if (begin >= end)
+            {
+                left.push_back(r);
+                continue;
+            }
+            // Nothing queued reads a pending range, so writing it without waiting is safe.
+            glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
+            void* target = glMapBufferRange(GL_COPY_WRITE_BUFFER, begin, end - begin,
+                                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+            if (target)
+            {
+                std::memcpy(target, bytes + begin, end - begin);
+                glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+            }
+            else
+            {
+                glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, bytes + begin);
+            }
+            if (r.begin < begin)
+                left.push_back({r.begin, begin});
+            if (end < r.end)
+                left.push_back({end, r.end});
+        }
+        m_pending.swap(left);
+    }
+
+    // ---- Textures ----
+
+    cGLTexture::cGLTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format)
+        : cStoredTexture(std::move(link), width, height, format)
+    {
+    }
+
+    cGLTexture::~cGLTexture()
+    {
+        const bool deviceAlive = m_link->device != nullptr;
+        detach();
+        if (deviceAlive && m_name)
+            glDeleteTextures(1, &m_name);
+    }
+
+    eDeviceResult cGLTexture::create()
+    {
+        const sGLPixelLayout layout = pixelLayout(m_store.format());
+        for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
+        {
+        }
+        glGenTextures(1, &m_name);
+        glDevice(owner())->bindTextureForUpload(m_name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, m_store.width(), m_store.height(), 0, layout.format, layout.type,
+                     m_store.pixels());
+        if (glGetError() != GL_NO_ERROR)
+            return eDeviceResult::kOutOfVideoMemory;
+        return eDeviceResult::kOk;
+    }
+
+    void cGLTexture::onPixelsChanged(const sDeviceRect& rect)
+    {
+        const sGLPixelLayout layout = pixelLayout(m_store.format());
+        const uint32_t bytesPerPixel = formatBytesPerPixel(m_store.format());
+        glDevice(owner())->bindTextureForUpload(m_name);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_store.width()));
+        const uint8_t* first = m_store.pixels() + static_cast<size_t>(rect.top) * m_store.pitch() + static_cast<size_t>(rect.left) * bytesPerPixel;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, layout.format, layout.type, first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+
+    // ---- Buffers ----
+
+    cGLVertexBuffer::cGLVertexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage, uint32_t format)
+        : cStoredVertexBuffer(std::move(link), size, usage, format), m_mirror(size)
+    {
+    }
+
+    cGLVertexBuffer::~cGLVertexBuffer()
+    {
+        const bool deviceAlive = m_link->device != nullptr;
+        detach();
+        if (!deviceAlive)
+            m_mirror.abandon();
+    }
+
+    void cGLVertexBuffer::onBytesChanged(const sByteRange& range, bool) { m_mirror.changed(range); }
+
+    cGLIndexBuffer::cGLIndexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage)
+        : cStoredIndexBuffer(std::move(link), size, usage), m_mirror(size)
+    {
+    }
+
+    cGLIndexBuffer::~cGLIndexBuffer()
+    {
+        const bool deviceAlive = m_link->device != nullptr;
+        detach();
+        if (!deviceAlive)
+            m_mirror.abandon();
+    }
+
+    void cGLIndexBuffer::onBytesChanged(const sByteRange& range, bool) { m_mirror.changed(range); }
+}

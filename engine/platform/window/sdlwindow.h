@@ -1,0 +1,23 @@
+// The SDL side of the game window, for the platform layer only: the SDL window behind an engine
+// window, the one that is open, and the translation of SDL events into window events.
+#pragma once
+
+#include "window/window.h"
+#include "window/windowevents.h"
+
+#include <SDL.h>
+
+namespace Engine::platform
+{
+    // The SDL window of the open game window, or null while none is open.
+    SDL_Window* getEngineSdlWindow();
+
+    // The SDL window behind an engine window.
+    SDL_Window* getSdlWindow(const iWindow& window);
+
+    // The virtual-key code of an SDL key, 0 for a key without one.
+    uint32_t virtualKeyOf(SDL_Keycode key);
+
+    // The window event an SDL event stands for (kind kOther for the rest).
+    sWindowEvent translateSdlEvent(const SDL_Event& event);
+}

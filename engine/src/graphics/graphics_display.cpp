@@ -1,0 +1,201 @@
+// Display modes of the graphics device: the desktop and its 4:3 box, the settings that choose
+// window or full screen and the game size, placing the window, and screen/game coordinates.
+#include "graphics/graphics.h"
+
+#include "config/constants.h"
+#include "config/settings.h"
+#include "debug.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+    namespace
+    {
+        // Larger game sizes are taken for damaged settings.
+        constexpr int kMaxGameSide = 16384;
+    }
+
+    void cGraphics::readDesktop()
+    {
+        platform::iPlatform& desktop = platform::getPlatform();
+        int width = 0, height = 0;
+        if (!desktop.getDesktopSize(width, height) || width <= 0 || height <= 0)
+        {
+            // Without a known desktop, full screen is the game size at scale 1.
+            debugLog("(WW) cGraphics: the desktop size is unknown; taken as %dx%d", m_gameWidth, m_gameHeight);
+            width = m_gameWidth;
+            height = m_gameHeight;
+        }
+        m_desktopMode = {width, height};
+
+        int workWidth = 0, workHeight = 0;
+        if (!desktop.getWorkArea(workWidth, workHeight) || workWidth <= 0 || workHeight <= 0)
+        {
+            workWidth = width;
+            workHeight = height;
+        }
+        m_workAreaWidth = workWidth;
+        m_workAreaHeight = workHeight;
+
+        // The largest 4:3 box of the desktop; its offsets stay as they are from here on.
+        m_boxWidth = std::min(width, static_cast<int32_t>(static_cast<int64_t>(height) * 4 / 3));
+        m_boxHeight = std::min(height, static_cast<int32_t>(width * 0.75));
+        m_boxScaleX = static_cast<float>(m_boxWidth) / static_cast<float>(m_gameWidth);
+        m_boxScaleY = static_cast<float>(m_boxHeight) / static_cast<float>(m_gameHeight);
+        m_boxOffsetX = static_cast<float>(width - m_boxWidth) * 0.5f;
+        m_boxOffsetY = static_cast<float>(height - m_boxHeight) * 0.5f;
+    }
+
+    void cGraphics::readSettings()
+    {
+        if (iSettings* settings = iSettings::getInstance())
+        {
+            int width = m_gameWidth, height = m_gameHeight;
+            settings->getInt("graphics", "width", width);
+            settings->getInt("graphics", "height", height);
+            if (width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide)
+            {
+                m_gameWidth = width;
+                m_gameHeight = height;
+            }
+            else
+            {
+                debugLog("(EE) cGraphics: the game size %dx%d in the settings is unusable; %dx%d kept", width, height, m_gameWidth, m_gameHeight);
+            }
+            settings->getBool("graphics", "fullscreen", m_fullscreen);
+            unsigned int reserve = m_reservedSprites;
+            settings->getUInt("graphics", "reserve_sprite_count", reserve);
+            m_reservedSprites = reserve;
+        }
+        if (iConstants* constants = iConstants::getInstance())
+        {
+            DXColor fontColor(m_debugTextColor);
+            constants->getColor("graphics", "sys_font_color", fontColor);
+            m_debugTextColor = fontColor.toArgb();
+            constants->getBool("graphics", "show_triangles", m_showTriangles, m_showTriangles);
+            constants->getBool("graphics", "show_fps", m_showFps, m_showFps);
+            constants->getBool("graphics", "show_cursor_pos", m_showCursorPos, m_showCursorPos);
+            DXColor backColor(m_backColor);
+            constants->getColor("graphics", "back_color", backColor);
+            m_backColor = backColor.toArgb();
+        }
+        m_lightConfigs = readLightConfigs();
+    }
+
+    void cGraphics::setupDisplayMode()
+    {
+        readSettings();
+        if (!m_fullscreen && !isWindowedAvailable())
+        {
+            m_fullscreen = true;
+            if (iSettings* settings = iSettings::getInstance())
+                settings->setBool("graphics", "fullscreen", true);
+        }
+        m_boxScaleX = static_cast<float>(m_boxWidth) / static_cast<float>(m_gameWidth);
+        m_boxScaleY = static_cast<float>(m_boxHeight) / static_cast<float>(m_gameHeight);
+        m_textRect = {0, 0, m_gameWidth, m_gameHeight};
+
+        m_scale = 1.0f;
+        if (m_fullscreen)
+        {
+            // The game size widens to the display's aspect.
+            if (m_desktopMode.m_width >= m_desktopMode.m_height)
+            {
+                m_scale = static_cast<float>(m_desktopMode.m_height) / static_cast<float>(m_gameHeight);
+                m_gameWidth = static_cast<int32_t>(static_cast<float>(m_desktopMode.m_width) / m_scale);
+            }
+            else
+            {
+                m_scale = static_cast<float>(m_desktopMode.m_width) / static_cast<float>(m_gameWidth);
+                m_gameHeight = static_cast<int32_t>(static_cast<float>(m_desktopMode.m_height) / m_scale);
+            }
+            m_presentParameters = {static_cast<uint32_t>(m_desktopMode.m_width), static_cast<uint32_t>(m_desktopMode.m_height), false};
+        }
+        else
+        {
+            m_presentParameters = {static_cast<uint32_t>(m_gameWidth), static_cast<uint32_t>(m_gameHeight), true};
+        }
+        placeWindow();
+        // The back buffer is the window's drawable: normally the size asked for, but the system
+        // (a scaled desktop, a window manager that refuses the size) has the last word.
+        int drawableWidth = 0, drawableHeight = 0;
+        m_window.getDrawableSize(drawableWidth, drawableHeight);
+        if (drawableWidth > 0 && drawableHeight > 0)
+        {
+            m_presentParameters.m_backBufferWidth = static_cast<uint32_t>(drawableWidth);
+            m_presentParameters.m_backBufferHeight = static_cast<uint32_t>(drawableHeight);
+        }
+    }
+
+    void cGraphics::placeWindow()
+    {
+        if (m_fullscreen)
+        {
+            if (!m_window.setFullscreenDesktop(true))
+                debugLog("(EE) cGraphics: %s", getErrorString().c_str());
+            return;
+        }
+        if (m_window.isFullscreen() && !m_window.setFullscreenDesktop(false))
+            debugLog("(EE) cGraphics: %s", getErrorString().c_str());
+        // The client area centred in the work area, the frame around it kept on the desktop.
+        const sWindowRect frame = windowFrame();
+        int left = static_cast<int>((m_workAreaWidth - m_gameWidth) * 0.5) - frame.left;
+        int top = static_cast<int>((m_workAreaHeight - m_gameHeight) * 0.5) - frame.top;
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        m_window.setClientSize(m_gameWidth, m_gameHeight);
+        m_window.setPosition(left + frame.left, top + frame.top);
+        m_window.show();
+    }
+
+    sWindowRect cGraphics::windowFrame() const
+    {
+        sWindowRect frame;
+        if (!m_window.isFullscreen() && m_window.getFrameSize(frame))
+            m_windowFrame = frame;
+        return m_windowFrame;
+    }
+
+    bool cGraphics::isWindowedAvailable() const
+    {
+        const sWindowRect frame = windowFrame();
+        const int64_t width = int64_t{m_gameWidth} + frame.left + frame.right;
+        const int64_t height = int64_t{m_gameHeight} + frame.top + frame.bottom;
+        return width <= m_workAreaWidth && height <= m_workAreaHeight;
+    }
+
+    bool cGraphics::getViewportOffset(float& left, float& top, float& right, float& bottom) const
+    {
+        sWindowRect rect;
+        const bool known = m_fullscreen ? m_window.getWindowRect(rect) : m_window.getClientRect(rect);
+        if (!known)
+            return false;
+        left = static_cast<float>(rect.left);
+        top = static_cast<float>(rect.top);
+        right = static_cast<float>(rect.right);
+        bottom = static_cast<float>(rect.bottom);
+        return true;
+    }
+
+    void cGraphics::screenToGame(const cVector2& in, cVector2& out) const
+    {
+        if (!m_fullscreen)
+        {
+            out = in;
+            return;
+        }
+        out = cVector2((in.x - m_boxOffsetX) / m_boxScaleX, (in.y - m_boxOffsetY) / m_boxScaleY);
+    }
+
+    void cGraphics::gameToScreen(const cVector2& in, cVector2& out) const
+    {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        getViewportOffset(left, top, right, bottom);
+        cVector2 point(in.x + left, in.y + top);
+        if (m_fullscreen)
+            point = cVector2(point.x * m_boxScaleX + m_boxOffsetX, point.y * m_boxScaleY + m_boxOffsetY);
+        out = point;
+    }
+}

@@ -1,0 +1,126 @@
+// The game window's rules: which events acquire or release input, pause or resume the frame
+// logic and the sound, reach the key handlers, switch to full screen or end the run loop.
+#include "window/windowevents.h"
+
+#include "config/constants.h"
+#include "config/settings.h"
+#include "window/virtualkeys.h"
+
+namespace Engine
+{
+    namespace
+    {
+        void activate(iWindowEvents& events)
+        {
+            events.onAcquireInput(true);
+            events.onAppPaused(false);
+            events.onSoundPaused(false);
+            events.onLogicPaused(false);
+        }
+
+        // The minimised flag stays as it is: a window minimised and then deactivated is still
+        // paused when it comes back, until it is restored or activated.
+        void deactivate(iWindowEvents& events)
+        {
+            events.onAcquireInput(false);
+            events.onAppPaused(true);
+            events.onSoundPaused(true);
+        }
+
+        void restore(iWindowEvents& events)
+        {
+            events.onLogicPaused(false);
+            events.onSoundPaused(false);
+        }
+
+        // The maximise button means full screen, unless the game is limited to a window or
+        // is already there.
+        void maximize(const sWindowEvent& event, iWindowEvents& events)
+        {
+            if (event.windowMinimized)
+                restore(events);
+            events.onLogicPaused(false);
+            events.onSoundPaused(false);
+            iSettings* settings = iSettings::getInstance();
+            if (!settings || !events.hasGraphicsDevice())
+                return;
+            bool onlyWindowed = false;
+            if (iConstants* constants = iConstants::getInstance())
+                constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+            bool fullscreen = false;
+            settings->getBool("graphics", "fullscreen", fullscreen);
+            if (onlyWindowed || fullscreen)
+                return;
+            settings->setBool("graphics", "fullscreen", true);
+            events.onModeChangePending();
+        }
+
+        void keyDown(const sWindowEvent& event, iWindowEvents& events)
+        {
+            if (event.systemKey)
+            {
+                // Holding Alt+Enter would otherwise switch back and forth with every repeat.
+                if (event.virtualKey == vk::kReturn && !event.repeat)
+                    events.onToggleFullscreen();
+                return;
+            }
+            if (event.virtualKey == 0)
+                return;
+            events.onKeyDown(event.virtualKey);
+            // These keys type a control character as well, which text input does not deliver.
+            if (event.virtualKey == vk::kBack || event.virtualKey == vk::kReturn || event.virtualKey == vk::kEscape)
+                events.onChar(event.virtualKey);
+        }
+
+        void text(const sWindowEvent& event, iWindowEvents& events)
+        {
+            for (wchar_t c : event.text)
+            {
+                const uint32_t code = static_cast<uint32_t>(c);
+                if (code >= 0x20 && code != 0x7F)
+                    events.onChar(code);
+            }
+        }
+    }
+
+    eWindowEventResult applyWindowEvent(const sWindowEvent& event, iWindowEvents& events)
+    {
+        using eKind = sWindowEvent::eKind;
+        switch (event.kind)
+        {
+        case eKind::kQuit:
+            return eWindowEventResult::kQuit;
+        case eKind::kCloseRequest:
+            events.onCloseRequest();
+            break;
+        case eKind::kFocusGained:
+            // Focus arriving while minimised is not an activation.
+            if (event.windowMinimized)
+                deactivate(events);
+            else
+                activate(events);
+            break;
+        case eKind::kFocusLost:
+            deactivate(events);
+            break;
+        case eKind::kMinimized:
+            events.onLogicPaused(true);
+            break;
+        case eKind::kRestored:
+            restore(events);
+            break;
+        case eKind::kMaximized:
+            maximize(event, events);
+            break;
+        case eKind::kKeyDown:
+            keyDown(event, events);
+            break;
+        case eKind::kText:
+            text(event, events);
+            break;
+        case eKind::kOther:
+            break;
+        }
+        return eWindowEventResult::kHandled;
+    }
+}

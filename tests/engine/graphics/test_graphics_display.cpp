@@ -1,0 +1,198 @@
+// Display modes of the graphics device over a desktop of a chosen size: window or full screen, the
+// widened game size and the 4:3 box, screen and game coordinates, the pending mode switch, and
+// what shut-down writes to the settings.
+#include "graphicsfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace graphicstest;
+
+namespace
+{
+    class GraphicsDisplayTest : public GraphicsTest
+    {
+    };
+
+    TEST_F(GraphicsDisplayTest, WithoutSettingsTheGameIsAWindowCentredInTheWorkArea)
+    {
+        m_desktop.m_workWidth = 1920;
+        m_desktop.m_workHeight = 1040;
+        startConfig();
+        startGraphics();
+
+        EXPECT_FALSE(m_graphics->isFullscreen());
+        EXPECT_EQ(m_graphics->getWidth(), 800);
+        EXPECT_EQ(m_graphics->getHeight(), 600);
+        EXPECT_FLOAT_EQ(m_graphics->getScale(), 1.0f);
+        float left = -1, top = -1, right = -1, bottom = -1;
+        ASSERT_TRUE(m_graphics->getViewportOffset(left, top, right, bottom));
+        EXPECT_FLOAT_EQ(left, 560.0f);
+        EXPECT_FLOAT_EQ(top, 220.0f);
+        EXPECT_FLOAT_EQ(right, 1360.0f);
+        EXPECT_FLOAT_EQ(bottom, 820.0f);
+
+        // In a window the client area is the game area, offset by its place on the screen.
+        cVector2 game;
+        m_graphics->screenToGame(cVector2(12.5f, 40.0f), game);
+        EXPECT_FLOAT_EQ(game.x, 12.5f);
+        EXPECT_FLOAT_EQ(game.y, 40.0f);
+        cVector2 screen;
+        m_graphics->gameToScreen(cVector2(12.5f, 40.0f), screen);
+        EXPECT_FLOAT_EQ(screen.x, 572.5f);
+        EXPECT_FLOAT_EQ(screen.y, 260.0f);
+    }
+
+    TEST_F(GraphicsDisplayTest, AWindowLargerThanTheWorkAreaForcesFullScreenAndSavesIt)
+    {
+        m_desktop.m_workWidth = 1920;
+        m_desktop.m_workHeight = 580;
+        startConfig();
+        startGraphics();
+
+        EXPECT_TRUE(m_graphics->isFullscreen());
+        bool saved = false;
+        EXPECT_TRUE(m_settings->getBool("graphics", "fullscreen", saved));
+        EXPECT_TRUE(saved);
+    }
+
+    struct sFullScreenCase
+    {
+        int desktopWidth, desktopHeight;
+        float scale;
+        int gameWidth, gameHeight;
+        // A display point and the game point it shows.
+        float screenX, screenY, gameX, gameY;
+    };
+
+    class GraphicsFullScreenTest : public GraphicsTest, public ::testing::WithParamInterface<sFullScreenCase>
+    {
+    };
+
+    TEST_P(GraphicsFullScreenTest, FullScreenWidensTheGameToTheDisplayAndMapsItThroughTheBox)
+    {
+        const sFullScreenCase& c = GetParam();
+        m_desktop.m_width = m_desktop.m_workWidth = c.desktopWidth;
+        m_desktop.m_height = m_desktop.m_workHeight = c.desktopHeight;
+        startConfig();
+        m_settings->setBool("graphics", "fullscreen", true);
+        startGraphics();
+
+        ASSERT_TRUE(m_graphics->isFullscreen());
+        EXPECT_FLOAT_EQ(m_graphics->getScale(), c.scale);
+        EXPECT_EQ(m_graphics->getWidth(), c.gameWidth);
+        EXPECT_EQ(m_graphics->getHeight(), c.gameHeight);
+        cVector2 game;
+        m_graphics->screenToGame(cVector2(c.screenX, c.screenY), game);
+        EXPECT_NEAR(game.x, c.gameX, 1e-3);
+        EXPECT_NEAR(game.y, c.gameY, 1e-3);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Desktops, GraphicsFullScreenTest,
+                             ::testing::Values(
+                                 // The 4:3 box is 1440 x 1080 at (240, 0), 1.8 display pixels per game unit.
+                                 sFullScreenCase{1920, 1080, 1.8f, 1066, 600, 240.0f, 0.0f, 0.0f, 0.0f},
+                                 sFullScreenCase{1920, 1080, 1.8f, 1066, 600, 1680.0f, 1080.0f, 800.0f, 600.0f},
+                                 // Portrait: the box is 1024 x 768 at (0, 256).
+                                 sFullScreenCase{1024, 1280, 1.28f, 800, 1000, 512.0f, 256.0f, 400.0f, 0.0f}));
+
+    TEST_F(GraphicsDisplayTest, GameToScreenPutsTheGamePointIntoTheBoxInFullScreen)
+    {
+        startConfig();
+        m_settings->setBool("graphics", "fullscreen", true);
+        startGraphics();
+
+        float left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(m_graphics->getViewportOffset(left, top, right, bottom));
+        cVector2 screen;
+        m_graphics->gameToScreen(cVector2(100.0f, 50.0f), screen);
+        EXPECT_NEAR(screen.x, (100.0f + left) * 1.8f + 240.0f, 1e-3);
+        EXPECT_NEAR(screen.y, (50.0f + top) * 1.8f, 1e-3);
+    }
+
+    TEST_F(GraphicsDisplayTest, SwitchingToAWindowAndBackKeepsTheWidenedGameSize)
+    {
+        startConfig();
+        m_settings->setBool("graphics", "fullscreen", true);
+        startGraphics();
+        ASSERT_EQ(m_graphics->getWidth(), 1066);
+
+        m_settings->setBool("graphics", "fullscreen", false);
+        m_graphics->setModeChangePending(true);
+        m_graphics->present();
+        EXPECT_FALSE(m_graphics->isFullscreen());
+        EXPECT_FALSE(m_graphics->isModeChangePending());
+        EXPECT_EQ(m_graphics->getWidth(), 1066);
+        EXPECT_EQ(m_graphics->getHeight(), 600);
+        sWindowRect client;
+        ASSERT_TRUE(m_window->getClientRect(client));
+        EXPECT_EQ(client.right - client.left, 1066);
+        EXPECT_EQ(client.bottom - client.top, 600);
+
+        m_settings->setBool("graphics", "fullscreen", true);
+        m_graphics->setModeChangePending(true);
+        m_graphics->present();
+        EXPECT_TRUE(m_graphics->isFullscreen());
+        EXPECT_EQ(m_graphics->getWidth(), 1066);
+        // The box is now 1440 display pixels for 1066 game units wide.
+        cVector2 game;
+        m_graphics->screenToGame(cVector2(1680.0f, 1080.0f), game);
+        EXPECT_NEAR(game.x, 1066.0f, 1e-2);
+        EXPECT_NEAR(game.y, 600.0f, 1e-2);
+    }
+
+    TEST_F(GraphicsDisplayTest, ASwitchToAWindowThatDoesNotFitWaitsInBeginFrameAndIsDroppedByPresent)
+    {
+        m_desktop.m_workWidth = 1000;
+        m_desktop.m_workHeight = 1040;
+        startConfig();
+        m_settings->setBool("graphics", "fullscreen", true);
+        startGraphics();
+        ASSERT_EQ(m_graphics->getWidth(), 1066);
+        ASSERT_FALSE(m_graphics->isWindowedAvailable());
+
+        m_settings->setBool("graphics", "fullscreen", false);
+        m_graphics->setModeChangePending(true);
+        m_graphics->beginFrame();
+        m_graphics->endFrame();
+        EXPECT_TRUE(m_graphics->isFullscreen());
+        EXPECT_TRUE(m_graphics->isModeChangePending());
+
+        m_graphics->present();
+        EXPECT_TRUE(m_graphics->isFullscreen());
+        EXPECT_FALSE(m_graphics->isModeChangePending());
+    }
+
+    TEST_F(GraphicsDisplayTest, ShutDownWritesTheModeAndSpriteCountButNeverTheGameSize)
+    {
+        startConfig();
+        m_settings->setBool("graphics", "fullscreen", true);
+        m_settings->setUInt("graphics", "reserve_sprite_count", 300);
+        startGraphics();
+        ASSERT_EQ(m_graphics->getWidth(), 1066);
+        m_graphics->reserveSprites(512);
+        m_graphics.reset();
+
+        bool fullscreen = false;
+        EXPECT_TRUE(m_settings->getBool("graphics", "fullscreen", fullscreen));
+        EXPECT_TRUE(fullscreen);
+        unsigned int sprites = 0;
+        EXPECT_TRUE(m_settings->getUInt("graphics", "reserve_sprite_count", sprites));
+        EXPECT_EQ(sprites, 512u);
+        int width = -1, height = -1;
+        m_settings->getInt("graphics", "width", width);
+        m_settings->getInt("graphics", "height", height);
+        EXPECT_EQ(width, -1);
+        EXPECT_EQ(height, -1);
+    }
+
+    TEST_F(GraphicsDisplayTest, UnusableGameSizesInTheSettingsKeepTheDefault)
+    {
+        startConfig();
+        m_settings->setInt("graphics", "width", 0);
+        m_settings->setInt("graphics", "height", -600);
+        startGraphics();
+
+        EXPECT_EQ(m_graphics->getWidth(), 800);
+        EXPECT_EQ(m_graphics->getHeight(), 600);
+    }
+}
