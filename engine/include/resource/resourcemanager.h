@@ -1,7 +1,12 @@
-// The registry that shares resources by lower-cased name and counts their uses. Each resource
-// kind plugs in through acquireResource with its type number and a factory.
+// The registry that shares resources by lower-cased name and counts their uses, with the texture
+// table and the atlases, device-reset operations, resource lists and the resource log.
+//
+// Each kind's getter is defined beside its kind: getTexture in resourcemanager_texture.cpp,
+// getFont/getShader/getMesh/getAnimation in resourcemanager_font/_shader/_mesh/_animation.cpp,
+// getSound in engine/src/sound/resourcemanager_sound.cpp.
 #pragma once
 
+#include "resource/texturetable.h"
 #include "singleton.h"
 
 #include <cstdint>
@@ -15,6 +20,15 @@ namespace Engine
     class iResource;
     class iXML;
     class cXML;
+    class cTexture;
+    class cFont;
+    class cShader;
+    class cSoundResource;
+    class cAnimation;
+    class iMesh;
+
+    // The function restoreAll hands the restoring over to.
+    using RestoreCallback = void (*)();
 
     class iResourceManager : public cSingleton<iResourceManager>
     {
@@ -42,12 +56,66 @@ namespace Engine
         virtual iResource* getResource(const std::string& name) = 0;
         // One use less of a named resource, deleted when no longer in use; nothing when unknown.
         virtual void releaseResource(const std::string& name) = 0;
+
+        // The texture of a name after the texture table and the atlases (an atlas texture for a
+        // sub-texture name, a web texture for a web address); never null.
+        virtual cTexture* getTexture(const std::string& name) = 0;
+        // The font of a name; never null.
+        virtual cFont* getFont(const std::string& name) = 0;
+        // The vertex shader of a name (a device resource); never null.
+        virtual cShader* getShader(const std::string& name) = 0;
+        // The sound of a name; never null.
+        virtual cSoundResource* getSound(const std::string& name) = 0;
+        // The mesh of a name (a device resource); throws the mesh reader's text on a bad file.
+        virtual iMesh* getMesh(const std::string& name) = 0;
+        // The animation of a name; never null.
+        virtual cAnimation* getAnimation(const std::string& name) = 0;
+        // The texture files a set of names resolves to; nothing is loaded.
+        virtual std::set<std::string> getTextureFiles(const std::set<std::string>& names) = 0;
+        // False for null, otherwise the texture's atlas flag.
+        virtual bool isAtlasTexture(cTexture* texture) = 0;
+        // True when one atlas texture file equals the name exactly.
+        virtual bool isAtlasFile(const std::string& name) = 0;
+        // True when the resource's name is an atlas entry.
+        virtual bool isSubTextureResource(iResource* resource) = 0;
+        // True when the lower-cased name is an atlas entry.
+        virtual bool isSubTexture(const std::string& name) = 0;
+        // The atlas record of a name; a zero record (and an assertion) for a name without one.
+        virtual const sSubTextureInfo& getSubTexture(const std::string& name) = 0;
+        // Replaces the name by its texture-table file for the display scale, or leaves it.
+        virtual void getTextureFile(std::string& name) = 0;
+        // True when the texture table has the name exactly as passed.
+        virtual bool hasTextureEntry(const std::string& name) = 0;
+        // Fills the texture-table rectangle of a name for the display scale, or leaves it.
+        virtual void getTextureRect(const std::string& name, cRect& rect) = 0;
+        // Fills the texture-table font file of a name for the display scale, or leaves it.
+        virtual void getFontFile(const std::string& name, std::string& font) = 0;
+
+        // Deletes the sound resources among the registered ones.
+        virtual void deleteSounds() = 0;
+        // Frees the graphics-device objects of every device resource.
+        virtual void invalidateAll() = 0;
+        // Hands the restoring to the restore callback, or restores every device resource.
+        virtual void restoreAll() = 0;
+        // Invalidates and at once restores every registered texture.
+        virtual void reloadTextures() = 0;
+        // Writes the registry as a UTF-16 XML log file into the user folder.
+        virtual void writeResourceLog(const std::string& fileName) = 0;
+        // Loads the resources that the children [first, last) of the list name, leaving each
+        // with the use count it had before.
+        virtual void loadResourceList(iXML* list, uint32_t first, uint32_t last) = 0;
+        // Sets the function restoreAll calls instead of restoring (null: none).
+        virtual void setRestoreCallback(RestoreCallback callback) = 0;
     };
+
+    // Lists every registered texture with its size and use count, and the total, on the debug trace.
+    void logLoadedTextures();
 
     class cResourceManager : public iResourceManager
     {
     public:
-        cResourceManager() = default;
+        // Reads the atlases and the texture table.
+        cResourceManager();
         // Deletes what is still registered, smallest key first.
         ~cResourceManager() override;
 
@@ -60,6 +128,35 @@ namespace Engine
         void getResourceNames(std::set<std::string>& out) override;
         iResource* getResource(const std::string& name) override;
         void releaseResource(const std::string& name) override;
+
+        cTexture* getTexture(const std::string& name) override;
+        std::set<std::string> getTextureFiles(const std::set<std::string>& names) override;
+        bool isAtlasTexture(cTexture* texture) override;
+        bool isAtlasFile(const std::string& name) override;
+        bool isSubTextureResource(iResource* resource) override;
+        bool isSubTexture(const std::string& name) override;
+        const sSubTextureInfo& getSubTexture(const std::string& name) override;
+        void getTextureFile(std::string& name) override;
+        bool hasTextureEntry(const std::string& name) override;
+        void getTextureRect(const std::string& name, cRect& rect) override;
+        void getFontFile(const std::string& name, std::string& font) override;
+
+        void deleteSounds() override;
+        void invalidateAll() override;
+        void restoreAll() override;
+        void reloadTextures() override;
+        void writeResourceLog(const std::string& fileName) override;
+        void loadResourceList(iXML* list, uint32_t first, uint32_t last) override;
+        void setRestoreCallback(RestoreCallback callback) override;
+
+        cFont* getFont(const std::string& name) override;
+        cShader* getShader(const std::string& name) override;
+        cSoundResource* getSound(const std::string& name) override;
+        iMesh* getMesh(const std::string& name) override;
+        cAnimation* getAnimation(const std::string& name) override;
+
+        // The live manager as this class, or null (none, or another implementation).
+        static cResourceManager* getInstance() { return dynamic_cast<cResourceManager*>(iResourceManager::getInstance()); }
 
         // The resource registered under exactly this key (no lower-casing), or null.
         iResource* findResource(const std::string& key) const;
@@ -88,6 +185,16 @@ namespace Engine
         std::set<iResource*> m_deviceResources;
 
     private:
+        // Reads "atlases.xml" and "textures.xml" through getXML (the constructor does this).
+        void readTextureTables();
+        // The display scale of the graphics device; 1 without one.
+        static float getDisplayScale();
+        // The texture of a resolved key or of a web address as written, registered under the
+        // lower-cased name and entered into the device resources.
+        cTexture* acquireTexture(const std::string& name);
+
+        cTextureTable m_textureTable;
+        RestoreCallback m_restoreCallback = nullptr;
         std::map<std::string, iResource*> m_resources;
         std::map<iResource*, std::string> m_resourceNames;
 

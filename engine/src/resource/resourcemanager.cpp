@@ -1,12 +1,18 @@
 // The resource registry: resources by lower-cased name, their kinds by extension, use counts,
 // releasing, purging and forgetting. The XML kind is made here; other kinds plug in through
-// acquireResource.
+// acquireResource in their own getters.
 #include "resource/resourcemanager.h"
 
 #include "clock.h"
 #include "debug.h"
 #include "enginestring.h"
+#include "resource/animation.h"
+#include "resource/font.h"
+#include "resource/mesh.h"
 #include "resource/resource.h"
+#include "resource/shader.h"
+#include "resource/texture.h"
+#include "sound/soundresource.h"
 #include "xml/xml.h"
 
 #include <vector>
@@ -63,6 +69,11 @@ namespace Engine
 
     // --- life ---
 
+    cResourceManager::cResourceManager()
+    {
+        readTextureTables();
+    }
+
     cResourceManager::~cResourceManager()
     {
         // Each destructor unregisters itself, so the map shrinks by one every turn.
@@ -75,6 +86,7 @@ namespace Engine
             if (m_resources.size() == before)
                 removeResource(resource);
         }
+        m_textureTable.clear();
         m_deviceResources.clear();
         m_resourceNames.clear();
         m_resources.clear();
@@ -133,8 +145,20 @@ namespace Engine
     {
         switch (resourceTypeByExtension(name))
         {
+        case kResourceTexture:
+            return getTexture(name);
         case kResourceXML:
             return dynamic_cast<iResource*>(getXML(name));
+        case kResourceFont:
+            return getFont(name);
+        case kResourceShader:
+            return getShader(name);
+        case kResourceSound:
+            return getSound(name);
+        case kResourceMesh:
+            return getMesh(name);
+        case kResourceAnimation:
+            return getAnimation(name);
         default:
             return nullptr;
         }

@@ -1,0 +1,59 @@
+// The glyph table of a bitmap font: which characters the font has and where each glyph lies on
+// the font's texture, read from the engine's "tnof" files.
+#pragma once
+
+#include "resource/resource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    // One range of characters (UTF-16 code units), and a third value kept as read.
+    struct sFontRange
+    {
+        uint16_t m_first = 0;
+        uint16_t m_last = 0;
+        uint16_t m_third = 0;
+    };
+
+    // Where one glyph lies on the texture, as fractions of its size; v is measured from the
+    // bottom (drawn at 1 - v). The advance times the texture width gives pixels.
+    struct sFontGlyph
+    {
+        float m_left = 0.0f;
+        float m_top = 0.0f;
+        float m_right = 0.0f;
+        float m_bottom = 0.0f;
+        float m_advance = 0.0f;
+    };
+
+    class cFont : public cResource
+    {
+    public:
+        // Reads the font file of that name; a missing file gives an empty font. Throws
+        // cString<char>("Specified resourse (" + name + ") is not font.") for a file without the
+        // signature or shorter than its counts announce.
+        explicit cFont(const std::string& name);
+        // The same from the bytes of a font file.
+        cFont(const std::string& name, const uint8_t* data, size_t size);
+
+        // kResourceFont.
+        int getType() const override { return kResourceFont; }
+
+        // The ranges by their last code unit; a later range with the same last code replaced
+        // an earlier one.
+        const std::map<uint16_t, sFontRange>& getRanges() const { return m_ranges; }
+        // The glyph records in file order: the ranges' characters by ascending last code.
+        const std::vector<sFontGlyph>& getGlyphs() const { return m_glyphs; }
+
+    private:
+        void parse(const uint8_t* data, size_t size);
+
+        std::map<uint16_t, sFontRange> m_ranges;
+        std::vector<sFontGlyph> m_glyphs;
+    };
+}

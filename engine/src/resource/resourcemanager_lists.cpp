@@ -1,0 +1,58 @@
+// Preloading the resources an XML list names: each ends loaded and cached with the use count it
+// had before.
+#include "resource/resourcemanager.h"
+
+#include "convert.h"
+#include "resource/animation.h"
+#include "resource/font.h"
+#include "resource/mesh.h"
+#include "resource/shader.h"
+#include "resource/texture.h"
+#include "sound/soundresource.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+namespace Engine
+{
+    void cResourceManager::loadResourceList(iXML* list, uint32_t first, uint32_t last)
+    {
+        if (!list)
+            return;
+        for (uint32_t i = first; i < last; ++i)
+        {
+            iXML* child = nullptr;
+            if (!list->getChildAt(i, child, nullptr) || !child)
+                continue;
+            const std::string path = wideToUtf8(child->getAttribute("Path"));
+            // A missing or unreadable type leaves this: the entry is of no kind.
+            int type = kResourceNone;
+            wstringToInt(type, child->getAttribute("Type"));
+            switch (type)
+            {
+            case kResourceTexture:
+                getTexture(path)->release();
+                break;
+            case kResourceXML:
+                getXML(path)->release();
+                break;
+            case kResourceFont:
+                getFont(path)->release();
+                break;
+            case kResourceShader:
+                getShader(path)->release();
+                break;
+            case kResourceSound:
+                getSound(path)->release();
+                break;
+            case kResourceMesh:
+                getMesh(path)->release();
+                break;
+            case kResourceAnimation:
+                getAnimation(path)->release();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+// Sound resources: the file decoded once and handed to an audio buffer; the decoded samples
+// are dropped as soon as the audio library holds its copy.
+#include "sound/soundresource.h"
+
+#include "sound/audiodevice.h"
+#include "sound/pcmwave.h"
+
+namespace Engine
+{
+    cSoundResource::cSoundResource(const std::string& name) : cResource(name)
+    {
+        load(name);
+    }
+
+    cSoundResource::~cSoundResource()
+    {
+        releaseBuffer();
+    }
+
+    void cSoundResource::releaseBuffer()
+    {
+        m_audioBuffer.reset();
+    }
+
+    bool cSoundResource::load(const std::string& name)
+    {
+        releaseBuffer();
+        iAudioDevice* device = getAudioDevice();
+        if (!device)
+            return false;
+        std::unique_ptr<iAudioBuffer> buffer(device->createBuffer());
+        if (!buffer)
+            return false;
+        cPcmWave wave;
+        if (!wave.decode(name))
+            return false;
+        if (!buffer->create(wave.m_frequency, wave.m_bits, wave.m_channels, wave.getSize())
+            || !buffer->upload(wave.m_data.data(), wave.getSize()))
+            return false;
+        m_audioBuffer = std::move(buffer);
+        return true;
+    }
+}
