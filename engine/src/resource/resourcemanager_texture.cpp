@@ -6,6 +6,7 @@
 #include "file/filemanager.h"
 #include "graphics/graphics.h"
 #include "resource/texture.h"
+#include "resource/webtexture.h"
 #include "xml/xml.h"
 
 namespace Engine
@@ -59,6 +60,8 @@ namespace Engine
     cTexture* cResourceManager::acquireTexture(const std::string& name)
     {
         iResource* resource = acquireResource(name, kResourceTexture, [](const std::string& source) -> iResource* {
+            if (isWebName(source))
+                return new cWebTexture(source);
             return new cTexture(source);
         });
         m_deviceResources.insert(resource);
