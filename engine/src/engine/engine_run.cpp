@@ -1,0 +1,184 @@
+// The engine's run loop and the window's events: one event per turn, a frame whenever none is
+// waiting, Alt+Enter, and the calls the window's rules make on the services.
+#include "engineimpl.h"
+
+#include "config/constants.h"
+#include "config/settings.h"
+#include "debug.h"
+#include "engine/framelogic.h"
+#include "engine/store.h"
+#include "graphics/graphics.h"
+#include "input/input.h"
+#include "instancelock.h"
+#include "netpresence.h"
+#include "platform/platform.h"
+#include "sound/soundmanager.h"
+#include "window/window.h"
+
+namespace Engine
+{
+    // ---------------------------------------------------------------------------------------
+    // The loop
+
+    int cEngine::run()
+    {
+        onStart();
+        for (;;)
+        {
+            answerRaiseRequest();
+            switch (processNextWindowEvent(*this))
+            {
+            case eWindowEventResult::kQuit:
+            {
+                debugLog("(II) The quit event was taken: the finish callback runs.");
+                const bool finished = onFinish();
+                debugLog("(II) The finish callback returned %d.", finished ? 1 : 0);
+                return finished ? 1 : 0;
+            }
+            case eWindowEventResult::kHandled:
+                break;
+            case eWindowEventResult::kNone:
+                runFrame();
+                break;
+            }
+        }
+    }
+
+    void cEngine::runFrame()
+    {
+        iLogic* logic = iLogic::getInstance();
+        if (logic)
+            logic->update();
+        if (cInAppPurchase* store = getStore())
+            store->update();
+        // A paused frame does no pacing of its own: without this wait a minimised game would
+        // keep a whole core busy.
+        if ((logic && logic->isPaused()) || (m_window && m_window->isMinimized()))
+            platform::sleepMs(kIdleSleepMs);
+    }
+
+    void cEngine::processMessages()
+    {
+        for (;;)
+        {
+            const eWindowEventResult result = processNextWindowEvent(*this);
+            if (result == eWindowEventResult::kQuit)
+                return;
+            if (result == eWindowEventResult::kNone)
+                platform::sleepMs(1);
+        }
+    }
+
+    void cEngine::answerRaiseRequest()
+    {
+        if (!cInstanceLock::takeRaiseRequest() || !m_window)
+            return;
+        debugLog("(II) A second start asked for the window: it comes forward.");
+        if (m_window->isMinimized())
+            m_window->restore();
+        else
+            m_window->raise();
+    }
+
+    bool cEngine::isInternetConnected()
+    {
+        return platform::isNetworkPresent();
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Alt+Enter
+
+    void cEngine::toggleFullscreen()
+    {
+        iSettings* settings = iSettings::getInstance();
+        iGraphics* graphics = iGraphics::getInstance();
+        if (settings && graphics)
+        {
+            bool fullscreen = false;
+            settings->getBool("graphics", "fullscreen", fullscreen);
+            bool onlyWindowed = false;
+            if (iConstants* constants = iConstants::getInstance())
+                constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+            if (onlyWindowed)
+            {
+                if (fullscreen)
+                {
+                    settings->setBool("graphics", "fullscreen", false);
+                    graphics->setModeChangePending(true);
+                }
+            }
+            else if (graphics->isWindowedAvailable())
+            {
+                settings->setBool("graphics", "fullscreen", !fullscreen);
+                graphics->setModeChangePending(true);
+            }
+        }
+        iEngine::toggleFullscreen();
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // What the window's rules call
+
+    void cEngine::onCloseRequest()
+    {
+        if (iLogic* logic = iLogic::getInstance())
+            logic->close();
+        else
+            platform::quitApplication();
+    }
+
+    void cEngine::onAcquireInput(bool acquire)
+    {
+        if (cInput* input = m_input.get())
+        {
+            if (acquire)
+                input->acquireDevices();
+            else
+                input->unacquireDevices();
+        }
+    }
+
+    void cEngine::onAppPaused(bool paused)
+    {
+        if (iLogic* logic = iLogic::getInstance())
+            logic->setAppPaused(paused);
+    }
+
+    void cEngine::onLogicPaused(bool paused)
+    {
+        if (iLogic* logic = iLogic::getInstance())
+            logic->setPaused(paused);
+    }
+
+    void cEngine::onSoundPaused(bool paused)
+    {
+        // Sound pauses with the window only while a frame logic runs the game.
+        if (paused && !iLogic::getInstance())
+            return;
+        if (cSoundManager* sound = cSoundManager::getInstance())
+            sound->setPaused(paused);
+    }
+
+    bool cEngine::hasGraphicsDevice()
+    {
+        return iGraphics::getInstance() != nullptr;
+    }
+
+    void cEngine::onModeChangePending()
+    {
+        if (iGraphics* graphics = iGraphics::getInstance())
+            graphics->setModeChangePending(true);
+    }
+
+    void cEngine::onKeyDown(uint32_t virtualKey)
+    {
+        if (iInput* input = iInput::getInstance())
+            input->queueKeyDown(virtualKey);
+    }
+
+    void cEngine::onChar(uint32_t character)
+    {
+        if (iInput* input = iInput::getInstance())
+            input->queueChar(character);
+    }
+}
