@@ -1,0 +1,318 @@
+// The batching renderer: one quad batch, the device-state caches, projection and stencil clips.
+#include "gfx/gfxrenderer.h"
+
+#include "debug.h"
+#include "graphics/graphics.h"
+#include "resource/texture.h"
+
+#include <algorithm>
+
+namespace
+{
+    gfxRenderer* s_instance = nullptr;
+    int s_screenWidth = 960;
+    int s_screenHeight = 640;
+    bool s_screenSizeChanged = false;
+    uint8_t s_stencilRef = 1;
+    void (*s_particleFlush)() = nullptr;
+
+    constexpr uint32_t kMaxQuads = 16384;
+
+    Engine::cGraphics* graphics()
+    {
+        return dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    }
+}
+
+gfxRenderer::gfxRenderer()
+{
+    if (Engine::cGraphics* g = graphics())
+        m_device = g->getDevice();
+    m_developerMode = std::make_unique<gfxDeveloperMode>();
+}
+
+gfxRenderer::~gfxRenderer() = default;
+
+gfxRenderer* gfxRenderer::getInstance()
+{
+    if (!s_instance)
+        s_instance = new gfxRenderer();
+    return s_instance;
+}
+
+void gfxRenderer::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+gfxDeveloperMode* gfxRenderer::getDeveloperMode()
+{
+    return getInstance()->m_developerMode.get();
+}
+
+int gfxRenderer::getScreenWidth() { return s_screenWidth; }
+int gfxRenderer::getScreenHeight() { return s_screenHeight; }
+bool gfxRenderer::isScreenSizeChanged() { return s_screenSizeChanged; }
+void gfxRenderer::setParticleFlush(void (*flush)()) { s_particleFlush = flush; }
+
+void gfxRenderer::report(Engine::eDeviceResult result, const char* call)
+{
+    if (Engine::failed(result))
+        Engine::debugLog("[EE] Call %s with error %d", call, Engine::resultCode(result));
+}
+
+bool gfxRenderer::init(int quads, int width, int height)
+{
+    const uint32_t count = std::min<uint32_t>(quads > 0 ? static_cast<uint32_t>(quads) : 0u, kMaxQuads);
+    m_vertices.assign(count * 4, Engine::sSpriteVertex{});
+    m_indices.assign(count * 6, 0);
+    for (uint32_t q = 0; q < count; ++q)
+    {
+        const uint16_t v = static_cast<uint16_t>(q * 4);
+        uint16_t* i = &m_indices[q * 6];
+        i[0] = v; i[1] = v + 1; i[2] = v + 2;
+        i[3] = v + 1; i[4] = v + 2; i[5] = v + 3;
+    }
+    m_vertexCount = 0;
+    m_indexCount = 0;
+    if (width != -1)
+        s_screenWidth = width;
+    if (height != -1)
+        s_screenHeight = height;
+    if (m_device)
+    {
+        m_device->setRenderState(Engine::eRenderState::kLighting, 0);
+        m_device->setRenderState(Engine::eRenderState::kCullMode, static_cast<uint32_t>(Engine::eCull::kNone));
+    }
+    setAlphaBlend(true);
+    setBlend(5, 6);
+    clear(0.0f, 0.0f, 0.0f, 1.0f);
+    m_developerMode->setEnabled(true);
+    return true;
+}
+
+bool gfxRenderer::beginScene()
+{
+    m_vertexCount = 0;
+    m_indexCount = 0;
+    if (Engine::cGraphics* g = graphics())
+    {
+        if (g->getWidth() != s_screenWidth || g->getHeight() != s_screenHeight)
+        {
+            s_screenWidth = g->getWidth();
+            s_screenHeight = g->getHeight();
+            s_screenSizeChanged = true;
+        }
+    }
+    if (m_device)
+        m_device->beginScene();
+    return true;
+}
+
+void gfxRenderer::endScene()
+{
+    flush();
+    if (m_stageTexture[0])
+        setTexture(nullptr, 0);
+    if (m_device)
+        m_device->endScene();
+    s_screenSizeChanged = false;
+}
+
+void gfxRenderer::clear(float r, float g, float b, float a)
+{
+    auto byte = [](float c) { return static_cast<uint32_t>(static_cast<int>(c * 255.0f)) & 0xFFu; };
+    const uint32_t color = (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+    if (m_device)
+        m_device->clear(0, nullptr, Engine::kClearTarget, color, 1.0f, 0);
+}
+
+void gfxRenderer::addQuad(const sSpriteDrawState& quad)
+{
+    if (s_particleFlush)
+        s_particleFlush();
+    if (quad.m_texture != m_batchTexture || quad.m_srcBlend != m_batchSrcBlend || quad.m_dstBlend != m_batchDstBlend ||
+        quad.m_useFilter != m_batchFilter || m_vertexCount + 8 >= m_vertices.size())
+    {
+        flush();
+        m_batchTexture = quad.m_texture;
+        m_batchSrcBlend = quad.m_srcBlend;
+        m_batchDstBlend = quad.m_dstBlend;
+        m_batchFilter = quad.m_useFilter;
+        // A batch too small for even one quad keeps nothing.
+        if (m_vertexCount + 4 > m_vertices.size())
+            return;
+    }
+    std::copy(quad.m_vertices, quad.m_vertices + 4, m_vertices.begin() + m_vertexCount);
+    m_vertexCount += 4;
+    m_indexCount += 6;
+}
+
+void gfxRenderer::flush()
+{
+    if (m_indexCount == 0)
+        return;
+    setTexture(m_batchTexture ? m_batchTexture->getDeviceTexture() : nullptr, 0);
+    if (!m_alphaBlend)
+        setAlphaBlend(true);
+    setBlend(static_cast<uint32_t>(m_batchSrcBlend), static_cast<uint32_t>(m_batchDstBlend));
+    setLinearFilter();
+    setVertexFormat(Engine::kSpriteVertexFormat);
+    drawPrimitives(static_cast<uint32_t>(Engine::ePrimitiveType::kTriangleList), m_indexCount, sizeof(Engine::sSpriteVertex),
+                   m_vertices.data(), m_indices.data());
+    m_vertexCount = 0;
+    m_indexCount = 0;
+}
+
+void gfxRenderer::setTexture(Engine::iTexture* texture, uint32_t stage)
+{
+    stage &= 1u;
+    if (m_stageTexture[stage] == texture)
+        return;
+    m_stageTexture[stage] = texture;
+    if (m_device)
+        report(m_device->setTexture(stage, texture), "m_device->SetTexture(_stage, _tex)");
+}
+
+void gfxRenderer::setAlphaBlend(bool enable)
+{
+    if (m_alphaBlend == enable)
+        return;
+    m_alphaBlend = enable;
+    if (m_device)
+        m_device->setRenderState(Engine::eRenderState::kAlphaBlendEnable, enable ? 1u : 0u);
+}
+
+void gfxRenderer::setBlend(uint32_t src, uint32_t dst)
+{
+    if (m_srcBlend == src && m_dstBlend == dst)
+        return;
+    m_srcBlend = src;
+    m_dstBlend = dst;
+    if (m_device)
+    {
+        m_device->setRenderState(Engine::eRenderState::kSrcBlend, src);
+        m_device->setRenderState(Engine::eRenderState::kDestBlend, dst);
+    }
+}
+
+void gfxRenderer::setVertexFormat(uint32_t fvf)
+{
+    m_vertexFormat = fvf;
+}
+
+void gfxRenderer::drawPrimitives(uint32_t type, uint32_t count, uint32_t stride, const void* vertices, const uint16_t* indices)
+{
+    if (count == 0 || !m_device)
+        return;
+    if (m_lastVertexFormat != m_vertexFormat)
+    {
+        m_device->setVertexFormat(m_vertexFormat);
+        m_lastVertexFormat = m_vertexFormat;
+    }
+    ++m_drawCalls;
+    const auto primitive = static_cast<Engine::ePrimitiveType>(type);
+    if (indices)
+    {
+        // The index pattern addresses four vertices per six indices.
+        const uint32_t vertexCount = count / 6 * 4 + (count % 6 ? 4 : 0);
+        report(m_device->drawIndexedPrimitiveUP(primitive, 0, vertexCount, count / 3, indices, vertices, stride),
+               "m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / 3, _ib, D3DFMT_INDEX16, _vb, _stride)");
+    }
+    else
+    {
+        report(m_device->drawPrimitiveUP(primitive, count, vertices, stride),
+               "m_device->DrawPrimitiveUP((D3DPRIMITIVETYPE)_type, _count,_vb, _stride)");
+    }
+}
+
+void gfxRenderer::setLinearFilter()
+{
+    if (!m_device)
+        return;
+    m_device->setTextureStageState(0, Engine::eTextureStageState::kMagFilter, static_cast<uint32_t>(Engine::eTextureFilter::kLinear));
+    m_device->setTextureStageState(0, Engine::eTextureStageState::kMinFilter, static_cast<uint32_t>(Engine::eTextureFilter::kLinear));
+}
+
+void gfxRenderer::getCameraOffset(float& x, float& y) const
+{
+    x = m_cameraX;
+    y = m_cameraY;
+}
+
+void gfxRenderer::setCameraOffset(float x, float y)
+{
+    m_cameraX = x;
+    m_cameraY = y;
+}
+
+void gfxRenderer::setZoom(float zoom)
+{
+    m_zoom = zoom;
+}
+
+void gfxRenderer::updateProjection()
+{
+    if (m_projectionApplied && m_zoom == m_appliedZoom && m_cameraX == m_appliedCameraX && m_cameraY == m_appliedCameraY)
+        return;
+    m_projectionApplied = true;
+    m_appliedZoom = m_zoom;
+    m_appliedCameraX = m_cameraX;
+    m_appliedCameraY = m_cameraY;
+    const float inv = 1.0f / m_zoom;
+    flush();
+    if (s_particleFlush)
+        s_particleFlush();
+    const float w = static_cast<float>(s_screenWidth) * inv;
+    const float h = static_cast<float>(s_screenHeight) * inv;
+    Engine::cMatrix4 projection;
+    Engine::cGraphics* g = graphics();
+    if (g && g->getOrientation() != 0)
+        projection = Engine::makeOrthoOffCenterLH(m_cameraY, m_cameraY + h, m_cameraX + w, m_cameraX, -8000.0f, 8000.0f);
+    else
+        projection = Engine::makeOrthoOffCenterLH(m_cameraX, m_cameraX + w, m_cameraY + h, m_cameraY, -8000.0f, 8000.0f);
+    if (m_device)
+        m_device->setTransform(Engine::eTransform::kProjection, projection);
+}
+
+void gfxRenderer::setOrthoRect(const Engine::cVector2& topLeft, const Engine::cVector2& bottomRight)
+{
+    flush();
+    if (s_particleFlush)
+        s_particleFlush();
+    if (m_device)
+        m_device->setTransform(Engine::eTransform::kProjection,
+                               Engine::makeOrthoOffCenterLH(topLeft.x, bottomRight.x, bottomRight.y, topLeft.y, -8000.0f, 8000.0f));
+}
+
+void gfxRenderer::setClipRect(const Engine::cRect* rect)
+{
+    if (!m_device)
+        return;
+    if (!rect)
+    {
+        m_device->setRenderState(Engine::eRenderState::kStencilEnable, 0);
+        return;
+    }
+    m_device->setRenderState(Engine::eRenderState::kStencilEnable, 1);
+    if (s_stencilRef == 255)
+    {
+        m_device->clear(0, nullptr, Engine::kClearStencil, 0, 1.0f, 0);
+        s_stencilRef = 1;
+    }
+    float sx = 1.0f;
+    float sy = 1.0f;
+    if (Engine::cGraphics* g = graphics())
+    {
+        sx = static_cast<float>(g->getBackBufferWidth()) / static_cast<float>(s_screenWidth);
+        sy = static_cast<float>(g->getBackBufferHeight()) / static_cast<float>(s_screenHeight);
+    }
+    const Engine::sDeviceRect area{static_cast<int32_t>(rect->left * sx), static_cast<int32_t>(rect->top * sy),
+                                   static_cast<int32_t>(rect->right * sx), static_cast<int32_t>(rect->bottom * sy)};
+    m_device->clear(1, &area, Engine::kClearStencil, 0, 1.0f, s_stencilRef);
+    m_device->setRenderState(Engine::eRenderState::kStencilRef, s_stencilRef);
+    m_device->setRenderState(Engine::eRenderState::kStencilFunc, static_cast<uint32_t>(Engine::eCompare::kEqual));
+    m_device->setRenderState(Engine::eRenderState::kStencilPass, static_cast<uint32_t>(Engine::eStencilOp::kKeep));
+    ++s_stencilRef;
+}

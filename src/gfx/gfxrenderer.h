@@ -1,0 +1,189 @@
+// The game's 2D renderer: one in-memory batch of sprite quads drawn with one call per state
+// change, caches of the device states it touches, camera and zoom, stencil clip rectangles,
+// and the inert developer overlay.
+#pragma once
+
+#include "graphics/device.h"
+#include "graphics/spritevertex.h"
+#include "rect.h"
+#include "vector2.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    class cTexture;
+}
+
+class gfxSprite;
+
+// One quad as sprites and glyphs queue it: corners top-left, top-right, bottom-left,
+// bottom-right, the texture (or none), the blend pair and the filter flag.
+struct sSpriteDrawState
+{
+    Engine::sSpriteVertex m_vertices[4];
+    Engine::cTexture* m_texture = nullptr;
+    uint32_t m_srcBlend = 5;
+    uint32_t m_dstBlend = 6;
+    bool m_useFilter = false;
+};
+
+// Where game code reports debugging information; it keeps the interface and draws nothing.
+class gfxDeveloperMode
+{
+public:
+    gfxDeveloperMode();
+    virtual ~gfxDeveloperMode();
+
+    gfxDeveloperMode(const gfxDeveloperMode&) = delete;
+    gfxDeveloperMode& operator=(const gfxDeveloperMode&) = delete;
+
+    // Accepts a log line of a channel; nothing is kept.
+    void log(int channel, const char* format, ...);
+    // Accepts a circle to outline; nothing is drawn.
+    void drawCircle(int layer, const Engine::cVector2& centre, float radius, uint32_t color);
+    // Accepts a line to outline; nothing is drawn.
+    void drawLine(int layer, const Engine::cVector2& from, const Engine::cVector2& to, uint32_t color, float width);
+    // Accepts a box to outline; nothing is drawn.
+    void drawRect(int layer, const Engine::cVector2& position, float width, float height, uint32_t color, float angle, bool flag);
+    // Unused report hooks; empty.
+    void draw();
+    void update();
+    // Stores the enabled flag and its process-wide copy.
+    void setEnabled(bool enabled);
+    // The enabled flag.
+    bool isEnabled() const { return m_enabled; }
+    // Scrolls the log up by one line while there is room.
+    void scrollUp();
+    // Scrolls the log down by one line while there is room.
+    void scrollDown();
+    // Inverts a channel switch (indices below 5).
+    void toggleChannel(uint32_t index);
+    // A channel switch; false for indices of 5 and above.
+    bool isChannelOn(uint32_t index) const { return index < 5 && m_channels[index]; }
+    // Empties the log.
+    void clearLog();
+    // The scroll position of the log.
+    int getScroll() const { return m_scroll; }
+    // Builds the tower-range sprite from "game/towerinfo.xml", child "range".
+    void loadTowerRange();
+    // The tower-range sprite, or null.
+    gfxSprite* getTowerRange() const { return m_towerRange.get(); }
+
+private:
+    bool m_enabled = false;
+    std::list<std::string> m_log;
+    int m_scroll = 0;
+    bool m_channels[5] = {false, false, true, false, false};
+    std::unique_ptr<gfxSprite> m_towerRange;
+    std::unique_ptr<gfxSprite> m_empty;
+    sSpriteDrawState m_quad;
+};
+
+class gfxRenderer
+{
+public:
+    virtual ~gfxRenderer();
+
+    gfxRenderer(const gfxRenderer&) = delete;
+    gfxRenderer& operator=(const gfxRenderer&) = delete;
+
+    // The renderer, created on first use from the graphics device's drawing device.
+    static gfxRenderer* getInstance();
+    // Deletes the renderer; the next getInstance makes a new one.
+    static void destroyInstance();
+    // The developer overlay, creating the renderer first when needed.
+    static gfxDeveloperMode* getDeveloperMode();
+    // The logical screen width anchors and projection measure against (960 until set).
+    static int getScreenWidth();
+    // The logical screen height (640 until set).
+    static int getScreenHeight();
+    // True between the scene begin that found a new logical size and the scene end.
+    static bool isScreenSizeChanged();
+    // The particle library's flush of its queued particles, run before every queued quad and
+    // every projection change so particles drawn earlier stay below; null for none.
+    static void setParticleFlush(void (*flush)());
+
+    // Sizes the batch (at most 16384 quads), sets the logical size (-1 keeps a side) and the
+    // fixed device state, clears to black. Returns true.
+    bool init(int quads, int width, int height);
+    // Empties the batch, takes the graphics device's game size and opens the device scene.
+    bool beginScene();
+    // Flushes, clears the stage-0 texture and closes the device scene.
+    void endScene();
+    // Clears the whole target to the colour (channels 0..1).
+    void clear(float r, float g, float b, float a);
+    // Queues one quad; flushes first when its state differs from the batch or the batch is full.
+    void addQuad(const sSpriteDrawState& quad);
+    // Draws and empties the batch; nothing when it is empty.
+    void flush();
+    // Sets the texture of stage (lowest bit) when it differs from the cached one.
+    void setTexture(Engine::iTexture* texture, uint32_t stage);
+    // Switches alpha blending when it differs from the cached value.
+    void setAlphaBlend(bool enable);
+    // Sets the blend pair when it differs from the cached pair.
+    void setBlend(uint32_t src, uint32_t dst);
+    // The vertex format of the next drawPrimitives.
+    void setVertexFormat(uint32_t fvf);
+    // Draws from memory: count 16-bit indices with indices, else count primitives; nothing for 0.
+    void drawPrimitives(uint32_t type, uint32_t count, uint32_t stride, const void* vertices, const uint16_t* indices);
+    // Linear magnification and minification on stage 0.
+    void setLinearFilter();
+    // The camera offset.
+    void getCameraOffset(float& x, float& y) const;
+    // Sets the camera offset; applied by updateProjection.
+    void setCameraOffset(float x, float y);
+    // Sets the zoom; applied by updateProjection.
+    void setZoom(float zoom);
+    // The zoom.
+    float getZoom() const { return m_zoom; }
+    // Applies camera offset and zoom to the projection when they changed.
+    void updateProjection();
+    // Flushes and shows the box from topLeft to bottomRight.
+    void setOrthoRect(const Engine::cVector2& topLeft, const Engine::cVector2& bottomRight);
+    // Clips later drawing to the rectangle through the stencil; null stops clipping. The caller
+    // flushes first.
+    void setClipRect(const Engine::cRect* rect);
+
+    // Draw calls made since the renderer was created (a figure for tests and benchmarks).
+    uint32_t getDrawCallCount() const { return m_drawCalls; }
+    // Quads waiting in the batch.
+    uint32_t getQueuedQuads() const { return m_vertexCount / 4; }
+
+private:
+    gfxRenderer();
+    void report(Engine::eDeviceResult result, const char* call);
+
+    Engine::iDevice* m_device = nullptr;
+    Engine::iTexture* m_stageTexture[2] = {nullptr, nullptr};
+    int64_t m_srcBlend = -1;
+    int64_t m_dstBlend = -1;
+    uint32_t m_vertexFormat = 0;
+    uint32_t m_lastVertexFormat = 0;
+    bool m_alphaBlend = false;
+
+    Engine::cTexture* m_batchTexture = nullptr;
+    int64_t m_batchSrcBlend = -1;
+    int64_t m_batchDstBlend = -1;
+    bool m_batchFilter = false;
+
+    float m_cameraX = 0.0f;
+    float m_cameraY = 0.0f;
+    float m_zoom = 1.0f;
+    float m_appliedCameraX = 0.0f;
+    float m_appliedCameraY = 0.0f;
+    float m_appliedZoom = 1.0f;
+    bool m_projectionApplied = false;
+
+    std::vector<Engine::sSpriteVertex> m_vertices;
+    uint32_t m_vertexCount = 0;
+    std::vector<uint16_t> m_indices;
+    uint32_t m_indexCount = 0;
+    uint32_t m_drawCalls = 0;
+
+    std::unique_ptr<gfxDeveloperMode> m_developerMode;
+};

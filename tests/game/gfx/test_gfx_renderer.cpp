@@ -1,0 +1,118 @@
+// The batching renderer on the real device: batches split by state and drawn in call order,
+// stencil clip rectangles, camera and zoom, and the logical size.
+#include "gfxtestkit.h"
+
+using namespace gfxtest;
+
+namespace
+{
+    TEST_F(GfxTest, BatchesSplitOnStateAndDrawInCallOrder)
+    {
+        startScene();
+        auto node = parseNode("<sprite texture=\"quad.raw\" rect=\"0 0 4 4\" sprite_size=\"40 40\"/>");
+        gfxSprite textured(node.get(), nullptr);
+        auto plain = plainSprite(40, 40, kBlue);
+
+        // An empty batch draws nothing.
+        const uint32_t start = m_renderer->getDrawCallCount();
+        m_renderer->flush();
+        EXPECT_EQ(m_renderer->getDrawCallCount(), start);
+
+        // Same texture and blend: one call for two quads.
+        textured.renderAt(100, 100);
+        textured.renderAt(200, 100);
+        m_renderer->flush();
+        EXPECT_EQ(m_renderer->getDrawCallCount(), start + 1);
+
+        // Textured, untextured, textured again on top: three batches, the last one above.
+        textured.renderAt(300, 100);
+        plain->renderAt(310, 110);
+        textured.renderAt(320, 120);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        EXPECT_TRUE(near(at(312, 112), kBlue));     // second above the first
+        EXPECT_TRUE(near(at(325, 125), kRed, 8));   // third above the second
+        EXPECT_EQ(m_renderer->getDrawCallCount(), start + 4);
+
+        // Only the filter flag differs: a new batch.
+        plain->renderAt(0, 0);
+        plain->setUseFilter(true);
+        plain->renderAt(0, 50);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+    }
+
+    TEST_F(GfxTest, AFullBatchIsDrawnBeforeTheNextQuad)
+    {
+        startScene();
+        m_renderer->init(3, -1, -1);
+        auto plain = plainSprite(10, 10, kGreen);
+        for (int i = 0; i < 6; ++i)
+            plain->renderAt(static_cast<float>(20 * i), 0);
+        m_renderer->flush();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(near(at(static_cast<float>(20 * i + 5), 5), kGreen)) << i;
+    }
+
+    TEST_F(GfxTest, ClipRectanglesLimitDrawingAndWrapTheirReference)
+    {
+        startScene();
+        const cRect clip(100, 100, 200, 150);
+        m_renderer->setClipRect(&clip);
+        plainSprite(400, 300, kGreen)->renderAt(0, 0);
+        EXPECT_TRUE(near(at(150, 120), kGreen));
+        EXPECT_TRUE(near(at(90, 120), kBlack));
+        EXPECT_TRUE(near(at(150, 160), kBlack));
+        m_renderer->setClipRect(nullptr);
+        plainSprite(50, 50, kRed)->renderAt(0, 0);
+        EXPECT_TRUE(near(at(10, 10), kRed));
+
+        // References run 2..254 from here, then the stencil is cleared and 1 is used again.
+        uint32_t ref = 0;
+        for (int i = 0; i < 253; ++i)
+            m_renderer->setClipRect(&clip);
+        m_graphics->getDevice()->getRenderState(eRenderState::kStencilRef, ref);
+        EXPECT_EQ(ref, 254u);
+        m_renderer->setClipRect(&clip);
+        m_graphics->getDevice()->getRenderState(eRenderState::kStencilRef, ref);
+        EXPECT_EQ(ref, 1u);
+        m_renderer->setClipRect(nullptr);
+    }
+
+    TEST_F(GfxTest, CameraAndZoomShowTheirPartOfTheWorld)
+    {
+        startScene();
+        m_renderer->setCameraOffset(100, 50);
+        m_renderer->setZoom(2.0f);
+        float x = 0;
+        float y = 0;
+        m_renderer->getCameraOffset(x, y);
+        EXPECT_FLOAT_EQ(x, 100.0f);
+        m_renderer->updateProjection();
+        // World (100, 50) to (110, 60) fills screen (0, 0) to (20, 20).
+        plainSprite(10, 10, kGreen)->renderAt(100, 50);
+        m_renderer->flush();
+        const auto px = [&](int gx, int gy) { return pixel(static_cast<int>(gx * sx()), static_cast<int>(gy * sy())); };
+        EXPECT_TRUE(near(px(18, 18), kGreen));
+        EXPECT_TRUE(near(px(22, 10), kBlack));
+        // The bottom-right of the view is world (100 + W/2, 50 + H/2).
+        const float W = static_cast<float>(gfxRenderer::getScreenWidth());
+        const float H = static_cast<float>(gfxRenderer::getScreenHeight());
+        plainSprite(10, 10, kRed)->renderAt(100 + W / 2 - 10, 50 + H / 2 - 10);
+        m_renderer->flush();
+        EXPECT_TRUE(near(px(static_cast<int>(W) - 5, static_cast<int>(H) - 5), kRed));
+    }
+
+    TEST_F(GfxTest, InitKeepsASideGivenAsMinusOneAndSceneBeginTakesTheGameSize)
+    {
+        startScene();
+        m_renderer->endScene();
+        m_renderer->init(100, 500, -1);
+        EXPECT_EQ(gfxRenderer::getScreenWidth(), 500);
+        EXPECT_EQ(gfxRenderer::getScreenHeight(), m_graphics->getHeight());
+        EXPECT_TRUE(gfxRenderer::getDeveloperMode()->isEnabled());
+        m_renderer->beginScene();
+        EXPECT_EQ(gfxRenderer::getScreenWidth(), m_graphics->getWidth());
+        EXPECT_TRUE(gfxRenderer::isScreenSizeChanged());
+        m_renderer->endScene();
+        EXPECT_FALSE(gfxRenderer::isScreenSizeChanged());
+    }
+}
