@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <pthread.h>
 
 using namespace Engine;
 using namespace enginetest;
@@ -329,8 +330,9 @@ TEST_F(EngineRun, ARaiseRequestBringsTheWindowForward)
     m_engine = std::make_unique<cEngine>(m_desc, loggedMakers());
     cLoggedWindow::s_raises = 0;
     cLoggedWindow::s_restores = 0;
-    // What a second start sends to the holder of the lock.
-    ASSERT_EQ(kill(getpid(), SIGUSR1), 0);
+    // What a second start sends to the holder of the lock. Sent to this thread, so it is taken
+    // before run() starts (a process-wide signal may land on a library's thread later).
+    ASSERT_EQ(pthread_kill(pthread_self(), SIGUSR1), 0);
     m_engine->run();
     EXPECT_EQ(cLoggedWindow::s_raises + cLoggedWindow::s_restores, 1);
     EXPECT_FALSE(cInstanceLock::takeRaiseRequest()) << "answered once";
