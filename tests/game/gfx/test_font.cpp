@@ -1,0 +1,333 @@
+// Bitmap-font text against a small font of known metrics: measuring, wrapping, alignment,
+// ellipsis, shrinking, the shared glyph table, damaged glyph files, and the default fonts.
+#include "gfxtestkit.h"
+
+#include "gfx/gfxfont.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+    using namespace gfxtest;
+
+    // The test page: 256 x 64, opaque white everywhere, so every glyph draws as a box of its cell.
+    constexpr float kPageWidth = 256.0f;
+    constexpr float kPageHeight = 64.0f;
+
+    void putU16(std::string& out, uint16_t value)
+    {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>(value >> 8);
+    }
+
+    void putU32(std::string& out, uint32_t value)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            out += static_cast<char>((value >> shift) & 0xFF);
+    }
+
+    void putFloat(std::string& out, float value)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        putU32(out, bits);
+    }
+
+    // A glyph cell of the test page: left edge and width in pixels, 20 pixels high; the advance
+    // equals the width.
+    struct sCell
+    {
+        float x;
+        float width;
+    };
+
+    // Ranges "." and "A".."B" (ascending by last character): "." 5 wide, "A" 40, "B" 20, each
+    // record bottom-left corner first with v from the bottom.
+    std::string testGlyphFile()
+    {
+        std::string out = "tnof";
+        putU32(out, 2);
+        putU16(out, '.'), putU16(out, '.'), putU16(out, 0);
+        putU16(out, 'A'), putU16(out, 'B'), putU16(out, 0);
+        const sCell cells[] = {{0, 5}, {8, 40}, {50, 20}};
+        putU32(out, 3);
+        for (const sCell& cell : cells)
+        {
+            putFloat(out, cell.x / kPageWidth);
+            putFloat(out, 1.0f - 20.0f / kPageHeight);
+            putFloat(out, (cell.x + cell.width) / kPageWidth);
+            putFloat(out, 1.0f);
+            putFloat(out, cell.width / kPageWidth);
+        }
+        return out;
+    }
+
+    // The build's data folder, beside the program and the tests' folder.
+    std::filesystem::path buildDataFolder()
+    {
+        return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../data";
+    }
+
+    std::string readBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    class FontTest : public GfxTest
+    {
+    protected:
+        // The scene with the test page and glyph file in the data folder.
+        void startFonts(const std::string& glyphFile = testGlyphFile())
+        {
+            writeData("fonts/test.raw", rawImage(256, 64, [](int, int) { return kWhite; }));
+            writeData("fonts/test.fnt", glyphFile);
+            startScene();
+        }
+
+        // A font on the test page with extra attributes.
+        std::unique_ptr<gfxFont> font(const std::string& attributes = "")
+        {
+            auto xml = parseNode("<font texture=\"fonts/test.raw\" font=\"fonts/test.fnt\" localized=\"0\" " + attributes + "/>");
+            return std::make_unique<gfxFont>(xml.get());
+        }
+
+        // True when the game point is lit by a glyph (white) rather than the black frame.
+        bool lit(float x, float y) { return near(at(x, y), kWhite, 40); }
+    };
+
+    TEST_F(FontTest, MeasuresLinesAndHeightsFromGlyphAdvancesSpacesAndScale)
+    {
+        startFonts();
+        struct sCase
+        {
+            const char* attributes;
+            std::wstring text;
+            float width;
+            float height;
+        } cases[] = {
+            {"", L"AB", 60, 20},
+            {"", L"A A", 90, 20},
+            {"", L"AxA", 80, 20}, // no glyph for x: it adds nothing
+            {"multiplier=\"2\" spacewidth=\"10\" intersymbol=\"1\"", L" ", 22, 40},
+            {"interlinear=\"4\"", L"A\nA\nA", 40, 68},
+            {"", L"", 0, 0},
+            // Wraps after the second word: 40 + 10 + 40 = 90, the next word would reach 140.
+            {"multiline=\"1\" size=\"100,100\"", L"A A A", 90, 40},
+        };
+        for (const sCase& c : cases)
+        {
+            auto f = font(c.attributes);
+            EXPECT_FLOAT_EQ(f->getLineWidth(c.text, false), c.width) << c.attributes << " / " << c.text.size();
+            EXPECT_FLOAT_EQ(f->getTextHeight(c.text, false), c.height) << c.attributes << " / " << c.text.size();
+        }
+        auto f = font();
+        EXPECT_FLOAT_EQ(f->getLineWidth(L"AB A", true), 60);
+        EXPECT_FLOAT_EQ(f->getTextHeight(L"A A", true), 40);
+        EXPECT_FLOAT_EQ(f->getLineHeight(), 20);
+    }
+
+    TEST_F(FontTest, SetTextTurnsSlashNIntoALineBreakAndCachesTheMeasures)
+    {
+        startFonts();
+        auto f = font();
+        f->setText(L"AB/nA");
+        EXPECT_EQ(f->getText(), L"AB\nA");
+        EXPECT_FLOAT_EQ(f->getCachedWidth(), 60);
+        EXPECT_FLOAT_EQ(f->getCachedHeight(), 40);
+    }
+
+    TEST_F(FontTest, AlphaIsTheColourByteAndIsClamped)
+    {
+        startFonts();
+        auto f = font("color=\"0x80102030\"");
+        f->setAlpha(0.5f);
+        EXPECT_EQ(f->getAlpha(), 127.0f);
+        EXPECT_EQ(f->getColor(), 0x7F102030u);
+        f->setAlpha(1.2f);
+        EXPECT_EQ(f->getAlpha(), 255.0f);
+        f->setAlpha(-1.0f);
+        EXPECT_EQ(f->getAlpha(), 0.0f);
+    }
+
+    TEST_F(FontTest, AlignsLinesOnThePointOrInTheBox)
+    {
+        startFonts();
+        // Without a box the pen is the glyphs' bottom edge: "A" spans y 280..300.
+        auto centred = font("position=\"300,300\" align=\"0\"");
+        centred->setText(L"A");
+        centred->render();
+        EXPECT_TRUE(lit(282, 290));
+        EXPECT_TRUE(lit(318, 290));
+        EXPECT_FALSE(lit(277, 290));
+        EXPECT_FALSE(lit(323, 290));
+        EXPECT_FALSE(lit(300, 303));
+
+        auto right = font("position=\"600,300\" align=\"2\"");
+        right->setText(L"A");
+        right->render();
+        EXPECT_TRUE(lit(562, 290));
+        EXPECT_TRUE(lit(598, 290));
+        EXPECT_FALSE(lit(603, 290));
+
+        // In a box the first line sits one line height below its top; bottom-right aligned here.
+        auto boxed = font("position=\"100,400\" size=\"200,100\" align=\"2\" align_vertical=\"2\"");
+        boxed->setText(L"A");
+        boxed->render();
+        EXPECT_TRUE(lit(262, 485));
+        EXPECT_TRUE(lit(298, 498));
+        EXPECT_FALSE(lit(257, 490));
+        EXPECT_FALSE(lit(280, 477));
+    }
+
+    TEST_F(FontTest, WrapsWordsAtTheBoxEdgeAndBreaksAtLineFeeds)
+    {
+        startFonts();
+        auto wrapped = font("position=\"100,100\" size=\"100,100\" align=\"1\" align_vertical=\"1\" multiline=\"1\"");
+        wrapped->setText(L"A A A");
+        wrapped->render();
+        EXPECT_TRUE(lit(120, 110));  // first line: A at 100..140, A at 150..190
+        EXPECT_TRUE(lit(170, 110));
+        EXPECT_TRUE(lit(120, 130));  // second line: A at 100..140
+        EXPECT_FALSE(lit(170, 130));
+
+        auto broken = font("position=\"400,100\" size=\"300,100\" align=\"1\" align_vertical=\"1\"");
+        broken->setText(L"A/nB");
+        broken->render();
+        EXPECT_TRUE(lit(420, 110));
+        EXPECT_TRUE(lit(410, 130));
+        EXPECT_FALSE(lit(430, 130)); // B is 20 wide
+    }
+
+    TEST_F(FontTest, EllipsisEndsTheLastLineOnlyWhenTheTextOverflows)
+    {
+        startFonts();
+        // "AAAAA" (200) in a one-line, 100-wide box: "AA" then three dots at 80..95, nothing after.
+        auto cut = font("position=\"100,100\" size=\"100,20\" align=\"1\" align_vertical=\"1\" auto_reduce=\"1\"");
+        cut->setText(L"AAAAA");
+        cut->render();
+        EXPECT_TRUE(lit(175, 110));
+        EXPECT_TRUE(lit(182, 110));
+        EXPECT_TRUE(lit(192, 110));
+        EXPECT_FALSE(lit(197, 110));
+        EXPECT_FALSE(lit(210, 110));
+
+        // "AAB" fits exactly (100): drawn whole, no dots in place of the B.
+        auto fits = font("position=\"100,200\" size=\"100,20\" align=\"1\" align_vertical=\"1\" auto_reduce=\"1\"");
+        fits->setText(L"AAB");
+        fits->render();
+        EXPECT_TRUE(lit(197, 210));
+        EXPECT_TRUE(lit(186, 210));
+    }
+
+    TEST_F(FontTest, ShrinkScalesTheTextDownToTheBox)
+    {
+        startFonts();
+        auto shrunk = font("size=\"100,20\" auto_scale=\"1\" string=\"AAA\"");
+        EXPECT_NEAR(shrunk->getMultiplier(), 0.83f, 0.006f);
+        EXPECT_LE(shrunk->getCachedWidth(), 100.0f);
+
+        auto tall = font("size=\"300,30\" auto_scale=\"1\" string=\"A/nA\"");
+        EXPECT_NEAR(tall->getMultiplier(), 0.745f, 0.006f); // 0.75 or one float-rounded step below
+
+        // A zero box ends with the multiplier just below zero instead of looping.
+        auto zero = font("auto_scale=\"1\" string=\"A\"");
+        EXPECT_LE(zero->getMultiplier(), 0.0f);
+        EXPECT_GT(zero->getMultiplier(), -0.02f);
+    }
+
+    TEST_F(FontTest, FontsOfOneGlyphFileShareItsTable)
+    {
+        startFonts();
+        auto first = font("position=\"100,100\" align=\"1\"");
+        auto second = font("position=\"100,200\" align=\"1\"");
+        EXPECT_EQ(gfxFont::getGlyphCacheUses("fonts/test.fnt"), 2);
+        first.reset();
+        EXPECT_EQ(gfxFont::getGlyphCacheUses("fonts/test.fnt"), 1);
+        second->setText(L"A");
+        second->render();
+        EXPECT_TRUE(lit(120, 190));
+        second.reset();
+        EXPECT_EQ(gfxFont::getGlyphCacheUses("fonts/test.fnt"), 0);
+    }
+
+    TEST_F(FontTest, DamagedGlyphFilesAreRefusedAndTheFontMeasuresOnlySpaces)
+    {
+        std::string badMagic = testGlyphFile();
+        badMagic[0] = 'x';
+        std::string truncated = testGlyphFile();
+        truncated.resize(truncated.size() - 7);
+        std::string hugeGlyphCount = testGlyphFile();
+        hugeGlyphCount[8 + 12] = '\xFF'; // the record count's low bytes
+        hugeGlyphCount[8 + 12 + 3] = '\x7F';
+        std::string hugeRangeCount = testGlyphFile();
+        hugeRangeCount[7] = '\x40';
+        const std::pair<const char*, std::string> damages[] = {
+            {"bad magic", badMagic},
+            {"truncated records", truncated},
+            {"record count beyond the file", hugeGlyphCount},
+            {"range count beyond the file", hugeRangeCount},
+            {"empty", ""},
+        };
+        for (const auto& [what, bytes] : damages)
+        {
+            SCOPED_TRACE(what);
+            startFonts(bytes);
+            auto f = font("position=\"100,100\" align=\"1\"");
+            EXPECT_FALSE(f->hasGlyph(L'A'));
+            EXPECT_TRUE(f->hasGlyph(L' '));
+            EXPECT_FLOAT_EQ(f->getLineWidth(L"A A", false), 10.0f);
+            EXPECT_EQ(gfxFont::getGlyphCacheUses("fonts/test.fnt"), 0);
+            f->setText(L"AAA");
+            f->render();
+            EXPECT_FALSE(lit(120, 90));
+            f.reset();
+            TearDown();
+            SetUp();
+        }
+    }
+
+    TEST_F(FontTest, DefaultFontsCoverTheFirstScreensText)
+    {
+        for (const char* name : {"regular_16", "regular_24"})
+        {
+            SCOPED_TRACE(name);
+            const std::filesystem::path base = buildDataFolder() / "fonts" / name;
+            writeData(std::string("fonts/") + name + ".png", readBytes(base.string() + ".png"));
+            writeData(std::string("fonts/") + name + ".fnt", readBytes(base.string() + ".fnt"));
+        }
+        startScene();
+        auto small = std::make_unique<gfxFont>(parseNode("<font texture=\"fonts/regular_16.png\" font=\"fonts/regular_16.fnt\" localized=\"0\" position=\"100,100\" align=\"1\" color=\"FFFFFF\"/>").get());
+        auto large = std::make_unique<gfxFont>(parseNode("<font texture=\"fonts/regular_24.png\" font=\"fonts/regular_24.fnt\" localized=\"0\"/>").get());
+        for (wchar_t ch : std::wstring(L"AZaz09!?.,\u00E9\u00DF\u20AC\u2026"))
+        {
+            EXPECT_TRUE(small->hasGlyph(ch)) << static_cast<int>(ch);
+            EXPECT_TRUE(large->hasGlyph(ch)) << static_cast<int>(ch);
+        }
+        EXPECT_FALSE(small->hasGlyph(L'\u4E00'));
+        // Ascent plus descent of the rendered size.
+        EXPECT_GE(small->getLineHeight(), 16.0f);
+        EXPECT_LE(small->getLineHeight(), 22.0f);
+        EXPECT_GT(large->getLineHeight(), small->getLineHeight());
+        EXPECT_LT(small->getLineWidth(L"i", false), small->getLineWidth(L"W", false));
+        EXPECT_NEAR(large->getLineWidth(L"Hello", false) / small->getLineWidth(L"Hello", false), 1.5f, 0.15f);
+
+        // "HHHH" drawn from the pen rises above it (the back buffer is smaller than the game, so
+        // the thin stems are scaled and filtered).
+        small->setText(L"HHHH");
+        small->render();
+        m_renderer->flush();
+        int litPixels = 0;
+        const auto px = [this](float x) { return static_cast<int>(x * sx()); };
+        const auto py = [this](float y) { return static_cast<int>(y * sy()); };
+        for (uint32_t argb : pixels(px(100), py(100 - small->getLineHeight()), px(100 + small->getCachedWidth()), py(100)))
+            litPixels += ((argb >> 8) & 0xFF) > 100 ? 1 : 0;
+        EXPECT_GT(litPixels, 40);
+        EXPECT_FALSE(near(at(100 + small->getCachedWidth() + 5, 95), kWhite, 60));
+    }
+}

@@ -1,0 +1,359 @@
+// Writes bitmap fonts from a TrueType font (through FreeType): for each output a glyph file in the
+// engine's "tnof" format and its page texture as a PNG, as listed in a small text config.
+//
+// Usage: make_font CONFIG OUTPUT_FOLDER
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+    struct sOutput
+    {
+        std::string name;
+        int pixels = 0;
+    };
+
+    struct sConfig
+    {
+        std::string fontFile;
+        std::vector<uint32_t> codes;
+        std::vector<sOutput> outputs;
+    };
+
+    // One rendered glyph: its coverage, where it sits in its cell and its advance in pixels.
+    struct sGlyph
+    {
+        uint32_t code = 0;
+        int width = 0;
+        int rows = 0;
+        int left = 0;
+        int top = 0;
+        int advance = 0;
+        std::vector<uint8_t> coverage;
+        int cellX = 0;
+        int cellY = 0;
+        int cellWidth = 0;
+    };
+
+    constexpr int kPadding = 1; // empty texels around every cell, so filtering never bleeds
+
+    [[noreturn]] void fail(const std::string& text)
+    {
+        std::cerr << "make_font: " << text << "\n";
+        std::exit(1);
+    }
+
+    uint32_t parseCode(const std::string& text, const std::string& line)
+    {
+        try
+        {
+            size_t used = 0;
+            const unsigned long value = std::stoul(text, &used, 0);
+            if (used != text.size() || value > 0xFFFF)
+                throw std::out_of_range(text);
+            return static_cast<uint32_t>(value);
+        }
+        catch (const std::exception&)
+        {
+            fail("bad character code '" + text + "' in: " + line);
+        }
+    }
+
+    sConfig readConfig(const std::string& path)
+    {
+        std::ifstream in(path);
+        if (!in)
+            fail("cannot read " + path);
+        sConfig config;
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            std::string keyword;
+            if (!(words >> keyword) || keyword[0] == '#')
+                continue;
+            if (keyword == "font")
+            {
+                if (!(words >> config.fontFile))
+                    fail("font without a file: " + line);
+            }
+            else if (keyword == "ranges")
+            {
+                std::string item;
+                while (words >> item)
+                {
+                    const size_t dash = item.find('-');
+                    const uint32_t first = parseCode(item.substr(0, dash), line);
+                    const uint32_t last = dash == std::string::npos ? first : parseCode(item.substr(dash + 1), line);
+                    if (last < first)
+                        fail("range ends before it starts: " + item);
+                    for (uint32_t code = first; code <= last; ++code)
+                        config.codes.push_back(code);
+                }
+            }
+            else if (keyword == "output")
+            {
+                sOutput output;
+                if (!(words >> output.name >> output.pixels) || output.pixels < 4 || output.pixels > 256)
+                    fail("output needs a name and a pixel size from 4 to 256: " + line);
+                config.outputs.push_back(output);
+            }
+            else
+                fail("unknown keyword '" + keyword + "' in " + path);
+        }
+        if (config.fontFile.empty() || config.codes.empty() || config.outputs.empty())
+            fail(path + " needs a font, ranges and at least one output");
+        std::sort(config.codes.begin(), config.codes.end());
+        config.codes.erase(std::unique(config.codes.begin(), config.codes.end()), config.codes.end());
+        return config;
+    }
+
+    std::vector<sGlyph> renderGlyphs(FT_Face face, const std::vector<uint32_t>& codes)
+    {
+        std::vector<sGlyph> glyphs;
+        for (uint32_t code : codes)
+        {
+            const FT_UInt index = FT_Get_Char_Index(face, code);
+            // Characters the font lacks are left out of the ranges, so they stay glyph-less.
+            if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
+                continue;
+            const FT_GlyphSlot slot = face->glyph;
+            sGlyph glyph;
+            glyph.code = code;
+            glyph.width = static_cast<int>(slot->bitmap.width);
+            glyph.rows = static_cast<int>(slot->bitmap.rows);
+            glyph.left = slot->bitmap_left;
+            glyph.top = slot->bitmap_top;
+            glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+            glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+            for (int y = 0; y < glyph.rows; ++y)
+                for (int x = 0; x < glyph.width; ++x)
+                    glyph.coverage[static_cast<size_t>(y) * glyph.width + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+            glyphs.push_back(std::move(glyph));
+        }
+        return glyphs;
+    }
+
+    // Shelf packing into the smallest power-of-two square-ish page that holds every cell.
+    bool packCells(std::vector<sGlyph>& glyphs, int cellHeight, int pageWidth, int& pageHeight)
+    {
+        int x = kPadding;
+        int y = kPadding;
+        for (sGlyph& glyph : glyphs)
+        {
+            if (x + glyph.cellWidth + kPadding > pageWidth)
+            {
+                x = kPadding;
+                y += cellHeight + kPadding;
+            }
+            if (glyph.cellWidth + 2 * kPadding > pageWidth)
+                return false;
+            glyph.cellX = x;
+            glyph.cellY = y;
+            x += glyph.cellWidth + kPadding;
+        }
+        const int used = y + cellHeight + kPadding;
+        pageHeight = 1;
+        while (pageHeight < used)
+            pageHeight *= 2;
+        return pageHeight <= pageWidth;
+    }
+
+    void putU32be(std::vector<uint8_t>& out, uint32_t value)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(value >> shift));
+    }
+
+    void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
+    {
+        putU32be(out, static_cast<uint32_t>(data.size()));
+        const size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        putU32be(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+    }
+
+    // An 8-bit RGBA PNG with only IHDR, IDAT and IEND: no colour-space chunks to be managed.
+    std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height)
+    {
+        std::vector<uint8_t> raw;
+        raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
+        for (int y = 0; y < height; ++y)
+        {
+            raw.push_back(0);
+            raw.insert(raw.end(), rgba.begin() + static_cast<ptrdiff_t>(y) * width * 4, rgba.begin() + static_cast<ptrdiff_t>(y + 1) * width * 4);
+        }
+        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+        std::vector<uint8_t> packed(packedSize);
+        if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+            fail("zlib could not compress the page");
+        packed.resize(packedSize);
+
+        std::vector<uint8_t> header;
+        putU32be(header, static_cast<uint32_t>(width));
+        putU32be(header, static_cast<uint32_t>(height));
+        header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive, no interlace
+
+        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        putChunk(png, "IHDR", header);
+        putChunk(png, "IDAT", packed);
+        putChunk(png, "IEND", {});
+        return png;
+    }
+
+    void putU16le(std::vector<uint8_t>& out, uint32_t value)
+    {
+        out.push_back(static_cast<uint8_t>(value));
+        out.push_back(static_cast<uint8_t>(value >> 8));
+    }
+
+    void putU32le(std::vector<uint8_t>& out, uint32_t value)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<uint8_t>(value >> shift));
+    }
+
+    void putFloat(std::vector<uint8_t>& out, float value)
+    {
+        uint32_t bits = 0;
+        static_assert(sizeof(bits) == sizeof(value));
+        std::memcpy(&bits, &value, sizeof(bits));
+        putU32le(out, bits);
+    }
+
+    // The glyph file: ranges of consecutive present characters (ascending, so already ordered by
+    // their last character), then one record per character: bottom-left corner first with v
+    // counted from the bottom, so the glyph rises from the pen; the advance as a fraction of the
+    // page width.
+    std::vector<uint8_t> encodeGlyphFile(const std::vector<sGlyph>& glyphs, int cellHeight, int pageWidth, int pageHeight)
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        for (const sGlyph& glyph : glyphs)
+        {
+            if (!ranges.empty() && ranges.back().second + 1 == glyph.code)
+                ranges.back().second = glyph.code;
+            else
+                ranges.emplace_back(glyph.code, glyph.code);
+        }
+        std::vector<uint8_t> out = {'t', 'n', 'o', 'f'};
+        putU32le(out, static_cast<uint32_t>(ranges.size()));
+        for (const auto& [first, last] : ranges)
+        {
+            putU16le(out, first);
+            putU16le(out, last);
+            putU16le(out, 0);
+        }
+        putU32le(out, static_cast<uint32_t>(glyphs.size()));
+        const float w = static_cast<float>(pageWidth);
+        const float h = static_cast<float>(pageHeight);
+        for (const sGlyph& glyph : glyphs)
+        {
+            putFloat(out, static_cast<float>(glyph.cellX) / w);
+            putFloat(out, 1.0f - static_cast<float>(glyph.cellY + cellHeight) / h);
+            putFloat(out, static_cast<float>(glyph.cellX + glyph.cellWidth) / w);
+            putFloat(out, 1.0f - static_cast<float>(glyph.cellY) / h);
+            putFloat(out, static_cast<float>(glyph.advance) / w);
+        }
+        return out;
+    }
+
+    void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        // Written beside and renamed, so an interrupted build never leaves half a file behind.
+        const std::filesystem::path temporary = path.string() + ".tmp";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!out)
+                fail("cannot write " + temporary.string());
+        }
+        std::filesystem::rename(temporary, path);
+    }
+
+    void makeFont(FT_Face face, const sConfig& config, const sOutput& output, const std::filesystem::path& folder)
+    {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(output.pixels)) != 0)
+            fail("FreeType cannot size the font to " + std::to_string(output.pixels) + " pixels");
+        std::vector<sGlyph> glyphs = renderGlyphs(face, config.codes);
+        if (glyphs.empty())
+            fail("the font has none of the listed characters");
+
+        // Every cell spans the same ascent and descent, so glyphs drawn from the cell's bottom
+        // edge share one baseline.
+        int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+        int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+        for (const sGlyph& glyph : glyphs)
+        {
+            ascent = std::max(ascent, glyph.top);
+            descent = std::max(descent, glyph.rows - glyph.top);
+        }
+        const int cellHeight = ascent + descent;
+        for (sGlyph& glyph : glyphs)
+            glyph.cellWidth = std::max(glyph.advance, std::max(glyph.left, 0) + glyph.width);
+
+        int pageWidth = 64;
+        int pageHeight = 0;
+        while (!packCells(glyphs, cellHeight, pageWidth, pageHeight))
+        {
+            pageWidth *= 2;
+            if (pageWidth > 4096)
+                fail("the glyphs do not fit a 4096-pixel page");
+        }
+
+        // White everywhere, the coverage in alpha: the font's colour tints it without dark fringes.
+        std::vector<uint8_t> rgba(static_cast<size_t>(pageWidth) * pageHeight * 4, 255);
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 0;
+        for (const sGlyph& glyph : glyphs)
+        {
+            const int originX = glyph.cellX + std::max(glyph.left, 0);
+            const int originY = glyph.cellY + ascent - glyph.top;
+            for (int y = 0; y < glyph.rows; ++y)
+                for (int x = 0; x < glyph.width; ++x)
+                {
+                    const size_t at = (static_cast<size_t>(originY + y) * pageWidth + originX + x) * 4 + 3;
+                    rgba[at] = glyph.coverage[static_cast<size_t>(y) * glyph.width + x];
+                }
+        }
+
+        writeFile(folder / (output.name + ".fnt"), encodeGlyphFile(glyphs, cellHeight, pageWidth, pageHeight));
+        writeFile(folder / (output.name + ".png"), encodePng(rgba, pageWidth, pageHeight));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::cerr << "usage: make_font CONFIG OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const sConfig config = readConfig(argv[1]);
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        fail("FreeType does not start");
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, config.fontFile.c_str(), 0, &face) != 0)
+        fail("cannot open the font " + config.fontFile);
+    for (const sOutput& output : config.outputs)
+        makeFont(face, config, output, argv[2]);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return 0;
+}
