@@ -106,6 +106,9 @@ namespace Engine
     public:
         // Empties every table, in the order of ePropertyType.
         static void clearAllValues();
+        // Appends the records of every table, table by table in the order of ePropertyType
+        // (the order of a profile's property file).
+        static void writeAllValues(std::ostream& out);
         // Stores one record read from a profile file into the table whose type name equals
         // typeName exactly (case matters); nothing happens when no name matches. The key and
         // value come as the XML reader delivers them, entity references already replaced.

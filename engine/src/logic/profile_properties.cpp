@@ -18,19 +18,7 @@ namespace Engine
         out.imbue(std::locale::classic());
         out.precision(precision);
         out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
-        cFloatProperties::writeValues(out);
-        cDoubleProperties::writeValues(out);
-        cIntProperties::writeValues(out);
-        cUIntProperties::writeValues(out);
-        cLongProperties::writeValues(out);
-        cULongProperties::writeValues(out);
-        cLongLongProperties::writeValues(out);
-        cDXColorProperties::writeValues(out);
-        cBoolProperties::writeValues(out);
-        cUInt16Properties::writeValues(out);
-        cVector2Properties::writeValues(out);
-        cStringProperties::writeValues(out);
-        cWStringProperties::writeValues(out);
+        cProperties::writeAllValues(out);
         out << "</props>";
         return out.str();
     }

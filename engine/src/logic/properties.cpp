@@ -204,13 +204,14 @@ namespace Engine
             const std::string& (*typeName)();
             void (*parse)(const std::string&, const std::string&);
             void (*clear)();
+            void (*write)(std::ostream&);
         };
 
         template <ePropertyType Type>
         constexpr sTableOps opsOf()
         {
             using tTable = cPropertyTable<Type>;
-            return {&tTable::getTypeName, &tTable::parseValue, &tTable::clearValues};
+            return {&tTable::getTypeName, &tTable::parseValue, &tTable::clearValues, &tTable::writeValues};
         }
 
         // Every table, in the order of ePropertyType: the first equal type name decides.
@@ -227,6 +228,12 @@ namespace Engine
     {
         for (const sTableOps& table : kTables)
             table.clear();
+    }
+
+    void cProperties::writeAllValues(std::ostream& out)
+    {
+        for (const sTableOps& table : kTables)
+            table.write(out);
     }
 
     void cProperties::storeValueText(const std::string& typeName, const std::string& key, const std::string& valueText)

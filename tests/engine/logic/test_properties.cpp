@@ -25,19 +25,7 @@ namespace
     std::string writeAll()
     {
         std::ostringstream out;
-        cFloatProperties::writeValues(out);
-        cDoubleProperties::writeValues(out);
-        cIntProperties::writeValues(out);
-        cUIntProperties::writeValues(out);
-        cLongProperties::writeValues(out);
-        cULongProperties::writeValues(out);
-        cLongLongProperties::writeValues(out);
-        cDXColorProperties::writeValues(out);
-        cBoolProperties::writeValues(out);
-        cUInt16Properties::writeValues(out);
-        cVector2Properties::writeValues(out);
-        cStringProperties::writeValues(out);
-        cWStringProperties::writeValues(out);
+        cProperties::writeAllValues(out);
         return out.str();
     }
 
