@@ -8,6 +8,8 @@
 #include "dxcolor.h"
 #include "vector2.h"
 
+#include "xmltestkit.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,16 +18,8 @@ using namespace Engine;
 
 namespace
 {
-    std::unique_ptr<cXML> fromText(const std::string& text)
-    {
-        return std::make_unique<cXML>(text.data(), text.size());
-    }
-
-    cXML* child(iXML& parent, const std::string& name)
-    {
-        iXML* found = nullptr;
-        return parent.getChild(name, found) ? static_cast<cXML*>(found) : nullptr;
-    }
+    using xmltest::child;
+    using xmltest::fromText;
 
     std::string namesInOrder(iXML& element)
     {
