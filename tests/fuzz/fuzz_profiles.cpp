@@ -19,6 +19,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzzfolders.h"
+
 namespace
 {
     namespace fs = std::filesystem;
@@ -29,23 +31,13 @@ namespace
         fs::path profiles;
     };
 
-    void writeBytes(const fs::path& path, const void* data, size_t size)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    using fuzzfolders::writeBytes;
 
     // A program folder with its constants and a private user folder: never the real one.
     const sFolders& folders()
     {
         static const sFolders s_folders = [] {
-            const char* base = std::getenv("QM_TEST_TMP");
-            const fs::path root = fs::path(base ? base : fs::temp_directory_path().string())
-                                  / ("fuzz-profiles-" + std::to_string(getpid()));
-            const std::string constants = "<constants><game app_directory=\"fuzz-profiles\" profiles=\"profiles\"/></constants>";
-            writeBytes(root / "app/data/sys/constants.xml", constants.data(), constants.size());
-            setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+            const fs::path root = fuzzfolders::makeGameFolders("fuzz-profiles", "app_directory=\"fuzz-profiles\" profiles=\"profiles\"");
             return sFolders{(root / "app").string() + "/", root / "xdg/fuzz-profiles/profiles"};
         }();
         return s_folders;

@@ -1,0 +1,34 @@
+// Private folders for fuzz targets that build a file manager: a program folder with its
+// constants, and a user folder of their own (never the real one).
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fuzzfolders
+{
+    namespace fs = std::filesystem;
+
+    // Writes bytes to a file, creating its folders.
+    inline void writeBytes(const fs::path& path, const void* data, size_t size)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    // Makes <tmp>/<name>-<pid>/app/data/sys/constants.xml with the given game attributes and
+    // points XDG_DATA_HOME at <tmp>/<name>-<pid>/xdg; returns that root.
+    inline fs::path makeGameFolders(const std::string& name, const std::string& gameAttributes)
+    {
+        const char* base = std::getenv("QM_TEST_TMP");
+        const fs::path root = fs::path(base ? base : fs::temp_directory_path().string()) / (name + "-" + std::to_string(getpid()));
+        const std::string constants = "<constants><game " + gameAttributes + "/></constants>";
+        writeBytes(root / "app/data/sys/constants.xml", constants.data(), constants.size());
+        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+        return root;
+    }
+}
