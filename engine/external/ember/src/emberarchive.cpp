@@ -73,7 +73,10 @@ namespace EmberParticles
             // The length comes from the file: it must fit in what is left before it costs memory.
             const int64_t left = std::max<int64_t>(0, int64_t(m_pFile->GetSize()) - m_pFile->Tell());
             if (length > left)
+            {
+                text.Empty();
                 ThrowRead(length, left);
+            }
             char* buffer = text.GetBuffer(static_cast<int32_t>(length));
             try
             {

@@ -4,6 +4,7 @@
 
 #include "ember/emberassert.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace EmberParticles
@@ -21,7 +22,7 @@ namespace EmberParticles
         // creation is reported and changes nothing). A count of 0 or less makes an empty array.
         void Create(int count)
         {
-            EMBER_ASSERT(m_pObjects == nullptr);
+            EMBER_ASSERT(m_pObjects == NULL);
             EMBER_ASSERT(m_nObjects == 0);
             if (m_pObjects != nullptr || m_nObjects != 0 || count <= 0)
                 return;

@@ -1,0 +1,48 @@
+// Helpers of the particle library tests: capture of assertion reports and byte buffers.
+#pragma once
+
+#include "debug.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace embertest
+{
+    // Collects the assertion reports made while it lives, instead of the default report.
+    class cAssertionCapture
+    {
+    public:
+        cAssertionCapture()
+        {
+            reports().clear();
+            ::Engine::setAssertHandler(&capture);
+        }
+        ~cAssertionCapture() { ::Engine::setAssertHandler(nullptr); }
+        cAssertionCapture(const cAssertionCapture&) = delete;
+        cAssertionCapture& operator=(const cAssertionCapture&) = delete;
+
+        // The failed expressions, in order.
+        static std::vector<std::string>& reports()
+        {
+            static std::vector<std::string> list;
+            return list;
+        }
+
+    private:
+        static void capture(const char* expression, const char*, int) { reports().emplace_back(expression); }
+    };
+
+    // Little-endian byte writers for files built in the tests.
+    inline void putByte(std::vector<uint8_t>& out, unsigned value) { out.push_back(static_cast<uint8_t>(value)); }
+    inline void putWord(std::vector<uint8_t>& out, unsigned value)
+    {
+        putByte(out, value & 0xFF);
+        putByte(out, (value >> 8) & 0xFF);
+    }
+    inline void putDword(std::vector<uint8_t>& out, uint32_t value)
+    {
+        putWord(out, value & 0xFFFF);
+        putWord(out, value >> 16);
+    }
+}
