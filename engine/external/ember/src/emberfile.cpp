@@ -220,26 +220,26 @@ namespace EmberParticles
 
         // The underlying file may be shared with other windows (one pack stream): every
         // transfer starts from this window's own position.
-        int32_t CInFile::Read(void* pBuffer, int32_t nCount)
+        template <class Transfer>
+        int32_t CInFile::Move(int32_t nCount, Transfer transfer)
         {
             const int32_t count = std::min(nCount, Left());
             if (count <= 0)
                 return 0;
             m_file->Seek(m_position, 0);
-            const int32_t done = std::max(0, m_file->Read(pBuffer, count));
+            const int32_t done = std::max(0, transfer(count));
             m_position += done;
             return done;
         }
 
+        int32_t CInFile::Read(void* pBuffer, int32_t nCount)
+        {
+            return Move(nCount, [&](int32_t count) { return m_file->Read(pBuffer, count); });
+        }
+
         int32_t CInFile::Write(const void* pBuffer, int32_t nCount)
         {
-            const int32_t count = std::min(nCount, Left());
-            if (count <= 0)
-                return 0;
-            m_file->Seek(m_position, 0);
-            const int32_t done = std::max(0, m_file->Write(pBuffer, count));
-            m_position += done;
-            return done;
+            return Move(nCount, [&](int32_t count) { return m_file->Write(pBuffer, count); });
         }
 
         int32_t CInFile::Seek(int32_t nOffset, int nOrigin)

@@ -30,32 +30,36 @@ namespace EmberParticles
         void CFile::AttachStdio(FILE* pFile)
         {
             EMBER_ASSERT(pFile != NULL);
-            EMBER_ASSERT(m_pStdioFile == NULL);
-            EMBER_ASSERT(m_pInFile == NULL);
-            if (!pFile || m_pStdioFile || m_pInFile)
-                return;
-            m_pStdioFile = new CStdioFile(pFile);
-            m_ownsStdio = true;
-            try
-            {
-                m_pInFile = new CInFile(m_pStdioFile, 0, -1);
-            }
-            catch (...)
-            {
-                Close();
-                throw;
-            }
+            if (pFile)
+                OpenWindow(new CStdioFile(pFile), true, 0, -1, 0);
         }
 
         void CFile::OpenPack(FILE* pPakFile, int32_t nOffset, int32_t nSize, int32_t nTag)
         {
             EMBER_ASSERT(pPakFile != NULL);
+            if (pPakFile)
+                OpenWindow(new CStdioFile(pPakFile), true, nOffset, nSize, nTag);
+        }
+
+        void CFile::OpenPack(CStdioFile* pPakFile, int32_t nOffset, int32_t nSize, int32_t nTag)
+        {
+            EMBER_ASSERT(pPakFile != NULL);
+            if (pPakFile)
+                OpenWindow(pPakFile, false, nOffset, nSize, nTag);
+        }
+
+        void CFile::OpenWindow(CStdioFile* pStdioFile, bool owned, int32_t nOffset, int32_t nSize, int32_t nTag)
+        {
             EMBER_ASSERT(m_pStdioFile == NULL);
             EMBER_ASSERT(m_pInFile == NULL);
-            if (!pPakFile || m_pStdioFile || m_pInFile)
+            if (m_pStdioFile || m_pInFile)
+            {
+                if (owned)
+                    delete pStdioFile; // the stream itself stays its caller's
                 return;
-            m_pStdioFile = new CStdioFile(pPakFile);
-            m_ownsStdio = true;
+            }
+            m_pStdioFile = pStdioFile;
+            m_ownsStdio = owned;
             try
             {
                 m_pInFile = new CInFile(m_pStdioFile, nOffset, nSize);
@@ -65,19 +69,6 @@ namespace EmberParticles
                 Close();
                 throw;
             }
-            m_packTag = nTag;
-        }
-
-        void CFile::OpenPack(CStdioFile* pPakFile, int32_t nOffset, int32_t nSize, int32_t nTag)
-        {
-            EMBER_ASSERT(pPakFile != NULL);
-            EMBER_ASSERT(m_pStdioFile == NULL);
-            EMBER_ASSERT(m_pInFile == NULL);
-            if (!pPakFile || m_pStdioFile || m_pInFile)
-                return;
-            m_pInFile = new CInFile(pPakFile, nOffset, nSize);
-            m_pStdioFile = pPakFile;
-            m_ownsStdio = false;
             m_packTag = nTag;
         }
 

@@ -1,9 +1,12 @@
 // Helpers of the particle library tests: capture of assertion reports and byte buffers.
 #pragma once
 
+#include "ember/emberexception.h"
+
 #include "debug.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,21 @@ namespace embertest
     private:
         static void capture(const char* expression, const char*, int) { reports().emplace_back(expression); }
     };
+
+    // The message of the file layer's exception that the action throws; "(no exception)" when
+    // it throws none.
+    inline std::string fileErrorOf(const std::function<void()>& action)
+    {
+        try
+        {
+            action();
+        }
+        catch (const EmberParticles::Engine::CException& e)
+        {
+            return e.GetMessage();
+        }
+        return "(no exception)";
+    }
 
     // Little-endian byte writers for files built in the tests.
     inline void putByte(std::vector<uint8_t>& out, unsigned value) { out.push_back(static_cast<uint8_t>(value)); }

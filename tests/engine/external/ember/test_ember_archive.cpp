@@ -11,29 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
 using namespace EmberParticles;
 using EmberParticles::Engine::CArchive;
-using EmberParticles::Engine::CException;
 using EmberParticles::Engine::CMemoryFile;
-
-namespace
-{
-    std::string messageOf(const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const CException& e)
-        {
-            return e.GetMessage();
-        }
-        return "(no exception)";
-    }
-}
 
 TEST(EmberArchive, StringsTakeOneThreeOrSevenLengthBytesAndRoundTrip)
 {
@@ -90,21 +72,21 @@ TEST(EmberArchive, ShortTransfersThrowTheArchiveMessages)
     CMemoryFile file(bytes.data(), static_cast<int32_t>(bytes.size()));
     CArchive archive(&file);
     CString text("kept?");
-    EXPECT_EQ(messageOf([&] { archive.ReadString(text); }), "Archive serialization error: Cannot read 10 bytes, 4 readed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { archive.ReadString(text); }), "Archive serialization error: Cannot read 10 bytes, 4 readed");
     EXPECT_TRUE(text.IsEmpty());
 
     file.Seek(5, 0);
     uint8_t buffer[10];
-    EXPECT_EQ(messageOf([&] { archive.Read(buffer, 10); }), "Archive serialization error: Cannot read 10 bytes, 2 readed");
-    EXPECT_EQ(messageOf([&] { archive.ReadWord(); }), "Archive serialization error: Cannot read 2 bytes, 0 readed");
-    EXPECT_EQ(messageOf([&] { archive.ReadByte(); }), "Archive serialization error: Cannot read 1 bytes, 0 readed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { archive.Read(buffer, 10); }), "Archive serialization error: Cannot read 10 bytes, 2 readed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { archive.ReadWord(); }), "Archive serialization error: Cannot read 2 bytes, 0 readed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { archive.ReadByte(); }), "Archive serialization error: Cannot read 1 bytes, 0 readed");
 
     // A caller's buffer does not grow: the write takes what fits and the archive reports it.
     uint8_t small[3];
     CMemoryFile fixed(small, 3);
     CArchive writer(&fixed);
-    EXPECT_EQ(messageOf([&] { writer.Write("abcde", 5); }), "Archive serialization error: Cannot write 5 bytes, 3 writed");
-    EXPECT_EQ(messageOf([&] { writer.WriteWord(1); }), "Archive serialization error: Cannot write 2 bytes, 0 writed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { writer.Write("abcde", 5); }), "Archive serialization error: Cannot write 5 bytes, 3 writed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { writer.WriteWord(1); }), "Archive serialization error: Cannot write 2 bytes, 0 writed");
 }
 
 TEST(EmberArchive, AForgedLengthThrowsBeforeAllocating)
@@ -115,7 +97,7 @@ TEST(EmberArchive, AForgedLengthThrowsBeforeAllocating)
     CMemoryFile file(bytes.data(), static_cast<int32_t>(bytes.size()));
     CArchive archive(&file);
     CString text;
-    EXPECT_EQ(messageOf([&] { archive.ReadString(text); }), "Archive serialization error: Cannot read 4294967280 bytes, 2 readed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { archive.ReadString(text); }), "Archive serialization error: Cannot read 4294967280 bytes, 2 readed");
     EXPECT_EQ(text.GetCapacity(), 0);
 }
 
@@ -150,5 +132,5 @@ TEST(EmberArchive, GeometryIsStoredAsItsFloatsInMemoryOrder)
     CMemoryFile cutFile(const_cast<uint8_t*>(cut), 6);
     CArchive cutArchive(&cutFile);
     CVector3 vector;
-    EXPECT_EQ(messageOf([&] { ReadGeometry(cutArchive, vector); }), "Archive serialization error: Cannot read 4 bytes, 2 readed");
+    EXPECT_EQ(embertest::fileErrorOf([&] { ReadGeometry(cutArchive, vector); }), "Archive serialization error: Cannot read 4 bytes, 2 readed");
 }

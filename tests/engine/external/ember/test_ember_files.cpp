@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 using namespace EmberParticles;
@@ -27,19 +26,6 @@ namespace
         explicit cBasePath(const std::string& path) { CFileManager::Instance().SetPath(path.c_str()); }
         ~cBasePath() { CFileManager::Instance().SetPath(""); }
     };
-
-    std::string exceptionMessage(const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const CException& e)
-        {
-            return e.GetMessage();
-        }
-        return "(no exception)";
-    }
 }
 
 TEST(EmberMemoryFile, CapacityIsAPowerOfTwoAndGrowsByDoubling)
@@ -109,7 +95,7 @@ TEST(EmberMemoryFile, ALoadedCopyLongerThanItsSourceThrows)
     char data[] = "abc";
     CMemoryFile source(data, 3);
     source.Seek(1, 0);
-    EXPECT_EQ(exceptionMessage([&] { CMemoryFile copy(source, 1000000); }), "CMemoryFile : Requested size is invalid (2 < 1000000)");
+    EXPECT_EQ(embertest::fileErrorOf([&] { CMemoryFile copy(source, 1000000); }), "CMemoryFile : Requested size is invalid (2 < 1000000)");
 }
 
 TEST(EmberInFile, AWindowCutsTransfersAndClampsSeeks)
@@ -132,8 +118,8 @@ TEST(EmberInFile, AWindowCutsTransfersAndClampsSeeks)
     CInFile rest(&base, 10, -1);
     EXPECT_EQ(rest.GetSize(), 6);
 
-    EXPECT_EQ(exceptionMessage([&] { CInFile tooLong(&base, 10, 7); }), "CInFile : Requested size is invalid (6 < 7)");
-    EXPECT_EQ(exceptionMessage([&] { CInFile pastEnd(&base, 20, -1); }), "CInFile : Requested size is invalid (-4 < -1)");
+    EXPECT_EQ(embertest::fileErrorOf([&] { CInFile tooLong(&base, 10, 7); }), "CInFile : Requested size is invalid (6 < 7)");
+    EXPECT_EQ(embertest::fileErrorOf([&] { CInFile pastEnd(&base, 20, -1); }), "CInFile : Requested size is invalid (-4 < -1)");
 }
 
 TEST(EmberInFile, TwoWindowsOnOneStreamReadTheirOwnBytes)
@@ -182,7 +168,7 @@ TEST(EmberFile, AFailedOpenIsLoggedAndTheThrowingFormThrows)
     CFile file;
     EXPECT_FALSE(file.Open("missing.ember"));
     CFileManager::CFile throwing;
-    EXPECT_EQ(exceptionMessage([&] { throwing.Open("missing.ember"); }), "CFileManager::CFile::Open(...) : FAILED : Can't open file 'missing.ember'");
+    EXPECT_EQ(embertest::fileErrorOf([&] { throwing.Open("missing.ember"); }), "CFileManager::CFile::Open(...) : FAILED : Can't open file 'missing.ember'");
     CEmberLog::Instance().Close();
 
     const std::string log = qmtest::readFile(logPath);
@@ -232,7 +218,7 @@ TEST(EmberFile, APackWindowReadsItsPartOfTheStreamAndKeepsItsTag)
         EXPECT_EQ(second.Read(b + 3, 10), 3);
         EXPECT_STREQ(a, "FIRST");
         EXPECT_STREQ(b, "second");
-        EXPECT_EQ(exceptionMessage([&] { CFile third; third.OpenPack(&shared, 10, 100, 0); }), "CInFile : Requested size is invalid (7 < 100)");
+        EXPECT_EQ(embertest::fileErrorOf([&] { CFile third; third.OpenPack(&shared, 10, 100, 0); }), "CInFile : Requested size is invalid (7 < 100)");
     }
     // The files did not own the shared stream: it is still open.
     EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);

@@ -110,6 +110,9 @@ namespace EmberParticles
 
         private:
             int32_t Left() const { return m_start + m_size - m_position; }
+            // Runs one read or write of at most nCount bytes from the window's position.
+            template <class Transfer>
+            int32_t Move(int32_t nCount, Transfer transfer);
 
             int32_t m_start;
             int32_t m_size;

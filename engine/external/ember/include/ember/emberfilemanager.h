@@ -45,6 +45,10 @@ namespace EmberParticles
             int32_t GetPackTag() const { return m_packTag; }
 
         private:
+            // Makes the window (offset, size) onto the stream file; an owned one is deleted, and
+            // its stream closed, with this file (or at once when the window cannot be made).
+            void OpenWindow(CStdioFile* pStdioFile, bool owned, int32_t nOffset, int32_t nSize, int32_t nTag);
+
             CStdioFile* m_pStdioFile = nullptr;
             CInFile* m_pInFile = nullptr;
             int32_t m_packTag = 0;
