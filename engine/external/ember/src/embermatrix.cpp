@@ -5,6 +5,7 @@
 #include "debug.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace EmberParticles
 {
@@ -139,13 +140,6 @@ namespace EmberParticles
             return index < 0 ? 0 : last;
         }
 
-        template <int R, int C>
-        void Column(const float (&m)[R][C], int col, float* out)
-        {
-            for (int i = 0; i < R; ++i)
-                out[i] = m[i][col];
-        }
-
         // Rotations about X, Y and Z in the upper 3x3 part of an identity matrix.
         template <class M>
         M Rotation3(int axis, float angle)
@@ -173,35 +167,86 @@ namespace EmberParticles
         }
     }
 
+    // ---- Shared forms ----
+
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::Identity()
+    {
+        EmberParticles::Identity(m);
+    }
+
+    template <class M, int R, int C>
+    M TMatrix<M, R, C>::operator*(const M& o) const
+    {
+        M r;
+        Multiply(m, o.m, r.m);
+        return r;
+    }
+
+    template <class M, int R, int C>
+    typename TMatrix<M, R, C>::Vector TMatrix<M, R, C>::Transform(const Vector& p) const
+    {
+        static_assert(sizeof(Vector) == R * sizeof(float));
+        float in[R], out[R];
+        std::memcpy(in, &p, sizeof(in));
+        EmberParticles::Transform(m, in, out);
+        Vector r;
+        std::memcpy(&r, out, sizeof(out));
+        return r;
+    }
+
+    template <class M, int R, int C>
+    M TMatrix<M, R, C>::Inverse() const
+    {
+        return EmberParticles::Inverse(Self(), m);
+    }
+
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::Transpose()
+    {
+        EmberParticles::Transpose(m);
+    }
+
+    template <class M, int R, int C>
+    M TMatrix<M, R, C>::RotationX(float angle) requires(R == 3) { return Rotation3<M>(0, angle); }
+    template <class M, int R, int C>
+    M TMatrix<M, R, C>::RotationY(float angle) requires(R == 3) { return Rotation3<M>(1, angle); }
+    template <class M, int R, int C>
+    M TMatrix<M, R, C>::RotationZ(float angle) requires(R == 3) { return Rotation3<M>(2, angle); }
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::RotateX(float angle) requires(R == 3) { Self() = Self() * RotationX(angle); }
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::RotateY(float angle) requires(R == 3) { Self() = Self() * RotationY(angle); }
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::RotateZ(float angle) requires(R == 3) { Self() = Self() * RotationZ(angle); }
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::PreRotateX(float angle) requires(R == 3) { Self() = RotationX(angle) * Self(); }
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::PreRotateY(float angle) requires(R == 3) { Self() = RotationY(angle) * Self(); }
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::PreRotateZ(float angle) requires(R == 3) { Self() = RotationZ(angle) * Self(); }
+    template <class M, int R, int C>
+    M TMatrix<M, R, C>::Rotation(float angle) requires(R == 2) { return Rotation2<M>(angle); }
+    template <class M, int R, int C>
+    void TMatrix<M, R, C>::Rotate(float angle) requires(R == 2) { Self() = Self() * Rotation(angle); }
+
+    template struct TMatrix<CMatrix22, 2, 2>;
+    template struct TMatrix<CMatrix23, 2, 3>;
+    template struct TMatrix<CMatrix33, 3, 3>;
+    template struct TMatrix<CMatrix34, 3, 4>;
+
     // ---- CMatrix22 ----
 
     void CMatrix22::Set(float m00, float m01, float m10, float m11)
     {
         m[0][0] = m00, m[0][1] = m01, m[1][0] = m10, m[1][1] = m11;
     }
-    void CMatrix22::Identity() { EmberParticles::Identity(m); }
-    CMatrix22 CMatrix22::Rotation(float angle) { return Rotation2<CMatrix22>(angle); }
     CMatrix22 CMatrix22::Scaling(float sx, float sy)
     {
         CMatrix22 r;
         r.Set(sx, 0, 0, sy);
         return r;
     }
-    CMatrix22 CMatrix22::operator*(const CMatrix22& o) const
-    {
-        CMatrix22 r;
-        Multiply(m, o.m, r.m);
-        return r;
-    }
-    CVector2 CMatrix22::Transform(const CVector2& p) const
-    {
-        const float in[2] = {p.x, p.y};
-        float out[2];
-        EmberParticles::Transform(m, in, out);
-        return {out[0], out[1]};
-    }
-    CMatrix22 CMatrix22::Inverse() const { return EmberParticles::Inverse(*this, m); }
-    void CMatrix22::Transpose() { EmberParticles::Transpose(m); }
     CVector2 CMatrix22::GetRow(int Row) const
     {
         const int i = CheckIndex(Row, 1, "Row>=0 && Row<=1");
@@ -212,7 +257,6 @@ namespace EmberParticles
         const int j = CheckIndex(Col, 1, "Col>=0 && Col<=1");
         return {m[0][j], m[1][j]};
     }
-    void CMatrix22::Rotate(float angle) { *this = *this * Rotation(angle); }
     void CMatrix22::ScaleRows(float sx, float sy) { EmberParticles::ScaleRows(m, {sx, sy}); }
     void CMatrix22::ScaleCols(float sx, float sy) { EmberParticles::ScaleCols(m, {sx, sy}); }
     CMatrix23 CMatrix22::ToMatrix23() const
@@ -228,8 +272,6 @@ namespace EmberParticles
     {
         m[0][0] = m00, m[0][1] = m01, m[0][2] = m02, m[1][0] = m10, m[1][1] = m11, m[1][2] = m12;
     }
-    void CMatrix23::Identity() { EmberParticles::Identity(m); }
-    CMatrix23 CMatrix23::Rotation(float angle) { return Rotation2<CMatrix23>(angle); }
     CMatrix23 CMatrix23::Scaling(float sx, float sy)
     {
         CMatrix23 r;
@@ -243,21 +285,6 @@ namespace EmberParticles
         r.Set(sx, 0, -left * sx, 0, sy, -top * sy);
         return r;
     }
-    CMatrix23 CMatrix23::operator*(const CMatrix23& o) const
-    {
-        CMatrix23 r;
-        Multiply(m, o.m, r.m);
-        return r;
-    }
-    CVector2 CMatrix23::Transform(const CVector2& p) const
-    {
-        const float in[2] = {p.x, p.y};
-        float out[2];
-        EmberParticles::Transform(m, in, out);
-        return {out[0], out[1]};
-    }
-    CMatrix23 CMatrix23::Inverse() const { return EmberParticles::Inverse(*this, m); }
-    void CMatrix23::Transpose() { EmberParticles::Transpose(m); }
     CVector2 CMatrix23::GetRow(int Row) const
     {
         const int i = CheckIndex(Row, 1, "Row>=0 && Row<=1");
@@ -268,7 +295,6 @@ namespace EmberParticles
         const int j = CheckIndex(Col, 2, "Col>=0 && Col<=2");
         return {m[0][j], m[1][j]};
     }
-    void CMatrix23::Rotate(float angle) { *this = *this * Rotation(angle); }
     void CMatrix23::ScaleRows(float sx, float sy) { EmberParticles::ScaleRows(m, {sx, sy}); }
     void CMatrix23::ScaleCols(float sx, float sy, float st) { EmberParticles::ScaleCols(m, {sx, sy, st}); }
     void CMatrix23::Translate(const CVector2& v) { m[0][2] += v.x, m[1][2] += v.y; }
@@ -298,31 +324,12 @@ namespace EmberParticles
         m[1][0] = m10, m[1][1] = m11, m[1][2] = m12;
         m[2][0] = m20, m[2][1] = m21, m[2][2] = m22;
     }
-    void CMatrix33::Identity() { EmberParticles::Identity(m); }
-    CMatrix33 CMatrix33::RotationX(float angle) { return Rotation3<CMatrix33>(0, angle); }
-    CMatrix33 CMatrix33::RotationY(float angle) { return Rotation3<CMatrix33>(1, angle); }
-    CMatrix33 CMatrix33::RotationZ(float angle) { return Rotation3<CMatrix33>(2, angle); }
     CMatrix33 CMatrix33::Scaling(float sx, float sy, float sz)
     {
         CMatrix33 r;
         r.Set(sx, 0, 0, 0, sy, 0, 0, 0, sz);
         return r;
     }
-    CMatrix33 CMatrix33::operator*(const CMatrix33& o) const
-    {
-        CMatrix33 r;
-        Multiply(m, o.m, r.m);
-        return r;
-    }
-    CVector3 CMatrix33::Transform(const CVector3& p) const
-    {
-        const float in[3] = {p.x, p.y, p.z};
-        float out[3];
-        EmberParticles::Transform(m, in, out);
-        return {out[0], out[1], out[2]};
-    }
-    CMatrix33 CMatrix33::Inverse() const { return EmberParticles::Inverse(*this, m); }
-    void CMatrix33::Transpose() { EmberParticles::Transpose(m); }
     CVector3 CMatrix33::GetRow(int Row) const
     {
         const int i = CheckIndex(Row, 2, "Row>=0 && Row<=2");
@@ -331,16 +338,8 @@ namespace EmberParticles
     CVector3 CMatrix33::GetCol(int Col) const
     {
         const int j = CheckIndex(Col, 2, "Col>=0 && Col<=2");
-        float c[3];
-        Column(m, j, c);
-        return {c[0], c[1], c[2]};
+        return {m[0][j], m[1][j], m[2][j]};
     }
-    void CMatrix33::RotateX(float angle) { *this = *this * RotationX(angle); }
-    void CMatrix33::RotateY(float angle) { *this = *this * RotationY(angle); }
-    void CMatrix33::RotateZ(float angle) { *this = *this * RotationZ(angle); }
-    void CMatrix33::PreRotateX(float angle) { *this = RotationX(angle) * *this; }
-    void CMatrix33::PreRotateY(float angle) { *this = RotationY(angle) * *this; }
-    void CMatrix33::PreRotateZ(float angle) { *this = RotationZ(angle) * *this; }
     void CMatrix33::ScaleRows(float sx, float sy, float sz) { EmberParticles::ScaleRows(m, {sx, sy, sz}); }
     void CMatrix33::ScaleCols(float sx, float sy, float sz) { EmberParticles::ScaleCols(m, {sx, sy, sz}); }
     CMatrix34 CMatrix33::ToMatrix34() const
@@ -359,31 +358,12 @@ namespace EmberParticles
         m[1][0] = m10, m[1][1] = m11, m[1][2] = m12, m[1][3] = m13;
         m[2][0] = m20, m[2][1] = m21, m[2][2] = m22, m[2][3] = m23;
     }
-    void CMatrix34::Identity() { EmberParticles::Identity(m); }
-    CMatrix34 CMatrix34::RotationX(float angle) { return Rotation3<CMatrix34>(0, angle); }
-    CMatrix34 CMatrix34::RotationY(float angle) { return Rotation3<CMatrix34>(1, angle); }
-    CMatrix34 CMatrix34::RotationZ(float angle) { return Rotation3<CMatrix34>(2, angle); }
     CMatrix34 CMatrix34::Scaling(float sx, float sy, float sz)
     {
         CMatrix34 r;
         r.Set(sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, sz, 0);
         return r;
     }
-    CMatrix34 CMatrix34::operator*(const CMatrix34& o) const
-    {
-        CMatrix34 r;
-        Multiply(m, o.m, r.m);
-        return r;
-    }
-    CVector3 CMatrix34::Transform(const CVector3& p) const
-    {
-        const float in[3] = {p.x, p.y, p.z};
-        float out[3];
-        EmberParticles::Transform(m, in, out);
-        return {out[0], out[1], out[2]};
-    }
-    CMatrix34 CMatrix34::Inverse() const { return EmberParticles::Inverse(*this, m); }
-    void CMatrix34::Transpose() { EmberParticles::Transpose(m); }
     CVector3 CMatrix34::GetRow(int Row) const
     {
         const int i = CheckIndex(Row, 2, "Row>=0 && Row<=2");
@@ -397,21 +377,13 @@ namespace EmberParticles
     CVector3 CMatrix34::GetCol(int Col) const
     {
         const int j = CheckIndex(Col, 3, "Col>=0 && Col<=3");
-        float c[3];
-        Column(m, j, c);
-        return {c[0], c[1], c[2]};
+        return {m[0][j], m[1][j], m[2][j]};
     }
     void CMatrix34::SetCol(int Col, const CVector3& v)
     {
         const int j = CheckIndex(Col, 3, "Col >= 0 && Col <= 3");
         m[0][j] = v.x, m[1][j] = v.y, m[2][j] = v.z;
     }
-    void CMatrix34::RotateX(float angle) { *this = *this * RotationX(angle); }
-    void CMatrix34::RotateY(float angle) { *this = *this * RotationY(angle); }
-    void CMatrix34::RotateZ(float angle) { *this = *this * RotationZ(angle); }
-    void CMatrix34::PreRotateX(float angle) { *this = RotationX(angle) * *this; }
-    void CMatrix34::PreRotateY(float angle) { *this = RotationY(angle) * *this; }
-    void CMatrix34::PreRotateZ(float angle) { *this = RotationZ(angle) * *this; }
     void CMatrix34::ScaleRows(float sx, float sy, float sz) { EmberParticles::ScaleRows(m, {sx, sy, sz}); }
     void CMatrix34::ScaleCols(float sx, float sy, float sz, float st) { EmberParticles::ScaleCols(m, {sx, sy, sz, st}); }
     void CMatrix34::Translate(const CVector3& v) { m[0][3] += v.x, m[1][3] += v.y, m[2][3] += v.z; }

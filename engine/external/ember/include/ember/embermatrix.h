@@ -5,58 +5,76 @@
 
 #include "ember/embervector.h"
 
+#include <type_traits>
+
 namespace EmberParticles
 {
+    // What every matrix type shares: M is the type itself, R x C its size; C = R + 1 marks the
+    // affine types, whose implied last row is (0 ... 0 1).
+    template <class M, int R, int C>
+    struct TMatrix
+    {
+        using Vector = std::conditional_t<R == 2, CVector2, CVector3>;
+
+        float m[R][C] = {};
+
+        void Zero() { *this = TMatrix(); }
+        void Identity();
+        M operator*(const M& o) const;
+        // M p; the affine types add the translation.
+        Vector Transform(const Vector& p) const;
+        // The inverse; a matrix whose determinant is below 1e-05 in magnitude comes back unchanged.
+        M Inverse() const;
+        // Swaps the linear part across the diagonal; an affine matrix keeps its translation.
+        void Transpose();
+
+        // Rotations about X, Y and Z (3-row types), zero translation.
+        static M RotationX(float angle) requires(R == 3);
+        static M RotationY(float angle) requires(R == 3);
+        static M RotationZ(float angle) requires(R == 3);
+        // this = this * rotation.
+        void RotateX(float angle) requires(R == 3);
+        void RotateY(float angle) requires(R == 3);
+        void RotateZ(float angle) requires(R == 3);
+        // this = rotation * this.
+        void PreRotateX(float angle) requires(R == 3);
+        void PreRotateY(float angle) requires(R == 3);
+        void PreRotateZ(float angle) requires(R == 3);
+        // The plane rotation [[cos, -sin], [sin, cos]] (2-row types), and this = this * rotation,
+        // which keeps the translation.
+        static M Rotation(float angle) requires(R == 2);
+        void Rotate(float angle) requires(R == 2);
+
+    private:
+        M& Self() { return static_cast<M&>(*this); }
+        const M& Self() const { return static_cast<const M&>(*this); }
+    };
+
     struct CMatrix23;
+    struct CMatrix33;
     struct CMatrix34;
 
-    struct CMatrix22
+    struct CMatrix22 : TMatrix<CMatrix22, 2, 2>
     {
-        float m[2][2] = {};
-
         void Set(float m00, float m01, float m10, float m11);
-        void Zero() { *this = CMatrix22(); }
-        void Identity();
-        static CMatrix22 Rotation(float angle);
         static CMatrix22 Scaling(float sx, float sy);
-
-        CMatrix22 operator*(const CMatrix22& o) const;
-        CVector2 Transform(const CVector2& p) const;
-        // The inverse; a matrix whose determinant is below 1e-05 in magnitude comes back unchanged.
-        CMatrix22 Inverse() const;
-        void Transpose();
         CVector2 GetRow(int Row) const;
         CVector2 GetCol(int Col) const;
-        // this = this * rotation.
-        void Rotate(float angle);
         void ScaleRows(float sx, float sy);
         void ScaleCols(float sx, float sy);
         // With zero translation.
         CMatrix23 ToMatrix23() const;
     };
 
-    struct CMatrix23
+    struct CMatrix23 : TMatrix<CMatrix23, 2, 3>
     {
-        float m[2][3] = {};
-
         void Set(float m00, float m01, float m02, float m10, float m11, float m12);
-        void Zero() { *this = CMatrix23(); }
-        void Identity();
-        static CMatrix23 Rotation(float angle);
         static CMatrix23 Scaling(float sx, float sy);
         // Maps the rectangle (left, top)-(right, bottom) onto (0, 0)-(width, height).
         static CMatrix23 RectMapping(float left, float top, float right, float bottom, float width, float height);
-
-        CMatrix23 operator*(const CMatrix23& o) const;
-        CVector2 Transform(const CVector2& p) const;
-        CMatrix23 Inverse() const;
-        // The linear part only; the translation stays.
-        void Transpose();
         // A row of the linear part (0-1); a column (0-2, 2 the translation).
         CVector2 GetRow(int Row) const;
         CVector2 GetCol(int Col) const;
-        // this = this * rotation: the translation stays.
-        void Rotate(float angle);
         void ScaleRows(float sx, float sy);
         void ScaleCols(float sx, float sy, float st);
         // translation += v.
@@ -68,65 +86,27 @@ namespace EmberParticles
         CMatrix34 ToMatrix34() const;
     };
 
-    struct CMatrix33
+    struct CMatrix33 : TMatrix<CMatrix33, 3, 3>
     {
-        float m[3][3] = {};
-
         void Set(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22);
-        void Zero() { *this = CMatrix33(); }
-        void Identity();
-        static CMatrix33 RotationX(float angle);
-        static CMatrix33 RotationY(float angle);
-        static CMatrix33 RotationZ(float angle);
         static CMatrix33 Scaling(float sx, float sy, float sz);
-
-        CMatrix33 operator*(const CMatrix33& o) const;
-        CVector3 Transform(const CVector3& p) const;
-        CMatrix33 Inverse() const;
-        void Transpose();
         CVector3 GetRow(int Row) const;
         CVector3 GetCol(int Col) const;
-        // this = this * rotation.
-        void RotateX(float angle);
-        void RotateY(float angle);
-        void RotateZ(float angle);
-        // this = rotation * this.
-        void PreRotateX(float angle);
-        void PreRotateY(float angle);
-        void PreRotateZ(float angle);
         void ScaleRows(float sx, float sy, float sz);
         void ScaleCols(float sx, float sy, float sz);
         CMatrix34 ToMatrix34() const;
     };
 
-    struct CMatrix34
+    struct CMatrix34 : TMatrix<CMatrix34, 3, 4>
     {
-        float m[3][4] = {};
-
         void Set(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
                  float m20, float m21, float m22, float m23);
-        void Zero() { *this = CMatrix34(); }
-        void Identity();
-        static CMatrix34 RotationX(float angle);
-        static CMatrix34 RotationY(float angle);
-        static CMatrix34 RotationZ(float angle);
         static CMatrix34 Scaling(float sx, float sy, float sz);
-
-        CMatrix34 operator*(const CMatrix34& o) const;
-        CVector3 Transform(const CVector3& p) const;
-        CMatrix34 Inverse() const;
-        void Transpose();
         // A row of the linear part (0-2); a column (0-3, 3 the translation).
         CVector3 GetRow(int Row) const;
         void SetRow(int Row, const CVector3& v);
         CVector3 GetCol(int Col) const;
         void SetCol(int Col, const CVector3& v);
-        void RotateX(float angle);
-        void RotateY(float angle);
-        void RotateZ(float angle);
-        void PreRotateX(float angle);
-        void PreRotateY(float angle);
-        void PreRotateZ(float angle);
         void ScaleRows(float sx, float sy, float sz);
         void ScaleCols(float sx, float sy, float sz, float st);
         void Translate(const CVector3& v);
