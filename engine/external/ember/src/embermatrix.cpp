@@ -155,6 +155,13 @@ namespace EmberParticles
             return r;
         }
 
+        // The matrix a rotation mix-in belongs to.
+        template <class M, class Mixin>
+        M& Self(Mixin* mixin)
+        {
+            return static_cast<M&>(*mixin);
+        }
+
         template <class M>
         M Rotation2(float angle)
         {
@@ -207,33 +214,40 @@ namespace EmberParticles
         EmberParticles::Transpose(m);
     }
 
-    template <class M, int R, int C>
-    M TMatrix<M, R, C>::RotationX(float angle) requires(R == 3) { return Rotation3<M>(0, angle); }
-    template <class M, int R, int C>
-    M TMatrix<M, R, C>::RotationY(float angle) requires(R == 3) { return Rotation3<M>(1, angle); }
-    template <class M, int R, int C>
-    M TMatrix<M, R, C>::RotationZ(float angle) requires(R == 3) { return Rotation3<M>(2, angle); }
-    template <class M, int R, int C>
-    void TMatrix<M, R, C>::RotateX(float angle) requires(R == 3) { Self() = Self() * RotationX(angle); }
-    template <class M, int R, int C>
-    void TMatrix<M, R, C>::RotateY(float angle) requires(R == 3) { Self() = Self() * RotationY(angle); }
-    template <class M, int R, int C>
-    void TMatrix<M, R, C>::RotateZ(float angle) requires(R == 3) { Self() = Self() * RotationZ(angle); }
-    template <class M, int R, int C>
-    void TMatrix<M, R, C>::PreRotateX(float angle) requires(R == 3) { Self() = RotationX(angle) * Self(); }
-    template <class M, int R, int C>
-    void TMatrix<M, R, C>::PreRotateY(float angle) requires(R == 3) { Self() = RotationY(angle) * Self(); }
-    template <class M, int R, int C>
-    void TMatrix<M, R, C>::PreRotateZ(float angle) requires(R == 3) { Self() = RotationZ(angle) * Self(); }
-    template <class M, int R, int C>
-    M TMatrix<M, R, C>::Rotation(float angle) requires(R == 2) { return Rotation2<M>(angle); }
-    template <class M, int R, int C>
-    void TMatrix<M, R, C>::Rotate(float angle) requires(R == 2) { Self() = Self() * Rotation(angle); }
+    template <class M>
+    M TRotations3<M>::RotationX(float angle) { return Rotation3<M>(0, angle); }
+    template <class M>
+    M TRotations3<M>::RotationY(float angle) { return Rotation3<M>(1, angle); }
+    template <class M>
+    M TRotations3<M>::RotationZ(float angle) { return Rotation3<M>(2, angle); }
+    template <class M>
+    void TRotations3<M>::RotateX(float angle) { Self<M>(this) = Self<M>(this) * RotationX(angle); }
+    template <class M>
+    void TRotations3<M>::RotateY(float angle) { Self<M>(this) = Self<M>(this) * RotationY(angle); }
+    template <class M>
+    void TRotations3<M>::RotateZ(float angle) { Self<M>(this) = Self<M>(this) * RotationZ(angle); }
+    template <class M>
+    void TRotations3<M>::PreRotateX(float angle) { Self<M>(this) = RotationX(angle) * Self<M>(this); }
+    template <class M>
+    void TRotations3<M>::PreRotateY(float angle) { Self<M>(this) = RotationY(angle) * Self<M>(this); }
+    template <class M>
+    void TRotations3<M>::PreRotateZ(float angle) { Self<M>(this) = RotationZ(angle) * Self<M>(this); }
+
+    template <class M>
+    M TRotation2<M>::Rotation(float angle) { return Rotation2<M>(angle); }
+    template <class M>
+    void TRotation2<M>::Rotate(float angle) { Self<M>(this) = Self<M>(this) * Rotation(angle); }
 
     template struct TMatrix<CMatrix22, 2, 2>;
     template struct TMatrix<CMatrix23, 2, 3>;
     template struct TMatrix<CMatrix33, 3, 3>;
     template struct TMatrix<CMatrix34, 3, 4>;
+    template struct TRotation2<CMatrix22>;
+    template struct TRotation2<CMatrix23>;
+    template struct TRotations3<CMatrix33>;
+    template struct TRotations3<CMatrix34>;
+    static_assert(sizeof(CMatrix22) == 16 && sizeof(CMatrix23) == 24 && sizeof(CMatrix33) == 36 && sizeof(CMatrix34) == 48);
+    static_assert(std::is_standard_layout_v<CMatrix34> && std::is_trivially_copyable_v<CMatrix34>);
 
     // ---- CMatrix22 ----
 

@@ -28,33 +28,42 @@ namespace EmberParticles
         // Swaps the linear part across the diagonal; an affine matrix keeps its translation.
         void Transpose();
 
-        // Rotations about X, Y and Z (3-row types), zero translation.
-        static M RotationX(float angle) requires(R == 3);
-        static M RotationY(float angle) requires(R == 3);
-        static M RotationZ(float angle) requires(R == 3);
-        // this = this * rotation.
-        void RotateX(float angle) requires(R == 3);
-        void RotateY(float angle) requires(R == 3);
-        void RotateZ(float angle) requires(R == 3);
-        // this = rotation * this.
-        void PreRotateX(float angle) requires(R == 3);
-        void PreRotateY(float angle) requires(R == 3);
-        void PreRotateZ(float angle) requires(R == 3);
-        // The plane rotation [[cos, -sin], [sin, cos]] (2-row types), and this = this * rotation,
-        // which keeps the translation.
-        static M Rotation(float angle) requires(R == 2);
-        void Rotate(float angle) requires(R == 2);
-
     private:
         M& Self() { return static_cast<M&>(*this); }
         const M& Self() const { return static_cast<const M&>(*this); }
+    };
+
+    // Rotations of the 3-row types about X, Y and Z, zero translation.
+    template <class M>
+    struct TRotations3
+    {
+        static M RotationX(float angle);
+        static M RotationY(float angle);
+        static M RotationZ(float angle);
+        // this = this * rotation.
+        void RotateX(float angle);
+        void RotateY(float angle);
+        void RotateZ(float angle);
+        // this = rotation * this.
+        void PreRotateX(float angle);
+        void PreRotateY(float angle);
+        void PreRotateZ(float angle);
+    };
+
+    // The plane rotation of the 2-row types: [[cos, -sin], [sin, cos]], zero translation.
+    template <class M>
+    struct TRotation2
+    {
+        static M Rotation(float angle);
+        // this = this * rotation, which keeps the translation.
+        void Rotate(float angle);
     };
 
     struct CMatrix23;
     struct CMatrix33;
     struct CMatrix34;
 
-    struct CMatrix22 : TMatrix<CMatrix22, 2, 2>
+    struct CMatrix22 : TMatrix<CMatrix22, 2, 2>, TRotation2<CMatrix22>
     {
         void Set(float m00, float m01, float m10, float m11);
         static CMatrix22 Scaling(float sx, float sy);
@@ -66,7 +75,7 @@ namespace EmberParticles
         CMatrix23 ToMatrix23() const;
     };
 
-    struct CMatrix23 : TMatrix<CMatrix23, 2, 3>
+    struct CMatrix23 : TMatrix<CMatrix23, 2, 3>, TRotation2<CMatrix23>
     {
         void Set(float m00, float m01, float m02, float m10, float m11, float m12);
         static CMatrix23 Scaling(float sx, float sy);
@@ -86,7 +95,7 @@ namespace EmberParticles
         CMatrix34 ToMatrix34() const;
     };
 
-    struct CMatrix33 : TMatrix<CMatrix33, 3, 3>
+    struct CMatrix33 : TMatrix<CMatrix33, 3, 3>, TRotations3<CMatrix33>
     {
         void Set(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22);
         static CMatrix33 Scaling(float sx, float sy, float sz);
@@ -97,7 +106,7 @@ namespace EmberParticles
         CMatrix34 ToMatrix34() const;
     };
 
-    struct CMatrix34 : TMatrix<CMatrix34, 3, 4>
+    struct CMatrix34 : TMatrix<CMatrix34, 3, 4>, TRotations3<CMatrix34>
     {
         void Set(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
                  float m20, float m21, float m22, float m23);
