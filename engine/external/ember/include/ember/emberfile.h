@@ -1,5 +1,7 @@
 // The particle library's file layer: an abstract file with a C-runtime file, a growable memory
 // file and a window onto part of another file. Sizes and positions are 32-bit byte counts.
+// The layer lives in EmberParticles::Engine; code inside EmberParticles reaches the program's
+// engine as ::Engine.
 #pragma once
 
 #include <cstdint>
