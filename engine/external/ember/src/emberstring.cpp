@@ -112,7 +112,7 @@ namespace EmberParticles
         if (m_pBuffer == EmptyChars())
             return;
         CStringData* data = GetData();
-        EMBER_ASSERT(data->m_nRefs.load() != 0);
+        EMBER_ASSERT(GetData()->m_nRefs != 0);
         // A locked block belongs to this string alone.
         if (data->m_nRefs.load() < 0 || data->m_nRefs.fetch_sub(1) == 1)
         {
