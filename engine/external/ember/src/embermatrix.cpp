@@ -30,7 +30,9 @@ namespace EmberParticles
             for (int i = 0; i < R; ++i)
                 for (int j = 0; j < C; ++j)
                 {
-                    float sum = kAffine<R, C> && j == R ? a[i][R] : 0.0f;
+                    float sum = 0.0f;
+                    if constexpr (kAffine<R, C>)
+                        sum = j == R ? a[i][R] : 0.0f;
                     for (int k = 0; k < R; ++k)
                         sum += a[i][k] * b[k][j];
                     out[i][j] = sum;
@@ -42,7 +44,9 @@ namespace EmberParticles
         {
             for (int i = 0; i < R; ++i)
             {
-                float sum = kAffine<R, C> ? m[i][R] : 0.0f;
+                float sum = 0.0f;
+                if constexpr (kAffine<R, C>)
+                    sum = m[i][R];
                 for (int k = 0; k < R; ++k)
                     sum += m[i][k] * p[k];
                 out[i] = sum;
