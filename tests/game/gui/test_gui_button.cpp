@@ -5,6 +5,10 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
+#include "resource/resource.h"
+#include "sound/soundresource.h"
+#include "sound/soundmanager.h"
+#include "soundfiles.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@ namespace
         {
             GuiTest::SetUp();
             s_calls.clear();
+            writeData("click.wav", soundtest::wave16(1, 22050, 2205));
             startGui();
         }
     };
@@ -166,5 +171,32 @@ namespace
         EXPECT_FALSE(button.isInside(Engine::cVector2(110, 110)));
         button.draw();
         EXPECT_EQ(m_renderer->getQueuedQuads(), 0u);
+    }
+
+    TEST_F(GuiButtonTest, TheClickSoundIsHeldWhileTheButtonLivesAndPlaysOnAClick)
+    {
+        auto sound = std::make_unique<Engine::cSoundManager>();
+        // The test's own use of the sound, to watch the count.
+        Engine::cSoundResource* click = m_resources->getSound("click.wav");
+        auto uses = [click] { return static_cast<Engine::cResource*>(click)->getUseCount(); };
+        ASSERT_EQ(uses(), 1);
+        {
+            guiManager manager;
+            const std::string xml = "<b><button>" + box("out", 0, 0, 50, 50, "FFFFFFFF") + "</button><sounds click=\"click.wav\"/></b>";
+            auto* button = new guiButton(1, node(xml));
+            manager.add(button);
+            EXPECT_EQ(uses(), 2);
+            // Loading again gives the first use back before taking a new one.
+            button->load(node(xml));
+            EXPECT_EQ(uses(), 2);
+            press(10, 10);
+            frame(manager);
+            release(10, 10);
+            EXPECT_EQ(frame(manager), 1);
+        }
+        EXPECT_EQ(uses(), 1) << "the button gave its use back";
+        // The audio buffers belong to the sound manager's device: resources go first.
+        m_resources.reset();
+        sound.reset();
     }
 }
