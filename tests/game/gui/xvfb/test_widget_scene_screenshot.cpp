@@ -6,21 +6,16 @@
 // X display with QUILLMARCH_WRITE_GOLDEN=1 set, for example
 //   QUILLMARCH_WRITE_GOLDEN=1 SDL_VIDEODRIVER=x11 DISPLAY=:1 tests/game/game_gui_xvfb_tests
 // then look at tests/game/gui/golden/widget_scene.png before committing it.
-#include "gfxtestkit.h"
-#include "screenshot.h"
+#include "goldenscene.h"
 
 #include "controls/glowbuttons.h"
 #include "gui/guibutton.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
-#include "image/imagedecode.h"
 #include "ui/guibuttonex.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -28,20 +23,7 @@ namespace
 
     constexpr int kWidth = 960, kHeight = 640;
     constexpr uint32_t kBackground = 0x203040;
-    // As the drawing layer's golden test: a pixel differs when a channel is more than 24 off,
-    // and at most 0.2 % of the pixels may differ.
-    constexpr int kChannelTolerance = 24;
-    constexpr double kMaxDifferingFraction = 0.002;
-
     const std::string kGolden = "game/gui/golden/widget_scene.png";
-
-    std::string readBytes(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
 
     // A face of a button: a frame of one colour around a vertical gradient of another.
     std::string buttonFace(uint32_t frame, uint32_t top, uint32_t bottom)
@@ -63,13 +45,6 @@ namespace
     class WidgetSceneScreenshot : public GfxTest
     {
     protected:
-        void copyDefaultFonts()
-        {
-            const std::filesystem::path fonts = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../data/fonts";
-            for (const char* name : {"regular_16.fnt", "regular_16.png", "regular_24.fnt", "regular_24.png"})
-                writeData(std::string("fonts/") + name, readBytes(fonts / name));
-        }
-
         void writeArt()
         {
             writeData("out.raw", buttonFace(0xFF202020, 0xFF60A0E0, 0xFF2050A0));
@@ -143,7 +118,7 @@ namespace
         m_desktop.m_height = 1024;
         m_desktop.m_workWidth = 1280;
         m_desktop.m_workHeight = 984;
-        copyDefaultFonts();
+        goldentest::copyDefaultFonts([this](const std::string& path, const std::string& bytes) { writeData(path, bytes); });
         writeArt();
         startConfig();
         m_settings->setInt("graphics", "width", kWidth);
@@ -160,41 +135,9 @@ namespace
         sWindowRect client;
         ASSERT_TRUE(m_window->getClientRect(client));
         windowtest::sPicture screen;
-        const std::string shot = qmtest::caseDir() + "/screen.ppm";
-        bool shown = false;
-        for (int attempt = 0; attempt < 5 && !shown; ++attempt)
-        {
-            drawScene(manager);
-            ASSERT_TRUE(windowtest::takeScreenshot(shot, screen)) << "import failed";
-            shown = screen.at(client.left + 1, client.top + 1) == kBackground;
-        }
-        ASSERT_TRUE(shown) << "the scene's background is not on the screen";
-
-        if (std::getenv("QUILLMARCH_WRITE_GOLDEN"))
-        {
-            std::ostringstream crop;
-            crop << kWidth << 'x' << kHeight << '+' << client.left << '+' << client.top;
-            std::string output;
-            ASSERT_EQ(windowtest::runProgram({"convert", shot, "-crop", crop.str(), "+repage", "-strip", "-define",
-                                              "png:exclude-chunk=gAMA,cHRM,bKGD,date,time,tIME", "PNG24:" + qmtest::sourcePath(kGolden)},
-                                             output),
-                      0);
-        }
-
-        const std::string png = qmtest::readFile(qmtest::sourcePath(kGolden));
-        sDecodedImage golden;
-        ASSERT_TRUE(decodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), golden)) << "cannot decode " << kGolden;
-        ASSERT_EQ(golden.m_width, static_cast<uint32_t>(kWidth));
-        ASSERT_EQ(golden.m_height, static_cast<uint32_t>(kHeight));
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const uint8_t* bgra = &golden.m_pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
-                const uint32_t expected = static_cast<uint32_t>(bgra[2]) << 16 | static_cast<uint32_t>(bgra[1]) << 8 | bgra[0];
-                differing += near(screen.at(client.left + x, client.top + y), expected, kChannelTolerance) ? 0 : 1;
-            }
-        EXPECT_LE(differing, static_cast<int>(kMaxDifferingFraction * kWidth * kHeight))
-            << differing << " of " << kWidth * kHeight << " pixels differ from " << kGolden;
+        goldentest::showScene([&] { drawScene(manager); }, client, kBackground, screen);
+        if (HasFatalFailure())
+            return;
+        goldentest::expectGolden(screen, client, kWidth, kHeight, kGolden);
     }
 }
