@@ -8,14 +8,13 @@
 
 namespace
 {
-    const Engine::cVector2 kNoPosition;
     // A full fade takes 1 / 5 seconds.
     constexpr float kFadeRate = 5.0f;
 }
 
-guiImage::guiImage(int id) : guiObject(id) {}
+guiImage::guiImage(int id) : guiDrawnObject(id) {}
 
-guiImage::guiImage(int id, Engine::iXML* node) : guiObject(id)
+guiImage::guiImage(int id, Engine::iXML* node) : guiDrawnObject(id)
 {
     if (!node)
         return;
@@ -23,7 +22,7 @@ guiImage::guiImage(int id, Engine::iXML* node) : guiObject(id)
     m_sprite = new gfxSprite(node, nullptr);
 }
 
-guiImage::guiImage(int id, Engine::iXML* node, const char* childName) : guiObject(id)
+guiImage::guiImage(int id, Engine::iXML* node, const char* childName) : guiDrawnObject(id)
 {
     if (Engine::iXML* element = findElement(node, childName))
     {
@@ -58,50 +57,9 @@ void guiImage::draw()
     m_sprite->renderAt(position.x + m_offset.x, position.y + m_offset.y);
 }
 
-void guiImage::setColor(uint32_t argb)
+gfxObject* guiImage::getDrawn() const
 {
-    m_color = argb;
-    if (m_sprite)
-        m_sprite->setColor(argb);
-}
-
-const Engine::cVector2& guiImage::getPosition()
-{
-    return m_sprite ? m_sprite->getPosition() : kNoPosition;
-}
-
-void guiImage::setPosition(const Engine::cVector2& position)
-{
-    if (m_sprite)
-        m_sprite->setPosition(position);
-}
-
-int guiImage::getAnchor()
-{
-    return m_sprite ? static_cast<int>(m_sprite->getAnchor()) : 0;
-}
-
-void guiImage::setAnchor(int anchor)
-{
-    if (m_sprite)
-        m_sprite->setAnchor(static_cast<uint32_t>(anchor));
-}
-
-bool guiImage::isAnchorRelativeParent()
-{
-    return m_sprite && m_sprite->isAnchorRelativeParent();
-}
-
-void guiImage::setAnchorRelativeParent(bool relative)
-{
-    if (m_sprite)
-        m_sprite->setAnchorRelativeParent(relative);
-}
-
-void guiImage::reload()
-{
-    if (m_sprite)
-        m_sprite->reload();
+    return m_sprite;
 }
 
 void guiImage::setSprite(gfxSprite* sprite)

@@ -3,7 +3,7 @@
 // Images never take the pointer.
 #pragma once
 
-#include "gui/guiobject.h"
+#include "gui/guidrawnobject.h"
 
 class gfxSprite;
 
@@ -12,7 +12,7 @@ namespace Engine
     class iXML;
 }
 
-class guiImage : public guiObject
+class guiImage : public guiDrawnObject
 {
 public:
     // "deep" and the sprite from the node.
@@ -26,15 +26,6 @@ public:
 
     // The sprite at its position + the origin.
     void draw() override;
-    // Stores the colour and gives it to the sprite.
-    void setColor(uint32_t argb) override;
-    const Engine::cVector2& getPosition() override;
-    void setPosition(const Engine::cVector2& position) override;
-    int getAnchor() override;
-    void setAnchor(int anchor) override;
-    bool isAnchorRelativeParent() override;
-    void setAnchorRelativeParent(bool relative) override;
-    void reload() override;
     // Replaces the sprite (owned from now on), deleting the previous one unless it is the same.
     virtual void setSprite(gfxSprite* sprite);
 
@@ -45,6 +36,7 @@ public:
     gfxSprite* getSprite() const { return m_sprite; }
 
 protected:
+    gfxObject* getDrawn() const override;
     // No sprite yet; subclasses build their own kind.
     explicit guiImage(int id);
     // The element the widget reads: the node, or its named child (null when missing).

@@ -8,17 +8,16 @@
 
 namespace
 {
-    const Engine::cVector2 kNoPosition;
     const std::wstring kNoText;
 }
 
-guiText::guiText(int id, Engine::iXML* node) : guiObject(id)
+guiText::guiText(int id, Engine::iXML* node) : guiDrawnObject(id)
 {
     if (node)
         load(node);
 }
 
-guiText::guiText(int id, Engine::iXML* node, const char* childName) : guiObject(id)
+guiText::guiText(int id, Engine::iXML* node, const char* childName) : guiDrawnObject(id)
 {
     Engine::iXML* child = nullptr;
     if (node && childName && node->getChild(childName, child))
@@ -53,50 +52,9 @@ void guiText::draw()
     drawAt(Engine::cVector2(m_offset.x + position.x, m_offset.y + position.y));
 }
 
-void guiText::setColor(uint32_t argb)
+gfxObject* guiText::getDrawn() const
 {
-    m_color = argb;
-    if (m_font)
-        m_font->setColor(argb);
-}
-
-const Engine::cVector2& guiText::getPosition()
-{
-    return m_font ? m_font->getPosition() : kNoPosition;
-}
-
-void guiText::setPosition(const Engine::cVector2& position)
-{
-    if (m_font)
-        m_font->setPosition(position);
-}
-
-int guiText::getAnchor()
-{
-    return m_font ? static_cast<int>(m_font->getAnchor()) : 0;
-}
-
-void guiText::setAnchor(int anchor)
-{
-    if (m_font)
-        m_font->setAnchor(static_cast<uint32_t>(anchor));
-}
-
-bool guiText::isAnchorRelativeParent()
-{
-    return m_font && m_font->isAnchorRelativeParent();
-}
-
-void guiText::setAnchorRelativeParent(bool relative)
-{
-    if (m_font)
-        m_font->setAnchorRelativeParent(relative);
-}
-
-void guiText::reload()
-{
-    if (m_font)
-        m_font->reload();
+    return m_font;
 }
 
 void guiText::drawAt(const Engine::cVector2& point)

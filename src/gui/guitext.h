@@ -2,7 +2,7 @@
 // after whatever it is given; guiTextUrgent is a text whose alpha pulses without end.
 #pragma once
 
-#include "gui/guiobject.h"
+#include "gui/guidrawnobject.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ namespace Engine
     class iXML;
 }
 
-class guiText : public guiObject
+class guiText : public guiDrawnObject
 {
 public:
     // Loaded from the node itself; a null node leaves the text without a font.
@@ -27,17 +27,6 @@ public:
 
     // Draws at the origin + the font's position.
     void draw() override;
-    // Stores the colour and gives it to the font.
-    void setColor(uint32_t argb) override;
-    const Engine::cVector2& getPosition() override;
-    void setPosition(const Engine::cVector2& position) override;
-    int getAnchor() override;
-    void setAnchor(int anchor) override;
-    bool isAnchorRelativeParent() override;
-    void setAnchorRelativeParent(bool relative) override;
-    // Reloads the font's page texture.
-    void reload() override;
-
     // Draws the current text at the point.
     virtual void drawAt(const Engine::cVector2& point);
     // Shows the text between the fixed texts, each piece localised by the font.
@@ -59,6 +48,7 @@ public:
     gfxFont* getFont() const { return m_font; }
 
 protected:
+    gfxObject* getDrawn() const override;
     // A new font from the element, then "deep", "string_before" and "string_after".
     void load(Engine::iXML* node);
 

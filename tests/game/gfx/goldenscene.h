@@ -94,4 +94,31 @@ namespace goldentest
         EXPECT_LE(differing, static_cast<int>(kMaxDifferingFraction * width * height))
             << differing << " of " << width * height << " pixels differ from " << golden;
     }
+
+    // A scene in a window of the game size on the Xvfb screen, with the default fonts in the
+    // data folder and the renderer at that logical size.
+    class GoldenSceneTest : public gfxtest::GfxTest
+    {
+    protected:
+        // Writes the default fonts and whatever writeArt puts into the data folder, then starts
+        // the configuration, the graphics device and the renderer.
+        void startGoldenScene(int width, int height, const std::function<void()>& writeArt)
+        {
+            // The desktop of the Xvfb screen, so the centred window lies wholly on it.
+            m_desktop.m_width = 1280;
+            m_desktop.m_height = 1024;
+            m_desktop.m_workWidth = 1280;
+            m_desktop.m_workHeight = 984;
+            copyDefaultFonts([this](const std::string& path, const std::string& bytes) { writeData(path, bytes); });
+            if (writeArt)
+                writeArt();
+            startConfig();
+            // The game size of the renderer's logical screen, so glyphs land one texel to a pixel.
+            m_settings->setInt("graphics", "width", width);
+            m_settings->setInt("graphics", "height", height);
+            startGraphics(width, height);
+            m_renderer = gfxRenderer::getInstance();
+            m_renderer->init(1000, width, height);
+        }
+    };
 }

@@ -18,7 +18,7 @@ namespace
 
     const std::string kGolden = "game/gfx/golden/text_scene.png";
 
-    class TextSceneScreenshot : public GfxTest
+    class TextSceneScreenshot : public goldentest::GoldenSceneTest
     {
     protected:
         // One frame of the scene, from clear to present.
@@ -43,20 +43,9 @@ namespace
 
     TEST_F(TextSceneScreenshot, MatchesTheGoldenImage)
     {
-        // The desktop of the Xvfb screen, so the centred window lies wholly on it.
-        m_desktop.m_width = 1280;
-        m_desktop.m_height = 1024;
-        m_desktop.m_workWidth = 1280;
-        m_desktop.m_workHeight = 984;
-        goldentest::copyDefaultFonts([this](const std::string& path, const std::string& bytes) { writeData(path, bytes); });
-        writeData("quad.raw", rawImage(4, 4, [](int x, int y) { return y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite); }));
-        startConfig();
-        // The game size of the renderer's logical screen, so glyphs land one texel to a pixel.
-        m_settings->setInt("graphics", "width", kWidth);
-        m_settings->setInt("graphics", "height", kHeight);
-        startGraphics(kWidth, kHeight);
-        m_renderer = gfxRenderer::getInstance();
-        m_renderer->init(1000, kWidth, kHeight);
+        startGoldenScene(kWidth, kHeight, [this] {
+            writeData("quad.raw", rawImage(4, 4, [](int x, int y) { return y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite); }));
+        });
 
         auto small = std::make_unique<gfxFont>(parseNode("<font texture=\"fonts/regular_16.png\" font=\"fonts/regular_16.fnt\" localized=\"0\" align=\"1\" color=\"FFFFFF\"/>").get());
         auto large = std::make_unique<gfxFont>(parseNode("<font texture=\"fonts/regular_24.png\" font=\"fonts/regular_24.fnt\" localized=\"0\" align=\"1\" color=\"FFD040\"/>").get());

@@ -42,7 +42,7 @@ namespace
         });
     }
 
-    class WidgetSceneScreenshot : public GfxTest
+    class WidgetSceneScreenshot : public goldentest::GoldenSceneTest
     {
     protected:
         void writeArt()
@@ -114,18 +114,7 @@ namespace
 
     TEST_F(WidgetSceneScreenshot, MatchesTheGoldenImage)
     {
-        m_desktop.m_width = 1280;
-        m_desktop.m_height = 1024;
-        m_desktop.m_workWidth = 1280;
-        m_desktop.m_workHeight = 984;
-        goldentest::copyDefaultFonts([this](const std::string& path, const std::string& bytes) { writeData(path, bytes); });
-        writeArt();
-        startConfig();
-        m_settings->setInt("graphics", "width", kWidth);
-        m_settings->setInt("graphics", "height", kHeight);
-        startGraphics(kWidth, kHeight);
-        m_renderer = gfxRenderer::getInstance();
-        m_renderer->init(1000, kWidth, kHeight);
+        startGoldenScene(kWidth, kHeight, [this] { writeArt(); });
 
         guiManager manager;
         buildScene(manager);
