@@ -187,8 +187,10 @@ int guiManager::update(float dt, bool* outCaptured)
         child->setMouseOver(true);
         if (down)
             child->onMouseMove(m_pointer);
+        // The id is read first: a click's listeners may delete the child (a screen that closes).
+        const int id = child->m_id;
         if (down != m_wasDown && result == 0 && child->setPressed(down))
-            result = child->m_id;
+            result = id;
     }
     if (outCaptured)
         *outCaptured = m_captured != nullptr;

@@ -47,10 +47,17 @@ namespace
     };
 
     std::vector<int> s_released;
+    guiManager* s_closing = nullptr;
 
     void onRelease(guiButton* button)
     {
         s_released.push_back(button->getId());
+    }
+
+    // A listener that closes what it belongs to: the clicked button is deleted during the click.
+    void deleteOnRelease(guiButton* button)
+    {
+        s_closing->deleteObject(button->getId());
     }
 
     class GuiManagerTest : public GuiTest
@@ -270,5 +277,21 @@ namespace
         // The pointer is still down: the next frame sees it as a fresh press.
         frame(manager);
         EXPECT_EQ(probe->presses, (std::vector<bool>{true, true}));
+    }
+
+    TEST_F(GuiManagerTest, AButtonDeletedByItsOwnClickIsStillReported)
+    {
+        guiManager manager;
+        s_closing = &manager;
+        guiButton* closing = button(9, 100, 100, 0.0f);
+        closing->removeActionListener("release", onRelease);
+        closing->addActionListener("release", deleteOnRelease, 0);
+        manager.add(closing);
+        manager.add(button(8, 400, 100, 0.0f));
+        EXPECT_EQ(click(manager, 120, 120), (std::vector<int>{0, 9}));
+        EXPECT_EQ(manager.getObject(9), nullptr);
+        EXPECT_EQ(manager.getCaptured(), nullptr);
+        EXPECT_EQ(click(manager, 420, 120), (std::vector<int>{0, 8}));
+        s_closing = nullptr;
     }
 }
