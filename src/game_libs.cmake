@@ -25,3 +25,26 @@ add_custom_command(OUTPUT ${QM_DEFAULT_FONTS}
 add_custom_target(qm_default_fonts ALL DEPENDS ${QM_DEFAULT_FONTS})
 # Whatever links the drawing layer finds the default fonts made.
 add_dependencies(qm_game_gfx qm_default_fonts)
+
+# Shell services that the widgets and effects reach (the accessors of the shell's singletons);
+# no GUI type lives here.
+file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
+list(REMOVE_ITEM QM_COMMON_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/common/main.cpp
+  ${PROJECT_SOURCE_DIR}/src/common/pointer.cpp
+  ${PROJECT_SOURCE_DIR}/src/common/anchors.cpp)
+add_library(qm_common STATIC ${QM_COMMON_SOURCES})
+target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(qm_common PUBLIC qm_engine)
+qm_warnings(qm_common)
+
+# The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
+# texts, glow, and the particle effects they draw (widgets and effects call each other).
+file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/gui/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
+add_library(qm_gui STATIC ${QM_GUI_SOURCES})
+target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
+qm_warnings(qm_gui)

@@ -40,6 +40,11 @@ gfxRenderer* gfxRenderer::getInstance()
     return s_instance;
 }
 
+gfxRenderer* gfxRenderer::findInstance()
+{
+    return s_instance;
+}
+
 void gfxRenderer::destroyInstance()
 {
     delete s_instance;

@@ -94,6 +94,9 @@ public:
 
     // The renderer, created on first use from the graphics device's drawing device.
     static gfxRenderer* getInstance();
+    // The renderer when one exists, else null (for code that must not create one, such as a
+    // clean-up after the renderer was deleted).
+    static gfxRenderer* findInstance();
     // Deletes the renderer; the next getInstance makes a new one.
     static void destroyInstance();
     // The developer overlay, creating the renderer first when needed.
@@ -148,6 +151,10 @@ public:
     // Clips later drawing to the rectangle through the stencil; null stops clipping. The caller
     // flushes first.
     void setClipRect(const Engine::cRect* rect);
+
+    // The drawing device the renderer draws on, or null without a graphics device. Code that
+    // sets device states of its own flushes the batch first.
+    Engine::iDevice* getDevice() const { return m_device; }
 
     // Draw calls made since the renderer was created (a figure for tests and benchmarks).
     uint32_t getDrawCallCount() const { return m_drawCalls; }

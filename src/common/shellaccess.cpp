@@ -1,0 +1,17 @@
+// The shell's singleton pointers.
+#include "common/shellaccess.h"
+
+namespace
+{
+    cExplodingManager* s_explodingManager = nullptr;
+}
+
+cExplodingManager* getExplodingManager()
+{
+    return s_explodingManager;
+}
+
+void setExplodingManager(cExplodingManager* manager)
+{
+    s_explodingManager = manager;
+}

@@ -1,0 +1,10 @@
+// Accessors of the shell's process-wide singletons; each answers null until the shell creates
+// the object and again after it deletes it.
+#pragma once
+
+class cExplodingManager;
+
+// The exploding manager, or null.
+cExplodingManager* getExplodingManager();
+// Installs the exploding manager (null when it is deleted); the shell owns it.
+void setExplodingManager(cExplodingManager* manager);

@@ -1,0 +1,210 @@
+// The GUI manager: ownership and depth order of the children, and the routing of pointer 0.
+#include "gui/guimanager.h"
+
+#include "common/pointer.h"
+#include "debug.h"
+#include "gui/guiobject.h"
+
+#include <algorithm>
+
+guiManager::~guiManager()
+{
+    clear();
+}
+
+bool guiManager::lessByDepth(const guiObject* left, const guiObject* right)
+{
+    return left->m_depth < right->m_depth;
+}
+
+void guiManager::add(guiObject* widget)
+{
+    if (!widget)
+        return;
+    m_objects.push_back(widget);
+    if (widget->m_depth == 0.0f)
+    {
+        ++m_autoDepthCount;
+        widget->m_depth = static_cast<float>(m_autoDepthCount) * 0.00001f;
+    }
+    // A stable sort: children of equal depth always keep the order in which they were added,
+    // however many there are.
+    std::stable_sort(m_objects.begin(), m_objects.end(), lessByDepth);
+}
+
+guiObject* guiManager::getObject(int id)
+{
+    for (guiObject* child : m_objects)
+        if (child->m_id == id)
+            return child;
+    return nullptr;
+}
+
+guiObject* guiManager::removeObject(int id)
+{
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [id](const guiObject* child) { return child->m_id == id; });
+    if (it == m_objects.end())
+        return nullptr;
+    guiObject* child = *it;
+    m_objects.erase(it);
+    if (child == m_captured)
+        m_captured = nullptr;
+    return child;
+}
+
+void guiManager::deleteObject(int id)
+{
+    delete removeObject(id);
+}
+
+void guiManager::clear()
+{
+    while (!m_objects.empty())
+    {
+        guiObject* last = m_objects.back();
+        m_objects.pop_back();
+        delete last;
+    }
+    m_wasDown = false;
+    m_captured = nullptr;
+}
+
+void guiManager::setObjectEnabled(int id, bool enabled)
+{
+    if (guiObject* child = getObject(id))
+        child->m_enabled = enabled;
+}
+
+void guiManager::setObjectVisible(int id, bool visible)
+{
+    guiObject* child = getObject(id);
+    if (!child)
+        return;
+    child->m_visible = visible;
+    if (!visible && child == m_captured)
+    {
+        child->setMouseOver(false);
+        m_captured = nullptr;
+    }
+}
+
+void guiManager::setObjectPosition(int id, const Engine::cVector2& position)
+{
+    if (guiObject* child = getObject(id))
+        child->setPosition(position);
+}
+
+void guiManager::activateAll()
+{
+    for (guiObject* child : m_objects)
+        child->activate();
+}
+
+void guiManager::forgetPointer()
+{
+    m_wasDown = false;
+    m_captured = nullptr;
+}
+
+void guiManager::deactivateAll()
+{
+    forgetPointer();
+    for (guiObject* child : m_objects)
+        child->deactivate();
+}
+
+void guiManager::resetAll()
+{
+    forgetPointer();
+    for (guiObject* child : m_objects)
+        child->reset();
+}
+
+void guiManager::reloadAll()
+{
+    for (guiObject* child : m_objects)
+        child->reload();
+}
+
+void guiManager::setColor(uint32_t argb)
+{
+    for (guiObject* child : m_objects)
+        child->setColor(argb);
+}
+
+void guiManager::setOffset(const Engine::cVector2& offset)
+{
+    for (guiObject* child : m_objects)
+        child->setOffset(offset);
+}
+
+void guiManager::setClipRect(const Engine::cRect* rect)
+{
+    if (rect)
+    {
+        m_clipRect = *rect;
+        m_hasClip = true;
+    }
+    else
+        m_hasClip = false;
+}
+
+void guiManager::draw()
+{
+    for (guiObject* child : m_objects)
+        if (child->m_visible)
+            child->draw();
+}
+
+int guiManager::update(float dt, bool* outCaptured)
+{
+    Engine::cVector2 position;
+    const bool down = isPointerDown(0, &position);
+    if (down)
+        m_pointer = position;
+    int result = 0;
+    // Highest depth first: the topmost child under the pointer takes it. The list is walked by
+    // index so that a child's update may not invalidate the walk.
+    for (size_t i = m_objects.size(); i-- > 0;)
+    {
+        if (i >= m_objects.size())
+            continue;
+        guiObject* child = m_objects[i];
+        child->update(dt);
+        if (m_hasClip && !m_clipRect.contains(m_pointer))
+            continue;
+        if (!child->m_visible)
+            continue;
+        if ((m_captured && m_captured != child) || !child->isInside(m_pointer))
+        {
+            child->setMouseOver(false);
+            continue;
+        }
+        m_captured = child;
+        blockPointer(0);
+        if (!child->m_enabled)
+            continue;
+        child->setMouseOver(true);
+        if (down)
+            child->onMouseMove(m_pointer);
+        // The id is read first: a click's listeners may delete the child (a screen that closes).
+        const int id = child->m_id;
+        if (down != m_wasDown && result == 0 && child->setPressed(down))
+            result = id;
+    }
+    if (outCaptured)
+        *outCaptured = m_captured != nullptr;
+    if (!down && m_captured)
+    {
+        m_captured->setMouseOver(false);
+        m_captured = nullptr;
+    }
+    m_wasDown = down;
+    return result;
+}
+
+void guiManager::dumpDepths()
+{
+    for (const guiObject* child : m_objects)
+        Engine::debugLog("%f %s", static_cast<double>(child->m_depth), "");
+}
