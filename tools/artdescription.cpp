@@ -1,10 +1,10 @@
 // Reading the art description line by line and shelf-packing each page's pictures.
 #include "artdescription.h"
 
+#include "descriptionlines.h"
+
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace tools
@@ -25,24 +25,9 @@ namespace tools
             {"particle", nullptr}, {"background", nullptr},
         };
 
-        [[noreturn]] void fail(int line, const std::string& text)
-        {
-            throw std::runtime_error("line " + std::to_string(line) + ": " + text);
-        }
-
         int parseSize(const std::string& word, int line, int low, int high)
         {
-            try
-            {
-                size_t used = 0;
-                const int value = std::stoi(word, &used);
-                if (used == word.size() && value >= low && value <= high)
-                    return value;
-            }
-            catch (const std::exception&)
-            {
-            }
-            fail(line, "'" + word + "' is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+            return static_cast<int>(parseNumberAt(word, line, low, high, true));
         }
 
         // Names become file names and XML text unescaped: lower-case letters, digits, '_' and
@@ -59,7 +44,7 @@ namespace tools
         sArtColour parseColour(const std::string& hex, int line)
         {
             if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-                fail(line, "a colour is six hex digits, not '" + hex + "'");
+                failAtLine(line, "a colour is six hex digits, not '" + hex + "'");
             const unsigned long value = std::stoul(hex, nullptr, 16);
             return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0};
         }
@@ -84,7 +69,7 @@ namespace tools
                     shelf = 0;
                 }
                 if (x + picture->width + page.gap > page.width || y + picture->height + page.gap > page.height)
-                    fail(picture->line, "'" + picture->name + "' does not fit on the page " + page.file);
+                    failAtLine(picture->line, "'" + picture->name + "' does not fit on the page " + page.file);
                 picture->x = x;
                 picture->y = y;
                 x += picture->width + page.gap;
@@ -113,41 +98,24 @@ namespace tools
         sArtDescription description;
         std::set<std::string> names;
         std::set<std::string> files;
-        std::istringstream lines(text);
-        std::string lineText;
-        int line = 0;
-        while (std::getline(lines, lineText))
+        for (const sDescriptionLine& entry : splitDescription(text))
         {
-            ++line;
-            const size_t comment = lineText.find('#');
-            std::istringstream words(lineText.substr(0, comment));
-            std::vector<std::string> w;
-            for (std::string word; words >> word;)
-                w.push_back(word);
-            if (w.empty())
-                continue;
-            // Trailing key=value words are parameters; the rest are positional.
-            std::map<std::string, std::string> params;
-            while (w.size() > 1 && w.back().find('=') != std::string::npos)
-            {
-                const std::string& word = w.back();
-                const size_t equals = word.find('=');
-                params[word.substr(0, equals)] = word.substr(equals + 1);
-                w.pop_back();
-            }
+            const int line = entry.number;
+            const std::vector<std::string>& w = entry.words;
+            std::map<std::string, std::string> params = entry.keys;
             const std::string& keyword = w[0];
             if (keyword == "colour")
             {
                 if (w.size() != 3 || !isPlainName(w[1], false))
-                    fail(line, "colour NAME RRGGBB");
+                    failAtLine(line, "colour NAME RRGGBB");
                 description.palette[w[1]] = parseColour(w[2], line);
             }
             else if (keyword == "page")
             {
                 if (w.size() != 4 || !isPlainName(w[1], true))
-                    fail(line, "page FILE WIDTH HEIGHT [gap=N], FILE in lower case without extension");
+                    failAtLine(line, "page FILE WIDTH HEIGHT [gap=N], FILE in lower case without extension");
                 if (!files.insert(w[1]).second)
-                    fail(line, "the page " + w[1] + " is declared twice");
+                    failAtLine(line, "the page " + w[1] + " is declared twice");
                 sArtPage page;
                 page.file = w[1];
                 page.width = parseSize(w[2], line, 1, 4096);
@@ -159,13 +127,13 @@ namespace tools
             else if (isArtKind(keyword))
             {
                 if (description.pages.empty())
-                    fail(line, "a picture before any page");
+                    failAtLine(line, "a picture before any page");
                 if (w.size() != 4 || !isPlainName(w[1], false))
-                    fail(line, keyword + " NAME WIDTH HEIGHT [key=value ...], NAME of a-z, 0-9 and _");
+                    failAtLine(line, keyword + " NAME WIDTH HEIGHT [key=value ...], NAME of a-z, 0-9 and _");
                 for (const auto& [key, value] : params)
                     if (key == "colour" || key.ends_with("_colour"))
                         if (!description.palette.count(value))
-                            fail(line, "no palette colour '" + value + "'");
+                            failAtLine(line, "no palette colour '" + value + "'");
                 sArtPicture picture;
                 picture.kind = keyword;
                 picture.width = parseSize(w[2], line, 1, 4096);
@@ -187,12 +155,12 @@ namespace tools
                     picture.look = look;
                     picture.name = look.empty() ? w[1] : w[1] + "_" + look;
                     if (!names.insert(picture.name).second)
-                        fail(line, "the picture name " + picture.name + " is used twice");
+                        failAtLine(line, "the picture name " + picture.name + " is used twice");
                     description.pages.back().pictures.push_back(picture);
                 }
             }
             else
-                fail(line, "unknown keyword '" + keyword + "'");
+                failAtLine(line, "unknown keyword '" + keyword + "'");
         }
         for (sArtPage& page : description.pages)
             packPage(page);
@@ -201,18 +169,6 @@ namespace tools
 
     sArtDescription readArtDescription(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot read " + path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        try
-        {
-            return parseArtDescription(text.str());
-        }
-        catch (const std::runtime_error& error)
-        {
-            throw std::runtime_error(path + ": " + error.what());
-        }
+        return parseDescriptionFile(path, parseArtDescription);
     }
 }

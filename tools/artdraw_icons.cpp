@@ -46,6 +46,17 @@ namespace tools::art
             cairo_close_path(cr);
         }
 
+        // A white cross with its ink edge, centred on (cx, cy).
+        void whiteCross(const sPaint& p, double cx, double cy, double half, double width)
+        {
+            inkedStroke(p, [&] {
+                cairo_move_to(p.cr, cx, cy - half);
+                cairo_line_to(p.cr, cx, cy + half);
+                cairo_move_to(p.cr, cx - half, cy);
+                cairo_line_to(p.cr, cx + half, cy);
+            }, width, p.palette("white"));
+        }
+
         void shine(cairo_t* cr, double cx, double cy, double r)
         {
             cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
@@ -111,13 +122,7 @@ namespace tools::art
             cairo_t* cr = p.cr;
             cairo_arc(cr, 30, 30, 26, 0, 2 * M_PI);
             litShape(p, p.colour("colour", "leaf"), 4, 56);
-            auto cross = [&] {
-                cairo_move_to(cr, 30, 17);
-                cairo_line_to(cr, 30, 43);
-                cairo_move_to(cr, 17, 30);
-                cairo_line_to(cr, 43, 30);
-            };
-            inkedStroke(p, cross, 7.0, p.palette("white"));
+            whiteCross(p, 30, 30, 13, 7.0);
             shine(cr, 19, 17, 4);
         }
 
@@ -168,13 +173,7 @@ namespace tools::art
             cairo_curve_to(cr, 58, 28, 52, 40, 30, 56);
             cairo_close_path(cr);
             litShape(p, p.colour("colour", "ember"), 6, 56);
-            auto cross = [&] {
-                cairo_move_to(cr, 30, 20);
-                cairo_line_to(cr, 30, 40);
-                cairo_move_to(cr, 21, 28);
-                cairo_line_to(cr, 39, 28);
-            };
-            inkedStroke(p, cross, 5.0, p.palette("white"));
+            whiteCross(p, 30, 29, 9.5, 5.0);
             shine(cr, 16, 18, 3.5);
         }
 

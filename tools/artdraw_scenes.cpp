@@ -41,6 +41,33 @@ namespace tools::art
             cairo_pattern_destroy(gradient);
         }
 
+        // Soft patches lighter and darker than the base, scattered over the whole picture.
+        void mottle(const sPaint& p, cScatter& scatter, int count, double smallest, double largest, const sArtColour& base, double lighter, double darker, double alpha)
+        {
+            for (int i = 0; i < count; ++i)
+                radialBlob(p.cr, scatter.range(0, p.w), scatter.range(0, p.h), scatter.range(smallest, largest),
+                           scatter.next() < 0.5 ? lighten(base, lighter) : darken(base, darker), alpha);
+        }
+
+        // Darkens the picture's edges: clear inside the inner radius, alpha at the outer one.
+        void vignette(const sPaint& p, double inner, double outer, const sArtColour& edge, double alpha)
+        {
+            cairo_pattern_t* gradient = cairo_pattern_create_radial(p.w / 2, p.h / 2, inner, p.w / 2, p.h / 2, outer);
+            addStop(gradient, 0.0, edge, 0.0);
+            addStop(gradient, 1.0, edge, alpha);
+            cairo_set_source(p.cr, gradient);
+            cairo_paint(p.cr);
+            cairo_pattern_destroy(gradient);
+        }
+
+        // Paints the picture in its base colour; the picture's seed scatters what goes on it.
+        cScatter paintBase(const sPaint& p, const sArtColour& base, int defaultSeed)
+        {
+            setColour(p.cr, base);
+            cairo_paint(p.cr);
+            return cScatter(static_cast<uint32_t>(p.number("seed", defaultSeed)));
+        }
+
         int frameOf(const sPaint& p)
         {
             return p.picture.look.empty() ? 0 : std::stoi(p.picture.look);
@@ -97,12 +124,7 @@ namespace tools::art
                 setColour(cr, mix(mix(land, sky, 0.55 - 0.25 * layer), {0, 0, 0}, 0.15 * layer));
                 cairo_fill(cr);
             }
-            cairo_pattern_t* vignette = cairo_pattern_create_radial(p.w / 2, p.h / 2, p.h * 0.35, p.w / 2, p.h / 2, p.w * 0.75);
-            cairo_pattern_add_color_stop_rgba(vignette, 0.0, 0, 0, 0, 0.0);
-            cairo_pattern_add_color_stop_rgba(vignette, 1.0, 0, 0, 0, 0.45);
-            cairo_set_source(cr, vignette);
-            cairo_paint(cr);
-            cairo_pattern_destroy(vignette);
+            vignette(p, p.h * 0.35, p.w * 0.75, {0, 0, 0}, 0.45);
         }
 
         // Battlefield ground seen from above: grass with lighter and darker patches, tufts and
@@ -111,12 +133,8 @@ namespace tools::art
         {
             cairo_t* cr = p.cr;
             const sArtColour grass = p.colour("colour", "grass");
-            setColour(cr, grass);
-            cairo_paint(cr);
-            cScatter scatter(static_cast<uint32_t>(p.number("seed", 2)));
-            for (int i = 0; i < 60; ++i)
-                radialBlob(cr, scatter.range(0, p.w), scatter.range(0, p.h), scatter.range(40, 140),
-                           scatter.next() < 0.5 ? lighten(grass, 0.18) : darken(grass, 0.16), 0.35);
+            cScatter scatter = paintBase(p, grass, 2);
+            mottle(p, scatter, 60, 40, 140, grass, 0.18, 0.16, 0.35);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             for (int i = 0; i < 2600; ++i)
             {
@@ -136,18 +154,15 @@ namespace tools::art
                 const double x = scatter.range(0, p.w);
                 const double y = scatter.range(0, p.h);
                 const double r = scatter.range(2, 5);
-                cairo_save(cr);
-                cairo_translate(cr, x + 1.2, y + 1.8);
-                cairo_scale(cr, 1.0, 0.75);
-                cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-                cairo_restore(cr);
-                cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-                cairo_fill(cr);
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                cairo_scale(cr, 1.0, 0.75);
-                cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-                cairo_restore(cr);
+                auto pebble = [&] {
+                    cairo_save(cr);
+                    cairo_translate(cr, x, y);
+                    cairo_scale(cr, 1.0, 0.75);
+                    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+                    cairo_restore(cr);
+                };
+                softShadow(cr, pebble, kShadowX, kShadowY * 0.6, 0.8, 0.3);
+                pebble();
                 setColour(cr, lighten(stone, scatter.range(0.0, 0.3)));
                 cairo_fill(cr);
             }
@@ -156,20 +171,10 @@ namespace tools::art
         // A sheet of old paper: mottled, darker towards the edges.
         void parchmentBackground(const sPaint& p)
         {
-            cairo_t* cr = p.cr;
             const sArtColour paper = p.colour("colour", "paper");
-            setColour(cr, paper);
-            cairo_paint(cr);
-            cScatter scatter(static_cast<uint32_t>(p.number("seed", 3)));
-            for (int i = 0; i < 120; ++i)
-                radialBlob(cr, scatter.range(0, p.w), scatter.range(0, p.h), scatter.range(30, 110),
-                           scatter.next() < 0.5 ? lighten(paper, 0.25) : darken(paper, 0.1), 0.3);
-            cairo_pattern_t* vignette = cairo_pattern_create_radial(p.w / 2, p.h / 2, p.h * 0.3, p.w / 2, p.h / 2, p.w * 0.72);
-            addStop(vignette, 0.0, darken(paper, 0.3), 0.0);
-            addStop(vignette, 1.0, darken(paper, 0.45), 0.55);
-            cairo_set_source(cr, vignette);
-            cairo_paint(cr);
-            cairo_pattern_destroy(vignette);
+            cScatter scatter = paintBase(p, paper, 3);
+            mottle(p, scatter, 120, 30, 110, paper, 0.25, 0.1, 0.3);
+            vignette(p, p.h * 0.3, p.w * 0.72, darken(paper, 0.45), 0.55);
         }
     }
 

@@ -122,10 +122,12 @@ namespace
         return rgba;
     }
 
+    const char* const kXmlHeader = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Made by make_art from tools/make_art.txt: edit there. -->\n";
+
     std::string mapDocument(const sArtPage& page)
     {
         std::ostringstream xml;
-        xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Made by make_art from tools/make_art.txt: edit there. -->\n<map>\n";
+        xml << kXmlHeader << "<map>\n";
         for (const sArtPicture& picture : page.pictures)
             xml << "  <texture><Name>" << atlasEntryName(page, picture) << "</Name><Pos>" << picture.x << "," << picture.y
                 << "</Pos><Size>" << picture.width << "," << picture.height << "</Size></texture>\n";
@@ -136,7 +138,7 @@ namespace
     std::string atlasList(const sArtDescription& description)
     {
         std::ostringstream xml;
-        xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Made by make_art from tools/make_art.txt: edit there. -->\n<atlases>\n";
+        xml << kXmlHeader << "<atlases>\n";
         for (const sArtPage& page : description.pages)
             xml << "  <atlas><Path>" << pageImageFile(page) << "</Path><Map>" << pageMapFile(page) << "</Map></atlas>\n";
         xml << "</atlases>\n";
@@ -146,7 +148,7 @@ namespace
     std::string textureTable(const sArtDescription& description)
     {
         std::ostringstream xml;
-        xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Made by make_art from tools/make_art.txt: edit there. -->\n<textures>\n";
+        xml << kXmlHeader << "<textures>\n";
         for (const sArtPage& page : description.pages)
             for (const sArtPicture& picture : page.pictures)
                 xml << "  <texture name=\"" << picture.name << "\" texture1=\"" << pageImageFile(page) << "\" rect1=\"" << picture.x << ","

@@ -2,37 +2,22 @@
 // envelopes, and a mix kept below full scale.
 #include "sounddescription.h"
 
+#include "descriptionlines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace tools
 {
     namespace
     {
-        [[noreturn]] void fail(int line, const std::string& text)
-        {
-            throw std::runtime_error("line " + std::to_string(line) + ": " + text);
-        }
-
         double parseNumber(const std::string& word, int line, double low, double high)
         {
-            try
-            {
-                size_t used = 0;
-                const double value = std::stod(word, &used);
-                if (used == word.size() && value >= low && value <= high)
-                    return value;
-            }
-            catch (const std::exception&)
-            {
-            }
-            fail(line, "'" + word + "' is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+            return parseNumberAt(word, line, low, high);
         }
 
         bool isPlainFile(const std::string& name)
@@ -60,7 +45,7 @@ namespace tools
                 else if (key == "lowpass" && layer.noise)
                     layer.lowpass = parseNumber(value, line, 1.0, 20000.0);
                 else
-                    fail(line, "no key '" + key + "' here");
+                    failAtLine(line, "no key '" + key + "' here");
             }
         }
 
@@ -84,31 +69,17 @@ namespace tools
     {
         std::vector<sSound> sounds;
         std::set<std::string> files;
-        std::istringstream lines(text);
-        std::string lineText;
-        int line = 0;
-        while (std::getline(lines, lineText))
+        for (const sDescriptionLine& entry : splitDescription(text))
         {
-            ++line;
-            std::istringstream words(lineText.substr(0, lineText.find('#')));
-            std::vector<std::string> w;
-            for (std::string word; words >> word;)
-                w.push_back(word);
-            if (w.empty())
-                continue;
-            std::map<std::string, std::string> keys;
-            while (w.size() > 1 && w.back().find('=') != std::string::npos)
-            {
-                const size_t equals = w.back().find('=');
-                keys[w.back().substr(0, equals)] = w.back().substr(equals + 1);
-                w.pop_back();
-            }
+            const int line = entry.number;
+            const std::vector<std::string>& w = entry.words;
+            const std::map<std::string, std::string>& keys = entry.keys;
             if (w[0] == "sound")
             {
                 if (w.size() != 3 || !isPlainFile(w[1]))
-                    fail(line, "sound FILE.ogg LENGTH [rate=HZ], FILE in lower case");
+                    failAtLine(line, "sound FILE.ogg LENGTH [rate=HZ], FILE in lower case");
                 if (!files.insert(w[1]).second)
-                    fail(line, "the sound " + w[1] + " is described twice");
+                    failAtLine(line, "the sound " + w[1] + " is described twice");
                 sSound sound;
                 sound.file = w[1];
                 sound.length = parseNumber(w[2], line, 0.01, 30.0);
@@ -116,7 +87,7 @@ namespace tools
                 for (const auto& [key, value] : keys)
                 {
                     if (key != "rate")
-                        fail(line, "no key '" + key + "' here");
+                        failAtLine(line, "no key '" + key + "' here");
                     sound.rate = static_cast<int>(parseNumber(value, line, 8000, 48000));
                 }
                 sounds.push_back(sound);
@@ -124,54 +95,42 @@ namespace tools
             else if (w[0] == "tone" || w[0] == "noise")
             {
                 if (sounds.empty())
-                    fail(line, "a layer before any sound");
+                    failAtLine(line, "a layer before any sound");
                 sSoundLayer layer;
                 layer.noise = w[0] == "noise";
                 size_t next = 1;
                 if (!layer.noise)
                 {
                     if (w.size() != 5)
-                        fail(line, "tone WAVE START LENGTH FREQUENCY [to=HZ gain= attack= decay=]");
+                        failAtLine(line, "tone WAVE START LENGTH FREQUENCY [to=HZ gain= attack= decay=]");
                     layer.wave = w[next++];
                     if (layer.wave != "sine" && layer.wave != "triangle" && layer.wave != "square")
-                        fail(line, "a tone's wave is sine, triangle or square");
+                        failAtLine(line, "a tone's wave is sine, triangle or square");
                 }
                 else if (w.size() != 3)
-                    fail(line, "noise START LENGTH [gain= attack= decay= lowpass=HZ]");
+                    failAtLine(line, "noise START LENGTH [gain= attack= decay= lowpass=HZ]");
                 sSound& sound = sounds.back();
                 layer.start = parseNumber(w[next++], line, 0.0, sound.length);
                 layer.length = parseNumber(w[next++], line, 0.001, sound.length);
                 if (layer.start + layer.length > sound.length + 1e-9)
-                    fail(line, "the layer runs past the end of its sound");
+                    failAtLine(line, "the layer runs past the end of its sound");
                 if (!layer.noise)
                     layer.frequency = layer.frequencyTo = parseNumber(w[next++], line, 1.0, 20000.0);
                 applyKeys(layer, keys, line);
                 sound.layers.push_back(layer);
             }
             else
-                fail(line, "unknown keyword '" + w[0] + "'");
+                failAtLine(line, "unknown keyword '" + w[0] + "'");
         }
         for (const sSound& sound : sounds)
             if (sound.layers.empty())
-                fail(sound.line, sound.file + " has no layers");
+                failAtLine(sound.line, sound.file + " has no layers");
         return sounds;
     }
 
     std::vector<sSound> readSoundDescription(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot read " + path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        try
-        {
-            return parseSoundDescription(text.str());
-        }
-        catch (const std::runtime_error& error)
-        {
-            throw std::runtime_error(path + ": " + error.what());
-        }
+        return parseDescriptionFile(path, parseSoundDescription);
     }
 
     std::vector<float> synthesiseSound(const sSound& sound)

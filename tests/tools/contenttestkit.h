@@ -4,7 +4,10 @@
 
 #include "testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace contenttest
@@ -13,6 +16,22 @@ namespace contenttest
     inline std::string descriptionPath(const std::string& name)
     {
         return qmtest::sourcePath("../tools/" + name);
+    }
+
+    // Expects parsing the text to fail with an error that contains the expected words.
+    template <typename Parse>
+    void expectRefused(Parse parse, const std::string& text, const std::string& expected)
+    {
+        SCOPED_TRACE(text);
+        try
+        {
+            parse(text);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+        }
     }
 
     // The build's data folder: the test program runs from <build>/tests/tools/.

@@ -2,6 +2,8 @@
 // packing keeps pictures apart and on their page, and each kind of mistake names its line.
 #include "artdescription.h"
 
+#include "contenttestkit.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -91,17 +93,6 @@ TEST(ArtDescription, MistakesAreRefusedWithTheirLine)
         {"page p 64 64\nparticle a 8 8 frames=0\n", "line 4: '0' is not a number"},
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        try
-        {
-            parseArtDescription(kPalette + c.text);
-            ADD_FAILURE() << "accepted";
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
-        }
-    }
+        contenttest::expectRefused(parseArtDescription, kPalette + c.text, c.expected);
     EXPECT_THROW(readArtDescription("/nonexistent/make_art.txt"), std::runtime_error);
 }

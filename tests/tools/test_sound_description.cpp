@@ -3,6 +3,8 @@
 // kind of mistake names its line.
 #include "sounddescription.h"
 
+#include "contenttestkit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,16 +75,5 @@ TEST(SoundDescription, MistakesAreRefusedWithTheirLine)
         {"chirp\n", "line 1: unknown keyword 'chirp'"},
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        try
-        {
-            parseSoundDescription(c.text);
-            ADD_FAILURE() << "accepted";
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
-        }
-    }
+        contenttest::expectRefused(parseSoundDescription, c.text, c.expected);
 }
