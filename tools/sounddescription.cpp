@@ -88,7 +88,7 @@ namespace tools
                 {
                     if (key != "rate")
                         failAtLine(line, "no key '" + key + "' here");
-                    sound.rate = static_cast<int>(parseNumber(value, line, 8000, 48000));
+                    sound.rate = static_cast<int>(parseNumberAt(value, line, 8000, 48000, true));
                 }
                 sounds.push_back(sound);
             }

@@ -72,6 +72,7 @@ TEST(SoundDescription, MistakesAreRefusedWithTheirLine)
         {"sound a.ogg 1\n", "line 1: a.ogg has no layers"},
         {"sound a.ogg 1\nnoise 0 1\nsound a.ogg 1\n", "line 3: the sound a.ogg is described twice"},
         {"sound a.ogg 1 rate=2\nnoise 0 1\n", "line 1: '2' is not a number"},
+        {"sound a.ogg 1 rate=8000.5\nnoise 0 1\n", "line 1: '8000.5' is not a number"},
         {"chirp\n", "line 1: unknown keyword 'chirp'"},
     };
     for (const auto& c : cases)
