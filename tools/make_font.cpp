@@ -5,7 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <zlib.h>
+#include "outputfiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -173,49 +173,6 @@ namespace
         return pageHeight <= pageWidth;
     }
 
-    void putU32be(std::vector<uint8_t>& out, uint32_t value)
-    {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out.push_back(static_cast<uint8_t>(value >> shift));
-    }
-
-    void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
-    {
-        putU32be(out, static_cast<uint32_t>(data.size()));
-        const size_t start = out.size();
-        out.insert(out.end(), type, type + 4);
-        out.insert(out.end(), data.begin(), data.end());
-        putU32be(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-    }
-
-    // An 8-bit RGBA PNG with only IHDR, IDAT and IEND: no colour-space chunks to be managed.
-    std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height)
-    {
-        std::vector<uint8_t> raw;
-        raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
-        for (int y = 0; y < height; ++y)
-        {
-            raw.push_back(0);
-            raw.insert(raw.end(), rgba.begin() + static_cast<ptrdiff_t>(y) * width * 4, rgba.begin() + static_cast<ptrdiff_t>(y + 1) * width * 4);
-        }
-        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-        std::vector<uint8_t> packed(packedSize);
-        if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-            fail("zlib could not compress the page");
-        packed.resize(packedSize);
-
-        std::vector<uint8_t> header;
-        putU32be(header, static_cast<uint32_t>(width));
-        putU32be(header, static_cast<uint32_t>(height));
-        header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive, no interlace
-
-        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        putChunk(png, "IHDR", header);
-        putChunk(png, "IDAT", packed);
-        putChunk(png, "IEND", {});
-        return png;
-    }
-
     void putU16le(std::vector<uint8_t>& out, uint32_t value)
     {
         out.push_back(static_cast<uint8_t>(value));
@@ -272,20 +229,6 @@ namespace
         return out;
     }
 
-    void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-    {
-        std::filesystem::create_directories(path.parent_path());
-        // Written beside and renamed, so an interrupted build never leaves half a file behind.
-        const std::filesystem::path temporary = path.string() + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            if (!out)
-                fail("cannot write " + temporary.string());
-        }
-        std::filesystem::rename(temporary, path);
-    }
-
     void makeFont(FT_Face face, const sConfig& config, const sOutput& output, const std::filesystem::path& folder)
     {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(output.pixels)) != 0)
@@ -332,8 +275,8 @@ namespace
                 }
         }
 
-        writeFile(folder / (output.name + ".fnt"), encodeGlyphFile(glyphs, cellHeight, pageWidth, pageHeight));
-        writeFile(folder / (output.name + ".png"), encodePng(rgba, pageWidth, pageHeight));
+        tools::writeGeneratedFile(folder / (output.name + ".fnt"), encodeGlyphFile(glyphs, cellHeight, pageWidth, pageHeight));
+        tools::writeGeneratedFile(folder / (output.name + ".png"), tools::encodePng(rgba, pageWidth, pageHeight));
     }
 }
 
@@ -351,8 +294,15 @@ int main(int argc, char** argv)
     FT_Face face = nullptr;
     if (FT_New_Face(library, config.fontFile.c_str(), 0, &face) != 0)
         fail("cannot open the font " + config.fontFile);
-    for (const sOutput& output : config.outputs)
-        makeFont(face, config, output, argv[2]);
+    try
+    {
+        for (const sOutput& output : config.outputs)
+            makeFont(face, config, output, argv[2]);
+    }
+    catch (const std::exception& error)
+    {
+        fail(error.what());
+    }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return 0;

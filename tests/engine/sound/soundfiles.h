@@ -1,8 +1,8 @@
 // Sound files made in memory: RIFF/WAVE files built chunk by chunk and Ogg Vorbis files encoded
-// with libvorbisenc. Shared by the sound tests and the fuzz seeds' generator.
+// with the content tools' Ogg writer. Shared by the sound tests and the fuzz seeds' generator.
 #pragma once
 
-#include <vorbis/vorbisenc.h>
+#include "oggwriter.h"
 
 #include <cmath>
 #include <cstdint>
@@ -50,59 +50,11 @@ namespace soundtest
     // refuses the format.
     inline std::string encodeOgg(int channels, long rate, int frames)
     {
-        vorbis_info info;
-        vorbis_info_init(&info);
-        if (vorbis_encode_init_vbr(&info, channels, rate, 0.0f) != 0)
-        {
-            vorbis_info_clear(&info);
-            return {};
-        }
-        vorbis_comment comment;
-        vorbis_comment_init(&comment);
-        vorbis_dsp_state dsp;
-        vorbis_analysis_init(&dsp, &info);
-        vorbis_block block;
-        vorbis_block_init(&dsp, &block);
-        ogg_stream_state stream;
-        ogg_stream_init(&stream, 1);
-
-        std::string out;
-        ogg_page page;
-        auto append = [&] { out.append(reinterpret_cast<char*>(page.header), page.header_len).append(reinterpret_cast<char*>(page.body), page.body_len); };
-        ogg_packet headers[3];
-        vorbis_analysis_headerout(&dsp, &comment, &headers[0], &headers[1], &headers[2]);
-        for (ogg_packet& header : headers)
-            ogg_stream_packetin(&stream, &header);
-        while (ogg_stream_flush(&stream, &page))
-            append();
-
-        float** samples = vorbis_analysis_buffer(&dsp, frames);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < frames; ++i)
-                samples[c][i] = 0.5f * std::sin(6.2831853f * 440.0f * float(i) / float(rate));
-        vorbis_analysis_wrote(&dsp, frames);
-        vorbis_analysis_wrote(&dsp, 0);
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            {
-                // A page per packet: even short sounds span several pages.
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_flush(&stream, &page))
-                    append();
-            }
-        }
-        while (ogg_stream_flush(&stream, &page))
-            append();
-
-        ogg_stream_clear(&stream);
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
-        return out;
+        std::vector<float> samples;
+        samples.reserve(static_cast<size_t>(frames) * channels);
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c)
+                samples.push_back(0.5f * std::sin(6.2831853f * 440.0f * float(i) / float(rate)));
+        return tools::encodeOggVorbis(samples, channels, rate, 0.0f, true);
     }
 }
