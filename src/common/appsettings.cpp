@@ -22,10 +22,12 @@ void resetAppSettings()
 
 void readAppSettings()
 {
-    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    if (!resources)
-        return;
-    Engine::iXML* document = resources->getXML("common/app_settings.xml");
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+        readAppSettingsFrom(resources->getXML("common/app_settings.xml"));
+}
+
+void readAppSettingsFrom(Engine::iXML* document)
+{
     Engine::iXML* common = nullptr;
     if (document && document->getChild("common_settings", common))
         wstringToUInt(s_appSettings.splineParametersCount, common->getAttribute("APP_SETTINGS_SPLINE_PARAMETERS_COUNT"));

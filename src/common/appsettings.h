@@ -2,6 +2,11 @@
 // its default until the file gives it.
 #pragma once
 
+namespace Engine
+{
+    class iXML;
+}
+
 struct sAppSettings
 {
     // Spline points reserved per base point of a path (a capacity hint).
@@ -15,3 +20,5 @@ void resetAppSettings();
 // Reads the file through the resource manager; a missing file, child or key keeps the current
 // value, and the document stays in the resource manager.
 void readAppSettings();
+// Reads the values from the file's root element (null reads nothing).
+void readAppSettingsFrom(Engine::iXML* document);
