@@ -240,42 +240,40 @@ namespace tween
     }
 
     // ---- Elastic: amplitude c, period 0.3 d (0.45 d in-out), phase a quarter period ----
+    namespace
+    {
+        // c * 2^exponent * sin((x * d - p / 4) * 2 pi / p): the decaying swing of period p.
+        float elasticSwing(float c, float exponent, float x, float d, float p)
+        {
+            return c * floatPow(2.0f, exponent) * floatSin((x * d - p / 4.0f) * kTwoPi / p);
+        }
+    }
+
     float Elastic::easeIn(float t, float b, float c, float d) const
     {
-        if (t == 0.0f)
-            return b;
         const float u = t / d;
-        if (u == 1.0f)
-            return b + c;
-        const float p = d * 0.3f;
-        const float s = p / 4.0f;
+        if (t == 0.0f || u == 1.0f)
+            return t == 0.0f ? b : b + c;
         const float v = u - 1.0f;
-        return -(c * floatPow(2.0f, 10.0f * v) * floatSin((v * d - s) * kTwoPi / p)) + b;
+        return -elasticSwing(c, 10.0f * v, v, d, d * 0.3f) + b;
     }
     float Elastic::easeOut(float t, float b, float c, float d) const
     {
-        if (t == 0.0f)
-            return b;
         const float u = t / d;
-        if (u == 1.0f)
-            return b + c;
-        const float p = d * 0.3f;
-        const float s = p / 4.0f;
-        return c * floatPow(2.0f, -10.0f * u) * floatSin((u * d - s) * kTwoPi / p) + c + b;
+        if (t == 0.0f || u == 1.0f)
+            return t == 0.0f ? b : b + c;
+        return elasticSwing(c, -10.0f * u, u, d, d * 0.3f) + c + b;
     }
     float Elastic::easeInOut(float t, float b, float c, float d) const
     {
-        if (t == 0.0f)
-            return b;
         const float w = t / (d / 2.0f);
-        if (w == 2.0f)
-            return b + c;
+        if (t == 0.0f || w == 2.0f)
+            return t == 0.0f ? b : b + c;
         const float p = d * (0.3f * 1.5f);
-        const float s = p / 4.0f;
         const float v = w - 1.0f;
         if (w < 1.0f)
-            return -0.5f * (c * floatPow(2.0f, 10.0f * v) * floatSin((v * d - s) * kTwoPi / p)) + b;
-        return c * floatPow(2.0f, -10.0f * v) * floatSin((v * d - s) * kTwoPi / p) * 0.5f + c + b;
+            return -0.5f * elasticSwing(c, 10.0f * v, v, d, p) + b;
+        return elasticSwing(c, -10.0f * v, v, d, p) * 0.5f + c + b;
     }
 
     // ---- Bounce and MyTest ----

@@ -19,12 +19,7 @@ namespace
 {
     const std::string& appFolder()
     {
-        static const std::string s_app = [] {
-            const auto root = fuzzfolders::makeGameFolders("fuzz-movers", "app_directory=\"fuzz-movers\"");
-            const char raw[] = {'R', 'A', 'W', 0, 1, 0, 1, 0, 1, 2, 3, 4};
-            fuzzfolders::writeBytes(root / "app/data/one.raw", raw, sizeof(raw));
-            return (root / "app").string() + "/";
-        }();
+        static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-movers");
         return s_app;
     }
 }
