@@ -23,6 +23,14 @@ target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
 qm_warnings(qm_common)
 
+# Motion without drawing: the tween engine with its easing curves, and the spline paths of
+# the roads (which read their capacity hint from the shell's tuning values).
+file(GLOB QM_MOTION_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/motion/*.cpp)
+add_library(qm_motion STATIC ${QM_MOTION_SOURCES})
+target_include_directories(qm_motion PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
+qm_warnings(qm_motion)
+
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
 # texts, glow, and the particle effects they draw (widgets and effects call each other).
 file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS

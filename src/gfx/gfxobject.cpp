@@ -22,13 +22,18 @@ void gfxObject::applyAnchorToPoint(Engine::cVector2& point)
 
 void gfxObject::applyAnchor(float& x, float& y)
 {
+    anchorToScreenSize(m_anchor, x, y);
+}
+
+void gfxObject::anchorToScreenSize(uint32_t kind, float& x, float& y)
+{
     const int w = gfxRenderer::getScreenWidth();
     const int h = gfxRenderer::getScreenHeight();
     const float halfW = static_cast<float>(w / 2);
     const float halfH = static_cast<float>(h / 2);
     const float fw = static_cast<float>(w);
     const float fh = static_cast<float>(h);
-    switch (m_anchor)
+    switch (kind)
     {
     case 1: x = fw - x; break;
     case 2: x = fw - x; y = fh - y; break;

@@ -45,6 +45,8 @@ public:
     virtual void applyAnchorToPoint(Engine::cVector2& point);
     // Anchors (x, y) in place against the logical screen; unknown kinds leave it.
     virtual void applyAnchor(float& x, float& y);
+    // The same placement for an anchor kind that no object holds (halves are integer halves).
+    static void anchorToScreenSize(uint32_t kind, float& x, float& y);
     // Re-creates device objects after a display reset.
     virtual void reload() = 0;
 

@@ -28,12 +28,7 @@ namespace
     // A program folder with a texture and a glyph file the layouts may name.
     const std::string& appFolder()
     {
-        static const std::string s_app = [] {
-            const auto root = fuzzfolders::makeGameFolders("fuzz-widgets", "app_directory=\"fuzz-widgets\"");
-            const char raw[] = {'R', 'A', 'W', 0, 1, 0, 1, 0, 1, 2, 3, 4};
-            fuzzfolders::writeBytes(root / "app/data/one.raw", raw, sizeof(raw));
-            return (root / "app").string() + "/";
-        }();
+        static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-widgets");
         return s_app;
     }
 

@@ -31,4 +31,14 @@ namespace fuzzfolders
         setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
         return root;
     }
+
+    // makeGameFolders with app_directory = name and a 1 x 1 RAW texture "one.raw" in the data
+    // folder; returns the program folder with its trailing slash.
+    inline std::string makeAppWithTexture(const std::string& name)
+    {
+        const auto root = makeGameFolders(name, "app_directory=\"" + name + "\"");
+        const char raw[] = {'R', 'A', 'W', 0, 1, 0, 1, 0, 1, 2, 3, 4};
+        writeBytes(root / "app/data/one.raw", raw, sizeof(raw));
+        return (root / "app").string() + "/";
+    }
 }
