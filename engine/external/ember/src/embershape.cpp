@@ -207,7 +207,13 @@ namespace EmberParticles
 
     const CEmberParticleShapeFrame& CEmberParticleShape::GetDefaultFrame()
     {
-        static const CEmberParticleShapeFrame frame;
-        return frame;
+        // What a layer without a shape draws: the whole texture rectangle, 64 units a side.
+        struct SDefaultFrame
+        {
+            CEmberParticleShapeFrame frame;
+            SDefaultFrame() { frame.m_fWidthFactor = frame.m_fHeightFactor = 64; }
+        };
+        static const SDefaultFrame made;
+        return made.frame;
     }
 }

@@ -71,7 +71,7 @@ namespace EmberParticles
         int GetFrameIndex(float fAge, int nStartFrame) const;
         int GetNumFrames() const { return m_pFrameList.GetNumObjects(); }
         // The frame at index; a shape without frames (or an index outside them) gives the
-        // default frame: no texture, the whole texture rectangle, factors 1.
+        // default frame: no texture, the whole texture rectangle, factors 64.
         const CEmberParticleShapeFrame& GetFrame(int index) const;
         static const CEmberParticleShapeFrame& GetDefaultFrame();
         CEmberFile* GetEmberFile() const { return m_pFile; }
