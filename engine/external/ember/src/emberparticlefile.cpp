@@ -13,8 +13,6 @@ namespace EmberParticles
     {
         // Count, name, id and tail of a shape.
         constexpr size_t kShapeBytes = 4 + 1 + 4 + 4 + 4 + 2;
-        // The trailer and the twelve view values.
-        constexpr int32_t kTrailerBytes = 4 + 12 * 4;
     }
 
     CEmberFile::~CEmberFile()
@@ -54,8 +52,10 @@ namespace EmberParticles
 
         m_Scene.CreateVertexBuffers(*m_pLibrary);
 
-        uint8_t trailer[kTrailerBytes];
-        reader.Read(trailer, kTrailerBytes);
+        // The trailer and the view values are not used.
+        reader.ReadUInt();
+        for (int i = 0; i < 12; ++i)
+            reader.ReadUInt();
     }
 
     void CEmberFile::VisitShapes(IEmberParticleShapeVisitor& visitor)
