@@ -41,8 +41,8 @@ namespace EmberParticles
     {
         // Frame textures may belong to the atlas: drop them before giving the atlas back.
         m_pFrameList.Destroy();
-        if (m_pBitmapsFile && m_pFile && m_pFile->GetLibrary()->GetBitmapsFileLoader())
-            m_pFile->GetLibrary()->GetBitmapsFileLoader()->release(m_pBitmapsFile);
+        if (m_pBitmapsFile && m_pBitmapsFileLoader)
+            m_pBitmapsFileLoader->release(m_pBitmapsFile);
     }
 
     void CEmberParticleShape::Read(CEmberReader& reader)
@@ -72,6 +72,7 @@ namespace EmberParticles
                 throw CEmberException("Shape '%s' needs the bitmaps file '%s' but the library has no bitmaps loader",
                                       m_Name.GetString(), m_AtlasName.GetString());
             m_pBitmapsFile = loader->load(m_AtlasName.GetString(), m_Name.GetString());
+            m_pBitmapsFileLoader = loader;
             EMBER_ASSERT(m_pBitmapsFile);
             if (!m_pBitmapsFile)
                 CEmberReader::Fail("the bitmaps file '%s' of shape '%s' could not be loaded", m_AtlasName.GetString(),

@@ -20,6 +20,7 @@ namespace EmberParticles
     class CEmberReader;
     class CEmberParticleShape;
     class IEmberBitmapsFile;
+    class IEmberBitmapsFileLoader;
 
     class CEmberParticleShapeFrame
     {
@@ -87,6 +88,8 @@ namespace EmberParticles
         CString m_Name;
         CString m_AtlasName;
         IEmberBitmapsFile* m_pBitmapsFile = nullptr;
+        // The loader the atlas came from, which takes it back.
+        IEmberBitmapsFileLoader* m_pBitmapsFileLoader = nullptr;
     };
 
     class IEmberParticleShapeVisitor
