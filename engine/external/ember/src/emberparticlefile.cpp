@@ -17,7 +17,8 @@ namespace EmberParticles
 
     CEmberFile::~CEmberFile()
     {
-        // Prototypes first (they point into shapes and the scene), then shapes (they hold atlases).
+        // Prototypes first (they point into shapes and the scene), then the shapes, which give
+        // their atlases back.
         m_Emitters.Destroy();
         m_Shapes.Destroy();
     }

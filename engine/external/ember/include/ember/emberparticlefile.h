@@ -62,8 +62,8 @@ namespace EmberParticles
     private:
         void VisitShapes(IEmberParticleShapeVisitor& visitor);
 
-        // Declared in reverse order of need: prototypes refer to shapes and mesh instances, and
-        // are destroyed first.
+        // In order of need: prototypes point into the shapes and the scene's mesh instances, so
+        // they go first when the file is destroyed.
         CEmberAse m_Scene;
         CEmberParticleLibrary* m_pLibrary;
         CFixedArray<CEmberParticleShape> m_Shapes;
