@@ -11,6 +11,7 @@ qm_warnings(qm_game_gfx)
 # Whatever links the drawing layer finds the default fonts made.
 add_dependencies(qm_game_gfx qm_default_fonts)
 
+<<<<<<< HEAD
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons);
 # no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
@@ -41,3 +42,22 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
 qm_warnings(qm_gui)
+=======
+# The particle-file writer (its code shared with the particle library's tests), and the sample
+# particle effects it makes from tools/make_particles.txt into the build's data folder.
+file(GLOB QM_EMBER_WRITER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/ember_writer/*.cpp)
+add_library(qm_ember_writer STATIC ${QM_EMBER_WRITER_SOURCES})
+target_include_directories(qm_ember_writer PUBLIC ${PROJECT_SOURCE_DIR}/tools/ember_writer)
+target_link_libraries(qm_ember_writer PUBLIC qm_ember)
+qm_warnings(qm_ember_writer)
+add_executable(make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.cpp)
+target_link_libraries(make_particles PRIVATE qm_ember_writer)
+qm_warnings(make_particles)
+set(QM_SAMPLE_PARTICLES ${QM_DATA_DIR}/particles/spark_burst.ember ${QM_DATA_DIR}/particles/smoke_puff.ember)
+add_custom_command(OUTPUT ${QM_SAMPLE_PARTICLES}
+  COMMAND make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt ${QM_DATA_DIR}
+  DEPENDS make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt
+  COMMENT "Making the sample particle effects"
+  VERBATIM)
+add_custom_target(qm_sample_particles ALL DEPENDS ${QM_SAMPLE_PARTICLES})
+>>>>>>> particles-files

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ember/emberexception.h"
+#include "ember/emberfilemanager.h"
 
 #include "debug.h"
 
@@ -34,6 +35,16 @@ namespace embertest
 
     private:
         static void capture(const char* expression, const char*, int) { reports().emplace_back(expression); }
+    };
+
+    // Points the library's file manager at a folder for one test and back to none afterwards.
+    class cBasePath
+    {
+    public:
+        explicit cBasePath(const std::string& path) { EmberParticles::Engine::CFileManager::Instance().SetPath(path.c_str()); }
+        ~cBasePath() { EmberParticles::Engine::CFileManager::Instance().SetPath(""); }
+        cBasePath(const cBasePath&) = delete;
+        cBasePath& operator=(const cBasePath&) = delete;
     };
 
     // The message of the file layer's exception that the action throws; "(no exception)" when

@@ -17,16 +17,7 @@
 using namespace EmberParticles;
 using namespace EmberParticles::Engine;
 
-namespace
-{
-    // Points the file manager at a folder for one test and back to none afterwards.
-    class cBasePath
-    {
-    public:
-        explicit cBasePath(const std::string& path) { CFileManager::Instance().SetPath(path.c_str()); }
-        ~cBasePath() { CFileManager::Instance().SetPath(""); }
-    };
-}
+using embertest::cBasePath;
 
 TEST(EmberMemoryFile, CapacityIsAPowerOfTwoAndGrowsByDoubling)
 {
