@@ -5,7 +5,7 @@
 #include "screenshot.h"
 #include "windoweventlog.h"
 
-#include "gl/gldevice.h"
+#include "platform/gldevice.h"
 #include "graphics/device.h"
 #include "platform/platform.h"
 #include "window/window.h"

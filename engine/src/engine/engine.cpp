@@ -11,7 +11,7 @@
 #include "engine/store.h"
 #include "engine/timer.h"
 #include "file/filemanagerimpl.h"
-#include "folders.h"
+#include "platform/folders.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "instancelock.h"

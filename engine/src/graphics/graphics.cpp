@@ -5,7 +5,7 @@
 #include "clock.h"
 #include "config/settings.h"
 #include "enginestring.h"
-#include "gl/gldevice.h"
+#include "platform/gldevice.h"
 #include "imagedata.h"
 
 namespace Engine

@@ -6,7 +6,7 @@
 #include "enginestring.h"
 #include "file/filemanager.h"
 #include "logic/properties.h"
-#include "logic/textfiles.h"
+#include "file/textfiles.h"
 #include "profilefiles.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
