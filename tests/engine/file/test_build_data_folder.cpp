@@ -43,7 +43,9 @@ TEST(BuildDataFolder, HoldsTheContentAndNothingOfTheBuild)
         EXPECT_NE(fs::path(file).filename(), "CMakeLists.txt") << file;
         // What is not copied content is made by a generator: the default fonts.
         if (!content.count(file))
+        {
             EXPECT_TRUE(extension == ".fnt" || extension == ".png") << "unexpected file in the data folder: " << file;
+        }
     }
     EXPECT_TRUE(files.count("fonts/regular_16.fnt"));
 }
