@@ -2,8 +2,8 @@
 // device layer as the game's renderer batches them (one indexed draw from memory, or one
 // locked dynamic vertex buffer), against the same quads drawn by plain GL from one vertex
 // buffer in one draw call. Run with SDL_VIDEODRIVER=offscreen when there is no display.
-#include "gl/glreferencequads.h"
-#include "gl/gltestwindow.h"
+#include "glreferencequads.h"
+#include "gltestwindow.h"
 #include "graphics/device.h"
 
 #include <algorithm>

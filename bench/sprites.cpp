@@ -2,8 +2,9 @@
 // renderer at the game size (960x640), against the same quads drawn by plain GL in one call, and
 // the renderer's own CPU time per sprite over a recording device (no GL work). Run with
 // SDL_VIDEODRIVER=offscreen when there is no display (set by default).
-#include "gl/glreferencequads.h"
-#include "gl/gltestwindow.h"
+#include "benchdata.h"
+#include "glreferencequads.h"
+#include "gltestwindow.h"
 
 #include "config/constants.h"
 #include "config/settings.h"
@@ -200,8 +201,9 @@ namespace
     int run()
     {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    char folderTemplate[] = "/tmp/qm-bench-sprites-XXXXXX";
-    if (!mkdtemp(folderTemplate))
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/qm-bench-sprites-XXXXXX";
+    if (!mkdtemp(folderTemplate.data()))
     {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
@@ -250,7 +252,7 @@ namespace
         settings.setInt("graphics", "width", kWidth);
         settings.setInt("graphics", "height", kHeight);
         sEngineWindowDesc desc;
-        desc.iconPath = QM_BENCH_ICON;
+        desc.iconPath = bench::buildDataFile("sys/icon.bmp");
         desc.width = kWidth;
         desc.height = kHeight;
         auto window = createEngineWindow(desc);

@@ -2,6 +2,7 @@
 // graphics device: decode, device texture, copy into it) against a plain libpng / libjpeg decode of
 // the same pictures, once over the recording device (the CPU's share) and once over the GL device
 // (with the upload). Run with SDL_VIDEODRIVER=offscreen when there is no display.
+#include "benchdata.h"
 #include "benchimages.h"
 #include "graphics/graphics.h"
 #include "graphics/recordingdevice.h"
@@ -99,7 +100,7 @@ int main()
     try
     {
         Engine::sEngineWindowDesc desc;
-        desc.iconPath = QM_BENCH_ICON;
+        desc.iconPath = bench::buildDataFile("sys/icon.bmp");
         std::unique_ptr<Engine::iWindow> window = Engine::createEngineWindow(desc);
 
         // The GL device first, as in the game: a process that has made no GL context yet decodes

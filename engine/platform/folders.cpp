@@ -1,5 +1,5 @@
 // Program and per-user folders on Linux: /proc/self/exe and the XDG base directories.
-#include "folders.h"
+#include "platform/folders.h"
 
 #include "textencoding.h"
 

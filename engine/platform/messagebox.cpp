@@ -1,6 +1,6 @@
 // Message boxes: SDL's simple box on a real display, otherwise a line on standard error, so a
 // headless run never waits for a click nobody can give.
-#include "messagebox.h"
+#include "platform/messagebox.h"
 
 #include "window/display.h"
 

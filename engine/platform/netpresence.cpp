@@ -1,6 +1,6 @@
 // Network presence from the interface list (getifaddrs), with the settings override so tests on
 // a loopback-only machine can run the online paths and offline paths on any machine.
-#include "netpresence.h"
+#include "platform/netpresence.h"
 
 #include "config/settings.h"
 

@@ -127,8 +127,8 @@ void gfxFont::drawGlyph(const sFontGlyph& glyph, float x, float y, float c, floa
         vertex.m_v = corners[i][3];
     }
     quad.m_texture = m_texture;
-    quad.m_srcBlend = 5;
-    quad.m_dstBlend = 6;
+    quad.m_srcBlend = kDefaultSrcBlend;
+    quad.m_dstBlend = kDefaultDstBlend;
     quad.m_useFilter = m_useFilter;
     gfxRenderer::getInstance()->addQuad(quad);
 }

@@ -91,7 +91,7 @@ bool gfxRenderer::init(int quads, int width, int height)
         m_device->setRenderState(Engine::eRenderState::kCullMode, static_cast<uint32_t>(Engine::eCull::kNone));
     }
     setAlphaBlend(true);
-    setBlend(5, 6);
+    setBlend(kDefaultSrcBlend, kDefaultDstBlend);
     clear(0.0f, 0.0f, 0.0f, 1.0f);
     m_developerMode->setEnabled(true);
     return true;

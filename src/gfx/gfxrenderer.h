@@ -21,14 +21,18 @@ namespace Engine
 
 class gfxSprite;
 
+// The blend pair of sprites and glyphs unless they set their own: straight alpha.
+inline constexpr uint32_t kDefaultSrcBlend = static_cast<uint32_t>(Engine::eBlend::kSrcAlpha);
+inline constexpr uint32_t kDefaultDstBlend = static_cast<uint32_t>(Engine::eBlend::kInvSrcAlpha);
+
 // One quad as sprites and glyphs queue it: corners top-left, top-right, bottom-left,
 // bottom-right, the texture (or none), the blend pair and the filter flag.
 struct sSpriteDrawState
 {
     Engine::sSpriteVertex m_vertices[4];
     Engine::cTexture* m_texture = nullptr;
-    uint32_t m_srcBlend = 5;
-    uint32_t m_dstBlend = 6;
+    uint32_t m_srcBlend = kDefaultSrcBlend;
+    uint32_t m_dstBlend = kDefaultDstBlend;
     bool m_useFilter = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include "clock.h"
 #include "debug.h"
-#include "messagebox.h"
+#include "platform/messagebox.h"
 #include "platform/platform.h"
 #include "textencoding.h"
 

@@ -5,8 +5,8 @@
 #include "screenshot.h"
 #include "windoweventlog.h"
 
-#include "gl/gldevice.h"
 #include "graphics/device.h"
+#include "platform/gldevice.h"
 #include "platform/platform.h"
 #include "window/window.h"
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,15 @@ namespace qmtest
 
     std::string sourcePath(const std::string& relative)
     {
-        return std::string(QM_TEST_SOURCE_DIR) + "/" + relative;
+        return pathFromEnvironment("QM_TEST_SOURCE_DIR") + "/" + relative;
+    }
+
+    std::string pathFromEnvironment(const char* variable)
+    {
+        const char* value = std::getenv(variable);
+        if (!value || !*value)
+            throw std::runtime_error(std::string(variable) + " is not set: run the tests through ctest");
+        return value;
     }
 
     bool writeFile(const std::string& path, const std::string& bytes)

@@ -1,4 +1,6 @@
-// Helpers shared by the tests: a fresh folder per test case and the path of fixture files.
+// Helpers shared by the tests: a fresh folder per test case, and the paths of fixture files and
+// programs, which CTest passes at run time (never compiled in, so the compiler cache serves every
+// clone).
 #pragma once
 
 #include <locale>
@@ -10,8 +12,12 @@ namespace qmtest
     // XDG_DATA_HOME points below it while the case runs, so the user folder is private too.
     std::string caseDir();
 
-    // Absolute path of a file under tests/ of the source tree.
+    // Absolute path of a file under tests/ of the source tree (QM_TEST_SOURCE_DIR, set by CTest).
     std::string sourcePath(const std::string& relative);
+
+    // A path CTest hands the test in the environment variable of that name (programs, folders);
+    // throws when it is not set, so a test started outside CTest fails with the reason.
+    std::string pathFromEnvironment(const char* variable);
 
     // Writes bytes to a file, creating its folders; returns false on failure.
     bool writeFile(const std::string& path, const std::string& bytes);

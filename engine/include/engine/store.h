@@ -15,34 +15,32 @@ namespace Engine
     {
         // The last status set.
         int32_t status = 0;
-        // Texts and a number the game's purchase code may keep with the feature.
-        std::string firstText;
-        std::string secondText;
-        int64_t number = 0;
+        // Two texts and a number that the caller keeps with the feature (modifyFeature copies
+        // them); the store gives them no meaning.
+        std::string callerTexts[2];
+        int64_t callerValue = 0;
         std::wstring description = L"unknow";
         // Set together with the statuses 1 and 6.
         int32_t amount = 0;
     };
 
-    // Hears the status changes of features; operation n is the n-th in this order, and
-    // setStatusFeature says which status calls which. Each returns whether it accepted the news.
+    // Hears the status changes of features, one operation per status (1 to 6; 0 is not told).
+    // Only status 1 has a known meaning; the others are named by their number. They are declared
+    // in the listener's slot order, in which status 4's operation comes before status 3's. Each
+    // returns whether it accepted the news.
     class iInAppPurchaseListener
     {
     public:
         virtual ~iInAppPurchaseListener() = default;
 
-        // Operation 1: status 1, a completed purchase.
-        virtual bool notify1(const std::string& feature) = 0;
-        // Operation 2: status 2.
-        virtual bool notify2(const std::string& feature) = 0;
-        // Operation 3: status 4.
-        virtual bool notify3(const std::string& feature) = 0;
-        // Operation 4: status 3.
-        virtual bool notify4(const std::string& feature) = 0;
-        // Operation 5: status 5.
-        virtual bool notify5(const std::string& feature) = 0;
-        // Operation 6: status 6, which also sets the amount.
-        virtual bool notify6(const std::string& feature) = 0;
+        // Status 1: a completed purchase (the feature's amount is set first).
+        virtual bool onPurchased(const std::string& feature) = 0;
+        virtual bool onStatus2(const std::string& feature) = 0;
+        virtual bool onStatus4(const std::string& feature) = 0;
+        virtual bool onStatus3(const std::string& feature) = 0;
+        virtual bool onStatus5(const std::string& feature) = 0;
+        // Status 6: set with an amount, as status 1 is.
+        virtual bool onStatus6(const std::string& feature) = 0;
     };
 
     // Told the amount given with a status 1 or 6 when it is 0 or more.

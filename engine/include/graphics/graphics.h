@@ -60,8 +60,9 @@ namespace Engine
         virtual uint32_t getReservedSprites() const = 0;
         // Rebuilds the sprite buffers for count quads; not between beginFrame and endFrame.
         virtual void reserveSprites(uint32_t count) = 0;
-        // A screenshot request; this platform takes none.
-        virtual void platformHook13(const std::wstring& fileName, int32_t left, int32_t top, int32_t width, int32_t height) = 0;
+        // The save-screenshot request (slot platformHook13): a file name and a rectangle (all zero:
+        // the whole frame); this platform takes none.
+        virtual void saveScreenshot(const std::wstring& fileName, int32_t left, int32_t top, int32_t width, int32_t height) = 0;
         // Queues a mesh at this place of the frame's draw order; the item must live until endFrame.
         virtual void queueMesh(const sMeshDrawItem& item, uint32_t renderFlags) = 0;
         // Queues a quad with a texture (or none); nothing outside a frame.
@@ -162,7 +163,7 @@ namespace Engine
         bool isModeChangePending() const override { return m_modeChangePending; }
         uint32_t getReservedSprites() const override { return m_reservedSprites; }
         void reserveSprites(uint32_t count) override;
-        void platformHook13(const std::wstring&, int32_t, int32_t, int32_t, int32_t) override {}
+        void saveScreenshot(const std::wstring&, int32_t, int32_t, int32_t, int32_t) override {}
         void queueMesh(const sMeshDrawItem& item, uint32_t renderFlags) override;
         void drawSprite(const sControlQuad& quad, const iDrawTexture* texture, uint32_t renderFlags) override;
         void drawSpriteByName(const sControlQuad& quad, const std::string& textureName, uint32_t renderFlags) override;

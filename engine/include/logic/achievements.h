@@ -37,7 +37,7 @@ namespace Engine
     };
 
     // The store in the open profile's UInt table, saved and loaded with the profile.
-    class cProfileAchieventsDelegate : public cAchievementsDelegate
+    class cProfileAchievementsDelegate : public cAchievementsDelegate
     {
     public:
         // Stores the value in the UInt table; nothing while no profile is open.
@@ -99,7 +99,7 @@ namespace Engine
         std::vector<std::string> m_achievementNames;
         // The profile store this system made, kept apart from the registry: a store registered
         // later under the same name is someone else's and must not be deleted here.
-        std::unique_ptr<cProfileAchieventsDelegate> m_profileStore;
+        std::unique_ptr<cProfileAchievementsDelegate> m_profileStore;
     };
 
     // The engine's achievements system: the setter deletes the previous one and keeps the new

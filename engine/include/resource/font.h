@@ -12,12 +12,13 @@
 
 namespace Engine
 {
-    // One range of characters (UTF-16 code units), and a third value kept as read.
+    // One range of characters (UTF-16 code units), and the reserved value that the format carries
+    // after them, kept as read and used by nothing.
     struct sFontRange
     {
         uint16_t m_first = 0;
         uint16_t m_last = 0;
-        uint16_t m_third = 0;
+        uint16_t m_reserved = 0;
     };
 
     // Where one glyph lies on the texture, as fractions of its size; v is measured from the

@@ -1,6 +1,6 @@
 // Creation of the GL device: the context on an SDL window, checked to be what the device
 // needs (version 3.3 core, 8-bit stencil), before anything is drawn with it.
-#include "gldevice.h"
+#include "platform/gldevice.h"
 
 #include "gldeviceimpl.h"
 

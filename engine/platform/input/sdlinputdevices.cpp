@@ -1,6 +1,6 @@
 // The input devices on SDL: the events the window's pump takes are buffered per device and build
 // the keyboard, mouse and joystick state (SDL's own state misses events pushed by the program).
-#include "input/inputdevices.h"
+#include "platform/inputdevices.h"
 #include "sdlinput.h"
 
 #include "debug.h"

@@ -3,7 +3,7 @@
 #include "sdlwindow.h"
 
 #include "debug.h"
-#include "messagebox.h"
+#include "platform/messagebox.h"
 #include "platform/platform.h"
 
 #include <SDL.h>

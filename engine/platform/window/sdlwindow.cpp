@@ -5,8 +5,8 @@
 #include "config/constants.h"
 #include "debug.h"
 #include "enginestring.h"
-#include "folders.h"
-#include "gl/gldevice.h"
+#include "platform/folders.h"
+#include "platform/gldevice.h"
 #include "textencoding.h"
 
 namespace Engine::platform

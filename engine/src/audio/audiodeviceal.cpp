@@ -1,12 +1,18 @@
 // The OpenAL device: one output with one context, no distance attenuation, and the one global
-// device the sound manager opens and closes. Without an output the game runs silent.
+// device the sound manager opens and closes. Without an output the game runs silent and says so
+// once in the debug trace; the libraries' own messages go to the trace too, not to the terminal.
 #include "audio/audioal.h"
 
 #include "debug.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/error.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace Engine
@@ -30,10 +36,7 @@ namespace Engine
             {
                 m_device = alcOpenDevice(nullptr);
                 if (!m_device)
-                {
-                    debugLogString("(WW) Sound: no audio output could be opened.");
                     return false;
-                }
                 m_context = alcCreateContext(m_device, nullptr);
                 if (!m_context)
                 {
@@ -92,6 +95,44 @@ namespace Engine
         };
 
         iAudioDevice* s_device = nullptr;
+
+        // ALSA's messages (OpenAL Soft's ALSA back end loads the same library) become trace lines:
+        // by default ALSA prints a dozen lines on every start on a machine without a sound card.
+        void traceAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...)
+        {
+            if (!isTraceEnabled())
+                return;
+            char text[512];
+            va_list args;
+            va_start(args, format);
+            std::vsnprintf(text, sizeof(text), format, args);
+            va_end(args);
+            debugLog("(II) Sound: ALSA %s:%d (%s): %s%s%s", file, line, function, text, error ? ": " : "",
+                     error ? std::strerror(error < 0 ? -error : error) : "");
+        }
+
+        // Before the library's first device: ALSA's messages to the trace, and OpenAL Soft's own
+        // error lines off unless the user asked for them (ALSOFT_LOGLEVEL). Which drivers it tries
+        // stays with its own configuration (alsoft.conf, ALSOFT_DRIVERS).
+        void quietLibraryMessages()
+        {
+            static bool done = false;
+            if (done)
+                return;
+            done = true;
+            snd_lib_error_set_handler(traceAlsaMessage);
+            setenv("ALSOFT_LOGLEVEL", "0", 0);
+        }
+
+        // Said once per process, however often the sound manager tries again.
+        void reportSilent()
+        {
+            static bool said = false;
+            if (said)
+                return;
+            said = true;
+            debugLogString("(II) Sound: no audio output could be opened; the game runs silent.");
+        }
     }
 
     bool isAudioAvailable()
@@ -106,9 +147,13 @@ namespace Engine
         // The open device stays: its sources and buffers are still in use.
         if (s_device)
             return true;
+        quietLibraryMessages();
         auto device = std::make_unique<cAudioDeviceAL>();
         if (!device->open())
+        {
+            reportSilent();
             return false;
+        }
         s_device = device.release();
         return true;
     }

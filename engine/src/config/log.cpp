@@ -5,7 +5,7 @@
 #include "clock.h"
 #include "debug.h"
 #include "enginestring.h"
-#include "folders.h"
+#include "platform/folders.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 

@@ -4,7 +4,7 @@
 
 #include "config/settingsformat.h"
 #include "debug.h"
-#include "logic/textfiles.h"
+#include "file/textfiles.h"
 #include "textencoding.h"
 
 namespace Engine

@@ -7,7 +7,7 @@
 #include "debug.h"
 #include "enginestring.h"
 #include "file/filemanager.h"
-#include "logic/textfiles.h"
+#include "file/textfiles.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/xml.h"

@@ -107,65 +107,57 @@ namespace Engine
         return result;
     }
 
+    template <class tInterface>
+    cStoredBuffer<tInterface>::cStoredBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage)
+        : m_link(std::move(link)), m_store(size), m_usage(usage)
+    {
+    }
+
+    template <class tInterface>
+    void cStoredBuffer<tInterface>::detach()
+    {
+        if (m_detached)
+            return;
+        m_detached = true;
+        if (m_link->device)
+            forgetOnDevice(*m_link->device);
+    }
+
+    template <class tInterface>
+    eDeviceResult cStoredBuffer<tInterface>::lock(uint32_t offset, uint32_t size, void*& data, bool discard)
+    {
+        return m_store.lock(offset, size, data, discard);
+    }
+
+    template <class tInterface>
+    eDeviceResult cStoredBuffer<tInterface>::unlock()
+    {
+        sByteRange written;
+        bool discarded = false;
+        const eDeviceResult result = m_store.unlock(written, discarded);
+        if (succeeded(result) && m_link->device)
+            onBytesChanged(written, discarded);
+        return result;
+    }
+
+    template class cStoredBuffer<iVertexBuffer>;
+    template class cStoredBuffer<iIndexBuffer>;
+
     cStoredVertexBuffer::cStoredVertexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage, uint32_t format)
-        : m_link(std::move(link)), m_store(size), m_usage(usage), m_format(format)
+        : cStoredBuffer(std::move(link), size, usage), m_format(format)
     {
     }
 
     cStoredVertexBuffer::~cStoredVertexBuffer() { detach(); }
 
-    void cStoredVertexBuffer::detach()
-    {
-        if (m_detached)
-            return;
-        m_detached = true;
-        if (m_link->device)
-            m_link->device->forgetVertexBuffer(this);
-    }
-
-    eDeviceResult cStoredVertexBuffer::lock(uint32_t offset, uint32_t size, void*& data, bool discard)
-    {
-        return m_store.lock(offset, size, data, discard);
-    }
-
-    eDeviceResult cStoredVertexBuffer::unlock()
-    {
-        sByteRange written;
-        bool discarded = false;
-        const eDeviceResult result = m_store.unlock(written, discarded);
-        if (succeeded(result) && m_link->device)
-            onBytesChanged(written, discarded);
-        return result;
-    }
+    void cStoredVertexBuffer::forgetOnDevice(cDeviceBase& device) { device.forgetVertexBuffer(this); }
 
     cStoredIndexBuffer::cStoredIndexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage)
-        : m_link(std::move(link)), m_store(size), m_usage(usage)
+        : cStoredBuffer(std::move(link), size, usage)
     {
     }
 
     cStoredIndexBuffer::~cStoredIndexBuffer() { detach(); }
 
-    void cStoredIndexBuffer::detach()
-    {
-        if (m_detached)
-            return;
-        m_detached = true;
-        if (m_link->device)
-            m_link->device->forgetIndexBuffer(this);
-    }
-
-    eDeviceResult cStoredIndexBuffer::lock(uint32_t offset, uint32_t size, void*& data, bool discard)
-    {
-        return m_store.lock(offset, size, data, discard);
-    }
-
-    eDeviceResult cStoredIndexBuffer::unlock()
-    {
-        sByteRange written;
-        bool discarded = false;
-        const eDeviceResult result = m_store.unlock(written, discarded);
-        if (succeeded(result) && m_link->device)
-            onBytesChanged(written, discarded);
-        return result;
-    }
+    void cStoredIndexBuffer::forgetOnDevice(cDeviceBase& device) { device.forgetIndexBuffer(this); }
 }

@@ -123,49 +123,11 @@ namespace Engine
         bool m_detached = false;
     };
 
-    // Vertex-buffer base of both backends.
-    class cStoredVertexBuffer : public iVertexBuffer
+    // Vertex- and index-buffer base of both backends: the bytes, their lock rules and the link.
+    template <class tInterface>
+    class cStoredBuffer : public tInterface
     {
     public:
-        // A vertex buffer of the device behind the link.
-        cStoredVertexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage, uint32_t format);
-        ~cStoredVertexBuffer() override;
-
-        // The lock rules of cBufferStore; an unlock tells the backend what changed.
-        eDeviceResult lock(uint32_t offset, uint32_t size, void*& data, bool discard = false) override;
-        eDeviceResult unlock() override;
-        // The iVertexBuffer answers.
-        uint32_t getSize() const override { return m_store.size(); }
-        uint32_t getFormat() const override { return m_format; }
-
-        // The bytes as the last unlock left them.
-        const cBufferStore& store() const { return m_store; }
-        // The usage bits given at creation.
-        uint32_t usage() const { return m_usage; }
-        // The device this buffer belongs to, or null when it is gone.
-        cDeviceBase* owner() const { return m_link->device; }
-
-    protected:
-        virtual void onBytesChanged(const sByteRange&, bool) {}
-        void detach();
-
-        std::shared_ptr<sDeviceLink> m_link;
-        cBufferStore m_store;
-        uint32_t m_usage;
-        uint32_t m_format;
-
-    private:
-        bool m_detached = false;
-    };
-
-    // Index-buffer base of both backends.
-    class cStoredIndexBuffer : public iIndexBuffer
-    {
-    public:
-        // An index buffer of the device behind the link.
-        cStoredIndexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage);
-        ~cStoredIndexBuffer() override;
-
         // The lock rules of cBufferStore; an unlock tells the backend what changed.
         eDeviceResult lock(uint32_t offset, uint32_t size, void*& data, bool discard = false) override;
         eDeviceResult unlock() override;
@@ -174,16 +136,20 @@ namespace Engine
 
         // The bytes as the last unlock left them.
         const cBufferStore& store() const { return m_store; }
-        // The 16-bit indices as the last unlock left them.
-        const uint16_t* indices() const { return reinterpret_cast<const uint16_t*>(m_store.bytes()); }
         // The usage bits given at creation.
         uint32_t usage() const { return m_usage; }
         // The device this buffer belongs to, or null when it is gone.
         cDeviceBase* owner() const { return m_link->device; }
 
     protected:
+        // A buffer of the device behind the link.
+        cStoredBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage);
+
         virtual void onBytesChanged(const sByteRange&, bool) {}
+        // Backends call this first in their destructor, while their own members still exist.
         void detach();
+        // Takes the buffer out of the device's state (its vertex stream or its indices).
+        virtual void forgetOnDevice(cDeviceBase& device) = 0;
 
         std::shared_ptr<sDeviceLink> m_link;
         cBufferStore m_store;
@@ -191,5 +157,36 @@ namespace Engine
 
     private:
         bool m_detached = false;
+    };
+
+    class cStoredVertexBuffer : public cStoredBuffer<iVertexBuffer>
+    {
+    public:
+        // A vertex buffer of the device behind the link.
+        cStoredVertexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage, uint32_t format);
+        ~cStoredVertexBuffer() override;
+
+        // The vertex format given at creation.
+        uint32_t getFormat() const override { return m_format; }
+
+    protected:
+        void forgetOnDevice(cDeviceBase& device) override;
+
+    private:
+        uint32_t m_format;
+    };
+
+    class cStoredIndexBuffer : public cStoredBuffer<iIndexBuffer>
+    {
+    public:
+        // An index buffer of the device behind the link.
+        cStoredIndexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage);
+        ~cStoredIndexBuffer() override;
+
+        // The 16-bit indices as the last unlock left them.
+        const uint16_t* indices() const { return reinterpret_cast<const uint16_t*>(m_store.bytes()); }
+
+    protected:
+        void forgetOnDevice(cDeviceBase& device) override;
     };
 }

@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "instancelock.h"
-#include "netpresence.h"
+#include "platform/netpresence.h"
 #include "platform/platform.h"
 #include "sound/soundmanager.h"
 #include "window/window.h"

@@ -98,7 +98,7 @@ namespace Engine
     void cLogic::takeScreenshot()
     {
         if (iGraphics* graphics = iGraphics::getInstance())
-            graphics->platformHook13(L"screenshot.jpg", 0, 0, 0, 0);
+            graphics->saveScreenshot(L"screenshot.jpg", 0, 0, 0, 0);
     }
 
     void cLogic::updateMousePosition()

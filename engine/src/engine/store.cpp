@@ -72,12 +72,12 @@ namespace Engine
         switch (status)
         {
         case 0: return true;
-        case 1: return notifyWithAmount(name, *feature, value, amount, &iInAppPurchaseListener::notify1);
-        case 2: return m_callback->notify2(name);
-        case 3: return m_callback->notify4(name);
-        case 4: return m_callback->notify3(name);
-        case 5: return m_callback->notify5(name);
-        case 6: return notifyWithAmount(name, *feature, value, amount, &iInAppPurchaseListener::notify6);
+        case 1: return notifyWithAmount(name, *feature, value, amount, &iInAppPurchaseListener::onPurchased);
+        case 2: return m_callback->onStatus2(name);
+        case 3: return m_callback->onStatus3(name);
+        case 4: return m_callback->onStatus4(name);
+        case 5: return m_callback->onStatus5(name);
+        case 6: return notifyWithAmount(name, *feature, value, amount, &iInAppPurchaseListener::onStatus6);
         default: return false;
         }
     }

@@ -11,7 +11,7 @@
 #include "file/packscan.h"
 #include "file/realfile.h"
 #include "file/zipfile.h"
-#include "folders.h"
+#include "platform/folders.h"
 #include "textencoding.h"
 #include "xml/appdirectory.h"
 

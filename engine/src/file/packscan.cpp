@@ -3,7 +3,7 @@
 
 #include "debug.h"
 #include "enginestring.h"
-#include "messagebox.h"
+#include "platform/messagebox.h"
 #include "textencoding.h"
 
 #include <cerrno>

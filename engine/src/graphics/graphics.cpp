@@ -5,8 +5,8 @@
 #include "clock.h"
 #include "config/settings.h"
 #include "enginestring.h"
-#include "gl/gldevice.h"
 #include "imagedata.h"
+#include "platform/gldevice.h"
 
 namespace Engine
 {

@@ -5,6 +5,8 @@
 #include "debug.h"
 #include "devicestates.h"
 #include "resource/resource.h"
+#include "resource/resourcemanager.h"
+#include "resource/texture.h"
 
 #include <algorithm>
 
@@ -208,8 +210,17 @@ namespace Engine
             drawSprite(quad, nullptr, renderFlags);
             return;
         }
-        // Textures by name come from the resource manager's textures, which do not exist yet.
-        debugLog("(WW) cGraphics: no texture resources to draw \"%s\" with", textureName.c_str());
+        iResourceManager* resources = iResourceManager::getInstance();
+        cTexture* texture = resources ? resources->getTexture(textureName) : nullptr;
+        if (!texture)
+        {
+            debugLog("(WW) cGraphics: no texture \"%s\" to draw with", textureName.c_str());
+            return;
+        }
+        drawSprite(quad, texture, renderFlags);
+        // The use count goes down again, but the texture stays registered: the queued quad draws
+        // with it at endFrame, and unused resources are deleted only between frames.
+        texture->release();
     }
 
     void cGraphics::queueMesh(const sMeshDrawItem& item, uint32_t renderFlags)

@@ -3,7 +3,7 @@
 #include "input/input.h"
 
 #include "graphics/graphics.h"
-#include "input/inputdevices.h"
+#include "platform/inputdevices.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // mouse-button and joystick-button events, then the mouse and joystick axes, each to its handlers.
 #include "input/input.h"
 
-#include "input/inputdevices.h"
+#include "platform/inputdevices.h"
 
 #include <algorithm>
 

@@ -23,31 +23,31 @@ namespace Engine
 
     // --- the profile store ---
 
-    void cProfileAchieventsDelegate::setValue(const std::string& name, int32_t value)
+    void cProfileAchievementsDelegate::setValue(const std::string& name, int32_t value)
     {
         if (cProfile::getInstance())
             cUIntProperties::setValue(name, static_cast<uint32_t>(value));
     }
 
-    void cProfileAchieventsDelegate::onUnlocked(const std::string&) {}
+    void cProfileAchievementsDelegate::onUnlocked(const std::string&) {}
 
-    void cProfileAchieventsDelegate::onReported(const std::string&) {}
+    void cProfileAchievementsDelegate::onReported(const std::string&) {}
 
-    int32_t cProfileAchieventsDelegate::getValue(const std::string& name)
+    int32_t cProfileAchievementsDelegate::getValue(const std::string& name)
     {
         if (!cProfile::getInstance() || !cUIntProperties::hasValue(name))
             return -1;
         return static_cast<int32_t>(cUIntProperties::getValue(name));
     }
 
-    void cProfileAchieventsDelegate::save() {}
+    void cProfileAchievementsDelegate::save() {}
 
-    void cProfileAchieventsDelegate::load() {}
+    void cProfileAchievementsDelegate::load() {}
 
     // --- the system ---
 
     cAchievementsSystem::cAchievementsSystem()
-        : m_profileStore(std::make_unique<cProfileAchieventsDelegate>())
+        : m_profileStore(std::make_unique<cProfileAchievementsDelegate>())
     {
         m_delegates[getProfileAchievementsDelegateName()] = m_profileStore.get();
         synchronize();

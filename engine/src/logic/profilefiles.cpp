@@ -7,7 +7,7 @@
 #include "enginestring.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "logic/textfiles.h"
+#include "file/textfiles.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/xml.h"

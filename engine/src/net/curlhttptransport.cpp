@@ -3,7 +3,7 @@
 #include "curlhttptransport.h"
 
 #include "debug.h"
-#include "netpresence.h"
+#include "platform/netpresence.h"
 
 #include <mutex>
 

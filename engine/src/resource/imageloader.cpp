@@ -6,7 +6,7 @@
 #include "debug.h"
 #include "image/imagedecode.h"
 #include "net/httptransport.h"
-#include "netpresence.h"
+#include "platform/netpresence.h"
 #include "resource/texture.h"
 
 #include <algorithm>

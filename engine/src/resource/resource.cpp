@@ -1,10 +1,18 @@
-// The resource base: use counting, and unregistering from the manager on deletion.
+// The resource base: use counting, unregistering from the manager on deletion, and the
+// registry's key rule, which the XML documents (resources themselves) use too.
 #include "resource/resource.h"
 
+#include "file/filenames.h"
 #include "resource/resourcemanager.h"
 
 namespace Engine
 {
+    std::string cResourceManager::makeKey(const std::string& name)
+    {
+        // Only ASCII letters: the key must not depend on the process locale.
+        return lowerAscii(name);
+    }
+
     cResource::~cResource()
     {
         if (iResourceManager* manager = iResourceManager::getInstance())

@@ -40,16 +40,6 @@ namespace Engine
 
     // --- names ---
 
-    std::string cResourceManager::makeKey(const std::string& name)
-    {
-        // Only ASCII letters: the key must not depend on the process locale.
-        std::string key = name;
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return key;
-    }
-
     bool cResourceManager::isWebName(const std::string& name)
     {
         return name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;

@@ -4,7 +4,7 @@
 
 #include "clock.h"
 #include "debug.h"
-#include "folders.h"
+#include "platform/folders.h"
 
 #include <thread>
 

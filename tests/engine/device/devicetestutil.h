@@ -2,7 +2,7 @@
 // and pixel read-back with a tolerance.
 #pragma once
 
-#include "gl/gltestwindow.h"
+#include "gltestwindow.h"
 #include "graphics/device.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The GL device's context under SDL's offscreen driver, and device creation that fails cleanly.
 #include "devicetestutil.h"
 
-#include "gl/gldevice.h"
+#include "platform/gldevice.h"
 
 namespace devicetest
 {

@@ -90,7 +90,7 @@ namespace
             record("present");
             cGraphics::present();
         }
-        void platformHook13(const std::wstring& fileName, int32_t left, int32_t top, int32_t width, int32_t height) override
+        void saveScreenshot(const std::wstring& fileName, int32_t left, int32_t top, int32_t width, int32_t height) override
         {
             record("screenshot " + wideToUtf8(fileName) + " " + std::to_string(left) + " " + std::to_string(top) + " "
                    + std::to_string(width) + " " + std::to_string(height));

@@ -88,14 +88,14 @@ TEST(GameProgram, ASecondStartExitsAtOnceAndTheFirstComesForward)
     const std::string firstTrace = dir + "/first.txt";
     const std::string secondTrace = dir + "/second.txt";
 
-    cChildProgram first({QM_GAME_PROGRAM}, gameEnvironment(dir + "/first-user", runtime), firstTrace);
+    cChildProgram first({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}, gameEnvironment(dir + "/first-user", runtime), firstTrace);
     ASSERT_TRUE(first.started());
     const std::string lockFile = runtime + "/vornlake_quillmarch.lock";
     ASSERT_TRUE(waitUntil([&] { return trace(firstTrace).find("Instance of type 'cDummyInAppPurchase' was created") != std::string::npos; }, 30s))
         << trace(firstTrace);
     EXPECT_EQ(qmtest::readFile(lockFile), std::to_string(first.pid()) + "\n");
 
-    cChildProgram second({QM_GAME_PROGRAM}, gameEnvironment(dir + "/second-user", runtime), secondTrace);
+    cChildProgram second({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}, gameEnvironment(dir + "/second-user", runtime), secondTrace);
     EXPECT_EQ(second.waitFor(20s), std::optional<int>(0));
     EXPECT_EQ(trace(secondTrace), "(II) The game is running already; this start ends here.\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/second-user/quillmarch")) << "the second start built a file manager";
@@ -109,7 +109,7 @@ TEST(GameProgram, ASecondStartExitsAtOnceAndTheFirstComesForward)
 TEST(GameProgram, WithoutADisplaySaysSoAndFails)
 {
     const std::string dir = qmtest::caseDir();
-    cChildProgram game({QM_GAME_PROGRAM},
+    cChildProgram game({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
                        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
                         {"XDG_RUNTIME_DIR", dir}},
                        dir + "/out.txt");
@@ -123,7 +123,7 @@ TEST(GameProgram, AStartThatFailsEndsWithItsMessage)
     const std::string user = dir + "/user";
     // A pack in the user folder that is no zip file: the file manager cannot start.
     qmtest::writeFile(user + "/quillmarch/broken.pack", "this is not a pack");
-    cChildProgram game({QM_GAME_PROGRAM}, {{"XDG_DATA_HOME", user}, {"XDG_RUNTIME_DIR", dir}}, dir + "/out.txt");
+    cChildProgram game({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}, {{"XDG_DATA_HOME", user}, {"XDG_RUNTIME_DIR", dir}}, dir + "/out.txt");
     EXPECT_EQ(game.waitFor(20s), std::optional<int>(1));
     // The file manager shows its own message first (a line on standard error here).
     const std::string out = trace(dir + "/out.txt");

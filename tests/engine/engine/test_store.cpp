@@ -14,12 +14,12 @@ namespace
     class cListener : public iInAppPurchaseListener
     {
     public:
-        bool notify1(const std::string& f) override { return note("1 " + f); }
-        bool notify2(const std::string& f) override { return note("2 " + f); }
-        bool notify3(const std::string& f) override { return note("3 " + f); }
-        bool notify4(const std::string& f) override { return note("4 " + f); }
-        bool notify5(const std::string& f) override { return note("5 " + f); }
-        bool notify6(const std::string& f) override { return note("6 " + f); }
+        bool onPurchased(const std::string& f) override { return note("purchased " + f); }
+        bool onStatus2(const std::string& f) override { return note("2 " + f); }
+        bool onStatus4(const std::string& f) override { return note("4 " + f); }
+        bool onStatus3(const std::string& f) override { return note("3 " + f); }
+        bool onStatus5(const std::string& f) override { return note("5 " + f); }
+        bool onStatus6(const std::string& f) override { return note("6 " + f); }
 
         std::vector<std::string> m_calls;
         bool m_answer = true;
@@ -59,8 +59,8 @@ TEST_F(Store, EachStatusReachesItsListenerOperation)
         const char* call; // empty: the listener is not told
         bool result;
     };
-    const sCase cases[] = {{0, "", true},      {1, "1 gems", true}, {2, "2 gems", true}, {3, "4 gems", true},
-                           {4, "3 gems", true}, {5, "5 gems", true}, {6, "6 gems", true}, {7, "", false}};
+    const sCase cases[] = {{0, "", true},      {1, "purchased gems", true}, {2, "2 gems", true}, {3, "3 gems", true},
+                           {4, "4 gems", true}, {5, "5 gems", true}, {6, "6 gems", true}, {7, "", false}};
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.status);
@@ -90,7 +90,7 @@ TEST_F(Store, DesktopPurchaseCompletesAtOnceAndOnlyWhenItReachesSomeone)
     const sFeature* gems = m_store.getFeature("gems");
     EXPECT_EQ(gems->status, 1);
     EXPECT_EQ(gems->amount, 1);
-    EXPECT_EQ(m_listener.m_calls, std::vector<std::string>{"1 gems"});
+    EXPECT_EQ(m_listener.m_calls, std::vector<std::string>{"purchased gems"});
     EXPECT_TRUE(s_amounts.empty()) << "the desktop store gives no amount";
     EXPECT_TRUE(m_store.buyFeatureWithMultiplier("gems", 5));
     EXPECT_EQ(m_listener.m_calls.size(), 2u);
@@ -114,16 +114,16 @@ TEST_F(Store, FeaturesAreAddedOnceAndModifiedWithoutTheirAmount)
 
     sFeature record;
     record.status = 4;
-    record.firstText = "sku";
-    record.secondText = "price";
-    record.number = 1234567890123LL;
+    record.callerTexts[0] = "sku";
+    record.callerTexts[1] = "price";
+    record.callerValue = 1234567890123LL;
     record.description = L"Gems";
     record.amount = 77;
     EXPECT_TRUE(m_store.modifyFeature("gems", record));
     EXPECT_EQ(gems->status, 4);
-    EXPECT_EQ(gems->firstText, "sku");
-    EXPECT_EQ(gems->secondText, "price");
-    EXPECT_EQ(gems->number, 1234567890123LL);
+    EXPECT_EQ(gems->callerTexts[0], "sku");
+    EXPECT_EQ(gems->callerTexts[1], "price");
+    EXPECT_EQ(gems->callerValue, 1234567890123LL);
     EXPECT_EQ(gems->description, L"Gems");
     EXPECT_EQ(gems->amount, 9);
     EXPECT_FALSE(m_store.modifyFeature("coins", record));

@@ -43,7 +43,7 @@ TEST(FontFile, RangesAreKeyedByLastCodeAndGlyphsFollowInFileOrder)
     EXPECT_EQ(latin.m_last, 126);
     const sFontRange& cyrillic = font.getRanges().at(1103);
     EXPECT_EQ(cyrillic.m_first, 1040);
-    EXPECT_EQ(cyrillic.m_third, 7);
+    EXPECT_EQ(cyrillic.m_reserved, 7);
     EXPECT_EQ(font.getRanges().begin()->first, 126) << "ascending order of last code";
 
     ASSERT_EQ(font.getGlyphs().size(), 159u);
@@ -69,7 +69,7 @@ TEST(FontFile, EmptyTablesAndARangeRepeatedByItsLastCode)
     const cFont later("repeated.fnt", bytesOf(repeated), repeated.size());
     ASSERT_EQ(later.getRanges().size(), 1u);
     EXPECT_EQ(later.getRanges().at(50).m_first, 45);
-    EXPECT_EQ(later.getRanges().at(50).m_third, 2);
+    EXPECT_EQ(later.getRanges().at(50).m_reserved, 2);
 }
 
 TEST(FontFile, DamagedAndShortFilesAreRefusedWithTheFontText)

@@ -42,7 +42,7 @@ namespace
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-            std::string program = QM_PROFILE_CRASH_CHILD;
+            std::string program = qmtest::pathFromEnvironment("QM_PROFILE_CRASH_CHILD");
             std::string folder = app;
             char* argv[] = {program.data(), folder.data(), nullptr};
             if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0)

@@ -41,8 +41,8 @@ namespace nettest
 
     cTestServer::cTestServer()
     {
-        const std::string certs = QM_NET_CERT_DIR;
-        std::vector<std::string> arguments = {QM_PYTHON3,
+        const std::string certs = qmtest::pathFromEnvironment("QM_NET_CERT_DIR");
+        std::vector<std::string> arguments = {qmtest::pathFromEnvironment("QM_PYTHON3"),
                                               qmtest::sourcePath("servers/http_server.py"),
                                               "--cert", certs + "/server.pem",
                                               "--key", certs + "/server.key",
@@ -90,7 +90,7 @@ namespace nettest
 
     std::string caFile()
     {
-        return std::string(QM_NET_CERT_DIR) + "/ca.pem";
+        return qmtest::pathFromEnvironment("QM_NET_CERT_DIR") + "/ca.pem";
     }
 
     std::string pattern(size_t size)

@@ -1,6 +1,6 @@
 // Network presence: the setting forces the answer either way; anything else leaves it to the
 // interfaces.
-#include "netpresence.h"
+#include "platform/netpresence.h"
 
 #include "nettest.h"
 

@@ -91,6 +91,28 @@ TEST_F(TextureDeviceTest, PicturesFromAPackAreDrawnInTheirColoursWhateverTheirEx
         EXPECT_TRUE(near(pixel(q.x, q.y) & 0xFFFFFF, q.colour, 12)) << std::hex << pixel(q.x, q.y) << " for " << q.colour;
 }
 
+TEST_F(TextureDeviceTest, SpritesByNameDrawTheRegistrysTextureWhichOutlivesTheFrame)
+{
+    writePack({{"ui/Pic.png", imageFixture("rgb.png")}});
+    startConfig();
+    startGraphics();
+
+    // The first use loads the texture; the frame still draws with it after the call gave its
+    // use back, and only deleting the unused resources afterwards ends it.
+    m_graphics->beginFrame();
+    m_graphics->drawSpriteByName(makeQuad(0, 0, 50, 40, 0xFFFFFFFF), "UI/PIC.PNG", 0);
+    m_graphics->drawSpriteByName(makeQuad(60, 0, 70, 10, 0xFFFFFFFF), "ui/missing.png", 0);
+    m_graphics->drawSpriteByName(makeQuad(80, 0, 90, 10, 0xFF00FF00), "", 0);
+    m_graphics->endFrame();
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 5; ++x)
+            EXPECT_EQ(pixel(int(x * 10 + 5), int(y * 10 + 5)) & 0xFFFFFF, fixtureColour(x, y)) << x << "," << y;
+    EXPECT_EQ(pixel(85, 5) & 0xFFFFFF, 0x00FF00u) << "an empty name draws without a texture";
+    ASSERT_NE(m_resources->findResource("ui/pic.png"), nullptr);
+    m_resources->deleteUnused();
+    EXPECT_EQ(m_resources->findResource("ui/pic.png"), nullptr);
+}
+
 TEST_F(TextureDeviceTest, DamagedPicturesGiveEmptyTexturesAndTheGameGoesOn)
 {
     const std::string png = imageFixture("rgb.png");

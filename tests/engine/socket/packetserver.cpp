@@ -1,6 +1,8 @@
 // The frame server started as a child process and a loopback socket pair.
 #include "packetserver.h"
 
+#include "testsupport.h"
+
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -10,6 +12,9 @@ namespace socktest
 {
     cPacketServer::cPacketServer()
     {
+        // Both paths are taken before the fork: the child only calls exec.
+        const std::string python = qmtest::pathFromEnvironment("QM_PYTHON3");
+        const std::string script = qmtest::sourcePath("servers/packet_server.py");
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0)
             return;
@@ -19,7 +24,7 @@ namespace socktest
             dup2(pipeEnds[1], STDOUT_FILENO);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
-            execl(QM_PYTHON3, QM_PYTHON3, QM_PACKET_SERVER, "--lifetime", "100", static_cast<char*>(nullptr));
+            execl(python.c_str(), python.c_str(), script.c_str(), "--lifetime", "100", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeEnds[1]);

@@ -6,7 +6,7 @@
 #include "../net/nettest.h"
 
 #include "clock.h"
-#include "netpresence.h"
+#include "platform/netpresence.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "../graphics/graphicsfixture.h"
 #include "../net/nettest.h"
 
-#include "netpresence.h"
+#include "platform/netpresence.h"
 #include "resource/webtexture.h"
 
 #include <gtest/gtest.h>

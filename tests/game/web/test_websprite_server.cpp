@@ -6,7 +6,7 @@
 #include "../../engine/net/nettest.h"
 
 #include "gfx/gfxwebsprite.h"
-#include "netpresence.h"
+#include "platform/netpresence.h"
 
 namespace
 {

@@ -31,7 +31,7 @@ TEST(GameProgramOnX, ShowsItsWindowAndEndsInOrderOnSigterm)
     const std::string traceFile = dir + "/trace.txt";
     // timeout stops a program that hangs on the way out; it hands the SIGTERM on and, with
     // --preserve-status, reports the program's own exit status.
-    cChildProgram game({"timeout", "--preserve-status", "-k", "10", "120", QM_GAME_PROGRAM},
+    cChildProgram game({"timeout", "--preserve-status", "-k", "10", "120", qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
                        {{"XDG_RUNTIME_DIR", dir + "/run"}, {"QUILLMARCH_TRACE", "1"}}, traceFile);
     ASSERT_TRUE(game.started());
     // A game that ended early has nothing to show.

@@ -1,5 +1,5 @@
 // Writing whole text files into the user folder through createFile(name, truncate).
-#include "logic/textfiles.h"
+#include "file/textfiles.h"
 
 #include "file/filemanager.h"
 #include "file/ifile.h"

@@ -1,7 +1,7 @@
 // Whole text files in the user folder: masked, replaced whole, bytes unconverted or UTF-16LE.
-#include "logic/textfiles.h"
+#include "file/textfiles.h"
 
-#include "../file/filetestkit.h"
+#include "filetestkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Hidden SDL windows with the GL device or a bare context, for tests and benchmarks.
 #include "gltestwindow.h"
 
-#include "gldevice.h"
+#include "platform/gldevice.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
