@@ -6,7 +6,7 @@
 #include "enginestring.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "file/memoryfile.h"
+#include "file/wholefile.h"
 #include "resource/font.h"
 #include "resource/texture.h"
 

@@ -4,6 +4,7 @@
 
 #include "debug.h"
 #include "enginestring.h"
+#include "file/wholefile.h"
 #include "resource/mesh_source.h"
 
 #include <cstring>
@@ -21,7 +22,7 @@ namespace Engine
     cFont::cFont(const std::string& name) : cResource(name)
     {
         std::vector<uint8_t> bytes;
-        if (!readResourceFile(name, bytes))
+        if (!readWholeFile(name, bytes))
         {
             // Text in this font draws nothing; the game goes on.
             debugLog("(EE) Font '%s' not found; it has no glyphs.", name.c_str());

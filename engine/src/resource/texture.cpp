@@ -5,7 +5,7 @@
 #include "debug.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "file/memoryfile.h"
+#include "file/wholefile.h"
 #include "graphics/graphics.h"
 
 #include <exception>
