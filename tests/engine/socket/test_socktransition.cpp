@@ -206,6 +206,19 @@ TEST_F(cSockTransitionTest, AResetMidFrameIsALostConnectionWhetherAnswerOrPush)
     EXPECT_TRUE(m_pushes.empty());
 }
 
+TEST_F(cSockTransitionTest, AnAnswerCutShortByAnOrderlyCloseIsALostConnection)
+{
+    openAndProbe();
+    sResult cut, queued;
+    request("H", &cut);
+    request("Alater", &queued);
+    ASSERT_TRUE(pump([&] { return !m_disconnects.empty(); }));
+    EXPECT_TRUE(m_disconnects[0]);
+    EXPECT_EQ(cut.calls, 0) << "part of a frame was delivered as the answer: " << cut.payload;
+    EXPECT_EQ(queued.calls, 0);
+    EXPECT_TRUE(m_manager.requests().empty());
+}
+
 TEST_F(cSockTransitionTest, AHostThatIsNotDottedFailsTheConnectionWithoutThrowing)
 {
     m_manager.open("localhost", s_server->port());
