@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "input/inputcodes.h"
 #include "net/httptransport.h"
+#include "net/socktransition.h"
 #include "platform/platform.h"
 #include "scavenger.h"
 #include "sound/soundmanager.h"
@@ -144,8 +145,9 @@ namespace Engine
     void cLogic::update()
     {
         const uint64_t startUs = getClock().monotonicMicroseconds();
-        // No socket connection manager exists in this engine: the HTTP transport is the only
-        // network layer to poll.
+        // The network polls run even while paused, so answers and pushed messages keep flowing.
+        if (cSockTransition* sockets = cSockTransition::getInstance())
+            sockets->update();
         if (iEngine* engine = iEngine::getInstance(); engine && engine->httpTransport)
             engine->httpTransport->update();
         if (m_paused)
