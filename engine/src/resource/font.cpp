@@ -8,6 +8,7 @@
 #include "resource/mesh_source.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace Engine
 {
@@ -68,5 +69,34 @@ namespace Engine
             const uint8_t* record = glyphs + kGlyphBytes * i;
             m_glyphs[i] = {loadFloat(record), loadFloat(record + 4), loadFloat(record + 8), loadFloat(record + 12), loadFloat(record + 16)};
         }
+        indexGlyphs();
+    }
+
+    void cFont::indexGlyphs()
+    {
+        if (m_ranges.empty())
+            return;
+        auto range = m_ranges.begin();
+        uint16_t code = range->second.m_first;
+        for (uint32_t i = 0; i < m_glyphs.size(); ++i)
+        {
+            m_glyphIndex[code] = i;
+            if (code == range->second.m_last)
+            {
+                if (std::next(range) != m_ranges.end())
+                {
+                    ++range;
+                    code = range->second.m_first;
+                }
+            }
+            else
+                ++code;
+        }
+    }
+
+    const sFontGlyph* cFont::findGlyph(uint16_t code) const
+    {
+        const auto found = m_glyphIndex.find(code);
+        return found == m_glyphIndex.end() ? nullptr : &m_glyphs[found->second];
     }
 }
