@@ -243,7 +243,10 @@ namespace Engine
         void openSpriteBuffers();
         void closeSpriteBuffers();
         void countFrame();
+
+        // The statistics overlay (graphics_overlay.cpp).
         void buildStatistics();
+        void drawDebugTextOverlay();
 
         // The sprite queue (graphics_sprites.cpp).
         void pushBatch(const iDrawTexture* texture, uint32_t renderFlags, uint32_t shader, const std::vector<sShaderConstant>* constants);

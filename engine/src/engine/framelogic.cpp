@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
+#include "graphics/framereadings.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "input/inputcodes.h"
@@ -68,10 +69,20 @@ namespace Engine
                 input->addKeyHandler(code, ignoreKey, nullptr);
             input->addKeyHandler(kPrintScreenCode, screenshotKey, this);
         }
+        // The statistics overlay of the graphics device shows this frame logic's readings.
+        setFrameReadingsSource([this] {
+            sFrameReadings readings;
+            readings.m_updateRate = m_frameRate;
+            if (const iTime* timer = iTime::getInstance())
+                readings.m_timerRate = timer->getFps();
+            readings.m_mouse = m_mousePosition;
+            return readings;
+        });
     }
 
     cLogic::~cLogic()
     {
+        setFrameReadingsSource(nullptr);
         if (iInput* input = iInput::getInstance())
         {
             for (int32_t code : kAltCodes)
