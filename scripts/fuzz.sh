@@ -32,4 +32,7 @@ files=$(mktemp -d "$memory/quillmarch-fuzz-$name.XXXXXX")
 trap 'rm -rf "$files"' EXIT
 export QM_TEST_TMP="$files"
 export UBSAN_OPTIONS="suppressions=$PWD/scripts/fuzz-ubsan.supp:halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 "$work" "tests/fuzz/corpus/$name"
+# Inputs that fail land in build-fuzz/artifacts/, never in the source tree.
+mkdir -p build-fuzz/artifacts
+"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" \
+  "$work" "tests/fuzz/corpus/$name"
