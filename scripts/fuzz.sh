@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (AddressSanitizer on) and runs one of them.
-#   scripts/fuzz.sh            - lists the targets
-#   scripts/fuzz.sh NAME [S]   - fuzzes target NAME for S seconds (default 60), starting from its seeds
+# Builds the libFuzzer targets with clang (AddressSanitizer and UBSan on) and runs one of them.
+#   scripts/fuzz.sh            - builds and lists the targets
+#   scripts/fuzz.sh NAME [S]   - fuzzes target NAME for S seconds (default 60), starting from its
+#                                seeds; the last lines give the executions it made
+# A UBSan report stops the run like a crash, except the known ones in fuzz-ubsan.supp beside
+# this script (reports inside system headers). Targets that write files (pack, profiles,
+# settings, xml) work in one folder in memory (/dev/shm when there is one), so an input costs
+# milliseconds instead of the disk's sync time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +27,14 @@ name=$1
 seconds=${2:-60}
 work=build-fuzz/corpus/$name
 mkdir -p "$work"
-exec "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" "$work" "tests/fuzz/corpus/$name"
+
+memory=/dev/shm
+{ [ -d "$memory" ] && [ -w "$memory" ]; } || memory=${TMPDIR:-/tmp}
+files=$(mktemp -d "$memory/quillmarch-fuzz-$name.XXXXXX")
+trap 'rm -rf "$files"' EXIT
+export QM_TEST_TMP="$files"
+export UBSAN_OPTIONS="suppressions=$PWD/scripts/fuzz-ubsan.supp:halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# Inputs that fail land in build-fuzz/artifacts/, never in the source tree.
+mkdir -p build-fuzz/artifacts
+"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" \
+  "$work" "tests/fuzz/corpus/$name"

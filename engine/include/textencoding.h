@@ -13,7 +13,9 @@ namespace Engine
     std::string encodeUtf8(const wchar_t* text, size_t count);
 
     // Wide text of count UTF-8 bytes. A leading byte-order mark is skipped; a sequence cut short
-    // at the end produces nothing; an undecodable byte becomes U+FFFD and decoding moves on.
+    // at the end produces nothing; an invalid sequence becomes one U+FFFD for its maximal
+    // subpart and decoding starts afresh at the next byte. Lone surrogate halves encoded as
+    // three bytes (as encodeUtf8 writes them) decode back to the half.
     std::wstring decodeUtf8(const char* bytes, size_t count);
 
     // Replace the output's content with the conversion of the whole input.

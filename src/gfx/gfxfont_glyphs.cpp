@@ -6,7 +6,7 @@
 #include "enginestring.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "file/memoryfile.h"
+#include "file/wholefile.h"
 #include "resource/font.h"
 #include "resource/texture.h"
 
@@ -31,29 +31,17 @@ namespace
         return cache;
     }
 
-    // Hands the records to the characters of the ranges in order, ranges by ascending last
-    // character; records beyond the last character rewrite it.
+    // The records of the characters the font's index gives them, turned to page coordinates.
     void fillTable(const Engine::cFont& font, float pageWidth, float pageHeight, sGlyphCacheEntry& entry)
     {
-        const auto& ranges = font.getRanges();
-        if (ranges.empty())
+        if (font.getGlyphIndex().empty())
             return;
-        auto range = ranges.begin();
-        uint16_t code = range->second.m_first;
         for (const Engine::sFontGlyph& record : font.getGlyphs())
-        {
             entry.m_lineHeight = std::max(entry.m_lineHeight, std::fabs(record.m_top - record.m_bottom) * pageHeight);
+        for (const auto& [code, index] : font.getGlyphIndex())
+        {
+            const Engine::sFontGlyph& record = font.getGlyphs()[index];
             entry.m_glyphs[code] = {record.m_left, 1.0f - record.m_top, record.m_right, 1.0f - record.m_bottom, record.m_advance * pageWidth};
-            if (code == range->second.m_last)
-            {
-                if (std::next(range) != ranges.end())
-                {
-                    ++range;
-                    code = range->second.m_first;
-                }
-            }
-            else
-                ++code;
         }
     }
 }

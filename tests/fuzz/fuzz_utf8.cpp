@@ -9,7 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* bytes = reinterpret_cast<const char*>(data);
     const std::wstring wide = Engine::decodeUtf8(bytes, size);
     const std::string utf8 = Engine::wideToUtf8(wide);
-    if (Engine::utf8ToWide(utf8) != wide && wide.find(L'\0') == std::wstring::npos)
+    // Encoding drops zero characters, and a leading U+FEFF encodes as the byte-order mark that
+    // decoding skips: text with neither decodes back to itself.
+    const bool keepsEverything = wide.find(L'\0') == std::wstring::npos && (wide.empty() || wide[0] != 0xFEFF);
+    if (keepsEverything && Engine::utf8ToWide(utf8) != wide)
         std::abort();
     const std::wstring fromUtf16 = Engine::utf16leToWide(bytes, size);
     const std::string utf16 = Engine::wideToUtf16le(fromUtf16);

@@ -8,7 +8,7 @@ on) and exits by itself after --lifetime seconds.
 
 Paths: /echo (JSON: method, target, query, raw header lines, body), /echo-body (the body back),
 /large (LARGE_SIZE bytes of pattern()), /multipart (JSON: the form's fields in order), /stall
-(headers and a few bytes, then silence), /status/500, /error-code, /array, /image.png,
+(headers and a few bytes, then silence), /endless (a chunked answer that never ends), /status/500, /error-code, /array, /image.png,
 /image.jpg, /empty; anything else is a 404 page.
 """
 import argparse
@@ -110,6 +110,13 @@ class Handler(socketserver.StreamRequestHandler):
         elif path == "/stall":
             self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789")
             time.sleep(STALL_SECONDS)
+        elif path == "/endless":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                             b"Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n")
+            chunk = b"%x\r\n" % 65536 + pattern(65536) + b"\r\n"
+            end = time.monotonic() + STALL_SECONDS
+            while time.monotonic() < end:
+                self.wfile.write(chunk)  # ends with the client's reset (a ConnectionError)
         elif path == "/status/500":
             self.reply(500, b"<html><body>Internal error</body></html>", "text/html")
         elif path == "/error-code":

@@ -11,6 +11,7 @@ The first payload byte of each request tells what to do:
   S  stall: never answer
   C  close the connection without answering
   R  half a frame, then a reset (SO_LINGER 0)
+  H  half a frame, then an orderly close
   Q  answer, then half a pushed message, then a reset
 A connection whose first byte is 'C' of "CONNECT host:port HTTP/1.0" is a proxy tunnel: port 1
 is refused with 403, port 2 gets an endless answer, any other target is connected and relayed.
@@ -121,6 +122,10 @@ def serve(conn):
             time.sleep(0.1)
             reset(conn)
             return
+        elif command == b'H':
+            conn.sendall(struct.pack('<H', 10) + b'\0ab')
+            time.sleep(0.1)
+            break
         elif command == b'Q':
             conn.sendall(frame(b'\0' + rest))
             time.sleep(0.2)

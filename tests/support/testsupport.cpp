@@ -55,9 +55,11 @@ namespace qmtest
     }
 
     cCommaDecimalLocale::cCommaDecimalLocale()
-        : m_previous(std::locale::global(std::locale("de_DE.UTF-8")))
-        , m_previousC(std::setlocale(LC_ALL, nullptr))
     {
+        // The C locale is saved first: setting the C++ global locale changes it too.
+        m_previousC = std::setlocale(LC_ALL, nullptr);
+        const std::locale german("de_DE.UTF-8");
+        m_previous = std::locale::global(german);
         std::setlocale(LC_ALL, "de_DE.UTF-8");
     }
 

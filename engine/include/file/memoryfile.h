@@ -32,9 +32,4 @@ namespace Engine
         uint32_t m_position = 0;
         uint32_t m_size = 0;
     };
-
-    // Reads a file from its current position to its reported size into out, in bounded steps
-    // so that a size claimed by a damaged file is never allocated up front. True when every
-    // byte of the reported size arrived; out then holds them.
-    bool readWholeFile(iFile& file, std::vector<uint8_t>& out);
 }

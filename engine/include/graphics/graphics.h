@@ -48,6 +48,10 @@ namespace Engine
         virtual bool isFullscreen() const = 0;
         // Bytes of texture memory the textures reported.
         virtual uint32_t getTextureMemory() const = 0;
+        // Counts bytes a texture occupies.
+        virtual void addTextureMemory(uint32_t bytes) = 0;
+        // Takes them out again (never below zero).
+        virtual void subTextureMemory(uint32_t bytes) = 0;
         // The logical game height.
         virtual int32_t getHeight() const = 0;
         // The logical game width.
@@ -157,6 +161,8 @@ namespace Engine
         float getScale() const override { return m_scale; }
         bool isFullscreen() const override { return m_fullscreen; }
         uint32_t getTextureMemory() const override { return m_textureMemory; }
+        void addTextureMemory(uint32_t bytes) override { m_textureMemory += bytes; }
+        void subTextureMemory(uint32_t bytes) override { m_textureMemory -= bytes < m_textureMemory ? bytes : m_textureMemory; }
         int32_t getHeight() const override { return m_gameHeight; }
         int32_t getWidth() const override { return m_gameWidth; }
         void setModeChangePending(bool pending) override { m_modeChangePending = pending; }
@@ -197,10 +203,6 @@ namespace Engine
         int32_t getBackBufferWidth() const;
         // The back buffer's height, likewise.
         int32_t getBackBufferHeight() const;
-        // Counts bytes a texture occupies.
-        void addTextureMemory(uint32_t bytes) { m_textureMemory += bytes; }
-        // Takes them out again (never below zero).
-        void subTextureMemory(uint32_t bytes) { m_textureMemory -= bytes < m_textureMemory ? bytes : m_textureMemory; }
         // The drawing device the game's renderer and effects draw on directly.
         iDevice* getDevice() const { return m_device.get(); }
         // A managed texture of the image the bytes hold, and its picture size (0 x 0 when the
@@ -242,7 +244,10 @@ namespace Engine
         void openSpriteBuffers();
         void closeSpriteBuffers();
         void countFrame();
+
+        // The statistics overlay (graphics_overlay.cpp).
         void buildStatistics();
+        void drawDebugTextOverlay();
 
         // The sprite queue (graphics_sprites.cpp).
         void pushBatch(const iDrawTexture* texture, uint32_t renderFlags, uint32_t shader, const std::vector<sShaderConstant>* constants);

@@ -123,8 +123,9 @@ namespace Engine
         void setSocket(const cSocket* socket);
         // True while the packet holds a socket.
         bool hasSocket() const { return m_socket.isValid(); }
-        // Receives what the socket holds: 1 complete (length 0 when the peer closed), 0 not yet,
-        // -1 when the connection was reset.
+        // Receives what the socket holds: 1 complete (length 0 when the peer closed between
+        // frames), 0 not yet, -1 when the connection was reset or closed inside a frame (the
+        // socket copy's error is then kSockConnReset and the partial frame is dropped).
         int32_t fill();
         // Receives bytes without a length prefix, at most maxBytes in all: 1 some arrived, 0 none
         // yet, -1 on a failure other than blocking, -2 when the bound was reached.

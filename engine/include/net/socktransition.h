@@ -67,8 +67,9 @@ namespace Engine
         // Queues a request at the front.
         sRequest& pushRequestFront(uint32_t context, uint32_t tag, bool reportFailure, Callback callback,
                                    bool timeIncludesTunnel = false);
-        // The per-frame step: advances the front request as far as the socket allows, never waiting.
-        void update();
+        // The per-frame step: advances the front request as far as the socket allows, never
+        // waiting. The frame logic calls it each frame while the manager exists.
+        virtual void update();
         // Prepares a queued request to be sent again from its start.
         void rewind(sRequest& request);
 

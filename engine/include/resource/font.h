@@ -50,11 +50,24 @@ namespace Engine
         const std::map<uint16_t, sFontRange>& getRanges() const { return m_ranges; }
         // The glyph records in file order: the ranges' characters by ascending last code.
         const std::vector<sFontGlyph>& getGlyphs() const { return m_glyphs; }
+        // Which record each character has: the records go to the ranges' characters in order;
+        // records beyond the last character rewrite it.
+        const std::map<uint16_t, uint32_t>& getGlyphIndex() const { return m_glyphIndex; }
+        // The record of a character, or null when the font has none.
+        // The glyph of a character, or null when the font has none. Inline: the graphics device's
+        // statistics overlay reads glyphs through the resource interface without linking up.
+        const sFontGlyph* findGlyph(uint16_t code) const
+        {
+            const auto found = m_glyphIndex.find(code);
+            return found == m_glyphIndex.end() ? nullptr : &m_glyphs[found->second];
+        }
 
     private:
         void parse(const uint8_t* data, size_t size);
+        void indexGlyphs();
 
         std::map<uint16_t, sFontRange> m_ranges;
         std::vector<sFontGlyph> m_glyphs;
+        std::map<uint16_t, uint32_t> m_glyphIndex;
     };
 }

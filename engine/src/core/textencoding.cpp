@@ -126,6 +126,38 @@ namespace Engine
         return out;
     }
 
+    namespace
+    {
+        // The continuation bytes a lead byte needs, or -1 for a byte that starts no sequence
+        // (a stray continuation byte, the overlong leads C0 and C1, and F5 to FF).
+        int continuationCount(unsigned lead)
+        {
+            if (lead < 0x80)
+                return 0;
+            if (lead >= 0xC2 && lead < 0xE0)
+                return 1;
+            if (lead >= 0xE0 && lead < 0xF0)
+                return 2;
+            if (lead >= 0xF0 && lead < 0xF5)
+                return 3;
+            return -1;
+        }
+
+        // The range the first continuation byte must fall in, which rules out overlong forms and
+        // values past U+10FFFF. ED A0 to ED BF (the surrogate halves) stay open: encodeUtf8
+        // writes a lone half that way and decoding must give it back.
+        bool firstContinuationFits(unsigned lead, unsigned next)
+        {
+            if (lead == 0xE0)
+                return next >= 0xA0 && next <= 0xBF;
+            if (lead == 0xF0)
+                return next >= 0x90 && next <= 0xBF;
+            if (lead == 0xF4)
+                return next >= 0x80 && next <= 0x8F;
+            return next >= 0x80 && next <= 0xBF;
+        }
+    }
+
     std::wstring decodeUtf8(const char* bytes, size_t count)
     {
         const auto* b = reinterpret_cast<const unsigned char*>(bytes);
@@ -137,34 +169,34 @@ namespace Engine
         while (i < count)
         {
             const unsigned lead = b[i];
-            size_t extra;
-            if (lead < 0xC0)
-                extra = 0;
-            else if (lead < 0xE0)
-                extra = 1;
-            else if (lead < 0xF0)
-                extra = 2;
-            else if (lead < 0xF8)
-                extra = 3;
-            else
+            const int extra = continuationCount(lead);
+            if (extra < 0)
             {
                 out.push_back(static_cast<wchar_t>(kReplacement));
                 ++i;
                 continue;
             }
-            if (i + extra >= count)
-                break; // the sequence runs past the end
-            // Accumulate without checking the continuation bytes, then subtract the offset of the
-            // sequence length: the standard decoding for well-formed input.
-            static constexpr uint32_t kOffsets[] = {0, 0x3080, 0xE2080, 0x3C82080};
-            uint32_t value = 0;
-            for (size_t k = 0; k <= extra; ++k)
-                value = value * 64 + b[i + k];
-            value -= kOffsets[extra];
-            if (value > 0x10FFFF)
-                value = kReplacement;
-            out.push_back(static_cast<wchar_t>(value));
-            i += extra + 1;
+            // Take continuation bytes while they fit; the first misfit ends an invalid sequence,
+            // which gives one U+FFFD for its maximal subpart, and decoding starts afresh there.
+            static constexpr uint32_t kLeadMasks[] = {0x7F, 0x1F, 0x0F, 0x07};
+            uint32_t value = lead & kLeadMasks[extra];
+            int taken = 0;
+            while (taken < extra && i + 1 + taken < count)
+            {
+                const unsigned next = b[i + 1 + taken];
+                const bool fits = taken == 0 ? firstContinuationFits(lead, next) : (next & 0xC0) == 0x80;
+                if (!fits)
+                    break;
+                value = value << 6 | (next & 0x3F);
+                ++taken;
+            }
+            if (taken == extra)
+                out.push_back(static_cast<wchar_t>(value));
+            else if (i + 1 + taken >= count)
+                break; // a sequence cut short by the end of the input produces nothing
+            else
+                out.push_back(static_cast<wchar_t>(kReplacement));
+            i += 1 + taken;
         }
         return out;
     }

@@ -5,10 +5,12 @@
 #include "clock.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
+#include "graphics/framereadings.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "input/inputcodes.h"
 #include "net/httptransport.h"
+#include "net/socktransition.h"
 #include "platform/platform.h"
 #include "scavenger.h"
 #include "sound/soundmanager.h"
@@ -67,10 +69,20 @@ namespace Engine
                 input->addKeyHandler(code, ignoreKey, nullptr);
             input->addKeyHandler(kPrintScreenCode, screenshotKey, this);
         }
+        // The statistics overlay of the graphics device shows this frame logic's readings.
+        setFrameReadingsSource([this] {
+            sFrameReadings readings;
+            readings.m_updateRate = m_frameRate;
+            if (const iTime* timer = iTime::getInstance())
+                readings.m_timerRate = timer->getFps();
+            readings.m_mouse = m_mousePosition;
+            return readings;
+        });
     }
 
     cLogic::~cLogic()
     {
+        setFrameReadingsSource(nullptr);
         if (iInput* input = iInput::getInstance())
         {
             for (int32_t code : kAltCodes)
@@ -144,8 +156,9 @@ namespace Engine
     void cLogic::update()
     {
         const uint64_t startUs = getClock().monotonicMicroseconds();
-        // No socket connection manager exists in this engine: the HTTP transport is the only
-        // network layer to poll.
+        // The network polls run even while paused, so answers and pushed messages keep flowing.
+        if (cSockTransition* sockets = cSockTransition::getInstance())
+            sockets->update();
         if (iEngine* engine = iEngine::getInstance(); engine && engine->httpTransport)
             engine->httpTransport->update();
         if (m_paused)

@@ -6,7 +6,7 @@
 #include "enginestring.h"
 #include "file/crypt.h"
 #include "file/filenames.h"
-#include "file/memoryfile.h"
+#include "file/wholefile.h"
 #include "file/realfile.h"
 #include "file/replacingfile.h"
 #include "resource/resourcemanager.h"

@@ -1,5 +1,6 @@
-// Memory copies of indexed files, and the bounded whole-file read they share with copyFile.
+// Memory copies of indexed files, made through the bounded whole-file read.
 #include "file/memoryfile.h"
+#include "file/wholefile.h"
 
 #include "debug.h"
 #include "file/filemanager.h"
@@ -10,25 +11,6 @@
 
 namespace Engine
 {
-    bool readWholeFile(iFile& file, std::vector<uint8_t>& out)
-    {
-        // Grows with what actually arrives; a damaged pack entry may claim gigabytes.
-        constexpr uint32_t kStep = 1u << 20;
-        const uint32_t size = file.getSize();
-        out.clear();
-        while (out.size() < size)
-        {
-            const uint32_t want = std::min<uint32_t>(kStep, size - static_cast<uint32_t>(out.size()));
-            const size_t old = out.size();
-            out.resize(old + want);
-            const uint32_t got = file.read(out.data() + old, want);
-            out.resize(old + got);
-            if (got < want)
-                return false;
-        }
-        return true;
-    }
-
     cMemoryFile::cMemoryFile(const std::string& name)
     {
         iFileManager* files = iFileManager::getInstance();

@@ -1,12 +1,12 @@
 // The frame protocol of the graphics device: beginFrame / endFrame on the engine path, present on
-// the callback path, with the lost-device recovery and the pending switch of display mode.
+// the callback path, with the lost-device recovery and the pending switch of display mode (the
+// statistics overlay drawn at the end of a frame is in graphics_overlay.cpp).
 #include "graphics/graphics.h"
 
 #include "clock.h"
 #include "debug.h"
 #include "devicestates.h"
 
-#include <sstream>
 
 namespace Engine
 {
@@ -76,8 +76,8 @@ namespace Engine
             drawBars();
 
         buildStatistics();
+        drawDebugTextOverlay();
         m_triangles = 0;
-        // No system font exists on this platform: the collected text is dropped.
         m_debugText.clear();
 
         device.endScene();
@@ -132,19 +132,5 @@ namespace Engine
         {
             ++m_fpsFrames;
         }
-    }
-
-    void cGraphics::buildStatistics()
-    {
-        // The frame logic's update rate, the timer's rate and the mouse position join these
-        // lines once the frame logic exists.
-        std::wostringstream text;
-        if (m_showFps)
-            text << L"FPS: " << m_fps << L'\n';
-        if (m_showTriangles)
-            text << L"Triangles: " << m_triangles << L'\n';
-        const std::wstring lines = text.str();
-        if (!lines.empty())
-            drawDebugText(lines);
     }
 }

@@ -3,8 +3,7 @@
 #include "graphics/graphics.h"
 
 #include "debug.h"
-#include "file/filemanager.h"
-#include "file/ifile.h"
+#include "file/wholefile.h"
 #include "imagedata.h"
 
 #include <memory>
@@ -13,21 +12,6 @@ namespace Engine
 {
     namespace
     {
-        // The whole content of an indexed file; false when there is no such file.
-        bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes)
-        {
-            iFileManager* files = iFileManager::getInstance();
-            if (!files)
-                return false;
-            std::unique_ptr<iFile> file(files->openFile(name, kGenericRead));
-            if (!file)
-                return false;
-            bytes.resize(file->getSize());
-            bytes.resize(file->read(bytes.data(), static_cast<uint32_t>(bytes.size())));
-            file->close();
-            return true;
-        }
-
         // Gives the guard back on every way out.
         class cUseGuard
         {
@@ -47,7 +31,7 @@ namespace Engine
         std::vector<uint8_t> bytes;
         if (!readWholeFile(fileName, bytes))
         {
-            debugLog("(EE) cGraphics::loadAlphaMask: no file '%s'", fileName.c_str());
+            debugLog("(EE) cGraphics::loadAlphaMask: no file '%s' or it could not be read whole", fileName.c_str());
             grid.clear();
             return;
         }
@@ -85,7 +69,7 @@ namespace Engine
         std::vector<uint8_t> bytes;
         if (!readWholeFile(fileName, bytes))
         {
-            debugLog("(EE) cGraphics::getColorMask: no file '%s'", fileName.c_str());
+            debugLog("(EE) cGraphics::getColorMask: no file '%s' or it could not be read whole", fileName.c_str());
             return;
         }
         if (bytes.size() < 48)

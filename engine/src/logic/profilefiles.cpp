@@ -8,6 +8,7 @@
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "file/textfiles.h"
+#include "file/wholefile.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -42,25 +43,13 @@ namespace Engine
     bool readIndexedFile(const std::string& name, std::string& content)
     {
         content.clear();
-        iFileManager* files = iFileManager::getInstance();
-        if (!files)
-            return false;
         try
         {
-            std::unique_ptr<iFile> file(files->openFile(name, kGenericRead));
-            if (!file)
+            std::vector<uint8_t> bytes;
+            if (!readWholeFile(name, bytes))
                 return false;
-            const uint32_t size = file->getSize();
-            content.resize(size);
-            uint32_t got = 0;
-            while (got < size)
-            {
-                const uint32_t step = file->read(content.data() + got, size - got);
-                if (step == 0)
-                    break;
-                got += step;
-            }
-            return got == size;
+            content.assign(bytes.begin(), bytes.end());
+            return true;
         }
         catch (const cString<char>& error)
         {

@@ -19,7 +19,10 @@ namespace Engine
             long status = 0;
             if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
                 result.httpStatus = status;
-            if (code != CURLE_OK)
+            if (request.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+                result.errorText = "HTTP: the answer is larger than " + std::to_string(request.maxResponse)
+                                   + " bytes (setting network/max_answer_bytes)";
+            else if (code != CURLE_OK)
                 result.errorText = request.errorBuffer[0] ? request.errorBuffer : curl_easy_strerror(code);
             else if (!result.succeeded())
                 result.errorText = "HTTP status " + std::to_string(result.httpStatus);

@@ -81,6 +81,10 @@ namespace Engine
             curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
             curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimit);
             curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTime);
+            // An announced length past the cap fails at once; an answer of unknown length is cut
+            // by the write function when it gets there.
+            request.maxResponse = static_cast<size_t>(settings.maxAnswerBytes);
+            curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxAnswerBytes));
         }
 
         // The answer buffer is sized once from the announced length.

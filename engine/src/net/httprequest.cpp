@@ -23,6 +23,12 @@ namespace Engine
     {
         auto& request = *static_cast<sHttpRequest*>(record);
         const size_t bytes = size * count;
+        if (bytes > request.maxResponse - request.response.size())
+        {
+            request.tooLarge = true;
+            std::vector<uint8_t>().swap(request.response);
+            return 0;
+        }
         try
         {
             request.response.insert(request.response.end(), data, data + bytes);

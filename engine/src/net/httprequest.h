@@ -24,6 +24,10 @@ namespace Engine
         int32_t tag = 0;
         // Every byte received so far, in order.
         std::vector<uint8_t> response;
+        // The most bytes response may hold ("network"/"max_answer_bytes").
+        size_t maxResponse = SIZE_MAX;
+        // Set when the answer outgrew maxResponse; the transfer then fails and response is empty.
+        bool tooLarge = false;
         // Bytes to upload (post, send).
         std::string body;
         // How many bytes of body libcurl has taken.
@@ -38,7 +42,8 @@ namespace Engine
     };
 
     // Write function: appends the bytes to the record's response. Returns 0 (which fails the
-    // transfer) only when memory runs out.
+    // transfer) when the answer would outgrow the record's cap (tooLarge is then set and the
+    // response emptied) or memory runs out.
     size_t appendResponse(char* data, size_t size, size_t count, void* record);
 
     // Read function: copies the next part of the record's body; 0 at its end.

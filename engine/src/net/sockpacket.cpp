@@ -154,9 +154,19 @@ namespace Engine
                 got = m_socket.recv(m_buffer.data() + m_received, int32_t(m_length - m_received));
             if (got == 0)
             {
-                // The peer closed: what arrived is the packet; a length of 0 tells the closure.
-                if (!m_lengthKnown)
+                if (m_lengthKnown || m_prefixCount != 0)
+                {
+                    // Closed inside a frame: the part that arrived is no answer, and the
+                    // connection is as lost as after a reset.
+                    m_socket.m_lastError = kSockConnReset;
+                    m_lengthKnown = false;
+                    m_prefixCount = 0;
                     m_received = 0;
+                    m_length = 0;
+                    return -1;
+                }
+                // Closed between frames: an empty packet tells the closure.
+                m_received = 0;
                 complete();
                 return 1;
             }

@@ -29,6 +29,7 @@ namespace Engine
         result.lowSpeedLimit = positiveSetting(*settings, "low_speed_limit", result.lowSpeedLimit);
         result.lowSpeedTime = positiveSetting(*settings, "low_speed_time", result.lowSpeedTime);
         settings->getString(kSection, "ca_file", result.caFile);
+        result.maxAnswerBytes = positiveSetting(*settings, "max_answer_bytes", result.maxAnswerBytes);
         return result;
     }
 }

@@ -4,6 +4,7 @@
 #include "resource/animation.h"
 
 #include "debug.h"
+#include "file/wholefile.h"
 #include "resource/mesh_source.h"
 
 namespace Engine
@@ -19,7 +20,7 @@ namespace Engine
     cAnimation::cAnimation(const std::string& name) : cResource(name)
     {
         std::vector<uint8_t> bytes;
-        if (!readResourceFile(name, bytes))
+        if (!readWholeFile(name, bytes))
             debugLog("(EE) Animation '%s' not found.", name.c_str());
         // A missing file reads as no bytes, which the marker check refuses.
         parse(bytes.data(), bytes.size());

@@ -4,9 +4,11 @@
 
 #include "debug.h"
 #include "enginestring.h"
+#include "file/wholefile.h"
 #include "resource/mesh_source.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace Engine
 {
@@ -21,7 +23,7 @@ namespace Engine
     cFont::cFont(const std::string& name) : cResource(name)
     {
         std::vector<uint8_t> bytes;
-        if (!readResourceFile(name, bytes))
+        if (!readWholeFile(name, bytes))
         {
             // Text in this font draws nothing; the game goes on.
             debugLog("(EE) Font '%s' not found; it has no glyphs.", name.c_str());
@@ -67,5 +69,29 @@ namespace Engine
             const uint8_t* record = glyphs + kGlyphBytes * i;
             m_glyphs[i] = {loadFloat(record), loadFloat(record + 4), loadFloat(record + 8), loadFloat(record + 12), loadFloat(record + 16)};
         }
+        indexGlyphs();
     }
+
+    void cFont::indexGlyphs()
+    {
+        if (m_ranges.empty())
+            return;
+        auto range = m_ranges.begin();
+        uint16_t code = range->second.m_first;
+        for (uint32_t i = 0; i < m_glyphs.size(); ++i)
+        {
+            m_glyphIndex[code] = i;
+            if (code == range->second.m_last)
+            {
+                if (std::next(range) != m_ranges.end())
+                {
+                    ++range;
+                    code = range->second.m_first;
+                }
+            }
+            else
+                ++code;
+        }
+    }
+
 }

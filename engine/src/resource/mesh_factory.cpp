@@ -3,6 +3,7 @@
 
 #include "debug.h"
 #include "enginestring.h"
+#include "file/wholefile.h"
 #include "resource/mesh_source.h"
 
 namespace Engine
@@ -10,8 +11,8 @@ namespace Engine
     iMesh* createMesh(const std::string& name)
     {
         std::vector<uint8_t> bytes;
-        if (!readResourceFile(name, bytes))
-            debugLog("(EE) Mesh '%s' not found.", name.c_str());
+        if (!readWholeFile(name, bytes))
+            debugLog("(EE) Mesh '%s' not found or not read whole.", name.c_str());
         // A missing file reads as no bytes, which the marker check refuses.
         return createMesh(name, bytes.data(), bytes.size());
     }

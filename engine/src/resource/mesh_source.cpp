@@ -1,33 +1,11 @@
-// The whole-file read of the engine's own resource formats and the bounded model-file reader.
+// The bounded reader over the little-endian sections of model files.
 #include "resource/mesh_source.h"
-
-#include "file/filemanager.h"
-#include "file/ifile.h"
-#include "file/memoryfile.h"
 
 #include <bit>
 #include <cstring>
-#include <memory>
 
 namespace Engine
 {
-    bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes)
-    {
-        bytes.clear();
-        iFileManager* files = iFileManager::getInstance();
-        if (!files)
-            return false;
-        std::unique_ptr<iFile> file(files->openFile(name, kGenericRead));
-        if (!file)
-            return false;
-        if (!readWholeFile(*file, bytes))
-        {
-            bytes.clear();
-            return false;
-        }
-        return true;
-    }
-
     uint32_t loadU32(const uint8_t* p)
     {
         return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;

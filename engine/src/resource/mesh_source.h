@@ -1,22 +1,15 @@
-// Reading the engine's own binary resource files: the whole file through the file manager, and
-// a bounded reader over the little-endian sections of model files (meshes and animations).
+// Reading the engine's own binary resource files: a bounded reader over the little-endian
+// sections of model files (meshes and animations).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace Engine
 {
     // The texts model readers throw as plain character strings.
     inline const char* const kUnexpectedEndOfSource = "Unexpected end of source";
     inline const char* const kInvalidResourceFormat = "Invalid resource format";
-
-    // Reads the indexed file of that name whole into bytes. False, with bytes empty, when the
-    // name is not indexed or its content cannot be read whole; errors of the open itself (a
-    // thrown cString<char>) reach the caller.
-    bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes);
 
     // A 32-bit little-endian value at p (four readable bytes).
     uint32_t loadU32(const uint8_t* p);

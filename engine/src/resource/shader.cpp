@@ -4,13 +4,13 @@
 
 #include "debug.h"
 #include "graphics/graphics.h"
-#include "resource/mesh_source.h"
+#include "file/wholefile.h"
 
 namespace Engine
 {
     cShader::cShader(const std::string& name) : cResource(name)
     {
-        if (!readResourceFile(name, m_code))
+        if (!readWholeFile(name, m_code))
             debugLog("(EE) Shader '%s' not found; it has no vertex shader.", name.c_str());
         restore();
     }

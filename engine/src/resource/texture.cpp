@@ -5,7 +5,7 @@
 #include "debug.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "file/memoryfile.h"
+#include "file/wholefile.h"
 #include "graphics/graphics.h"
 
 #include <exception>
@@ -15,16 +15,16 @@ namespace Engine
 {
     namespace
     {
-        // The graphics device that keeps the texture-memory count, or null.
-        cGraphics* countingGraphics()
+        // The graphics device that keeps the texture-memory count, or null. Reached through its
+        // interfaces only: the resource code does not depend on the device's class.
+        iGraphics* countingGraphics()
         {
             iGraphResourceCreator* creator = iGraphResourceCreator::getInstance();
             iGraphics* graphics = iGraphics::getInstance();
             if (!creator || !graphics)
                 return nullptr;
             // Only the graphics device is both; make sure both singletons are that one object.
-            cGraphics* device = static_cast<cGraphics*>(creator);
-            return static_cast<iGraphics*>(device) == graphics ? device : nullptr;
+            return dynamic_cast<iGraphics*>(creator) == graphics ? graphics : nullptr;
         }
 
         uint32_t textureBytes(int width, int height)
@@ -69,7 +69,7 @@ namespace Engine
         if (!m_texture)
             return;
         // Only what this texture added comes out: an invalidated texture has nothing counted.
-        if (cGraphics* graphics = countingGraphics())
+        if (iGraphics* graphics = countingGraphics())
             graphics->subTextureMemory(textureBytes(m_texture_width, m_texture_height));
         m_texture.reset();
     }
@@ -104,7 +104,7 @@ namespace Engine
 
         std::shared_ptr<uint8_t[]> buffer(new uint8_t[bytes.size() ? bytes.size() : 1]);
         std::copy(bytes.begin(), bytes.end(), buffer.get());
-        cGraphics* graphics = countingGraphics();
+        iGraphics* graphics = countingGraphics();
         const uint32_t before = graphics ? graphics->getTextureMemory() : 0;
         loadFromMemory(buffer, static_cast<uint32_t>(bytes.size()));
         const uint32_t after = graphics ? graphics->getTextureMemory() : 0;
@@ -145,7 +145,7 @@ namespace Engine
         m_height_ratio = height ? static_cast<float>(image.m_height) / static_cast<float>(height) : 1.0f;
         m_half_texel_u = width ? 0.5f / static_cast<float>(width) : 0.0f;
         m_half_texel_v = height ? 0.5f / static_cast<float>(height) : 0.0f;
-        if (cGraphics* graphics = countingGraphics())
+        if (iGraphics* graphics = countingGraphics())
             graphics->addTextureMemory(textureBytes(m_texture_width, m_texture_height));
         m_pot_size = static_cast<int>(nextPowerOfTwo(width) * nextPowerOfTwo(height) * 4u);
     }

@@ -7,6 +7,7 @@
 #include "enginestring.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
+#include "file/wholefile.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 
@@ -31,22 +32,6 @@ namespace Engine
 
         // Registry keys of the files whose read is in progress, outermost first.
         std::vector<std::string> s_activeFiles;
-
-        // The whole content of a file; fewer bytes than its size when a read comes up short.
-        std::vector<char> readAll(iFile& file)
-        {
-            std::vector<char> bytes(file.getSize());
-            size_t got = 0;
-            while (got < bytes.size())
-            {
-                uint32_t n = file.read(bytes.data() + got, static_cast<uint32_t>(bytes.size() - got));
-                if (n == 0)
-                    break;
-                got += n;
-            }
-            bytes.resize(got);
-            return bytes;
-        }
     }
 
     // --- documents ---
@@ -103,10 +88,11 @@ namespace Engine
         }
         if (file->getSize() == 0)
             return true;
-        std::vector<char> bytes = readAll(*file);
-        if (bytes.empty())
+        // Part of a document can parse as a whole one: only the complete content counts.
+        std::vector<uint8_t> bytes;
+        if (!readWholeFile(*file, bytes) || bytes.empty())
         {
-            errorText = "file could not be read";
+            errorText = "file could not be read whole";
             return false;
         }
         if (bytes[0] == '>')

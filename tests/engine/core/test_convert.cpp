@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <locale>
@@ -410,4 +411,20 @@ TEST(ColorValue, PacksRedLowAndOffersTheArithmetic)
     EXPECT_EQ(y, doubled);
     y /= 2.0f;
     EXPECT_EQ(y, x);
+}
+
+TEST(ConvertLocale, TheCommaDecimalGuardRestoresTheCAndCppLocales)
+{
+    const std::string before = std::locale().name();
+    {
+        qmtest::cCommaDecimalLocale german;
+        char text[16];
+        std::snprintf(text, sizeof(text), "%.1f", 1.5);
+        ASSERT_STREQ(text, "1,5");
+    }
+    char text[16];
+    std::snprintf(text, sizeof(text), "%.1f", 1.5);
+    EXPECT_STREQ(text, "1.5");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    EXPECT_EQ(std::locale().name(), before);
 }

@@ -43,17 +43,48 @@ TEST(Utf8, DecodesMarksCutSequencesAndBadLeadBytes)
     } cases[] = {
         {bytes({0xEF, 0xBB, 0xBF, 0x41}), L"A"},
         {bytes({0xEF, 0xBB, 0xBF}), L""},
-        {bytes({0xEF, 0xBB, 0x41}), std::wstring(1, wchar_t(0xFE81))},
+        {bytes({0xEF, 0xBB, 0x41}), std::wstring({wchar_t(0xFFFD), L'A'})},
         {bytes({0x41, 0xE2, 0x82}), L"A"},
         {"", L""},
         {bytes({0xF0, 0x9F, 0x98, 0x80}), std::wstring(1, wchar_t(0x1F600))},
         {bytes({0xF8, 0x41}), std::wstring({wchar_t(0xFFFD), L'A'})},
         {bytes({0xFF, 0xFE}), std::wstring({wchar_t(0xFFFD), wchar_t(0xFFFD)})},
-        {bytes({0xF4, 0x90, 0x80, 0x80}), std::wstring(1, wchar_t(0xFFFD))}, // past U+10FFFF
         {bytes({0x41, 0xEF, 0xBB, 0xBF}), std::wstring({L'A', wchar_t(0xFEFF)})},
+        {bytes({0xE2, 0x41}), std::wstring({wchar_t(0xFFFD), L'A'})}, // not cut short: A follows
     };
     for (const auto& c : cases)
         EXPECT_EQ(decode(c.input), c.expected) << "input of " << c.input.size() << " bytes";
+}
+
+TEST(Utf8, AnInvalidSequenceGivesOneReplacementForItsMaximalSubpart)
+{
+    const std::wstring R(1, wchar_t(0xFFFD));
+    struct sCase
+    {
+        const char* name;
+        std::string input;
+        std::wstring expected;
+    } cases[] = {
+        {"broken lead, DEL, stray byte, good and broken sequences",
+         bytes({0xEF, 0xBC, 0x7F, 0xBF, 0xC3, 0xA9, 0xE2, 0xC2, 0xAC, 0xF0, 0x9F, 0x98, 0x80}),
+         R + L"\x7f" + R + L"\u00e9" + R + L"\u00ac" + std::wstring(1, wchar_t(0x1F600))},
+        {"stray continuation bytes", bytes({0x80, 0xBF, 0x41}), R + R + L"A"},
+        {"overlong two-byte lead", bytes({0xC0, 0x80}), R + R},
+        {"overlong three-byte form", bytes({0xE0, 0x80, 0x80}), R + R + R},
+        {"overlong four-byte form", bytes({0xF0, 0x8F, 0xBF, 0xBF}), R + R + R + R},
+        {"past U+10FFFF", bytes({0xF4, 0x90, 0x80, 0x80}), R + R + R + R},
+        {"lead past F4", bytes({0xF5, 0x80}), R + R},
+        {"three of four bytes, then a letter", bytes({0xF0, 0x9F, 0x98, 0x41}), R + L"A"},
+        {"highest code point", bytes({0xF4, 0x8F, 0xBF, 0xBF}), std::wstring(1, wchar_t(0x10FFFF))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring decoded = decode(c.input);
+        EXPECT_EQ(decoded, c.expected);
+        // What was decoded encodes and decodes to itself.
+        EXPECT_EQ(decode(wideToUtf8(decoded)), decoded);
+    }
 }
 
 TEST(Utf8, ConversionsReplaceWhatTheOutputHeld)

@@ -9,13 +9,16 @@
 #include "engine/framelogic.h"
 #include "engine/timer.h"
 #include "net/httptransport.h"
+#include "net/socktransition.h"
 #include "scavenger.h"
+#include "socket/packetserver.h"
 #include "ui/view.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -48,6 +51,17 @@ namespace
         bool get(const char*, int32_t, const HttpHeaders&, const char*, HttpCallback, intptr_t) override { return false; }
         bool download(const char*, int32_t, HttpCallback, intptr_t) override { return false; }
         bool send(const char*, int32_t, const HttpHeaders&, const std::string&, HttpCallback, intptr_t) override { return false; }
+    };
+
+    // The socket connection manager whose per-frame step leaves a mark.
+    class cWatchedSockets : public cSockTransition
+    {
+    public:
+        void update() override
+        {
+            record("socket");
+            cSockTransition::update();
+        }
     };
 
     class cWatchedTimer : public cTimer
@@ -212,13 +226,14 @@ TEST_F(FrameLogic, RunsTheStepsOfAFrameInTheirOrder)
     };
     const std::vector<sCase> cases = {
         {"running", false, false,
-         {"http", "timer", "input", "view update", "view render", "views changed", "game render", "present", "game update",
-          "view deleted"}},
+         {"socket", "http", "timer", "input", "view update", "view render", "views changed", "game render", "present",
+          "game update", "view deleted"}},
         // In the background the game goes on but the views stand still.
-        {"background", false, true, {"http", "timer", "input", "game render", "present", "game update", "view deleted"}},
-        // Minimised or paused by the game: only the network poll and the deferred deletion.
-        {"paused", true, false, {"http", "view deleted"}},
+        {"background", false, true, {"socket", "http", "timer", "input", "game render", "present", "game update", "view deleted"}},
+        // Minimised or paused by the game: only the network polls and the deferred deletion.
+        {"paused", true, false, {"socket", "http", "view deleted"}},
     };
+    cWatchedSockets sockets;
     m_logic->setRenderCallback(gameRender);
     m_logic->setUpdateCallback(gameUpdate);
     m_logic->setViewsChangedCallback(viewsChanged);
@@ -237,6 +252,51 @@ TEST_F(FrameLogic, RunsTheStepsOfAFrameInTheirOrder)
             s_discardInUpdate = doomed;
         EXPECT_EQ(frame(), c.steps);
     }
+}
+
+TEST_F(FrameLogic, AnswersFromTheFrameServerArriveThroughTheFramesAlsoWhilePaused)
+{
+    socktest::cPacketServer server;
+    ASSERT_NE(server.port(), 0) << "the frame server did not start";
+    cSockTransition sockets;
+    sockets.open("127.0.0.1", server.port());
+    auto ask = [&](const std::string& command, std::string& answer) {
+        cSockTransition::sRequest& r = sockets.pushRequest(1, 0, false, [&answer](uint32_t, uint32_t, cSockRecvPacket* packet, int32_t code) {
+            record("answer");
+            answer = code == 1 ? "" : "failed";
+            if (packet)
+            {
+                std::string bytes(packet->getExpectedSize() - packet->getSize(), '\0');
+                packet->serialize(bytes.data(), uint32_t(bytes.size()));
+                answer += bytes;
+            }
+        });
+        std::string framed = socktest::frame(command);
+        r.packet.serialize(framed.data(), uint32_t(framed.size()));
+    };
+    // Frames until the answer comes; the steps of that frame.
+    auto framesUntil = [&](const std::string& answer) {
+        for (int i = 0; i < 2000 && answer.empty(); ++i)
+        {
+            frame();
+            if (answer.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return s_log;
+    };
+
+    std::string probe, running, paused;
+    ask("O", probe); // the manager's first exchange is the probe: a one-byte answer
+    ask("Arunning", running);
+    framesUntil(running);
+    EXPECT_EQ(running, "running");
+
+    // Paused, the frame is only the polls and the deferred deletion; the answer still comes.
+    m_logic->setPaused(true);
+    ask("Apaused", paused);
+    const std::vector<std::string> steps = framesUntil(paused);
+    EXPECT_EQ(paused, "paused");
+    EXPECT_EQ(steps, (std::vector<std::string>{"answer", "http"}));
 }
 
 TEST_F(FrameLogic, GivesTheGameTheTimersScaledStep)

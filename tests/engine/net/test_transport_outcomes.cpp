@@ -4,6 +4,7 @@
 #include "nettest.h"
 
 #include "testsupport.h"
+#include "net/transportsettings.h"
 
 #include <curl/curl.h>
 
@@ -80,6 +81,35 @@ TEST_F(HttpOutcomeTest, StalledAnswerFailsWithinTheLowSpeedTime)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(done.result.transportError, CURLE_OPERATION_TIMEDOUT);
     EXPECT_FALSE(done.result.succeeded());
+}
+
+TEST_F(HttpOutcomeTest, AnAnswerLargerThanTheCapFailsWithAClearError)
+{
+    // The cap is 64 MiB unless the settings say otherwise.
+    m_settings->setInt("network", "max_answer_bytes", 0);
+    EXPECT_EQ(readTransportSettings().maxAnswerBytes, 64L * 1024 * 1024);
+
+    m_settings->setInt("network", "max_answer_bytes", 100000);
+    struct sCase
+    {
+        const char* path;
+        bool succeeded;
+    };
+    // An announced length past the cap, an answer that never ends, and one within the cap.
+    const sCase cases[] = {{"/large", false}, {"/endless", false}, {"/array", true}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        sCompletion done;
+        ASSERT_TRUE(m_transport->download(url(c.path).c_str(), 1, nettest::keep(done), 0));
+        ASSERT_TRUE(pumpFor(done));
+        EXPECT_EQ(done.result.succeeded(), c.succeeded);
+        if (c.succeeded)
+            continue;
+        EXPECT_NE(done.result.transportError, CURLE_OK);
+        EXPECT_NE(done.result.errorText.find("larger than 100000 bytes"), std::string::npos) << done.result.errorText;
+        EXPECT_TRUE(done.bytes.empty());
+    }
 }
 
 TEST_F(HttpOutcomeTest, TlsIsVerifiedAgainstTheSystemAndTheConfiguredCa)

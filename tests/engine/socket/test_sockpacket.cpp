@@ -106,7 +106,7 @@ TEST(SockRecvPacket, SkipsEmptyFramesAndJoinsPiecesOfPrefixAndPayload)
     EXPECT_EQ(payloadOf(packet), "hello");
 }
 
-TEST(SockRecvPacket, GrowsForALargeFrameAndCompletesWithWhatArrivedWhenThePeerCloses)
+TEST(SockRecvPacket, GrowsForALargeFrameAndTakesACloseBetweenFramesAsAnEmptyPacket)
 {
     socktest::sSocketPair pair;
     ASSERT_TRUE(pair.server.isValid());
@@ -119,13 +119,37 @@ TEST(SockRecvPacket, GrowsForALargeFrameAndCompletesWithWhatArrivedWhenThePeerCl
     EXPECT_EQ(payloadOf(packet), large);
 
     packet.clear();
-    ASSERT_TRUE(pair.server.sendAll("\x0a\0abc", 5));
     pair.server.close();
     ASSERT_EQ(fillUntilDone(packet), 1);
-    EXPECT_EQ(payloadOf(packet), "abc");
-    // The next read sees the closure as an empty packet.
-    ASSERT_EQ(fillUntilDone(packet), 1);
     EXPECT_EQ(packet.length(), 0u);
+}
+
+TEST(SockRecvPacket, AFrameCutShortByTheCloseIsALostConnectionNeverAnAnswer)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"half a prefix", std::string("\x0a", 1)},
+        {"prefix only", std::string("\x0a\0", 2)},
+        {"part of the payload", std::string("\x0a\0abc", 5)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        socktest::sSocketPair pair;
+        ASSERT_TRUE(pair.server.isValid());
+        cSockRecvPacket packet;
+        packet.setSocket(&pair.client);
+        ASSERT_TRUE(pair.server.sendAll(c.bytes.data(), int32_t(c.bytes.size())));
+        pair.server.close();
+        EXPECT_EQ(fillUntilDone(packet), -1);
+        EXPECT_EQ(packet.socket().m_lastError, kSockConnReset);
+        EXPECT_NE(packet.state(), cSockRecvPacket::kStateComplete);
+        EXPECT_EQ(packet.length(), 0u);
+        EXPECT_FALSE(packet.isPartial());
+    }
 }
 
 TEST(SockSendPacket, FlushesOverTheSocketAndReportsALostConnection)

@@ -180,25 +180,31 @@ TEST_F(cSockTransitionTest, CloseDuringARequestCallsNoCompletion)
     EXPECT_TRUE(m_manager.requests().empty());
 }
 
-TEST_F(cSockTransitionTest, AResetMidFrameIsALostConnectionWhetherAnswerOrPush)
+TEST_F(cSockTransitionTest, AnAnswerOrPushBrokenOffMidFrameIsALostConnection)
 {
     openAndProbe();
-    // The answer breaks off half-way: the queue is dropped without completions.
-    sResult broken, queued;
-    request("R", &broken);
-    request("Alater", &queued);
-    ASSERT_TRUE(pump([&] { return !m_disconnects.empty(); }));
-    EXPECT_TRUE(m_disconnects[0]);
-    EXPECT_EQ(broken.calls, 0);
-    EXPECT_EQ(queued.calls, 0);
-    EXPECT_TRUE(m_manager.requests().empty());
+    // Half an answer, then a reset or an orderly close: the queue is dropped without
+    // completions, and the part that arrived is never taken for the answer.
+    for (const char* command : {"R", "H"})
+    {
+        SCOPED_TRACE(command);
+        const size_t before = m_disconnects.size();
+        sResult broken, queued;
+        request(command, &broken);
+        request("Alater", &queued);
+        ASSERT_TRUE(pump([&] { return m_disconnects.size() > before; }));
+        EXPECT_TRUE(m_disconnects.back());
+        EXPECT_EQ(broken.calls, 0) << "delivered: " << broken.payload;
+        EXPECT_EQ(queued.calls, 0);
+        EXPECT_TRUE(m_manager.requests().empty());
+    }
 
     // A pushed message breaks off while the queue is idle: the manager does not freeze.
     sResult first;
     request("Qfirst", &first);
     ASSERT_TRUE(pump([&] { return first.calls > 0; }));
-    ASSERT_TRUE(pump([&] { return m_disconnects.size() == 2; }));
-    EXPECT_TRUE(m_disconnects[1]);
+    ASSERT_TRUE(pump([&] { return m_disconnects.size() == 3; }));
+    EXPECT_TRUE(m_disconnects[2]);
     sResult recovered;
     request("Aback", &recovered);
     ASSERT_TRUE(pump([&] { return recovered.calls > 0; }));

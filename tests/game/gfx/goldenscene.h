@@ -2,8 +2,8 @@
 // build made, the frames presented until the scene is on the screen, the golden image written
 // again on request, and the comparison with its tolerance.
 //
-// To make a golden image again (after a deliberate change), run the test on an X display with
-// QUILLMARCH_WRITE_GOLDEN=1 set, then look at the PNG before committing it.
+// To make a golden image again (after a deliberate change), run scripts/write-golden.sh, then look
+// at the PNG before committing it; a run that writes one fails, since it compared nothing.
 #pragma once
 
 #include "gfxtestkit.h"
@@ -74,6 +74,7 @@ namespace goldentest
                                               "png:exclude-chunk=gAMA,cHRM,bKGD,date,time,tIME", "PNG24:" + qmtest::sourcePath(golden)},
                                              output),
                       0);
+            FAIL() << "golden image written to " << golden << ": nothing was compared; review it, then run the test without QUILLMARCH_WRITE_GOLDEN";
         }
 
         const std::string png = qmtest::readFile(qmtest::sourcePath(golden));

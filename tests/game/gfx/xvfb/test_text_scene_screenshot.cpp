@@ -1,10 +1,10 @@
 // The drawing layer on a real X display: a scene of sprites and text in the default fonts,
 // presented in the game window and taken from the screen, matches its reviewed golden image.
 //
-// To make the golden image again (after a deliberate change to fonts or drawing), run on an
-// X display with QUILLMARCH_WRITE_GOLDEN=1 set, for example
-//   QUILLMARCH_WRITE_GOLDEN=1 SDL_VIDEODRIVER=x11 DISPLAY=:1 tests/game/game_gfx_xvfb_tests
-// then look at tests/game/gfx/golden/text_scene.png before committing it.
+// To make the golden image again (after a deliberate change to fonts or drawing), run
+// scripts/write-golden.sh, then look at tests/game/gfx/golden/text_scene.png before committing
+// it. A run that rewrites the image fails on purpose: it compared nothing. CTest never passes
+// QUILLMARCH_WRITE_GOLDEN on to its tests.
 #include "goldenscene.h"
 
 #include "gfx/gfxfont.h"

@@ -2,10 +2,8 @@
 // and a glowing button at phase 0, drawn by their GUI manager, presented in the game window and
 // taken from the screen, match the reviewed golden image.
 //
-// To make the golden image again (after a deliberate change to widgets or drawing), run on an
-// X display with QUILLMARCH_WRITE_GOLDEN=1 set, for example
-//   QUILLMARCH_WRITE_GOLDEN=1 SDL_VIDEODRIVER=x11 DISPLAY=:1 tests/game/game_gui_xvfb_tests
-// then look at tests/game/gui/golden/widget_scene.png before committing it.
+// To make the golden image again (after a deliberate change to widgets or drawing), run
+// scripts/write-golden.sh, then look at tests/game/gui/golden/widget_scene.png before committing it.
 #include "goldenscene.h"
 
 #include "controls/glowbuttons.h"
