@@ -4,6 +4,8 @@
 // time per widget of the update and of the drawing over a recording device (no GL work), and
 // the GL frame time of the screen against the same quads queued straight into the renderer.
 // Run with SDL_VIDEODRIVER=offscreen when there is no display (set by default).
+#include "benchgame.h"
+
 #include "common/pointer.h"
 #include "common/xmlrelease.h"
 #include "config/constants.h"
@@ -36,6 +38,11 @@
 #include <vector>
 
 using namespace Engine;
+using benchgame::finishDevice;
+using benchgame::rawFile;
+using benchgame::readFile;
+using benchgame::threadCpuMs;
+using benchgame::writeFile;
 
 namespace
 {
@@ -47,45 +54,6 @@ namespace
     constexpr int kFrames = 120;
     constexpr int kRounds = 3;
     constexpr float kFrameTime = 1.0f / 60.0f;
-
-    double threadCpuMs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    }
-
-    void writeFile(const std::filesystem::path& path, const std::string& bytes)
-    {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    std::string readFile(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    // The engine's RAW picture format: "RAW", 0, width and height (16-bit), red, green, blue, alpha.
-    template <class Fill>
-    std::string rawFile(int width, int height, Fill fill)
-    {
-        std::string bytes = std::string("RAW") + '\0';
-        for (int side : {width, height})
-        {
-            bytes += static_cast<char>(side & 0xFF);
-            bytes += static_cast<char>(side >> 8);
-        }
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const uint32_t argb = fill(x, y);
-                for (int shift : {16, 8, 0, 24})
-                    bytes += static_cast<char>((argb >> shift) & 0xFF);
-            }
-        return bytes;
-    }
 
     // The pointer moves across the screen, down for three frames of every four.
     class cScriptedPointer : public cInput
@@ -234,12 +202,6 @@ namespace
         return out;
     }
 
-    void finishDevice(cGraphics& graphics)
-    {
-        std::vector<uint32_t> pixel;
-        graphics.getDevice()->readPixels({0, 0, 1, 1}, pixel);
-    }
-
     // The wall milliseconds per frame of kFrames frames after a warm-up.
     template <class Frame>
     double wallPerFrame(Frame&& frame, cGraphics& graphics)
@@ -256,16 +218,9 @@ namespace
 
     int run()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char folderTemplate[] = "/tmp/qm-bench-screens-XXXXXX";
-        if (!mkdtemp(folderTemplate))
-        {
-            std::fprintf(stderr, "no temporary folder\n");
+        const std::filesystem::path folder = benchgame::makeProgramFolder("screens");
+        if (folder.empty())
             return 1;
-        }
-        const std::filesystem::path folder = folderTemplate;
-        setenv("XDG_DATA_HOME", (folder / "user").c_str(), 1);
-        writeFile(folder / "app/data/sys/constants.xml", "<constants><game app_directory=\"qm-bench-screens\"/></constants>");
         // The default fonts and the window icon of the build's data folder, beside this program's folder.
         const std::filesystem::path data = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../data";
         const std::filesystem::path fonts = data / "fonts";
@@ -429,14 +384,5 @@ namespace
 
 int main()
 {
-    // The graphics device reports a device it cannot make by throwing its message.
-    try
-    {
-        return run();
-    }
-    catch (const cString<char>& message)
-    {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
-    }
+    return benchgame::runReportingDeviceErrors(run);
 }

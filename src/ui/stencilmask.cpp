@@ -9,9 +9,12 @@ namespace
 {
     using Engine::eRenderState;
 
-    // The renderer's device after a flush of its batch, or null without a device.
-    Engine::iDevice* flushedDevice()
+    // The device a step works on, after a flush of the renderer's batch; null (and no flush)
+    // for a disabled mask, and null without a device.
+    Engine::iDevice* stepDevice(bool enabled)
     {
+        if (!enabled)
+            return nullptr;
         gfxRenderer* renderer = gfxRenderer::getInstance();
         renderer->flush();
         return renderer->getDevice();
@@ -38,9 +41,7 @@ namespace
 
 void sStencilMask::clear()
 {
-    if (!m_enabled)
-        return;
-    Engine::iDevice* device = flushedDevice();
+    Engine::iDevice* device = stepDevice(m_enabled);
     if (!device)
         return;
     set(device, eRenderState::kStencilEnable, 0);
@@ -49,9 +50,7 @@ void sStencilMask::clear()
 
 void sStencilMask::beginWrite(bool nested)
 {
-    if (!m_enabled)
-        return;
-    Engine::iDevice* device = flushedDevice();
+    Engine::iDevice* device = stepDevice(m_enabled);
     if (!device)
         return;
     set(device, eRenderState::kStencilEnable, 1);
@@ -70,9 +69,7 @@ void sStencilMask::beginWrite(bool nested)
 
 void sStencilMask::endWrite()
 {
-    if (!m_enabled)
-        return;
-    Engine::iDevice* device = flushedDevice();
+    Engine::iDevice* device = stepDevice(m_enabled);
     if (!device)
         return;
     set(device, eRenderState::kStencilEnable, 0);
@@ -82,9 +79,7 @@ void sStencilMask::endWrite()
 
 void sStencilMask::beginUse()
 {
-    if (!m_enabled)
-        return;
-    Engine::iDevice* device = flushedDevice();
+    Engine::iDevice* device = stepDevice(m_enabled);
     if (!device)
         return;
     set(device, eRenderState::kStencilEnable, 1);
@@ -97,8 +92,6 @@ void sStencilMask::beginUse()
 
 void sStencilMask::end()
 {
-    if (!m_enabled)
-        return;
-    if (Engine::iDevice* device = flushedDevice())
+    if (Engine::iDevice* device = stepDevice(m_enabled))
         set(device, eRenderState::kStencilEnable, 0);
 }
