@@ -5,6 +5,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guitiledimage.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -120,6 +121,21 @@ namespace
             image->draw();
             m_renderer->flush();
         }
+    }
+
+    TEST_F(TiledImageTest, ANegativeCountIsTracedAsItBecomesOne)
+    {
+        // The trace is read once per process: a child started afresh with it on shows the line.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        setenv("QUILLMARCH_TRACE", "1", 1);
+        start();
+        EXPECT_EXIT(
+            {
+                guiTiledImage image(1, node("<tiled_image texture=\"frame.raw\" rect=\"0,0,30,30\" tile_size=\"10,10\" extents=\"100,5\"/>"));
+                std::exit(image.getTilesCountY() == 1 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "guiTiledImage::create, m_tiles_count\\.y < 0\\. Set Value to 1");
+        unsetenv("QUILLMARCH_TRACE");
     }
 
     TEST_F(TiledImageTest, TheAnchorPlacesTheCornerAndColourChangesNothing)
