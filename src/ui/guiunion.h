@@ -96,6 +96,11 @@ public:
     void addActionListener(const std::string& childName, const std::string& type, guiActionListener listener, intptr_t data);
     using guiObject::addActionListener;
 
+    // Containers nested deeper than this inside one load build no children: a damaged screen
+    // file nesting hundreds of unions would otherwise exhaust the stack in the recursive load,
+    // placement, drawing and deletion of the tree.
+    static constexpr int kMaxNesting = 64;
+
     // The children, in drawing order.
     guiManager& getChildren() { return *m_children; }
     bool isAllChildrenRelative() const { return m_allChildrenRelative; }

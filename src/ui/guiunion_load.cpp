@@ -3,12 +3,22 @@
 #include "ui/guiunion.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "gui/guimanager.h"
 #include "ui/guifactory.h"
 #include "xml/xml.h"
 
 namespace
 {
+    // How many loads are running, one inside the other.
+    int s_loadNesting = 0;
+
+    struct sNestingGuard
+    {
+        sNestingGuard() { ++s_loadNesting; }
+        ~sNestingGuard() { --s_loadNesting; }
+    };
+
     void readPoint(Engine::iXML* node, const char* key, Engine::cVector2& point)
     {
         float values[2] = {point.x, point.y};
@@ -54,7 +64,10 @@ void guiUnion::load(Engine::iXML* node)
     m_children = std::make_unique<guiManager>();
     m_names.clear();
 
-    const int count = node->getChildCount();
+    const sNestingGuard nesting;
+    const int count = s_loadNesting > kMaxNesting ? 0 : node->getChildCount();
+    if (count == 0 && node->getChildCount() > 0)
+        Engine::debugLog("guiUnion::load, containers nested deeper than %d: children skipped", kMaxNesting);
     for (int i = 0; i < count; ++i)
     {
         Engine::iXML* element = nullptr;

@@ -212,6 +212,27 @@ namespace
         }
     }
 
+    TEST_F(GuiUnionTest, NestingBeyondTheLimitBuildsNoMoreChildren)
+    {
+        startGui();
+        std::string text;
+        for (int i = 0; i < 300; ++i)
+            text += "<union>";
+        for (int i = 0; i < 300; ++i)
+            text += "</union>";
+        guiUnion root(1);
+        root.load(node(text));
+        int depth = 1;
+        for (guiUnion* u = &root; !u->getChildren().getObjects().empty(); ++depth)
+            u = static_cast<guiUnion*>(u->getChildren().getObjects().front());
+        EXPECT_EQ(depth, guiUnion::kMaxNesting + 1);
+        root.draw();
+        // A later load starts counting afresh.
+        guiUnion again(2);
+        again.load(node("<u><union><image/></union></u>"));
+        EXPECT_EQ(static_cast<guiUnion*>(again.getChild("union"))->getChildren().getObjects().size(), 1u);
+    }
+
     TEST_F(GuiUnionTest, ChildrenAreRemovedShownAndSwitchedByName)
     {
         startScreens({"screen.xml"});
