@@ -62,7 +62,6 @@ public:
     const Engine::cVector2& getStartOffset() const { return m_startOffset; }
     float getStartZoom() const { return m_startZoom; }
     float getElapsed() const { return m_elapsed; }
-    float getDelay() const { return m_delay; }
 
 private:
     Engine::cVector2 m_startOffset;

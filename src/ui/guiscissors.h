@@ -29,9 +29,6 @@ public:
     void setAnchorRelativeParent(bool relative) override { m_anchorRelativeParent = relative; }
     void reload() override {}
 
-    // Width and height of the box.
-    const Engine::cVector2& getScissorsSize() const { return m_size; }
-
 private:
     Engine::cVector2 m_position;
     Engine::cVector2 m_size;

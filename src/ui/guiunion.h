@@ -103,8 +103,6 @@ public:
 
     // The children, in drawing order.
     guiManager& getChildren() { return *m_children; }
-    bool isAllChildrenRelative() const { return m_allChildrenRelative; }
-    bool isWithOptimization() const { return m_withOptimization; }
 
 protected:
     // The logical screen size the renderer draws for now.
