@@ -3,6 +3,7 @@
 // the renderer's own CPU time per sprite over a recording device (no GL work). Run with
 // SDL_VIDEODRIVER=offscreen when there is no display (set by default).
 #include "benchdata.h"
+#include "benchgame.h"
 #include "glreferencequads.h"
 #include "gltestwindow.h"
 
@@ -32,6 +33,9 @@
 #include <vector>
 
 using namespace Engine;
+using benchgame::finishDevice;
+using benchgame::threadCpuMs;
+using benchgame::writeFile;
 
 namespace
 {
@@ -52,13 +56,6 @@ namespace
         double wall = 1e9;
         double cpu = 1e9;
     };
-
-    double threadCpuMs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    }
 
     // Timing of kFrames runs of the frame function after a warm-up; finish waits for GL.
     template <class Frame, class Finish>
@@ -93,25 +90,10 @@ namespace
         return pixels;
     }
 
-    // The engine's RAW picture format: "RAW", 0, width and height (16-bit), red, green, blue, alpha.
+    // A sprite's picture as a RAW file.
     std::string rawFile(const std::vector<uint32_t>& pixels)
     {
-        std::string bytes = std::string("RAW") + '\0';
-        for (int side : {kSpriteSize, kSpriteSize})
-        {
-            bytes += static_cast<char>(side & 0xFF);
-            bytes += static_cast<char>(side >> 8);
-        }
-        for (uint32_t argb : pixels)
-            for (int shift : {16, 8, 0, 24})
-                bytes += static_cast<char>((argb >> shift) & 0xFF);
-        return bytes;
-    }
-
-    void writeFile(const std::filesystem::path& path, const std::string& bytes)
-    {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        return benchgame::rawFile(kSpriteSize, kSpriteSize, [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * kSpriteSize + x]; });
     }
 
     // Where the sprites go, their colours, and which texture and blend pair each has: eight runs
@@ -187,30 +169,15 @@ namespace
         renderer->endScene();
         graphics.present();
     }
-
-    // Waits for GL by reading one pixel back.
-    void finishDevice(cGraphics& graphics)
-    {
-        std::vector<uint32_t> pixel;
-        graphics.getDevice()->readPixels({0, 0, 1, 1}, pixel);
-    }
 }
 
 namespace
 {
     int run()
     {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/qm-bench-sprites-XXXXXX";
-    if (!mkdtemp(folderTemplate.data()))
-    {
-        std::fprintf(stderr, "no temporary folder\n");
+    const std::filesystem::path folder = benchgame::makeProgramFolder("sprites");
+    if (folder.empty())
         return 1;
-    }
-    const std::filesystem::path folder = folderTemplate;
-    setenv("XDG_DATA_HOME", (folder / "user").c_str(), 1);
-    writeFile(folder / "app/data/sys/constants.xml", "<constants><game app_directory=\"qm-bench-sprites\"/></constants>");
     std::vector<std::vector<uint32_t>> textures;
     for (int t = 0; t < kTextures; ++t)
     {
@@ -316,14 +283,5 @@ namespace
 
 int main()
 {
-    // The graphics device reports a device it cannot make by throwing its message.
-    try
-    {
-        return run();
-    }
-    catch (const cString<char>& message)
-    {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
-    }
+    return benchgame::runReportingDeviceErrors(run);
 }

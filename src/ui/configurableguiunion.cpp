@@ -1,11 +1,24 @@
-// Ownership of a configurable union's command handler.
+// Configurable unions: children from a factory, clicks turned into the child's tag for the
+// command handler, which the union owns and refreshes every frame.
 #include "ui/configurableguiunion.h"
 
+#include "convert.h"
 #include "gui/commandhandler.h"
+#include "ui/guifactory.h"
+#include "xml/xml.h"
+
+cConfigurableGuiUnion::cConfigurableGuiUnion(int id, cCommandHandler* handler, cGuiFactoryForUnion* factory)
+    : guiUnion(id), m_factory(factory ? factory : new cGuiFactoryForUnion), m_commandHandler(nullptr)
+{
+    setCommandHandler(handler);
+}
 
 cConfigurableGuiUnion::~cConfigurableGuiUnion()
 {
     delete m_commandHandler;
+    m_commandHandler = nullptr;
+    delete m_factory;
+    m_factory = nullptr;
 }
 
 void cConfigurableGuiUnion::setCommandHandler(cCommandHandler* handler)
@@ -16,4 +29,34 @@ void cConfigurableGuiUnion::setCommandHandler(cCommandHandler* handler)
     m_commandHandler = handler;
     if (handler && handler->getOwner() != this)
         handler->attach(this, true);
+}
+
+int cConfigurableGuiUnion::update(float dt)
+{
+    const int clicked = guiUnion::update(dt);
+    if (m_commandHandler)
+    {
+        if (clicked != 0)
+        {
+            // A copy: the handler may rebuild the union's children and their names.
+            const std::string name = getChildName(clicked);
+            m_commandHandler->onCommand(name);
+        }
+        // The handler may have replaced itself while handling the command.
+        if (m_commandHandler)
+            m_commandHandler->refresh(dt);
+    }
+    return clicked != 0 ? m_id : 0;
+}
+
+void cConfigurableGuiUnion::load(Engine::iXML* node)
+{
+    guiUnion::load(node);
+    if (node)
+        wstringToInt(m_priority, node->getAttribute("priority"));
+}
+
+guiObject* cConfigurableGuiUnion::createChild(Engine::iXML* node, const std::string& type)
+{
+    return m_factory->create(getNextChildId(), node, type);
 }

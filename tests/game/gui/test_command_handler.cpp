@@ -20,7 +20,7 @@ namespace
     TEST(CommandHandlerTest, AttachingReplacesAndDeletesTheUnionsPreviousHandler)
     {
         int deleted = 0;
-        cConfigurableGuiUnion owner;
+        cConfigurableGuiUnion owner(1, nullptr, nullptr);
         auto* first = new cCountingHandler(&deleted);
         first->attach(&owner, false);
         EXPECT_EQ(owner.getCommandHandler(), first);
@@ -30,7 +30,7 @@ namespace
         EXPECT_EQ(deleted, 1);
         EXPECT_EQ(owner.getCommandHandler(), second);
         // Already registered: only the owner is stored.
-        cConfigurableGuiUnion other;
+        cConfigurableGuiUnion other(2, nullptr, nullptr);
         second->attach(&other, true);
         EXPECT_EQ(other.getCommandHandler(), nullptr);
         EXPECT_EQ(owner.getCommandHandler(), second);

@@ -1,0 +1,44 @@
+// Clipping a container's later children to a box.
+#include "ui/guiscissors.h"
+
+#include "common/anchors.h"
+#include "convert.h"
+#include "gfx/gfxrenderer.h"
+#include "rect.h"
+#include "xml/xml.h"
+
+cGuiScissors::cGuiScissors(int id, Engine::iXML* node) : guiObject(id)
+{
+    if (!node)
+        return;
+    wstringToFloat(m_depth, node->getAttribute("deep"));
+    float pair[2] = {0.0f, 0.0f};
+    wstringToFloat2(pair, node->getAttribute("position"));
+    m_position = Engine::cVector2(pair[0], pair[1]);
+    pair[0] = pair[1] = 0.0f;
+    wstringToFloat2(pair, node->getAttribute("scissors_size"));
+    m_size = Engine::cVector2(pair[0], pair[1]);
+    wstringToUInt(m_anchor, node->getAttribute("anchor"));
+    wstringToBool(m_visible, node->getAttribute("visible"));
+    wstringToBool(m_enabled, node->getAttribute("enable"));
+}
+
+void cGuiScissors::draw()
+{
+    if (!m_visible)
+        return;
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    renderer->flush();
+    if (m_size.x == 0.0f && m_size.y == 0.0f)
+    {
+        renderer->setClipRect(nullptr);
+        return;
+    }
+    float x = m_position.x;
+    float y = m_position.y;
+    if (m_anchor != 0 && !m_anchorRelativeParent)
+        anchorToScreen(static_cast<int>(m_anchor), x, y);
+    const Engine::sIntPoint2 corner{static_cast<int>(m_offset.x + x), static_cast<int>(m_offset.y + y)};
+    const Engine::cRect box = Engine::cRect::fromPositionSize(corner, static_cast<int>(m_size.x), static_cast<int>(m_size.y));
+    renderer->setClipRect(&box);
+}
