@@ -112,8 +112,8 @@ void cGameState::load()
         sounds->setSoundVolume(sound);
     }
 
-    m_stars.set(getInt("stars", 0));
-    m_coins.set(getInt("coins", getAppSettings().startCoins));
+    setStars(getInt("stars", 0));
+    setCoins(getInt("coins", getAppSettings().startCoins));
     m_trainingPoints = getInt("training_points", 0);
     m_currentWorld = getInt("last_world", 0);
     m_currentMission = getInt("last_mission", 0);
@@ -254,7 +254,7 @@ void cGameState::initNewProfile()
 {
     m_gameMoney.set(0);
     m_stars.set(0);
-    m_coins.set(getAppSettings().startCoins);
+    setCoins(getAppSettings().startCoins);
     m_trainingPoints = 0;
     m_lives.set(0);
     m_currentWorld = 0;
