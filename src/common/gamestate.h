@@ -229,6 +229,10 @@ private:
         uint32_t m_masked;
     };
 
+    // Stores the clamped value; answers whether it was not negative.
+    static bool setCounter(cMaskedInt& counter, long long value);
+    // addCoins (true) or addStars (false).
+    static bool addToBalance(bool coins, int delta);
     void readScoreRanges();
     // Creates (replacing an earlier one) and shows the damaged-profile dialog when its view exists.
     void showDefectiveProfileDialog();

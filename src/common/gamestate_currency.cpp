@@ -35,58 +35,58 @@ int cGameState::getLives() const
     return m_lives.get();
 }
 
+bool cGameState::setCounter(cMaskedInt& counter, long long value)
+{
+    counter.set(clampCounter(value));
+    return value >= 0;
+}
+
 bool cGameState::setCoins(int value)
 {
-    m_coins.set(clampCounter(value));
-    return value >= 0;
+    return setCounter(m_coins, value);
 }
 
 bool cGameState::setStars(int value)
 {
-    m_stars.set(clampCounter(value));
-    return value >= 0;
+    return setCounter(m_stars, value);
 }
 
 bool cGameState::setGameMoney(int value)
 {
-    m_gameMoney.set(clampCounter(value));
     // Battle money of 10000 or more raises notification kind 13 here once notifications exist.
-    return value >= 0;
+    return setCounter(m_gameMoney, value);
 }
 
 bool cGameState::setLives(int value)
 {
-    m_lives.set(clampCounter(value));
-    return value >= 0;
+    return setCounter(m_lives, value);
+}
+
+bool cGameState::addToBalance(bool coins, int delta)
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return false;
+    cMaskedInt& counter = coins ? state->m_coins : state->m_stars;
+    state->setCounter(counter, static_cast<long long>(counter.get()) + delta);
+    Engine::debugLog(coins ? "(II) Coins added: %d" : "(II) Stars added: %d", delta);
+    state->save();
+    return true;
 }
 
 bool cGameState::addCoins(int delta)
 {
-    cGameState* state = getGameState();
-    if (!state)
-        return false;
-    state->m_coins.set(clampCounter(static_cast<long long>(state->getCoins()) + delta));
-    Engine::debugLog("(II) Coins added: %d", delta);
-    state->save();
-    return true;
+    return addToBalance(true, delta);
 }
 
 bool cGameState::addStars(int delta)
 {
-    cGameState* state = getGameState();
-    if (!state)
-        return false;
-    state->m_stars.set(clampCounter(static_cast<long long>(state->getStars()) + delta));
-    Engine::debugLog("(II) Stars added: %d", delta);
-    state->save();
-    return true;
+    return addToBalance(false, delta);
 }
 
 bool cGameState::changeCoins(int delta)
 {
-    const long long sum = static_cast<long long>(getCoins()) + delta;
-    m_coins.set(clampCounter(sum));
-    return sum >= 0;
+    return setCounter(m_coins, static_cast<long long>(getCoins()) + delta);
 }
 
 bool cGameState::addCurrency(int kind, int amount)
@@ -94,9 +94,7 @@ bool cGameState::addCurrency(int kind, int amount)
     if (kind != 1 && kind != 2)
         return false;
     cMaskedInt& counter = kind == 1 ? m_stars : m_coins;
-    const long long sum = static_cast<long long>(counter.get()) + amount;
-    counter.set(clampCounter(sum));
-    return sum >= 0;
+    return setCounter(counter, static_cast<long long>(counter.get()) + amount);
 }
 
 void cGameState::readComplexity(Engine::iXML* element, sComplexity& block)

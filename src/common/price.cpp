@@ -27,27 +27,18 @@ void sPrice::formatText(std::wstring& out) const
 bool spendPrice(const sPrice& price)
 {
     cGameState* state = getGameState();
-    if (price.getAmount() == 0 || !state)
+    if (price.getAmount() == 0 || !state || (!price.isCoins() && !price.isStars()))
         return false;
-    if (price.isCoins())
+    const int balance = price.isCoins() ? state->getCoins() : state->getStars();
+    const long long rest = static_cast<long long>(balance) - price.getAmount();
+    if (rest < 0)
     {
-        const long long rest = static_cast<long long>(state->getCoins()) - price.getAmount();
-        if (rest < 0)
-        {
+        // Coins are bought on the bank's buy page, stars got on its conversion page.
+        if (price.isCoins())
             showBankBuyPage(0);
-            return false;
-        }
-        return state->setCoins(static_cast<int>(rest));
-    }
-    if (price.isStars())
-    {
-        const long long rest = static_cast<long long>(state->getStars()) - price.getAmount();
-        if (rest < 0)
-        {
+        else
             showBankConversionPage(0);
-            return false;
-        }
-        return state->setStars(static_cast<int>(rest));
+        return false;
     }
-    return false;
+    return price.isCoins() ? state->setCoins(static_cast<int>(rest)) : state->setStars(static_cast<int>(rest));
 }

@@ -9,6 +9,9 @@
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
+#include "debug.h"
+#include "sound/soundmanager.h"
+
 #include <utility>
 #include <vector>
 
@@ -362,4 +365,30 @@ TEST_F(ProgressTest, TypedAccessorsTakeANullNameAsAbsent)
     state.addInt("counted", 2);
     state.addInt("counted", 3);
     EXPECT_EQ(state.getInt("counted", 0), 5);
+}
+
+namespace
+{
+    int s_assertions = 0;
+    void countAssertion(const char*, const char*, int)
+    {
+        ++s_assertions;
+    }
+}
+
+TEST_F(ProgressTest, StoredVolumesOutsideTheRangeAreClampedForTheSoundManager)
+{
+    Engine::cSoundManager sounds;
+    s_assertions = 0;
+    Engine::setAssertHandler(&countAssertion);
+    cGameState& state = loadState();
+    for (const auto& [stored, expected] : {std::pair{3.5f, 1.0f}, {-2.0f, 0.0f}, {0.25f, 0.25f}})
+    {
+        state.setFloat("Music", stored);
+        state.setFloat("Sound", stored);
+        state.load();
+        EXPECT_FLOAT_EQ(sounds.getSoundVolume(), expected) << stored;
+    }
+    Engine::setAssertHandler(nullptr);
+    EXPECT_EQ(s_assertions, 0);
 }
