@@ -322,7 +322,7 @@ TEST_F(ProgressTest, ASavedProfileReloadsWithEveryValueUnchanged)
     EXPECT_EQ(reloaded.getLongLong("baseupgrade_B_0_level_time", 0), 1LL << 40);
     EXPECT_FLOAT_EQ(reloaded.getFloat("bonus_action_countdown", 0.0f), 12.25f);
     EXPECT_STREQ(reloaded.getString("daily_last_date", ""), "2026-03-01");
-    EXPECT_EQ(reloaded.getLong("tplr_5_friend", 0), cGameState::getTrainingPointsStamp());
+    EXPECT_EQ(reloaded.getLong("tplr_5_friend", 0), 2026059) << "year × 1000 + day of the year (1 March)";
     EXPECT_FALSE(reloaded.isGameVersionUpgraded());
 }
 
