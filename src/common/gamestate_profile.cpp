@@ -307,7 +307,9 @@ void cGameState::resetProfile()
     const std::string name = profile->getName();
     std::string user;
     Engine::cProfile::readCurrentUser(user, nullptr, nullptr, false);
-    profile->deleteProfile(user.c_str());
+    // Without a readable list the open profile is the one to delete, so that closing it cannot
+    // write the old progress back.
+    profile->deleteProfile(user.empty() ? name.c_str() : user.c_str());
     delete profile;
 
     profile = new Engine::cProfile(name.c_str());
