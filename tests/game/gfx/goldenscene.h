@@ -126,5 +126,15 @@ namespace goldentest
             m_renderer = gfxRenderer::getInstance();
             m_renderer->init(1000, width, height);
         }
+
+        // One frame: the scene cleared to the background (0xRRGGBB), drawn by draw, presented.
+        void drawFrame(uint32_t background, const std::function<void()>& draw)
+        {
+            m_renderer->beginScene();
+            m_renderer->clear(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f, (background & 0xFF) / 255.0f, 1.0f);
+            draw();
+            m_renderer->endScene();
+            m_graphics->present();
+        }
     };
 }

@@ -24,18 +24,7 @@ namespace
     constexpr uint32_t kBackground = 0x23344F;
     const std::string kGolden = "game/ui/golden/content_screen.png";
 
-    class ContentScreenScreenshot : public goldentest::GoldenSceneTest
-    {
-    protected:
-        void drawScene(guiUnion& screen)
-        {
-            m_renderer->beginScene();
-            m_renderer->clear(((kBackground >> 16) & 0xFF) / 255.0f, ((kBackground >> 8) & 0xFF) / 255.0f, (kBackground & 0xFF) / 255.0f, 1.0f);
-            screen.draw();
-            m_renderer->endScene();
-            m_graphics->present();
-        }
-    };
+    class ContentScreenScreenshot : public goldentest::GoldenSceneTest {};
 
     TEST_F(ContentScreenScreenshot, MatchesTheGoldenImage)
     {
@@ -71,7 +60,7 @@ namespace
         sWindowRect client;
         ASSERT_TRUE(m_window->getClientRect(client));
         windowtest::sPicture screenshot;
-        goldentest::showScene([&] { drawScene(screen); }, client, kBackground, screenshot);
+        goldentest::showScene([&] { drawFrame(kBackground, [&] { screen.draw(); }); }, client, kBackground, screenshot);
         if (HasFatalFailure())
             return;
         goldentest::expectGolden(screenshot, client, kWidth, kHeight, kGolden);
