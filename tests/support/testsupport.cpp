@@ -31,6 +31,11 @@ namespace qmtest
         return pathFromEnvironment("QM_TEST_SOURCE_DIR") + "/" + relative;
     }
 
+    std::string builtDataPath(const std::string& relative)
+    {
+        return (fs::read_symlink("/proc/self/exe").parent_path() / "../../data" / relative).string();
+    }
+
     std::string pathFromEnvironment(const char* variable)
     {
         const char* value = std::getenv(variable);

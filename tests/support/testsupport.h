@@ -15,6 +15,10 @@ namespace qmtest
     // Absolute path of a file under tests/ of the source tree (QM_TEST_SOURCE_DIR, set by CTest).
     std::string sourcePath(const std::string& relative);
 
+    // Absolute path of a file in the data folder the build made (the generated fonts, pages and
+    // sounds), found from the running test program, which lies two folders below the build tree.
+    std::string builtDataPath(const std::string& relative);
+
     // A path CTest hands the test in the environment variable of that name (programs, folders);
     // throws when it is not set, so a test started outside CTest fails with the reason.
     std::string pathFromEnvironment(const char* variable);

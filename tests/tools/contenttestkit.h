@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -32,11 +31,5 @@ namespace contenttest
         {
             EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
         }
-    }
-
-    // The build's data folder: the test program runs from <build>/tests/tools/.
-    inline std::filesystem::path buildDataFolder()
-    {
-        return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../data";
     }
 }

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -58,7 +57,7 @@ namespace
 
         std::string generated(const std::string& relative) const
         {
-            return qmtest::readFile((contenttest::buildDataFolder() / relative).string());
+            return qmtest::readFile(qmtest::builtDataPath(relative));
         }
 
         // The generated pages, maps and tables copied into the test's own data folder.

@@ -27,7 +27,7 @@ TEST(DefaultSounds, EveryDescribedSoundDecodesWithItsDescribedLength)
 
     soundtest::cSoundFolder folder;
     for (const tools::sSound& sound : sounds)
-        folder.writeData(sound.file, qmtest::readFile((contenttest::buildDataFolder() / sound.file).string()));
+        folder.writeData(sound.file, qmtest::readFile(qmtest::builtDataPath(sound.file)));
     folder.start();
     for (const tools::sSound& sound : sounds)
     {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 using namespace graphicstest;
 
@@ -28,9 +27,8 @@ namespace
         // The default fonts the build made, in the case's data folder.
         void copyDefaultFonts() const
         {
-            const std::filesystem::path fonts = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../data/fonts";
             for (const char* name : {"regular_16.fnt", "regular_16.png"})
-                writeData(std::string("fonts/") + name, qmtest::readFile((fonts / name).string()));
+                writeData(std::string("fonts/") + name, qmtest::readFile(qmtest::builtDataPath(std::string("fonts/") + name)));
         }
 
         // One engine-path frame with nothing queued; the lowest row of the top-left area that

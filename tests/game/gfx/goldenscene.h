@@ -8,6 +8,7 @@
 
 #include "gfxtestkit.h"
 #include "screenshot.h"
+#include "testsupport.h"
 
 #include "image/imagedecode.h"
 #include "window/window.h"
@@ -16,7 +17,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -29,20 +29,25 @@ namespace goldentest
     // glyphs may round differently between GL drivers).
     constexpr double kMaxDifferingFraction = 0.002;
 
-    inline std::string readBytes(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
     // The default fonts the build made, handed to write (a path under the data folder, bytes).
     inline void copyDefaultFonts(const std::function<void(const std::string&, const std::string&)>& write)
     {
-        const std::filesystem::path fonts = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../data/fonts";
         for (const char* name : {"regular_16.fnt", "regular_16.png", "regular_24.fnt", "regular_24.png"})
-            write(std::string("fonts/") + name, readBytes(fonts / name));
+            write(std::string("fonts/") + name, qmtest::readFile(qmtest::builtDataPath(std::string("fonts/") + name)));
+    }
+
+    // Everything the build put into its data folder but the system files ("sys/", which the
+    // test writes itself): the generated pages, their atlas maps, "atlases.xml" and
+    // "textures.xml", fonts and sounds, handed to write like the fonts.
+    inline void copyDefaultContent(const std::function<void(const std::string&, const std::string&)>& write)
+    {
+        const std::filesystem::path data = qmtest::builtDataPath("");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        {
+            const std::string relative = std::filesystem::relative(entry.path(), data).generic_string();
+            if (entry.is_regular_file() && relative.rfind("sys/", 0) != 0)
+                write(relative, qmtest::readFile(entry.path().string()));
+        }
     }
 
     // Presents the scene with draw and takes the screen until the client area's corner shows
@@ -120,6 +125,16 @@ namespace goldentest
             startGraphics(width, height);
             m_renderer = gfxRenderer::getInstance();
             m_renderer->init(1000, width, height);
+        }
+
+        // One frame: the scene cleared to the background (0xRRGGBB), drawn by draw, presented.
+        void drawFrame(uint32_t background, const std::function<void()>& draw)
+        {
+            m_renderer->beginScene();
+            m_renderer->clear(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f, (background & 0xFF) / 255.0f, 1.0f);
+            draw();
+            m_renderer->endScene();
+            m_graphics->present();
         }
     };
 }

@@ -5,9 +5,6 @@
 #include "gfx/gfxfont.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -63,20 +60,6 @@ namespace
             putFloat(out, cell.width / kPageWidth);
         }
         return out;
-    }
-
-    // The build's data folder, beside the program and the tests' folder.
-    std::filesystem::path buildDataFolder()
-    {
-        return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../data";
-    }
-
-    std::string readBytes(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
     }
 
     class FontTest : public GfxTest
@@ -297,9 +280,9 @@ namespace
         for (const char* name : {"regular_16", "regular_24"})
         {
             SCOPED_TRACE(name);
-            const std::filesystem::path base = buildDataFolder() / "fonts" / name;
-            writeData(std::string("fonts/") + name + ".png", readBytes(base.string() + ".png"));
-            writeData(std::string("fonts/") + name + ".fnt", readBytes(base.string() + ".fnt"));
+            const std::string base = std::string("fonts/") + name;
+            writeData(base + ".png", qmtest::readFile(qmtest::builtDataPath(base + ".png")));
+            writeData(base + ".fnt", qmtest::readFile(qmtest::builtDataPath(base + ".fnt")));
         }
         startScene();
         auto small = std::make_unique<gfxFont>(parseNode("<font texture=\"fonts/regular_16.png\" font=\"fonts/regular_16.fnt\" localized=\"0\" position=\"100,100\" align=\"1\" color=\"FFFFFF\"/>").get());

@@ -24,20 +24,18 @@ namespace
         // One frame of the scene, from clear to present.
         void drawScene(gfxFont& small, gfxFont& large, gfxSprite& quad, gfxSprite& bar)
         {
-            m_renderer->beginScene();
-            m_renderer->clear(((kBackground >> 16) & 0xFF) / 255.0f, ((kBackground >> 8) & 0xFF) / 255.0f, (kBackground & 0xFF) / 255.0f, 1.0f);
-            bar.render();
-            quad.render();
-            large.setText(L"Quillmarch: the towers hold");
-            large.renderAt(cVector2(40, 120));
-            large.setText(L"Wave 3 of 12 \u2014 gold 1,250");
-            large.renderAt(cVector2(40, 160));
-            small.setText(L"Small print: caf\u00E9, stra\u00DFe, 42 \u20AC\u2026");
-            small.renderAt(cVector2(40, 300));
-            small.setText(L"AZaz09!?., the quick brown fox jumps over the lazy dog");
-            small.renderAt(cVector2(40, 324));
-            m_renderer->endScene();
-            m_graphics->present();
+            drawFrame(kBackground, [&] {
+                bar.render();
+                quad.render();
+                large.setText(L"Quillmarch: the towers hold");
+                large.renderAt(cVector2(40, 120));
+                large.setText(L"Wave 3 of 12 \u2014 gold 1,250");
+                large.renderAt(cVector2(40, 160));
+                small.setText(L"Small print: caf\u00E9, stra\u00DFe, 42 \u20AC\u2026");
+                small.renderAt(cVector2(40, 300));
+                small.setText(L"AZaz09!?., the quick brown fox jumps over the lazy dog");
+                small.renderAt(cVector2(40, 324));
+            });
         }
     };
 

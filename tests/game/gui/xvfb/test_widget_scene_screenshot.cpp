@@ -100,11 +100,7 @@ namespace
 
         void drawScene(guiManager& manager)
         {
-            m_renderer->beginScene();
-            m_renderer->clear(((kBackground >> 16) & 0xFF) / 255.0f, ((kBackground >> 8) & 0xFF) / 255.0f, (kBackground & 0xFF) / 255.0f, 1.0f);
-            manager.draw();
-            m_renderer->endScene();
-            m_graphics->present();
+            drawFrame(kBackground, [&] { manager.draw(); });
         }
 
         std::unique_ptr<cXML> m_layout;

@@ -102,13 +102,11 @@ namespace
 
         void drawScene(guiUnion& screen, cAppearEffect& effect)
         {
-            m_renderer->beginScene();
-            m_renderer->clear(((kBackground >> 16) & 0xFF) / 255.0f, ((kBackground >> 8) & 0xFF) / 255.0f, (kBackground & 0xFF) / 255.0f, 1.0f);
-            effect.apply(true);
-            screen.draw();
-            effect.apply(false);
-            m_renderer->endScene();
-            m_graphics->present();
+            drawFrame(kBackground, [&] {
+                effect.apply(true);
+                screen.draw();
+                effect.apply(false);
+            });
         }
     };
 
