@@ -11,7 +11,6 @@ qm_warnings(qm_game_gfx)
 # Whatever links the drawing layer finds the default fonts made.
 add_dependencies(qm_game_gfx qm_default_fonts)
 
-<<<<<<< HEAD
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons);
 # no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
@@ -42,7 +41,7 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
 qm_warnings(qm_gui)
-=======
+
 # The particle-file writer (its code shared with the particle library's tests), and the sample
 # particle effects it makes from tools/make_particles.txt into the build's data folder.
 file(GLOB QM_EMBER_WRITER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/ember_writer/*.cpp)
@@ -60,4 +59,3 @@ add_custom_command(OUTPUT ${QM_SAMPLE_PARTICLES}
   COMMENT "Making the sample particle effects"
   VERBATIM)
 add_custom_target(qm_sample_particles ALL DEPENDS ${QM_SAMPLE_PARTICLES})
->>>>>>> particles-files
