@@ -4,18 +4,22 @@
 #include "gfxtestkit.h"
 
 #include "emberwriter.h"
+#include "outputfiles.h"
 
 #include "ember/emberexception.h"
 #include "ember/emberlibrary.h"
 #include "ember/emberparticles.h"
+#include "ember/emberrandom.h"
 #include "gfx/gfxparticledevice.h"
 #include "gfx/gfxparticlefiles.h"
 #include "graphics/recordingdevice.h"
+#include "image/imagedecode.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -330,6 +334,59 @@ namespace gfxtest
         EXPECT_EQ(e->Render(), 0);
         m_library->Flush();
         EXPECT_EQ(litPixels(), 0);
+        file->DestroyTextures();
+        e.reset();
+    }
+
+    // The sample spark burst a fifth of a second in, its generator seeded, against its reviewed
+    // golden image. To make the image again after a deliberate change, run game_gfx_tests with
+    // QUILLMARCH_WRITE_GOLDEN=1 and --gtest_filter=*GoldenImage*, then look at the PNG.
+    TEST_F(ParticleSceneTest, TheSparkBurstAtAFixedTimeMatchesItsGoldenImage)
+    {
+        const std::string golden = "game/gfx/golden/spark_burst.png";
+        const std::vector<sEmberEffect> effects =
+            parseEmberDescription(qmtest::readFile(qmtest::sourcePath("../tools/make_particles.txt")));
+        ASSERT_FALSE(effects.empty());
+        writeEffect(effects[0].fileName, effects[0].file);
+        startParticles();
+        auto file = loadEffect(effects[0].fileName);
+        std::unique_ptr<EmberParticles::IEmberParticleEmitter> e(file->CreateEmitter("spark_burst"));
+        EmberParticles::GetRandom().Seed(2024);
+        const float dt = 1.0f / 60;
+        for (int frame = 1; frame <= 12; ++frame)
+            e->Move(frame * dt, dt, 480, 320, 0, true);
+        m_renderer->clear(0.06f, 0.09f, 0.16f, 1);
+        EXPECT_GT(e->Render(), 0);
+        m_library->Flush();
+        m_renderer->flush();
+        const int width = static_cast<int>(m_graphics->getBackBufferWidth());
+        const int height = static_cast<int>(m_graphics->getBackBufferHeight());
+        const std::vector<uint32_t> screen = pixels(0, 0, width, height);
+        ASSERT_EQ(screen.size(), static_cast<size_t>(width) * height);
+
+        if (std::getenv("QUILLMARCH_WRITE_GOLDEN"))
+        {
+            std::vector<uint8_t> rgba;
+            for (uint32_t p : screen)
+                rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 0xFF});
+            const std::vector<uint8_t> png = tools::encodePng(rgba, width, height);
+            qmtest::writeFile(qmtest::sourcePath(golden), std::string(png.begin(), png.end()));
+            FAIL() << "golden image written to " << golden << ": nothing was compared; review it";
+        }
+        const std::string png = qmtest::readFile(qmtest::sourcePath(golden));
+        sDecodedImage image;
+        ASSERT_TRUE(decodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image)) << "cannot decode " << golden;
+        ASSERT_EQ(image.m_width, static_cast<uint32_t>(width));
+        ASSERT_EQ(image.m_height, static_cast<uint32_t>(height));
+        int differing = 0;
+        for (size_t i = 0; i < screen.size(); ++i)
+        {
+            const uint8_t* bgra = &image.m_pixels[i * 4];
+            const uint32_t expected = uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0];
+            differing += near(screen[i], expected, kGoldenChannelTolerance) ? 0 : 1;
+        }
+        EXPECT_LE(differing, static_cast<int>(kGoldenMaxDifferingFraction * width * height))
+            << differing << " of " << width * height << " pixels differ from " << golden;
         file->DestroyTextures();
         e.reset();
     }
