@@ -147,6 +147,27 @@ namespace
         return best;
     }
 
+    // The field effect of count particles loaded into a library, its textures made, and one
+    // emitter of it.
+    struct sField
+    {
+        sField(EmberParticles::IEmberParticleLibrary& library, uint32_t count)
+        {
+            EmberParticles::CMemoryEmberFileIO io(effectBytes(count));
+            file.reset(library.LoadEmberFile(&io));
+            file->CreateTextures();
+            emitter.reset(file->CreateEmitter("field"));
+        }
+        ~sField()
+        {
+            emitter.reset();
+            file->DestroyTextures();
+        }
+
+        std::unique_ptr<EmberParticles::IEmberFile> file;
+        std::unique_ptr<EmberParticles::IEmberParticleEmitter> emitter;
+    };
+
     EmberParticles::IEmberParticleLibrary* s_library = nullptr;
     void flushParticles() { s_library->Flush(); }
 
@@ -218,10 +239,8 @@ namespace
             gfxRenderer::setParticleFlush(&flushParticles);
             for (size_t c = 0; c < kRuns; ++c)
             {
-                EmberParticles::CMemoryEmberFileIO io(effectBytes(kCounts[c]));
-                std::unique_ptr<EmberParticles::IEmberFile> file(particles->LoadEmberFile(&io));
-                file->CreateTextures();
-                std::unique_ptr<EmberParticles::IEmberParticleEmitter> emitter(file->CreateEmitter("field"));
+                sField field(*particles, kCounts[c]);
+                EmberParticles::IEmberParticleEmitter* emitter = field.emitter.get();
                 float time = 0;
                 for (int round = 0; round < kRounds; ++round)
                     benchtiming::timeFrames(library[c], [&] {
@@ -234,8 +253,6 @@ namespace
                         renderer->endScene();
                         graphics.present();
                     }, [&] { waitForDevice(graphics); });
-                emitter.reset();
-                file->DestroyTextures();
             }
             gfxRenderer::setParticleFlush(nullptr);
             s_library = nullptr;
@@ -252,10 +269,8 @@ namespace
             particles->Init(&recorder, &loader);
             for (size_t c = 0; c < kRuns; ++c)
             {
-                EmberParticles::CMemoryEmberFileIO io(effectBytes(kCounts[c]));
-                std::unique_ptr<EmberParticles::IEmberFile> file(particles->LoadEmberFile(&io));
-                file->CreateTextures();
-                std::unique_ptr<EmberParticles::IEmberParticleEmitter> emitter(file->CreateEmitter("field"));
+                sField field(*particles, kCounts[c]);
+                EmberParticles::IEmberParticleEmitter* emitter = field.emitter.get();
                 float time = 0;
                 for (int round = 0; round < kRounds; ++round)
                 {
@@ -273,8 +288,6 @@ namespace
                     }
                     ownCpuUs[c] = std::min(ownCpuUs[c], total * 1000.0 / benchtiming::kFrames / kCounts[c]);
                 }
-                emitter.reset();
-                file->DestroyTextures();
             }
         }
         std::filesystem::remove_all(folder);

@@ -252,6 +252,19 @@ namespace gfxtest
             return loaded;
         }
 
+        // The first sample effect of the particle writer's description (the spark burst) in the
+        // data folder, then the library started and the effect loaded.
+        std::unique_ptr<EmberParticles::IEmberFile> startSparkBurst()
+        {
+            const std::vector<sEmberEffect> effects =
+                parseEmberDescription(qmtest::readFile(qmtest::sourcePath("../tools/make_particles.txt")));
+            if (effects.empty())
+                return nullptr;
+            writeEffect(effects[0].fileName, effects[0].file);
+            startParticles();
+            return loadEffect(effects[0].fileName);
+        }
+
         void TearDown() override
         {
             gfxRenderer::setParticleFlush(nullptr);
@@ -304,12 +317,8 @@ namespace gfxtest
 
     TEST_F(ParticleSceneTest, TheSampleSparkBurstPlaysAndEnds)
     {
-        const std::vector<sEmberEffect> effects =
-            parseEmberDescription(qmtest::readFile(qmtest::sourcePath("../tools/make_particles.txt")));
-        ASSERT_FALSE(effects.empty());
-        writeEffect(effects[0].fileName, effects[0].file);
-        startParticles();
-        auto file = loadEffect(effects[0].fileName);
+        auto file = startSparkBurst();
+        ASSERT_TRUE(file);
         std::unique_ptr<EmberParticles::IEmberParticleEmitter> e(file->CreateEmitter("spark_burst"));
         auto litPixels = [&]() {
             m_renderer->flush();
@@ -344,12 +353,8 @@ namespace gfxtest
     TEST_F(ParticleSceneTest, TheSparkBurstAtAFixedTimeMatchesItsGoldenImage)
     {
         const std::string golden = "game/gfx/golden/spark_burst.png";
-        const std::vector<sEmberEffect> effects =
-            parseEmberDescription(qmtest::readFile(qmtest::sourcePath("../tools/make_particles.txt")));
-        ASSERT_FALSE(effects.empty());
-        writeEffect(effects[0].fileName, effects[0].file);
-        startParticles();
-        auto file = loadEffect(effects[0].fileName);
+        auto file = startSparkBurst();
+        ASSERT_TRUE(file);
         std::unique_ptr<EmberParticles::IEmberParticleEmitter> e(file->CreateEmitter("spark_burst"));
         EmberParticles::GetRandom().Seed(2024);
         const float dt = 1.0f / 60;
