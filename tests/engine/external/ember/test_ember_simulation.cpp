@@ -297,3 +297,42 @@ TEST_F(cEmberRunTest, HostileCountsAreCappedAndNegativePointCountsRefused)
     EXPECT_EQ(load(file), nullptr);
     EXPECT_NE(m_error.find("negative point count"), std::string::npos) << m_error;
 }
+
+TEST_F(cEmberRunTest, AColliderTurnsAParticleAtItsHitAndTheStepGoesOnFromThere)
+{
+    // A floor at y = 10: a particle crossing it within the time left is put on it, its vertical
+    // direction turned over.
+    struct cFloor : IEmberParticleCollider
+    {
+        bool Collide(float, CVector3& position, CVector3& velocity, float remaining, float, float, float& hitTime) override
+        {
+            ++calls;
+            if (velocity.y <= 0 || position.y + velocity.y * remaining <= 10)
+                return false;
+            hitTime = (10 - position.y) / velocity.y;
+            position = CVector3(position.x + velocity.x * hitTime, 10, position.z);
+            velocity = CVector3(0, -1, 0);
+            return true;
+        }
+        int calls = 0;
+    } floor;
+
+    sEmberLayerDesc layer = stillLayer();
+    layer.flags = kEmberLayerEmitOnce;
+    layer.key("Velocity") = sEmberKeyList::constant(100);
+    layer.key("Life") = sEmberKeyList::constant(1000);
+    sEmberFileDesc file = effectOf({layer});
+    // Straight down (y grows downwards on the screen).
+    file.emitters[0].key("Direction") = sEmberKeyList::constant(1.5707964f);
+    auto e = emitterOf(file);
+    ASSERT_TRUE(e);
+    e->AddCollider(&floor);
+    // Born at y = 0, the first step is spent moving; the second crosses the floor after 0.1 s
+    // of its 0.2 s and spends the rest going back up.
+    e->Move(0.001f, 0.0f, 0, 0, 0, true);
+    CEmberParticle* p = particlesOf(*e)[0];
+    e->Move(0.2f, 0.2f);
+    EXPECT_GT(floor.calls, 0);
+    EXPECT_NEAR(p->position.y, 10 - 100 * 0.1f, 1e-3f);
+    EXPECT_FLOAT_EQ(p->direction.y, -1);
+}
