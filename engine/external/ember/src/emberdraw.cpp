@@ -53,10 +53,14 @@ namespace EmberParticles
         }
 
         // A colour component as a byte; out-of-range components (tints and gradients above 1)
-        // are clamped so they cannot wrap into the neighbouring byte.
+        // are clamped so they cannot wrap into the neighbouring byte, and a component that is
+        // not a number (from a damaged file) counts as 0.
         uint32_t colorByte(float c)
         {
-            c = std::clamp(c, 0.0f, 1.0f);
+            if (!(c > 0))
+                return 0;
+            if (c >= 1)
+                return 255;
             return static_cast<uint32_t>(c * 255 + 0.5f);
         }
 
