@@ -19,11 +19,7 @@ namespace EmberParticles
     class CEmberParticleLayer;
     class CEmberParticleLayerPrototype;
     class CEmberParticleLibrary;
-    class CEmberParticleShapeFrame;
-    namespace EmberGraphics
-    {
-        class ITexture;
-    }
+    struct SEmberBirthValues;
 
     // Something particles bounce off. Given the time, a particle's position and velocity, the
     // time left of the step, its size and the part of the step already spent, it answers
@@ -123,15 +119,11 @@ namespace EmberParticles
 
     private:
         void UpdateOrientation();
-        void Spawn(int nIndex, float fTime, const struct SEmberBirthValues& birth);
+        void Spawn(int nIndex, float fTime, const SEmberBirthValues& birth);
         // Steps one particle; false when it was removed.
         bool StepParticle(CEmberParticle& p, float fTime, float fDt);
         void RemoveParticle(CEmberParticle* pParticle);
         void AttachEmitters(CEmberParticle& p, int nTrigger, float fTime);
-
-        // Drawing (the staging vertices of the library).
-        void SetDrawingFrame(const CEmberParticle& p);
-        void WriteQuad(const CEmberParticle& p, uint8_t* pVertex, bool bShortVertices);
 
         CEmberParticleLayerPrototype* m_pPrototype = nullptr;
         bool m_bEmittedOnce = false;
@@ -145,11 +137,6 @@ namespace EmberParticles
         CEmberParticleEmitter* m_pEmitter = nullptr;
         CEmberParticleLibrary* m_pLibrary = nullptr;
         CEmberFile* m_pFile = nullptr;
-
-        // The frame being drawn.
-        float m_fLeft = 0, m_fTop = 0, m_fRight = 1, m_fBottom = 1;
-        float m_fWidthFactor = 64, m_fHeightFactor = 64;
-        float m_fPivotX = 0, m_fPivotY = 0;
     };
 
     // The emitter parameters at the current time.
