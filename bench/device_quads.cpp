@@ -2,13 +2,12 @@
 // device layer as the game's renderer batches them (one indexed draw from memory, or one
 // locked dynamic vertex buffer), against the same quads drawn by plain GL from one vertex
 // buffer in one draw call. Run with SDL_VIDEODRIVER=offscreen when there is no display.
+#include "benchtiming.h"
 #include "glreferencequads.h"
 #include "gltestwindow.h"
 #include "graphics/device.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +21,7 @@ namespace
     constexpr int kWidth = 1024;
     constexpr int kHeight = 768;
     constexpr int kQuadSize = 64;
-    constexpr int kWarmUpFrames = 10;
-    constexpr int kFrames = 60;
+    using benchtiming::kFrames;
     constexpr int kRounds = 5;
 
     struct sSpriteVertex
@@ -88,39 +86,8 @@ namespace
         return indices;
     }
 
-    // Wall-clock and process CPU milliseconds per frame. The CPU time counts the work of all
-    // of GL's threads, so it stays meaningful on a loaded machine.
-    struct sTiming
-    {
-        double wall = 1e9;
-        double cpu = 1e9;
-
-        void keepBest(const sTiming& other)
-        {
-            wall = std::min(wall, other.wall);
-            cpu = std::min(cpu, other.cpu);
-        }
-    };
-
-    // Timing of kFrames runs of the frame function after a warm-up; finish waits for GL.
-    template <class Frame, class Finish>
-    sTiming timeFrames(Frame&& frame, Finish&& finish)
-    {
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            frame();
-        finish();
-        const auto start = std::chrono::steady_clock::now();
-        const std::clock_t cpuStart = std::clock();
-        for (int i = 0; i < kFrames; ++i)
-            frame();
-        finish();
-        const std::clock_t cpuStop = std::clock();
-        const auto stop = std::chrono::steady_clock::now();
-        sTiming timing;
-        timing.wall = std::chrono::duration<double, std::milli>(stop - start).count() / kFrames;
-        timing.cpu = 1000.0 * double(cpuStop - cpuStart) / CLOCKS_PER_SEC / kFrames;
-        return timing;
-    }
+    using benchtiming::sTiming;
+    using benchtiming::timeFrames;
 
     // The device states the game's renderer draws sprites with.
     void setSpriteStates(iDevice& device, iTexture* texture)
@@ -224,41 +191,41 @@ int main()
         for (int round = 0; round < kRounds; ++round)
         {
             plainWindow->makeCurrent();
-            best.plain.keepBest(timeFrames(
-                                                  [&] {
-                                                      reference->drawFrame(quads.data(), count);
-                                                      plainWindow->swap();
-                                                  },
-                                                  [&] { plainWindow->finish(); }));
+            timeFrames(best.plain,
+                [&] {
+                    reference->drawFrame(quads.data(), count);
+                    plainWindow->swap();
+                },
+                [&] { plainWindow->finish(); });
 
             deviceWindow->makeCurrent();
-            best.fromMemory.keepBest(timeFrames(
-                                                            [&] {
-                                                                device.clear(0, nullptr, kClearTarget, 0xFF000000, 1.0f, 0);
-                                                                device.beginScene();
-                                                                device.drawIndexedPrimitiveUP(ePrimitiveType::kTriangleList, 0, count * 4, count * 2,
-                                                                                              indices.data(), quads.data(), sizeof(sSpriteVertex));
-                                                                device.endScene();
-                                                                device.present();
-                                                            },
-                                                            [&] { deviceWindow->finish(); }));
+            timeFrames(best.fromMemory,
+                [&] {
+                    device.clear(0, nullptr, kClearTarget, 0xFF000000, 1.0f, 0);
+                    device.beginScene();
+                    device.drawIndexedPrimitiveUP(ePrimitiveType::kTriangleList, 0, count * 4, count * 2,
+                                                  indices.data(), quads.data(), sizeof(sSpriteVertex));
+                    device.endScene();
+                    device.present();
+                },
+                [&] { deviceWindow->finish(); });
 
-            best.lockedBuffer.keepBest(timeFrames(
-                                                                [&] {
-                                                                    device.clear(0, nullptr, kClearTarget, 0xFF000000, 1.0f, 0);
-                                                                    device.beginScene();
-                                                                    void* data = nullptr;
-                                                                    const auto bytes = uint32_t(quads.size() * sizeof(sSpriteVertex));
-                                                                    vertexBuffer->lock(0, bytes, data, true);
-                                                                    std::memcpy(data, quads.data(), bytes);
-                                                                    vertexBuffer->unlock();
-                                                                    device.setStreamSource(0, vertexBuffer.get(), sizeof(sSpriteVertex));
-                                                                    device.setIndices(indexBuffer.get(), 0);
-                                                                    device.drawIndexedPrimitive(ePrimitiveType::kTriangleList, 0, count * 4, 0, count * 2);
-                                                                    device.endScene();
-                                                                    device.present();
-                                                                },
-                                                                [&] { deviceWindow->finish(); }));
+            timeFrames(best.lockedBuffer,
+                [&] {
+                    device.clear(0, nullptr, kClearTarget, 0xFF000000, 1.0f, 0);
+                    device.beginScene();
+                    void* data = nullptr;
+                    const auto bytes = uint32_t(quads.size() * sizeof(sSpriteVertex));
+                    vertexBuffer->lock(0, bytes, data, true);
+                    std::memcpy(data, quads.data(), bytes);
+                    vertexBuffer->unlock();
+                    device.setStreamSource(0, vertexBuffer.get(), sizeof(sSpriteVertex));
+                    device.setIndices(indexBuffer.get(), 0);
+                    device.drawIndexedPrimitive(ePrimitiveType::kTriangleList, 0, count * 4, 0, count * 2);
+                    device.endScene();
+                    device.present();
+                },
+                [&] { deviceWindow->finish(); });
         }
         const auto row = [&best](const sTiming& t) {
             std::printf(" | %8.2f %8.2f %7.3f %7.3f", t.wall, t.cpu, t.wall / best.plain.wall, t.cpu / best.plain.cpu);

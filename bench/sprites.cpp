@@ -4,6 +4,7 @@
 // SDL_VIDEODRIVER=offscreen when there is no display (set by default).
 #include "benchdata.h"
 #include "benchgame.h"
+#include "benchtiming.h"
 #include "glreferencequads.h"
 #include "gltestwindow.h"
 
@@ -46,34 +47,12 @@ namespace
     // Normal alpha blending and additive blending (source and destination factors).
     constexpr uint32_t kBlendPairs[2][2] = {{5, 6}, {5, 2}};
     constexpr uint32_t kMaxSprites = 5000;
-    constexpr int kWarmUpFrames = 10;
-    constexpr int kFrames = 60;
     constexpr int kRounds = 3;
-
-    // Wall-clock and process CPU milliseconds per frame, the best of the rounds.
-    struct sTiming
-    {
-        double wall = 1e9;
-        double cpu = 1e9;
-    };
-
-    // Timing of kFrames runs of the frame function after a warm-up; finish waits for GL.
-    template <class Frame, class Finish>
-    void timeFrames(sTiming& best, Frame&& frame, Finish&& finish)
-    {
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            frame();
-        finish();
-        const auto start = std::chrono::steady_clock::now();
-        const std::clock_t cpuStart = std::clock();
-        for (int i = 0; i < kFrames; ++i)
-            frame();
-        finish();
-        const std::clock_t cpuStop = std::clock();
-        const auto stop = std::chrono::steady_clock::now();
-        best.wall = std::min(best.wall, std::chrono::duration<double, std::milli>(stop - start).count() / kFrames);
-        best.cpu = std::min(best.cpu, 1000.0 * double(cpuStop - cpuStart) / CLOCKS_PER_SEC / kFrames);
-    }
+    using benchtiming::kFrames;
+    using benchtiming::kWarmUpFrames;
+    using benchtiming::sTiming;
+    using benchtiming::threadCpuMs;
+    using benchtiming::timeFrames;
 
     // A soft disc of one tint per texture: opaque in the middle, fading at the rim (0xAARRGGBB).
     std::vector<uint32_t> discPixels(int index)

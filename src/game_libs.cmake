@@ -5,7 +5,7 @@ file(GLOB QM_GAME_GFX_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/common/anchors.cpp)
 add_library(qm_game_gfx STATIC ${QM_GAME_GFX_SOURCES})
 target_include_directories(qm_game_gfx PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(qm_game_gfx PUBLIC qm_resources qm_input qm_graphics qm_files qm_platform)
+target_link_libraries(qm_game_gfx PUBLIC qm_resources qm_input qm_graphics qm_files qm_platform qm_ember)
 qm_warnings(qm_game_gfx)
 
 # Whatever links the drawing layer finds the default fonts made.
@@ -71,3 +71,10 @@ add_custom_command(OUTPUT ${QM_SAMPLE_PARTICLES}
   COMMENT "Making the sample particle effects"
   VERBATIM)
 add_custom_target(qm_sample_particles ALL DEPENDS ${QM_SAMPLE_PARTICLES})
+
+# The bitmaps-file writer (particle atlases), shared by the tests and the fuzz seeds; it names
+# bitmaps with the drawing layer's hash.
+add_library(qm_ember_bitmaps_writer STATIC ${PROJECT_SOURCE_DIR}/tools/ember_bitmaps/emberbitmapswriter.cpp)
+target_include_directories(qm_ember_bitmaps_writer PUBLIC ${PROJECT_SOURCE_DIR}/tools/ember_bitmaps)
+target_link_libraries(qm_ember_bitmaps_writer PUBLIC qm_game_gfx)
+qm_warnings(qm_ember_bitmaps_writer)

@@ -58,6 +58,12 @@ namespace gfxtest
         return true;
     }
 
+    // Golden images: a pixel differs when one of its channels is further off than this...
+    constexpr int kGoldenChannelTolerance = 24;
+    // ...and a scene matches while at most this fraction of its pixels differ (edges of filtered
+    // glyphs and quads may round differently between GL drivers).
+    constexpr double kGoldenMaxDifferingFraction = 0.002;
+
     // A parsed XML element holding the text's root element.
     inline std::unique_ptr<cXML> parseNode(const std::string& text)
     {

@@ -23,11 +23,8 @@
 
 namespace goldentest
 {
-    // A pixel differs when one of its channels is further off than this...
-    constexpr int kChannelTolerance = 24;
-    // ...and a scene matches while at most this fraction of its pixels differ (edges of filtered
-    // glyphs may round differently between GL drivers).
-    constexpr double kMaxDifferingFraction = 0.002;
+    constexpr int kChannelTolerance = gfxtest::kGoldenChannelTolerance;
+    constexpr double kMaxDifferingFraction = gfxtest::kGoldenMaxDifferingFraction;
 
     // The default fonts the build made, handed to write (a path under the data folder, bytes).
     inline void copyDefaultFonts(const std::function<void(const std::string&, const std::string&)>& write)

@@ -2,6 +2,7 @@
 #include "ember/emberlibrary.h"
 
 #include "ember/emberassert.h"
+#include "ember/emberemitter.h"
 #include "ember/emberexception.h"
 #include "ember/emberfilemanager.h"
 #include "ember/embergraphics.h"
@@ -50,7 +51,9 @@ namespace EmberParticles
     CEmberParticleLibrary::~CEmberParticleLibrary()
     {
         Done();
-        --g_nLiveLibraries;
+        // The particle pool is shared by all libraries and goes with the last one.
+        if (--g_nLiveLibraries == 0)
+            ParticlePool::Release();
     }
 
     int CEmberParticleLibrary::GetLiveCount() { return g_nLiveLibraries; }
@@ -101,6 +104,18 @@ namespace EmberParticles
             throw CEmberGraphicsException(result, "Can't copy data to particles vertex buffer");
         m_pDevice->setTexture(0, texture);
         m_pDevice->renderQuads2(m_pVertexBuffer.get(), 0, queued / 4, 0);
+    }
+
+    void CEmberParticleLibrary::DrawQueue(bool bDiscard)
+    {
+        const int32_t queued = m_nQueuedVertices;
+        if (queued <= 0 || !m_pVertexBuffer || !m_pDevice)
+            return;
+        const int32_t result = m_pVertexBuffer->setData(m_pStagingVertices.get(), 0, queued * GetVertexSize(), bDiscard);
+        if (result < 0)
+            throw CEmberGraphicsException(result, "Can't copy data to particles vertex buffer");
+        m_pDevice->renderQuads2(m_pVertexBuffer.get(), 0, queued / 4, 0);
+        m_nQueuedVertices = 0;
     }
 
     IEmberFile* CEmberParticleLibrary::LoadEmberFile(IEmberFileIO* pFile)

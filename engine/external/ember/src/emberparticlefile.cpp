@@ -1,11 +1,13 @@
 // Reading a particle file and the file's texture and emitter operations.
 #include "ember/emberparticlefile.h"
 
+#include "ember/emberemitter.h"
 #include "ember/embergraphics.h"
 #include "ember/emberlibrary.h"
 #include "emberreader.h"
 
 #include <cstring>
+#include <vector>
 
 namespace EmberParticles
 {
@@ -119,20 +121,71 @@ namespace EmberParticles
 
     IEmberParticleEmitter* CEmberFile::CreateEmitter(const char* pName)
     {
-        if (!FindEmitter(pName))
+        IEmberParticleEmitterPrototype* prototype = FindEmitter(pName);
+        if (!prototype)
             throw CEmberException("Unable to find Ember emitter '%s'", pName ? pName : "");
-        // Running emitters are built by the particle simulation, which this build does not have yet.
-        throw CEmberException("Ember emitter '%s' cannot run: the library has no particle simulation", pName);
+        return new CEmberParticleEmitter(static_cast<CEmberParticleEmitterPrototype*>(prototype), nullptr);
     }
 
     int CEmberFile::RenderEmitters(IEmberParticleEmitterList& list)
     {
-        if (list.GetNumEmitters() == 0)
+        const int count = list.GetNumEmitters();
+        if (count <= 0)
             return 0;
-        if (list.GetNumEmitters() == 1)
+        if (count == 1)
             return list.GetEmitter(0)->Render();
-        // Drawing several emitters as one needs the particle simulation's layers.
-        return 0;
+        std::vector<CEmberParticleEmitter*> emitters;
+        emitters.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            if (auto* emitter = dynamic_cast<CEmberParticleEmitter*>(list.GetEmitter(i)))
+                emitters.push_back(emitter);
+        if (emitters.empty())
+            return 0;
+        const int layers = emitters.front()->GetNumLayers();
+        int drawn = 0;
+        for (int j = 0; j < layers; ++j)
+        {
+            // Chain layer j of every emitter into one list, in emitter order, draw it through the
+            // first non-empty one, and take the chain apart again.
+            std::vector<CEmberParticleLayer*> chained;
+            int total = 0;
+            for (CEmberParticleEmitter* emitter : emitters)
+            {
+                if (emitter->GetNumLayers() != layers)
+                    continue;
+                CEmberParticleLayer& layer = emitter->GetLayer(j);
+                if (layer.GetNumParticles() == 0)
+                    continue;
+                if (!chained.empty())
+                {
+                    chained.back()->GetOldest()->pNext = layer.GetNewest();
+                    layer.GetNewest()->pPrev = chained.back()->GetOldest();
+                }
+                chained.push_back(&layer);
+                total += layer.GetNumParticles();
+            }
+            if (chained.empty())
+                continue;
+            auto unchain = [&chained]() {
+                for (size_t i = 0; i + 1 < chained.size(); ++i)
+                {
+                    chained[i]->GetOldest()->pNext = nullptr;
+                    chained[i + 1]->GetNewest()->pPrev = nullptr;
+                }
+            };
+            try
+            {
+                drawn += chained.front()->RenderList(chained.front()->GetNewest(), chained.back()->GetOldest(), total,
+                                                     -1, false);
+            }
+            catch (...)
+            {
+                unchain();
+                throw;
+            }
+            unchain();
+        }
+        return drawn;
     }
 
     void CEmberFile::GetTextureInfo(int* pA, int* pB)

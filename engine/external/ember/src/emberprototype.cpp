@@ -216,6 +216,8 @@ namespace EmberParticles
         m_bUniform = reader.ReadBool32();
         m_nPointsAcross = reader.ReadInt();
         m_nPointsAlong = version >= 0x25000 ? reader.ReadInt() : m_nPointsAcross;
+        if (m_nPointsAcross < 0 || m_nPointsAlong < 0)
+            CEmberReader::Fail("emitter '%s' has a negative point count", m_Name.GetString());
         m_bInverted = reader.ReadBool32();
         m_bBothDirections = reader.ReadBool32();
         m_nShape = reader.ReadInt();

@@ -62,6 +62,10 @@ namespace EmberParticles
         void SetQueuedVertices(int32_t n) { m_nQueuedVertices = n; }
         EmberGraphics::ITexture* GetCurrentTexture() const { return m_pCurrentTexture; }
         void SetCurrentTexture(EmberGraphics::ITexture* pTexture) { m_pCurrentTexture = pTexture; }
+        // Copies the queued vertices to the vertex buffer and draws them with the texture already
+        // bound; the queue is empty afterwards. CEmberGraphicsException "Can't copy data to
+        // particles vertex buffer" when the copy fails (the queue is kept then).
+        void DrawQueue(bool bDiscard);
         // The blend state of the last layer drawn.
         bool IsAdditive() const { return m_bAdditive; }
         bool IsAlphaBlend() const { return m_bAlphaBlend; }
