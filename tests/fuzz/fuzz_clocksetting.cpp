@@ -2,17 +2,23 @@
 // a valid local date and time or leaves the system time.
 #include "clock.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // An environment value ends at its first zero byte.
-    std::string text(reinterpret_cast<const char*>(data), size);
-    text = text.c_str();
-    setenv("QUILLMARCH_CLOCK", text.c_str(), 1);
+    // One buffer handed to putenv again and again: setenv keeps every value it ever set, which a
+    // long run would pile up. An environment value ends at its first zero byte.
+    static char entry[4096];
+    const std::string text = "QUILLMARCH_CLOCK=" + std::string(reinterpret_cast<const char*>(data), size);
+    const size_t length = std::min(text.size(), sizeof(entry) - 1);
+    std::memcpy(entry, text.data(), length);
+    entry[length] = '\0';
+    putenv(entry);
     Engine::applyClockSetting();
     const std::tm now = Engine::getLocalTime();
     if (now.tm_mon < 0 || now.tm_mon > 11 || now.tm_mday < 1 || now.tm_mday > 31)
