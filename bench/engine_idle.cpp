@@ -34,6 +34,11 @@ namespace
             return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + m_slept;
         }
         int64_t wallSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+        int64_t wallMilliseconds() override
+        {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        }
         void sleepMicroseconds(uint64_t us) override { m_slept += us; }
 
     private:

@@ -35,6 +35,14 @@ target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
 qm_warnings(qm_common)
 
+# Events without drawing: the wall-clock countdown that the event records, the timed actions and
+# the reminder hold.
+file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
+add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
+target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(qm_events PUBLIC qm_common)
+qm_warnings(qm_events)
+
 # Motion without drawing: the tween engine with its easing curves, and the spline paths of
 # the roads (which read their capacity hint from the shell's tuning values).
 file(GLOB QM_MOTION_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/motion/*.cpp)

@@ -1,5 +1,8 @@
 // Entry point of the game: sets the user's locale, checks that there is a display, and hands
-// control to the engine until its window closes. A start-up failure ends with its message.
+// control to the engine until its window closes. A start-up failure ends with its message. The
+// local time it starts with goes to the trace (a tester may have set it with QUILLMARCH_CLOCK).
+#include "clock.h"
+#include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"
 #include "platform/platform.h"
@@ -7,6 +10,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -17,11 +21,21 @@ namespace
         std::fprintf(stderr, "quillmarch could not start: %s\n", message.c_str());
         return 1;
     }
+
+    // The local time the game starts with, so that a run under QUILLMARCH_CLOCK shows its date.
+    void traceStartTime()
+    {
+        const std::tm now = Engine::getLocalTime();
+        char text[64];
+        std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &now);
+        Engine::debugLog("The game starts at local time %s.", text);
+    }
 }
 
 int main(int, char**)
 {
     std::setlocale(LC_ALL, "");
+    traceStartTime();
 
     std::string error;
     if (!Engine::platform::checkDisplayAvailable(error))

@@ -319,8 +319,10 @@ namespace Engine
 
     void getTimeOfDay(int64_t& seconds, int32_t& microseconds)
     {
-        // The clock service keeps wall time in whole seconds.
-        seconds = getClock().wallSeconds();
-        microseconds = 0;
+        // The clock service keeps wall time in milliseconds.
+        const int64_t ms = getClock().wallMilliseconds();
+        const int64_t rest = ((ms % 1000) + 1000) % 1000;
+        seconds = (ms - rest) / 1000;
+        microseconds = static_cast<int32_t>(rest * 1000);
     }
 }

@@ -1,16 +1,15 @@
 // Name handling shared by the file classes.
 #include "file/filenames.h"
 
+#include "texthelpers.h"
+
 namespace Engine
 {
     std::string lowerAscii(const std::string& text)
     {
-        std::string key(text);
         // Deliberately not tolower(): its answer for bytes above 127 depends on the locale.
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return key;
+        std::string key(text);
+        return stringToLower(key);
     }
 
     std::string forwardSlashes(const std::string& text)

@@ -1,7 +1,8 @@
 // The user's language as the game's string tables name it, from the POSIX locale variables.
 #include "platform/platform.h"
 
-#include <cctype>
+#include "texthelpers.h"
+
 #include <cstdlib>
 
 namespace Engine::platform
@@ -10,8 +11,7 @@ namespace Engine::platform
     {
         // "de_DE.UTF-8", "de.UTF-8", "de@euro", "zh-CN": the language comes first.
         std::string language = locale.substr(0, locale.find_first_of("_.@-"));
-        for (char& c : language)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        stringToLower(language);
         static const char* const kKnown[] = {"de", "es", "fr", "hu", "it", "ja", "ko", "ru"};
         for (const char* known : kKnown)
             if (language == known)

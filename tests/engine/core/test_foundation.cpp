@@ -64,8 +64,15 @@ TEST(Clock, ManualClockReplacesTheSystemClock)
     Engine::getClock().sleepMicroseconds(2500000);
     EXPECT_EQ(Engine::monotonicMilliseconds(), 2500u);
     EXPECT_EQ(Engine::getClock().wallSeconds(), 86402);
+    // Wall milliseconds follow the advance too, not only whole seconds.
+    manual.advanceMicroseconds(1500);
+    EXPECT_EQ(Engine::getClock().wallMilliseconds(), 86402501);
     Engine::setClock(nullptr);
     EXPECT_GT(Engine::getClock().wallSeconds(), 1600000000);
+    const int64_t ms = Engine::getClock().wallMilliseconds();
+    const int64_t secondsAfter = Engine::getClock().wallSeconds();
+    EXPECT_GE(secondsAfter, ms / 1000);
+    EXPECT_LE(secondsAfter, ms / 1000 + 1);
 }
 
 TEST(TestSetup, EachCaseHasItsOwnUserFolder)

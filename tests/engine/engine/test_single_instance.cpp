@@ -97,7 +97,11 @@ TEST(GameProgram, ASecondStartExitsAtOnceAndTheFirstComesForward)
 
     cChildProgram second({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}, gameEnvironment(dir + "/second-user", runtime), secondTrace);
     EXPECT_EQ(second.waitFor(20s), std::optional<int>(0));
-    EXPECT_EQ(trace(secondTrace), "(II) The game is running already; this start ends here.\n");
+    // Only the start time traced before it.
+    const std::string secondText = trace(secondTrace);
+    const size_t startLineEnd = secondText.find('\n') + 1;
+    EXPECT_EQ(secondText.rfind("The game starts at local time ", 0), 0u) << secondText;
+    EXPECT_EQ(secondText.substr(startLineEnd), "(II) The game is running already; this start ends here.\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/second-user/quillmarch")) << "the second start built a file manager";
 
     EXPECT_TRUE(waitUntil([&] { return trace(firstTrace).find("A second start asked for the window") != std::string::npos; }, 20s));

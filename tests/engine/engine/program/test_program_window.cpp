@@ -1,5 +1,6 @@
 // The game program on a real X display (the Xvfb the test command starts): started from the build
 // tree, its window appears; SIGTERM ends it in order, through the finish callback, with exit 0.
+// Started with QUILLMARCH_CLOCK, it runs at that local date and time.
 #include "../programrun.h"
 
 #include <gtest/gtest.h>
@@ -7,40 +8,74 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 using namespace enginetest;
 using namespace std::chrono_literals;
 
 namespace
 {
-    // True when a window with the game's title is shown (mapped) on the display.
-    bool gameWindowShown(const std::string& dir)
+    class GameProgramOnX : public ::testing::Test
     {
-        const std::string out = dir + "/xwininfo.txt";
-        cChildProgram query({"xwininfo", "-name", "Quillmarch"}, {}, out);
-        return query.waitFor(10s) == std::optional<int>(0)
-               && qmtest::readFile(out).find("Map State: IsViewable") != std::string::npos;
-    }
+    protected:
+        // Starts the game with its trace on and these variables changed, and waits until its
+        // window shows.
+        void startUntilShown(std::map<std::string, std::optional<std::string>> env)
+        {
+            ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+            std::filesystem::create_directories(m_dir + "/run");
+            env["XDG_RUNTIME_DIR"] = m_dir + "/run";
+            env["QUILLMARCH_TRACE"] = "1";
+            // timeout stops a program that hangs on the way out; it hands the SIGTERM on and,
+            // with --preserve-status, reports the program's own exit status.
+            m_game = std::make_unique<cChildProgram>(
+                std::vector<std::string>{"timeout", "--preserve-status", "-k", "10", "120",
+                                         qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
+                env, m_traceFile);
+            ASSERT_TRUE(m_game->started());
+            // A game that ended early has nothing to show.
+            ASSERT_TRUE(waitUntil([&] { return windowShown() || m_game->waitFor(0ms); }, 60s)) << trace();
+            ASSERT_FALSE(m_game->waitFor(0ms)) << "the game ended by itself\n" << trace();
+        }
+
+        // Asks the game to end with SIGTERM; it must end in order with exit 0.
+        void terminateInOrder()
+        {
+            ASSERT_EQ(kill(m_game->pid(), SIGTERM), 0);
+            EXPECT_EQ(m_game->waitFor(60s), std::optional<int>(0)) << trace();
+        }
+
+        std::string trace() const { return qmtest::readFile(m_traceFile); }
+
+        const std::string m_dir = qmtest::caseDir();
+        const std::string m_traceFile = m_dir + "/trace.txt";
+        std::unique_ptr<cChildProgram> m_game;
+
+    private:
+        // True when a window with the game's title is shown (mapped) on the display.
+        bool windowShown() const
+        {
+            const std::string out = m_dir + "/xwininfo.txt";
+            cChildProgram query({"xwininfo", "-name", "Quillmarch"}, {}, out);
+            return query.waitFor(10s) == std::optional<int>(0)
+                   && qmtest::readFile(out).find("Map State: IsViewable") != std::string::npos;
+        }
+    };
 }
 
-TEST(GameProgramOnX, ShowsItsWindowAndEndsInOrderOnSigterm)
+TEST_F(GameProgramOnX, ShowsItsWindowAndEndsInOrderOnSigterm)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
-    const std::string dir = qmtest::caseDir();
-    std::filesystem::create_directories(dir + "/run");
-    const std::string traceFile = dir + "/trace.txt";
-    // timeout stops a program that hangs on the way out; it hands the SIGTERM on and, with
-    // --preserve-status, reports the program's own exit status.
-    cChildProgram game({"timeout", "--preserve-status", "-k", "10", "120", qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
-                       {{"XDG_RUNTIME_DIR", dir + "/run"}, {"QUILLMARCH_TRACE", "1"}}, traceFile);
-    ASSERT_TRUE(game.started());
-    // A game that ended early has nothing to show.
-    ASSERT_TRUE(waitUntil([&] { return gameWindowShown(dir) || game.waitFor(0ms); }, 60s)) << qmtest::readFile(traceFile);
-    ASSERT_FALSE(game.waitFor(0ms)) << "the game ended by itself\n" << qmtest::readFile(traceFile);
+    ASSERT_NO_FATAL_FAILURE(startUntilShown({}));
+    ASSERT_NO_FATAL_FAILURE(terminateInOrder());
+    const std::string text = trace();
+    EXPECT_NE(text.find("The quit event was taken: the finish callback runs."), std::string::npos) << text;
+    EXPECT_NE(text.find("The finish callback returned 1."), std::string::npos) << text;
+}
 
-    ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
-    EXPECT_EQ(game.waitFor(60s), std::optional<int>(0)) << qmtest::readFile(traceFile);
-    const std::string trace = qmtest::readFile(traceFile);
-    EXPECT_NE(trace.find("The quit event was taken: the finish callback runs."), std::string::npos) << trace;
-    EXPECT_NE(trace.find("The finish callback returned 1."), std::string::npos) << trace;
+TEST_F(GameProgramOnX, StartsAtTheLocalTimeATesterSets)
+{
+    ASSERT_NO_FATAL_FAILURE(startUntilShown({{"TZ", "UTC"}, {"QUILLMARCH_CLOCK", "2014-12-30 05:06:07"}}));
+    const std::string text = trace();
+    EXPECT_NE(text.find("The game starts at local time 2014-12-30 05:06:07."), std::string::npos) << text;
+    ASSERT_NO_FATAL_FAILURE(terminateInOrder());
 }
