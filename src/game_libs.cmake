@@ -11,13 +11,25 @@ qm_warnings(qm_game_gfx)
 # Whatever links the drawing layer finds the default fonts made.
 add_dependencies(qm_game_gfx qm_default_fonts)
 
-# Shell services that the widgets and effects reach (the accessors of the shell's singletons);
-# no GUI type lives here.
+# Shell services that the widgets and effects reach (the accessors of the shell's singletons)
+# and the player's progress (the game state and its profile keys, prices, hierarchies, hero
+# tower records, the campaign configuration); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/common/main.cpp
   ${PROJECT_SOURCE_DIR}/src/common/pointer.cpp
   ${PROJECT_SOURCE_DIR}/src/common/anchors.cpp)
+# The player's progress model that the game state holds, from the folders of the subsystems
+# that own it: the least forms of the commanders, the friend stores, the tutorial masks and the
+# shop and bank names. Listed by file, since those folders later gain screens above this library.
+list(APPEND QM_COMMON_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/shoptabs.cpp
+  ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
+  ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -31,6 +43,13 @@ target_include_directories(qm_motion PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
 qm_warnings(qm_motion)
 
+# The message-centre event records and their store (the notices complete achievements through
+# them); no drawing.
+file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
+add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
+target_link_libraries(qm_events PUBLIC qm_common)
+qm_warnings(qm_events)
+
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
 # texts, glow, and the particle effects they draw (widgets and effects call each other).
 file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
@@ -39,7 +58,7 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_engine)
 qm_warnings(qm_gui)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample

@@ -14,12 +14,3 @@ void releaseXml(Engine::iXML*& document)
     delete document;
     document = nullptr;
 }
-
-Engine::iXML* getXmlOrNull(const char* name)
-{
-    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    Engine::iXML* document = resources ? resources->getXML(name) : nullptr;
-    if (document && document->getChildCount() == 0 && document->getAttributeCount() == 0)
-        releaseXml(document);
-    return document;
-}

@@ -10,7 +10,3 @@ namespace Engine
 // Takes the document out of the resource manager's tables, deletes it and sets the pointer to
 // null; nothing for a null pointer. Every holder of the same cached document loses it too.
 void releaseXml(Engine::iXML*& document);
-// The named document from the resource manager, or null when there is no resource manager or
-// the file is missing or empty (the manager's empty stand-in is given back at once, so a later
-// call reads the file again).
-Engine::iXML* getXmlOrNull(const char* name);

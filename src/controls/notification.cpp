@@ -6,7 +6,7 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
-#include "common/xmlrelease.h"
+#include "common/xmldocuments.h"
 #include "controls/notificationback.h"
 #include "convert.h"
 #include "events/eventinfo.h"
@@ -71,7 +71,7 @@ cNotification::cNotification() : m_gui(new guiManager)
 {
     fillNames();
     setAdPopupIdleCheck(&notificationIdle);
-    m_layout = getXmlOrNull("common/notifications.xml");
+    m_layout = openDataXml("common/notifications.xml");
     if (m_layout)
     {
         wstringToFloat(m_idleTime, m_layout->getAttribute("idle_time"));

@@ -2,7 +2,7 @@
 // stencil mask.
 #include "controls/progressbar.h"
 
-#include "common/xmlrelease.h"
+#include "common/xmldocuments.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guiimage.h"
@@ -47,7 +47,7 @@ void cProgressBar::load()
 {
     if (m_loaded)
         return;
-    Engine::iXML* document = getXmlOrNull("progressbar/progressbar.xml");
+    Engine::iXML* document = openDataXml("progressbar/progressbar.xml");
     if (!document)
         return;
     Engine::iXML* background = nullptr;

@@ -4,7 +4,7 @@
 #include "common/gamestate.h"
 #include "common/pointer.h"
 #include "common/profilekeys.h"
-#include "common/xmlrelease.h"
+#include "common/xmldocuments.h"
 #include "controls/tooltipback.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
@@ -21,7 +21,7 @@ namespace
 
 cToolTip::cToolTip() : m_gui(new guiManager), m_countdown(0.0f)
 {
-    Engine::iXML* document = getXmlOrNull("common/tooltip.xml");
+    Engine::iXML* document = openDataXml("common/tooltip.xml");
     if (!document)
         return;
     float required = 0.0f;

@@ -1,0 +1,11 @@
+// The table of achievement ids and their names, which the shell registers with the engine's
+// achievements system in id order.
+#pragma once
+
+#include <map>
+#include <string>
+
+// Clears and refills the id -> name map.
+void registerAchievements();
+// The map filled by registerAchievements.
+const std::map<int, std::string>& getAchievementNames();

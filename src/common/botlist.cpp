@@ -1,0 +1,36 @@
+// Reading the bot records.
+#include "common/botlist.h"
+
+#include "common/xmldocuments.h"
+
+#include "convert.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+sBotInfo::sBotInfo(Engine::iXML* element)
+{
+    if (!element)
+        return;
+    wstringToString(id, element->getAttribute("id"));
+    name = Engine::wideToUtf8(element->getAttribute("name"));
+    wstringToString(email, element->getAttribute("email"));
+    Engine::iXML* pictureUrl = nullptr;
+    if (element->getChild("picture_url", pictureUrl) && pictureUrl)
+        wstringToString(picture, pictureUrl->getAttribute("texture"));
+}
+
+cBotList::cBotList()
+{
+    Engine::iXML* document = openDataXml("common/bots.xml");
+    if (!document)
+        return;
+    Engine::iXML* bot = nullptr;
+    for (unsigned i = 0; document->getChildAt(i, bot, nullptr); ++i)
+        m_bots.emplace_back(bot);
+    releaseXml(document);
+}
+
+bool relayBotsListResult(int, const std::vector<sBotInfo>&, int)
+{
+    return false;
+}

@@ -1,0 +1,288 @@
+// cGameState: the one process-wide holder of the player's progress while the program runs: the
+// currencies (masked in memory), complexity, hero towers in deck slots and the collection, world
+// scores and the battle flags; every other profile value is read and written by its name from
+// the profile key table through the typed accessors. Every battle file includes this header:
+// it stays free of heavy includes.
+#pragma once
+
+#include "common/complexity.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    class cProfile;
+}
+
+class cBotsStore;
+class cCommandersStore;
+class cFriendInfo;
+class cFriendsInGameStore;
+class cFriendsStore;
+class cGameConfig;
+class cHeroTowerProperties;
+class cTutorialManager;
+
+// The damaged-profile dialog as the game state sees it; the main menu registers its creator.
+class iDefectiveProfileDialog
+{
+public:
+    virtual ~iDefectiveProfileDialog() = default;
+    virtual void show() = 0;
+};
+
+class cGameState
+{
+public:
+    // Makes a new damaged-profile dialog (owned by the caller), or null.
+    using DefectiveProfileDialogCreator = iDefectiveProfileDialog* (*)();
+    // The running battle's hero-slot records, or null outside a battle with a towers bar.
+    using BattleHeroTowersSource = const std::vector<cHeroTowerProperties>* (*)();
+    // The shell's answer whether the current screen lets the bank sell lives.
+    using BuyHealthsCheck = bool (*)();
+
+    // Reads the complexity, score-range and configuration files and the world table, makes the
+    // stores and the tutorial manager, and registers the profile hooks.
+    cGameState();
+    virtual ~cGameState();
+    cGameState(const cGameState&) = delete;
+    cGameState& operator=(const cGameState&) = delete;
+
+    // --- profile lifecycle ---
+    // True when the profile must not be loaded now (no list, a list that cannot be restored, or
+    // no file for the current user).
+    bool checkProfiles();
+    // The current profile, opened (and first saved when new) on demand.
+    Engine::cProfile* openCurrentProfile();
+    // Reads progress from the current profile.
+    void load();
+    // Writes progress into the current profile and stores it.
+    void save();
+    // The starting values of a new profile (nothing is saved).
+    void initNewProfile();
+    // Starts the current player over with a new profile of the same name, and saves it.
+    void resetProfile();
+    // The profile's hooks: a profile is being created, or its file and backup are damaged.
+    static void onProfileCreated();
+    static void onProfileDamaged();
+    static void setDefectiveProfileDialogCreator(DefectiveProfileDialogCreator creator);
+    static void setBattleHeroTowersSource(BattleHeroTowersSource source);
+    static void setBuyHealthsCheck(BuyHealthsCheck check);
+
+    // --- typed profile values (a null name is absent: get answers the default, set and add do nothing) ---
+    int getInt(const char* name, int defaultValue) const;
+    void setInt(const char* name, int value);
+    void addInt(const char* name, int delta);
+    unsigned int getUInt(const char* name, unsigned int defaultValue) const;
+    void setUInt(const char* name, unsigned int value);
+    void addUInt(const char* name, unsigned int delta);
+    int32_t getLong(const char* name, int32_t defaultValue) const;
+    void setLong(const char* name, int32_t value);
+    int64_t getLongLong(const char* name, int64_t defaultValue) const;
+    void setLongLong(const char* name, int64_t value);
+    float getFloat(const char* name, float defaultValue) const;
+    void setFloat(const char* name, float value);
+    // A present text is copied into one shared buffer (valid until the next such read); an
+    // absent one answers the default pointer itself.
+    const char* getString(const char* name, const char* defaultValue) const;
+    void setString(const char* name, const char* value);
+    bool hasInt(const std::string& name) const;
+    bool hasLong(const std::string& name) const;
+    bool hasFloat(const std::string& name) const;
+    bool hasString(const std::string& name) const;
+    bool hasLongLong(const std::string& name) const;
+
+    // --- currencies (the setters store 0 below 1 and answer whether the value was not negative) ---
+    int getCoins() const;
+    int getStars() const;
+    int getGameMoney() const;
+    int getLives() const;
+    int getTrainingPoints() const { return m_trainingPoints; }
+    bool setCoins(int value);
+    bool setStars(int value);
+    bool setGameMoney(int value);
+    bool setLives(int value);
+    void setTrainingPoints(int value) { m_trainingPoints = value; }
+    // Adds to the global game state's coins or stars and saves; false without a game state.
+    static bool addCoins(int delta);
+    static bool addStars(int delta);
+    // coins + delta, clamped; answers whether the sum is not negative. Nothing is saved.
+    bool changeCoins(int delta);
+    // Kind 1 stars, kind 2 coins, capped at the int maximum; false for another kind.
+    bool addCurrency(int kind, int amount);
+
+    // --- complexity and medals ---
+    int getComplexityLevel() const { return m_complexity; }
+    void setComplexityLevel(int level) { m_complexity = level == 1 ? 1 : 0; }
+    // The block of the current level.
+    sComplexity& getComplexity() { return m_complexityBlocks[m_complexity]; }
+    sComplexity& getComplexityBlock(int level) { return m_complexityBlocks[level == 1 ? 1 : 0]; }
+    static void readComplexity(Engine::iXML* element, sComplexity& block);
+    // Raises (after a three-medal win) or lowers the current level's auto health within its bounds.
+    void adjustComplexityFactor(bool raise);
+    // The index of the first score range whose maximum reaches the lives (at most 4, and at most
+    // the last range present); 0 without ranges.
+    int getMedalLevel(int lives) const;
+    // Lives per medal from ranges 1, 2 and 3; 0 for a range the file lacks.
+    void getMedalSizes(int& first, int& second, int& third) const;
+    const std::vector<sScoreRange>& getScoreRanges() const { return m_scoreRanges; }
+
+    // --- hero towers ---
+    // The slot's record, an empty one created for a new slot.
+    cHeroTowerProperties& getSlotHeroTower(int slot);
+    // Stores the record and rewrites the slot keys; answers the slot's previous record.
+    cHeroTowerProperties setSlotHeroTower(int slot, const cHeroTowerProperties& record);
+    // Slots holding a tower (kind other than -1).
+    int getSlotHeroTowersCount() const;
+    // The slot a loaded record takes: the wanted one (at least 1), or the next free one after it.
+    int findFreeSlot(int wanted) const;
+    const std::map<int, cHeroTowerProperties>& getSlotHeroTowers() const;
+    cHeroTowerProperties* getCollectionHeroTower(int index);
+    int getCollectionHeroTowersCount() const;
+    // Inserts a copy before the index (index <= size) and rewrites the collection keys.
+    void insertCollectionHeroTower(int index, const cHeroTowerProperties& record);
+    // Erases the record (index < size) and rewrites the collection keys.
+    void removeCollectionHeroTower(int index);
+    // Marks flag `index` of "hero_towers_additional" (made of `count` "0 " entries when empty).
+    void markAdditionalHeroTower(int index, int count);
+
+    // --- worlds ---
+    int getWorldsCount() const;
+    // The world's "world_%d_missions_count", by default the configuration's last mission.
+    int getWorldMissionsCount(int worldIndex) const;
+    int countWorldStars(int worldIndex) const;
+    bool isWorldComingSoon(int worldIndex) const;
+    // The score of a world number; the list grows with zeros to reach it.
+    int getWorldScore(int worldNumber);
+    void setWorldScore(int worldNumber, int score);
+    const std::vector<int>& getWorldScores() const { return m_worldScores; }
+    std::string getConfigUrl(const std::string& key) const;
+    cGameConfig* getGameConfig() const;
+
+    // --- other progress ---
+    // Whether the bank may open its buy-lives page now.
+    static bool isBuyHealthsAllowed();
+    // Set bits among the first APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT bits of a prize-box word.
+    static int countCollectedPrizeBoxes(const uint32_t* word);
+    // Writes today's stamp (year × 1000 + day of the year, local time) under "tplr_" + fuid.
+    void markTrainingPointsAsked(const std::string& fuid);
+    static int64_t getTrainingPointsStamp();
+    // The day number of today (whole days since 1970-01-01 UTC) on the clock service.
+    static int32_t getTodayNumber();
+
+    // --- plain members ---
+    bool isLoaded() const { return m_loaded; }
+    int getCurrentWorld() const { return m_currentWorld; }
+    void setCurrentWorld(int world) { m_currentWorld = world; }
+    int getCurrentMission() const { return m_currentMission; }
+    void setCurrentMission(int mission) { m_currentMission = mission; }
+    int getCellSkin() const { return m_cellSkin; }
+    void setCellSkin(int skin) { m_cellSkin = skin; }
+    int getCurrentWave() const { return m_currentWave; }
+    void setCurrentWave(int wave) { m_currentWave = wave; }
+    int getSpeedUpFactor() const { return m_speedUpFactor; }
+    void setSpeedUpFactor(int factor) { m_speedUpFactor = factor; }
+    bool isSpeedUp() const { return m_speedUp; }
+    void setSpeedUp(bool on) { m_speedUp = on; }
+    bool isPaused() const { return m_paused; }
+    void setPaused(bool paused) { m_paused = paused; }
+    bool* getHeroCollectionFlag() { return &m_heroCollection; }
+    bool isHeroCollection() const { return m_heroCollection; }
+    void setHeroCollection(bool on) { m_heroCollection = on; }
+    int getSelectedSlot() const { return m_selectedSlot; }
+    void setSelectedSlot(int slot) { m_selectedSlot = slot; }
+    bool isGameVersionUpgraded() const { return m_gameVersionUpgraded; }
+    bool isTournamentBattle() const { return m_tournamentBattle; }
+    void setTournamentBattle(bool on) { m_tournamentBattle = on; }
+    uint32_t* getPrizeBoxWord(int index) { return &m_prizeBoxes[index < 0 || index > 2 ? 0 : index]; }
+    void setPrizeBoxWord1(uint32_t word) { m_prizeBoxes[0] = word; }
+    void setPrizeBoxWord2(uint32_t word) { m_prizeBoxes[1] = word; }
+    void setPrizeBoxWord3(uint32_t word) { m_prizeBoxes[2] = word; }
+    bool isResumedFromSave() const { return m_resumedFromSave; }
+    void setResumedFromSave(bool on) { m_resumedFromSave = on; }
+    bool isShopVisited() const { return m_shopVisited; }
+    void setShopVisited(bool on) { m_shopVisited = on; }
+    int getMissionCounter(int index) const { return m_missionCounters[index == 1 ? 1 : 0]; }
+    void setMissionCounter(int index, int value) { m_missionCounters[index == 1 ? 1 : 0] = value; }
+
+    cBotsStore& getBotsStore() { return *m_botsStore; }
+    cFriendsStore& getFriendsStore() { return *m_friendsStore; }
+    cFriendsInGameStore& getFriendsInGameStore() { return *m_friendsInGameStore; }
+    cCommandersStore& getCommandersStore() { return *m_commandersStore; }
+    cTutorialManager* getTutorialManager() const { return m_tutorialManager.get(); }
+
+private:
+    // A counter held as value XOR mask, so that it cannot be found in memory by its plain value.
+    class cMaskedInt
+    {
+    public:
+        cMaskedInt();
+        int get() const { return static_cast<int>(m_masked ^ m_mask); }
+        void set(int value) { m_masked = static_cast<uint32_t>(value) ^ m_mask; }
+
+    private:
+        uint32_t m_mask;
+        uint32_t m_masked;
+    };
+
+    // Stores the clamped value; answers whether it was not negative.
+    static bool setCounter(cMaskedInt& counter, long long value);
+    // addCoins (true) or addStars (false).
+    static bool addToBalance(bool coins, int delta);
+    void readScoreRanges();
+    // Creates (replacing an earlier one) and shows the damaged-profile dialog when its view exists.
+    void showDefectiveProfileDialog();
+    void writeSlotKeys();
+    void writeCollectionKeys();
+    void writeWorldMissionCounts();
+    void registerStoreListeners();
+    // The friends-in-game store's handlers: a removed friend's commander leaves the hero towers.
+    static void onFriendRemovedFromSlots(const cFriendInfo& info, void* context);
+    static void onFriendRemovedFromCollection(const cFriendInfo& info, void* context);
+
+    bool m_loaded = false;
+    int m_complexity = 0;
+    sComplexity m_complexityBlocks[2];
+    cMaskedInt m_gameMoney;
+    cMaskedInt m_stars;
+    cMaskedInt m_coins;
+    int m_trainingPoints = 0;
+    cMaskedInt m_lives;
+    int m_currentWorld = 0;
+    int m_currentMission = 0;
+    int m_cellSkin = 0;
+    int m_currentWave = 0;
+    int m_speedUpFactor = 0;
+    bool m_speedUp = false;
+    bool m_paused = false;
+    bool m_heroCollection = false;
+    int m_selectedSlot = 0;
+    bool m_gameVersionUpgraded = false;
+    bool m_tournamentBattle = false;
+    uint32_t m_prizeBoxes[3] = {0, 0, 0};
+    bool m_resumedFromSave = true;
+    std::unique_ptr<std::map<int, cHeroTowerProperties>> m_slots;
+    std::unique_ptr<std::vector<cHeroTowerProperties>> m_collection;
+    std::unique_ptr<cBotsStore> m_botsStore;
+    std::unique_ptr<cFriendsStore> m_friendsStore;
+    std::unique_ptr<cFriendsInGameStore> m_friendsInGameStore;
+    std::unique_ptr<cCommandersStore> m_commandersStore;
+    int m_missionCounters[2] = {0, 0};
+    // The pop-up notifications are owned here once they exist.
+    std::unique_ptr<cTutorialManager> m_tutorialManager;
+    std::vector<int> m_worldScores;
+    std::vector<sScoreRange> m_scoreRanges;
+    bool m_shopVisited = false;
+    std::unique_ptr<iDefectiveProfileDialog> m_defectiveProfileDialog;
+};
+
+// The global game state, or null.
+cGameState* getGameState();
+// Makes the object the global game state (null clears it); the caller keeps owning it.
+void setGameState(cGameState* state);
+// The game state's tutorial manager, or null.
+cTutorialManager* getTutorialManager();

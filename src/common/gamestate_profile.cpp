@@ -1,0 +1,338 @@
+// The game state and the player profile: checking and opening it, loading, saving, the
+// starting values of a new profile, starting over, and the profile's hooks.
+#include "common/gamestate.h"
+
+#include "common/appsettings.h"
+#include "common/gameconfig.h"
+#include "common/herotowerproperties.h"
+#include "common/hierarchies.h"
+#include "common/profilekeys.h"
+#include "common/worldtable.h"
+#include "common/xmldocuments.h"
+#include "friends/friendstores.h"
+#include "help/tutorialmanager.h"
+#include "shop/collection/commandersstore.h"
+#include "shop/shoptabs.h"
+
+#include "debug.h"
+#include "file/filemanager.h"
+#include "logic/profile.h"
+#include "sound/soundmanager.h"
+
+#include <algorithm>
+
+namespace
+{
+    const char* const kDefaultProfileName = "default_user";
+    const char* const kDefectiveProfileView = "mainmenu/defective_profile_dlg.xml";
+    constexpr int kGameVersion = 10600;
+
+    cGameState::DefectiveProfileDialogCreator s_defectiveDialogCreator = nullptr;
+    cGameState::BattleHeroTowersSource s_battleHeroTowers = nullptr;
+
+    bool userFileExists(const std::string& path)
+    {
+        Engine::iFileManager* files = Engine::iFileManager::getInstance();
+        return files && files->fileExists(path);
+    }
+
+    // A stored volume outside 0..1 would be refused by the sound manager: clamp it.
+    float clampVolume(float volume)
+    {
+        return std::clamp(volume, 0.0f, 1.0f);
+    }
+}
+
+void cGameState::setDefectiveProfileDialogCreator(DefectiveProfileDialogCreator creator)
+{
+    s_defectiveDialogCreator = creator;
+}
+
+void cGameState::setBattleHeroTowersSource(BattleHeroTowersSource source)
+{
+    s_battleHeroTowers = source;
+}
+
+void cGameState::showDefectiveProfileDialog()
+{
+    if (!dataFileExists(kDefectiveProfileView) || !s_defectiveDialogCreator)
+        return;
+    m_defectiveProfileDialog.reset(s_defectiveDialogCreator());
+    if (m_defectiveProfileDialog)
+        m_defectiveProfileDialog->show();
+}
+
+bool cGameState::checkProfiles()
+{
+    if (!Engine::iFileManager::getInstance())
+        return false;
+    if (!Engine::cProfile::profilesFileExists())
+        return true;
+    bool clean = false;
+    bool fileExists = false;
+    std::string user;
+    Engine::cProfile::readCurrentUser(user, &clean, &fileExists, false);
+    if (!clean)
+    {
+        showDefectiveProfileDialog();
+        clean = false;
+        fileExists = false;
+        Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
+        if (!clean)
+            return true;
+    }
+    return !fileExists;
+}
+
+Engine::cProfile* cGameState::openCurrentProfile()
+{
+    if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+        return profile;
+    std::string name;
+    Engine::cProfile::readCurrentUser(name, nullptr, nullptr, false);
+    if (name.empty())
+        name = kDefaultProfileName;
+    auto* profile = new Engine::cProfile(name.c_str());
+    if (!userFileExists(profile->getProfileFilePath()))
+        profile->save();
+    return profile;
+}
+
+void cGameState::load()
+{
+    openCurrentProfile();
+    loadTowersHierarchies(false);
+    loadBaseUpgradesHierarchies(false);
+
+    const float music = clampVolume(getFloat("Music", 0.7f));
+    const float sound = clampVolume(getFloat("Sound", 0.7f));
+    if (Engine::cSoundManager* sounds = Engine::cSoundManager::getInstance())
+    {
+        sounds->setMusicVolume(music);
+        sounds->setSoundVolume(sound);
+    }
+
+    setStars(getInt("stars", 0));
+    setCoins(getInt("coins", getAppSettings().startCoins));
+    m_trainingPoints = getInt("training_points", 0);
+    m_currentWorld = getInt("last_world", 0);
+    m_currentMission = getInt("last_mission", 0);
+
+    if (getInt(getProfileKeyName(kKeyGameVersion), 0) != kGameVersion)
+    {
+        m_gameVersionUpgraded = true;
+        setInt(getProfileKeyName(kKeyGameVersion), kGameVersion);
+    }
+    // The events store reloads the profile's events here once it exists.
+
+    setComplexityLevel(getInt("complexity", 0));
+    getComplexity().m_autoHealth = getFloat("auto_health_factor", 1.0f);
+
+    m_worldScores.clear();
+    const int scores = getInt(getProfileKeyName(kKeyWorldsScoreCount), 0);
+    for (int i = 0; i < scores; ++i)
+        m_worldScores.push_back(getInt(formatProfileKey1(kKeyWorldScore, i), 0));
+
+    sCommandersRoster roster;
+    roster.rebuild();
+    m_friendsInGameStore->load();
+    m_commandersStore->loadCommanders();
+
+    // Deck slots: ids count from 1; a profile whose ids start at 0 shifts every later id by one.
+    // A record never replaces one loaded before it: it takes the next free slot.
+    m_slots->clear();
+    const int heroes = getInt(getProfileKeyName(kKeyHeroTowersCount), 0);
+    int shift = 0;
+    for (int i = 0; i < heroes; ++i)
+    {
+        cHeroTowerProperties record;
+        record.fromString(getString(formatProfileKey1(kKeyHeroTowerSlot, i), nullptr));
+        const int id = getInt(formatProfileKey1(kKeyHeroTowerSlotId, i), 0);
+        if (id == 0)
+            shift = 1;
+        (*m_slots)[findFreeSlot(id + shift)] = record;
+    }
+
+    // The collection: each record goes to the position stored as an Int under its own name,
+    // which no save writes, so the records come back reversed (the roster writes them reversed).
+    m_collection->clear();
+    const int collected = getInt(getProfileKeyName(kKeyHeroTowersInCollection), 0);
+    for (int i = 0; i < collected; ++i)
+    {
+        const char* name = formatProfileKey1(kKeyHeroTowersInCollectionSlot, i);
+        cHeroTowerProperties record;
+        record.fromString(getString(name, nullptr));
+        const int position = getInt(name, 0);
+        if (position >= 0 && position <= static_cast<int>(m_collection->size()))
+            m_collection->insert(m_collection->begin() + position, record);
+    }
+
+    m_tutorialManager->loadState();
+    // The tool-tips reload their shown flags here once they exist.
+    writeWorldMissionCounts();
+    // The achievement counters are updated here once they exist.
+
+    const int prizeWorld = static_cast<int>(getAppSettings().holiday4World);
+    if (getWorldTableSize() > 0 && getWorldNumber(getWorldIndex(prizeWorld)) == prizeWorld)
+    {
+        const uint32_t word = static_cast<uint32_t>(getInt(formatProfileKey1(kKeyPrizeBoxCompletedInWorldState, prizeWorld), 0));
+        m_prizeBoxes[0] = m_prizeBoxes[1] = m_prizeBoxes[2] = word;
+    }
+
+    m_loaded = true;
+    Engine::debugLog(" --- Profile has been loaded.");
+}
+
+void cGameState::save()
+{
+    Engine::debugLog("--- SaveGame ---");
+    // The pop-up notifications are required here too once they exist.
+    if (!m_tutorialManager)
+        return;
+    Engine::cProfile* profile = openCurrentProfile();
+
+    setInt("stars", getStars());
+    setInt("coins", getCoins());
+    setInt("training_points", m_trainingPoints);
+    setInt("last_world", m_currentWorld);
+    setInt("last_mission", m_currentMission);
+    setInt("complexity", m_complexity);
+    setFloat("auto_health_factor", getComplexity().m_autoHealth);
+
+    setInt(getProfileKeyName(kKeyWorldsScoreCount), static_cast<int>(m_worldScores.size()));
+    for (size_t i = 0; i < m_worldScores.size(); ++i)
+        setInt(formatProfileKey1(kKeyWorldScore, static_cast<int>(i)), m_worldScores[i]);
+
+    // In a battle the towers bar's hero slots are the current deck; the count written is the
+    // number of records written, so a reload finds every one of them.
+    const std::vector<cHeroTowerProperties>* battleHeroes = s_battleHeroTowers ? s_battleHeroTowers() : nullptr;
+    if (battleHeroes)
+    {
+        setInt(getProfileKeyName(kKeyHeroTowersCount), static_cast<int>(battleHeroes->size()));
+        for (size_t i = 0; i < battleHeroes->size(); ++i)
+        {
+            const std::string text = (*battleHeroes)[i].toString();
+            setInt(formatProfileKey1(kKeyHeroTowerSlotId, static_cast<int>(i)), static_cast<int>(i) + 1);
+            setString(formatProfileKey1(kKeyHeroTowerSlot, static_cast<int>(i)), text.c_str());
+            Engine::debugLog("SavedTower from Stored Slots %d  %s", static_cast<int>(i), text.c_str());
+        }
+    }
+    else
+        writeSlotKeys();
+    writeCollectionKeys();
+
+    m_friendsInGameStore->save();
+    m_commandersStore->saveCommanders();
+    m_botsStore->saveUsedBots();
+    m_tutorialManager->saveState();
+
+    if (profile)
+        profile->save();
+    Engine::debugLog(" --- Profile has been stored.");
+}
+
+void cGameState::writeWorldMissionCounts()
+{
+    const cGameConfig* config = getGameConfig();
+    if (!config)
+        return;
+    for (int i = 0; i < config->getWorldsCount(); ++i)
+        setInt(formatProfileKey1(kKeyWorldMissionsCount, static_cast<int>(config->getWorldNumber(static_cast<unsigned>(i)))),
+               config->getWorldLastMission(static_cast<unsigned>(i)));
+}
+
+void cGameState::registerStoreListeners()
+{
+    m_botsStore->addListener(&cFriendsInGameStore::onBotAdded, m_friendsInGameStore.get());
+    m_friendsInGameStore->addListener(&cCommandersStore::onFriendAdded, m_commandersStore.get());
+    m_friendsInGameStore->addRemovedListener(&cCommandersStore::onFriendRemoved, m_commandersStore.get());
+    m_friendsInGameStore->addRemovedListener(&cGameState::onFriendRemovedFromSlots, this);
+    m_friendsInGameStore->addRemovedListener(&cGameState::onFriendRemovedFromCollection, this);
+}
+
+void cGameState::initNewProfile()
+{
+    m_gameMoney.set(0);
+    m_stars.set(0);
+    setCoins(getAppSettings().startCoins);
+    m_trainingPoints = 0;
+    m_lives.set(0);
+    m_currentWorld = 0;
+    m_currentMission = 0;
+    m_currentWave = 0;
+    m_worldScores.clear();
+    m_speedUpFactor = 6;
+    m_speedUp = false;
+    m_paused = false;
+    m_heroCollection = false;
+    m_selectedSlot = 0;
+    m_prizeBoxes[0] = m_prizeBoxes[1] = m_prizeBoxes[2] = 0;
+    m_complexity = 0;
+    m_slots->clear();
+    m_collection->clear();
+
+    m_botsStore->reset();
+    m_friendsInGameStore->reset();
+    m_commandersStore->clearAll();
+    registerStoreListeners();
+
+    setInt("stars", 0);
+    setInt("last_world", 0);
+    setInt("last_mission", 0);
+    setLong(getProfileKeyName(kKeyLastPlayDay), getTodayNumber());
+    setInt(getProfileKeyName(kKeyDayPerDayPlayCount), 1);
+    setInt(getProfileKeyName(kKeyUnlockedWorlds), 1);
+    setInt(getProfileKeyName(kKeyHeroTowersCount), 0);
+    setInt(getProfileKeyName(kKeyHeroTowersInCollection), 0);
+    setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(0));
+    for (int key : {kKeyEnemySoldiersDiedFromFire, kKeySecurityStrikeUsedCount, kKeyPageUpgradesLockedState,
+                    kKeyPageSuppliesLockedState, kKeyPageBaseUpgradesLockedState, kKeyPageCollectionsLockedState,
+                    kKeyTutorialAvailable})
+        setInt(getProfileKeyName(key), 0);
+    setInt(getProfileKeyName(kKeyGameVersion), kGameVersion);
+    setInt(getProfileKeyName(kKeyAdsDisabled), 1);
+    writeWorldMissionCounts();
+
+    m_tutorialManager->loadState();
+    // The tool-tips reload their shown flags here once they exist.
+    setInt(getProfileKeyName(kKeyIsFirstLaunch), 1);
+    Engine::debugLog(" --- New profile has been created.");
+}
+
+void cGameState::resetProfile()
+{
+    Engine::cProfile* profile = Engine::cProfile::getInstance();
+    if (!profile)
+        profile = new Engine::cProfile(kDefaultProfileName);
+    const std::string name = profile->getName();
+    std::string user;
+    Engine::cProfile::readCurrentUser(user, nullptr, nullptr, false);
+    // Without a readable list the open profile is the one to delete, so that closing it cannot
+    // write the old progress back.
+    profile->deleteProfile(user.empty() ? name.c_str() : user.c_str());
+    delete profile;
+
+    profile = new Engine::cProfile(name.c_str());
+    initNewProfile();
+    // The events store drops every event and adds its defaults here once it exists.
+    profile->save();
+    // The platform achievement check runs here once the achievement counters exist.
+}
+
+void cGameState::onProfileCreated()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    state->initNewProfile();
+}
+
+void cGameState::onProfileDamaged()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    state->showDefectiveProfileDialog();
+    // The damaged profile's mission save is deleted here once mission saves exist.
+    state->m_commandersStore->clearBattleLists();
+}

@@ -1,0 +1,52 @@
+// cHeroTowerProperties: the record of a hero tower the player owns (in a deck slot or the
+// collection): its tower kind, rank, upgrade path, shop number and commander, with the text
+// form kept in the profile and the length-prefixed saved record of the mission save.
+#pragma once
+
+#include "common/serializable.h"
+#include "shop/collection/commander.h"
+
+#include <string>
+
+class cHeroTowerProperties : public iSerializable
+{
+public:
+    // Longest saved record accepted when reading: a hero tower's text is a few hundred bytes.
+    static constexpr uint32_t kMaxRecordBytes = 4096;
+
+    // An empty record (kind -1).
+    cHeroTowerProperties() = default;
+    // A record of those values and a copy of the commander (a default commander for null).
+    cHeroTowerProperties(int kind, float value, int steps, int rank, const cCommander* commander);
+
+    // Kind, value, steps, rank, the reserved 0 and the shop number each followed by a blank, the
+    // path and ';', then the commander's text form ("C" locale).
+    std::string toString() const;
+    // Fills the record from a text form; null changes nothing. A text that ends before the
+    // path's ';' keeps the commander.
+    void fromString(const char* text);
+
+    // A 32-bit little-endian length, then the text form.
+    void save(Engine::iFile* file) override;
+    // Reads a saved record; one longer than kMaxRecordBytes or than the bytes left is refused
+    // (the record is left as it was). Answers whether a record was read.
+    void load(Engine::iFile* file) override { readRecord(file); }
+    bool readRecord(Engine::iFile* file);
+
+    // The child chosen at a depth: 0 or 1, -1 for '/' or beyond the path.
+    int getSubLevel(int depth) const;
+    // Pads the path with '/' up to the depth and stores the child there.
+    void setSubLevel(int depth, int child);
+    // The rank plus the max sub-levels of the nodes along the path for the first steps.
+    int getTotalLevel() const;
+    // Back to an empty record; the shop number stays.
+    void clear();
+
+    int m_kind = -1;
+    float m_value = 0.0f;
+    int m_steps = 0;
+    int m_rank = 0;
+    std::string m_path;
+    unsigned int m_shopNumber = 0;
+    cCommander m_commander;
+};

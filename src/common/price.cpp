@@ -1,0 +1,44 @@
+// Prices: reading, their text with the currency glyph, and paying them.
+#include "common/price.h"
+
+#include "bank/bankpages.h"
+#include "common/gamestate.h"
+
+#include "convert.h"
+#include "xml/xml.h"
+
+void sPrice::load(Engine::iXML* element)
+{
+    if (!element)
+        return;
+    m_amount = 0;
+    m_type = 0;
+    wstringToInt(m_amount, element->getAttribute("price"));
+    wstringToInt(m_type, element->getAttribute("type"));
+}
+
+void sPrice::formatText(std::wstring& out) const
+{
+    out.assign(1, m_type == kStars ? wchar_t(169) : wchar_t(174));
+    out += L' ';
+    out += intToWString(m_amount);
+}
+
+bool spendPrice(const sPrice& price)
+{
+    cGameState* state = getGameState();
+    if (price.getAmount() == 0 || !state || (!price.isCoins() && !price.isStars()))
+        return false;
+    const int balance = price.isCoins() ? state->getCoins() : state->getStars();
+    const long long rest = static_cast<long long>(balance) - price.getAmount();
+    if (rest < 0)
+    {
+        // Coins are bought on the bank's buy page, stars got on its conversion page.
+        if (price.isCoins())
+            showBankBuyPage(0);
+        else
+            showBankConversionPage(0);
+        return false;
+    }
+    return price.isCoins() ? state->setCoins(static_cast<int>(rest)) : state->setStars(static_cast<int>(rest));
+}

@@ -1,0 +1,73 @@
+// The friend record's text form.
+#include "friends/friendinfo.h"
+
+#include "textencoding.h"
+
+#include <istream>
+#include <ostream>
+
+namespace
+{
+    const char* const kFake = "fake";
+
+    // Characters up to the next ';' (not consumed); a failed read of an empty field is cleared.
+    std::string readField(std::istream& in)
+    {
+        std::string field;
+        std::getline(in, field, ';');
+        if (!in.eof())
+            in.clear();
+        return field;
+    }
+}
+
+cFriendInfo::cFriendInfo() : m_fuid(kFake), m_name(kFake), m_email(kFake), m_pictureUrl(kFake)
+{
+}
+
+void cFriendInfo::writeToStream(std::ostream& out) const
+{
+    out << m_fuid << ';' << Engine::wideToUtf8(Engine::utf8ToWide(m_name)) << ';' << m_email << ';' << m_pictureUrl << ';';
+}
+
+void cFriendInfo::readFromStream(std::istream& in)
+{
+    m_fuid = readField(in);
+    m_name = readField(in);
+    m_email = readField(in);
+    // The picture address may itself hold ';': pieces up to each ';' are joined until a piece
+    // runs into the end of the text (that piece belongs to what follows and is left unread) or a
+    // ';' follows at once.
+    std::string url;
+    for (;;)
+    {
+        if (!url.empty())
+        {
+            url += ';';
+            in.get();
+        }
+        const std::streampos start = in.tellg();
+        std::string piece;
+        int c = in.peek();
+        while (c != std::char_traits<char>::eof() && c != ';')
+        {
+            piece += static_cast<char>(in.get());
+            c = in.peek();
+        }
+        if (c == std::char_traits<char>::eof())
+        {
+            in.clear();
+            in.seekg(start);
+            break;
+        }
+        if (piece.empty())
+        {
+            // An empty address: its ';' is consumed so that the values after it can be read.
+            if (url.empty())
+                in.get();
+            break;
+        }
+        url += piece;
+    }
+    m_pictureUrl = url.empty() ? url : url.substr(0, url.size() - 1);
+}

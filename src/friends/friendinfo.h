@@ -1,0 +1,33 @@
+// cFriendInfo: the record of a friend (or a bot, or a commander's owner): four UTF-8 texts, of
+// which only the user id says who it is; stored as four ';'-terminated fields.
+#pragma once
+
+#include "common/serializable.h"
+
+#include <iosfwd>
+#include <string>
+
+class cFriendInfo : public iSerializable
+{
+public:
+    // Every field holds "fake" until set.
+    cFriendInfo();
+
+    // True when the user ids are the same bytes; the other fields are not compared.
+    bool equals(const cFriendInfo& other) const { return m_fuid == other.m_fuid; }
+    bool operator==(const cFriendInfo& other) const { return equals(other); }
+
+    // Writes the four fields, each followed by ';'.
+    void writeToStream(std::ostream& out) const;
+    // Reads what writeToStream wrote; the picture address may itself hold ';'.
+    void readFromStream(std::istream& in);
+
+    // The record is only stored through its text form.
+    void save(Engine::iFile*) override {}
+    void load(Engine::iFile*) override {}
+
+    std::string m_fuid;
+    std::string m_name;
+    std::string m_email;
+    std::string m_pictureUrl;
+};

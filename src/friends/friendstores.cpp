@@ -1,0 +1,110 @@
+// The stores of bots and friends: listener sets, and the friends in the game kept in the profile.
+#include "friends/friendstores.h"
+
+#include "common/gamestate.h"
+#include "common/profilekeys.h"
+
+#include <algorithm>
+#include <locale>
+#include <sstream>
+
+void cFriendListeners::add(FriendListener function, void* context)
+{
+    const bool held = std::any_of(m_listeners.begin(), m_listeners.end(),
+                                  [function](const std::pair<FriendListener, void*>& entry) { return entry.first == function; });
+    if (!held)
+        m_listeners.emplace_back(function, context);
+}
+
+void cFriendListeners::notify(const cFriendInfo& info) const
+{
+    // A listener may change the set; call a copy.
+    const auto listeners = m_listeners;
+    for (const auto& [function, context] : listeners)
+        function(info, context);
+}
+
+void cBotsStore::reset()
+{
+    m_bots.clear();
+    m_usedBots.clear();
+    m_listeners.clear();
+}
+
+void cBotsStore::saveUsedBots()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    int index = 0;
+    for (const cFriendInfo& bot : m_usedBots)
+        if (!bot.m_fuid.empty())
+            state->setString(formatProfileKey1(kKeyUsedBot, index++), bot.m_fuid.c_str());
+}
+
+void cFriendsInGameStore::load()
+{
+    m_friends.clear();
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    const int count = state->getInt(getProfileKeyName(kKeyFriendsInGameCount), 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const char* text = state->getString(formatProfileKey1(kKeyFriendInGame, i), nullptr);
+        if (!text)
+            continue;
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        cFriendInfo info;
+        info.readFromStream(in);
+        m_friends.push_back(info);
+    }
+}
+
+void cFriendsInGameStore::save()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    state->setInt(getProfileKeyName(kKeyFriendsInGameCount), static_cast<int>(m_friends.size()));
+    for (size_t i = 0; i < m_friends.size(); ++i)
+    {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        m_friends[i].writeToStream(out);
+        state->setString(formatProfileKey1(kKeyFriendInGame, static_cast<int>(i)), out.str().c_str());
+    }
+}
+
+void cFriendsInGameStore::reset()
+{
+    m_friends.clear();
+    m_addedListeners.clear();
+    m_removedListeners.clear();
+}
+
+void cFriendsInGameStore::addFriend(const cFriendInfo& info)
+{
+    if (std::find(m_friends.begin(), m_friends.end(), info) != m_friends.end())
+        return;
+    m_friends.push_back(info);
+    m_addedListeners.notify(info);
+}
+
+bool cFriendsInGameStore::removeFriend(const cFriendInfo& info)
+{
+    auto found = std::find(m_friends.begin(), m_friends.end(), info);
+    if (found == m_friends.end())
+        return false;
+    const cFriendInfo removed = *found;
+    m_friends.erase(found);
+    m_removedListeners.notify(removed);
+    return true;
+}
+
+void cFriendsInGameStore::onBotAdded(const cFriendInfo& info, void* context)
+{
+    if (context)
+        static_cast<cFriendsInGameStore*>(context)->addFriend(info);
+}

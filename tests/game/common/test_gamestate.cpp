@@ -1,0 +1,394 @@
+// The game state over a real profile store in the case's folder: new-profile values, the
+// version upgrade, slot and collection records as they load and save, world stars and scores,
+// the battle's hero list, the damaged-profile path, and a whole profile saved and reloaded.
+#include "progressfixture.h"
+
+#include "common/herotowerproperties.h"
+#include "common/profilekeys.h"
+#include "friends/friendstores.h"
+#include "help/tutorialmanager.h"
+#include "shop/collection/commandersstore.h"
+
+#include "debug.h"
+#include "sound/soundmanager.h"
+
+#include <utility>
+#include <vector>
+
+using progresstest::ProgressTest;
+
+namespace
+{
+    cHeroTowerProperties record(int kind, int rank = 0, const char* path = "")
+    {
+        cHeroTowerProperties tower(kind, 0.0f, static_cast<int>(std::string(path).size()), rank, nullptr);
+        tower.m_path = path;
+        return tower;
+    }
+
+    cCommander commanderOf(const char* fuid)
+    {
+        cFriendInfo owner;
+        owner.m_fuid = fuid;
+        owner.m_name = "Friend";
+        owner.m_email.clear();
+        owner.m_pictureUrl = "pics/a;b.png";
+        cCommander commander(&owner);
+        commander.m_level = 3;
+        commander.m_experience = 12.5f;
+        commander.m_skillLevels[2] = 4;
+        return commander;
+    }
+
+    std::vector<cHeroTowerProperties> s_battleHeroes;
+    const std::vector<cHeroTowerProperties>* battleHeroes()
+    {
+        return &s_battleHeroes;
+    }
+
+    int s_dialogsShown = 0;
+    class cCountingDialog : public iDefectiveProfileDialog
+    {
+    public:
+        void show() override { ++s_dialogsShown; }
+    };
+    iDefectiveProfileDialog* makeCountingDialog()
+    {
+        return new cCountingDialog();
+    }
+}
+
+TEST_F(ProgressTest, ANewProfileGetsItsStartingValuesAndIsSavedAtOnce)
+{
+    cGameState& state = loadState();
+    Engine::cProfile* profile = Engine::cProfile::getInstance();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->getName(), "default_user");
+    EXPECT_TRUE(m_files->fileExists(profile->getProfileFilePath())) << "a new profile is stored at once";
+
+    EXPECT_EQ(state.getCoins(), 200) << "start_coins of the default settings";
+    EXPECT_EQ(state.getStars(), 0);
+    EXPECT_EQ(state.getSpeedUpFactor(), 6);
+    EXPECT_FALSE(state.isGameVersionUpgraded());
+    EXPECT_TRUE(state.isLoaded());
+    EXPECT_EQ(state.getLong("LAST_PLAY_DAY", -1), 20513) << "Unix day of the manual clock";
+    EXPECT_EQ(state.getInt("unlocked_worlds", -1), 1);
+    EXPECT_EQ(state.getInt("game_version", -1), 10600);
+    EXPECT_EQ(state.getInt("ads_disabled", -1), 1);
+    EXPECT_EQ(state.getInt("is_first_launch", -1), 1);
+    EXPECT_EQ(state.getInt("tutorial_available", -1), 0);
+    EXPECT_STREQ(state.getString("shop_last_opened_page", "none"), "towers");
+    EXPECT_EQ(state.getInt("world_0_missions_count", -1), 4);
+    EXPECT_EQ(state.getInt("world_1_missions_count", -1), 4);
+    EXPECT_EQ(state.getWorldsCount(), 2);
+    EXPECT_TRUE(getTutorialManager()->isEnabled(0));
+    EXPECT_FALSE(getTutorialManager()->isEnabled(9)) << "a stored 0 loads the default enabled mask";
+    EXPECT_FALSE(cGameState::isBuyHealthsAllowed()) << "the resumed-from-save flag starts set";
+    EXPECT_FALSE(state.checkProfiles()) << "list and profile file exist now";
+}
+
+TEST_F(ProgressTest, AnOlderOrMissingGameVersionMarksTheUpgrade)
+{
+    struct sCase
+    {
+        bool stored;
+        int version;
+        bool upgraded;
+    };
+    for (const sCase& c : {sCase{true, 10500, true}, sCase{false, 0, true}, sCase{true, 10600, false}})
+    {
+        SCOPED_TRACE(c.version);
+        cGameState& state = loadState();
+        Engine::cProperties::clearAllValues();
+        if (c.stored)
+            state.setInt("game_version", c.version);
+        state.load();
+        EXPECT_EQ(state.isGameVersionUpgraded(), c.upgraded);
+        EXPECT_EQ(state.getInt("game_version", -1), 10600);
+        stopState();
+    }
+}
+
+TEST_F(ProgressTest, SlotIdsLoadIntoFreeSlotsAndNeverReplaceALoadedOne)
+{
+    struct sCase
+    {
+        std::vector<int> ids;
+        std::vector<std::pair<int, int>> slotKinds;
+    };
+    const sCase cases[] = {
+        {{1, 2, 3}, {{1, 0}, {2, 1}, {3, 2}}},
+        {{0, 1, 2}, {{1, 0}, {2, 1}, {3, 2}}},
+        {{2, 0, 1}, {{1, 1}, {2, 0}, {3, 2}}},
+        {{5, 5}, {{5, 0}, {6, 1}}},
+    };
+    cGameState& state = loadState();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.ids));
+        state.setInt("hero_towers_count", static_cast<int>(c.ids.size()));
+        for (size_t i = 0; i < c.ids.size(); ++i)
+        {
+            state.setString(formatProfileKey1(kKeyHeroTowerSlot, static_cast<int>(i)), record(static_cast<int>(i)).toString().c_str());
+            state.setInt(formatProfileKey1(kKeyHeroTowerSlotId, static_cast<int>(i)), c.ids[i]);
+        }
+        state.load();
+        std::vector<std::pair<int, int>> loaded;
+        for (const auto& [slot, tower] : state.getSlotHeroTowers())
+            loaded.emplace_back(slot, tower.m_kind);
+        EXPECT_EQ(loaded, c.slotKinds);
+    }
+}
+
+TEST_F(ProgressTest, CollectionEditsRewriteTheirKeysAndALoadReversesTheOrder)
+{
+    cGameState& state = loadState();
+    state.insertCollectionHeroTower(0, record(0));
+    state.insertCollectionHeroTower(1, record(1));
+    state.insertCollectionHeroTower(0, record(2));
+    state.insertCollectionHeroTower(4, record(3));
+    EXPECT_EQ(state.getInt("hero_towers_in_collection", -1), 3);
+    EXPECT_EQ(state.getString("hero_towers_in_collection_0_slot", ""), record(2).toString());
+    EXPECT_EQ(state.getString("hero_towers_in_collection_1_slot", ""), record(0).toString());
+    EXPECT_EQ(state.getString("hero_towers_in_collection_2_slot", ""), record(1).toString());
+
+    state.removeCollectionHeroTower(1);
+    state.removeCollectionHeroTower(2);
+    EXPECT_EQ(state.getCollectionHeroTowersCount(), 2);
+    EXPECT_EQ(state.getInt("hero_towers_in_collection", -1), 2);
+    EXPECT_EQ(state.getString("hero_towers_in_collection_1_slot", ""), record(1).toString());
+    EXPECT_EQ(state.getString("hero_towers_in_collection_2_slot", ""), record(1).toString()) << "keys past the size stay";
+    EXPECT_EQ(state.getCollectionHeroTower(2), nullptr);
+
+    // Three records stored only as texts come back in the order 2, 1, 0.
+    state.setInt("hero_towers_in_collection", 3);
+    for (int i = 0; i < 3; ++i)
+        state.setString(formatProfileKey1(kKeyHeroTowersInCollectionSlot, i), record(i).toString().c_str());
+    state.load();
+    ASSERT_EQ(state.getCollectionHeroTowersCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(state.getCollectionHeroTower(i)->m_kind, 2 - i);
+}
+
+TEST_F(ProgressTest, AdditionalHeroTowerFlagsAndSlotEdits)
+{
+    cGameState& state = loadState();
+    for (const auto& [index, expected] : {std::pair<int, const char*>{1, "0 1 0 "}, {3, "0 0 0 "}})
+    {
+        state.setString("hero_towers_additional", "");
+        state.markAdditionalHeroTower(index, 3);
+        EXPECT_STREQ(state.getString("hero_towers_additional", nullptr), expected);
+    }
+    state.markAdditionalHeroTower(0, 3);
+    EXPECT_STREQ(state.getString("hero_towers_additional", nullptr), "1 0 0 ") << "an existing text keeps its length";
+
+    const cHeroTowerProperties previous = state.setSlotHeroTower(2, record(3, 1));
+    EXPECT_EQ(previous.m_kind, -1) << "a new slot answers an empty record";
+    EXPECT_EQ(state.setSlotHeroTower(2, record(1)).m_kind, 3);
+    state.getSlotHeroTower(4);
+    EXPECT_EQ(state.getSlotHeroTowersCount(), 1) << "the empty record of slot 4 holds no tower";
+    EXPECT_EQ(state.getInt("hero_towers_count", -1), 1) << "keys are written by the setter, not by a read";
+    EXPECT_EQ(state.getInt("hero_tower_0_slot_id", -1), 2);
+}
+
+TEST_F(ProgressTest, WorldStarsCountEveryMissionUpToTheCountAndScoresGrow)
+{
+    cGameState& state = loadState();
+    state.setInt("world_1_missions_count", 5);
+    const int states[] = {4, 3, 2, 5, 1, 4};
+    for (int mission = 0; mission < 6; ++mission)
+        state.setInt(formatProfileKey2(kKeyMissionState, 1, mission), states[mission]);
+    state.setInt(formatProfileKey2(kKeyMissionState, 1, 6), 4);
+    EXPECT_EQ(state.countWorldStars(1), 9) << "missions 0 to 5, six values";
+    EXPECT_EQ(state.countWorldStars(0), 0);
+
+    EXPECT_EQ(state.getWorldScore(5), 0);
+    EXPECT_EQ(state.getWorldScores(), std::vector<int>(6, 0));
+    state.setWorldScore(7, 70);
+    state.save();
+    EXPECT_EQ(state.getInt("worlds_score_count", -1), 8);
+    EXPECT_EQ(state.getInt("world_7_score", -1), 70);
+}
+
+TEST_F(ProgressTest, InABattleTheTowersBarsHeroesAreSavedWithTheirOwnCount)
+{
+    cGameState& state = loadState();
+    state.setSlotHeroTower(1, record(0));
+    state.setSlotHeroTower(2, record(1));
+    state.setSlotHeroTower(3, record(2));
+    s_battleHeroes = {record(3), record(2)};
+    cGameState::setBattleHeroTowersSource(&battleHeroes);
+    state.save();
+    cGameState::setBattleHeroTowersSource(nullptr);
+    EXPECT_EQ(state.getInt("hero_towers_count", -1), 2) << "the number of records written";
+    EXPECT_EQ(state.getInt("hero_tower_1_slot_id", -1), 2);
+
+    cGameState& reloaded = restart();
+    ASSERT_EQ(reloaded.getSlotHeroTowers().size(), 2u);
+    EXPECT_EQ(reloaded.getSlotHeroTower(1).m_kind, 3);
+    EXPECT_EQ(reloaded.getSlotHeroTower(2).m_kind, 2);
+}
+
+TEST_F(ProgressTest, ARemovedFriendsCommanderLeavesTheHeroTowers)
+{
+    cGameState& state = loadState();
+    cHeroTowerProperties slotted = record(1);
+    slotted.m_commander = commanderOf("7_friend");
+    state.setSlotHeroTower(1, record(0));
+    state.setSlotHeroTower(2, slotted);
+    state.insertCollectionHeroTower(0, record(2));
+    state.insertCollectionHeroTower(1, slotted);
+
+    cFriendInfo leaving;
+    leaving.m_fuid = "7_friend";
+    state.getFriendsInGameStore().addFriend(leaving);
+    EXPECT_TRUE(state.getFriendsInGameStore().removeFriend(leaving));
+    EXPECT_EQ(state.getSlotHeroTower(2).m_commander.m_kind, 0);
+    EXPECT_EQ(state.getSlotHeroTower(2).m_kind, 1);
+    EXPECT_EQ(state.getCollectionHeroTower(1)->m_commander.m_kind, 0);
+    EXPECT_EQ(state.getCollectionHeroTower(1)->m_kind, 1);
+}
+
+TEST_F(ProgressTest, ADamagedProfileShowsTheDialogAndClearsTheBattleLists)
+{
+    dataFile("mainmenu/defective_profile_dlg.xml", "<dialog/>");
+    s_dialogsShown = 0;
+    cGameState::setDefectiveProfileDialogCreator(&makeCountingDialog);
+    loadState().save();
+    stopState();
+    stopServices();
+    qmtest::writeFile(userPath("profiles/00000001.xml"), "damaged");
+    qmtest::writeFile(userPath("profiles/00000001.xml.backup"), "damaged too");
+
+    cGameState& state = loadState();
+    EXPECT_EQ(s_dialogsShown, 1);
+    EXPECT_EQ(state.getInt("commanders_assigned_in_battle_count", -1), 0);
+    EXPECT_EQ(state.getCoins(), 200) << "the starting values stand in";
+
+    // A damaged list: the dialog again, then the list restored from its backup.
+    stopState();
+    stopServices();
+    qmtest::writeFile(userPath("profiles/profiles.xml"), "<Profiles NextID=");
+    startServices();
+    cGameState& checking = makeState();
+    EXPECT_FALSE(checking.checkProfiles());
+    EXPECT_EQ(s_dialogsShown, 2);
+    cGameState::setDefectiveProfileDialogCreator(nullptr);
+}
+
+TEST_F(ProgressTest, ASavedProfileReloadsWithEveryValueUnchanged)
+{
+    cGameState& state = loadState();
+    state.setCoins(1234);
+    state.setStars(56);
+    state.setTrainingPoints(7);
+    state.setCurrentWorld(1);
+    state.setCurrentMission(3);
+    state.setComplexityLevel(1);
+    state.getComplexity().m_autoHealth = 1.15f;
+    state.setWorldScore(1, 880);
+    cHeroTowerProperties hero = record(2, 3, "0/1");
+    hero.m_value = 2.5f;
+    hero.m_shopNumber = 1;
+    hero.m_commander = commanderOf("3_owner");
+    state.setSlotHeroTower(1, hero);
+    state.setSlotHeroTower(3, record(1));
+    state.insertCollectionHeroTower(0, record(0, 2));
+    getTutorialManager()->setDone(3, true);
+    getTutorialManager()->setEnabled(9, true);
+    state.setLongLong("baseupgrade_B_0_level_time", 1LL << 40);
+    state.setFloat("bonus_action_countdown", 12.25f);
+    state.setString("daily_last_date", "2026-03-01");
+    state.markTrainingPointsAsked("5_friend");
+    state.save();
+
+    cGameState& reloaded = restart();
+    EXPECT_EQ(reloaded.getCoins(), 1234);
+    EXPECT_EQ(reloaded.getStars(), 56);
+    EXPECT_EQ(reloaded.getTrainingPoints(), 7);
+    EXPECT_EQ(reloaded.getCurrentWorld(), 1);
+    EXPECT_EQ(reloaded.getCurrentMission(), 3);
+    EXPECT_EQ(reloaded.getComplexityLevel(), 1);
+    EXPECT_FLOAT_EQ(reloaded.getComplexity().m_autoHealth, 1.15f);
+    EXPECT_EQ(reloaded.getWorldScores(), (std::vector<int>{0, 880}));
+    ASSERT_EQ(reloaded.getSlotHeroTowers().size(), 2u);
+    EXPECT_EQ(reloaded.getSlotHeroTower(1).toString(), hero.toString());
+    EXPECT_EQ(reloaded.getSlotHeroTower(1).m_commander.m_owner.m_pictureUrl, "pics/a;b.png");
+    EXPECT_EQ(reloaded.getSlotHeroTower(3).m_kind, 1);
+    ASSERT_EQ(reloaded.getCollectionHeroTowersCount(), 1);
+    EXPECT_EQ(reloaded.getCollectionHeroTower(0)->m_rank, 2);
+    EXPECT_TRUE(getTutorialManager()->isDone(3));
+    EXPECT_TRUE(getTutorialManager()->isEnabled(9));
+    EXPECT_EQ(reloaded.getLongLong("baseupgrade_B_0_level_time", 0), 1LL << 40);
+    EXPECT_FLOAT_EQ(reloaded.getFloat("bonus_action_countdown", 0.0f), 12.25f);
+    EXPECT_STREQ(reloaded.getString("daily_last_date", ""), "2026-03-01");
+    EXPECT_EQ(reloaded.getLong("tplr_5_friend", 0), 2026059) << "year × 1000 + day of the year (1 March)";
+    EXPECT_FALSE(reloaded.isGameVersionUpgraded());
+}
+
+TEST_F(ProgressTest, StartingOverKeepsTheNameAndDropsTheProgress)
+{
+    cGameState& state = loadState();
+    state.setCoins(999);
+    state.setInt("finish_missions_count", 12);
+    state.save();
+    state.resetProfile();
+    state.load();
+    EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "default_user");
+    EXPECT_EQ(state.getCoins(), 200);
+    EXPECT_EQ(state.getInt("finish_missions_count", -1), -1);
+    cGameState& reloaded = restart();
+    EXPECT_EQ(reloaded.getCoins(), 200);
+}
+
+TEST_F(ProgressTest, TypedAccessorsTakeANullNameAsAbsent)
+{
+    cGameState& state = loadState();
+    EXPECT_EQ(getProfileKeyName(136), nullptr);
+    EXPECT_EQ(formatProfileKey1(-1, 0), nullptr);
+    const char* missing = getProfileKeyName(136);
+    EXPECT_EQ(state.getInt(missing, 9), 9);
+    state.setInt(missing, 1);
+    state.addInt(missing, 1);
+    state.setString(missing, "x");
+    EXPECT_EQ(state.getString(missing, nullptr), nullptr);
+    EXPECT_FALSE(state.hasInt(""));
+
+    const char* fallback = "fallback";
+    EXPECT_EQ(state.getString("absent_text", fallback), fallback) << "the default pointer itself";
+    state.setString("a", "first");
+    state.setString("b", "second");
+    const char* a = state.getString("a", nullptr);
+    const char* b = state.getString("b", nullptr);
+    EXPECT_EQ(a, b) << "one shared buffer";
+    EXPECT_STREQ(a, "second");
+    state.addInt("counted", 2);
+    state.addInt("counted", 3);
+    EXPECT_EQ(state.getInt("counted", 0), 5);
+}
+
+namespace
+{
+    int s_assertions = 0;
+    void countAssertion(const char*, const char*, int)
+    {
+        ++s_assertions;
+    }
+}
+
+TEST_F(ProgressTest, StoredVolumesOutsideTheRangeAreClampedForTheSoundManager)
+{
+    Engine::cSoundManager sounds;
+    s_assertions = 0;
+    Engine::setAssertHandler(&countAssertion);
+    cGameState& state = loadState();
+    for (const auto& [stored, expected] : {std::pair{3.5f, 1.0f}, {-2.0f, 0.0f}, {0.25f, 0.25f}})
+    {
+        state.setFloat("Music", stored);
+        state.setFloat("Sound", stored);
+        state.load();
+        EXPECT_FLOAT_EQ(sounds.getSoundVolume(), expected) << stored;
+    }
+    Engine::setAssertHandler(nullptr);
+    EXPECT_EQ(s_assertions, 0);
+}
