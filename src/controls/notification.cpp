@@ -227,7 +227,8 @@ void cNotification::update(float dt)
         break;
     case 2:
         m_waitLeft -= dt;
-        if (m_waitLeft <= 0.0f)
+        // Written so that a damaged (not-a-number) wait ends too.
+        if (!(m_waitLeft > 0.0f))
             m_state = 3;
         break;
     default:

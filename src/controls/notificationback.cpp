@@ -5,7 +5,13 @@
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace
+{
+    constexpr int kMaxWidth = 8192;
+}
 
 cNotificationBack::cNotificationBack(int id, Engine::iXML* node, const char* childName) : guiObject(id)
 {
@@ -41,8 +47,10 @@ void cNotificationBack::setWidth(int width)
         m_middleCount = 0;
         return;
     }
-    const float inner = static_cast<float>(width - m_right->getDrawnWidth() - m_left->getDrawnWidth());
-    m_middleCount = static_cast<int32_t>(std::ceil(inner / static_cast<float>(m_middle->getDrawnWidth())));
+    // A banner wider than any screen is a damaged layout: its tiles are bounded.
+    const int clamped = std::clamp(width, 0, kMaxWidth);
+    const float inner = static_cast<float>(clamped - m_right->getDrawnWidth() - m_left->getDrawnWidth());
+    m_middleCount = std::max(0, static_cast<int32_t>(std::ceil(inner / static_cast<float>(m_middle->getDrawnWidth()))));
 }
 
 void cNotificationBack::draw()

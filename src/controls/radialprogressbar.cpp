@@ -10,6 +10,7 @@
 #include "textencoding.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -17,6 +18,7 @@ namespace
     constexpr float kPi = 3.1415927f;
     // Position, diffuse colour and one texture coordinate set: the sprite vertex.
     constexpr uint32_t kSpriteVertexFormat = 322;
+    constexpr uint32_t kMaxCorners = 1024;
 }
 
 cRadialProgressBar::cRadialProgressBar(int id, Engine::iXML* node) : guiObject(id), m_corners(8)
@@ -64,6 +66,8 @@ void cRadialProgressBar::load(Engine::iXML* node)
     wstringToBool(m_clockwise, node->getAttribute("clockwise"));
     wstringToBool(m_increase, node->getAttribute("increase"));
     wstringToUInt(m_corners, node->getAttribute("corners"));
+    // A finer rim than this is a damaged element: it would only cost time.
+    m_corners = std::min(m_corners, kMaxCorners);
     DXColor color(1.0f, 1.0f, 1.0f, 1.0f);
     wstringToColor(color, node->getAttribute("color"));
     m_color = color.getArgb();

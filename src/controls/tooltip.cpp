@@ -43,6 +43,9 @@ cToolTip::cToolTip() : m_gui(new guiManager), m_countdown(0.0f)
             wstringToFloat2(position, element->getAttribute("position"));
             entry.position = Engine::cVector2(position[0], position[1]);
             wstringToFloat(entry.timeout, element->getAttribute("timeout"));
+            // A damaged timeout (negative or not a number) would keep the bubble up for good.
+            if (!(entry.timeout >= 0.0f && entry.timeout < 3600.0f))
+                entry.timeout = 0.5f;
             m_tips.push_back(entry);
         }
     releaseXml(document);

@@ -7,11 +7,13 @@
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
     constexpr float kPi = 3.1415927f;
+    constexpr float kMaxWidth = 8192.0f;
 
     template <class T>
     void replace(T*& held, T* made)
@@ -103,7 +105,8 @@ void cToolTipBack::layout(float width)
     if (!variant || !variant->middle || variant->middle->getDrawnWidth() <= 0)
         return;
     const float cell = static_cast<float>(variant->middle->getDrawnWidth());
-    m_cellCount = static_cast<int32_t>(std::ceil(width / cell));
+    // A bubble wider than any screen is a damaged layout: its cells are bounded.
+    m_cellCount = static_cast<int32_t>(std::ceil((width > 0.0f ? std::min(width, kMaxWidth) : 0.0f) / cell));
     m_arrowOffset = variant->arrowDelta;
     m_width = cell * static_cast<float>(m_cellCount);
     if (variant->text)
