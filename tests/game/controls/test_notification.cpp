@@ -3,6 +3,7 @@
 #include "guitestkit.h"
 
 #include "common/achievementids.h"
+#include "common/adpopup.h"
 #include "common/appsettings.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
@@ -128,6 +129,23 @@ namespace
         }
         EXPECT_EQ(seen, 15) << "the second banner starts at the update after the first ended";
         EXPECT_EQ(updates, 30);
+    }
+
+    TEST_F(NotificationTest, AdPopUpStateIsBusyFromTheBannerTillTheNextIdleUpdate)
+    {
+        start(layout());
+        cNotification notification;
+        setNotification(&notification);
+        updateAdPopupState();
+        EXPECT_EQ(getAdPopupState(), 1);
+        notification.notify({53});
+        notification.update(0.2f);
+        EXPECT_EQ(getAdPopupState(), 2);
+        while (!notification.isIdle())
+            notification.update(0.2f);
+        EXPECT_EQ(getAdPopupState(), 2);
+        notification.update(0.2f);
+        EXPECT_EQ(getAdPopupState(), 1);
     }
 
     TEST_F(NotificationTest, CallbackFillsTheMessageEveryFrameOfTheBanner)
