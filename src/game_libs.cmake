@@ -35,7 +35,8 @@ target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
 qm_warnings(qm_common)
 
-# Events without drawing: the wall-clock countdown that the event records, the timed actions and
+# Events without drawing: the message-centre event records and their store (the notices complete
+# achievements through them), and the wall-clock countdown that the records, the timed actions and
 # the reminder hold.
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
@@ -59,7 +60,7 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_engine)
 qm_warnings(qm_gui)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample

@@ -4,6 +4,8 @@
 namespace
 {
     cExplodingManager* s_explodingManager = nullptr;
+    cNotification* s_notification = nullptr;
+    cToolTip* s_toolTip = nullptr;
 }
 
 cExplodingManager* getExplodingManager()
@@ -14,4 +16,24 @@ cExplodingManager* getExplodingManager()
 void setExplodingManager(cExplodingManager* manager)
 {
     s_explodingManager = manager;
+}
+
+cNotification* getNotification()
+{
+    return s_notification;
+}
+
+void setNotification(cNotification* notification)
+{
+    s_notification = notification;
+}
+
+cToolTip* getToolTip()
+{
+    return s_toolTip;
+}
+
+void setToolTip(cToolTip* toolTip)
+{
+    s_toolTip = toolTip;
 }

@@ -3,8 +3,18 @@
 #pragma once
 
 class cExplodingManager;
+class cNotification;
+class cToolTip;
 
 // The exploding manager, or null.
 cExplodingManager* getExplodingManager();
 // Installs the exploding manager (null when it is deleted); the shell owns it.
 void setExplodingManager(cExplodingManager* manager);
+// The game state's notices, or null without a game state.
+cNotification* getNotification();
+// Installs the notices (null when they are deleted); their creator owns them.
+void setNotification(cNotification* notification);
+// The hint bubbles, or null before the shell creates them.
+cToolTip* getToolTip();
+// Installs the hint bubbles (null when they are deleted); the shell owns them.
+void setToolTip(cToolTip* toolTip);

@@ -169,6 +169,15 @@ void gfxFont::setText(const std::wstring& text)
     m_cachedHeight = getTextHeight(m_text, false);
 }
 
+void gfxFont::setLiteralText(const std::wstring& text)
+{
+    m_text = text;
+    if (m_autoScale)
+        shrinkToBox();
+    m_cachedWidth = getLineWidth(m_text, false);
+    m_cachedHeight = getTextHeight(m_text, false);
+}
+
 void gfxFont::shrinkToBox()
 {
     // Bounded by the multiplier's sign: a box nothing fits ends just below zero, as a zero box does.

@@ -71,6 +71,9 @@ public:
     void load(Engine::iXML* node);
     // Sets the text (translated when localized, "/n" as a line break) and measures it.
     void setText(const std::wstring& text);
+    // Sets the text exactly as given (no translation, no line-break marker) and measures it;
+    // for what a player typed.
+    void setLiteralText(const std::wstring& text);
     // The text.
     const std::wstring& getText() const { return m_text; }
     // The string manager's translation when localized, else a copy.
@@ -102,6 +105,7 @@ public:
     void setInterLinear(float spacing) { m_interLinear = spacing; }
     // Horizontal (0 centre, 2 right, else left) and vertical (0 centre, 2 bottom, else top) alignment.
     void setAlign(uint32_t align) { m_align = align; }
+    uint32_t getAlign() const { return m_align; }
     void setAlignVertical(uint32_t align) { m_alignVertical = align; }
     // Whether setText translates through the string manager.
     void setLocalized(bool localized) { m_localized = localized; }

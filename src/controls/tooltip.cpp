@@ -1,0 +1,177 @@
+// The hints, their queue and the bubble's show-and-dismiss cycle.
+#include "controls/tooltip.h"
+
+#include "common/gamestate.h"
+#include "common/pointer.h"
+#include "common/profilekeys.h"
+#include "common/xmldocuments.h"
+#include "controls/tooltipback.h"
+#include "convert.h"
+#include "gfx/gfxrenderer.h"
+#include "gui/guimanager.h"
+#include "input/input.h"
+#include "xml/xml.h"
+
+namespace
+{
+    constexpr int kBubbleId = 1;
+    // The profile key "is_tip_%d_shown".
+    constexpr int kKeyIsTipShown = 12;
+}
+
+cToolTip::cToolTip() : m_gui(new guiManager), m_countdown(0.0f)
+{
+    Engine::iXML* document = openDataXml("common/tooltip.xml");
+    if (!document)
+        return;
+    float required = 0.0f;
+    wstringToFloat(required, document->getAttribute("required_timeout"));
+    m_countdown.setDuration(required);
+    m_gui->add(new cToolTipBack(kBubbleId, document, "background"));
+    Engine::iXML* tips = nullptr;
+    if (document->getChild("tips", tips))
+        for (int i = 0; i < tips->getChildCount(); ++i)
+        {
+            Engine::iXML* element = nullptr;
+            if (!tips->getChildAt(static_cast<unsigned>(i), element, nullptr) || !element)
+                continue;
+            sToolTipEntry entry;
+            entry.shown = getShownFlag(i) != 0;
+            entry.text = element->getAttribute("text");
+            wstringToFloat(entry.width, element->getAttribute("width"));
+            float position[2] = {0.0f, 0.0f};
+            wstringToFloat2(position, element->getAttribute("position"));
+            entry.position = Engine::cVector2(position[0], position[1]);
+            wstringToFloat(entry.timeout, element->getAttribute("timeout"));
+            // A damaged timeout (negative or not a number) would keep the bubble up for good.
+            if (!(entry.timeout >= 0.0f && entry.timeout < 3600.0f))
+                entry.timeout = 0.5f;
+            m_tips.push_back(entry);
+        }
+    releaseXml(document);
+}
+
+cToolTip::~cToolTip()
+{
+    delete m_gui;
+}
+
+int cToolTip::getShownFlag(int hint)
+{
+    const cGameState* state = getGameState();
+    return state ? state->getInt(formatProfileKey1(kKeyIsTipShown, hint), 0) : 0;
+}
+
+void cToolTip::requestTip(int hint, const Engine::cVector2& point, bool hold, bool force)
+{
+    if (hint < 0 || static_cast<size_t>(hint) >= m_tips.size())
+        return;
+    if ((m_tips[static_cast<size_t>(hint)].shown && !force) || isQueued(hint))
+        return;
+    m_queue.push_back(sToolTipRequest{hint, point, false, hold});
+}
+
+void cToolTip::requestTipAtOwnPosition(int hint, bool hold, bool force)
+{
+    if (hint >= 0 && static_cast<size_t>(hint) < m_tips.size())
+        requestTip(hint, m_tips[static_cast<size_t>(hint)].position, hold, force);
+}
+
+void cToolTip::requestTipBeside(int hint, const Engine::cVector2& point, bool hold)
+{
+    if (hint < 0 || static_cast<size_t>(hint) >= m_tips.size() || isQueued(hint))
+        return;
+    m_queue.push_back(sToolTipRequest{hint, point, true, hold});
+}
+
+void cToolTip::removeRequest(int hint)
+{
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+        if (it->hint == hint)
+        {
+            m_queue.erase(it);
+            auto* bubble = dynamic_cast<cToolTipBack*>(m_gui->getObject(kBubbleId));
+            if (m_showing && bubble && bubble->getOwner() == hint)
+                m_dismissRequested = true;
+            return;
+        }
+}
+
+bool cToolTip::isQueued(int hint) const
+{
+    for (const sToolTipRequest& request : m_queue)
+        if (request.hint == hint)
+            return true;
+    return false;
+}
+
+bool cToolTip::isTipShown(int hint) const
+{
+    return hint >= 0 && static_cast<size_t>(hint) < m_tips.size() && m_tips[static_cast<size_t>(hint)].shown;
+}
+
+void cToolTip::loadShownFlags()
+{
+    for (size_t i = 0; i < m_tips.size(); ++i)
+        m_tips[i].shown = getShownFlag(static_cast<int>(i)) != 0;
+}
+
+void cToolTip::advance(float dt)
+{
+    auto* bubble = dynamic_cast<cToolTipBack*>(m_gui->getObject(kBubbleId));
+    if (m_showing)
+    {
+        int result = m_gui->update(dt);
+        m_countdown.update(dt);
+        Engine::iInput* input = Engine::iInput::getInstance();
+        const bool keyPressed = input && input->hadKeyPress();
+        if (keyPressed != m_lastKeyPressed)
+        {
+            m_lastKeyPressed = keyPressed;
+            result = 1;
+        }
+        if (m_pointerWasDown && isPointerChanged(0))
+        {
+            m_pointerWasDown = false;
+            result = 1;
+        }
+        if (isPointerDown(0))
+            m_pointerWasDown = true;
+        if ((m_countdown.m_timeLeft <= 0.0f && result != 0) || m_dismissRequested)
+        {
+            if (cGameState* state = getGameState(); state && bubble)
+                state->setInt(formatProfileKey1(kKeyIsTipShown, bubble->getOwner()), 1);
+            m_showing = m_holding = m_dismissRequested = false;
+            return;
+        }
+    }
+    else if (!m_queue.empty() && bubble)
+    {
+        const sToolTipRequest request = m_queue.front();
+        sToolTipEntry& entry = m_tips[static_cast<size_t>(request.hint)];
+        m_holding = request.hold;
+        entry.shown = true;
+        if (request.beside)
+            bubble->showBeside(request.point, entry.width);
+        else
+            bubble->showAt(request.point, entry.width);
+        bubble->setText(entry.text);
+        bubble->setOwner(request.hint);
+        m_queue.pop_front();
+        m_showing = true;
+        m_countdown.setDuration(entry.timeout);
+        m_countdown.restart();
+    }
+    m_holding = m_holding && m_showing;
+}
+
+void cToolTip::draw()
+{
+    if (gfxRenderer::isScreenSizeChanged())
+    {
+        m_queue.clear();
+        m_showing = m_holding = false;
+    }
+    if (m_showing)
+        m_gui->draw();
+}

@@ -1,0 +1,181 @@
+// The hint bubble's variants, placement and drawing.
+#include "controls/tooltipback.h"
+
+#include "convert.h"
+#include "gfx/gfxfont.h"
+#include "gfx/gfxrenderer.h"
+#include "gfx/gfxsprite.h"
+#include "xml/xml.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr float kPi = 3.1415927f;
+    constexpr float kMaxWidth = 8192.0f;
+
+    template <class T>
+    void replace(T*& held, T* made)
+    {
+        delete held;
+        held = made;
+    }
+}
+
+bool sToolTipOrientation::isComplete() const
+{
+    return left && middle && right && arrow && text && middle->getDrawnWidth() > 0;
+}
+
+void sToolTipOrientation::clear()
+{
+    replace(left, static_cast<gfxSprite*>(nullptr));
+    replace(middle, static_cast<gfxSprite*>(nullptr));
+    replace(right, static_cast<gfxSprite*>(nullptr));
+    replace(arrow, static_cast<gfxSprite*>(nullptr));
+    replace(text, static_cast<gfxFont*>(nullptr));
+}
+
+cToolTipBack::cToolTipBack(int id, Engine::iXML* node) : guiObject(id)
+{
+    if (!node)
+        return;
+    wstringToFloat(m_depth, node->getAttribute("deep"));
+    load(node);
+}
+
+cToolTipBack::cToolTipBack(int id, Engine::iXML* node, const char* childName) : guiObject(id)
+{
+    Engine::iXML* child = nullptr;
+    if (!node || !childName || !node->getChild(childName, child))
+        return;
+    wstringToFloat(m_depth, child->getAttribute("deep"));
+    load(child);
+}
+
+cToolTipBack::~cToolTipBack()
+{
+    for (sToolTipOrientation* variant : {&m_up, &m_down, &m_left, &m_right})
+        variant->clear();
+}
+
+void cToolTipBack::load(Engine::iXML* node)
+{
+    const std::pair<const char*, sToolTipOrientation*> sections[] = {
+        {"background_up", &m_up}, {"background_dn", &m_down}, {"background_ri", &m_right}, {"background_le", &m_left}};
+    for (const auto& [name, variant] : sections)
+    {
+        Engine::iXML* child = nullptr;
+        if (!node->getChild(name, child))
+            continue;
+        wstringToFloat(variant->arrowDelta, child->getAttribute("arrow_delta"));
+        replace(variant->left, new gfxSprite(child, "left"));
+        replace(variant->middle, new gfxSprite(child, "middle"));
+        replace(variant->right, new gfxSprite(child, "right"));
+        replace(variant->arrow, new gfxSprite(child, "arrow"));
+        replace(variant->text, new gfxFont(child, "text"));
+    }
+}
+
+sToolTipOrientation* cToolTipBack::activeVariant()
+{
+    if (m_flags & kUp)
+        return &m_up;
+    if (m_flags & kDown)
+        return &m_down;
+    if (m_flags & kRight)
+        return &m_right;
+    if (m_flags & kLeft)
+        return &m_left;
+    return nullptr;
+}
+
+void cToolTipBack::setText(const std::wstring& text)
+{
+    sToolTipOrientation* variant = activeVariant();
+    if (variant && variant->text)
+        variant->text->setText(text);
+}
+
+void cToolTipBack::layout(float width)
+{
+    m_width = width;
+    sToolTipOrientation* variant = activeVariant();
+    if (!variant || !variant->middle || variant->middle->getDrawnWidth() <= 0)
+        return;
+    const float cell = static_cast<float>(variant->middle->getDrawnWidth());
+    // A bubble wider than any screen is a damaged layout: its cells are bounded.
+    m_cellCount = static_cast<int32_t>(std::ceil((width > 0.0f ? std::min(width, kMaxWidth) : 0.0f) / cell));
+    m_arrowOffset = variant->arrowDelta;
+    m_width = cell * static_cast<float>(m_cellCount);
+    if (variant->text)
+        variant->text->setSize(Engine::cVector2(m_width, variant->text->getSize().y));
+}
+
+void cToolTipBack::showAt(const Engine::cVector2& point, float width)
+{
+    m_position = Engine::cVector2(std::trunc(point.x), std::trunc(point.y));
+    m_flags = m_position.y < static_cast<float>(gfxRenderer::getScreenHeight()) * 0.5f ? kUp : kDown;
+    layout(width);
+    if (m_position.x < static_cast<float>(gfxRenderer::getScreenWidth()) * 0.5f)
+    {
+        m_flags |= kLeft;
+        m_position.x -= m_arrowOffset;
+    }
+    else
+    {
+        m_flags |= kRight;
+        m_position.x -= m_width - m_arrowOffset;
+    }
+}
+
+void cToolTipBack::showBeside(const Engine::cVector2& point, float width)
+{
+    m_position = Engine::cVector2(std::trunc(point.x), std::trunc(point.y));
+    m_flags = point.x < static_cast<float>(gfxRenderer::getScreenWidth()) * 0.5f ? kLeft : kRight;
+    layout(width);
+}
+
+void cToolTipBack::draw()
+{
+    sToolTipOrientation* variant = activeVariant();
+    if (!variant || !variant->isComplete())
+        return;
+    const float x = m_position.x;
+    const float y = m_position.y;
+    const float w = m_width;
+    const float cell = static_cast<float>(variant->middle->getDrawnWidth());
+    const float a = (m_flags & kRight) ? w - m_arrowOffset : m_arrowOffset;
+    const Engine::cVector2& textAt = variant->text->getPosition();
+    // The right variant lies left of its point.
+    const bool beside = !(m_flags & (kUp | kDown));
+    const float from = beside && (m_flags & kRight) ? x - w : x;
+    variant->left->renderAt(from, y);
+    for (int k = 0; k < m_cellCount; ++k)
+        variant->middle->renderAt(from + static_cast<float>(k) * cell, y);
+    variant->right->renderAt(from + w, y);
+    if (!beside)
+    {
+        variant->arrow->renderAt(x + a, y);
+        variant->text->renderAt(Engine::cVector2(x + textAt.x, y + textAt.y));
+        return;
+    }
+    if (m_flags & kLeft)
+        variant->arrow->renderTransformed(x + a, y + textAt.y, kPi / 2.0f, 1.0f, 0.0f);
+    else
+        variant->arrow->renderTransformed(x + a - w, y + textAt.y, -kPi / 2.0f, 1.0f, 0.0f);
+    variant->text->renderAt(Engine::cVector2(from + textAt.x, y + textAt.y));
+}
+
+void cToolTipBack::reload()
+{
+    for (sToolTipOrientation* variant : {&m_up, &m_down, &m_left, &m_right})
+    {
+        for (gfxSprite* sprite : {variant->left, variant->middle, variant->right, variant->arrow})
+            if (sprite)
+                sprite->reload();
+        if (variant->text)
+            variant->text->reload();
+    }
+}

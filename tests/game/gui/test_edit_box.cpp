@@ -1,0 +1,171 @@
+// The edit box fed through the input device: filters, the font's width, backspace, Enter, the
+// blinking cursor and its place, and typed text shown as typed.
+#include "guitestkit.h"
+
+#include "gfx/gfxfont.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guieditbox.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+    using namespace guitest;
+
+    std::string buildData(const std::string& name)
+    {
+        const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../data" / name;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    class EditBoxTest : public GuiTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GuiTest::SetUp();
+            for (const char* name : {"fonts/regular_16.png", "fonts/regular_16.fnt"})
+                writeData(name, buildData(name));
+            startGui();
+        }
+
+        // A box from the child "editbox" with extra attributes and inner elements.
+        std::unique_ptr<guiEditBox> editBox(const std::string& attributes, const std::string& inner = "")
+        {
+            const std::string xml = "<dialog><editbox texture=\"fonts/regular_16.png\" font=\"fonts/regular_16.fnt\" position=\"200,100\" " +
+                                    attributes + ">" + inner + "</editbox></dialog>";
+            auto box = std::make_unique<guiEditBox>(1, node(xml), "editbox");
+            box->activate();
+            return box;
+        }
+
+        // Types the text through the input device, one frame.
+        void type(const char* text)
+        {
+            push(inputtest::textEvent(text));
+            step();
+        }
+
+        void key(SDL_Scancode scancode, SDL_Keycode code)
+        {
+            push(inputtest::keyEvent(scancode, code, true));
+            push(inputtest::keyEvent(scancode, code, false));
+            step();
+        }
+
+        void step()
+        {
+            pump();
+            m_input->update();
+        }
+    };
+
+    TEST_F(EditBoxTest, FiltersDecideWhichCharactersAreTaken)
+    {
+        struct sCase
+        {
+            const char* attributes;
+            const char* typed;
+            const wchar_t* shown;
+        };
+        const sCase cases[] = {
+            {"filter=\"0123456789\"", "a7b", L"7"},
+            {"filter=\"abc\" prohibited_filter=\"b\"", "abcd", L"ac"},
+            {"prohibited_filter=\" \"", "a b", L"ab"},
+            {"", "a b", L"a b"}, // a space needs no glyph
+        };
+        for (const sCase& c : cases)
+        {
+            auto box = editBox(std::string("size=\"400,30\" ") + c.attributes);
+            type(c.typed);
+            EXPECT_EQ(box->getText(), c.shown) << c.attributes;
+        }
+    }
+
+    TEST_F(EditBoxTest, CharacterIsTakenOnlyWhileTheBoxWidthHoldsIt)
+    {
+        auto probe = editBox("size=\"400,30\"");
+        const float width = probe->getFont()->getLineWidth(L"WWW", false);
+        probe.reset();
+
+        auto exact = editBox("size=\"" + std::to_string(width) + ",30\"");
+        type("WWWW");
+        EXPECT_EQ(exact->getText(), L"WWW");
+        exact.reset();
+
+        auto narrower = editBox("size=\"" + std::to_string(width - 1.0f) + ",30\"");
+        type("WWW");
+        EXPECT_EQ(narrower->getText(), L"WW");
+    }
+
+    TEST_F(EditBoxTest, BackspaceEmptiesEnterIsIgnoredAndOnlyActiveBoxesType)
+    {
+        auto box = editBox("size=\"400,30\"");
+        type("ab");
+        key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        EXPECT_EQ(box->getText(), L"ab");
+        for (int i = 0; i < 3; ++i)
+            key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+        EXPECT_EQ(box->getText(), L"");
+
+        box->deactivate();
+        type("c");
+        EXPECT_EQ(box->getText(), L"");
+        box->activate();
+        box->activate();
+        type("d");
+        EXPECT_EQ(box->getText(), L"d") << "a second activation registers nothing more";
+    }
+
+    TEST_F(EditBoxTest, BoxDeletedWhileActiveLeavesNoHandlerBehind)
+    {
+        auto box = editBox("size=\"400,30\"");
+        box.reset();
+        type("x"); // would reach the deleted box if its handler stayed registered
+        SUCCEED();
+    }
+
+    TEST_F(EditBoxTest, TypedTextIsShownLiterallyBetweenFixedStringsShownOnce)
+    {
+        auto box = editBox("size=\"400,30\" localized=\"1\" string_before=\"[\" string_after=\"]\"");
+        type("a/nb");
+        EXPECT_EQ(box->getTypedText(), L"a/nb");
+        EXPECT_EQ(box->getText(), L"[a/nb]");
+        box->setText(L"xy");
+        EXPECT_EQ(box->getText(), L"[xy]");
+    }
+
+    TEST_F(EditBoxTest, CursorBlinksEachFlashPeriodAfterACentredText)
+    {
+        auto box = editBox("size=\"400,30\" align=\"0\"", "<cursor flash=\"0.25\" rect=\"0,0,2,16\" color=\"FFFFFFFF\"/>");
+        ASSERT_NE(box->getCursor(), nullptr);
+        const bool expected[] = {false, false, true, true, false};
+        for (bool shown : expected)
+        {
+            box->update(0.125f);
+            EXPECT_EQ(box->isCursorShown(), shown);
+        }
+        type("ab");
+        const float width = box->getFont()->getLineWidth(L"ab", false);
+        EXPECT_FLOAT_EQ(box->getCursor()->getPosition().x, 200.0f + width * 0.5f);
+        EXPECT_FLOAT_EQ(box->getCursor()->getPosition().y, 100.0f);
+
+        auto plain = editBox("size=\"400,30\"");
+        plain->update(1.0f);
+        EXPECT_FALSE(plain->isCursorShown());
+    }
+
+    TEST_F(EditBoxTest, MissingChildGivesABoxThatIgnoresTypingAndDrawsNothing)
+    {
+        guiEditBox box(1, node("<dialog/>"), "editbox");
+        box.activate();
+        type("abc");
+        box.draw();
+        EXPECT_EQ(box.getText(), L"");
+    }
+}
