@@ -1,0 +1,85 @@
+// The dialog tests' set-up: the container fixture with the shell's back request wired to the
+// input device (Escape typed through it), the one dialog manager, frames run the way the shell
+// runs dialogs, and box-only layouts whose pixels are easy to read back.
+#pragma once
+
+#include "uitestkit.h"
+
+#include "common/backrequest.h"
+#include "common/shellaccess.h"
+#include "controls/fadeeffect.h"
+#include "game/panzoom.h"
+#include "gui/dialogsmanager.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace dialogtest
+{
+    using namespace uitest;
+
+    // A button element named tag: a box of that colour at (x, y) with the size.
+    inline std::string boxButton(const char* tag, float x, float y, float w, float h, const char* color)
+    {
+        return "<" + std::string(tag) + "><button>" + box("out", x, y, w, h, color) + "</button></" + tag + ">";
+    }
+
+    class DialogTest : public UiTest
+    {
+    protected:
+        void SetUp() override
+        {
+            UiTest::SetUp();
+            backPressed = false;
+        }
+
+        void TearDown() override
+        {
+            delete g_dialogsManager;
+            g_dialogsManager = nullptr;
+            backPressed = false;
+            setPanZoom(nullptr);
+            resetFade();
+            UiTest::TearDown();
+        }
+
+        // The scene, the input device with the shell's character handler, and the manager.
+        void startDialogs()
+        {
+            startGui();
+            m_input->addTextHandler(onCharTyped, nullptr);
+            g_dialogsManager = new cDialogsManager();
+        }
+
+        // Escape goes down and up; the input device types 27 to the character handler in the
+        // next frame.
+        void typeEscape()
+        {
+            push(inputtest::keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true));
+            push(inputtest::keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false));
+        }
+
+        // The start of a frame: pending events into the input device, its step (which runs the
+        // character handler), the pointer refresh, and a cleared black picture.
+        void beginFrame()
+        {
+            pump();
+            m_input->update();
+            updatePointers();
+            m_renderer->clear(0, 0, 0, 1);
+        }
+
+        // One frame of the shell with the manager: its update and its drawing. Returns what the
+        // update returned.
+        bool managerFrame(float dt = 1.0f / 60.0f)
+        {
+            beginFrame();
+            const bool open = g_dialogsManager->update(dt);
+            g_dialogsManager->render();
+            m_renderer->flush();
+            return open;
+        }
+    };
+}
