@@ -12,7 +12,6 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "gui/guitiledimage.h"
-#include "resource/resourcemanager.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
 
@@ -58,8 +57,7 @@ cDialog::~cDialog()
 
 Engine::iXML* cDialog::findLayout(const char* layoutFile)
 {
-    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    Engine::iXML* document = resources && layoutFile ? resources->getXML(layoutFile) : nullptr;
+    Engine::iXML* document = getExistingXml(layoutFile);
     if (!document)
         Engine::debugLog("(EE) cDialog, layout not found: %s", layoutFile ? layoutFile : "(null)");
     return document;

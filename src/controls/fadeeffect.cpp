@@ -2,9 +2,7 @@
 #include "controls/fadeeffect.h"
 
 #include "common/xmlrelease.h"
-#include "file/filemanager.h"
 #include "gfx/gfxsprite.h"
-#include "resource/resourcemanager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +33,7 @@ void loadFadeSprite()
     sFadeState& state = fade();
     if (state.sprite)
         return;
-    Engine::iFileManager* files = Engine::iFileManager::getInstance();
-    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    if (!files || !resources || !files->fileExists("common/fadeeffect.xml"))
-        return;
-    Engine::iXML* document = resources->getXML("common/fadeeffect.xml");
+    Engine::iXML* document = getExistingXml("common/fadeeffect.xml");
     if (!document)
         return;
     state.sprite = new gfxSprite(document, "sprite");

@@ -2,12 +2,11 @@
 #include "ui/simple_dialog.h"
 
 #include "debug.h"
-#include "resource/resourcemanager.h"
+#include "common/xmlrelease.h"
 
 cSimpleDialog::cSimpleDialog(const char* layoutFile)
 {
-    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    Engine::iXML* document = resources && layoutFile ? resources->getXML(layoutFile) : nullptr;
+    Engine::iXML* document = getExistingXml(layoutFile);
     if (!document)
     {
         Engine::debugLog("(EE) cSimpleDialog, layout not found: %s", layoutFile ? layoutFile : "(null)");

@@ -20,10 +20,11 @@ namespace dialogtest
 {
     using namespace uitest;
 
-    // A button element named tag: a box of that colour at (x, y) with the size.
-    inline std::string boxButton(const char* tag, float x, float y, float w, float h, const char* color)
+    // A button element named tag (with more attributes, such as its "tag"): a box of that
+    // colour at (x, y) with the size.
+    inline std::string boxButton(const char* tag, float x, float y, float w, float h, const char* color, const std::string& attributes = "")
     {
-        return "<" + std::string(tag) + "><button>" + box("out", x, y, w, h, color) + "</button></" + tag + ">";
+        return "<" + std::string(tag) + attributes + "><button>" + box("out", x, y, w, h, color) + "</button></" + tag + ">";
     }
 
     class DialogTest : public UiTest
@@ -45,10 +46,23 @@ namespace dialogtest
             UiTest::TearDown();
         }
 
-        // The scene, the input device with the shell's character handler, and the manager.
+        // The scene at the game size 960 x 640 (the dialogs centre on the logical screen), the
+        // input device with the shell's character handler, and the manager. Data files are
+        // written before.
         void startDialogs()
         {
-            startGui();
+            startConfig();
+            m_settings->setInt("graphics", "width", 960);
+            m_settings->setInt("graphics", "height", 640);
+            startGraphics(960, 640);
+            ASSERT_EQ(m_graphics->getWidth(), 960);
+            m_renderer = gfxRenderer::getInstance();
+            m_renderer->init(20000, 960, 640);
+            m_renderer->beginScene();
+            m_renderer->updateProjection();
+            m_input = std::make_unique<Engine::cInput>(m_window.get());
+            m_forwarder.input = m_input.get();
+            pump();
             m_input->addTextHandler(onCharTyped, nullptr);
             g_dialogsManager = new cDialogsManager();
         }
