@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,30 @@ namespace dialogtest
             pump();
             m_input->addTextHandler(onCharTyped, nullptr);
             g_dialogsManager = new cDialogsManager();
+        }
+
+        // Copies a file or folder of the content the build made (QM_GAME_DATA) into the data
+        // folder, before startDialogs.
+        void copyGameData(const std::string& relative)
+        {
+            namespace fs = std::filesystem;
+            const fs::path from = fs::path(qmtest::pathFromEnvironment("QM_GAME_DATA")) / relative;
+            const fs::path to = fs::path(dataFolder()) / relative;
+            fs::create_directories(to.parent_path());
+            fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+
+        // Press and release of the left button over two frames at a game point; each frame runs
+        // step (the owner's update and drawing).
+        template <typename Step>
+        void clickWith(int x, int y, Step step)
+        {
+            press(x, y);
+            beginFrame();
+            step();
+            release(x, y);
+            beginFrame();
+            step();
         }
 
         // Escape goes down and up; the input device types 27 to the character handler in the
