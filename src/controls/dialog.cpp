@@ -111,9 +111,10 @@ void cDialog::load(Engine::iXML* node)
 
 void cDialog::placeCentred()
 {
-    // Integer halves, as the layouts were placed with them.
-    const int halfW = (gfxRenderer::getScreenWidth() - m_boundingBox[0]) / 2;
-    const int halfH = (gfxRenderer::getScreenHeight() - m_boundingBox[1]) / 2;
+    // Integer halves, as the layouts were placed with them; wide enough for any box a damaged
+    // layout names.
+    const int64_t halfW = (static_cast<int64_t>(gfxRenderer::getScreenWidth()) - m_boundingBox[0]) / 2;
+    const int64_t halfH = (static_cast<int64_t>(gfxRenderer::getScreenHeight()) - m_boundingBox[1]) / 2;
     m_position = Engine::cVector2(static_cast<float>(halfW) + m_offset.x, static_cast<float>(halfH) + m_offset.y);
     m_gui->setOffset(m_position);
 }
