@@ -96,6 +96,21 @@ namespace
         EXPECT_POINT(dialog->findObject(5)->getOffset(), Engine::cVector2(329, 219));
     }
 
+    TEST_F(DialogBaseTest, DrawingInAFrameWhoseScreenSizeChangedCentresTheDialogAgain)
+    {
+        startDialogs();
+        // Loaded while the logical screen is 500 wide; the next scene takes the game's 960.
+        m_renderer->endScene();
+        m_renderer->init(20000, 500, -1);
+        auto dialog = makeDialog();
+        EXPECT_POINT(dialog->getPosition(), Engine::cVector2(99, 219));
+        m_renderer->beginScene();
+        ASSERT_TRUE(isScreenSizeChanged());
+        dialog->draw();
+        EXPECT_POINT(dialog->getPosition(), Engine::cVector2(329, 219));
+        EXPECT_POINT(dialog->findObject(1)->getOffset(), Engine::cVector2(329, 219));
+    }
+
     TEST_F(DialogBaseTest, AClickFiresItsButtonTakesThePointerAndDropsABattlefieldDrag)
     {
         startDialogs();
