@@ -38,16 +38,6 @@ namespace
             DialogTest::TearDown();
         }
 
-        // One frame of an owner of the dialog: its input, then its drawing over a dark screen.
-        bool frame(cDialog& dialog)
-        {
-            beginFrame();
-            m_renderer->clear(0.1f, 0.1f, 0.1f, 1);
-            const bool fired = dialog.processInput(1.0f / 60.0f);
-            dialog.draw();
-            m_renderer->flush();
-            return fired;
-        }
 
         // The picture as a PPM in the test's folder, for a person to look at.
         void screenshot(const std::string& name)
@@ -68,7 +58,7 @@ namespace
         {
             EXPECT_TRUE(dialog.isLoaded()) << name;
             dialog.show(true);
-            frame(dialog);
+            ownerFrame(dialog, 0.1f);
             EXPECT_TRUE(near(at(250, 330), 0xFFF2E6C9, 40)) << name << ": " << std::hex << at(250, 330);
             screenshot(name);
         }
@@ -83,7 +73,7 @@ namespace
         ASSERT_NE(dialog.getLeftButton(), nullptr);
         ASSERT_NE(dialog.getRightButton(), nullptr);
         typeEscape();
-        EXPECT_TRUE(frame(dialog));
+        EXPECT_TRUE(ownerFrame(dialog, 0.1f));
         EXPECT_EQ(dialog.getResult(), 2);
         clickWith(370, 424, [&] { dialog.processInput(1.0f / 60.0f); });
         EXPECT_EQ(dialog.getResult(), 1);
@@ -123,7 +113,7 @@ namespace
                 EXPECT_NE(text.find(std::to_wstring(c.owned)), std::wstring::npos) << c.file;
             expectShown(dialog, c.shot);
             typeEscape();
-            EXPECT_TRUE(frame(dialog)) << c.file;
+            EXPECT_TRUE(ownerFrame(dialog, 0.1f)) << c.file;
         }
     }
 

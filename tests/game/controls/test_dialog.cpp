@@ -66,15 +66,6 @@ namespace
             return dialog;
         }
 
-        // One frame of an owner: the dialog's input, then its drawing. What the input returned.
-        bool frame(cDialog& dialog)
-        {
-            beginFrame();
-            const bool fired = dialog.processInput(1.0f / 60.0f);
-            dialog.draw();
-            m_renderer->flush();
-            return fired;
-        }
 
         int m_leftData = 0, m_rightData = 0;
     };
@@ -119,7 +110,7 @@ namespace
         setPanZoom(&camera);
         auto dialog = makeDialog();
         dialog->show(true);
-        EXPECT_FALSE(frame(*dialog));
+        EXPECT_FALSE(ownerFrame(*dialog));
         EXPECT_TRUE(near(at(kLeftX, kLeftY), kGreen));
 
         bool fired = false;
@@ -149,7 +140,7 @@ namespace
             auto dialog = makeDialog(c.left, c.right);
             dialog->show(true);
             typeEscape();
-            EXPECT_TRUE(frame(*dialog)) << c.left << c.right;
+            EXPECT_TRUE(ownerFrame(*dialog)) << c.left << c.right;
             EXPECT_EQ(dialog->getResult(), c.result) << c.left << c.right;
             EXPECT_EQ(s_calls.left, c.leftCalls) << c.left << c.right;
             EXPECT_EQ(s_calls.right, c.rightCalls) << c.left << c.right;
@@ -164,7 +155,7 @@ namespace
 
         // Hidden: nothing fires, the result is reset and the request stays for others.
         typeEscape();
-        EXPECT_FALSE(frame(*dialog));
+        EXPECT_FALSE(ownerFrame(*dialog));
         EXPECT_EQ(dialog->getResult(), 0);
         EXPECT_TRUE(backPressed);
         backPressed = false;
@@ -172,16 +163,16 @@ namespace
         // A click in the same frame as Escape wins; the request stays.
         dialog->show(true);
         press(kLeftX, kLeftY);
-        frame(*dialog);
+        ownerFrame(*dialog);
         release(kLeftX, kLeftY);
         typeEscape();
-        EXPECT_TRUE(frame(*dialog));
+        EXPECT_TRUE(ownerFrame(*dialog));
         EXPECT_EQ(dialog->getResult(), 1);
         EXPECT_TRUE(backPressed);
 
         // Hiding resets the result.
         dialog->show(false);
-        EXPECT_FALSE(frame(*dialog));
+        EXPECT_FALSE(ownerFrame(*dialog));
         EXPECT_EQ(dialog->getResult(), 0);
     }
 
@@ -191,13 +182,13 @@ namespace
         cDialog dialog("dialogs/missing.xml");
         dialog.setRightCallback(onRight, &m_rightData);
         EXPECT_FALSE(dialog.isLoaded());
-        EXPECT_FALSE(frame(dialog)) << "not shown";
+        EXPECT_FALSE(ownerFrame(dialog)) << "not shown";
 
         dialog.show(true);
-        EXPECT_TRUE(frame(dialog));
+        EXPECT_TRUE(ownerFrame(dialog));
         EXPECT_EQ(dialog.getResult(), 2);
         EXPECT_EQ(s_calls.right, 1);
-        EXPECT_FALSE(frame(dialog));
+        EXPECT_FALSE(ownerFrame(dialog));
         EXPECT_EQ(dialog.getResult(), 0);
 
         // Its widget manager exists all the same.

@@ -35,15 +35,6 @@ namespace
             startDialogs();
         }
 
-        // One frame of the dialog's owner; what its input returned.
-        bool frame(cDialog& dialog)
-        {
-            beginFrame();
-            const bool fired = dialog.processInput(1.0f / 60.0f);
-            dialog.draw();
-            m_renderer->flush();
-            return fired;
-        }
     };
 
     TEST_F(StarsDialogTest, ShortOfTheAmountTheBalanceAndPriceShowAndOneCentredButtonRemains)
@@ -55,7 +46,7 @@ namespace
         EXPECT_EQ(dialog.findObject(100), dialog.getTextWidget());
 
         dialog.show(true);
-        frame(dialog);
+        ownerFrame(dialog);
         EXPECT_TRUE(near(at(kLeftX, kButtonsY), kBlack)) << "the purchase is hidden";
         EXPECT_TRUE(near(at(kRightX, kButtonsY), kBlack)) << "the right button is gone";
         EXPECT_TRUE(near(at(kCentreX, kButtonsY), kBlue));
@@ -63,7 +54,7 @@ namespace
         EXPECT_EQ(static_cast<guiObject*>(dialog.getRightButton()), dialog.findObject(2));
 
         typeEscape();
-        EXPECT_TRUE(frame(dialog));
+        EXPECT_TRUE(ownerFrame(dialog));
         EXPECT_EQ(dialog.getResult(), 2);
     }
 
@@ -78,7 +69,7 @@ namespace
         {
             cStarsDialog dialog("game/stars.xml", c.needed, c.owned);
             dialog.show(true);
-            frame(dialog);
+            ownerFrame(dialog);
             EXPECT_TRUE(near(at(kLeftX, kButtonsY), kGreen)) << c.needed;
             EXPECT_TRUE(near(at(kRightX, kButtonsY), kRed)) << c.needed;
             EXPECT_TRUE(near(at(kCentreX, kButtonsY), kBlack)) << c.needed;
@@ -112,7 +103,7 @@ namespace
         // Without "btnbuystars" the buttons stay as the layout built them, whatever the amounts.
         cStarsDialog dialog("game/stars0.xml", 50, 20);
         dialog.show(true);
-        frame(dialog);
+        ownerFrame(dialog);
         EXPECT_TRUE(near(at(kLeftX, kButtonsY), kGreen));
         EXPECT_TRUE(near(at(kRightX, kButtonsY), kRed));
     }

@@ -7,6 +7,7 @@
 
 #include "common/backrequest.h"
 #include "common/shellaccess.h"
+#include "controls/dialog.h"
 #include "controls/fadeeffect.h"
 #include "game/panzoom.h"
 #include "gui/dialogsmanager.h"
@@ -108,6 +109,18 @@ namespace dialogtest
             m_input->update();
             updatePointers();
             m_renderer->clear(0, 0, 0, 1);
+        }
+
+        // One frame of an owner of an older dialog over a cleared picture of that grey: the
+        // dialog's input, then its drawing. What the input returned.
+        bool ownerFrame(cDialog& dialog, float grey = 0.0f)
+        {
+            beginFrame();
+            m_renderer->clear(grey, grey, grey, 1);
+            const bool fired = dialog.processInput(1.0f / 60.0f);
+            dialog.draw();
+            m_renderer->flush();
+            return fired;
         }
 
         // One frame of the shell with the manager: its update and its drawing. Returns what the
