@@ -13,7 +13,10 @@ cDialogsManager::cDialogsManager()
 
 cDialogsManager::~cDialogsManager()
 {
-    for (cTemplateDialog* dialog : m_deleteQueue)
+    // A deleted dialog tells the manager to forget it: the queue is taken out first.
+    std::vector<cTemplateDialog*> queue;
+    queue.swap(m_deleteQueue);
+    for (cTemplateDialog* dialog : queue)
         delete dialog;
 }
 
@@ -26,6 +29,7 @@ void cDialogsManager::showDialog(cTemplateDialog* dialog)
         bringToFront(dialog);
         return;
     }
+    unqueue(dialog);
     m_hasFullscreen |= dialog->m_fullscreen;
     m_layers.push_back(tLayer{dialog});
     dialog->setActive(true);
@@ -40,6 +44,7 @@ void cDialogsManager::addToTopLayer(cTemplateDialog* dialog)
         bringToFront(dialog);
         return;
     }
+    unqueue(dialog);
     m_hasFullscreen |= dialog->m_fullscreen;
     m_layers.back().push_back(dialog);
     dialog->setActive(true);
@@ -62,8 +67,27 @@ bool cDialogsManager::bringToFront(cTemplateDialog* dialog)
 void cDialogsManager::retire(cTemplateDialog* dialog)
 {
     dialog->setActive(false);
-    if (dialog->m_deleteOnClose)
+    if (dialog->m_deleteOnClose && std::find(m_deleteQueue.begin(), m_deleteQueue.end(), dialog) == m_deleteQueue.end())
         m_deleteQueue.push_back(dialog);
+}
+
+void cDialogsManager::unqueue(const cTemplateDialog* dialog)
+{
+    m_deleteQueue.erase(std::remove(m_deleteQueue.begin(), m_deleteQueue.end(), dialog), m_deleteQueue.end());
+}
+
+void cDialogsManager::forgetDialog(const cTemplateDialog* dialog)
+{
+    if (!dialog)
+        return;
+    unqueue(dialog);
+    for (tLayer& layer : m_layers)
+        layer.erase(std::remove(layer.begin(), layer.end(), dialog), layer.end());
+    // Layers left empty go; the base layer keeps its floor entry, which is never a dialog.
+    for (size_t l = m_layers.size(); l-- > 1;)
+        if (m_layers[l].empty())
+            m_layers.erase(m_layers.begin() + static_cast<std::ptrdiff_t>(l));
+    recomputeFullscreen();
 }
 
 void cDialogsManager::dropTopLayer()

@@ -21,7 +21,7 @@ public:
     cDialogsManager& operator=(const cDialogsManager&) = delete;
 
     // Opens the dialog in a new top layer and activates it; an open dialog is only brought
-    // forward in the top layer. Nothing for null.
+    // forward in the top layer. Nothing for null. A dialog waiting for deletion is kept.
     void showDialog(cTemplateDialog* dialog);
     // Opens the dialog in the current top layer (brought forward when already there).
     void addToTopLayer(cTemplateDialog* dialog);
@@ -46,6 +46,9 @@ public:
     void render();
     // Draws one dialog through its running effect; nothing for null or without an effect.
     void renderDialog(cTemplateDialog* dialog);
+    // Drops every reference to a dialog that is being deleted (its layers' entries and its place
+    // in the deletion queue), so no dangling pointer is updated, drawn or deleted again.
+    void forgetDialog(const cTemplateDialog* dialog);
 
     // True while an open dialog covers the whole screen: the shell then draws no screen below.
     bool hasFullscreen() const { return m_hasFullscreen; }
@@ -56,9 +59,11 @@ public:
 private:
     using tLayer = std::vector<cTemplateDialog*>;
 
-    // Deactivates a dialog leaving the stack and queues it when it asked to be deleted.
+    // Deactivates a dialog leaving the stack and queues it (once) when it asked to be deleted.
     void retire(cTemplateDialog* dialog);
     void recomputeFullscreen();
+    // Takes a dialog shown again out of the deletion queue.
+    void unqueue(const cTemplateDialog* dialog);
     // Drops the top layer; the base layer is emptied back to its floor instead.
     void dropTopLayer();
 

@@ -14,7 +14,12 @@ cTemplateDialog::cTemplateDialog() : guiUnion(0), m_appearEffect(std::make_share
     guiUnion::setActive(false);
 }
 
-cTemplateDialog::~cTemplateDialog() = default;
+cTemplateDialog::~cTemplateDialog()
+{
+    // A dialog deleted by its owner while still open must not stay in the stack.
+    if (g_dialogsManager)
+        g_dialogsManager->forgetDialog(this);
+}
 
 void cTemplateDialog::draw()
 {

@@ -14,6 +14,7 @@ class cTemplateDialog : public guiUnion
 public:
     // Id 0, a standard appear effect, inactive (invisible and disabled) until shown.
     cTemplateDialog();
+    // Leaves the dialog manager's stack, then the union deletes the children.
     ~cTemplateDialog() override;
 
     void draw() override;

@@ -110,7 +110,9 @@ namespace
             const std::wstring& text = dialog.getTextWidget()->getText();
             EXPECT_EQ(text.find(L"%d"), std::wstring::npos) << c.file;
             if (c.needed != 0)
+            {
                 EXPECT_NE(text.find(std::to_wstring(c.owned)), std::wstring::npos) << c.file;
+            }
             expectShown(dialog, c.shot);
             typeEscape();
             EXPECT_TRUE(ownerFrame(dialog, 0.1f)) << c.file;

@@ -146,6 +146,43 @@ namespace
         EXPECT_EQ(g_dialogsManager->getDeleteQueueSize(), 0u);
     }
 
+    TEST_F(DialogsManagerTest, NoDialogIsDeletedTwiceOrWhileOpenOrUsedAfterItsOwnerDeletedIt)
+    {
+        startDialogs();
+        bool deleted = false;
+        auto* dialog = new cProbeDialog();
+        load(*dialog, 100, "FFFF0000");
+        dialog->m_deleteOnClose = true;
+        dialog->m_deleted = &deleted;
+
+        // Closed twice before the next update: queued once.
+        dialog->show();
+        dialog->close();
+        g_dialogsManager->showDialog(dialog);
+        EXPECT_EQ(g_dialogsManager->getDeleteQueueSize(), 0u) << "shown again, it is no longer waiting for deletion";
+        dialog->close();
+        dialog->show();
+        dialog->close();
+        EXPECT_EQ(g_dialogsManager->getDeleteQueueSize(), 1u);
+        managerFrame();
+        EXPECT_TRUE(deleted);
+
+        // An owner deleting an open dialog takes it out of the stack.
+        cProbeDialog below;
+        load(below, 500, "FF00FF00");
+        below.show();
+        auto* owned = new cProbeDialog();
+        load(*owned, 100, "FFFF0000", 0.0f, true);
+        owned->show();
+        g_dialogsManager->addToTopLayer(&below);
+        delete owned;
+        EXPECT_FALSE(g_dialogsManager->hasFullscreen());
+        EXPECT_EQ(layers(), 3u);
+        EXPECT_TRUE(g_dialogsManager->isTopDialog(&below));
+        EXPECT_TRUE(managerFrame());
+        EXPECT_TRUE(near(at(600, 200), kGreen));
+    }
+
     TEST_F(DialogsManagerTest, AFullscreenDialogHidesWhatLiesBelowOnceItHasAppeared)
     {
         startDialogs();
