@@ -52,15 +52,22 @@ target_include_directories(qm_motion PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
 qm_warnings(qm_motion)
 
+# The battlefield camera's accessor, which dialogs reach to drop a drag when they take a click;
+# the battlefield grows the camera in place.
+add_library(qm_battle_camera STATIC ${PROJECT_SOURCE_DIR}/src/game/panzoom.cpp)
+target_include_directories(qm_battle_camera PUBLIC ${PROJECT_SOURCE_DIR}/src)
+qm_warnings(qm_battle_camera)
+
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
-# texts, glow, and the particle effects they draw (widgets and effects call each other).
+# texts, glow, dialogs and the fade, and the particle effects they draw (widgets and effects
+# call each other).
 file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/gui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample

@@ -1,6 +1,8 @@
 // The shell's singleton pointers.
 #include "common/shellaccess.h"
 
+cDialogsManager* g_dialogsManager = nullptr;
+
 namespace
 {
     cExplodingManager* s_explodingManager = nullptr;

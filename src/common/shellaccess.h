@@ -2,9 +2,14 @@
 // the object and again after it deletes it.
 #pragma once
 
+class cDialogsManager;
 class cExplodingManager;
 class cNotification;
 class cToolTip;
+
+// The one dialog manager: null until the shell's staged initialisation creates it, and again
+// once its de-initialisation has deleted it.
+extern cDialogsManager* g_dialogsManager;
 
 // The exploding manager, or null.
 cExplodingManager* getExplodingManager();

@@ -1,6 +1,7 @@
-// Dropping a document from the resource manager's cache and deleting it.
+// Asking for an existing document, and dropping a document from the resource manager's cache and deleting it.
 #include "common/xmlrelease.h"
 
+#include "file/filemanager.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
@@ -13,4 +14,13 @@ void releaseXml(Engine::iXML*& document)
         resources->removeResource(resource);
     delete document;
     document = nullptr;
+}
+
+Engine::iXML* getExistingXml(const char* name)
+{
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    if (!name || !files || !resources || !files->fileExists(name))
+        return nullptr;
+    return resources->getXML(name);
 }

@@ -1,0 +1,103 @@
+// Fuzzes the dialogs built from arbitrary layout XML: the older dialog base, the message box's
+// lines and the stars dialog's numbers and button swap (read as the layout file), and a template
+// and a simple dialog stacked by the dialog manager, shown, clicked through frames, hidden and
+// closed. Nothing may crash or hang.
+#include "fuzzfolders.h"
+
+#include "common/backrequest.h"
+#include "common/pointer.h"
+#include "common/shellaccess.h"
+#include "controls/dialog.h"
+#include "controls/messagebox.h"
+#include "controls/starsdialog.h"
+#include "file/filemanagerimpl.h"
+#include "gfx/gfxrenderer.h"
+#include "gui/dialogsmanager.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "ui/simple_dialog.h"
+#include "xml/xml.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace
+{
+    const std::string& appFolder()
+    {
+        static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-dialogs");
+        return s_app;
+    }
+
+    void drive(cDialog& dialog)
+    {
+        dialog.show(true);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            updatePointers();
+            backPressed = frame == 1;
+            dialog.processInput(0.05f);
+            dialog.draw();
+        }
+        dialog.recenter();
+        dialog.show(false);
+        dialog.processInput(0.05f);
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The bytes are also the layout file that the file-based dialogs read.
+    fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data/fuzz/layout.xml", data, size);
+    fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data/common/messagebox.xml", data, size);
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cResourceManager resources;
+    Engine::cXML root;
+    std::string error;
+    root.parseText(data, size, error);
+    {
+        cDialog plain(&root);
+        drive(plain);
+        cMessageBox box;
+        box.setText(L"line", 0);
+        box.getText(5);
+        drive(box);
+        cStarsDialog stars("fuzz/layout.xml", 50, 20);
+        drive(stars);
+
+        g_dialogsManager = new cDialogsManager();
+        cTemplateDialog dialog;
+        dialog.load(&root);
+        dialog.setCloseButtonId(dialog.getChildId("close_btn"));
+        auto simple = std::make_unique<cSimpleDialog>("fuzz/layout.xml");
+        dialog.show();
+        simple->show();
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            updatePointers();
+            backPressed = frame == 2;
+            g_dialogsManager->update(0.2f);
+            g_dialogsManager->render();
+        }
+        simple->hide();
+        dialog.hide();
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            g_dialogsManager->update(0.2f);
+            g_dialogsManager->render();
+        }
+        g_dialogsManager->popTopLayer();
+        g_dialogsManager->removeDialog(&dialog);
+        dialog.close();
+        // The manager leaves open dialogs to their owners.
+        delete g_dialogsManager;
+        g_dialogsManager = nullptr;
+        simple.reset();
+        gfxRenderer::getInstance()->setClipRect(nullptr);
+    }
+    backPressed = false;
+    resetPointers();
+    gfxRenderer::destroyInstance();
+    return 0;
+}

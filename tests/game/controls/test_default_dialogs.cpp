@@ -1,0 +1,165 @@
+// The default dialogs of the game's content open headless on the art, fonts and strings the build
+// made, answer their buttons, and leave a screenshot of each at the game size in the test's
+// folder for review.
+#include "dialogtestkit.h"
+
+#include "config/stringmanager.h"
+#include "controls/dialog.h"
+#include "controls/messagebox.h"
+#include "controls/starsdialog.h"
+#include "gui/guimanager.h"
+#include "gui/guitext.h"
+#include "ui/simple_dialog.h"
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+    using namespace dialogtest;
+
+    class DefaultDialogsTest : public DialogTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DialogTest::SetUp();
+            for (const char* folder : {"common", "game", "mainmenu", "fonts", "gui", "sounds", "sys/strings.xml", "atlases.xml", "textures.xml"})
+                copyGameData(folder);
+            startDialogs();
+            m_strings = std::make_unique<Engine::cStringManager>();
+        }
+
+        void TearDown() override
+        {
+            m_strings.reset();
+            DialogTest::TearDown();
+        }
+
+
+        // The picture as a PPM in the test's folder, for a person to look at.
+        void screenshot(const std::string& name)
+        {
+            const std::vector<uint32_t> picture = pixels(0, 0, 960, 640);
+            std::ofstream out(qmtest::caseDir() + "/" + name + ".ppm", std::ios::binary);
+            out << "P6\n960 640\n255\n";
+            for (uint32_t argb : picture)
+            {
+                const char rgb[3] = {static_cast<char>(argb >> 16), static_cast<char>(argb >> 8), static_cast<char>(argb)};
+                out.write(rgb, 3);
+            }
+        }
+
+        // The dialog is loaded, shows its paper panel around the middle of the screen, and its
+        // screenshot is written.
+        void expectShown(cDialog& dialog, const std::string& name)
+        {
+            EXPECT_TRUE(dialog.isLoaded()) << name;
+            dialog.show(true);
+            ownerFrame(dialog, 0.1f);
+            EXPECT_TRUE(near(at(250, 330), 0xFFF2E6C9, 40)) << name << ": " << std::hex << at(250, 330);
+            screenshot(name);
+        }
+
+        std::unique_ptr<Engine::cStringManager> m_strings;
+    };
+
+    TEST_F(DefaultDialogsTest, TheExitConfirmationQuitsOnTheLeftAndStaysOnTheBackKey)
+    {
+        cDialog dialog("mainmenu/confirmation_exit.xml");
+        expectShown(dialog, "confirmation_exit");
+        ASSERT_NE(dialog.getLeftButton(), nullptr);
+        ASSERT_NE(dialog.getRightButton(), nullptr);
+        typeEscape();
+        EXPECT_TRUE(ownerFrame(dialog, 0.1f));
+        EXPECT_EQ(dialog.getResult(), 2);
+        clickWith(370, 424, [&] { dialog.processInput(1.0f / 60.0f); });
+        EXPECT_EQ(dialog.getResult(), 1);
+    }
+
+    TEST_F(DefaultDialogsTest, TheMessageBoxShowsThreeLines)
+    {
+        cMessageBox box;
+        box.setText(L"The tournament has ended.", 0);
+        box.setText(L"You finished in third place.", 1);
+        box.setText(L"Your reward is waiting in the shop.", 2);
+        EXPECT_EQ(box.getText(2), L"Your reward is waiting in the shop.");
+        expectShown(box, "messagebox");
+    }
+
+    TEST_F(DefaultDialogsTest, TheCurrencyDialogsPutInTheNumbers)
+    {
+        struct sCase
+        {
+            const char* file;
+            int needed, owned;
+            const char* shot;
+        };
+        const sCase cases[] = {
+            {"game/confirmation_nomoney.xml", 150, 90, "confirmation_nomoney"},
+            {"game/confirmation_nostars.xml", 50, 20, "confirmation_nostars"},
+            {"game/confirmation_nocoins.xml", 300, 300, "confirmation_nocoins"},
+            {"common/gift_msg.xml", 0, 0, "gift_msg"},
+        };
+        for (const sCase& c : cases)
+        {
+            cStarsDialog dialog(c.file, c.needed, c.owned);
+            ASSERT_NE(dialog.getTextWidget(), nullptr) << c.file;
+            const std::wstring& text = dialog.getTextWidget()->getText();
+            EXPECT_EQ(text.find(L"%d"), std::wstring::npos) << c.file;
+            if (c.needed != 0)
+            {
+                EXPECT_NE(text.find(std::to_wstring(c.owned)), std::wstring::npos) << c.file;
+            }
+            expectShown(dialog, c.shot);
+            typeEscape();
+            EXPECT_TRUE(ownerFrame(dialog, 0.1f)) << c.file;
+        }
+    }
+
+    TEST_F(DefaultDialogsTest, ThePaymentMethodDialogReportsItsButtons)
+    {
+        cSelectPaymentMethod dialog;
+        expectShown(dialog, "payment_method");
+        ASSERT_NE(dialog.findObject(100), nullptr);
+        ASSERT_NE(dialog.findObject(101), nullptr);
+        clickWith(370, 314, [&] { dialog.processInput(1.0f / 60.0f); });
+        EXPECT_EQ(dialog.getResult(), 100);
+        clickWith(590, 314, [&] { dialog.processInput(1.0f / 60.0f); });
+        EXPECT_EQ(dialog.getResult(), 101);
+    }
+
+    TEST_F(DefaultDialogsTest, TheWindowedNoticeAppearsAndItsCloseButtonHidesIt)
+    {
+        auto* dialog = new cSimpleDialog("common/windowed_not_available_dlg.xml");
+        dialog->m_deleteOnClose = true;
+        ASSERT_TRUE(dialog->isLoaded());
+        ASSERT_TRUE(dialog->hasChild("close"));
+        dialog->show();
+        for (int i = 0; i < 3; ++i)
+            managerFrame(0.125f);
+        ASSERT_TRUE(dialog->isOnTop());
+        EXPECT_TRUE(near(at(250, 330), 0xFFF2E6C9, 40)) << std::hex << at(250, 330);
+        screenshot("windowed_not_available_dlg");
+
+        press(480, 424);
+        managerFrame(0.125f);
+        release(480, 424);
+        managerFrame(0.125f);
+        for (int i = 0; i < 3; ++i)
+            managerFrame(0.125f);
+        EXPECT_EQ(g_dialogsManager->getLayers().size(), 1u) << "hidden, closed and deleted";
+    }
+
+    TEST_F(DefaultDialogsTest, TheFadeCoversTheScreenWithItsSprite)
+    {
+        fadeOut(0.0f, 1.0f);
+        beginFrame();
+        m_renderer->clear(1, 1, 1, 1);
+        drawFade();
+        EXPECT_TRUE(near(at(10, 10), kBlack));
+        EXPECT_TRUE(near(at(950, 630), kBlack));
+    }
+}
