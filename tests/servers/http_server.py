@@ -153,9 +153,9 @@ class Handler(socketserver.StreamRequestHandler):
 class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
     daemon_threads = True
 
-    def __init__(self, context=None):
+    def __init__(self, context=None, handler=Handler):
         self.context = context
-        super().__init__(("127.0.0.1", 0), Handler)
+        super().__init__(("127.0.0.1", 0), handler)
 
     def handle_error(self, request, client_address):
         # Clients that give up (a refused certificate, a deleted transport) are part of the tests.
@@ -180,12 +180,12 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
             secure.close()
 
 
-def tls_server(cert, key):
+def tls_server(cert, key, handler=Handler):
     if not cert:
         return None
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
-    return Server(context)
+    return Server(context, handler)
 
 
 def closed_port():

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Loopback online-services server for the services library's tests (standard library only).
+
+Binds 127.0.0.1 on port 0 like http_server.py (same arguments, same first line
+"<http> <https> <badtls> <closed>") and exits by itself after --lifetime seconds. Every port
+serves the same back end; the clients only ever use the https one.
+
+GET /services.xml: the services document, naming this server's https port for every service.
+Service paths (under /login, /tournament, /backup, /mobile, /billing + the slug):
+  <login>/get_server_time: {"utc_time": ..., "tz_offset": 0}
+  anything else: {} (the request is still logged and judged)
+Each request's "sig" is checked against --signing-key (a wrong or missing one while a key is
+set answers errorCode 1003); a "sid" the server did not hand out answers errorCode 106.
+
+Test paths (never logged):
+  GET /log: {"requests": [{"method", "path", "params": [{"name", "value", "hex"}] in wire
+      order, "sig": "ok" | "bad" | "missing"}]}
+  POST /control with a JSON object:
+      {"path": P, "answers": [A, ...]} queues the next answers of path P; each A may hold
+          "status" (default 200), "body" (text, default ""), "delay" (seconds before answering),
+          "stall" (true: a few bytes, then silence);
+      {"clear": true} forgets the log, the queued answers and the sessions;
+      {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all.
+"""
+import argparse
+import base64
+import hashlib
+import hmac
+import http.server
+import json
+import os
+import threading
+import time
+import urllib.parse
+from email import policy
+from email.parser import BytesParser
+
+from http_server import Server, closed_port, tls_server
+
+SLUG = "/quillmarch"
+SERVICES = {"loginService": "/login", "tournamentService": "/tournament", "backupService": "/backup",
+            "mobileService": "/mobile", "billingService": "/billing"}
+# Parts the clients send as bytes; the signature leaves them out.
+BINARY_PARAMS = {"profile_data"}
+STALL_SECONDS = 60
+WRONG_SIGNATURE = 1003
+UNKNOWN_SESSION = 106
+
+
+class State:
+    def __init__(self, signing_key):
+        self.lock = threading.Lock()
+        self.signing_key = signing_key
+        self.https_port = 0
+        self.log = []
+        self.scripts = {}
+        self.sessions = {}
+
+    def next_answer(self, path):
+        with self.lock:
+            queue = self.scripts.get(path)
+            return queue.pop(0) if queue else None
+
+
+def signature_of(pairs, key):
+    def unescaped(value):
+        # URL values are escaped after signing; the signature covers their plain text.
+        if value.startswith(b"http%3A") or value.startswith(b"https%3A"):
+            return urllib.parse.unquote_to_bytes(value)
+        return value
+
+    texts = sorted((name.encode(), unescaped(value)) for name, value in pairs
+                   if name != "sig" and name not in BINARY_PARAMS)
+    message = b"".join(name + b"=" + value for name, value in texts) + key
+    digest = hmac.new(key, message, hashlib.sha1).digest()
+    return base64.urlsafe_b64encode(digest)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    state = None
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.serve(b"")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0") or 0)
+        self.serve(self.rfile.read(length) if length > 0 else b"")
+
+    def params_of(self, query, body):
+        if self.command == "GET":
+            return [(name, value.encode("latin-1")) for name, value in
+                    urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="latin-1")]
+        content_type = self.headers.get("Content-Type", "")
+        message = BytesParser(policy=policy.HTTP).parsebytes(
+            b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body)
+        if not message.is_multipart():
+            return []
+        return [(part.get_param("name", header="content-disposition"), part.get_payload(decode=True) or b"")
+                for part in message.iter_parts()]
+
+    def serve(self, body):
+        path, _, query = self.path.partition("?")
+        if path == "/log":
+            with self.state.lock:
+                return self.reply(200, json.dumps({"requests": self.state.log}).encode())
+        if path == "/control":
+            return self.control(body)
+
+        params = self.params_of(query, body)
+        verdict = self.judge(params)
+        with self.state.lock:
+            self.state.log.append({
+                "method": self.command, "path": path, "sig": verdict,
+                "params": [{"name": name, "value": value.decode("utf-8", "replace"), "hex": value.hex()}
+                           for name, value in params]})
+        scripted = self.state.next_answer(path)
+        if scripted is not None:
+            return self.scripted(scripted)
+        if path == "/services.xml":
+            return self.reply(200, self.document(), "text/xml")
+        if self.state.signing_key and verdict != "ok":
+            return self.error(WRONG_SIGNATURE, "wrong signature")
+        sids = [value.decode("latin-1") for name, value in params if name == "sid"]
+        with self.state.lock:
+            now = time.monotonic()
+            known = all(self.state.sessions.get(sid, 0) > now for sid in sids)
+        if not known:
+            return self.error(UNKNOWN_SESSION, "session expired")
+        if path == SERVICES["loginService"] + SLUG + "/get_server_time":
+            return self.reply(200, json.dumps({
+                "utc_time": time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime()), "tz_offset": 0}).encode())
+        return self.reply(200, b"{}")
+
+    def judge(self, params):
+        sigs = [value for name, value in params if name == "sig"]
+        if not sigs:
+            return "missing"
+        if len(sigs) == 1 and hmac.compare_digest(sigs[0], signature_of(params, self.state.signing_key.encode())):
+            return "ok"
+        return "bad"
+
+    def document(self):
+        base = "https://127.0.0.1:%d" % self.state.https_port
+        values = "".join("<%s>%s%s</%s>" % (name, base, prefix, name) for name, prefix in SERVICES.items())
+        return ("<Services>%s<applicationSlug>%s</applicationSlug><sessionKeyLifeTime>3600</sessionKeyLifeTime>"
+                "<billingServiceRepeatTime>60</billingServiceRepeatTime></Services>" % (values, SLUG)).encode()
+
+    def control(self, body):
+        try:
+            order = json.loads(body or b"{}")
+        except ValueError:
+            return self.reply(400, b'{"error":"not JSON"}')
+        with self.state.lock:
+            if order.get("clear"):
+                self.state.log.clear()
+                self.state.scripts.clear()
+                self.state.sessions.clear()
+            if "path" in order:
+                self.state.scripts.setdefault(order["path"], []).extend(order.get("answers", []))
+            if "session" in order:
+                self.state.sessions[order["session"]] = time.monotonic() + 3600
+            if order.get("expire_sessions"):
+                self.state.sessions.clear()
+        return self.reply(200, b"{}")
+
+    def scripted(self, answer):
+        time.sleep(float(answer.get("delay", 0)))
+        if answer.get("stall"):
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789")
+            self.wfile.flush()
+            time.sleep(STALL_SECONDS)
+            return
+        self.reply(int(answer.get("status", 200)), answer.get("body", "").encode("utf-8"))
+
+    def error(self, code, message):
+        self.reply(200, json.dumps({"errorCode": code, "errorMessage": message}).encode())
+
+    def reply(self, status, body, content_type="application/json"):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+        self.close_connection = True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--bad-cert")
+    parser.add_argument("--bad-key")
+    parser.add_argument("--signing-key", default="test-signing-key")
+    parser.add_argument("--lifetime", type=float, default=120.0)
+    args = parser.parse_args()
+
+    Handler.state = State(args.signing_key)
+    servers = [Server(None, Handler), tls_server(args.cert, args.key, Handler),
+               tls_server(args.bad_cert, args.bad_key, Handler)]
+    for server in servers:
+        if server:
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+    ports = [server.server_address[1] if server else 0 for server in servers]
+    Handler.state.https_port = ports[1]
+    print(*ports, closed_port(), flush=True)
+    time.sleep(args.lifetime)
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()
