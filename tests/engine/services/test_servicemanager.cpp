@@ -4,6 +4,7 @@
 #include "fakeclient.h"
 #include "servicestest.h"
 
+#include "debug.h"
 #include "services/loginclient.h"
 #include "services/servertime.h"
 #include "services/servicemanager.h"
@@ -251,5 +252,44 @@ TEST_F(ServiceManager, ServerTimeReplies)
             EXPECT_EQ(m_times[0].utc_time, c.utc) << c.body;
             EXPECT_EQ(m_times[0].tz_offset, c.offset) << c.body;
         }
+    }
+}
+
+// Run by the engine_services_trace test, which sets QUILLMARCH_TRACE: the trace never carries the
+// signing key, a session id or a signature, whatever fails.
+TEST_F(ServiceManager, TraceHoldsNoSecrets)
+{
+    if (!Engine::isTraceEnabled())
+        GTEST_SKIP() << "needs QUILLMARCH_TRACE";
+    testing::internal::CaptureStderr();
+    {
+        cServiceManager& manager = start(0x10);
+        zbk::transports::RequestParams params;
+        zbk::transports::addTextParam(params, "sid", "secret-session-id");
+        std::vector<std::string> sigs;
+        sReply replies;
+        script("/login/quillmarch/broken", R"([{"body": "{broken"}, {"status": 500, "body": "x"}])");
+        ASSERT_TRUE(manager.get(httpsUrl("/login/quillmarch/broken"), 1, recordReply, &replies, params));
+        ASSERT_TRUE(manager.post(httpsUrl("/login/quillmarch/broken"), 2, recordReply, &replies, params));
+        ASSERT_TRUE(manager.get(closedUrl("/x"), 3, recordReply, &replies, params));
+        ASSERT_TRUE(manager.get(badTlsUrl("/x"), 4, recordReply, &replies, params));
+        EXPECT_FALSE(manager.get(httpUrl("/x"), 5, recordReply, &replies, params));
+        ASSERT_TRUE(pumpService(manager, [&replies] { return replies.calls >= 4; }));
+        zbk::transports::sHttpRequest request(198, &zbk::cServerTime::responseRecieved, nullptr);
+        request.m_body.assign({'{', 'x'});
+        zbk::cServerTime time;
+        zbk::cServerTime::responseRecieved(&request, &request.m_body, &time);
+        for (const sLogged& entry : serverLog())
+            if (entry.value("sig") != "<absent>")
+                sigs.push_back(entry.value("sig"));
+        zbk::destroyServiceManager();
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_NE(trace.find("JSON parse error"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find(kSigningKey), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("secret-session-id"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("sig="), std::string::npos) << trace;
+        ASSERT_FALSE(sigs.empty());
+        for (const std::string& sig : sigs)
+            EXPECT_EQ(trace.find(sig), std::string::npos) << trace;
     }
 }
