@@ -196,6 +196,27 @@ def closed_port():
     return port
 
 
+def start_servers(args, handler):
+    """Starts the plain, TLS and bad-TLS servers with the handler; returns their ports (0 for
+    one not served)."""
+    servers = [Server(None, handler), tls_server(args.cert, args.key, handler),
+               tls_server(args.bad_cert, args.bad_key, handler)]
+    for server in servers:
+        if server:
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+    return [server.server_address[1] if server else 0 for server in servers]
+
+
+def serve(args, handler, on_ports=None):
+    """Serves until the lifetime ends, after printing the first line of ports."""
+    ports = start_servers(args, handler)
+    if on_ports:
+        on_ports(ports)
+    print(*ports, closed_port(), flush=True)
+    time.sleep(args.lifetime)
+    os._exit(0)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
@@ -205,14 +226,7 @@ def main():
     parser.add_argument("--lifetime", type=float, default=120.0)
     args = parser.parse_args()
 
-    servers = [Server(), tls_server(args.cert, args.key), tls_server(args.bad_cert, args.bad_key)]
-    for server in servers:
-        if server:
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-    ports = [server.server_address[1] if server else 0 for server in servers]
-    print(*ports, closed_port(), flush=True)
-    time.sleep(args.lifetime)
-    os._exit(0)
+    serve(args, Handler)
 
 
 if __name__ == "__main__":

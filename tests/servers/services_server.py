@@ -28,14 +28,13 @@ import hashlib
 import hmac
 import http.server
 import json
-import os
 import threading
 import time
 import urllib.parse
 from email import policy
 from email.parser import BytesParser
 
-from http_server import Server, closed_port, tls_server
+from http_server import serve
 
 SLUG = "/quillmarch"
 SERVICES = {"loginService": "/login", "tournamentService": "/tournament", "backupService": "/backup",
@@ -200,16 +199,7 @@ def main():
     args = parser.parse_args()
 
     Handler.state = State(args.signing_key)
-    servers = [Server(None, Handler), tls_server(args.cert, args.key, Handler),
-               tls_server(args.bad_cert, args.bad_key, Handler)]
-    for server in servers:
-        if server:
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-    ports = [server.server_address[1] if server else 0 for server in servers]
-    Handler.state.https_port = ports[1]
-    print(*ports, closed_port(), flush=True)
-    time.sleep(args.lifetime)
-    os._exit(0)
+    serve(args, Handler, lambda ports: setattr(Handler.state, "https_port", ports[1]))
 
 
 if __name__ == "__main__":

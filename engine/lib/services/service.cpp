@@ -151,8 +151,7 @@ namespace zbk
         }
     }
 
-    bool iService::post(const std::string& url, int type, transports::ResponseCallback callback, void* context,
-                        transports::RequestParams params)
+    bool iService::prepareRequest(const std::string& url, int type, transports::RequestParams& params)
     {
         if (!m_transport)
             return false;
@@ -161,9 +160,16 @@ namespace zbk
             Engine::debugLog("Services: request %d not sent, its address is not https", type);
             return false;
         }
+        // Signed first, escaped after: the signature covers the plain texts.
         addCommonParams(params);
         escapeUrlParams(params);
-        return m_transport->post(url, type, callback, context, params);
+        return true;
+    }
+
+    bool iService::post(const std::string& url, int type, transports::ResponseCallback callback, void* context,
+                        transports::RequestParams params)
+    {
+        return prepareRequest(url, type, params) && m_transport->post(url, type, callback, context, params);
     }
 
     bool iService::get(const std::string& url, int type, transports::ResponseCallback callback, void* context)
@@ -174,15 +180,7 @@ namespace zbk
     bool iService::get(const std::string& url, int type, transports::ResponseCallback callback, void* context,
                        transports::RequestParams params)
     {
-        if (!m_transport)
-            return false;
-        if (!isSecureUrl(url))
-        {
-            Engine::debugLog("Services: request %d not sent, its address is not https", type);
-            return false;
-        }
-        addCommonParams(params);
-        escapeUrlParams(params);
-        return m_transport->getWithParams(url, type, callback, context, params);
+        return prepareRequest(url, type, params) &&
+               m_transport->getWithParams(url, type, callback, context, params);
     }
 }

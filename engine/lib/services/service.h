@@ -68,6 +68,10 @@ namespace zbk
                                            void* context);
 
     protected:
+        // Refuses what may not be sent, then adds the common parameters and escapes URL values;
+        // false when the request must not go.
+        bool prepareRequest(const std::string& url, int type, transports::RequestParams& params);
+
         std::map<std::string, iServiceClient*> m_clients;
         transports::iHttpTransport* m_transport = nullptr;
         ServiceValues m_values;
