@@ -8,9 +8,15 @@ serves the same back end; the clients only ever use the https one.
 GET /services.xml: the services document, naming this server's https port for every service.
 Service paths (under /login, /tournament, /backup, /mobile, /billing + the slug):
   <login>/get_server_time: {"utc_time": ..., "tz_offset": 0}
+  <login>/register/simple (device_id, platform): a new user: {"user_id", "session_key"}
+  <login>/login/simple (user_id, device_id, platform): {"session_key"}, or errorCode 1003 for
+      a user the server does not know
+  <login>/bind_social_network (user_id, network_type, network_user_id): the user record
+      {"user_id", "social_accounts": {type: id}, "user_info": [{"lang", "utc_offset"}]}
   anything else: {} (the request is still logged and judged)
 Each request's "sig" is checked against --signing-key (a wrong or missing one while a key is
-set answers errorCode 1003); a "sid" the server did not hand out answers errorCode 106.
+set answers errorCode 101); a "sid" the server did not hand out answers errorCode 106, except
+on login and registration, which hand out new sessions.
 
 Test paths (never logged):
   GET /log: {"requests": [{"method", "path", "params": [{"name", "value", "hex"}] in wire
@@ -19,7 +25,7 @@ Test paths (never logged):
       {"path": P, "answers": [A, ...]} queues the next answers of path P; each A may hold
           "status" (default 200), "body" (text, default ""), "delay" (seconds before answering),
           "stall" (true: a few bytes, then silence);
-      {"clear": true} forgets the log, the queued answers and the sessions;
+      {"clear": true} forgets the log, the queued answers, the users and the sessions;
       {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all.
 """
 import argparse
@@ -28,6 +34,7 @@ import hashlib
 import hmac
 import http.server
 import json
+import os
 import threading
 import time
 import urllib.parse
@@ -42,8 +49,11 @@ SERVICES = {"loginService": "/login", "tournamentService": "/tournament", "backu
 # Parts the clients send as bytes; the signature leaves them out.
 BINARY_PARAMS = {"profile_data"}
 STALL_SECONDS = 60
-WRONG_SIGNATURE = 1003
+WRONG_SIGNATURE = 101
 UNKNOWN_SESSION = 106
+UNKNOWN_USER = 1003
+SESSION_SECONDS = 3600
+LOGIN = SERVICES["loginService"] + SLUG
 
 
 class State:
@@ -54,6 +64,13 @@ class State:
         self.log = []
         self.scripts = {}
         self.sessions = {}
+        self.users = {}
+
+    def new_session(self, user_id):
+        # Called with the lock held.
+        sid = "s%d-%s" % (user_id, os.urandom(6).hex())
+        self.sessions[sid] = time.monotonic() + SESSION_SECONDS
+        return sid
 
     def next_answer(self, path):
         with self.lock:
@@ -123,16 +140,55 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, self.document(), "text/xml")
         if self.state.signing_key and verdict != "ok":
             return self.error(WRONG_SIGNATURE, "wrong signature")
+        fields = {name: value.decode("utf-8", "replace") for name, value in params}
+        if path == LOGIN + "/register/simple":
+            return self.answer(self.register(fields))
+        if path == LOGIN + "/login/simple":
+            return self.answer(self.login(fields))
         sids = [value.decode("latin-1") for name, value in params if name == "sid"]
         with self.state.lock:
             now = time.monotonic()
             known = all(self.state.sessions.get(sid, 0) > now for sid in sids)
         if not known:
             return self.error(UNKNOWN_SESSION, "session expired")
-        if path == SERVICES["loginService"] + SLUG + "/get_server_time":
-            return self.reply(200, json.dumps({
-                "utc_time": time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime()), "tz_offset": 0}).encode())
+        if path == LOGIN + "/get_server_time":
+            return self.answer({"utc_time": time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime()), "tz_offset": 0})
+        if path == LOGIN + "/bind_social_network":
+            return self.answer(self.bind(fields))
         return self.reply(200, b"{}")
+
+    def register(self, fields):
+        with self.state.lock:
+            user_id = len(self.state.users) + 1
+            self.state.users[user_id] = {"device_id": fields.get("device_id", ""), "social_accounts": {}}
+            return {"user_id": user_id, "session_key": self.state.new_session(user_id)}
+
+    def login(self, fields):
+        try:
+            user_id = int(fields.get("user_id", ""))
+        except ValueError:
+            user_id = 0
+        with self.state.lock:
+            if user_id not in self.state.users:
+                return {"errorCode": UNKNOWN_USER, "errorMessage": "unknown user"}
+            return {"session_key": self.state.new_session(user_id)}
+
+    def bind(self, fields):
+        try:
+            user_id = int(fields.get("user_id", ""))
+            network = int(fields.get("network_type", ""))
+        except ValueError:
+            return {"errorCode": 1, "errorMessage": "bad binding"}
+        with self.state.lock:
+            user = self.state.users.get(user_id)
+            if user is None:
+                return {"errorCode": UNKNOWN_USER, "errorMessage": "unknown user"}
+            user["social_accounts"][str(network)] = fields.get("network_user_id", "")
+            return {"user_id": user_id, "social_accounts": dict(user["social_accounts"]),
+                    "user_info": [{"lang": "en", "utc_offset": 0}]}
+
+    def answer(self, document):
+        self.reply(200, json.dumps(document).encode())
 
     def judge(self, params):
         sigs = [value for name, value in params if name == "sig"]
@@ -158,10 +214,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.state.log.clear()
                 self.state.scripts.clear()
                 self.state.sessions.clear()
+                self.state.users.clear()
             if "path" in order:
                 self.state.scripts.setdefault(order["path"], []).extend(order.get("answers", []))
             if "session" in order:
-                self.state.sessions[order["session"]] = time.monotonic() + 3600
+                self.state.sessions[order["session"]] = time.monotonic() + SESSION_SECONDS
             if order.get("expire_sessions"):
                 self.state.sessions.clear()
         return self.reply(200, b"{}")
@@ -176,7 +233,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.reply(int(answer.get("status", 200)), answer.get("body", "").encode("utf-8"))
 
     def error(self, code, message):
-        self.reply(200, json.dumps({"errorCode": code, "errorMessage": message}).encode())
+        self.answer({"errorCode": code, "errorMessage": message})
 
     def reply(self, status, body, content_type="application/json"):
         self.send_response(status)

@@ -10,7 +10,10 @@
 #include "services/servicemanager.h"
 #include "services/transports/servicenames.h"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
+#include <memory>
 
 using namespace servicestest;
 using zbk::cServiceManager;
@@ -292,4 +295,38 @@ TEST_F(ServiceManager, TraceHoldsNoSecrets)
         for (const std::string& sig : sigs)
             EXPECT_EQ(trace.find(sig), std::string::npos) << trace;
     }
+}
+
+// The server's login paths, which the login client will use: registration hands out a user and
+// a session, login knows only registered users, and the session then opens the other paths.
+TEST_F(ServiceManager, ServerRegistersAndLogsIn)
+{
+    cServiceManager& manager = start(0);
+    auto send = [&](const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        zbk::transports::RequestParams params;
+        for (const auto& [name, value] : fields)
+            zbk::transports::addTextParam(params, name, value);
+        sReply reply;
+        EXPECT_TRUE(manager.post(httpsUrl("/login/quillmarch" + path), 0, recordReply, &reply, params));
+        EXPECT_TRUE(pumpService(manager, [&reply] { return reply.calls > 0; }));
+        std::vector<uint8_t> body(reply.body.begin(), reply.body.end());
+        auto document = std::make_shared<rapidjson::Document>();
+        EXPECT_TRUE(zbk::transports::parseJsonReply(body, *document)) << reply.body;
+        return std::make_pair(document, std::make_shared<std::vector<uint8_t>>(std::move(body)));
+    };
+    const auto registered = send("/register/simple", {{"device_id", "linux"}, {"platform", "4"}});
+    ASSERT_TRUE(registered.first->HasMember("user_id") && registered.first->HasMember("session_key"));
+    const std::string userId = std::to_string((*registered.first)["user_id"].GetInt());
+    const std::string sid = (*registered.first)["session_key"].GetString();
+
+    const auto loggedIn = send("/login/simple", {{"user_id", userId}, {"device_id", "linux"}, {"platform", "4"}});
+    EXPECT_TRUE(loggedIn.first->HasMember("session_key"));
+    const auto unknown = send("/login/simple", {{"user_id", "999"}, {"device_id", "linux"}, {"platform", "4"}});
+    EXPECT_EQ((*unknown.first)["errorCode"].GetInt(), 1003);
+
+    const auto bound = send("/bind_social_network",
+                            {{"sid", sid}, {"user_id", userId}, {"network_type", "1"}, {"network_user_id", "fb1"}});
+    ASSERT_TRUE(bound.first->HasMember("social_accounts")) << nettest::stringOf(*bound.first, "errorMessage");
+    EXPECT_EQ(nettest::stringOf((*bound.first)["social_accounts"], "1"), "fb1");
 }
