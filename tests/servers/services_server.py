@@ -35,13 +35,16 @@ import hmac
 import http.server
 import json
 import os
+import sys
 import threading
 import time
 import urllib.parse
 from email import policy
 from email.parser import BytesParser
 
-from http_server import serve
+# Imported from the source tree, which must stay free of compiled files.
+sys.dont_write_bytecode = True
+from http_server import serve  # noqa: E402
 
 SLUG = "/quillmarch"
 SERVICES = {"loginService": "/login", "tournamentService": "/tournament", "backupService": "/backup",
