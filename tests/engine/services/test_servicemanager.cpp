@@ -196,20 +196,23 @@ TEST_F(ServiceManager, SignatureCoversEveryTextParameter)
 TEST_F(ServiceManager, ClientReplacedMidRequestIsNeverCalled)
 {
     cServiceManager& manager = start(0);
-    script("/login/quillmarch/slow", R"([{"delay": 0.3}, {"delay": 0.3}])");
+    // The replaced client's reply comes first, so it has surely arrived once the other has.
+    script("/login/quillmarch/early", R"([{"delay": 0.2}])");
+    script("/login/quillmarch/late", R"([{"delay": 0.6}])");
     sClientCounts goneCounts;
     sClientCounts keptCounts;
     auto* gone = new cAskingClient(goneCounts);
     auto* kept = new cAskingClient(keptCounts);
     manager.registerClient("gone", gone);
     manager.registerClient("kept", kept);
-    ASSERT_TRUE(gone->ask(httpsUrl("/login/quillmarch/slow")));
-    ASSERT_TRUE(kept->ask(httpsUrl("/login/quillmarch/slow")));
+    ASSERT_TRUE(gone->ask(httpsUrl("/login/quillmarch/early")));
+    ASSERT_TRUE(kept->ask(httpsUrl("/login/quillmarch/late")));
     manager.registerClient("gone", new cFakeClient(goneCounts));
     EXPECT_EQ(goneCounts.deleted, 1);
     ASSERT_TRUE(pumpService(manager, [kept] { return kept->m_replies > 0; }));
-    for (int i = 0; i < 50; ++i)
-        manager.update(0.01f);
+    // The counts live on this stack: the clients go first.
+    zbk::destroyServiceManager();
+    EXPECT_EQ(keptCounts.deleted, 1);
 }
 
 TEST_F(ServiceManager, ServerTimeReplies)

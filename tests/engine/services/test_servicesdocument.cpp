@@ -39,6 +39,8 @@ namespace
         }
 
     protected:
+        // Before the service, so they outlive the clients it deletes.
+        sClientCounts m_counts[2];
         cServiceManager m_service;
         int m_notices = 0;
     };
@@ -46,7 +48,7 @@ namespace
 
 TEST_F(ServicesDocument, DownloadConfiguresClientsAndTellsListeners)
 {
-    sClientCounts counts;
+    sClientCounts& counts = m_counts[0];
     m_service.registerClient("fake", new cFakeClient(counts));
     m_service.getListeners().add(zbq::delegates::newDelegate(this, &ServicesDocument::countNotice));
     m_service.downloadServices(documentUrl());
@@ -71,8 +73,8 @@ TEST_F(ServicesDocument, DownloadConfiguresClientsAndTellsListeners)
 
 TEST_F(ServicesDocument, SecondDocumentOverwritesNamedValuesAndConfiguresOnlyNewClients)
 {
-    sClientCounts early;
-    sClientCounts late;
+    sClientCounts& early = m_counts[0];
+    sClientCounts& late = m_counts[1];
     m_service.getListeners().add(zbq::delegates::newDelegate(this, &ServicesDocument::countNotice));
     m_service.registerClient("early", new cFakeClient(early));
     read("<Services><loginService>https://a/</loginService><applicationSlug>s1</applicationSlug></Services>");
