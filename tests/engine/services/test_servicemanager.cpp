@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace servicestest;
 using zbk::cServiceManager;
@@ -332,4 +333,28 @@ TEST_F(ServiceManager, ServerRegistersAndLogsIn)
                             {{"sid", sid}, {"user_id", userId}, {"network_type", "1"}, {"network_user_id", "fb1"}});
     ASSERT_TRUE(bound.first->HasMember("social_accounts")) << nettest::stringOf(*bound.first, "errorMessage");
     EXPECT_EQ(nettest::stringOf((*bound.first)["social_accounts"], "1"), "fb1");
+}
+
+// Session errors ask the login client to connect again (with or without a manager), then every
+// code reaches the error listeners as it came.
+TEST_F(ServiceManager, ErrorsReachTheListeners)
+{
+    struct sHeard
+    {
+        std::vector<std::tuple<int, int, std::string>> errors;
+        void hear(const int& type, const int& code, const std::string& message) { errors.emplace_back(type, code, message); }
+    };
+    sHeard heard;
+    zbk::cServerTime loose;
+    loose.getErrorListeners().add(zbq::delegates::newDelegate(&heard, &sHeard::hear));
+    loose.reportError(1, 107, "lost");
+
+    zbk::createServiceManager(kSigningKey, "", 0x10, nullptr, 4);
+    auto* time = getServiceManager()->getClient(zbk::names::kServerTime);
+    time->getErrorListeners().add(zbq::delegates::newDelegate(&heard, &sHeard::hear));
+    for (const int code : {105, 106, 108, 109})
+        time->reportError(2, code, "m");
+    ASSERT_EQ(heard.errors.size(), 5u);
+    EXPECT_EQ(heard.errors[0], std::make_tuple(1, 107, std::string("lost")));
+    EXPECT_EQ(std::get<1>(heard.errors[4]), 109);
 }
