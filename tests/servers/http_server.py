@@ -217,16 +217,19 @@ def serve(args, handler, on_ports=None):
     os._exit(0)
 
 
-def main():
+def argument_parser():
+    """The arguments every loopback HTTP server takes: certificates and lifetime."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--bad-cert")
     parser.add_argument("--bad-key")
     parser.add_argument("--lifetime", type=float, default=120.0)
-    args = parser.parse_args()
+    return parser
 
-    serve(args, Handler)
+
+def main():
+    serve(argument_parser().parse_args(), Handler)
 
 
 if __name__ == "__main__":

@@ -28,7 +28,6 @@ Test paths (never logged):
       {"clear": true} forgets the log, the queued answers, the users and the sessions;
       {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all.
 """
-import argparse
 import base64
 import hashlib
 import hmac
@@ -44,7 +43,7 @@ from email.parser import BytesParser
 
 # Imported from the source tree, which must stay free of compiled files.
 sys.dont_write_bytecode = True
-from http_server import serve  # noqa: E402
+from http_server import argument_parser, serve  # noqa: E402
 
 SLUG = "/quillmarch"
 SERVICES = {"loginService": "/login", "tournamentService": "/tournament", "backupService": "/backup",
@@ -249,13 +248,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--cert")
-    parser.add_argument("--key")
-    parser.add_argument("--bad-cert")
-    parser.add_argument("--bad-key")
+    parser = argument_parser()
     parser.add_argument("--signing-key", default="test-signing-key")
-    parser.add_argument("--lifetime", type=float, default=120.0)
     args = parser.parse_args()
 
     Handler.state = State(args.signing_key)
