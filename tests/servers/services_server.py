@@ -13,6 +13,12 @@ Service paths (under /login, /tournament, /backup, /mobile, /billing + the slug)
       a user the server does not know
   <login>/bind_social_network (user_id, network_type, network_user_id): the user record
       {"user_id", "social_accounts": {type: id}, "user_info": [{"lang", "utc_offset"}]}
+  <backup>/save_profile (app_id, human_name, score, profile_hash, profile_data as bytes): keeps
+      the profile when profile_hash is the lower-case SHA-1 of the bytes: {"profile_id"}, else
+      errorCode 1005
+  <backup>/list_profiles (app_id): [{"human_name", "updated", "created", "profile_id", "score"}]
+  <backup>/get_profile (app_id, profile_id): {"profile_hash", "profile_data" (Base64)}, or
+      errorCode 1004 for an unknown profile
   anything else: {} (the request is still logged and judged)
 Each request's "sig" is checked against --signing-key (a wrong or missing one while a key is
 set answers errorCode 101); a "sid" the server did not hand out answers errorCode 106, except
@@ -25,7 +31,7 @@ Test paths (never logged):
       {"path": P, "answers": [A, ...]} queues the next answers of path P; each A may hold
           "status" (default 200), "body" (text, default ""), "delay" (seconds before answering),
           "stall" (true: a few bytes, then silence);
-      {"clear": true} forgets the log, the queued answers, the users and the sessions;
+      {"clear": true} forgets the log, the queued answers, the users, the profiles and the sessions;
       {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all.
 """
 import base64
@@ -54,8 +60,11 @@ STALL_SECONDS = 60
 WRONG_SIGNATURE = 101
 UNKNOWN_SESSION = 106
 UNKNOWN_USER = 1003
+UNKNOWN_PROFILE = 1004
+WRONG_HASH = 1005
 SESSION_SECONDS = 3600
 LOGIN = SERVICES["loginService"] + SLUG
+BACKUP = SERVICES["backupService"] + SLUG
 
 
 class State:
@@ -67,6 +76,7 @@ class State:
         self.scripts = {}
         self.sessions = {}
         self.users = {}
+        self.profiles = []
 
     def new_session(self, user_id):
         # Called with the lock held.
@@ -157,6 +167,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer({"utc_time": time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime()), "tz_offset": 0})
         if path == LOGIN + "/bind_social_network":
             return self.answer(self.bind(fields))
+        if path == BACKUP + "/save_profile":
+            return self.answer(self.save_profile(fields, dict(params).get("profile_data", b"")))
+        if path == BACKUP + "/list_profiles":
+            with self.state.lock:
+                return self.answer([{key: profile[key] for key in
+                                     ("human_name", "updated", "created", "profile_id", "score")}
+                                    for profile in self.state.profiles if profile["app_id"] == fields.get("app_id")])
+        if path == BACKUP + "/get_profile":
+            return self.answer(self.get_profile(fields))
         return self.reply(200, b"{}")
 
     def register(self, fields):
@@ -189,6 +208,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return {"user_id": user_id, "social_accounts": dict(user["social_accounts"]),
                     "user_info": [{"lang": "en", "utc_offset": 0}]}
 
+    def save_profile(self, fields, data):
+        if hashlib.sha1(data).hexdigest() != fields.get("profile_hash"):
+            return {"errorCode": WRONG_HASH, "errorMessage": "profile hash does not match"}
+        try:
+            score = int(fields.get("score", "0"))
+        except ValueError:
+            score = 0
+        stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime())
+        with self.state.lock:
+            profile_id = len(self.state.profiles) + 1
+            self.state.profiles.append({
+                "app_id": fields.get("app_id"), "human_name": fields.get("human_name", ""), "score": score,
+                "updated": stamp, "created": stamp, "profile_id": profile_id,
+                "profile_hash": fields["profile_hash"], "profile_data": base64.b64encode(data).decode()})
+        return {"profile_id": profile_id}
+
+    def get_profile(self, fields):
+        with self.state.lock:
+            for profile in self.state.profiles:
+                if str(profile["profile_id"]) == fields.get("profile_id") and profile["app_id"] == fields.get("app_id"):
+                    return {"profile_hash": profile["profile_hash"], "profile_data": profile["profile_data"]}
+        return {"errorCode": UNKNOWN_PROFILE, "errorMessage": "no such profile"}
+
     def answer(self, document):
         self.reply(200, json.dumps(document).encode())
 
@@ -217,6 +259,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.state.scripts.clear()
                 self.state.sessions.clear()
                 self.state.users.clear()
+                self.state.profiles.clear()
             if "path" in order:
                 self.state.scripts.setdefault(order["path"], []).extend(order.get("answers", []))
             if "session" in order:

@@ -8,11 +8,14 @@
 #include "services/loginclient.h"
 #include "services/servertime.h"
 #include "services/servicemanager.h"
+#include "services/transports/base64.h"
 #include "services/transports/servicenames.h"
+#include "services/transports/sha1.h"
 
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <tuple>
 
@@ -357,4 +360,47 @@ TEST_F(ServiceManager, ErrorsReachTheListeners)
     ASSERT_EQ(heard.errors.size(), 5u);
     EXPECT_EQ(heard.errors[0], std::make_tuple(1, 107, std::string("lost")));
     EXPECT_EQ(std::get<1>(heard.errors[4]), 109);
+}
+
+// The server's profile backup paths, which the profile backup client will use: a profile is kept
+// only with its right hash and comes back whole.
+TEST_F(ServiceManager, ServerKeepsProfilesByHash)
+{
+    cServiceManager& manager = start(0);
+    const std::vector<uint8_t> data = {'P', 0, 1, 2, 0xFF, 0};
+    zbk::crypto::cSha1 sha;
+    sha.update(data.data(), static_cast<uint32_t>(data.size()));
+    sha.final();
+    std::string hash;
+    sha.reportHashString(&hash);
+    std::transform(hash.begin(), hash.end(), hash.begin(), [](unsigned char c) { return std::tolower(c); });
+
+    auto send = [&](const std::string& path, const std::string& hashText, bool post)
+    {
+        zbk::transports::RequestParams params;
+        zbk::transports::addTextParam(params, "app_id", "quillmarch");
+        zbk::transports::addTextParam(params, "profile_id", "1");
+        zbk::transports::addTextParam(params, "human_name", "Ann");
+        zbk::transports::addTextParam(params, "score", "12");
+        zbk::transports::addTextParam(params, "profile_hash", hashText);
+        params.emplace("profile_data", zbk::transports::sRequestParam(data));
+        sReply reply;
+        const std::string url = httpsUrl("/backup/quillmarch" + path);
+        EXPECT_TRUE(post ? manager.post(url, 2, recordReply, &reply, params)
+                         : manager.get(url, 1, recordReply, &reply, params));
+        EXPECT_TRUE(pumpService(manager, [&reply] { return reply.calls > 0; }));
+        return reply.body;
+    };
+    EXPECT_NE(send("/save_profile", std::string(40, '0'), true).find("1005"), std::string::npos);
+    EXPECT_EQ(send("/save_profile", hash, true), R"({"profile_id": 1})");
+    EXPECT_NE(send("/list_profiles", "", false).find(R"("human_name": "Ann")"), std::string::npos);
+
+    std::string got = send("/get_profile", "", false);
+    std::vector<uint8_t> body(got.begin(), got.end());
+    rapidjson::Document document;
+    ASSERT_TRUE(zbk::transports::parseJsonReply(body, document)) << got;
+    EXPECT_EQ(nettest::stringOf(document, "profile_hash"), hash);
+    EXPECT_EQ(zbk::base64Decode(nettest::stringOf(document, "profile_data")), data);
+    for (const sLogged& entry : serverLog())
+        EXPECT_EQ(entry.sig, entry.path == "/services.xml" ? "missing" : "ok") << entry.path;
 }
