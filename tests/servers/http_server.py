@@ -153,9 +153,9 @@ class Handler(socketserver.StreamRequestHandler):
 class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
     daemon_threads = True
 
-    def __init__(self, context=None):
+    def __init__(self, context=None, handler=Handler):
         self.context = context
-        super().__init__(("127.0.0.1", 0), Handler)
+        super().__init__(("127.0.0.1", 0), handler)
 
     def handle_error(self, request, client_address):
         # Clients that give up (a refused certificate, a deleted transport) are part of the tests.
@@ -180,12 +180,12 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
             secure.close()
 
 
-def tls_server(cert, key):
+def tls_server(cert, key, handler=Handler):
     if not cert:
         return None
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
-    return Server(context)
+    return Server(context, handler)
 
 
 def closed_port():
@@ -196,23 +196,40 @@ def closed_port():
     return port
 
 
-def main():
+def start_servers(args, handler):
+    """Starts the plain, TLS and bad-TLS servers with the handler; returns their ports (0 for
+    one not served)."""
+    servers = [Server(None, handler), tls_server(args.cert, args.key, handler),
+               tls_server(args.bad_cert, args.bad_key, handler)]
+    for server in servers:
+        if server:
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+    return [server.server_address[1] if server else 0 for server in servers]
+
+
+def serve(args, handler, on_ports=None):
+    """Serves until the lifetime ends, after printing the first line of ports."""
+    ports = start_servers(args, handler)
+    if on_ports:
+        on_ports(ports)
+    print(*ports, closed_port(), flush=True)
+    time.sleep(args.lifetime)
+    os._exit(0)
+
+
+def argument_parser():
+    """The arguments every loopback HTTP server takes: certificates and lifetime."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--bad-cert")
     parser.add_argument("--bad-key")
     parser.add_argument("--lifetime", type=float, default=120.0)
-    args = parser.parse_args()
+    return parser
 
-    servers = [Server(), tls_server(args.cert, args.key), tls_server(args.bad_cert, args.bad_key)]
-    for server in servers:
-        if server:
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-    ports = [server.server_address[1] if server else 0 for server in servers]
-    print(*ports, closed_port(), flush=True)
-    time.sleep(args.lifetime)
-    os._exit(0)
+
+def main():
+    serve(argument_parser().parse_args(), Handler)
 
 
 if __name__ == "__main__":

@@ -29,6 +29,10 @@ namespace Engine
     // Header lines of a request, in order: (name, value), sent as "name:value".
     using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+    // Parts of a multipart form in order: (name, value); a value keeps its whole length, zero
+    // bytes included.
+    using HttpFormParts = std::vector<std::pair<std::string, std::string>>;
+
     // The completion: (tag, answer bytes, user value, outcome). The bytes may be read or moved
     // from; they are destroyed right after the call.
     using HttpCallback =
@@ -49,6 +53,10 @@ namespace Engine
         // null; false when the request could not be queued.
         virtual bool postForm(const char* url, int32_t tag, HttpCallback callback, intptr_t userData, ...)
             __attribute__((sentinel)) = 0;
+        // POST of a multipart form of the parts, each value sent whole; false when the request
+        // could not be queued.
+        virtual bool postParts(const char* url, int32_t tag, const HttpFormParts& parts, HttpCallback callback,
+                               intptr_t userData) = 0;
         // GET of url + "?" + query (the bare url when the query is empty or null). The query is
         // already encoded (see buildQuery); false when the request could not be queued.
         virtual bool get(const char* url, int32_t tag, const HttpHeaders& headers, const char* query,

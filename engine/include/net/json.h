@@ -22,6 +22,11 @@ namespace Engine
     // not be used.
     bool parseJsonResponse(std::vector<uint8_t>& body, rapidjson::Document& document);
 
+    // Parses the body as a JSON object or array read up to its first zero byte (what follows it
+    // is ignored), within the same depth and number checks; error answers are not refused. The
+    // body keeps its length; on false the reason goes to the debug trace.
+    bool parseJsonUpToZero(std::vector<uint8_t>& body, rapidjson::Document& document);
+
     // The same for a transport's answer: a failed transfer or a status other than 2xx is refused
     // whatever its body holds.
     bool parseJsonResponse(const sHttpResult& result, std::vector<uint8_t>& body, rapidjson::Document& document);

@@ -34,6 +34,9 @@ namespace Engine
         // POST of a multipart form from name, value pairs ending at the first null.
         bool postForm(const char* url, int32_t tag, HttpCallback callback, intptr_t userData, ...) override
             __attribute__((sentinel));
+        // POST of a multipart form of the parts, each value whole.
+        bool postParts(const char* url, int32_t tag, const HttpFormParts& parts, HttpCallback callback,
+                       intptr_t userData) override;
         // GET of url, with "?" and the query when there is one.
         bool get(const char* url, int32_t tag, const HttpHeaders& headers, const char* query, HttpCallback callback,
                  intptr_t userData) override;
@@ -44,7 +47,7 @@ namespace Engine
                   HttpCallback callback, intptr_t userData) override;
 
     private:
-        using FormFields = std::vector<std::pair<std::string, std::string>>;
+        using FormFields = HttpFormParts;
         enum class eMethod { get, post, put, form };
 
         // What one request call asks for, beyond its record.

@@ -187,8 +187,14 @@ namespace Engine
             fields.emplace_back(name, value);
         }
         va_end(args);
+        return postParts(url, tag, fields, std::move(callback), userData);
+    }
+
+    bool cCurlHttpTransport::postParts(const char* url, int32_t tag, const HttpFormParts& parts, HttpCallback callback,
+                                       intptr_t userData)
+    {
         auto request = makeRecord(tag, std::move(callback), userData);
-        return startTransfer(url, {eMethod::form, url ? url : "", nullptr, &fields}, std::move(request));
+        return startTransfer(url, {eMethod::form, url ? url : "", nullptr, &parts}, std::move(request));
     }
 
     bool cCurlHttpTransport::get(const char* url, int32_t tag, const HttpHeaders& headers, const char* query,

@@ -15,9 +15,10 @@ namespace Engine
     namespace
     {
         // Why the body cannot be handed to the in-place parser, or null. A zero byte would end
-        // the text early (so "[1]" and garbage after a zero would pass), and the parser and every
-        // walk over the document recurse once per nesting level.
-        const char* screenBody(const std::vector<uint8_t>& body)
+        // the text early (so "[1]" and garbage after a zero would pass) unless the caller reads
+        // only up to it, and the parser and every walk over the document recurse once per
+        // nesting level.
+        const char* screenBody(const std::vector<uint8_t>& body, bool endAtZero)
         {
             int depth = 0;
             bool inString = false;
@@ -25,7 +26,7 @@ namespace Engine
             for (const uint8_t byte : body)
             {
                 if (byte == 0)
-                    return "a zero byte in the answer";
+                    return endAtZero ? nullptr : "a zero byte in the answer";
                 if (inString)
                 {
                     if (escaped)
@@ -66,36 +67,49 @@ namespace Engine
             }
             return true;
         }
+
+        // The checks both readers share: text, shape and numbers.
+        bool parseDocument(std::vector<uint8_t>& body, rapidjson::Document& document, bool endAtZero)
+        {
+            if (const char* refusal = screenBody(body, endAtZero))
+            {
+                debugLog("JSON parse error:%s", refusal);
+                return false;
+            }
+            const size_t length = body.size();
+            body.push_back(0);
+            document.ParseInsitu(reinterpret_cast<char*>(body.data()));
+            // Only the appended zero goes; the storage stays where the document's strings point.
+            body.resize(length);
+
+            if (document.HasParseError())
+            {
+                debugLog("JSON parse error:%s", rapidjson::GetParseError_En(document.GetParseError()));
+                return false;
+            }
+            if (!document.IsObject() && !document.IsArray())
+            {
+                debugLog("JSON parse error:%s", "the answer is neither an object nor an array");
+                return false;
+            }
+            if (!allFinite(document))
+            {
+                debugLog("JSON parse error:%s", "a number beyond the double range");
+                return false;
+            }
+            return true;
+        }
+    }
+
+    bool parseJsonUpToZero(std::vector<uint8_t>& body, rapidjson::Document& document)
+    {
+        return parseDocument(body, document, true);
     }
 
     bool parseJsonResponse(std::vector<uint8_t>& body, rapidjson::Document& document)
     {
-        if (const char* refusal = screenBody(body))
-        {
-            debugLog("JSON parse error:%s", refusal);
+        if (!parseDocument(body, document, false))
             return false;
-        }
-        const size_t length = body.size();
-        body.push_back(0);
-        document.ParseInsitu(reinterpret_cast<char*>(body.data()));
-        // Only the appended zero goes; the storage stays where the document's strings point.
-        body.resize(length);
-
-        if (document.HasParseError())
-        {
-            debugLog("JSON parse error:%s", rapidjson::GetParseError_En(document.GetParseError()));
-            return false;
-        }
-        if (!document.IsObject() && !document.IsArray())
-        {
-            debugLog("JSON parse error:%s", "the answer is neither an object nor an array");
-            return false;
-        }
-        if (!allFinite(document))
-        {
-            debugLog("JSON parse error:%s", "a number beyond the double range");
-            return false;
-        }
         if (document.IsObject() && document.HasMember("errorCode"))
         {
             // The body's bytes were changed by the in-place parse; the document tells it whole.

@@ -48,6 +48,7 @@ namespace
         void update() override { record("http"); }
         bool post(const char*, int32_t, const HttpHeaders&, const std::string&, HttpCallback, intptr_t) override { return false; }
         bool postForm(const char*, int32_t, HttpCallback, intptr_t, ...) override { return false; }
+        bool postParts(const char*, int32_t, const HttpFormParts&, HttpCallback, intptr_t) override { return false; }
         bool get(const char*, int32_t, const HttpHeaders&, const char*, HttpCallback, intptr_t) override { return false; }
         bool download(const char*, int32_t, HttpCallback, intptr_t) override { return false; }
         bool send(const char*, int32_t, const HttpHeaders&, const std::string&, HttpCallback, intptr_t) override { return false; }

@@ -39,11 +39,11 @@ namespace nettest
         }
     }
 
-    cTestServer::cTestServer()
+    cTestServer::cTestServer(const std::string& script)
     {
         const std::string certs = qmtest::pathFromEnvironment("QM_NET_CERT_DIR");
         std::vector<std::string> arguments = {qmtest::pathFromEnvironment("QM_PYTHON3"),
-                                              qmtest::sourcePath("servers/http_server.py"),
+                                              qmtest::sourcePath(script),
                                               "--cert", certs + "/server.pem",
                                               "--key", certs + "/server.key",
                                               "--bad-cert", certs + "/bad.pem",

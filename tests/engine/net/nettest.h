@@ -32,8 +32,9 @@ namespace nettest
     class cTestServer
     {
     public:
-        // Starts it with the certificates of the test run; check ok() afterwards.
-        cTestServer();
+        // Starts the script (a server of tests/servers/ taking http_server.py's arguments) with
+        // the certificates of the test run; check ok() afterwards.
+        explicit cTestServer(const std::string& script = "servers/http_server.py");
         ~cTestServer();
         cTestServer(const cTestServer&) = delete;
         cTestServer& operator=(const cTestServer&) = delete;

@@ -35,6 +35,7 @@ namespace webtest
         // The loader only downloads.
         bool post(const char*, int32_t, const Engine::HttpHeaders&, const std::string&, Engine::HttpCallback, intptr_t) override { return false; }
         bool postForm(const char*, int32_t, Engine::HttpCallback, intptr_t, ...) override { return false; }
+        bool postParts(const char*, int32_t, const Engine::HttpFormParts&, Engine::HttpCallback, intptr_t) override { return false; }
         bool get(const char*, int32_t, const Engine::HttpHeaders&, const char*, Engine::HttpCallback, intptr_t) override { return false; }
         bool send(const char*, int32_t, const Engine::HttpHeaders&, const std::string&, Engine::HttpCallback, intptr_t) override { return false; }
 
