@@ -49,6 +49,8 @@ namespace Engine
     // (int)(x + 0.5) truncated: halves round up when x >= 0, toward zero when x < 0.
     // NaN gives 0; values past the int range give its nearest end.
     int roundToInt(float x);
+    // (int)x: truncated toward zero. NaN gives 0; values past the int range give its nearest end.
+    int truncateToInt(float x);
 
     // The largest finite float.
     constexpr float floatMax() { return 3.4028235e38f; }

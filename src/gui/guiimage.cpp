@@ -4,6 +4,7 @@
 #include "convert.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 namespace
@@ -76,7 +77,7 @@ int guiImage::getWidth()
         return 0;
     Engine::cRect rect;
     m_sprite->getRect(rect);
-    return static_cast<int>(static_cast<float>(static_cast<int>(rect.getWidth())) * m_sprite->getScale().x);
+    return Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(rect.getWidth())) * m_sprite->getScale().x);
 }
 
 int guiImage::getHeight()
@@ -85,7 +86,7 @@ int guiImage::getHeight()
         return 0;
     Engine::cRect rect;
     m_sprite->getRect(rect);
-    return static_cast<int>(static_cast<float>(static_cast<int>(rect.getHeight())) * m_sprite->getScale().y);
+    return Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(rect.getHeight())) * m_sprite->getScale().y);
 }
 
 // --- guiAnimation ---

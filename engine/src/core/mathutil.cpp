@@ -61,15 +61,19 @@ namespace Engine
 
     int roundToInt(float x)
     {
-        const float shifted = x + 0.5f;
-        if (std::isnan(shifted))
+        return truncateToInt(x + 0.5f);
+    }
+
+    int truncateToInt(float x)
+    {
+        if (std::isnan(x))
             return 0;
         // Converting a float outside the int range is undefined, so hold it at the ends.
-        if (shifted >= 2147483648.0f)
+        if (x >= 2147483648.0f)
             return INT_MAX;
-        if (shifted <= -2147483648.0f)
+        if (x <= -2147483648.0f)
             return INT_MIN;
-        return static_cast<int>(shifted);
+        return static_cast<int>(x);
     }
 
     // ---- Random numbers ----

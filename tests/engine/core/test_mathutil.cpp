@@ -61,6 +61,22 @@ TEST(MathSmallFunctions, RoundToIntTruncatesAfterAddingAHalf)
         EXPECT_EQ(roundToInt(c.x), c.expected) << c.x;
 }
 
+TEST(MathSmallFunctions, TruncateToIntHoldsOutOfRangeValuesAtTheEnds)
+{
+    struct sCase
+    {
+        float x;
+        int expected;
+    };
+    const sCase cases[] = {
+        {2.9f, 2}, {-2.9f, -2}, {0.0f, 0}, {1e10f, INT_MAX}, {-1e10f, INT_MIN}, {2147483648.0f, INT_MAX},
+        {-2147483648.0f, INT_MIN}, {std::numeric_limits<float>::infinity(), INT_MAX},
+        {-std::numeric_limits<float>::infinity(), INT_MIN}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(truncateToInt(c.x), c.expected) << c.x;
+}
+
 TEST(MathSmallFunctions, Formulas)
 {
     EXPECT_FLOAT_EQ(floatMax(), std::numeric_limits<float>::max());
