@@ -2,9 +2,11 @@
 // attribute holding the numbers separated by single characters; indexes wrap modulo N.
 #pragma once
 
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 template <typename T, int N>
@@ -44,7 +46,24 @@ public:
     cArray& scale(float factor)
     {
         for (T& value : m_values)
-            value = static_cast<T>(static_cast<float>(value) * factor);
+        {
+            const float scaled = static_cast<float>(value) * factor;
+            if constexpr (std::is_integral_v<T>)
+            {
+                // A factor from a file may carry the value past T's range (or be NaN): held at
+                // the range's ends, NaN as 0, instead of an undefined conversion.
+                if (scaled != scaled)
+                    value = T();
+                else if (static_cast<double>(scaled) >= static_cast<double>(std::numeric_limits<T>::max()))
+                    value = std::numeric_limits<T>::max();
+                else if (static_cast<double>(scaled) <= static_cast<double>(std::numeric_limits<T>::lowest()))
+                    value = std::numeric_limits<T>::lowest();
+                else
+                    value = static_cast<T>(scaled);
+            }
+            else
+                value = static_cast<T>(scaled);
+        }
         return *this;
     }
     // Every element := value.

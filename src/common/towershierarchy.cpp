@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -38,7 +39,9 @@ cNode::cNode(Engine::iXML* element, cNode* parent, int depth, float sellCoeffici
     readArray(element, "health", m_health);
     int subLevels = 2;
     wstringToInt(subLevels, element->getAttribute("sub_levels"));
-    m_topLevel = subLevels - 1;
+    // A node has at most as many levels as its per-level lists hold; a count past them (or a
+    // negative one) would make the price sums run for billions of levels.
+    m_topLevel = std::clamp(subLevels, 0, m_price.size()) - 1;
 
     m_slow.fill(1.0f);
     m_slowProbability.fill(1.0f);
@@ -144,12 +147,13 @@ float cNode::getExperience(int level) const
 
 int cNode::getTotalPrice(int level) const
 {
-    int total = 0;
-    for (int i = 0; i <= level; ++i)
+    // Summed wide and held at the int range, so that huge prices in the file cannot overflow.
+    long long total = 0;
+    for (int i = 0; i <= std::min(level, m_price.size() - 1); ++i)
         total += m_price[i];
     if (m_parent)
         total += m_parent->getTotalPrice(m_parent->getTopLevel());
-    return total;
+    return static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 cTowersHierarchy::cTowersHierarchy(Engine::iXML* worldElement)
@@ -185,7 +189,13 @@ cNode* cTowersHierarchy::getRootNode(int tower) const
 int cTowersHierarchy::getHeroTowerPrice(int tower) const
 {
     const cNode* root = getRootNode(tower);
-    return root ? static_cast<int>(std::ceil(static_cast<double>(root->m_price[0]) * m_heroTowerPriceCoefficient)) : 0;
+    if (!root)
+        return 0;
+    // The coefficient comes from the file: a price past the int range is held at its ends.
+    const double price = std::ceil(static_cast<double>(root->m_price[0]) * m_heroTowerPriceCoefficient);
+    if (price != price)
+        return 0;
+    return static_cast<int>(std::clamp(price, static_cast<double>(std::numeric_limits<int>::min()), static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 void cTowersHierarchy::loadMaxSubLevels(int worldNumber)
