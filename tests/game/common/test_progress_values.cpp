@@ -15,6 +15,7 @@
 #include "xml/xml.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -221,6 +222,32 @@ TEST_F(ProgressTest, TowersHierarchyPricesLevelsAndLimits)
     EXPECT_EQ(child->getMaxSubLevel(), -1);
     EXPECT_EQ(root->getChild(1)->getMaxSubLevel(), 2) << "preorder number 2";
     EXPECT_EQ(hierarchy.getRootNode(1)->getMaxSubLevel(), 0) << "a stored 0 stays";
+}
+
+// Level counts, prices and coefficients past the int range must neither run for billions of
+// levels nor overflow: they are held at the range's ends.
+TEST_F(ProgressTest, TowersHierarchyHoldsOutOfRangeValues)
+{
+    auto document = parse("<t><worlds><world world_number=\"0\">"
+                          "<towers sell_coefficient=\"1e30\" repair_coefficient=\"-1e30\" hero_tower_price_coefficient=\"-1e30\">"
+                          "<node price=\"2147483647,2147483647,2147483647\" sub_levels=\"2147483647\">"
+                          "<node price=\"5\" sub_levels=\"-2147483648\"/></node></towers></world></worlds></t>");
+    cTowersHierarchy hierarchy(findWorldElement(document.get(), 0));
+    cNode* root = hierarchy.getRootNode(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getTopLevel(), 2) << "three levels at most";
+    EXPECT_EQ(root->getTotalPrice(INT_MAX), INT_MAX);
+    EXPECT_EQ(root->m_sellPrice[2], INT_MAX);
+    EXPECT_EQ(root->m_repairPrice[0], INT_MIN);
+    cArray<unsigned int, 3> scaled;
+    scaled.fill(5);
+    EXPECT_EQ(scaled.scale(std::nanf("")).scale(2.0f)[0], 0u) << "a NaN factor gives 0";
+    scaled.fill(5);
+    EXPECT_EQ(scaled.scale(-1.0f)[1], 0u) << "held at an unsigned range's end";
+    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), INT_MIN);
+    ASSERT_NE(root->getChild(0), nullptr);
+    EXPECT_EQ(root->getChild(0)->getTopLevel(), -1);
+    EXPECT_EQ(root->getChild(0)->getTotalPrice(0), INT_MAX) << "the parent's total, held";
 }
 
 TEST_F(ProgressTest, TheHierarchyMapsFollowTheFileAndSurviveItsAbsence)
