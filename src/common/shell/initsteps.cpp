@@ -84,10 +84,8 @@ void resetInitStepCounter()
 bool initGameStep()
 {
     const int step = s_step++;
-    Engine::debugLog("initGameStep %d", step);
-    switch (step)
+    if (step == 0)
     {
-    case 0:
         readAppSettings();
         getShellFlags().windowedNotice = false;
         if (getEventsStore())
@@ -95,6 +93,11 @@ bool initGameStep()
             s_step = 0;
             return true;
         }
+    }
+    Engine::debugLog("initGameStep %d", step);
+    switch (step)
+    {
+    case 0:
         registerAchievements();
         setEventsStore(new cEventsStore());
         break;

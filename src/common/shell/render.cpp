@@ -21,6 +21,8 @@ namespace
     {
         if (cScreen* screen = getModeScreen(mode))
             screen->draw();
+        else
+            gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
     }
 
     void drawMode(gfxRenderer& renderer)

@@ -102,6 +102,7 @@ bool cSplash::update(float dt)
     {
         m_speed = m_fastSpeed;
         m_phase = kFadingOut;
+        Engine::debugLog("The splash is skipped");
         finishInitialisation();
     }
     switch (m_phase)
@@ -147,6 +148,9 @@ bool cSplash::draw()
 {
     if (m_sprite && m_phase != kFinished)
         m_sprite->render();
-    m_finished = m_phase == kFinished && m_initialised;
+    const bool finished = m_phase == kFinished && m_initialised;
+    if (finished && !m_finished)
+        Engine::debugLog("The splash is finished");
+    m_finished = finished;
     return m_finished;
 }
