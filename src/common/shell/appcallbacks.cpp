@@ -214,6 +214,14 @@ void cNoNetworkConnectionHandler::onNoNetwork(uint32_t)
     Engine::debugLog("(II) onNoNetwork: %s (no message box yet)", Engine::wideToUtf8(text).c_str());
 }
 
+void showSorryDialog()
+{
+    delete getSorryDialog();
+    cDialog* dialog = new cDialog("common/sorrydlg.xml");
+    setSorryDialog(dialog);
+    dialog->show(true);
+}
+
 void setWindowedNoticeShown(bool shown)
 {
     getShellFlags().windowedNotice = shown;

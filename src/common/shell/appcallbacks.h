@@ -29,6 +29,9 @@ void onWindowedNotAvailable();
 void setGlobalPause(bool on);
 // Reloads the game state from the current profile (after the profile store was replaced).
 void onReloadProfile();
+// Opens the compensation notice "common/sorrydlg.xml" (replacing an open one); the main menu
+// pays it out when it closes.
+void showSorryDialog();
 // Sets the windowed-mode notice flag.
 void setWindowedNoticeShown(bool shown);
 
