@@ -11,6 +11,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cmath>
 
 cSplash::cSplash() = default;
 
@@ -42,9 +43,19 @@ void cSplash::readSpeeds(Engine::iXML* element)
 {
     if (!element)
         return;
-    wstringToFloat(m_normalSpeed, element->getAttribute("speed_normal"));
-    wstringToFloat(m_fastSpeed, element->getAttribute("speed_hi"));
-    wstringToFloat(m_timeout, element->getAttribute("timeout"));
+    // A fade of no (or no finite) speed would never end and hold the game on the splash: such
+    // a value keeps the current one, as an absent attribute does.
+    auto readPositive = [element](const char* name, float& value, bool zeroAllowed) {
+        float read = value;
+        wstringToFloat(read, element->getAttribute(name));
+        if (std::isfinite(read) && (read > 0.0f || (zeroAllowed && read == 0.0f)))
+            value = read;
+        else
+            Engine::debugLog("(WW) cSplash: \"%s\" must be a finite positive number; kept %g", name, static_cast<double>(value));
+    };
+    readPositive("speed_normal", m_normalSpeed, false);
+    readPositive("speed_hi", m_fastSpeed, false);
+    readPositive("timeout", m_timeout, true);
 }
 
 void cSplash::startNextPicture()

@@ -105,3 +105,17 @@ TEST_F(ShellTest, WithoutPicturesTheSplashIsBlackAndFinishesTheInitialisationFir
         stopEngine();
     }
 }
+
+TEST_F(ShellTest, SpeedsThatWouldNeverEndAFadeKeepTheirValues)
+{
+    dataFile("splash/splash.xml", "<splash speed_normal=\"0\" speed_hi=\"nan\" timeout=\"-1\">"
+                                  "<picture texture=\"splash/title.png\" speed_normal=\"-2\" speed_hi=\"5\"/></splash>");
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    ASSERT_TRUE(runUntilLoaded(kModeSplash, 5));
+    cSplash* splash = getSplash();
+    EXPECT_FLOAT_EQ(splash->getNormalSpeed(), 0.5f);
+    EXPECT_FLOAT_EQ(splash->getFastSpeed(), 5.0f);
+    EXPECT_FLOAT_EQ(splash->getTimeout(), 3.0f);
+    // The splash still ends by itself.
+    ASSERT_TRUE(runUntilLoaded(kModeMainMenu, 1000));
+}
