@@ -108,5 +108,5 @@ qm_warnings(qm_screen_loader)
 # drawing of a frame, and the splash screen.
 file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/shell/*.cpp)
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
-target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_engine)
+target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
 qm_warnings(qm_shell)

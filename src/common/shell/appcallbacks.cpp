@@ -42,6 +42,7 @@
 #include "platform/platform.h"
 #include "resource/resourcemanager.h"
 #include "scavenger.h"
+#include "services/servicemanager.h"
 #include "signals.h"
 #include "textencoding.h"
 #include "ui/simple_dialog.h"
@@ -108,7 +109,7 @@ bool onDeinit(uint32_t)
         state->save();
     }
     unloadMode(appMode);
-    Engine::debugLog("(II) onDeinit: no online-services manager to delete");
+    zbk::destroyServiceManager();
     if (cSplash* splash = getSplash())
     {
         delete splash;

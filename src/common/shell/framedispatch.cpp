@@ -22,6 +22,7 @@
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
 #include "platform/platform.h"
+#include "services/servicemanager.h"
 #include "shop/shoptabs.h"
 
 namespace
@@ -248,7 +249,8 @@ void updateFrame(float dt)
     }
     if (getEventsStore())
         traceMissingPiece("updateFrame: the events store has no frame update yet");
-    traceMissingPiece("updateFrame: the online-services manager and the exploding manager have no frame update yet");
+    zbk::updateServiceManager(dt);
+    traceMissingPiece("updateFrame: the exploding manager has no frame update yet");
     if (cDialog* confirmation = getExitConfirmation())
     {
         if (confirmation->processInput(dt))

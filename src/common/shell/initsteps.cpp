@@ -22,6 +22,13 @@ namespace
 {
     int s_step = 0;
 
+    // The online-services library starts here once its settings are wired in; until then the
+    // game sends no request.
+    void startOnlineServices()
+    {
+        Engine::debugLog("(II) initGameStep: the online services are not started (no services settings wired yet)");
+    }
+
     // The stored progress of "MercenariesComander" was counted in steps of 20 out of 60 before
     // the achievement took 100 as its whole.
     int migrateMercenariesProgress(int value)
@@ -100,6 +107,7 @@ bool initGameStep()
     case 0:
         registerAchievements();
         setEventsStore(new cEventsStore());
+        startOnlineServices();
         break;
     case 1:
         if (Engine::cAchievementsSystem* achievements = Engine::getAchievementsSystem())
