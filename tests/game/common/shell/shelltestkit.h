@@ -73,6 +73,7 @@ namespace shelltest
         void draw() override {}
         void afterLoad() override { m_log.push_back(m_name + " afterLoad"); }
         void storeHeroSlots() override { m_log.push_back(m_name + " storeHeroSlots"); }
+        void onPause(bool paused) override { m_log.push_back(m_name + (paused ? " pause" : " resume")); }
 
         // The code of the next update (then 0 again).
         int m_code = 0;

@@ -2,10 +2,12 @@
 // profile reload outside the splash, and the window's close request while the game runs.
 #include "shelltestkit.h"
 
+#include "common/apppause.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "controls/dialog.h"
 #include "engine/framelogic.h"
+#include "signals.h"
 
 using namespace shelltest;
 
@@ -73,4 +75,31 @@ TEST_F(ShellTest, TheWindowsCloseRequestAsksOnceAndYesQuits)
     engine->closeHandler();
     EXPECT_EQ(getExitConfirmation(), confirmation);
     EXPECT_FALSE(getShellFlags().reloadProfile) << "the close request is not the frame logic's close callback";
+}
+
+TEST_F(ShellTest, PausingDuringAMissionPausesItElsewhereOnlyNotifies)
+{
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    installScreen(kModeMission, "mission");
+    int signals = 0;
+    struct sCounter
+    {
+        int* count;
+        void onPause(uint32_t) { ++*count; }
+    } counter{&signals};
+    getAppPauseSignal().connect(&counter, &sCounter::onPause);
+
+    onAppPaused(true);
+    EXPECT_TRUE(m_log.empty()) << "the menu mode has no mission to pause";
+    EXPECT_EQ(signals, 1);
+
+    setAppMode(kModeMission, true);
+    ASSERT_TRUE(runUntilLoaded(kModeMission));
+    m_log.clear();
+    onAppPaused(true);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"mission pause"}));
+    onAppPaused(false);
+    EXPECT_EQ(m_log.size(), 1u) << "resuming leaves the mission to the player";
+    EXPECT_EQ(signals, 3);
+    getAppPauseSignal().disconnect(&counter, &sCounter::onPause);
 }
