@@ -6,13 +6,12 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "friends/friendstores.h"
 #include "game/missionsave.h"
 
 #include "logic/profile.h"
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
 
 namespace
 {
@@ -66,19 +65,8 @@ void sCommandersRoster::rebuild()
 void sCommandersRoster::readSources()
 {
     const cGameState& state = *getGameState();
-    const int friends = std::clamp(state.getInt(getProfileKeyName(kKeyFriendsInGameCount), 0), 0, 4096);
-    for (int i = 0; i < friends; ++i)
-    {
-        const char* text = state.getString(formatProfileKey1(kKeyFriendInGame, i), nullptr);
-        if (!text)
-            continue;
-        std::istringstream in(text);
-        in.imbue(std::locale::classic());
-        cFriendInfo info;
-        info.readFromStream(in);
-        m_friends.push_back(info);
-    }
-
+    readFriendsInGame(state, m_friends);
+    const int friends = std::clamp(state.getInt(getProfileKeyName(kKeyFriendsInGameCount), 0), 0, kMaxFriendsInGame);
     for (int i = 0; i < friends + kStaleCommanderKeys; ++i)
     {
         cCommander commander;

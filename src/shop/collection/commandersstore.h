@@ -84,8 +84,11 @@ public:
 private:
     void addFriendCommander(const cFriendInfo& info);
     void removeFriendCommander(const cFriendInfo& info);
-    // The three battle lists with their counts, as the lists hold them now.
-    void writeBattleLists(cGameState& state) const;
+    // Puts a battle list's commanders back into the collection and empties it.
+    void returnBattleList(std::vector<cCommander>& list, int countKey);
+    // A saved battle resolved: the three battle lists written with their counts as the lists
+    // hold them now, the save flag cleared, and the game state saved.
+    void settleBattleLists(cGameState& state) const;
 
     std::vector<cCommander> m_commanders;
     std::vector<cCommander> m_assignedInBattle;

@@ -34,13 +34,15 @@ namespace
     }
 }
 
-void cCommandersStore::writeBattleLists(cGameState& state) const
+void cCommandersStore::settleBattleLists(cGameState& state) const
 {
     // The lists are written whole, not just counted: an entry dropped as unreadable must not
     // leave the count pointing at a key it no longer covers.
     writeCommanderList(state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
     writeCommanderList(state, kKeyCommandersSoldInBattleCount, kKeyCommanderSoldInBattle, m_soldInBattle);
     writeCommanderList(state, kKeyCommandersDestroyedInBattleCount, kKeyCommanderDestroyedInBattle, m_destroyedInBattle);
+    state.setInt(getProfileKeyName(kKeyCommandersAssignedInBattleSave), 0);
+    state.save();
 }
 
 void cCommandersStore::startBattle()
@@ -98,25 +100,23 @@ void cCommandersStore::setDestroyedInBattle(const cCommander* commander, const b
 
 void cCommandersStore::returnSoldCommanders()
 {
-    cGameState* state = getGameState();
-    if (!state)
-        return;
-    for (const cCommander& commander : m_soldInBattle)
-        putBack(m_commanders, commander);
-    m_soldInBattle.clear();
-    state->setInt(getProfileKeyName(kKeyCommandersSoldInBattleCount), 0);
-    state->setInt(getProfileKeyName(kKeyCommandersAdditional), static_cast<int>(m_commanders.size()));
+    returnBattleList(m_soldInBattle, kKeyCommandersSoldInBattleCount);
 }
 
 void cCommandersStore::returnDestroyedCommanders()
 {
+    returnBattleList(m_destroyedInBattle, kKeyCommandersDestroyedInBattleCount);
+}
+
+void cCommandersStore::returnBattleList(std::vector<cCommander>& list, int countKey)
+{
     cGameState* state = getGameState();
     if (!state)
         return;
-    for (const cCommander& commander : m_destroyedInBattle)
+    for (const cCommander& commander : list)
         putBack(m_commanders, commander);
-    m_destroyedInBattle.clear();
-    state->setInt(getProfileKeyName(kKeyCommandersDestroyedInBattleCount), 0);
+    list.clear();
+    state->setInt(getProfileKeyName(countKey), 0);
     state->setInt(getProfileKeyName(kKeyCommandersAdditional), static_cast<int>(m_commanders.size()));
 }
 
@@ -143,9 +143,7 @@ void cCommandersStore::reloadBattleLists()
     m_destroyedInBattle.clear();
     readCommanderList(*state, kKeyCommandersDestroyedInBattleCount, kKeyCommanderDestroyedInBattle, m_destroyedInBattle);
     readCommanderList(*state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
-    writeBattleLists(*state);
-    state->setInt(getProfileKeyName(kKeyCommandersAssignedInBattleSave), 0);
-    state->save();
+    settleBattleLists(*state);
 }
 
 void cCommandersStore::restoreAssignedInBattle()
@@ -161,7 +159,5 @@ void cCommandersStore::restoreAssignedInBattle()
             putBack(m_commanders, commander);
         state->setInt(getProfileKeyName(kKeyCommandersAdditional), static_cast<int>(m_commanders.size()));
     }
-    writeBattleLists(*state);
-    state->setInt(getProfileKeyName(kKeyCommandersAssignedInBattleSave), 0);
-    state->save();
+    settleBattleLists(*state);
 }
