@@ -168,22 +168,17 @@ void cFacebookComponentImpl_Dummy::getUsersInfo(const std::vector<std::string>& 
 void cFacebookComponentImpl_Dummy::getUserFriends(const std::string&, int requestId, int)
 {
     trace("getUserFriends");
-    iFacebookDelegate* delegate = getDelegate();
-    if (getLoginState() != 2)
-    {
-        if (delegate)
-            delegate->onFriends(1, UserList(), requestId);
-        return;
-    }
-    reloadLocalUsers();
-    const UserList friends = localUsers().friends;
-    if (delegate)
-        delegate->onFriends(0, friends, requestId);
+    answerFriends(1, requestId);
 }
 
 void cFacebookComponentImpl_Dummy::getUserGameFriends(const std::string&, int requestId, int)
 {
     trace("getUserGameFriends");
+    answerFriends(4, requestId);
+}
+
+void cFacebookComponentImpl_Dummy::answerFriends(size_t step, int requestId)
+{
     iFacebookDelegate* delegate = getDelegate();
     if (getLoginState() != 2)
     {
@@ -193,11 +188,11 @@ void cFacebookComponentImpl_Dummy::getUserGameFriends(const std::string&, int re
     }
     reloadLocalUsers();
     const UserList& friends = localUsers().friends;
-    UserList players;
-    for (size_t i = 0; i < friends.size(); i += 4)
-        players.push_back(friends[i]);
+    UserList answer;
+    for (size_t i = 0; i < friends.size(); i += step)
+        answer.push_back(friends[i]);
     if (delegate)
-        delegate->onFriends(0, players, requestId);
+        delegate->onFriends(0, answer, requestId);
 }
 
 void cFacebookComponentImpl_Dummy::getGroupInfo(const std::string&, int requestId, int)

@@ -6,6 +6,8 @@
 
 #include "social/facebookcomponentimpl.h"
 
+#include <cstddef>
+
 class cFacebookComponentImpl_Dummy : public cFacebookComponentImpl
 {
 public:
@@ -45,6 +47,11 @@ public:
     void getUserInfo(const sUserLookupId& userId, int requestId, int reserved) override;
     // Ids of neither the own account nor a friend are left out.
     void getUsersInfo(const std::vector<std::string>& userIds, int requestId, int reserved) override;
+
+private:
+    // Answers onFriends while logged in with the friends at positions 0, step, 2 step ...;
+    // otherwise with failure and no friends.
+    void answerFriends(size_t step, int requestId);
 };
 
 // A new desktop implementation for the delegate (which it owns).

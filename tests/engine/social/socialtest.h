@@ -1,17 +1,17 @@
 // Helpers of the social-network component's tests: a game folder with the real file and resource
 // managers and settings, an engine whose internet test is the platform's (forced through
-// "network"/"force_online"), a desktop that records what reaches the browser, and a delegate
+// "network"/"force_online"), the recording desktop of the test support, and a delegate
 // that writes every answer into a log the test keeps.
 #pragma once
 
 #include "../config/settings_fixture.h"
+#include "recordingdesktop.h"
 
 #include "social/facebookdelegate.h"
 
 #include "config/settings.h"
 #include "engine/engine.h"
 #include "platform/netpresence.h"
-#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -113,29 +113,6 @@ namespace socialtest
         bool isInternetConnected() override { return Engine::platform::isNetworkPresent(); }
     };
 
-    // Records what would have reached the desktop's browser.
-    class cRecordingDesktop : public Engine::platform::iPlatform
-    {
-    public:
-        cRecordingDesktop() { Engine::platform::setPlatform(this); }
-        ~cRecordingDesktop() override { Engine::platform::setPlatform(nullptr); }
-
-        void showMessageBox(const std::string&, const std::string&) override {}
-        void setClipboardText(const std::string&) override {}
-        void setCursorVisible(bool) override {}
-        bool getCursorPosition(int&, int&) override { return false; }
-        void postQuit() override {}
-        bool launchBrowser(const std::string& url) override
-        {
-            opened.push_back(url);
-            return true;
-        }
-        bool getDesktopSize(int&, int&) override { return false; }
-        bool getWorkArea(int&, int&) override { return false; }
-
-        std::vector<std::string> opened;
-    };
-
     // Counts the engine's no-internet signal.
     class cNoInternetCounter
     {
@@ -188,7 +165,7 @@ namespace socialtest
         configtest::cConfigFolder m_folder;
         std::unique_ptr<Engine::cSettings> m_settings;
         std::unique_ptr<cSocialTestEngine> m_engine;
-        cRecordingDesktop m_desktop;
+        qmtest::cRecordingDesktop m_desktop;
         sAnswers m_answers;
     };
 }
