@@ -28,6 +28,9 @@ namespace
     const char* const kDefaultProfileName = "default_user";
     const char* const kDefectiveProfileView = "mainmenu/defective_profile_dlg.xml";
     constexpr int kGameVersion = 10600;
+    // A damaged count must not keep the readers of the hero towers looping for billions of
+    // absent keys; a player holds a few dozen.
+    constexpr int kMaxHeroTowerRecords = 1024;
 
     cGameState::DefectiveProfileDialogCreator s_defectiveDialogCreator = nullptr;
     cGameState::BattleHeroTowersSource s_battleHeroTowers = nullptr;
@@ -212,7 +215,7 @@ void cGameState::readSlotHeroTowers(std::map<int, cHeroTowerProperties>& slots) 
     // Ids count from 1; a profile whose ids start at 0 shifts every later id by one. A record
     // never replaces one loaded before it: it takes the next free slot.
     slots.clear();
-    const int heroes = getInt(getProfileKeyName(kKeyHeroTowersCount), 0);
+    const int heroes = std::min(getInt(getProfileKeyName(kKeyHeroTowersCount), 0), kMaxHeroTowerRecords);
     int shift = 0;
     for (int i = 0; i < heroes; ++i)
     {
@@ -230,7 +233,7 @@ void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& col
     // Each record goes to the position stored as an Int under its own name, which no save
     // writes, so the records come back reversed (the roster writes them reversed).
     collection.clear();
-    const int collected = getInt(getProfileKeyName(kKeyHeroTowersInCollection), 0);
+    const int collected = std::min(getInt(getProfileKeyName(kKeyHeroTowersInCollection), 0), kMaxHeroTowerRecords);
     for (int i = 0; i < collected; ++i)
     {
         const char* name = formatProfileKey1(kKeyHeroTowersInCollectionSlot, i);

@@ -255,3 +255,24 @@ TEST_F(RosterTest, ABattlesCommandersReloadOnceEachWithTheirExperienceAndSkills)
     EXPECT_EQ(seen, (std::map<std::string, int>{{"1_a", 1}, {"1_b", 1}, {"1_c", 1}, {"1_d", 1}}));
     EXPECT_EQ(reloaded.getSlotHeroTower(1).m_kind, 2) << "the deck hero's tower stays";
 }
+
+// Counts of a damaged profile near the int range must not keep the readers looping.
+TEST_F(RosterTest, DamagedCountsAreReadWithinBounds)
+{
+    Engine::cProperties::clearAllValues();
+    m_state->setInt("commanders_fix_10900", 1);
+    writeProfile({{"1_a", 1}}, {{"1_b", 2, 1}}, {{"1_c", 3}});
+    for (const char* count : {"friends_in_game_count", "commanders_count", "hero_towers_count", "hero_towers_in_collection",
+                              "commanders_assigned_in_battle_count"})
+        m_state->setInt(count, 2147483647);
+    m_state->setInt("commanders_assigned_in_battle_save", 1);
+    sCommandersRoster().rebuild();
+    EXPECT_EQ(collectionOwners(), (std::vector<std::string>{"1_a"}));
+    m_state->setInt("commanders_count", 2147483647);
+    cCommandersStore& store = m_state->getCommandersStore();
+    store.loadCommanders();
+    EXPECT_EQ(store.getCommanderCount(), 1u);
+    EXPECT_EQ(store.getAssignedInBattle().size(), 0u);
+    m_state->load();
+    EXPECT_LE(m_state->getSlotHeroTowers().size(), 1024u);
+}
