@@ -30,6 +30,15 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
+# The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
+# and the mission save file's path and deletion that the repair and the profile hooks use.
+list(APPEND QM_COMMON_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandertables.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderexperience.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderlists.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore_battle.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersroster.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)

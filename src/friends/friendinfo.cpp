@@ -71,3 +71,9 @@ void cFriendInfo::readFromStream(std::istream& in)
     }
     m_pictureUrl = url.empty() ? url : url.substr(0, url.size() - 1);
 }
+
+std::string stripUidPrefix(const std::string& fuid)
+{
+    const size_t separator = fuid.find('_');
+    return separator == std::string::npos ? fuid : fuid.substr(separator + 1);
+}

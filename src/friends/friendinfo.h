@@ -31,3 +31,7 @@ public:
     std::string m_email;
     std::string m_pictureUrl;
 };
+
+// The part of a user id after its first '_' (a bot's id in the bot tables); the whole id when it
+// holds none.
+std::string stripUidPrefix(const std::string& fuid);
