@@ -24,6 +24,10 @@ namespace controlstest
     class ControlsTest : public DialogTest
     {
     protected:
+        // Frames of a hand-built manager as well as of a union.
+        using GuiTest::frame;
+        using UiTest::frame;
+
         void TearDown() override
         {
             setToolTip(nullptr);
