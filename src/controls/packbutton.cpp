@@ -58,8 +58,6 @@ namespace
         cExplodingManager* manager = getExplodingManager();
         return manager ? manager->createEmitter(name.c_str(), nullptr, false) : nullptr;
     }
-
-    Engine::cVector2 plus(const Engine::cVector2& a, const Engine::cVector2& b) { return Engine::cVector2(a.x + b.x, a.y + b.y); }
 }
 
 void cPackButton::sEmitterDeleter::operator()(cEmitter* emitter) const
@@ -137,7 +135,7 @@ void cPackButton::load(Engine::iXML* node)
             // A template without an "out" face has nowhere to put the effect yet; drawing
             // places it every frame.
             if (m_current)
-                m_particle->setTranslation(plus(facePoint(), m_particleDelta));
+                m_particle->setTranslation(facePoint() + m_particleDelta);
         }
     }
 
@@ -160,7 +158,7 @@ void cPackButton::load(Engine::iXML* node)
 
 Engine::cVector2 cPackButton::facePoint()
 {
-    Engine::cVector2 p = plus(m_current->getPosition(), m_offset);
+    Engine::cVector2 p = m_current->getPosition() + m_offset;
     m_current->applyAnchorToPoint(p);
     return p;
 }
@@ -177,12 +175,12 @@ void cPackButton::draw()
             if (m_progress)
                 m_progress->draw();
         }
-        const Engine::cVector2 face = plus(m_current->getPosition(), m_offset);
+        const Engine::cVector2 face = m_current->getPosition() + m_offset;
         m_current->renderAt(face.x, face.y);
         const Engine::cVector2 p = facePoint();
         if (m_particle && m_current != m_disabled.get())
         {
-            m_particle->setTranslation(plus(p, m_particleDelta));
+            m_particle->setTranslation(p + m_particleDelta);
             m_particle->draw(-1);
         }
         if (m_showPlus && m_plusIcon)
@@ -192,11 +190,11 @@ void cPackButton::draw()
         if (!m_enabled && m_showEffects)
             for (sEffect& effect : m_effects)
             {
-                effect.emitter->setTranslation(plus(p, effect.delta));
+                effect.emitter->setTranslation(p + effect.delta);
                 effect.emitter->draw(-1);
             }
         for (auto& caption : m_captions)
-            caption->drawAt(plus(caption->getPosition(), p));
+            caption->drawAt(caption->getPosition() + p);
     }
     m_glow->endRender();
 }
@@ -243,7 +241,7 @@ bool cPackButton::isInside(const Engine::cVector2& point)
     if (!m_current)
         return false;
     const Engine::cVector2 saved = m_current->getPosition();
-    m_current->setPosition(plus(saved, m_offset));
+    m_current->setPosition(saved + m_offset);
     const bool inside = m_current->isInsideScaled(point, 1.0f, 1.0f);
     m_current->setPosition(saved);
     return inside;

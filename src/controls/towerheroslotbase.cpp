@@ -26,8 +26,6 @@ namespace
             node = node->getChild(std::max(tower.getSubLevel(step), 0));
         return node;
     }
-
-    Engine::cVector2 plus(const Engine::cVector2& a, const Engine::cVector2& b) { return Engine::cVector2(a.x + b.x, a.y + b.y); }
 }
 
 cTowerHeroSlotBase::cTowerHeroSlotBase(int id, const Engine::cVector2& heroIconOffset, const Engine::cVector2& rankIconOffset)
@@ -70,7 +68,7 @@ void cTowerHeroSlotBase::setTower(const cHeroTowerProperties* tower)
 
 void cTowerHeroSlotBase::draw()
 {
-    const Engine::cVector2 p = plus(m_position, m_offset);
+    const Engine::cVector2 p = m_position + m_offset;
     if (!m_background)
         return;
     const bool hasTower = m_tower && m_tower->m_kind != -1;
@@ -78,7 +76,7 @@ void cTowerHeroSlotBase::draw()
         m_background->renderAt(p.x, p.y);
     if (m_rankIcon)
     {
-        Engine::cVector2 q = plus(p, m_rankIconOffset);
+        Engine::cVector2 q = p + m_rankIconOffset;
         m_background->applyAnchorToPoint(q);
         if (m_tower)
             m_rankIcon->setFrame(m_tower->m_rank);
@@ -90,7 +88,7 @@ void cTowerHeroSlotBase::draw()
     }
     if (hasTower && m_tower->m_steps > 0 && m_heroIcon)
     {
-        Engine::cVector2 r = plus(p, m_heroIconOffset);
+        Engine::cVector2 r = p + m_heroIconOffset;
         m_background->applyAnchorToPoint(r);
         m_heroIcon->renderAt(r.x, r.y);
         if (m_frame)

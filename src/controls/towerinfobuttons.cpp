@@ -19,8 +19,6 @@ namespace
     // The stock counters a supply button can show: "autorepairs" to "level_up_to_max".
     constexpr int kFirstStockKey = 28;
     constexpr int kLastStockKey = 33;
-
-    Engine::cVector2 plus(const Engine::cVector2& a, const Engine::cVector2& b) { return Engine::cVector2(a.x + b.x, a.y + b.y); }
 }
 
 // --- cUpgradeButton ---
@@ -66,7 +64,7 @@ void cUpgradeButton::draw()
     if (m_icon)
     {
         m_icon->setFrame(m_enabled ? 0 : 1);
-        const Engine::cVector2 at = plus(p, m_icon->getPosition());
+        const Engine::cVector2 at = p + m_icon->getPosition();
         m_icon->renderAt(at.x, at.y);
     }
     guiButton::draw();
@@ -76,7 +74,7 @@ void cUpgradeButton::draw()
         {
             const uint32_t anchor = m_rankIcon->getAnchor();
             m_rankIcon->setAnchor(0);
-            const Engine::cVector2 at = plus(p, m_rankIcon->getPosition());
+            const Engine::cVector2 at = p + m_rankIcon->getPosition();
             m_rankIcon->renderAt(at.x, at.y);
             m_rankIcon->setAnchor(anchor);
         }
@@ -85,12 +83,12 @@ void cUpgradeButton::draw()
     {
         if (m_priceBack)
         {
-            m_priceBack->setPosition(plus(p, m_priceBackOffset));
+            m_priceBack->setPosition(p + m_priceBackOffset);
             m_priceBack->setEnabled(m_enabled);
             m_priceBack->draw();
         }
         if (m_priceFont)
-            m_priceFont->renderAt(plus(p, m_priceFont->getPosition()));
+            m_priceFont->renderAt(p + m_priceFont->getPosition());
     }
     m_glow->endRender();
 }
@@ -112,7 +110,7 @@ void cSupplyButtonWithCounter::draw()
 {
     cPriceButton::draw();
     if (m_currentLayer && m_counterFont)
-        m_counterFont->renderAt(plus(facePoint(), m_counterFont->getPosition()));
+        m_counterFont->renderAt(facePoint() + m_counterFont->getPosition());
 }
 
 void cSupplyButtonWithCounter::showCount(int keyIndex)
@@ -163,7 +161,7 @@ void cCommanderButton::draw()
         guiButtonEx::draw();
     if (m_avatar && !m_enabled)
     {
-        m_avatar->setPosition(plus(getPosition(), m_offset));
+        m_avatar->setPosition(getPosition() + m_offset);
         m_avatar->draw();
     }
 }

@@ -5,14 +5,10 @@
 
 #include "dialogtestkit.h"
 
-#include "common/gameconfig.h"
-#include "common/gamestate.h"
-#include "common/hierarchies.h"
-#include "common/worldtable.h"
+#include "../common/gamestatekit.h"
+
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
-#include "logic/profile.h"
-#include "logic/properties.h"
 
 #include <memory>
 
@@ -53,22 +49,7 @@ namespace controlstest
             return *m_toolTip;
         }
 
-        void stopState()
-        {
-            setGameState(nullptr);
-            m_state.reset();
-            if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-            {
-                profile->setReadOnly(true);
-                delete profile;
-            }
-            Engine::cProperties::clearAllValues();
-            Engine::cProfile::setStartingValuesHook(nullptr);
-            Engine::cProfile::setDamagedProfileHook(nullptr);
-            clearHierarchies();
-            clearWorldTable();
-            delete cGameConfig::getInstance();
-        }
+        void stopState() { gamestatetest::endGameState(m_state); }
 
         std::unique_ptr<cGameState> m_state;
         std::unique_ptr<cToolTip> m_toolTip;
