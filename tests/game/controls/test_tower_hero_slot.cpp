@@ -4,6 +4,7 @@
 
 #include "common/herotowerproperties.h"
 #include "common/perks.h"
+#include "controls/suppliescontrol.h"
 #include "controls/towerheroslotbase.h"
 #include "gfx/gfxanimation.h"
 
@@ -135,5 +136,39 @@ namespace
         EXPECT_EQ(m_slot->getTower(), &none) << "null changes nothing";
         drawSlot();
         EXPECT_TRUE(near(at(125, 125), 0xFF808080));
+    }
+}
+
+namespace
+{
+    // The build's content: ten supply prices, and a hero slot of the first world's first tower
+    // with its perk icons and the gold frame.
+    class DefaultControlsContentTest : public ControlsTest
+    {
+    };
+
+    TEST_F(DefaultControlsContentTest, SuppliesHaveTenPricesAndSlotsTheirFrame)
+    {
+        for (const char* folder : {"common", "game", "gui", "atlases.xml", "textures.xml"})
+            copyGameData(folder);
+        startControls();
+        cSuppliesControl supplies;
+        for (int kind = 0; kind < kSupplyKindCount; ++kind)
+        {
+            EXPECT_GT(supplies.getPrice(kind).getAmount(), 0) << kind;
+            EXPECT_TRUE(supplies.getPrice(kind).isCoins() || supplies.getPrice(kind).isStars()) << kind;
+        }
+
+        cPerks perks;
+        setPerks(&perks);
+        cHeroTowerProperties tower(0, 0.0f, 1, 2, nullptr);
+        tower.setSubLevel(0, 1);
+        cTowerHeroSlotBase slot(1, Engine::cVector2(10, 10), Engine::cVector2(40, 40));
+        slot.setTower(&tower);
+        EXPECT_NE(slot.getHeroIcon(), nullptr);
+        EXPECT_NE(slot.getRankIcon(), nullptr);
+        ASSERT_NE(slot.getFrame(), nullptr);
+        EXPECT_NE(slot.getFrame()->getTexture(), nullptr) << "\"icon_game_frame\" names a picture of the default art";
+        setPerks(nullptr);
     }
 }
