@@ -40,7 +40,11 @@ bool cFlickScroll::update(float dt)
             // No displacement while a press is not followed: a coast that was running when the
             // pointer went down must not go on being applied every frame the pointer is held.
             m_delta = Engine::cVector2();
-            if (isInArea(p))
+            // A press that began outside the area stays ignored until it is released, even
+            // when the held pointer moves into the area.
+            if (!m_outsidePress && !isInArea(p))
+                m_outsidePress = true;
+            if (!m_outsidePress)
             {
                 m_tracking = true;
                 m_pressed = true;
@@ -60,6 +64,7 @@ bool cFlickScroll::update(float dt)
         result = travel.x * travel.x + travel.y * travel.y <= getFlickScrollDistance();
     }
     m_tracking = false;
+    m_outsidePress = false;
     if (m_speed > kStopSpeed)
     {
         const float sign = m_direction == 0 ? 1.0f : (m_direction == 1 ? -1.0f : 0.0f);

@@ -53,6 +53,8 @@ private:
     int32_t m_axis;
     bool m_tracking = false;
     bool m_pressed = false;
+    // The held press began outside the area.
+    bool m_outsidePress = false;
     Engine::cVector2 m_last;
     Engine::cVector2 m_start;
     Engine::cVector2 m_origin;
