@@ -206,11 +206,19 @@ void guiSlider::onWheel(int32_t code, int32_t delta, void* instance)
     else
         a.y -= static_cast<float>(kTrackHalfWidth);
     Engine::cVector2 b = a + slider->m_wheelRect->getSize();
-    // The cursor is in the window's client coordinates; the box goes there from game units.
+    // The cursor is in the window's client coordinates. The box goes to screen coordinates
+    // through the graphics device, then into the client area by taking off the picture's corner.
     if (Engine::iGraphics* graphics = Engine::iGraphics::getInstance())
     {
         graphics->gameToScreen(a, a);
         graphics->gameToScreen(b, b);
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        if (graphics->getViewportOffset(left, top, right, bottom))
+        {
+            const Engine::cVector2 corner(left, top);
+            a -= corner;
+            b -= corner;
+        }
     }
     const float x = static_cast<float>(cursorX), y = static_cast<float>(cursorY);
     if (x >= a.x && y > a.y && x <= b.x && y <= b.y)
