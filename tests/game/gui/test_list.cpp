@@ -1,0 +1,273 @@
+// Lists: layout and slider range for the item count, scrolling to an item, the selection through
+// clicks, removals and drags, the held arrow's repeat, the begin and end buttons, the selection
+// mark and the clip box read back from the device, and lists built without a pitch or a slider.
+#include "scrolltestkit.h"
+
+#include "gui/guilist.h"
+#include "gui/guislider.h"
+#include "uitestkit.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+    using namespace scrolltest;
+
+    // A horizontal list at (50, 100), 350 x 100, pitch 100; its slider track at (50, 250),
+    // a forward arrow at (600, 100), jump buttons at (600, 160) and (660, 160), and a green
+    // selection mark of the items' size.
+    std::string listXml(const std::string& keys = "extents=\"350,100\" item_offset=\"100\"", bool withSlider = true)
+    {
+        std::string xml = "<screen><list vertical=\"0\" position=\"50,100\" " + keys + ">";
+        if (withSlider)
+            xml += "<slider><button position=\"0,150\" length=\"300\" min=\"0\" max=\"0\">" + box("out", 0, 150, 20, 20, "FFFFFFFF") +
+                   "</button><bg position=\"0,140\" rect=\"0,0,300,40\" color=\"FF404040\"/></slider>";
+        xml += "<right_btn shift=\"1\" time=\"0.5\" time2=\"0.1\"><button>" + box("out", 550, 0, 40, 40, "FF0000FF") + "</button></right_btn>";
+        xml += "<begin_btn><button>" + box("out", 550, 60, 40, 40, "FF0000FF") + "</button></begin_btn>";
+        xml += "<end_btn><button>" + box("out", 610, 60, 40, 40, "FF0000FF") + "</button></end_btn>";
+        xml += "<selected_item position=\"0,0\" rect=\"0,0,90,90\" color=\"FF00FF00\"/>";
+        return xml + "</list></screen>";
+    }
+
+    class ListTest : public ScrollTest
+    {
+    protected:
+        guiList* makeList(const std::string& xml)
+        {
+            Engine::iXML* root = node(xml);
+            Engine::iXML* element = nullptr;
+            EXPECT_TRUE(root->getChild("list", element));
+            auto* list = new guiList(50, element);
+            m_manager.add(list);
+            return list;
+        }
+
+        // A red 90 x 90 button item with that id.
+        guiObject* item(int id) { return new guiButton(id, node("<i><button>" + box("out", 0, 0, 90, 90, "FFFF0000") + "</button></i>")); }
+
+        void fill(guiList* list, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                list->addItem(item(10 + i));
+        }
+
+        int frame(float dt = 1.0f / 60.0f) { return GuiTest::frame(m_manager, dt); }
+
+        void clickAt(int x, int y)
+        {
+            press(x, y);
+            frame();
+            release(x, y);
+            frame();
+        }
+
+        // The screen x of the middle of item i at the list's scroll position.
+        static int middleOf(const guiList* list, int i) { return static_cast<int>(50.0f + (static_cast<float>(i) - list->getScroll()) * 100.0f - 1.0f + 45.0f); }
+
+        guiManager m_manager;
+    };
+
+    TEST_F(ListTest, FiveItemsOverflowTheBoxAndScrollToTheirEnd)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 5);
+        guiSlider* slider = list->getSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_TRUE(slider->isVisible());
+        EXPECT_EQ(slider->getMin(), 0.0f);
+        EXPECT_FLOAT_EQ(slider->getMax(), 1.5f);
+        EXPECT_FLOAT_EQ(slider->getFlickLength(), 150.0f);
+        EXPECT_POINT(list->getItem(0)->getPosition(), Engine::cVector2(-1, 0));
+        EXPECT_POINT(list->getItem(3)->getPosition(), Engine::cVector2(299, 0));
+        EXPECT_EQ(list->getClipRect(), Engine::cRect(50, 100, 400, 200));
+
+        // Drawn clipped to the box: item 3 begins at 349 and is cut at 400.
+        frame();
+        EXPECT_TRUE(near(at(380, 145), kRed));
+        EXPECT_TRUE(near(at(420, 145), kBlack));
+        EXPECT_TRUE(near(at(610, 110), kBlue)) << "the controls show while the items overflow";
+
+        EXPECT_TRUE(list->scrollToItem(4));
+        EXPECT_FLOAT_EQ(slider->getValue(), 1.5f);
+        EXPECT_FLOAT_EQ(list->getItem(3)->getPosition().x, 149.0f);
+        EXPECT_TRUE(list->scrollToItem(2));
+        EXPECT_EQ(slider->getValue(), 0.0f);
+
+        clickAt(670, 180);
+        EXPECT_FLOAT_EQ(slider->getValue(), 1.5f) << "the end button";
+        frame();
+        EXPECT_FLOAT_EQ(list->getScroll(), 1.5f);
+        clickAt(610, 180);
+        EXPECT_EQ(slider->getValue(), 0.0f) << "the begin button";
+    }
+
+    TEST_F(ListTest, ThreeItemsFitAndHideTheSliderWhoseControlsStillWork)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 3);
+        ASSERT_NE(list->getSlider(), nullptr);
+        EXPECT_FALSE(list->getSlider()->isVisible());
+        EXPECT_EQ(list->getSlider()->getValue(), 0.0f);
+        frame();
+        EXPECT_TRUE(near(at(610, 110), kBlack)) << "the arrows are not drawn";
+        clickAt(670, 180);
+        EXPECT_EQ(list->getSlider()->getValue(), 0.0f) << "the end of a fitting list is clamped to the start";
+    }
+
+    TEST_F(ListTest, WithoutAPitchOrASliderTheListNeverScrolls)
+    {
+        guiList* flat = makeList(listXml("extents=\"350,100\" item_offset=\"0\""));
+        fill(flat, 6);
+        EXPECT_FALSE(flat->getSlider()->isVisible());
+        EXPECT_TRUE(flat->scrollToItem(5));
+        EXPECT_EQ(flat->getSlider()->getValue(), 0.0f);
+        frame();
+
+        guiList* bare = makeList(listXml("extents=\"350,100\" item_offset=\"100\"", false));
+        fill(bare, 6);
+        EXPECT_EQ(bare->getSlider(), nullptr);
+        EXPECT_FALSE(bare->scrollToItem(5));
+        clickAt(610, 110);
+        EXPECT_EQ(bare->getScroll(), 0.0f) << "the arrow has no slider to move";
+        frame();
+    }
+
+    TEST_F(ListTest, RemovalsClampTheSelectionAndAClearedListStartsAfresh)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 3);
+        clickAt(middleOf(list, 2), 145);
+        EXPECT_EQ(list->getSelection(), 2);
+
+        auto stranger = std::unique_ptr<guiObject>(item(99));
+        list->removeItem(stranger.get());
+        list->removeItem(nullptr);
+        EXPECT_EQ(list->getItemCount(), 3u);
+
+        list->removeItem(list->getItem(2));
+        EXPECT_EQ(list->getSelection(), 1);
+        list->removeItem(list->getItem(0));
+        EXPECT_EQ(list->getSelection(), 0) << "past the new end";
+        list->removeItem(list->getItem(0));
+        EXPECT_EQ(list->getSelection(), -1);
+
+        fill(list, 4);
+        list->setSelection(3);
+        list->clear();
+        EXPECT_EQ(list->getSelection(), -1);
+        EXPECT_EQ(list->getItem(0), nullptr);
+        list->addItem(item(40));
+        EXPECT_POINT(list->getItem(0)->getPosition(), Engine::cVector2(-1, 0)) << "the new item sits at its own base position";
+        EXPECT_EQ(list->findItem(40), list->getItem(0));
+        frame();
+    }
+
+    TEST_F(ListTest, AClickThatEndsADragOrCoastDoesNotSelect)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 5);
+        clickAt(middleOf(list, 1), 145);
+        ASSERT_EQ(list->getSelection(), 1);
+
+        // A drag of 40 units to the left over item 0, released while moving: the list scrolls
+        // and coasts, and the completed click on the item does not select it.
+        press(94, 145);
+        frame();
+        move(54, 145);
+        frame();
+        EXPECT_NEAR(list->getSlider()->getValue(), 0.4f, 1e-5f);
+        release(54, 145);
+        frame();
+        EXPECT_EQ(list->getSelection(), 1);
+        for (int i = 0; i < 200 && !list->getSlider()->isIdle(); ++i)
+            frame();
+        EXPECT_EQ(list->getSelection(), 1);
+        EXPECT_GT(list->getScroll(), 0.4f);
+
+        // At rest a tap selects.
+        frame();
+        clickAt(middleOf(list, 2), 145);
+        EXPECT_EQ(list->getSelection(), 2);
+    }
+
+    TEST_F(ListTest, APressHeldOutsideTheBoxDoesNotReachTheItems)
+    {
+        guiList* list = makeList(listXml());
+        auto* counted = new uitest::cCountingWidget(10);
+        list->addItem(counted);
+        frame();
+        const int before = counted->updates;
+        press(500, 500);
+        frame();
+        move(450, 150);
+        frame();
+        EXPECT_EQ(counted->updates, before) << "no updates while the pointer is held outside the box";
+        release(450, 150);
+        frame();
+        EXPECT_EQ(counted->updates, before + 1);
+    }
+
+    TEST_F(ListTest, AHeldArrowRepeatsAfterItsDelayUntilThePointerLeavesIt)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 10);
+        guiSlider* slider = list->getSlider();
+        const float dt = 1.0f / 32.0f;
+        press(610, 110);
+        frame(dt);
+        EXPECT_EQ(slider->getValue(), 1.0f) << "one step at the press";
+        // Held: nothing until more than 0.6 s, then a step every 0.1 s (4 frames of 1/32 s).
+        int held = 0;
+        auto holdUntil = [&](int frames) {
+            while (held < frames)
+            {
+                frame(dt);
+                ++held;
+            }
+        };
+        holdUntil(19);
+        EXPECT_EQ(slider->getValue(), 1.0f);
+        holdUntil(20);
+        EXPECT_EQ(slider->getValue(), 2.0f);
+        holdUntil(23);
+        EXPECT_EQ(slider->getValue(), 2.0f);
+        holdUntil(24);
+        EXPECT_EQ(slider->getValue(), 3.0f);
+        EXPECT_EQ(list->getScroll(), 3.0f);
+
+        move(700, 400);
+        frame(dt);
+        for (int i = 0; i < 20; ++i)
+            frame(dt);
+        EXPECT_EQ(slider->getValue(), 3.0f) << "leaving the arrow stops the repeat";
+        release(700, 400);
+        frame(dt);
+    }
+
+    struct sMarkCase
+    {
+        const char* keys;
+        uint32_t middle;
+    };
+
+    TEST_F(ListTest, TheSelectionMarkIsDrawnOverOrUnderTheSelectedItem)
+    {
+        const sMarkCase cases[] = {
+            {"extents=\"350,100\" item_offset=\"100\" selection_image_before=\"0\"", kGreen},
+            {"extents=\"350,100\" item_offset=\"100\" selection_image_before=\"1\"", kRed},
+        };
+        for (const sMarkCase& c : cases)
+        {
+            SCOPED_TRACE(c.keys);
+            m_manager.clear();
+            guiList* list = makeList(listXml(c.keys));
+            fill(list, 3);
+            list->setSelection(1);
+            m_renderer->clear(0, 0, 0, 1);
+            frame();
+            EXPECT_TRUE(near(at(194, 145), c.middle)) << std::hex << at(194, 145);
+            EXPECT_TRUE(near(at(94, 145), kRed));
+        }
+    }
+}
