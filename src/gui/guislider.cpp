@@ -81,7 +81,8 @@ float guiSlider::knobTravel() const
 
 void guiSlider::setValue(float value)
 {
-    m_value = value;
+    // Not a number (from a bad layout or a broken division) counts as the minimum.
+    m_value = std::isnan(value) ? m_min : value;
     if (m_value < m_min)
         m_value = m_min;
     if (m_value > m_max)

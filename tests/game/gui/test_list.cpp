@@ -4,6 +4,7 @@
 #include "scrolltestkit.h"
 
 #include "gui/guislider.h"
+#include "ui/guiunion.h"
 #include "uitestkit.h"
 
 #include <memory>
@@ -216,5 +217,24 @@ namespace
             EXPECT_TRUE(near(at(194, 145), c.middle)) << std::hex << at(194, 145);
             EXPECT_TRUE(near(at(94, 145), kRed));
         }
+    }
+}
+
+namespace
+{
+    using namespace scrolltest;
+
+    using ListInScreenTest = ListFixture<guiList>;
+
+    TEST_F(ListInScreenTest, AScreenBuildsAListFromItsListElement)
+    {
+        guiUnion screen(1);
+        screen.load(node(listXml()));
+        auto* list = dynamic_cast<guiList*>(screen.getChild("list"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->getSlider(), nullptr);
+        fill(list, 5);
+        EXPECT_FLOAT_EQ(list->getSlider()->getMax(), 1.5f);
+        EXPECT_EQ(list->getClipRect(), Engine::cRect(50, 100, 400, 200));
     }
 }
