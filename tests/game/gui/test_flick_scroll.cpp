@@ -4,6 +4,8 @@
 
 #include "gui/flickscroll.h"
 
+#include <utility>
+
 namespace
 {
     using namespace scrolltest;
@@ -64,7 +66,6 @@ namespace
             {"a drag of 30 with the threshold 100 (10 units)", 100.0f, 30, false, false},
             {"a drag of 30 within the threshold 1000", 1000.0f, 30, false, true},
             {"a long drag that rested a frame", 100.0f, 30, true, true},
-            {"a drag of 3 within the default content's threshold", 25.0f, 3, false, true},
         };
         for (const sReleaseCase& c : cases)
         {
@@ -80,6 +81,20 @@ namespace
             for (int i = 0; i < 100 && !step(flick, 0.02f); ++i)
             {
             }
+        }
+    }
+
+    TEST_F(FlickScrollTest, TheDefaultContentKeepsATapOfAFewUnitsATap)
+    {
+        readAppSettingsFrom(node(qmtest::readFile(qmtest::sourcePath("../data/common/app_settings.xml"))));
+        for (const auto& [travel, tap] : {std::pair{3, true}, std::pair{8, false}})
+        {
+            SCOPED_TRACE(travel);
+            cFlickScroll flick(1);
+            pressAt(flick, 200, 200, 0.02f);
+            moveTo(flick, 200 + travel, 200, 0.02f);
+            ASSERT_GT(flick.getSpeed(), 1.0f) << "the release coasts, so the threshold decides";
+            EXPECT_EQ(releaseAt(flick, 200 + travel, 200, 0.02f), tap);
         }
     }
 
