@@ -257,19 +257,29 @@ int guiList::update(float dt)
     Engine::cVector2 pointer;
     if (!isPointerDown(0, &pointer) || m_clipRect.contains(pointer))
         m_clickedId = m_itemManager.update(dt);
-    const bool idle = !m_slider || m_slider->isIdle();
-    if (idle && m_clickedId != 0)
-    {
-        const int index = indexOfId(m_clickedId);
-        if (index >= 0)
-            m_selection = index;
-    }
+    // A click that ends a drag or a coast is no choice of an item.
+    if (!m_slider || m_slider->isIdle())
+        selectClickedItem();
+    followSlider();
+    return m_id;
+}
+
+void guiList::selectClickedItem()
+{
+    if (m_clickedId == 0)
+        return;
+    const int index = indexOfId(m_clickedId);
+    if (index >= 0)
+        m_selection = index;
+}
+
+void guiList::followSlider()
+{
     if (m_slider && m_slider->getValue() != m_scroll)
     {
         m_scroll = m_slider->getValue();
         updateScroll();
     }
-    return m_id;
 }
 
 void guiList::draw()
@@ -356,24 +366,24 @@ void guiList::onEndReleased(guiButton* button)
     list->scrollTo(static_cast<float>(list->m_items.size()) - list->visibleLength() / static_cast<float>(list->m_itemOffset));
 }
 
-void guiList::onBackPressed(guiButton* button)
+void guiList::stepFromArrow(guiButton* button, guiActionListener listener, float step)
 {
-    guiList* list = listOf(button, "press", &guiList::onBackPressed);
+    guiList* list = listOf(button, "press", listener);
     if (!list || !list->m_slider)
         return;
     if (auto* arrow = dynamic_cast<guiScrollButton*>(button))
         arrow->setTarget(list, list->m_slider);
-    list->scrollTo(list->m_scroll - 1.0f);
+    list->scrollTo(list->m_scroll + step);
+}
+
+void guiList::onBackPressed(guiButton* button)
+{
+    stepFromArrow(button, &guiList::onBackPressed, -1.0f);
 }
 
 void guiList::onForwardPressed(guiButton* button)
 {
-    guiList* list = listOf(button, "press", &guiList::onForwardPressed);
-    if (!list || !list->m_slider)
-        return;
-    if (auto* arrow = dynamic_cast<guiScrollButton*>(button))
-        arrow->setTarget(list, list->m_slider);
-    list->scrollTo(list->m_scroll + 1.0f);
+    stepFromArrow(button, &guiList::onForwardPressed, 1.0f);
 }
 
 void guiList::onScrollReleased(guiButton* button)

@@ -97,6 +97,12 @@ protected:
     int indexOfId(int id) const;
     // Sets the slider, takes its value as the scroll position and places the items.
     void scrollTo(float value);
+    // The selection becomes the item with the id clicked this frame, when there is one.
+    void selectClickedItem();
+    // Takes the slider's value as the scroll position when it changed.
+    void followSlider();
+    // An arrow's press: the arrow repeats for its list, which moves one step.
+    static void stepFromArrow(guiButton* button, guiActionListener listener, float step);
 
     std::vector<Engine::cVector2> m_itemPositions;
     int32_t m_topScissorsOffset = 0;

@@ -105,7 +105,8 @@ int guiExtendedList::update(float dt)
         controlsUpdated = true;
     }
     Engine::cVector2 p;
-    if (isPointerDown(0, &p))
+    const bool down = isPointerDown(0, &p);
+    if (down)
     {
         if (m_state == kUndecided)
         {
@@ -114,27 +115,20 @@ int guiExtendedList::update(float dt)
             else
                 decideGesture(p);
         }
+        // While an item is carried the list does not scroll.
         if (m_state == kScrolling && !controlsUpdated)
             m_controls.update(dt);
-        m_clickedId = m_itemManager.update(dt);
     }
-    else
+    // Unlike a plain list, the items are updated wherever the pointer is.
+    m_clickedId = m_itemManager.update(dt);
+    if (!down)
     {
-        m_clickedId = m_itemManager.update(dt);
         m_pressPoint = Engine::cVector2();
         m_state = kUndecided;
     }
-    // A click (never id 0) selects its item, also while an item is carried.
-    if (m_clickedId != 0)
-    {
-        const int index = indexOfId(m_clickedId);
-        if (index >= 0)
-            m_selection = index;
-    }
-    if (m_slider && m_slider->getValue() != m_scroll)
-    {
-        m_scroll = m_slider->getValue();
-        updateScroll();
-    }
+    // A click selects its item, also while an item is carried; the slider's idle flag is not
+    // asked here.
+    selectClickedItem();
+    followSlider();
     return m_id;
 }
