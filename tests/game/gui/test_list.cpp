@@ -50,6 +50,17 @@ namespace
         EXPECT_EQ(slider->getValue(), 0.0f) << "the begin button";
     }
 
+    TEST_F(ListTest, AVerticalListRunsItsItemsDown)
+    {
+        std::string xml = listXml("extents=\"100,350\" item_offset=\"100\"");
+        xml.replace(xml.find("vertical=\"0\""), 12, "vertical=\"1\"");
+        guiList* list = makeList(xml);
+        fill(list, 5);
+        EXPECT_FLOAT_EQ(list->getSlider()->getMax(), 1.5f);
+        EXPECT_POINT(list->getItem(3)->getPosition(), Engine::cVector2(0, 299));
+        EXPECT_EQ(list->getClipRect(), Engine::cRect(50, 100, 150, 450));
+    }
+
     TEST_F(ListTest, ThreeItemsFitAndHideTheSliderWhoseControlsStillWork)
     {
         guiList* list = makeList(listXml());
