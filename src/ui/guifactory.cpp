@@ -2,6 +2,7 @@
 // first exact match wins).
 #include "ui/guifactory.h"
 
+#include "effects/particleeffect.h"
 #include "gui/guibutton.h"
 #include "gui/guiimage.h"
 #include "gui/guitext.h"
@@ -38,8 +39,10 @@ guiObject* buildWidget(int id, Engine::iXML* node, const std::string& type, eWid
         container->load(node);
         return container;
     }
-    // "list" and "particle_effect" come next in the table; until lists and particle-effect
-    // widgets exist they are skipped like any other type the builders do not make.
+    // "list" comes next in the table; until lists exist it is skipped like any other type the
+    // builders do not make.
+    if (type == "particle_effect")
+        return new cParticleEffect(id, node, Engine::cVector2(), builder == eWidgetBuilder::kUnion);
     if (type == "text_urgent")
         return new guiTextUrgent(id, node);
     if (builder != eWidgetBuilder::kUnion)
