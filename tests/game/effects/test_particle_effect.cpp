@@ -3,11 +3,14 @@
 // manager's list after deletion, both builders, and the show's sound and widget delays.
 #include "effectstestkit.h"
 
+#include "controls/progressbar.h"
 #include "effects/particleeffect.h"
 #include "effects/santaclauseffect.h"
 #include "sound/soundmanager.h"
 #include "ui/configurableguiunion.h"
 #include "ui/guifactory.h"
+#include "ui/guiprogressbutton.h"
+#include "ui/progressbase.h"
 #include "ui/guiunion.h"
 
 #include <algorithm>
@@ -202,5 +205,66 @@ namespace
         santa.start();
         santa.update(1.0f);
         santa.draw();
+    }
+
+    TEST_F(ParticleEffectTest, AProgressBarCutsItsEffectsMaskWithTheFill)
+    {
+        start();
+        // A fill of full width 200 at (100, 300) and a red effect masked by a 200-wide strip.
+        const std::string xml = "<bar size=\"960,640\" position=\"480,320\">" + box("image", 100, 300, 200, 20, "FF00FF00") +
+                                "<particle_effect tag=\"effect\" name=\"red\" position=\"0,0\">" +
+                                box("mask", 100, 290, 200, 40, "FFFFFFFF") + "</particle_effect></bar>";
+        std::string withTag = xml;
+        withTag.replace(withTag.find("<image"), 6, "<image tag=\"progress\"");
+        guiProgressBar bar(1, node(withTag), nullptr);
+        ASSERT_EQ(bar.getFullWidth(), 200);
+        auto* effect = dynamic_cast<cParticleEffect*>(bar.getChild("effect"));
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(effect->getMask(), nullptr);
+        bar.setValue(37);
+        Engine::cRect rect;
+        effect->getMask()->getRect(rect);
+        EXPECT_FLOAT_EQ(rect.right, 74.0f);
+
+        // The effect emits at (130, 310), then at (250, 310): only the first is inside the cut mask.
+        for (const float x : {130.0f, 250.0f})
+        {
+            const Engine::cVector2 point(x, 310);
+            effect->getEmitter()->setPosition(&point);
+            effect->getEmitter()->restart();
+            m_renderer->clear(0, 0, 0, 1);
+            m_manager->updateAll(0.02f);
+            effect->draw();
+            m_renderer->endScene();
+            EXPECT_TRUE(near(pixel(int(x * sx()), int(310 * sy())), x < 174 ? kRed : kBlack)) << x;
+            m_renderer->beginScene();
+        }
+    }
+
+    TEST_F(ParticleEffectTest, TheProgressButtonFlaresAtTheEndOfItsFillThroughTheManager)
+    {
+        start();
+        const std::string xml = "<b><button>" + box("out", 100, 100, 50, 20, "FF808080") +
+                                "<progress_control speed=\"0\">" + box("progress", 110, 300, 200, 20, "FF00FF00") +
+                                "</progress_control><update_particle name=\"red\" position=\"110,400\"/></button></b>";
+        auto* button = new guiProgressButton(1, node(xml), "button", 20.0f, 20.0f);
+        guiManager manager;
+        manager.add(button);
+        cEmitter* flare = button->getEmitter();
+        ASSERT_NE(flare, nullptr);
+        EXPECT_EQ(flare->m_state, 2) << "idle until a change";
+        EXPECT_EQ(getExternalEmitters().size(), 1u) << "advanced by the manager";
+
+        button->m_target = 50.0f;
+        frame(manager, 0.1f);
+        EXPECT_EQ(flare->m_state, 0);
+        ASSERT_NE(flare->getPosition(), nullptr);
+        EXPECT_FLOAT_EQ(flare->getPosition()->x, 110.0f + 100.0f) << "at the end of the fill";
+        m_manager->updateAll(0.02f);
+        m_renderer->clear(0, 0, 0, 1);
+        manager.draw();
+        m_renderer->endScene();
+        EXPECT_TRUE(near(pixel(int(210 * sx()), int(400 * sy())), kRed));
+        m_renderer->beginScene();
     }
 }
