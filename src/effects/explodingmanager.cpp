@@ -125,23 +125,22 @@ cExplodingManager::~cExplodingManager()
 
 cEmitter* cExplodingManager::explode(const char* name, const Engine::cVector2* position, bool)
 {
-    sParticleRecord* record = findParticle(name, -1);
-    if (!record)
-        return nullptr;
-    cEmitter* emitter = createEmitterFor(record, position ? position : &record->m_position, true);
-    if (emitter && emitter->getEffect())
-        emitter->getEffect()->SetOffset(record->m_offset.x, record->m_offset.y, 0.0f);
-    return emitter;
+    return createByName(name, position, true);
 }
 
 cEmitter* cExplodingManager::createEmitter(const char* name, const Engine::cVector2* position, bool force)
 {
     if (!force && gfxRenderer::getFps() < kMinimumFps)
         return nullptr;
+    return createByName(name, position, false);
+}
+
+cEmitter* cExplodingManager::createByName(const char* name, const Engine::cVector2* position, bool managerOwned)
+{
     sParticleRecord* record = findParticle(name, -1);
     if (!record)
         return nullptr;
-    cEmitter* emitter = createEmitterFor(record, position ? position : &record->m_position, false);
+    cEmitter* emitter = createEmitterFor(record, position ? position : &record->m_position, managerOwned);
     if (emitter && emitter->getEffect())
         emitter->getEffect()->SetOffset(record->m_offset.x, record->m_offset.y, 0.0f);
     return emitter;

@@ -93,6 +93,10 @@ public:
     static void clearCounters() { s_counters = sParticleCounters(); }
 
 private:
+    // A random variant of the name (its holiday one during a holiday) at the position or the
+    // record's own point, with the record's offset.
+    cEmitter* createByName(const char* name, const Engine::cVector2* position, bool managerOwned);
+
     std::unique_ptr<EmberParticles::IEmberParticleLibrary> m_library;
     std::unique_ptr<EmberParticles::CGraphicsDevice_D3D8> m_device;
     std::vector<cEmitter*> m_explosions;
