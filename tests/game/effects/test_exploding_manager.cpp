@@ -4,6 +4,7 @@
 #include "effectstestkit.h"
 
 #include "common/worldtable.h"
+#include "mainmenu/performancelevel.h"
 #include "ember/emberparticles.h"
 #include "random.h"
 
@@ -272,6 +273,18 @@ namespace
         EXPECT_EQ(m_manager->explode("square", nullptr, true), nullptr);
         m_manager->updateAll(0.1f);
         m_manager->drawExplosions();
+    }
+
+    TEST_F(ManagerTest, TheLowPerformanceLevelReadsTheSimplifiedCatalogueWhenThereIsOne)
+    {
+        writeData("particlesSimplified/particles.xml", "<c><particles><e name=\"simple\" filename=\"particles/square.ember\"/></particles></c>");
+        startWith("<e name=\"full\" filename=\"particles/square.ember\"/>");
+        EXPECT_EQ(m_manager->getRecords().count("full"), 1u) << "the normal level";
+        setPerformanceLevel(0);
+        m_manager->loadParticles();
+        setPerformanceLevel(1);
+        EXPECT_EQ(m_manager->getRecords().count("full"), 0u);
+        EXPECT_NE(m_manager->explode("simple", nullptr, false), nullptr);
     }
 
     TEST_F(ManagerTest, ParticlesAndSpritesKeepTheirDrawingOrder)
