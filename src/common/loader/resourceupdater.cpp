@@ -3,7 +3,9 @@
 
 #include "common/loader/resourceloader.h"
 #include "controls/progressbar.h"
+#include "common/shellaccess.h"
 #include "debug.h"
+#include "effects/explodingmanager.h"
 #include "resource/resource.h"
 #include "resource/resourcemanager.h"
 
@@ -33,9 +35,9 @@ bool cResourceUpdater::update()
         return true;
     if (static_cast<int>(m_remaining.size()) == m_total)
     {
-        // The particle libraries belong to the exploding manager, whose restore is not built
-        // yet; the hint bubbles' restore hook does nothing.
-        Engine::debugLog("(II) cResourceUpdater: the particle libraries have no restore step yet");
+        // The hint bubbles' restore hook does nothing.
+        if (cExplodingManager* exploding = getExplodingManager())
+            exploding->refreshTextures();
         m_progressBar->reload();
     }
     if (!m_remaining.empty())

@@ -7,8 +7,10 @@
 #include "common/loader/screen.h"
 #include "common/shell/shellstate.h"
 #include "common/shell/splash.h"
+#include "common/shellaccess.h"
 #include "controls/progressbar.h"
 #include "debug.h"
+#include "effects/explodingmanager.h"
 #include "engine/timer.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
@@ -56,7 +58,8 @@ void setAppMode(int mode, bool releaseOld)
 
 void unloadMode(int mode)
 {
-    traceMissingPiece("unloadMode: the exploding manager has no clear of its running effects yet");
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->clearExplosions();
     if (mode < kModeSplash || mode > kModeOptions)
         return;
     if (mode == kModeSplash)

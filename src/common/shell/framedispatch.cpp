@@ -18,6 +18,7 @@
 #include "controls/fadeeffect.h"
 #include "controls/notification.h"
 #include "controls/tooltip.h"
+#include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
@@ -250,7 +251,8 @@ void updateFrame(float dt)
     if (getEventsStore())
         traceMissingPiece("updateFrame: the events store has no frame update yet");
     zbk::updateServiceManager(dt);
-    traceMissingPiece("updateFrame: the exploding manager has no frame update yet");
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->updateAll(dt);
     if (cDialog* confirmation = getExitConfirmation())
     {
         if (confirmation->processInput(dt))
@@ -272,6 +274,7 @@ void updateFrame(float dt)
         endFrameEarly();
         return;
     }
+    cExplodingManager::clearCounters();
     updatePointers();
     traceMissingPiece("updateFrame: the reminder, the in-game sound manager and the add-stars dialog are not built yet");
     if (modeLoadState == kLoadReady)
