@@ -8,6 +8,7 @@ namespace
     cExplodingManager* s_explodingManager = nullptr;
     cNotification* s_notification = nullptr;
     cToolTip* s_toolTip = nullptr;
+    cSuppliesControl* s_suppliesControl = nullptr;
 }
 
 cExplodingManager* getExplodingManager()
@@ -38,4 +39,14 @@ cToolTip* getToolTip()
 void setToolTip(cToolTip* toolTip)
 {
     s_toolTip = toolTip;
+}
+
+cSuppliesControl* getSuppliesControl()
+{
+    return s_suppliesControl;
+}
+
+void setSuppliesControl(cSuppliesControl* control)
+{
+    s_suppliesControl = control;
 }

@@ -5,6 +5,7 @@
 class cDialogsManager;
 class cExplodingManager;
 class cNotification;
+class cSuppliesControl;
 class cToolTip;
 
 // The one dialog manager: null until the shell's staged initialisation creates it, and again
@@ -23,3 +24,7 @@ void setNotification(cNotification* notification);
 cToolTip* getToolTip();
 // Installs the hint bubbles (null when they are deleted); the shell owns them.
 void setToolTip(cToolTip* toolTip);
+// The supplies control (prices of the supply kinds), or null before the shell creates it.
+cSuppliesControl* getSuppliesControl();
+// Installs the supplies control (null when it is deleted); the shell owns it.
+void setSuppliesControl(cSuppliesControl* control);

@@ -11,6 +11,7 @@
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
 #include "common/musicswitch.h"
+#include "common/perks.h"
 #include "common/pointer.h"
 #include "common/profilebackup.h"
 #include "common/profilekeys.h"
@@ -25,6 +26,7 @@
 #include "controls/dialog.h"
 #include "controls/notification.h"
 #include "controls/progressbar.h"
+#include "controls/suppliescontrol.h"
 #include "controls/tooltip.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
@@ -119,13 +121,16 @@ bool onDeinit(uint32_t)
         deleteScreen(mode);
     delete getToolTip();
     setToolTip(nullptr);
-    // The perks come with the shell services.
+    delete getPerks();
+    setPerks(nullptr);
     clearHierarchies();
     delete getLoadingProgressBar();
     setLoadingProgressBar(nullptr);
     deleteAndClear(g_dialogsManager);
-    // The in-game sound manager, purchases, reminder, add-stars dialog, supplies control and the
-    // seasonal managers are not built yet: nothing of them exists to delete.
+    delete getSuppliesControl();
+    setSuppliesControl(nullptr);
+    // The in-game sound manager, purchases, reminder, add-stars dialog and the seasonal managers
+    // are not built yet: nothing of them exists to delete.
     stopMenuMusic();
     if (Engine::iEngine* engine = Engine::iEngine::getInstance())
     {

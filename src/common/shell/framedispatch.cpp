@@ -2,7 +2,7 @@
 #include "common/shell/framedispatch.h"
 
 #include "common/adpopup.h"
-#include "common/firststart.h"
+#include "common/shell/firststart.h"
 #include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/loader/resourceupdater.h"

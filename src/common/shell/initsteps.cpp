@@ -6,10 +6,12 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
+#include "common/perks.h"
 #include "common/shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
 #include "controls/notification.h"
+#include "controls/suppliescontrol.h"
 #include "controls/tooltip.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
@@ -121,7 +123,9 @@ bool initGameStep()
         Engine::debugLog("(II) initGameStep: the reminder is not built yet");
         break;
     case 4:
-        Engine::debugLog("(II) initGameStep: the add-stars dialog and the supplies control are not built yet");
+        Engine::debugLog("(II) initGameStep: the add-stars dialog is not built yet");
+        if (!getSuppliesControl())
+            setSuppliesControl(new cSuppliesControl());
         break;
     case 5:
         Engine::debugLog("(II) initGameStep: the purchases catalogue is not built yet");
@@ -146,7 +150,9 @@ bool initGameStep()
         Engine::debugLog("(II) initGameStep: the options screen is not built yet");
         break;
     case 14:
-        Engine::debugLog("(II) initGameStep: the in-game sound manager and the perks are not built yet");
+        Engine::debugLog("(II) initGameStep: the in-game sound manager is not built yet");
+        if (!getPerks())
+            setPerks(new cPerks());
         break;
     case 15:
         loadTowersHierarchies(false);

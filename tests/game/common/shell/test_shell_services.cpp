@@ -3,13 +3,14 @@
 #include "shelltestkit.h"
 
 #include "common/adpopup.h"
-#include "common/firststart.h"
+#include "common/shell/firststart.h"
 #include "common/musicswitch.h"
 #include "common/profilebackup.h"
 #include "common/profilekeys.h"
 #include "common/shellservices.h"
 #include "common/textmessages.h"
 #include "config/settings.h"
+#include "controls/suppliescontrol.h"
 
 using namespace shelltest;
 
@@ -44,6 +45,8 @@ TEST_F(ShellTest, FirstStartOpensTheFirstMissionOnce)
     EXPECT_FALSE(initFirstStart());
     EXPECT_EQ(state->getInt(getProfileKeyName(kKeyNotFirstTimeGameStarted), 0), 1);
     EXPECT_EQ(state->getInt("world_0_mission_0_replay", 0), 1);
+    for (int kind = 0; kind < kSupplyKindCount; ++kind)
+        EXPECT_EQ(cSuppliesControl::isSupplyAvailable(kind), kind <= 5) << kind;
 
     // A profile started before changes nothing.
     state->setInt("world_0_mission_0_replay", 0);

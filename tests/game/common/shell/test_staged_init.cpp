@@ -2,6 +2,7 @@
 // of the stored "MercenariesComander" progress.
 #include "shelltestkit.h"
 
+#include "common/perks.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
 #include "events/eventsstore.h"
@@ -20,6 +21,9 @@ TEST_F(ShellTest, StagedInitialisationRunsSeventeenStepsThenAnswersAtOnce)
     EXPECT_NE(getEventsStore(), nullptr);
     EXPECT_NE(g_dialogsManager, nullptr);
     EXPECT_NE(getGameState(), nullptr);
+    EXPECT_NE(getSuppliesControl(), nullptr);
+    EXPECT_NE(getPerks(), nullptr);
+    EXPECT_NE(getExplodingManager(), nullptr);
     EXPECT_EQ(getToolTip(), nullptr) << "the tool-tip is the last step's";
     EXPECT_TRUE(initGameStep());
     EXPECT_NE(getToolTip(), nullptr);

@@ -1,9 +1,9 @@
 // The first start of a profile.
-#include "common/firststart.h"
+#include "common/shell/firststart.h"
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
-#include "debug.h"
+#include "controls/suppliescontrol.h"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ bool initFirstStart()
     char name[64];
     std::snprintf(name, sizeof(name), getProfileKeyName(kKeyMissionReplay), 0, 0);
     state->setInt(name, 1);
-    // Supplies are unlocked by the supplies control, which the game does not have yet.
-    Engine::debugLog("(II) initFirstStart: supplies 0 to 5 are not unlocked (no supplies control yet)");
+    for (int kind = 0; kind <= 5; ++kind)
+        unlockSupply(kind);
     return false;
 }
