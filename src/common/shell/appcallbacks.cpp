@@ -1,7 +1,6 @@
 // The engine's callbacks into the game.
 #include "common/shell/appcallbacks.h"
 
-#include "common/achievementids.h"
 #include "common/apppause.h"
 #include "common/backrequest.h"
 #include "common/gameconfig.h"
@@ -17,7 +16,6 @@
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
 #include "common/shell/framedispatch.h"
-#include "common/shell/initsteps.h"
 #include "common/shell/render.h"
 #include "common/shell/shellstate.h"
 #include "common/shell/splash.h"
@@ -43,7 +41,6 @@
 #include "net/httptransport.h"
 #include "platform/platform.h"
 #include "resource/resourcemanager.h"
-#include "scavenger.h"
 #include "services/servicemanager.h"
 #include "signals.h"
 #include "textencoding.h"

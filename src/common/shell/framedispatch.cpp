@@ -2,7 +2,6 @@
 #include "common/shell/framedispatch.h"
 
 #include "common/adpopup.h"
-#include "common/shell/firststart.h"
 #include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/loader/resourceupdater.h"
@@ -11,6 +10,7 @@
 #include "common/profilekeys.h"
 #include "common/shell/appcallbacks.h"
 #include "common/shell/appmodes.h"
+#include "common/shell/firststart.h"
 #include "common/shell/shellstate.h"
 #include "common/shell/splash.h"
 #include "common/shellaccess.h"
@@ -21,7 +21,6 @@
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
-#include "help/tutorialmanager.h"
 #include "platform/platform.h"
 #include "services/servicemanager.h"
 #include "shop/shoptabs.h"

@@ -1,7 +1,6 @@
 // renderFrame: what each mode draws and the overlays above it.
 #include "common/shell/render.h"
 
-#include "common/gamestate.h"
 #include "common/loader/resourceloader.h"
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
