@@ -120,23 +120,31 @@ TEST(GameShellOnX, SplashSkipMainMenuModeAndConfirmedExit)
                        {{"XDG_RUNTIME_DIR", dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}}, trace);
     ASSERT_TRUE(game.started());
 
-    // The first picture, the game's name, shows at once: its gold letters are on the screen.
+    // The first picture, the game's name, shows at once: its gold letters are on the screen
+    // (on a slow machine the second one, the studio's card with its blue letters, may already
+    // have come).
     sWindowBox box;
     ASSERT_TRUE(waitUntil([&] { box = findGameWindow(dir); return box.id != 0 || game.waitFor(0ms); }, 60s)) << readTrace();
     ASSERT_NE(box.id, 0u) << readTrace();
     ASSERT_TRUE(waitUntil([&] { return readTrace().find("Loaded texture 'splash/title.png'") != std::string::npos; }, 30s)) << readTrace();
-    bool goldSeen = false;
+    bool pictureSeen = false;
     ASSERT_TRUE(waitUntil([&] {
         windowtest::sPicture picture;
         if (!windowtest::takeScreenshot(dir + "/splash.ppm", picture))
             return false;
-        for (int x = box.x; x < box.x + box.width && !goldSeen; x += 2)
-            goldSeen = near(picture.at(x, box.y + box.height * 42 / 100), 0xF2B33D, 40);
-        return goldSeen;
-    }, 20s)) << "no gold title on the screen\n" << readTrace();
+        for (int x = box.x; x < box.x + box.width && !pictureSeen; x += 2)
+            pictureSeen = near(picture.at(x, box.y + box.height * 42 / 100), 0xF2B33D, 40)
+                          || near(picture.at(x, box.y + box.height / 2), 0x3B82C4, 40);
+        return pictureSeen;
+    }, 20s)) << "no splash picture on the screen\n" << readTrace();
 
-    // A click hurries the first picture; the staged initialisation is then complete.
-    clickAt(box.x + box.width / 2, box.y + box.height / 2);
+    // A click hurries the picture on show (again, should it have been fading out already); the
+    // staged initialisation is then complete.
+    for (int attempt = 0; attempt < 10 && readTrace().find("The splash is skipped") == std::string::npos; ++attempt)
+    {
+        ASSERT_NO_FATAL_FAILURE(clickAt(box.x + box.width / 2, box.y + box.height / 2));
+        waitUntil([&] { return readTrace().find("The splash is skipped") != std::string::npos; }, 1s);
+    }
     ASSERT_TRUE(waitUntil([&] { return readTrace().find(" --- Precaching resources for mode: 1") != std::string::npos; }, 60s)) << readTrace();
     std::string text = readTrace();
     EXPECT_NE(text.find("The splash is skipped"), std::string::npos) << text;
