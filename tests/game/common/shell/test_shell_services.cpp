@@ -75,3 +75,15 @@ TEST_F(ShellTest, AdsPaymentGroupAndBoughtCurrency)
     EXPECT_TRUE(hasBoughtCurrency());
     EXPECT_EQ(backupSummary(), "Missions: 0, Score: 0");
 }
+
+TEST_F(ShellTest, RestartingTheGameStartsTheProfileOverAndSummarisesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    getGameState()->setInt("finish_missions_count", 4);
+    getGameState()->save();
+    EXPECT_EQ(backupSummary(), "Missions: 4, Score: 0");
+    restartGame();
+    ASSERT_NE(getGameState(), nullptr);
+    EXPECT_EQ(getGameState()->getInt("finish_missions_count", 0), 0);
+    EXPECT_EQ(backupSummary(), "Missions: 0, Score: 0");
+}
