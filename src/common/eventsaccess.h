@@ -23,6 +23,8 @@ public:
     // Queues a change of a record (0 new, 1 changed, 2 done, 3 remove); the store owns it from
     // now on. State 2 marks a record done that is not yet.
     virtual void postEvent(cEventInfo* event, int state) = 0;
+    // The record's own mark-done (which posts it with state 2); nothing for a done record.
+    virtual void markDone(cEventInfo* event) = 0;
 };
 
 // The installed events store, or null before the shell creates it.

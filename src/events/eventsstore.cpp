@@ -63,6 +63,12 @@ cEventInfo* cEventsStore::findEventByName(const std::string& name) const
     return nullptr;
 }
 
+void cEventsStore::markDone(cEventInfo* event)
+{
+    if (event)
+        event->markDone();
+}
+
 cEventInfo* cEventsStore::findEventById(int32_t id) const
 {
     auto it = m_events.find(id);

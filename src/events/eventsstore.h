@@ -31,6 +31,7 @@ public:
     // The first stored record (ascending id) of that unique name, else the first queued one,
     // else null.
     cEventInfo* findEventByName(const std::string& name) const override;
+    void markDone(cEventInfo* event) override;
     // Stores the queued records (state 3 deletes them) and empties the queue; with save, writes
     // the events file when anything was delivered.
     void flushPending(bool save = false);
