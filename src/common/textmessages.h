@@ -1,9 +1,9 @@
-// Localised texts kept in data files as elements with a "string" key, such as the notices of
-// "common/messages.xml".
+// Texts of the message files ("common/messages.xml" and the like), localised through the
+// string manager.
 #pragma once
 
 #include <string>
 
-// The localised "string" key of the file's child of that name; an empty text (and a trace line)
-// when the file or the child is missing.
-std::wstring findTextMessage(const std::string& fileName, const std::string& entryName);
+// The "string" attribute of the document's child of that entry name, passed through the string
+// manager; empty (traced) when the document or the child is missing.
+std::wstring findTextMessage(const std::string& file, const std::string& entry);
