@@ -57,7 +57,14 @@ void cFreeMoneyEventInfo::readSettings()
 void cFreeMoneyEventInfo::save(Engine::cXML* element)
 {
     cEventInfo::save(element);
-    setXmlAttribute(element, "finish_time", std::to_wstring(static_cast<long long>(m_countdown.getFinishTime())));
+    // A cool-down beyond any date (a huge "coldown") is written as the largest time kept.
+    constexpr double kLatest = 9.0e15;
+    double finish = m_countdown.getFinishTime();
+    if (!(finish >= -kLatest))
+        finish = -kLatest;
+    else if (finish > kLatest)
+        finish = kLatest;
+    setXmlAttribute(element, "finish_time", std::to_wstring(static_cast<long long>(finish)));
 }
 
 void cFreeMoneyEventInfo::update(float)
