@@ -30,6 +30,17 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
+# The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
+# and the mission save file's path and deletion that the repair and the profile hooks use.
+list(APPEND QM_COMMON_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandertables.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderexperience.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderlists.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore_battle.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersroster.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
+# The live plain hints of the tutorial manager.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -66,6 +77,8 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
+# The friend avatar that the commander button draws (the friends folder's drawing, by file).
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)
@@ -81,6 +94,10 @@ add_executable(make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.cpp)
 target_link_libraries(make_particles PRIVATE qm_ember_writer)
 qm_warnings(make_particles)
 set(QM_SAMPLE_PARTICLES ${QM_DATA_DIR}/particles/spark_burst.ember ${QM_DATA_DIR}/particles/smoke_puff.ember)
+# The templates the game's effect catalogue (data/particles/particles.xml) points at.
+list(APPEND QM_SAMPLE_PARTICLES
+  ${QM_DATA_DIR}/particles/explosion.ember ${QM_DATA_DIR}/particles/dust.ember ${QM_DATA_DIR}/particles/debris.ember
+  ${QM_DATA_DIR}/particles/smoke_trail.ember ${QM_DATA_DIR}/particles/fire.ember ${QM_DATA_DIR}/particles/glow.ember)
 add_custom_command(OUTPUT ${QM_SAMPLE_PARTICLES}
   COMMAND make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt ${QM_DATA_DIR}
   DEPENDS make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt
@@ -98,9 +115,8 @@ qm_warnings(qm_ember_bitmaps_writer)
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
 # The named game sounds and the menu music that the shell, the screens and the battle play; the
-# word splitter of the cheats and the user-id helper of the friends, which the achievement
-# counters use (listed by file: those folders later gain code above this library).
+# word splitter of the cheats, which the achievement counters use (listed by file: that folder
+# later gains code above this library).
 target_sources(qm_common PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/uid.cpp)
+  ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)

@@ -12,7 +12,6 @@
 #include "convert.h"
 #include "debug.h"
 #include "friends/friendinfo.h"
-#include "friends/uid.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 

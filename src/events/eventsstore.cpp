@@ -5,6 +5,7 @@
 #include "common/achievementids.h"
 #include "events/eventinfo.h"
 #include "events/freemoneyeventinfo.h"
+#include "events/friendseventinfo.h"
 #include "events/recievestarseventinfo.h"
 
 #include "convert.h"
@@ -235,6 +236,7 @@ void setEventsStore(cEventsStore* store)
 {
     s_store = store;
     setEventsStoreAccess(store);
+    installFriendsEventPoster(store);
 }
 
 const std::string& getNotificationName(int kind)

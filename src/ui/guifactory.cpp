@@ -2,8 +2,10 @@
 // first exact match wins).
 #include "ui/guifactory.h"
 
+#include "effects/particleeffect.h"
 #include "gui/guibutton.h"
 #include "gui/guiimage.h"
+#include "gui/guilist.h"
 #include "gui/guitext.h"
 #include "gui/guitiledimage.h"
 #include "ui/configurableguiunion.h"
@@ -38,8 +40,10 @@ guiObject* buildWidget(int id, Engine::iXML* node, const std::string& type, eWid
         container->load(node);
         return container;
     }
-    // "list" and "particle_effect" come next in the table; until lists and particle-effect
-    // widgets exist they are skipped like any other type the builders do not make.
+    if (type == "list")
+        return new guiList(id, node);
+    if (type == "particle_effect")
+        return new cParticleEffect(id, node, Engine::cVector2(), builder == eWidgetBuilder::kUnion);
     if (type == "text_urgent")
         return new guiTextUrgent(id, node);
     if (builder != eWidgetBuilder::kUnion)

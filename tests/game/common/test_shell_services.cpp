@@ -13,7 +13,6 @@
 
 #include "cheats/splitwords.h"
 #include "friends/friendinfo.h"
-#include "friends/uid.h"
 
 using progresstest::cRecordingNotices;
 using progresstest::cScopedReports;
@@ -200,9 +199,6 @@ TEST_F(ShellServicesTest, CountersInvitedFriendsAndSettingsLookups)
     updateInvitedFriendsAchievement(friends);
     EXPECT_EQ(notices.m_reported.back(), std::make_pair(22, 200.0f));
 
-    EXPECT_EQ(stripUidPrefix("1_abc def"), "abc");
-    EXPECT_EQ(stripUidPrefix("abc"), "");
-    EXPECT_EQ(stripUidPrefix("_abc"), "");
     std::vector<std::string> words{"kept"};
     EXPECT_EQ(splitWords(words, L"  move  the  tower "), (std::vector<std::string>{"kept", "move", "the", "tower"}));
     EXPECT_EQ(splitWords(words, L"   ").size(), 4u);
