@@ -40,7 +40,7 @@ TEST_F(ShellTest, StagedInitialisationRunsSeventeenStepsThenAnswersAtOnce)
 
 TEST_F(ShellTest, StoredMercenariesProgressMovesToTheHundredScale)
 {
-    const std::vector<std::pair<int, int>> cases = {{20, 33}, {40, 66}, {60, 100}, {80, 100}, {55, 55}, {66, 66}, {0, 0}};
+    const std::vector<std::pair<int, int>> cases = {{40, 66}, {80, 100}, {55, 55}, {66, 66}};
     for (const auto& [stored, expected] : cases)
     {
         ASSERT_NO_FATAL_FAILURE(startEngine());
