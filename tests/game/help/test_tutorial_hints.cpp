@@ -147,6 +147,22 @@ TEST_F(TutorialManagerTest, IdsWithNothingToMakeAreRefusedWithTheMasksUntouched)
     EXPECT_NE(tutorials().createTutorial(2), nullptr) << "made once the battle registered its maker";
 }
 
+TEST_F(TutorialManagerTest, AMissingOrDamagedDocumentLeavesTheHintsWorking)
+{
+    for (const char* bytes : {"", "<tutorial><tower_deployment speed=\"", "\xff\xfe<"})
+    {
+        dataFile("help/tutorial.xml", bytes);
+        loadState();
+        setTutorialMaker(0, makeStandIn<0>);
+        cTutorial* plain = tutorials().createTutorial(5);
+        ASSERT_NE(plain, nullptr) << bytes;
+        EXPECT_EQ(plain->m_config, tutorials().getConfig()) << bytes;
+        EXPECT_NE(tutorials().createTutorial(0), nullptr) << bytes << ": the steps keep their defaults";
+        stopState();
+        stopServices();
+    }
+}
+
 TEST_F(TutorialManagerTest, TheDeploymentHintIsForTheFirstMissionOnly)
 {
     cGameState& state = loadState();
