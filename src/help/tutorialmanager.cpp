@@ -118,18 +118,26 @@ void cTutorialManager::removeTutorial(int id)
 {
     m_shownMask &= ~bit(id);
     auto it = std::find_if(m_tutorials.begin(), m_tutorials.end(), [id](cTutorial* t) { return t && t->getId() == id; });
-    if (it != m_tutorials.end())
-    {
-        delete *it;
+    if (it == m_tutorials.end())
+        return;
+    delete *it;
+    // While a step updates or draws, the list is being walked: the entry is emptied and unlinked
+    // after the walk.
+    if (m_walking)
+        *it = nullptr;
+    else
         m_tutorials.erase(it);
-    }
 }
 
 void cTutorialManager::clear()
 {
-    for (cTutorial* tutorial : m_tutorials)
+    for (cTutorial*& tutorial : m_tutorials)
+    {
         delete tutorial;
-    m_tutorials.clear();
+        tutorial = nullptr;
+    }
+    if (!m_walking)
+        m_tutorials.clear();
     m_shownMask = 0;
 }
 
@@ -143,31 +151,35 @@ void cTutorialManager::onTowerRemoved(cTowerBase* tower)
 
 void cTutorialManager::update(float dt)
 {
-    for (auto it = m_tutorials.begin(); it != m_tutorials.end();)
+    for (auto it = m_tutorials.begin(); it != m_tutorials.end(); ++it)
     {
         cTutorial* tutorial = *it;
-        if (tutorial)
+        if (!tutorial)
+            continue;
+        // A step may remove other steps from its update: their entries are emptied meanwhile.
+        m_walking = true;
+        tutorial->update(dt);
+        m_walking = false;
+        if (*it && tutorial->isFinished())
         {
-            tutorial->update(dt);
-            if (!tutorial->isFinished())
-            {
-                ++it;
-                continue;
-            }
             setDone(tutorial->getId(), true);
             delete tutorial;
+            *it = nullptr;
         }
-        it = m_tutorials.erase(it);
     }
+    m_tutorials.remove(nullptr);
 }
 
 void cTutorialManager::draw()
 {
     if (gfxRenderer::isScreenSizeChanged())
         clear();
+    m_walking = true;
     for (cTutorial* tutorial : m_tutorials)
         if (tutorial)
             tutorial->draw();
+    m_walking = false;
+    m_tutorials.remove(nullptr);
 }
 
 uint32_t cTutorialManager::getDefaultEnabledMask()

@@ -40,7 +40,8 @@ public:
     // Tells the live upgrade and repair hints (6, 7) that a tower left the battle.
     void onTowerRemoved(cTowerBase* tower);
 
-    // Advances every live step; a finished step is recorded done, deleted and unlinked.
+    // Advances every live step; a finished step is recorded done, deleted and unlinked. A step
+    // may remove other steps from its update or drawing.
     void update(float dt);
     // Draws the live steps in order; after a screen-size change the steps are dropped first
     // (their screen positions are stale, and the game asks for them again).
@@ -64,7 +65,8 @@ public:
     uint32_t getEnabledMask() const { return m_enabledMask; }
     uint32_t getDoneMask() const { return m_doneMask; }
     uint32_t getShownMask() const { return m_shownMask; }
-    // The live steps in update and draw order.
+    // The live steps in update and draw order (an entry is null while a step removed it from
+    // its own update or drawing).
     const std::list<cTutorial*>& getTutorials() const { return m_tutorials; }
     // The root of the tutorial document, or null when it is missing.
     Engine::iXML* getConfig() const { return m_config; }
@@ -83,4 +85,7 @@ private:
     uint32_t m_shownMask = 0;
     uint32_t m_enabledMask = 0;
     std::list<cTutorial*> m_tutorials;
+    // True while a live step updates or draws: removals then empty the entry instead of
+    // unlinking it, and the walk unlinks it.
+    bool m_walking = false;
 };

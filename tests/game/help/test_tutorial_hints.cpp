@@ -24,8 +24,17 @@ namespace
         {
             cTutorial::update(dt);
             ++m_updates;
+            if (m_onUpdate)
+                m_onUpdate();
+        }
+        void draw() override
+        {
+            if (m_onDraw)
+                m_onDraw();
         }
         int m_updates = 0;
+        std::function<void()> m_onUpdate;
+        std::function<void()> m_onDraw;
         cTowerBase* m_target = nullptr;
     };
 
@@ -266,6 +275,35 @@ TEST_F(TutorialManagerTest, SelfDrivenHintsComeFromTheMakersAndFinishThroughThei
     tutorials().update(0.1f);
     EXPECT_EQ(tutorials().getTutorial(1), nullptr);
     EXPECT_TRUE(tutorials().isDone(1));
+}
+
+TEST_F(TutorialManagerTest, AStepMayRemoveOtherStepsWhileTheListIsWalked)
+{
+    loadState();
+    setTutorialMaker(2, makeStandIn<2>);
+    setTutorialMaker(11, makeStandIn<11>);
+    tutorials().createTutorial(5);
+    auto* unpause = static_cast<cStandInHint*>(tutorials().createTutorial(2));
+    tutorials().createTutorial(8);
+    auto* speedup = static_cast<cStandInHint*>(tutorials().createTutorial(11));
+    // An update removes the step before it and the one after it; the later step still updates.
+    unpause->m_onUpdate = [this] {
+        tutorials().removeTutorial(5);
+        tutorials().removeTutorial(8);
+    };
+    tutorials().update(0.1f);
+    EXPECT_EQ(liveIds(tutorials()), (std::vector<int>{2, 11}));
+    EXPECT_EQ(speedup->m_updates, 1);
+    EXPECT_FALSE(tutorials().isShown(8)) << "removed, so it can be asked for again";
+
+    // A drawing that removes the step after it: that one is not drawn, and is gone afterwards.
+    unpause->m_onUpdate = nullptr;
+    unpause->m_onDraw = [this] { tutorials().removeTutorial(11); };
+    int speedupDraws = 0;
+    speedup->m_onDraw = [&speedupDraws] { ++speedupDraws; };
+    tutorials().draw();
+    EXPECT_EQ(speedupDraws, 0);
+    EXPECT_EQ(liveIds(tutorials()), (std::vector<int>{2}));
 }
 
 TEST_F(TutorialManagerTest, RemovingATowerReachesOnlyTheUpgradeAndRepairHints)
