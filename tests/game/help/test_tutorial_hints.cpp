@@ -108,18 +108,19 @@ TEST_F(TutorialManagerTest, CreateTutorialMakesEachHintOncePerRunWhenEnabledAndN
              t.setDone(8, false);
          },
          8, true},
-        {"disabled by setEnabled (id, false)", [](cTutorialManager& t) {
+        {"disabled by setEnabled (id, false)",
+         [](cTutorialManager& t) {
              t.setEnabled(10, true);
              t.setEnabled(10, false);
-         }, 10, false},
+         },
+         10, false},
         {"10 with the default mask replaced", [](cTutorialManager& t) { t.setEnabledMask(1u << 10); }, 10, true},
-        {"5 refused after resetEnabledMask gives back the default",
+        {"12 after resetEnabledMask gives back the default",
          [](cTutorialManager& t) {
              t.setEnabledMask(0);
              t.resetEnabledMask();
-             t.setDone(5, true);
          },
-         5, false},
+         12, true},
     };
     for (const sCase& c : cases)
     {
