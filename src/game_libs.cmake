@@ -114,3 +114,15 @@ qm_warnings(qm_ember_bitmaps_writer)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
+
+# The hero lists of the collections screens: the towers list control, its slots, the floated
+# slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.
+add_library(qm_hero_lists STATIC
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
+target_link_libraries(qm_hero_lists PUBLIC qm_gui)
+qm_warnings(qm_hero_lists)
