@@ -7,7 +7,6 @@
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "shop/collection/towerslistcontrol.h"
-#include "ui/guibuttonex.h"
 #include "xml/xml.h"
 
 cListSlot::cListSlot(cTowersListControl* owner, int id, const Engine::cVector2& rankIconOffset, const Engine::cVector2& rankOffset)
@@ -60,10 +59,21 @@ bool cListSlot::isInside(const Engine::cVector2& point)
     return inside;
 }
 
+bool cListSlot::isListBusy() const
+{
+    const int state = m_owner ? m_owner->getListState() : 3;
+    return state == guiExtendedList::kScrolling || state == 3;
+}
+
 bool cListSlot::setPressed(bool down)
 {
-    if (!m_currentButton || !m_owner || m_owner->getListState() == guiExtendedList::kScrolling || m_owner->getListState() == 3)
+    if (!m_currentButton)
         return false;
+    if (isListBusy())
+    {
+        m_currentButton->cancelPress();
+        return false;
+    }
     return m_currentButton->setPressed(down);
 }
 
@@ -71,7 +81,7 @@ void cListSlot::setMouseOver(bool over)
 {
     guiObject::setMouseOver(over);
     if (m_currentButton)
-        m_currentButton->setMouseOver(over);
+        m_currentButton->setMouseOver(over && !isListBusy());
 }
 
 void cListSlot::setPosition(const Engine::cVector2& position)
@@ -88,7 +98,7 @@ void cListSlot::setOffset(const Engine::cVector2& offset)
 
 void cListSlot::addActionListener(const std::string& type, guiActionListener listener, intptr_t data)
 {
-    for (const std::shared_ptr<guiButtonEx>& button : m_kindButtons)
+    for (const std::shared_ptr<cSlotKindButton>& button : m_kindButtons)
         button->addActionListener(type, listener, data);
 }
 
@@ -126,7 +136,7 @@ void cListSlot::loadKindButtons(Engine::iXML* slots)
         Engine::iXML* child = nullptr;
         if (!slots->getChildAt(static_cast<unsigned>(i), child, nullptr))
             break;
-        auto button = std::make_shared<guiButtonEx>(i, child);
+        auto button = std::make_shared<cSlotKindButton>(i, child);
         button->addActionListener("press", &cListSlot::onKindPressed, reinterpret_cast<intptr_t>(this));
         m_kindButtons.push_back(button);
     }

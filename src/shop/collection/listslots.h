@@ -5,6 +5,7 @@
 
 #include "controls/towerheroslotbase.h"
 #include "dxcolor.h"
+#include "ui/guibuttonex.h"
 
 #include <memory>
 #include <vector>
@@ -14,12 +15,24 @@ class cGlow;
 class cHeroTowerProperties;
 class cTowersListControl;
 class gfxSprite;
-class guiButtonEx;
 
 namespace Engine
 {
     class iXML;
 }
+
+// The frame button of one tower kind; a press that turns into scrolling is dropped without a
+// click.
+class cSlotKindButton : public guiButtonEx
+{
+public:
+    using guiButtonEx::guiButtonEx;
+    void cancelPress()
+    {
+        m_pressed = false;
+        updateLayer();
+    }
+};
 
 class cListSlot : public cTowerHeroSlotBase
 {
@@ -34,8 +47,11 @@ public:
     int update(float dt) override;
     // The current button's hit test; without one, the background at the slot's place.
     bool isInside(const Engine::cVector2& point) override;
-    // Passed to the current button, except while the owner's list scrolls or has no list.
+    // Passed to the current button, except while the owner's list scrolls (the press is then
+    // dropped without a click) or has no list.
     bool setPressed(bool down) override;
+    // Passed to the current button; while the list scrolls the button is not hovered, so it
+    // shows no pressed look.
     void setMouseOver(bool over) override;
     void setPosition(const Engine::cVector2& position) override;
     void setOffset(const Engine::cVector2& offset) override;
@@ -62,14 +78,16 @@ protected:
     void loadKindButtonsFrom(Engine::iXML* element);
     // Moves the current button to the slot's place.
     void placeButton();
+    // The owner's list is scrolling, or there is no list.
+    bool isListBusy() const;
     // The "press" listener of the kind buttons: selects the slot in its owner's list.
     static void onKindPressed(guiButton* button);
 
     cTowersListControl* m_owner;
     int m_listIndex = -1;
     DXColor m_glowColor;
-    guiButtonEx* m_currentButton = nullptr;
-    std::vector<std::shared_ptr<guiButtonEx>> m_kindButtons;
+    cSlotKindButton* m_currentButton = nullptr;
+    std::vector<std::shared_ptr<cSlotKindButton>> m_kindButtons;
     std::unique_ptr<cGlow> m_glow;
 };
 
