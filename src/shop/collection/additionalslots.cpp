@@ -123,20 +123,40 @@ void cAdditionalSlotInHeroDeck::notifyPurchase()
     }
 }
 
-void cAdditionalSlotInHeroDeck::buyWithStars(cTowersListControl* deck)
+bool cAdditionalSlotInHeroDeck::pay(cTowersListControl* deck, bool withStars)
 {
     cGameState* state = getGameState();
     if (!deck || !state)
-        return;
-    if (static_cast<int64_t>(state->getStars()) < static_cast<int64_t>(m_priceStars))
+        return false;
+    const unsigned price = withStars ? m_priceStars : m_priceCoins;
+    const int balance = withStars ? state->getStars() : state->getCoins();
+    // The bank is asked for only when the currency is short: with enough coins the slot is
+    // bought whether or not a bank exists.
+    if (static_cast<int64_t>(balance) < static_cast<int64_t>(price))
     {
-        if (!requestStarsFromEditView())
+        if (withStars && !requestStarsFromEditView())
             showBankConversionPage();
-        return;
+        else if (!withStars && !requestCoinsFromEditView())
+            showBankBuyPage();
+        return false;
     }
-    state->setStars(state->getStars() - static_cast<int>(m_priceStars));
+    const int rest = balance - static_cast<int>(price);
+    if (withStars)
+        state->setStars(rest);
+    else
+        state->setCoins(rest);
     completePurchase(deck);
-    reportSpend("spend_stars", m_priceStars, "slot_" + intToString(m_flagIndex));
+    if (withStars)
+        reportSpend("spend_stars", price, "slot_" + intToString(m_flagIndex));
+    else
+        reportSpend("spend_coins", price, "buy_hero_slot_" + intToString(m_flagIndex));
+    return true;
+}
+
+void cAdditionalSlotInHeroDeck::buyWithStars(cTowersListControl* deck)
+{
+    if (!pay(deck, true))
+        return;
     if (cTutorial* hint = liveBuySlotHint(); hint && hint->getStep() != 2)
         hint->setStep(2);
     if (cTutorialManager* tutorials = getTutorialManager())
@@ -146,19 +166,6 @@ void cAdditionalSlotInHeroDeck::buyWithStars(cTowersListControl* deck)
 
 void cAdditionalSlotInHeroDeck::buyWithCoins(cTowersListControl* deck)
 {
-    cGameState* state = getGameState();
-    if (!deck || !state)
-        return;
-    // The bank is asked for only when the coins are short: with enough coins the slot is
-    // bought whether or not a bank exists.
-    if (static_cast<int64_t>(state->getCoins()) < static_cast<int64_t>(m_priceCoins))
-    {
-        if (!requestCoinsFromEditView())
-            showBankBuyPage();
-        return;
-    }
-    state->setCoins(state->getCoins() - static_cast<int>(m_priceCoins));
-    completePurchase(deck);
-    reportSpend("spend_coins", m_priceCoins, "buy_hero_slot_" + intToString(m_flagIndex));
-    notifyPurchase();
+    if (pay(deck, false))
+        notifyPurchase();
 }

@@ -39,6 +39,9 @@ public:
 private:
     void buyWithStars(cTowersListControl* deck);
     void buyWithCoins(cTowersListControl* deck);
+    // Takes the price in stars or coins, marks the slot bought and reports the spending; when
+    // the currency is short, asks for the bank instead. True when paid.
+    bool pay(cTowersListControl* deck, bool withStars);
     // The bought flag, the list's new count and its rebuild without a selection.
     void completePurchase(cTowersListControl* deck);
     // The achievement of a bought slot and its notice.
