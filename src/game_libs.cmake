@@ -41,6 +41,8 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
 # The live plain hints of the tutorial manager.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
+# The table through which the battle registers the makers of its self-driven hints.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -114,6 +116,12 @@ qm_warnings(qm_ember_bitmaps_writer)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
+# The named game sounds and the menu music that the shell, the screens and the battle play; the
+# word splitter of the cheats, which the achievement counters use (listed by file: that folder
+# later gains code above this library).
+target_sources(qm_common PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
+  ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)
 
 # The hero lists of the collections screens: the towers list control, its slots, the floated
 # slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.

@@ -3,12 +3,12 @@
 #include "shop/collection/additionalslots.h"
 
 #include "bank/bankpages.h"
+#include "common/analytics.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
 #include "convert.h"
-#include "engine/reportsystem.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/collectionviews.h"
@@ -24,13 +24,6 @@ namespace
     constexpr int kBuySlotHint = 4;
     // The achievement of buying a deck slot.
     constexpr int kBuySlotAchievement = 28;
-
-    // The spend events' parameters: the amount and what it bought.
-    void reportSpend(const char* event, unsigned amount, const std::string& target)
-    {
-        if (Engine::iReportSystem* reports = Engine::getReportSystem())
-            reports->logEventWithParams(event, "summ", intToString(static_cast<int>(amount)).c_str(), "target", target.c_str(), nullptr);
-    }
 
     cTutorial* liveBuySlotHint()
     {
@@ -147,9 +140,9 @@ bool cAdditionalSlotInHeroDeck::pay(cTowersListControl* deck, bool withStars)
         state->setCoins(rest);
     completePurchase(deck);
     if (withStars)
-        reportSpend("spend_stars", price, "slot_" + intToString(m_flagIndex));
+        trackSpendStars(static_cast<int>(price), "slot_" + intToString(m_flagIndex));
     else
-        reportSpend("spend_coins", price, "buy_hero_slot_" + intToString(m_flagIndex));
+        trackSpendCoins(static_cast<int>(price), "buy_hero_slot_" + intToString(m_flagIndex));
     return true;
 }
 
