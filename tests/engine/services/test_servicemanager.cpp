@@ -410,3 +410,35 @@ TEST_F(ServiceManager, ServerKeepsProfilesByHash)
     for (const sLogged& entry : serverLog())
         EXPECT_EQ(entry.sig, entry.path == "/services.xml" ? "missing" : "ok") << entry.path;
 }
+
+// The program's start: nothing without an address; else the settings' key, flags (never the
+// billing bit), kept user id and platform, and the document asked for at once.
+TEST_F(ServiceManager, StartsFromTheSettings)
+{
+    EXPECT_FALSE(zbk::createServiceManagerFromSettings());
+    m_settings->setString("zbk", "services_url", "");
+    EXPECT_FALSE(zbk::createServiceManagerFromSettings());
+    EXPECT_EQ(getServiceManager(), nullptr);
+
+    m_settings->setString("zbk", "services_url", documentUrl());
+    m_settings->setInt("zbk", "services_flags", 0x01);
+    ASSERT_TRUE(zbk::createServiceManagerFromSettings());
+    EXPECT_EQ(getServiceManager()->getClient(zbk::names::kLogin), nullptr);
+    EXPECT_FALSE(getServiceManager()->hasSigner());
+
+    m_settings->setString("zbk", "services_flags", "");
+    m_settings->setInt("zbk", "user_id", 5);
+    m_settings->setString("zbk", "signing_key", kSigningKey);
+    ASSERT_TRUE(zbk::createServiceManagerFromSettings());
+    cServiceManager* manager = getServiceManager();
+    EXPECT_TRUE(manager->hasSigner());
+    auto* login = dynamic_cast<zbk::cLoginClient*>(manager->getClient(zbk::names::kLogin));
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->getUserId(), 5);
+    EXPECT_EQ(login->getPlatform(), 4);
+    EXPECT_NE(manager->getClient(zbk::names::kServerTime), nullptr);
+    EXPECT_NE(manager->getClient(zbk::names::kMobileService), nullptr);
+    ASSERT_TRUE(pumpService(*manager, [login] { return login->isReady(); }));
+    // Configured from the document it asked for.
+    EXPECT_EQ(login->getLoginUrl(), httpsUrl("/login/quillmarch/login/simple"));
+}
