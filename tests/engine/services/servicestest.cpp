@@ -128,6 +128,25 @@ namespace servicestest
         return out;
     }
 
+    std::vector<std::string> cServicesTest::loggedSignatures()
+    {
+        std::vector<std::string> sigs;
+        for (const sLogged& entry : serverLog())
+            if (entry.value("sig") != "<absent>")
+                sigs.push_back(entry.value("sig"));
+        EXPECT_FALSE(sigs.empty());
+        return sigs;
+    }
+
+    void cServicesTest::expectNoneIn(const std::string& trace, const std::vector<std::string>& secrets)
+    {
+        for (const std::string& secret : secrets)
+        {
+            EXPECT_FALSE(secret.empty());
+            EXPECT_EQ(trace.find(secret), std::string::npos) << secret << " in " << trace;
+        }
+    }
+
     bool cServicesTest::pumpService(zbk::iService& service, const std::function<bool()>& done,
                                     std::chrono::milliseconds bound)
     {

@@ -74,6 +74,10 @@ namespace servicestest
         void script(const std::string& path, const std::string& answers);
         // The requests the server has seen since the last clear.
         std::vector<sLogged> serverLog();
+        // Every "sig" the server has seen since the last clear (at least one is expected).
+        std::vector<std::string> loggedSignatures();
+        // Fails the test for every text found in the trace.
+        static void expectNoneIn(const std::string& trace, const std::vector<std::string>& secrets);
 
         bool pumpService(zbk::iService& service, const std::function<bool()>& done,
                          std::chrono::milliseconds bound = std::chrono::seconds(20));

@@ -394,17 +394,10 @@ TEST_F(LoginClient, TraceHoldsNoSecrets)
     const std::string key = login.getSessionKey();
     ASSERT_TRUE(login.bindSocialNetwork(1, "x"));
     ASSERT_TRUE(pump([this] { return !m_records.empty(); }));
-    std::vector<std::string> sigs;
-    for (const sLogged& entry : serverLog())
-        if (entry.value("sig") != "<absent>")
-            sigs.push_back(entry.value("sig"));
+    const std::vector<std::string> sigs = loggedSignatures();
     zbk::destroyServiceManager();
     const std::string trace = testing::internal::GetCapturedStderr();
     EXPECT_NE(trace.find("cLoginClient::registration"), std::string::npos) << trace;
-    ASSERT_FALSE(key.empty());
-    EXPECT_EQ(trace.find(key), std::string::npos) << trace;
-    EXPECT_EQ(trace.find(kSigningKey), std::string::npos) << trace;
-    ASSERT_FALSE(sigs.empty());
-    for (const std::string& sig : sigs)
-        EXPECT_EQ(trace.find(sig), std::string::npos) << trace;
+    expectNoneIn(trace, {key, kSigningKey});
+    expectNoneIn(trace, sigs);
 }

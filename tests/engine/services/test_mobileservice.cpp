@@ -302,17 +302,10 @@ TEST_F(MobileService, TraceHoldsNoSecrets)
     ASSERT_TRUE(pump([this] { return m_logins > 0; }));
     const std::string sid = mobile.getSessionId();
     const std::string password = mobile.passwordOf("suid-1");
-    std::vector<std::string> sigs;
-    for (const sLogged& entry : serverLog())
-        if (entry.value("sig") != "<absent>")
-            sigs.push_back(entry.value("sig"));
+    const std::vector<std::string> sigs = loggedSignatures();
     zbk::destroyServiceManager();
     const std::string trace = testing::internal::GetCapturedStderr();
     EXPECT_NE(trace.find("cLBLoginClient::responseRecieved"), std::string::npos) << trace;
-    ASSERT_FALSE(sid.empty());
-    for (const std::string& secret : {sid, password, kSecret})
-        EXPECT_EQ(trace.find(secret), std::string::npos) << trace;
-    ASSERT_FALSE(sigs.empty());
-    for (const std::string& sig : sigs)
-        EXPECT_EQ(trace.find(sig), std::string::npos) << trace;
+    expectNoneIn(trace, {sid, password, kSecret});
+    expectNoneIn(trace, sigs);
 }

@@ -282,7 +282,6 @@ TEST_F(ServiceManager, TraceHoldsNoSecrets)
         cServiceManager& manager = start(0x10);
         zbk::transports::RequestParams params;
         zbk::transports::addTextParam(params, "sid", "secret-session-id");
-        std::vector<std::string> sigs;
         sReply replies;
         script("/login/quillmarch/broken", R"([{"body": "{broken"}, {"status": 500, "body": "x"}])");
         ASSERT_TRUE(manager.get(httpsUrl("/login/quillmarch/broken"), 1, recordReply, &replies, params));
@@ -295,18 +294,12 @@ TEST_F(ServiceManager, TraceHoldsNoSecrets)
         request.m_body.assign({'{', 'x'});
         zbk::cServerTime time;
         zbk::cServerTime::responseRecieved(&request, &request.m_body, &time);
-        for (const sLogged& entry : serverLog())
-            if (entry.value("sig") != "<absent>")
-                sigs.push_back(entry.value("sig"));
+        const std::vector<std::string> sigs = loggedSignatures();
         zbk::destroyServiceManager();
         const std::string trace = testing::internal::GetCapturedStderr();
         EXPECT_NE(trace.find("JSON parse error"), std::string::npos) << trace;
-        EXPECT_EQ(trace.find(kSigningKey), std::string::npos) << trace;
-        EXPECT_EQ(trace.find("secret-session-id"), std::string::npos) << trace;
-        EXPECT_EQ(trace.find("sig="), std::string::npos) << trace;
-        ASSERT_FALSE(sigs.empty());
-        for (const std::string& sig : sigs)
-            EXPECT_EQ(trace.find(sig), std::string::npos) << trace;
+        expectNoneIn(trace, {kSigningKey, "secret-session-id", "sig="});
+        expectNoneIn(trace, sigs);
     }
 }
 
