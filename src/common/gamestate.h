@@ -71,7 +71,8 @@ public:
     void initNewProfile();
     // Adds the handlers of the online login's user id and user record to the service manager's
     // login client (once, however often called); nothing without either. Both keep the user id
-    // as "login_client_user_id" and save. The destructor removes them.
+    // as "login_client_user_id" and save, as does this call when the client already knows a
+    // user id the profile does not hold. The destructor removes them.
     void subscribeLoginClient();
     // Starts the current player over with a new profile of the same name, and saves it.
     void resetProfile();

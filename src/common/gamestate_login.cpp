@@ -29,6 +29,11 @@ void cGameState::subscribeLoginClient()
     unsubscribeLoginClient();
     login->getUserIdListeners().add(zbq::delegates::newDelegate(this, &cGameState::onLoginUserId));
     login->getUserInfoListeners().add(zbq::delegates::newDelegate(this, &cGameState::onLoginUserInfo));
+    // A user id learnt before this game state existed (an early reply, or the one kept from an
+    // earlier start, which brings no user-id event) would otherwise never reach the profile.
+    const int userId = login->getUserId();
+    if (userId != 0 && getInt(getProfileKeyName(kLoginClientUserIdKey), 0) != userId)
+        keepLoginUserId(userId);
 }
 
 void cGameState::unsubscribeLoginClient()

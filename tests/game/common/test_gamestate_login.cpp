@@ -54,6 +54,17 @@ TEST_F(GameStateLogin, UserIdOfRegistrationAndBindingIsSaved)
     EXPECT_EQ(restart().getInt("login_client_user_id", -1), 43);
 }
 
+TEST_F(GameStateLogin, UserIdKnownBeforeTheGameStateIsKeptWhenItSubscribes)
+{
+    // The user id kept from an earlier start: a login brings no user-id event.
+    const int userId = 9;
+    zbk::createServiceManager("", "", 0x10, &userId, 4);
+    cGameState& state = loadState();
+    EXPECT_EQ(state.getInt("login_client_user_id", -1), -1);
+    state.subscribeLoginClient();
+    EXPECT_EQ(restart().getInt("login_client_user_id", -1), 9);
+}
+
 TEST_F(GameStateLogin, ReplyAfterTheGameStateIsGoneReachesNothing)
 {
     zbk::cLoginClient& login = startLibrary();
@@ -65,10 +76,12 @@ TEST_F(GameStateLogin, ReplyAfterTheGameStateIsGoneReachesNothing)
     EXPECT_EQ(reloaded.getInt("login_client_user_id", -1), 42);
     EXPECT_EQ(login.getUserId(), 77);
 
-    // A game state outlived by a replaced library leaves nothing behind either.
+    // A game state outlived by a replaced library leaves nothing behind either (subscribing
+    // takes the client's user id over).
     reloaded.subscribeLoginClient();
+    EXPECT_EQ(kept(), 77);
     zbk::cLoginClient& second = startLibrary();
     EXPECT_EQ(&restart(), getGameState());
     reply(second, zbk::cLoginClient::kRequestRegistration, R"({"session_key":"k","user_id":5})");
-    EXPECT_EQ(kept(), 42);
+    EXPECT_EQ(kept(), 77);
 }
