@@ -98,10 +98,15 @@ namespace servicestest
 
     std::vector<sLogged> cServicesTest::serverLog()
     {
+        return fetchServerLog(httpsUrl("/log"));
+    }
+
+    std::vector<sLogged> fetchServerLog(const std::string& logUrl)
+    {
         std::vector<sLogged> out;
         std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
         nettest::sCompletion done;
-        EXPECT_TRUE(transport->download(httpsUrl("/log").c_str(), 0, nettest::keep(done), 0));
+        EXPECT_TRUE(transport->download(logUrl.c_str(), 0, nettest::keep(done), 0));
         EXPECT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
         rapidjson::Document log;
         if (!Engine::parseJsonResponse(done.result, done.bytes, log) || !log.HasMember("requests"))

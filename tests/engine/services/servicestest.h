@@ -47,6 +47,9 @@ namespace servicestest
     // A response callback that records into the sReply given as context.
     void recordReply(zbk::transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context);
 
+    // The requests a services server has seen since its last clear, from its log address.
+    std::vector<sLogged> fetchServerLog(const std::string& logUrl);
+
     // Updates until done() holds, with a little real time between updates for the transfers;
     // false when it took longer than the bound.
     bool pumpUntil(const std::function<void()>& update, const std::function<bool()>& done,
