@@ -96,3 +96,6 @@ add_library(qm_ember_bitmaps_writer STATIC ${PROJECT_SOURCE_DIR}/tools/ember_bit
 target_include_directories(qm_ember_bitmaps_writer PUBLIC ${PROJECT_SOURCE_DIR}/tools/ember_bitmaps)
 target_link_libraries(qm_ember_bitmaps_writer PUBLIC qm_game_gfx)
 qm_warnings(qm_ember_bitmaps_writer)
+
+# The perks that the shell services read hold their icons as animations of the drawing layer.
+target_link_libraries(qm_common PUBLIC qm_game_gfx)

@@ -1,5 +1,6 @@
 // The small platform calls: which URLs reach the browser and how they get there, the language
 // code, the display check, message boxes without a display, the user folder and sleeping.
+#include "recordingdesktop.h"
 #include "scopedenv.h"
 #include "testsupport.h"
 
@@ -23,32 +24,7 @@
 
 namespace platform = Engine::platform;
 using windowtest::cScopedEnv;
-
-namespace
-{
-    // Records what would have reached the desktop.
-    class cRecordingPlatform : public platform::iPlatform
-    {
-    public:
-        std::vector<std::string> launched;
-
-        cRecordingPlatform() { platform::setPlatform(this); }
-        ~cRecordingPlatform() override { platform::setPlatform(nullptr); }
-
-        void showMessageBox(const std::string&, const std::string&) override {}
-        void setClipboardText(const std::string&) override {}
-        void setCursorVisible(bool) override {}
-        bool getCursorPosition(int&, int&) override { return false; }
-        void postQuit() override {}
-        bool launchBrowser(const std::string& url) override
-        {
-            launched.push_back(url);
-            return true;
-        }
-        bool getDesktopSize(int&, int&) override { return false; }
-        bool getWorkArea(int&, int&) override { return false; }
-    };
-}
+using qmtest::cRecordingDesktop;
 
 TEST(BrowserUrl, OnlyPlainHttpAndHttpsAddressesPass)
 {
@@ -91,11 +67,11 @@ TEST(BrowserUrl, OnlyPlainHttpAndHttpsAddressesPass)
 
 TEST(BrowserUrl, RefusedUrlsNeverReachTheDesktop)
 {
-    cRecordingPlatform desktop;
+    cRecordingDesktop desktop;
     EXPECT_FALSE(platform::openUrlInBrowser("file:///etc/passwd"));
     EXPECT_FALSE(platform::openUrlInBrowser("https://example.com/a b"));
     EXPECT_TRUE(platform::openUrlInBrowser("https://example.com/shop"));
-    EXPECT_EQ(desktop.launched, std::vector<std::string>{"https://example.com/shop"});
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"https://example.com/shop"});
 }
 
 // The real launcher with a stand-in xdg-open that writes its arguments into a pipe: the URL

@@ -1,0 +1,65 @@
+// cPerks: the perks of every world from "common/perks.xml" (icons for the battle, the hero deck,
+// the shop and the rank in three sizes; chance, value and price), looked up by name and world.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class gfxAnimation2;
+namespace Engine
+{
+    class iXML;
+}
+
+// One perk: its six icons (owned) and its numbers.
+struct sPerk
+{
+    gfxAnimation2* m_iconGame = nullptr;
+    gfxAnimation2* m_iconHero = nullptr;
+    gfxAnimation2* m_iconShop = nullptr;
+    gfxAnimation2* m_iconRank = nullptr;
+    gfxAnimation2* m_iconRankMedium = nullptr;
+    gfxAnimation2* m_iconRankBig = nullptr;
+    uint32_t m_chance = 0;
+    uint32_t m_value = 0;
+    uint32_t m_price = 0;
+};
+
+class cPerks
+{
+public:
+    // Reads "common/perks.xml" through the resource manager; without it every lookup answers
+    // null or 0.
+    cPerks();
+    // Deletes every perk's icons.
+    virtual ~cPerks();
+
+    cPerks(const cPerks&) = delete;
+    cPerks& operator=(const cPerks&) = delete;
+
+    // The icons of a perk of a world; null when the world or the perk is not listed.
+    gfxAnimation2* getGameIcon(const std::string& name, unsigned int world) const;
+    gfxAnimation2* getHeroIcon(const std::string& name, unsigned int world) const;
+    gfxAnimation2* getShopIcon(const std::string& name, unsigned int world) const;
+    // Size 0 the small rank icon, 1 the medium one, 2 the big one; null for any other size.
+    gfxAnimation2* getRankIcon(const std::string& name, unsigned int world, int size) const;
+    // The numbers of a perk of a world; 0 when the world or the perk is not listed.
+    uint32_t getChance(const std::string& name, unsigned int world) const;
+    uint32_t getValue(const std::string& name, unsigned int world) const;
+    uint32_t getPrice(const std::string& name, unsigned int world) const;
+
+private:
+    using PerkMap = std::map<std::string, sPerk>;
+
+    void loadWorld(Engine::iXML* world, PerkMap& perks);
+    // The perk, or null when the world or the name is not listed.
+    const sPerk* find(const std::string& name, unsigned int world) const;
+
+    std::map<unsigned int, PerkMap> m_worlds;
+};
+
+// The perks the shell created, or null before its staged initialisation made them.
+cPerks* getPerks();
+// Installs the perks (null when they are deleted); the shell owns them.
+void setPerks(cPerks* perks);
