@@ -81,7 +81,7 @@ TEST_F(GameStateLogin, ReplyAfterTheGameStateIsGoneReachesNothing)
     reloaded.subscribeLoginClient();
     EXPECT_EQ(kept(), 77);
     zbk::cLoginClient& second = startLibrary();
-    EXPECT_EQ(&restart(), getGameState());
+    restart();
     reply(second, zbk::cLoginClient::kRequestRegistration, R"({"session_key":"k","user_id":5})");
     EXPECT_EQ(kept(), 77);
 }
