@@ -30,6 +30,17 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
+# The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
+# and the mission save file's path and deletion that the repair and the profile hooks use.
+list(APPEND QM_COMMON_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandertables.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderexperience.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderlists.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore_battle.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersroster.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
+# The live plain hints of the tutorial manager.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -68,6 +79,8 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
+# The friend avatar that the commander button draws (the friends folder's drawing, by file).
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)

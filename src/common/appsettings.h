@@ -63,5 +63,6 @@ void resetAppSettings();
 void readAppSettings();
 // Reads the values from the file's root element (null reads nothing).
 void readAppSettingsFrom(Engine::iXML* document);
-// Pointer travel that counts as a flick in scrolled lists.
+// The tap threshold of flick scrolling in squared screen units: a released press whose squared
+// travel stays within it still counts as a click.
 float getFlickScrollDistance();

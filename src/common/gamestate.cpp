@@ -85,7 +85,7 @@ cGameState::cGameState()
     delete cGameConfig::getInstance();
     new cGameConfig();
     loadWorldTable(this);
-    // The commanders' settings ("game/commanders.xml") are read here once commanders have them.
+    cCommander::loadConfig();
 
     m_tutorialManager = std::make_unique<cTutorialManager>();
     Engine::cProfile::setStartingValuesHook(&cGameState::onProfileCreated);
@@ -215,6 +215,20 @@ void cGameState::setString(const char* name, const char* value)
 {
     if (name)
         Engine::cStringProperties::setValue(name, value ? value : "");
+}
+
+void cGameState::deleteString(const char* name)
+{
+    if (!name || !Engine::cProfile::getInstance() || !Engine::cStringProperties::hasValue(name))
+        return;
+    const std::string key(name);
+    Engine::cStringProperties::setValue("DEL_" + key, Engine::cStringProperties::getValue(key));
+    Engine::cStringProperties::eraseValue(key);
+}
+
+void cGameState::setStringValue(const std::string& name, const std::string& value)
+{
+    Engine::cStringProperties::setValue(name, value);
 }
 
 bool cGameState::hasInt(const std::string& name) const

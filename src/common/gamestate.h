@@ -100,6 +100,10 @@ public:
     // absent one answers the default pointer itself.
     const char* getString(const char* name, const char* defaultValue) const;
     void setString(const char* name, const char* value);
+    // Moves a text value to "DEL_" + its name (a copy kept for support); nothing without an open
+    // profile or when there is no such text value.
+    void deleteString(const char* name);
+    void setStringValue(const std::string& name, const std::string& value);
     bool hasInt(const std::string& name) const;
     bool hasLong(const std::string& name) const;
     bool hasFloat(const std::string& name) const;
@@ -150,6 +154,11 @@ public:
     int getSlotHeroTowersCount() const;
     // The slot a loaded record takes: the wanted one (at least 1), or the next free one after it.
     int findFreeSlot(int wanted) const;
+    static int findFreeSlotIn(const std::map<int, cHeroTowerProperties>& slots, int wanted);
+    // The deck slots as the profile holds them, by the slot rule above (the roster reads them too).
+    void readSlotHeroTowers(std::map<int, cHeroTowerProperties>& slots) const;
+    // The collection as the profile holds it: each record inserted at the front, so reversed.
+    void readCollectionHeroTowers(std::vector<cHeroTowerProperties>& collection) const;
     const std::map<int, cHeroTowerProperties>& getSlotHeroTowers() const;
     cHeroTowerProperties* getCollectionHeroTower(int index);
     int getCollectionHeroTowersCount() const;

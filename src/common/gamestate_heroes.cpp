@@ -55,8 +55,13 @@ int cGameState::getSlotHeroTowersCount() const
 
 int cGameState::findFreeSlot(int wanted) const
 {
+    return findFreeSlotIn(*m_slots, wanted);
+}
+
+int cGameState::findFreeSlotIn(const std::map<int, cHeroTowerProperties>& slots, int wanted)
+{
     int slot = std::max(wanted, 1);
-    while (m_slots->count(slot))
+    while (slots.count(slot))
         ++slot;
     return slot;
 }

@@ -11,6 +11,8 @@
 #include "common/xmldocuments.h"
 #include "friends/friendstores.h"
 #include "help/tutorialmanager.h"
+#include "game/missionsave.h"
+#include "shop/collection/commandersroster.h"
 #include "shop/collection/commandersstore.h"
 #include "shop/shoptabs.h"
 
@@ -26,6 +28,9 @@ namespace
     const char* const kDefaultProfileName = "default_user";
     const char* const kDefectiveProfileView = "mainmenu/defective_profile_dlg.xml";
     constexpr int kGameVersion = 10600;
+    // A damaged count must not keep the readers of the hero towers looping for billions of
+    // absent keys; a player holds a few dozen.
+    constexpr int kMaxHeroTowerRecords = 1024;
 
     cGameState::DefectiveProfileDialogCreator s_defectiveDialogCreator = nullptr;
     cGameState::BattleHeroTowersSource s_battleHeroTowers = nullptr;
@@ -138,34 +143,8 @@ void cGameState::load()
     m_friendsInGameStore->load();
     m_commandersStore->loadCommanders();
 
-    // Deck slots: ids count from 1; a profile whose ids start at 0 shifts every later id by one.
-    // A record never replaces one loaded before it: it takes the next free slot.
-    m_slots->clear();
-    const int heroes = getInt(getProfileKeyName(kKeyHeroTowersCount), 0);
-    int shift = 0;
-    for (int i = 0; i < heroes; ++i)
-    {
-        cHeroTowerProperties record;
-        record.fromString(getString(formatProfileKey1(kKeyHeroTowerSlot, i), nullptr));
-        const int id = getInt(formatProfileKey1(kKeyHeroTowerSlotId, i), 0);
-        if (id == 0)
-            shift = 1;
-        (*m_slots)[findFreeSlot(id + shift)] = record;
-    }
-
-    // The collection: each record goes to the position stored as an Int under its own name,
-    // which no save writes, so the records come back reversed (the roster writes them reversed).
-    m_collection->clear();
-    const int collected = getInt(getProfileKeyName(kKeyHeroTowersInCollection), 0);
-    for (int i = 0; i < collected; ++i)
-    {
-        const char* name = formatProfileKey1(kKeyHeroTowersInCollectionSlot, i);
-        cHeroTowerProperties record;
-        record.fromString(getString(name, nullptr));
-        const int position = getInt(name, 0);
-        if (position >= 0 && position <= static_cast<int>(m_collection->size()))
-            m_collection->insert(m_collection->begin() + position, record);
-    }
+    readSlotHeroTowers(*m_slots);
+    readCollectionHeroTowers(*m_collection);
 
     m_tutorialManager->loadState();
     // The tool-tips reload their shown flags here once they exist.
@@ -229,6 +208,41 @@ void cGameState::save()
     if (profile)
         profile->save();
     Engine::debugLog(" --- Profile has been stored.");
+}
+
+void cGameState::readSlotHeroTowers(std::map<int, cHeroTowerProperties>& slots) const
+{
+    // Ids count from 1; a profile whose ids start at 0 shifts every later id by one. A record
+    // never replaces one loaded before it: it takes the next free slot.
+    slots.clear();
+    const int heroes = std::min(getInt(getProfileKeyName(kKeyHeroTowersCount), 0), kMaxHeroTowerRecords);
+    int shift = 0;
+    for (int i = 0; i < heroes; ++i)
+    {
+        cHeroTowerProperties record;
+        record.fromString(getString(formatProfileKey1(kKeyHeroTowerSlot, i), nullptr));
+        const int id = getInt(formatProfileKey1(kKeyHeroTowerSlotId, i), 0);
+        if (id == 0)
+            shift = 1;
+        slots[findFreeSlotIn(slots, id + shift)] = record;
+    }
+}
+
+void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& collection) const
+{
+    // Each record goes to the position stored as an Int under its own name, which no save
+    // writes, so the records come back reversed (the roster writes them reversed).
+    collection.clear();
+    const int collected = std::min(getInt(getProfileKeyName(kKeyHeroTowersInCollection), 0), kMaxHeroTowerRecords);
+    for (int i = 0; i < collected; ++i)
+    {
+        const char* name = formatProfileKey1(kKeyHeroTowersInCollectionSlot, i);
+        cHeroTowerProperties record;
+        record.fromString(getString(name, nullptr));
+        const int position = getInt(name, 0);
+        if (position >= 0 && position <= static_cast<int>(collection.size()))
+            collection.insert(collection.begin() + position, record);
+    }
 }
 
 void cGameState::writeWorldMissionCounts()
@@ -333,6 +347,6 @@ void cGameState::onProfileDamaged()
     if (!state)
         return;
     state->showDefectiveProfileDialog();
-    // The damaged profile's mission save is deleted here once mission saves exist.
+    deleteMissionSave();
     state->m_commandersStore->clearBattleLists();
 }

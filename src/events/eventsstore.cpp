@@ -3,6 +3,7 @@
 
 #include "common/achievementids.h"
 #include "events/eventinfo.h"
+#include "events/friendseventinfo.h"
 
 #include <set>
 
@@ -100,6 +101,7 @@ cEventsStore* getEventsStore()
 void setEventsStore(cEventsStore* store)
 {
     s_store = store;
+    installFriendsEventPoster(store);
 }
 
 const std::string& getNotificationName(int kind)

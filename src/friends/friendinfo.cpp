@@ -9,6 +9,7 @@
 namespace
 {
     const char* const kFake = "fake";
+    cFriendInfo::AvatarSpriteSource s_avatarSpriteSource = nullptr;
 
     // Characters up to the next ';' (not consumed); a failed read of an empty field is cleared.
     std::string readField(std::istream& in)
@@ -23,6 +24,18 @@ namespace
 
 cFriendInfo::cFriendInfo() : m_fuid(kFake), m_name(kFake), m_email(kFake), m_pictureUrl(kFake)
 {
+}
+
+gfxWebSprite* cFriendInfo::getAvatarSprite() const
+{
+    if (m_pictureUrl.empty() || !s_avatarSpriteSource)
+        return nullptr;
+    return s_avatarSpriteSource(m_pictureUrl);
+}
+
+void cFriendInfo::setAvatarSpriteSource(AvatarSpriteSource source)
+{
+    s_avatarSpriteSource = source;
 }
 
 void cFriendInfo::writeToStream(std::ostream& out) const
@@ -70,4 +83,10 @@ void cFriendInfo::readFromStream(std::istream& in)
         url += piece;
     }
     m_pictureUrl = url.empty() ? url : url.substr(0, url.size() - 1);
+}
+
+std::string stripUidPrefix(const std::string& fuid)
+{
+    const size_t separator = fuid.find('_');
+    return separator == std::string::npos ? fuid : fuid.substr(separator + 1);
 }

@@ -7,9 +7,14 @@
 #include <iosfwd>
 #include <string>
 
+class gfxWebSprite;
+
 class cFriendInfo : public iSerializable
 {
 public:
+    // The social service's shared picture of an address (not owned by the caller), or null.
+    using AvatarSpriteSource = gfxWebSprite* (*)(const std::string& url);
+
     // Every field holds "fake" until set.
     cFriendInfo();
 
@@ -22,6 +27,12 @@ public:
     // Reads what writeToStream wrote; the picture address may itself hold ';'.
     void readFromStream(std::istream& in);
 
+    // The friend's picture: null for an empty address or while no social service has
+    // installed its picture source.
+    gfxWebSprite* getAvatarSprite() const;
+    // Installed by the social service while it exists (null when it goes).
+    static void setAvatarSpriteSource(AvatarSpriteSource source);
+
     // The record is only stored through its text form.
     void save(Engine::iFile*) override {}
     void load(Engine::iFile*) override {}
@@ -31,3 +42,7 @@ public:
     std::string m_email;
     std::string m_pictureUrl;
 };
+
+// The part of a user id after its first '_' (a bot's id in the bot tables); the whole id when it
+// holds none.
+std::string stripUidPrefix(const std::string& fuid);

@@ -45,20 +45,24 @@ void cBotsStore::saveUsedBots()
 void cFriendsInGameStore::load()
 {
     m_friends.clear();
-    cGameState* state = getGameState();
-    if (!state)
-        return;
-    const int count = state->getInt(getProfileKeyName(kKeyFriendsInGameCount), 0);
+    if (const cGameState* state = getGameState())
+        readFriendsInGame(*state, m_friends);
+}
+
+void readFriendsInGame(const cGameState& state, std::vector<cFriendInfo>& out)
+{
+    // A damaged count must not keep the reader looping over billions of absent keys.
+    const int count = std::min(state.getInt(getProfileKeyName(kKeyFriendsInGameCount), 0), kMaxFriendsInGame);
     for (int i = 0; i < count; ++i)
     {
-        const char* text = state->getString(formatProfileKey1(kKeyFriendInGame, i), nullptr);
+        const char* text = state.getString(formatProfileKey1(kKeyFriendInGame, i), nullptr);
         if (!text)
             continue;
         std::istringstream in(text);
         in.imbue(std::locale::classic());
         cFriendInfo info;
         info.readFromStream(in);
-        m_friends.push_back(info);
+        out.push_back(info);
     }
 }
 

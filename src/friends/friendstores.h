@@ -57,6 +57,14 @@ private:
     std::vector<cFriendInfo> m_friends;
 };
 
+class cGameState;
+
+// The most friends in the game that the profile is read for.
+constexpr int kMaxFriendsInGame = 4096;
+// Appends the friends in the game as the profile holds them ("friends_in_game_count" records
+// "friend_in_game_%d"; absent ones left out).
+void readFriendsInGame(const cGameState& state, std::vector<cFriendInfo>& out);
+
 // The friends who play the game, kept in the profile.
 class cFriendsInGameStore
 {

@@ -1,11 +1,80 @@
-// The tutorial manager's masks and their place in the profile.
+// The tutorial manager's masks and their place in the profile, and the live plain hints.
 #include "help/tutorialmanager.h"
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "help/tutorial.h"
+#include "debug.h"
+
+namespace
+{
+    // The hints that the code asking for them moves from step to step: their step count and
+    // the step from which each counts as done.
+    struct sPlainHint
+    {
+        int id;
+        int stepCount;
+        int doneStep;
+    };
+    constexpr sPlainHint kPlainHints[] = {{4, 2, 2}, {5, 3, 2}, {8, 2, 1}, {9, 3, 3}, {10, 3, 2}, {12, 2, 2}, {14, 2, 2}, {16, 2, 2}, {17, 2, 2}};
+    // Ids that exist only as a request: nothing is ever made for them.
+    bool isRequestOnly(int id) { return id == 13 || id == 15 || id == 20 || id > 23; }
+}
 
 cTutorialManager::cTutorialManager() : m_enabledMask(getDefaultEnabledMask())
 {
+}
+
+cTutorialManager::~cTutorialManager()
+{
+    for (cTutorial* tutorial : m_tutorials)
+        delete tutorial;
+}
+
+cTutorial* cTutorialManager::createTutorial(int id)
+{
+    if (!isEnabled(id) || isDone(id) || isShown(id) || isRequestOnly(id))
+        return nullptr;
+    cTutorial* tutorial = nullptr;
+    for (const sPlainHint& hint : kPlainHints)
+        if (hint.id == id)
+        {
+            tutorial = new cTutorial(id, nullptr);
+            tutorial->setStepCount(hint.stepCount);
+            tutorial->setDoneStep(hint.doneStep);
+        }
+    if (!tutorial)
+    {
+        Engine::debugLog("(WW:cTutorialManager::createTutorial) hint %d drives itself and is not made yet", id);
+        return nullptr;
+    }
+    auto place = m_tutorials.end();
+    if (id == 8)
+        for (auto it = m_tutorials.begin(); it != m_tutorials.end(); ++it)
+            if ((*it)->getId() == 0)
+            {
+                place = it;
+                break;
+            }
+    m_tutorials.insert(place, tutorial);
+    m_shownMask |= bit(id);
+    return tutorial;
+}
+
+cTutorial* cTutorialManager::getTutorial(int id) const
+{
+    for (cTutorial* tutorial : m_tutorials)
+        if (tutorial->getId() == id)
+            return tutorial;
+    return nullptr;
+}
+
+void cTutorialManager::clear()
+{
+    for (cTutorial* tutorial : m_tutorials)
+        delete tutorial;
+    m_tutorials.clear();
+    m_shownMask = 0;
 }
 
 uint32_t cTutorialManager::getDefaultEnabledMask()

@@ -4,6 +4,7 @@
 
 #include "gui/guibutton.h"
 #include "gui/guiimage.h"
+#include "gui/guilist.h"
 #include "gui/guitext.h"
 #include "gui/guitiledimage.h"
 #include "ui/configurableguiunion.h"
@@ -38,8 +39,10 @@ guiObject* buildWidget(int id, Engine::iXML* node, const std::string& type, eWid
         container->load(node);
         return container;
     }
-    // "list" and "particle_effect" come next in the table; until lists and particle-effect
-    // widgets exist they are skipped like any other type the builders do not make.
+    if (type == "list")
+        return new guiList(id, node);
+    // "particle_effect" comes next in the table; until particle-effect widgets exist it is
+    // skipped like any other type the builders do not make.
     if (type == "text_urgent")
         return new guiTextUrgent(id, node);
     if (builder != eWidgetBuilder::kUnion)

@@ -1,7 +1,8 @@
 // Fuzzes the readers of the game's content files: the bytes are the campaign configuration, the
-// world table, the towers hierarchy, the bot list and the tuning values (read by file name from a
-// private data folder), and as a parsed document they feed the towers hierarchy, the world lookups
-// by number and by index, and the complexity levels directly. Nothing may crash or hang.
+// world table, the towers hierarchy, the bot list, the tuning values and the commander tables
+// (read by file name from a private data folder), and as a parsed document they feed the towers
+// hierarchy, the world lookups by number and by index, and the complexity levels directly.
+// Nothing may crash or hang.
 #include "fuzzfolders.h"
 
 #include "common/appsettings.h"
@@ -11,6 +12,7 @@
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
+#include "shop/collection/commander.h"
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto dataFolder = rootFolder() / "app/data";
     for (const char* name : {"game/game_configs.xml", "game/worlds.xml", "game/towers_hierarchy.xml", "common/bots.xml",
-                             "common/app_settings.xml"})
+                             "common/app_settings.xml", "game/commanders.xml"})
         fuzzfolders::writeBytes(dataFolder / name, data, size);
 
     Engine::cXML root;
@@ -90,6 +92,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sink += static_cast<float>(bots.getBots().size());
         readAppSettings();
         resetAppSettings();
+        // The commander tables, and the growth rules that read them.
+        cCommander::loadConfig();
+        cCommander commander(nullptr);
+        const float experience = 1.0e6f;
+        const bool post = false;
+        commander.addExperience(&experience, &post);
+        commander.applyBotStartValues(cCommander::getSkillsCount() % 2 ? "1" : "2");
+        for (unsigned skill = 0; skill < cCommander::getSkillsCount() + 1 && skill < 64; ++skill)
+            for (unsigned level = 0; level < 4; ++level)
+            {
+                const int type = commander.getSkillLevelPriceType(&skill, &level);
+                sink += cCommander::getSkillLevelPrice(&skill, &level, &type) + cCommander::getSkillValue(&skill, &level) +
+                        commander.getUnlockPrice(&skill);
+            }
+        sink += commander.m_experience + static_cast<float>(cCommander::getSaleCost(0));
+        cCommander::clearConfig();
     }
 
     for (unsigned number = 0; number < 4; ++number)

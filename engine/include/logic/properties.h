@@ -60,6 +60,8 @@ namespace Engine
         static bool hasValue(const std::string& key);
         // Stores the value under the key, inserting or replacing.
         static void setValue(const std::string& key, const tValue& value);
+        // Removes the key; nothing when the table does not hold it.
+        static void eraseValue(const std::string& key);
         // Empties the table.
         static void clearValues();
         // The type name stored in files ("Float", "ULong", ...).

@@ -146,6 +146,12 @@ namespace Engine
     }
 
     template <ePropertyType Type>
+    void cPropertyTable<Type>::eraseValue(const std::string& key)
+    {
+        valueMap<Type>().erase(key);
+    }
+
+    template <ePropertyType Type>
     void cPropertyTable<Type>::clearValues()
     {
         valueMap<Type>().clear();

@@ -1,43 +1,100 @@
-// The player's commanders as the game state holds them: the store with its in-battle lists, and
-// the temporary roster rebuilt around a mission. Only what the game state needs exists so far;
-// the lists stay empty until the commanders are read from the profile.
+// cCommandersStore: the game state's holder of the player's free commanders (the commanders
+// collection) and of the three lists that follow a running battle (the snapshot taken at its
+// start, the commanders of sold towers and of destroyed towers). Every list is mirrored in the
+// profile as a count and one text per entry, so an interrupted battle can be resumed or undone.
+// Friends joining or leaving the game get or lose their commander here.
 #pragma once
 
 #include "shop/collection/commander.h"
 
+#include "signals.h"
+
 #include <vector>
 
 class cFriendInfo;
+class cGameState;
 
 class cCommandersStore
 {
 public:
-    // Reads the commanders of the profile (none are kept yet).
-    void loadCommanders() {}
-    // Writes the commanders into the profile (none are kept yet).
-    void saveCommanders() {}
-    // Empties the three in-battle lists, writes their counts 0 and saves the game state.
-    void clearBattleLists();
-    // Empties every list.
+    cCommandersStore() = default;
+    cCommandersStore(const cCommandersStore&) = delete;
+    cCommandersStore& operator=(const cCommandersStore&) = delete;
+
+    // --- lookups ---
+    // The entry, null beyond the end.
+    cCommander* getCommander(const unsigned* index);
+    unsigned getCommanderCount() const { return static_cast<unsigned>(m_commanders.size()); }
+    bool hasCommanders() const { return !m_commanders.empty(); }
+    // The index of the owner's commander; the count when none (or no owner) is given.
+    unsigned findCommander(const cFriendInfo* owner) const;
+    // The battle snapshot: read afresh from the profile while one is saved there, else the held one.
+    std::vector<cCommander> getAssignedInBattle() const;
+    const std::vector<cCommander>& getCommanders() const { return m_commanders; }
+    const std::vector<cCommander>& getSoldInBattle() const { return m_soldInBattle; }
+    const std::vector<cCommander>& getDestroyedInBattle() const { return m_destroyedInBattle; }
+
+    // --- the collection ---
+    // Inserts a copy at index <= count and writes the collection; a larger index, or a commander
+    // of kind 0, changes nothing.
+    void insertCommander(const unsigned* index, const cCommander& commander);
+    // Erases the entry (index < count) and writes the collection; the last text key is deleted
+    // (kept as its "DEL_" copy).
+    void removeCommander(const unsigned* index);
+    // Writes "commanders_count" and one text per entry (the profile is not stored).
+    void saveCommanders();
+    // Appends the profile's commanders (unreadable texts and kind 0 are left out).
+    void loadCommanders();
+    // Empties the four lists.
     void clearAll();
 
-    // The friends-in-game store's handlers: a friend joined or left (nothing to do yet).
-    static void onFriendAdded(const cFriendInfo& info, void* context);
-    static void onFriendRemoved(const cFriendInfo& info, void* context);
+    // --- battle lists (each stores the game state where it says "saves") ---
+    // Snapshot of the collection, empty sold and destroyed lists, the save flag 1; saves.
+    void startBattle();
+    // Writes the snapshot; saves.
+    void saveAssignedInBattle();
+    // Records the commander of a sold tower; saves.
+    void addSoldInBattle(const cCommander* commander);
+    // Records the commander of a destroyed tower, or (remove) forgets it when the tower is
+    // restored; saves.
+    void setDestroyedInBattle(const cCommander* commander, const bool* remove);
+    // Puts the sold (respectively destroyed) commanders back into the collection, replacing an
+    // entry of the same owner; empties the list. Nothing is saved.
+    void returnSoldCommanders();
+    void returnDestroyedCommanders();
+    // Empties the three battle lists, writes their counts 0 and saves.
+    void clearBattleLists();
+    // A mission resumed from its save file: the battle lists read back from the profile; saves.
+    void reloadBattleLists();
+    // A battle left unresolved: its snapshot put back into the collection; saves.
+    void restoreAssignedInBattle();
 
-    const std::vector<cCommander>& getCommanders() const { return m_commanders; }
-    const std::vector<cCommander>& getAssignedInBattle() const { return m_assignedInBattle; }
+    // --- friends (handlers of the friends-in-game store; the context is the store) ---
+    // A friend joined: a new commander for it (in place of one it had), when a bots store exists.
+    static void onFriendAdded(const cFriendInfo& info, void* context);
+    // A friend left: its commander is removed.
+    static void onFriendRemoved(const cFriendInfo& info, void* context);
+    cSignal0& getCommanderAddedSignal() { return m_commanderAdded; }
+    cSignal0& getCommanderRemovedSignal() { return m_commanderRemoved; }
+
+    // Set around the bot purchase's adding of the bot as a friend: the next added commander
+    // takes the bot's start values.
+    bool* getApplyBotStartValuesFlag() { return &m_applyBotStartValues; }
 
 private:
+    void addFriendCommander(const cFriendInfo& info);
+    void removeFriendCommander(const cFriendInfo& info);
+    // Puts a battle list's commanders back into the collection and empties it.
+    void returnBattleList(std::vector<cCommander>& list, int countKey);
+    // A saved battle resolved: the three battle lists written with their counts as the lists
+    // hold them now, the save flag cleared, and the game state saved.
+    void settleBattleLists(cGameState& state) const;
+
     std::vector<cCommander> m_commanders;
     std::vector<cCommander> m_assignedInBattle;
     std::vector<cCommander> m_soldInBattle;
     std::vector<cCommander> m_destroyedInBattle;
-};
-
-// A temporary roster of commanders built around a mission start and the game state's load.
-struct sCommandersRoster
-{
-    // Rebuilds the roster from the game state (nothing to rebuild yet).
-    void rebuild() {}
+    bool m_applyBotStartValues = false;
+    cSignal0 m_commanderAdded;
+    cSignal0 m_commanderRemoved;
 };

@@ -8,6 +8,7 @@
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/worldtable.h"
+#include "gamestatekit.h"
 
 #include "testsupport.h"
 
@@ -89,22 +90,7 @@ namespace progresstest
             return state;
         }
         // Ends the game state and closes the profile without writing it, as a new run would find it.
-        void stopState()
-        {
-            setGameState(nullptr);
-            m_state.reset();
-            if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-            {
-                profile->setReadOnly(true);
-                delete profile;
-            }
-            Engine::cProperties::clearAllValues();
-            Engine::cProfile::setStartingValuesHook(nullptr);
-            Engine::cProfile::setDamagedProfileHook(nullptr);
-            clearHierarchies();
-            clearWorldTable();
-            delete cGameConfig::getInstance();
-        }
+        void stopState() { gamestatetest::endGameState(m_state); }
         // What a new run of the program finds: the state and the services rebuilt.
         cGameState& restart()
         {

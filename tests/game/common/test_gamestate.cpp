@@ -160,14 +160,16 @@ TEST_F(ProgressTest, CollectionEditsRewriteTheirKeysAndALoadReversesTheOrder)
     EXPECT_EQ(state.getString("hero_towers_in_collection_2_slot", ""), record(1).toString()) << "keys past the size stay";
     EXPECT_EQ(state.getCollectionHeroTower(2), nullptr);
 
-    // Three records stored only as texts come back in the order 2, 1, 0.
+    // Three records stored only as texts: the roster's rebuild writes them reversed and the
+    // game state's reading reverses them again, so they come back in the order 0, 1, 2.
     state.setInt("hero_towers_in_collection", 3);
     for (int i = 0; i < 3; ++i)
         state.setString(formatProfileKey1(kKeyHeroTowersInCollectionSlot, i), record(i).toString().c_str());
     state.load();
     ASSERT_EQ(state.getCollectionHeroTowersCount(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(state.getCollectionHeroTower(i)->m_kind, 2 - i);
+        EXPECT_EQ(state.getCollectionHeroTower(i)->m_kind, i);
+    EXPECT_EQ(state.getString("hero_towers_in_collection_0_slot", ""), record(2).toString()) << "as the rebuild wrote it";
 }
 
 TEST_F(ProgressTest, AdditionalHeroTowerFlagsAndSlotEdits)

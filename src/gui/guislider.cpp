@@ -1,0 +1,233 @@
+// The slider: track geometry from XML, the value from the pointer, the flick scroll and the wheel.
+#include "gui/guislider.h"
+
+#include "common/anchors.h"
+#include "common/pointer.h"
+#include "controls/progressbar.h"
+#include "convert.h"
+#include "gfx/gfxsprite.h"
+#include "graphics/graphics.h"
+#include "gui/flickscroll.h"
+#include "input/input.h"
+#include "input/inputcodes.h"
+#include "platform/platform.h"
+#include "gui/xmlpoint.h"
+#include "xml/xml.h"
+
+#include <cmath>
+
+namespace
+{
+    // Half the thickness of the track box across the track.
+    constexpr int kTrackHalfWidth = 20;
+
+    int trunc(float v) { return static_cast<int>(v); }
+}
+
+guiSlider::guiSlider(int id, Engine::iXML* node, const char* childName) : guiButton(id, node, childName)
+{
+    Engine::iXML* child = nullptr;
+    Engine::iXML* button = nullptr;
+    if (node && childName && node->getChild(childName, child) && child && child->getChild("button", button) && button)
+    {
+        wstringToBool(m_vertical, button->getAttribute("vertical"));
+        m_flick = std::make_unique<cFlickScroll>(m_vertical ? 0 : 1);
+        m_position = readXmlPoint(button, "position");
+        wstringToLong(m_length, button->getAttribute("length"));
+        wstringToFloat(m_min, button->getAttribute("min"));
+        wstringToFloat(m_max, button->getAttribute("max"));
+
+        const Engine::sIntPoint2 start{trunc(m_position.x), trunc(m_position.y)};
+        if (m_vertical)
+            m_trackRect = std::make_unique<Engine::cRect>(
+                Engine::cRect::fromPositionSize({start.x - kTrackHalfWidth, start.y}, 2 * kTrackHalfWidth, m_length));
+        else
+            m_trackRect = std::make_unique<Engine::cRect>(
+                Engine::cRect::fromPositionSize({start.x, start.y - kTrackHalfWidth}, m_length, 2 * kTrackHalfWidth));
+        m_wheelRect = std::make_unique<Engine::cRect>(*m_trackRect);
+
+        m_extraHotspot = readXmlPoint(button, "slider_extra_hotspot");
+        m_extraSize = readXmlPoint(button, "slider_extra_size");
+        if (m_extraSize.x != 0.0f && m_extraSize.y != 0.0f)
+            *m_wheelRect = Engine::cRect::fromPositionSize(
+                {trunc(m_extraHotspot.x + m_position.x), trunc(m_extraHotspot.y + m_position.y)}, trunc(m_extraSize.x), trunc(m_extraSize.y));
+    }
+    Engine::iXML* progress = nullptr;
+    if (child && child->getChild("progress", progress) && progress)
+        m_progressBar = std::make_unique<guiProgressBar>(0, child, "progress");
+
+    getAnchoredPosition(m_knobScreenPos);
+    if (Engine::iInput* input = Engine::iInput::getInstance())
+    {
+        input->addMouseHandler(&guiSlider::onWheel, this);
+        m_wheelRegistered = true;
+    }
+}
+
+guiSlider::~guiSlider()
+{
+    if (m_wheelRegistered)
+        if (Engine::iInput* input = Engine::iInput::getInstance())
+            input->removeMouseHandler(&guiSlider::onWheel, this);
+}
+
+float guiSlider::knobTravel() const
+{
+    const float range = m_max - m_min;
+    if (range == 0.0f)
+        return 0.0f;
+    return (m_value - m_min) * static_cast<float>(m_length) / range;
+}
+
+void guiSlider::setValue(float value)
+{
+    // Not a number (from a bad layout or a broken division) counts as the minimum.
+    m_value = std::isnan(value) ? m_min : value;
+    if (m_value < m_min)
+        m_value = m_min;
+    if (m_value > m_max)
+        m_value = m_max;
+    if (m_progressBar)
+    {
+        const float range = m_max - m_min;
+        m_progressBar->setValue(range == 0.0f ? 0 : static_cast<int>((m_value - m_min) * 100.0f / range));
+    }
+    // A value set from outside replaces whatever the flick scroll had pending; left there it
+    // would be applied as a drag while the pointer is held outside the flick area.
+    if (m_flick)
+        m_flick->setDelta(Engine::cVector2());
+}
+
+float guiSlider::getValue()
+{
+    return m_value;
+}
+
+void guiSlider::setRange(float min, float max)
+{
+    m_min = min;
+    m_max = max;
+    setValue(m_value);
+}
+
+void guiSlider::setFlickArea(const Engine::cRect& area)
+{
+    if (m_flick)
+        m_flick->setArea(area);
+}
+
+void guiSlider::setOffset(const Engine::cVector2& offset)
+{
+    m_offset = offset;
+    if (m_flick)
+        m_flick->setOrigin(offset);
+}
+
+bool guiSlider::isInside(const Engine::cVector2& point)
+{
+    return guiButton::isInside(point) || (m_trackRect && m_trackRect->contains(point - m_offset));
+}
+
+void guiSlider::onMouseMove(const Engine::cVector2& point)
+{
+    // An empty track maps every point to the minimum.
+    if (m_length == 0)
+    {
+        setValue(m_min);
+        return;
+    }
+    const float along = m_vertical ? point.y - m_offset.y - m_position.y : point.x - m_offset.x - m_position.x;
+    setValue(m_min + along * (m_max - m_min) / static_cast<float>(m_length));
+}
+
+int guiSlider::update(float dt)
+{
+    m_idle = true;
+    if (!m_pressed && m_flick)
+    {
+        m_idle = m_flick->update(dt);
+        const float travel = m_flick->getAxisDelta();
+        const float range = m_max - m_min;
+        if (travel != 0.0f)
+        {
+            if (m_flickLength * range != 0.0f)
+                m_value += travel / m_flickLength * range;
+            setValue(m_value);
+        }
+    }
+    const int result = guiButton::update(dt);
+    if (m_pressed && !m_mouseOver)
+    {
+        Engine::cVector2 pointer;
+        m_pressed = isPointerDownUnblocked(0, &pointer);
+        if (m_pressed)
+            onMouseMove(pointer);
+    }
+    return result;
+}
+
+void guiSlider::draw()
+{
+    if (m_knobScreenPos.x == 0.0f && m_knobScreenPos.y == 0.0f)
+    {
+        float x = m_position.x + m_offset.x;
+        float y = m_position.y + m_offset.y;
+        anchorToScreen(getAnchor(), x, y);
+        m_knobScreenPos = Engine::cVector2(x, y);
+        if (m_extraSize.x != 0.0f && m_extraSize.y != 0.0f)
+            m_knobScreenPos += m_extraHotspot;
+    }
+    if (m_currentLayer)
+    {
+        Engine::cVector2 knob = m_position;
+        if (m_vertical)
+            knob.y += knobTravel();
+        else
+            knob.x += knobTravel();
+        m_currentLayer->setPosition(knob);
+    }
+    if (m_progressBar)
+        m_progressBar->draw();
+    guiButton::draw();
+}
+
+void guiSlider::onWheel(int32_t code, int32_t delta, void* instance)
+{
+    auto* slider = static_cast<guiSlider*>(instance);
+    if (code != Engine::input::kMouseWheel || !slider || !slider->m_wheelRect)
+        return;
+    float value = slider->m_value;
+    int cursorX = 0, cursorY = 0;
+    if (!Engine::platform::getCursorPosition(cursorX, cursorY))
+        return;
+
+    Engine::cVector2 a = slider->m_knobScreenPos;
+    if (slider->m_vertical)
+        a.x -= static_cast<float>(kTrackHalfWidth);
+    else
+        a.y -= static_cast<float>(kTrackHalfWidth);
+    Engine::cVector2 b = a + slider->m_wheelRect->getSize();
+    // The cursor is in the window's client coordinates. The box goes to screen coordinates
+    // through the graphics device, then into the client area by taking off the picture's corner.
+    if (Engine::iGraphics* graphics = Engine::iGraphics::getInstance())
+    {
+        graphics->gameToScreen(a, a);
+        graphics->gameToScreen(b, b);
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        if (graphics->getViewportOffset(left, top, right, bottom))
+        {
+            const Engine::cVector2 corner(left, top);
+            a -= corner;
+            b -= corner;
+        }
+    }
+    const float x = static_cast<float>(cursorX), y = static_cast<float>(cursorY);
+    if (x >= a.x && y > a.y && x <= b.x && y <= b.y)
+    {
+        if (delta > 0)
+            value -= 1.0f;
+        else if (delta < 0)
+            value += 1.0f;
+        slider->setValue(value);
+    }
+}

@@ -1,0 +1,47 @@
+// Reading and writing the profile's lists of commanders.
+#include "shop/collection/commanderlists.h"
+
+#include "shop/collection/commander.h"
+
+#include "common/gamestate.h"
+#include "common/profilekeys.h"
+
+#include <algorithm>
+
+namespace
+{
+    // A damaged count must not keep the reader looping for billions of absent keys; no player
+    // meets this many friends.
+    constexpr int kMaxListEntries = 4096;
+}
+
+bool readCommanderValue(const cGameState& state, const char* name, cCommander& out)
+{
+    const char* text = state.getString(name, nullptr);
+    if (!text)
+        return false;
+    cCommander commander;
+    if (!commander.fromText(text) || commander.m_kind == 0)
+        return false;
+    out = commander;
+    return true;
+}
+
+void readCommanderList(const cGameState& state, int countKey, int itemKey, std::vector<cCommander>& out)
+{
+    const int count = std::min(state.getInt(getProfileKeyName(countKey), 0), kMaxListEntries);
+    for (int i = 0; i < count; ++i)
+    {
+        cCommander commander;
+        if (readCommanderValue(state, formatProfileKey1(itemKey, i), commander))
+            out.push_back(commander);
+    }
+}
+
+void writeCommanderList(cGameState& state, int countKey, int itemKey, const std::vector<cCommander>& list)
+{
+    state.setInt(getProfileKeyName(countKey), static_cast<int>(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].m_kind != 0)
+            state.setString(formatProfileKey1(itemKey, static_cast<int>(i)), list[i].toText().c_str());
+}

@@ -1,0 +1,18 @@
+// Lists of commanders kept in the profile as a count value and one text value per index, as the
+// commanders store and the roster read and write them through the game state.
+#pragma once
+
+#include <vector>
+
+class cCommander;
+class cGameState;
+
+// Reads the text value of that name into the commander; false (the commander then of kind 0 or
+// untouched) when the value is absent, unreadable or of kind 0.
+bool readCommanderValue(const cGameState& state, const char* name, cCommander& out);
+// Appends the readable entries of kind other than 0 for the indexes below the count value
+// (at most 4096 of them).
+void readCommanderList(const cGameState& state, int countKey, int itemKey, std::vector<cCommander>& out);
+// Writes the count value and every entry's text (the lists hold no kind 0, so the count is the
+// number of texts written).
+void writeCommanderList(cGameState& state, int countKey, int itemKey, const std::vector<cCommander>& list);

@@ -1,0 +1,163 @@
+// The commanders store's battle lists: the snapshot taken when a battle starts, the commanders
+// of towers sold or destroyed during it, their return to the collection at its end, and the
+// resume or undo of a battle the program was closed in.
+#include "shop/collection/commandersstore.h"
+
+#include "shop/collection/commanderlists.h"
+
+#include "common/gamestate.h"
+#include "common/profilekeys.h"
+
+#include <algorithm>
+
+namespace
+{
+    // Overwrites the collection's entry of the same owner, or appends the commander.
+    void putBack(std::vector<cCommander>& collection, const cCommander& commander)
+    {
+        auto it = std::find(collection.begin(), collection.end(), commander);
+        if (it != collection.end())
+            *it = commander;
+        else
+            collection.push_back(commander);
+    }
+
+    // Appends a commander to a battle list and its profile values: the text under the next index
+    // and the count one more.
+    void appendToBattleList(cGameState& state, int countKey, int itemKey, std::vector<cCommander>& list,
+                            const cCommander& commander)
+    {
+        const int count = state.getInt(getProfileKeyName(countKey), 0);
+        state.setString(formatProfileKey1(itemKey, count), commander.toText().c_str());
+        state.setInt(getProfileKeyName(countKey), count + 1);
+        list.push_back(commander);
+    }
+}
+
+void cCommandersStore::settleBattleLists(cGameState& state) const
+{
+    // The lists are written whole, not just counted: an entry dropped as unreadable must not
+    // leave the count pointing at a key it no longer covers.
+    writeCommanderList(state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
+    writeCommanderList(state, kKeyCommandersSoldInBattleCount, kKeyCommanderSoldInBattle, m_soldInBattle);
+    writeCommanderList(state, kKeyCommandersDestroyedInBattleCount, kKeyCommanderDestroyedInBattle, m_destroyedInBattle);
+    state.setInt(getProfileKeyName(kKeyCommandersAssignedInBattleSave), 0);
+    state.save();
+}
+
+void cCommandersStore::startBattle()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    state->setInt(getProfileKeyName(kKeyCommandersAssignedInBattleSave), 1);
+    m_assignedInBattle = m_commanders;
+    saveAssignedInBattle();
+    m_soldInBattle.clear();
+    state->setInt(getProfileKeyName(kKeyCommandersSoldInBattleCount), 0);
+    m_destroyedInBattle.clear();
+    state->setInt(getProfileKeyName(kKeyCommandersDestroyedInBattleCount), 0);
+    state->save();
+}
+
+void cCommandersStore::saveAssignedInBattle()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    writeCommanderList(*state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
+    state->save();
+}
+
+void cCommandersStore::addSoldInBattle(const cCommander* commander)
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    if (commander && commander->m_kind != 0)
+        appendToBattleList(*state, kKeyCommandersSoldInBattleCount, kKeyCommanderSoldInBattle, m_soldInBattle, *commander);
+    state->save();
+}
+
+void cCommandersStore::setDestroyedInBattle(const cCommander* commander, const bool* remove)
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    if (commander && commander->m_kind != 0)
+    {
+        if (remove && *remove)
+        {
+            std::erase(m_destroyedInBattle, *commander);
+            writeCommanderList(*state, kKeyCommandersDestroyedInBattleCount, kKeyCommanderDestroyedInBattle, m_destroyedInBattle);
+        }
+        else
+            appendToBattleList(*state, kKeyCommandersDestroyedInBattleCount, kKeyCommanderDestroyedInBattle,
+                               m_destroyedInBattle, *commander);
+    }
+    state->save();
+}
+
+void cCommandersStore::returnSoldCommanders()
+{
+    returnBattleList(m_soldInBattle, kKeyCommandersSoldInBattleCount);
+}
+
+void cCommandersStore::returnDestroyedCommanders()
+{
+    returnBattleList(m_destroyedInBattle, kKeyCommandersDestroyedInBattleCount);
+}
+
+void cCommandersStore::returnBattleList(std::vector<cCommander>& list, int countKey)
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    for (const cCommander& commander : list)
+        putBack(m_commanders, commander);
+    list.clear();
+    state->setInt(getProfileKeyName(countKey), 0);
+    state->setInt(getProfileKeyName(kKeyCommandersAdditional), static_cast<int>(m_commanders.size()));
+}
+
+void cCommandersStore::clearBattleLists()
+{
+    m_assignedInBattle.clear();
+    m_soldInBattle.clear();
+    m_destroyedInBattle.clear();
+    if (cGameState* state = getGameState())
+    {
+        for (int key : {kKeyCommandersAssignedInBattleCount, kKeyCommandersSoldInBattleCount, kKeyCommandersDestroyedInBattleCount})
+            state->setInt(getProfileKeyName(key), 0);
+        state->save();
+    }
+}
+
+void cCommandersStore::reloadBattleLists()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    m_soldInBattle.clear();
+    readCommanderList(*state, kKeyCommandersSoldInBattleCount, kKeyCommanderSoldInBattle, m_soldInBattle);
+    m_destroyedInBattle.clear();
+    readCommanderList(*state, kKeyCommandersDestroyedInBattleCount, kKeyCommanderDestroyedInBattle, m_destroyedInBattle);
+    readCommanderList(*state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
+    settleBattleLists(*state);
+}
+
+void cCommandersStore::restoreAssignedInBattle()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    if (state->getInt(getProfileKeyName(kKeyCommandersAssignedInBattleSave), 0) == 1)
+    {
+        m_assignedInBattle.clear();
+        readCommanderList(*state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
+        for (const cCommander& commander : m_assignedInBattle)
+            putBack(m_commanders, commander);
+        state->setInt(getProfileKeyName(kKeyCommandersAdditional), static_cast<int>(m_commanders.size()));
+    }
+    settleBattleLists(*state);
+}

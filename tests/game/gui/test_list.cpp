@@ -1,0 +1,251 @@
+// Lists: layout and slider range for the item count, scrolling to an item, the selection through
+// clicks, removals and drags, the held arrow's repeat, the begin and end buttons, the selection
+// mark and the clip box read back from the device, and lists built without a pitch or a slider.
+#include "scrolltestkit.h"
+
+#include "gui/guislider.h"
+#include "ui/guiunion.h"
+#include "uitestkit.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+    using namespace scrolltest;
+
+    using ListTest = ListFixture<guiList>;
+
+    TEST_F(ListTest, FiveItemsOverflowTheBoxAndScrollToTheirEnd)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 5);
+        guiSlider* slider = list->getSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_TRUE(slider->isVisible());
+        EXPECT_EQ(slider->getMin(), 0.0f);
+        EXPECT_FLOAT_EQ(slider->getMax(), 1.5f);
+        EXPECT_FLOAT_EQ(slider->getFlickLength(), 150.0f);
+        EXPECT_POINT(list->getItem(0)->getPosition(), Engine::cVector2(-1, 0));
+        EXPECT_POINT(list->getItem(3)->getPosition(), Engine::cVector2(299, 0));
+        EXPECT_EQ(list->getClipRect(), Engine::cRect(50, 100, 400, 200));
+
+        // Drawn clipped to the box: item 3 begins at 349 and is cut at 400.
+        frame();
+        EXPECT_TRUE(near(at(380, 145), kRed));
+        EXPECT_TRUE(near(at(420, 145), kBlack));
+        EXPECT_TRUE(near(at(610, 110), kBlue)) << "the controls show while the items overflow";
+
+        EXPECT_TRUE(list->scrollToItem(4));
+        EXPECT_FLOAT_EQ(slider->getValue(), 1.5f);
+        EXPECT_FLOAT_EQ(list->getItem(3)->getPosition().x, 149.0f);
+        EXPECT_TRUE(list->scrollToItem(2));
+        EXPECT_EQ(slider->getValue(), 0.0f);
+
+        clickAt(670, 180);
+        EXPECT_FLOAT_EQ(slider->getValue(), 1.5f) << "the end button";
+        frame();
+        EXPECT_FLOAT_EQ(list->getScroll(), 1.5f);
+        clickAt(610, 180);
+        EXPECT_EQ(slider->getValue(), 0.0f) << "the begin button";
+    }
+
+    TEST_F(ListTest, AVerticalListRunsItsItemsDown)
+    {
+        std::string xml = listXml("extents=\"100,350\" item_offset=\"100\"");
+        xml.replace(xml.find("vertical=\"0\""), 12, "vertical=\"1\"");
+        guiList* list = makeList(xml);
+        fill(list, 5);
+        EXPECT_FLOAT_EQ(list->getSlider()->getMax(), 1.5f);
+        EXPECT_POINT(list->getItem(3)->getPosition(), Engine::cVector2(0, 299));
+        EXPECT_EQ(list->getClipRect(), Engine::cRect(50, 100, 150, 450));
+    }
+
+    TEST_F(ListTest, ThreeItemsFitAndHideTheSliderWhoseControlsStillWork)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 3);
+        ASSERT_NE(list->getSlider(), nullptr);
+        EXPECT_FALSE(list->getSlider()->isVisible());
+        EXPECT_EQ(list->getSlider()->getValue(), 0.0f);
+        frame();
+        EXPECT_TRUE(near(at(610, 110), kBlack)) << "the arrows are not drawn";
+        clickAt(670, 180);
+        EXPECT_EQ(list->getSlider()->getValue(), 0.0f) << "the end of a fitting list is clamped to the start";
+    }
+
+    TEST_F(ListTest, WithoutAPitchOrASliderTheListNeverScrolls)
+    {
+        guiList* flat = makeList(listXml("extents=\"350,100\" item_offset=\"0\""));
+        fill(flat, 6);
+        EXPECT_FALSE(flat->getSlider()->isVisible());
+        EXPECT_TRUE(flat->scrollToItem(5));
+        EXPECT_EQ(flat->getSlider()->getValue(), 0.0f);
+        frame();
+
+        guiList* bare = makeList(listXml("extents=\"350,100\" item_offset=\"100\"", false));
+        fill(bare, 6);
+        EXPECT_EQ(bare->getSlider(), nullptr);
+        EXPECT_FALSE(bare->scrollToItem(5));
+        clickAt(610, 110);
+        EXPECT_EQ(bare->getScroll(), 0.0f) << "the arrow has no slider to move";
+        frame();
+    }
+
+    TEST_F(ListTest, RemovalsClampTheSelectionAndAClearedListStartsAfresh)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 3);
+        clickAt(middleOf(list, 2), 145);
+        EXPECT_EQ(list->getSelection(), 2);
+
+        auto stranger = std::unique_ptr<guiObject>(item(99));
+        list->removeItem(stranger.get());
+        list->removeItem(nullptr);
+        EXPECT_EQ(list->getItemCount(), 3u);
+
+        list->removeItem(list->getItem(2));
+        EXPECT_EQ(list->getSelection(), 1);
+        list->removeItem(list->getItem(0));
+        EXPECT_EQ(list->getSelection(), 0) << "past the new end";
+        list->removeItem(list->getItem(0));
+        EXPECT_EQ(list->getSelection(), -1);
+
+        fill(list, 4);
+        list->setSelection(3);
+        list->clear();
+        EXPECT_EQ(list->getSelection(), -1);
+        EXPECT_EQ(list->getItem(0), nullptr);
+        list->addItem(item(40));
+        EXPECT_POINT(list->getItem(0)->getPosition(), Engine::cVector2(-1, 0)) << "the new item sits at its own base position";
+        EXPECT_EQ(list->findItem(40), list->getItem(0));
+        frame();
+    }
+
+    TEST_F(ListTest, AClickThatEndsADragOrCoastDoesNotSelect)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 5);
+        clickAt(middleOf(list, 1), 145);
+        ASSERT_EQ(list->getSelection(), 1);
+
+        // A drag of 40 units to the left over item 0, released while moving: the list scrolls
+        // and coasts, and the completed click on the item does not select it.
+        press(94, 145);
+        frame();
+        move(54, 145);
+        frame();
+        EXPECT_NEAR(list->getSlider()->getValue(), 0.4f, 1e-5f);
+        release(54, 145);
+        frame();
+        EXPECT_EQ(list->getSelection(), 1);
+        for (int i = 0; i < 200 && !list->getSlider()->isIdle(); ++i)
+            frame();
+        EXPECT_EQ(list->getSelection(), 1);
+        EXPECT_GT(list->getScroll(), 0.4f);
+
+        // At rest a tap selects.
+        frame();
+        clickAt(middleOf(list, 2), 145);
+        EXPECT_EQ(list->getSelection(), 2);
+    }
+
+    TEST_F(ListTest, APressHeldOutsideTheBoxDoesNotReachTheItems)
+    {
+        guiList* list = makeList(listXml());
+        auto* counted = new uitest::cCountingWidget(10);
+        list->addItem(counted);
+        frame();
+        const int before = counted->updates;
+        press(500, 500);
+        frame();
+        move(450, 150);
+        frame();
+        EXPECT_EQ(counted->updates, before) << "no updates while the pointer is held outside the box";
+        release(450, 150);
+        frame();
+        EXPECT_EQ(counted->updates, before + 1);
+    }
+
+    TEST_F(ListTest, AHeldArrowRepeatsAfterItsDelayUntilThePointerLeavesIt)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 10);
+        guiSlider* slider = list->getSlider();
+        const float dt = 1.0f / 32.0f;
+        press(610, 110);
+        frame(dt);
+        EXPECT_EQ(slider->getValue(), 1.0f) << "one step at the press";
+        // Held: nothing until more than 0.6 s, then a step every 0.1 s (4 frames of 1/32 s).
+        int held = 0;
+        auto holdUntil = [&](int frames) {
+            while (held < frames)
+            {
+                frame(dt);
+                ++held;
+            }
+        };
+        holdUntil(19);
+        EXPECT_EQ(slider->getValue(), 1.0f);
+        holdUntil(20);
+        EXPECT_EQ(slider->getValue(), 2.0f);
+        holdUntil(23);
+        EXPECT_EQ(slider->getValue(), 2.0f);
+        holdUntil(24);
+        EXPECT_EQ(slider->getValue(), 3.0f);
+        EXPECT_EQ(list->getScroll(), 3.0f);
+
+        move(700, 400);
+        frame(dt);
+        for (int i = 0; i < 20; ++i)
+            frame(dt);
+        EXPECT_EQ(slider->getValue(), 3.0f) << "leaving the arrow stops the repeat";
+        release(700, 400);
+        frame(dt);
+    }
+
+    struct sMarkCase
+    {
+        const char* keys;
+        uint32_t middle;
+    };
+
+    TEST_F(ListTest, TheSelectionMarkIsDrawnOverOrUnderTheSelectedItem)
+    {
+        const sMarkCase cases[] = {
+            {"extents=\"350,100\" item_offset=\"100\" selection_image_before=\"0\"", kGreen},
+            {"extents=\"350,100\" item_offset=\"100\" selection_image_before=\"1\"", kRed},
+        };
+        for (const sMarkCase& c : cases)
+        {
+            SCOPED_TRACE(c.keys);
+            m_manager.clear();
+            guiList* list = makeList(listXml(c.keys));
+            fill(list, 3);
+            list->setSelection(1);
+            m_renderer->clear(0, 0, 0, 1);
+            frame();
+            EXPECT_TRUE(near(at(194, 145), c.middle)) << std::hex << at(194, 145);
+            EXPECT_TRUE(near(at(94, 145), kRed));
+        }
+    }
+}
+
+namespace
+{
+    using namespace scrolltest;
+
+    using ListInScreenTest = ListFixture<guiList>;
+
+    TEST_F(ListInScreenTest, AScreenBuildsAListFromItsListElement)
+    {
+        guiUnion screen(1);
+        screen.load(node(listXml()));
+        auto* list = dynamic_cast<guiList*>(screen.getChild("list"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->getSlider(), nullptr);
+        fill(list, 5);
+        EXPECT_FLOAT_EQ(list->getSlider()->getMax(), 1.5f);
+        EXPECT_EQ(list->getClipRect(), Engine::cRect(50, 100, 400, 200));
+    }
+}

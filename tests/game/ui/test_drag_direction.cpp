@@ -1,0 +1,104 @@
+// Drag classification by direction: the decision distance, a sector and its mirror, the lower
+// half's sectors taken against the left, the movement reported after the decision, and the
+// release resetting everything.
+#include "uitestkit.h"
+
+#include "ui/draganddropbase.h"
+
+namespace
+{
+    using namespace uitest;
+
+    class DragDirectionTest : public UiTest
+    {
+    protected:
+        void SetUp() override
+        {
+            UiTest::SetUp();
+            startGui();
+        }
+
+        // One frame of the owner: input, pointers, the classifier's update.
+        void step(cVerticalHorizontalDragAdnDropBase& drag)
+        {
+            pump();
+            m_input->update();
+            updatePointers();
+            drag.update(1.0f / 60.0f);
+        }
+
+        // Presses at (100, 100), then moves the held pointer to the point; the state after.
+        int dragTo(cVerticalHorizontalDragAdnDropBase& drag, int x, int y)
+        {
+            press(100, 100);
+            step(drag);
+            move(x, y);
+            step(drag);
+            const int state = drag.m_state;
+            release(x, y);
+            step(drag);
+            return state;
+        }
+    };
+
+    TEST_F(DragDirectionTest, MovementsAreClassifiedBySectorAndItsMirror)
+    {
+        struct sCase
+        {
+            const char* sector;
+            int x, y;
+            int state;
+        };
+        const sCase cases[] = {
+            {"sector_start=\"60\" sector_end=\"120\"", 100, 120, 2},  // down
+            {"sector_start=\"60\" sector_end=\"120\"", 100, 80, 2},   // up: the mirrored direction
+            {"sector_start=\"60\" sector_end=\"120\"", 120, 100, 1},  // right
+            {"sector_start=\"60\" sector_end=\"120\"", 105, 105, 0},  // not far enough yet
+            {"sector_start=\"240\" sector_end=\"300\"", 100, 120, 2}, // the lower half's sector
+            {"sector_start=\"240\" sector_end=\"300\"", 80, 100, 1},
+            {"sector_start=\"0\" sector_end=\"30\"", 120, 100, 1},    // the bounds are strict
+        };
+        for (const sCase& c : cases)
+        {
+            cVerticalHorizontalDragAdnDropBase drag(node(std::string("<list distance_to_change_list_state=\"10\" ") + c.sector + "/>"));
+            EXPECT_EQ(dragTo(drag, c.x, c.y), c.state) << c.sector << " to " << c.x << ", " << c.y;
+            EXPECT_EQ(drag.m_state, 0) << "the release resets the decision";
+            EXPECT_EQ(drag.m_point.x, 0.0f);
+        }
+    }
+
+    TEST_F(DragDirectionTest, AfterTheDecisionEachFrameReportsItsMovement)
+    {
+        cVerticalHorizontalDragAdnDropBase drag(node("<list sector_start=\"60\" sector_end=\"120\" distance_to_change_list_state=\"10\"/>"));
+        press(100, 100);
+        step(drag);
+        EXPECT_EQ(drag.m_point.y, 100.0f) << "the press point";
+        move(100, 105);
+        step(drag);
+        EXPECT_EQ(drag.m_state, 0);
+        EXPECT_EQ(drag.m_point.y, 100.0f) << "undecided: the press point stays";
+        move(100, 120);
+        step(drag);
+        ASSERT_EQ(drag.m_state, 2);
+        move(100, 130);
+        step(drag);
+        EXPECT_EQ(drag.m_delta.y, 30.0f) << "the first movement is measured from the press point";
+        EXPECT_EQ(drag.m_delta.x, 0.0f);
+        move(100, 135);
+        step(drag);
+        EXPECT_EQ(drag.m_delta.y, 5.0f);
+        release(100, 135);
+        step(drag);
+        EXPECT_EQ(drag.m_state, 0);
+        EXPECT_EQ(drag.m_point.y, 0.0f);
+    }
+
+    TEST(DragDirection, WithoutANodeEverythingIsZero)
+    {
+        cVerticalHorizontalDragAdnDropBase drag(nullptr);
+        EXPECT_EQ(drag.m_distance, 0.0f);
+        EXPECT_EQ(drag.m_sectorEnd, 0.0f);
+        drag.classify(Engine::cVector2(5, 0));
+        EXPECT_EQ(drag.m_state, 1) << "an empty sector holds no direction";
+    }
+}
