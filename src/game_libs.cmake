@@ -96,6 +96,10 @@ add_executable(make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.cpp)
 target_link_libraries(make_particles PRIVATE qm_ember_writer)
 qm_warnings(make_particles)
 set(QM_SAMPLE_PARTICLES ${QM_DATA_DIR}/particles/spark_burst.ember ${QM_DATA_DIR}/particles/smoke_puff.ember)
+# The templates the game's effect catalogue (data/particles/particles.xml) points at.
+list(APPEND QM_SAMPLE_PARTICLES
+  ${QM_DATA_DIR}/particles/explosion.ember ${QM_DATA_DIR}/particles/dust.ember ${QM_DATA_DIR}/particles/debris.ember
+  ${QM_DATA_DIR}/particles/smoke_trail.ember ${QM_DATA_DIR}/particles/fire.ember ${QM_DATA_DIR}/particles/glow.ember)
 add_custom_command(OUTPUT ${QM_SAMPLE_PARTICLES}
   COMMAND make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt ${QM_DATA_DIR}
   DEPENDS make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt
@@ -112,3 +116,9 @@ qm_warnings(qm_ember_bitmaps_writer)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
+# The named game sounds and the menu music that the shell, the screens and the battle play; the
+# word splitter of the cheats, which the achievement counters use (listed by file: that folder
+# later gains code above this library).
+target_sources(qm_common PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
+  ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)

@@ -3,6 +3,7 @@
 #include "controls/progressbar.h"
 
 #include "common/xmldocuments.h"
+#include "effects/particleeffect.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guiimage.h"
@@ -175,8 +176,14 @@ void guiProgressBar::setValue(int percent)
     // The edge keeps its height and sits at the end of the fill.
     if (guiObject* edge = getChild("edge"))
         edge->setPosition(Engine::cVector2(sprite->getPosition().x + rect.right, edge->getPosition().y));
-    // The "effect" child's mask is cut the same way once particle-effect widgets exist; until
-    // then no child type carries such a mask.
+    // A particle effect shown only inside its mask grows with the fill.
+    if (auto* effect = dynamic_cast<cParticleEffect*>(getChild("effect")); effect && effect->getMask())
+    {
+        Engine::cRect maskRect;
+        effect->getMask()->getRect(maskRect);
+        maskRect.right = static_cast<float>(m_fullWidth * percent) / 100.0f;
+        effect->getMask()->setRect(maskRect);
+    }
 }
 
 void guiProgressBar::draw()

@@ -1,6 +1,7 @@
 // The batching renderer: one quad batch, the device-state caches, projection and stencil clips.
 #include "gfx/gfxrenderer.h"
 
+#include "clock.h"
 #include "debug.h"
 #include "graphics/graphics.h"
 #include "resource/texture.h"
@@ -29,6 +30,7 @@ gfxRenderer::gfxRenderer()
     if (Engine::cGraphics* g = graphics())
         m_device = g->getDevice();
     m_developerMode = std::make_unique<gfxDeveloperMode>();
+    m_fpsStart = Engine::getClock().monotonicMicroseconds();
 }
 
 gfxRenderer::~gfxRenderer() = default;
@@ -60,6 +62,7 @@ int gfxRenderer::getScreenWidth() { return s_screenWidth; }
 int gfxRenderer::getScreenHeight() { return s_screenHeight; }
 bool gfxRenderer::isScreenSizeChanged() { return s_screenSizeChanged; }
 void gfxRenderer::setParticleFlush(void (*flush)()) { s_particleFlush = flush; }
+float gfxRenderer::getFps() { return s_instance ? s_instance->m_fps : 21.0f; }
 
 void gfxRenderer::report(Engine::eDeviceResult result, const char* call)
 {
@@ -118,11 +121,29 @@ bool gfxRenderer::beginScene()
 void gfxRenderer::endScene()
 {
     flush();
+    // Particles queued after the last sprites are drawn before the scene closes.
+    if (s_particleFlush)
+        s_particleFlush();
     if (m_stageTexture[0])
         setTexture(nullptr, 0);
     if (m_device)
         m_device->endScene();
     s_screenSizeChanged = false;
+
+    ++m_fpsFrames;
+    const uint64_t now = Engine::getClock().monotonicMicroseconds();
+    if (now < m_fpsStart)
+    {
+        // Another clock was installed: measure from here on.
+        m_fpsStart = now;
+        m_fpsFrames = 0;
+    }
+    else if (now >= m_fpsStart + 1000000)
+    {
+        m_fps = static_cast<float>(static_cast<double>(m_fpsFrames) * 1e6 / static_cast<double>(now - m_fpsStart));
+        m_fpsFrames = 0;
+        m_fpsStart = now;
+    }
 }
 
 void gfxRenderer::clear(float r, float g, float b, float a)

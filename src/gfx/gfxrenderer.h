@@ -114,6 +114,10 @@ public:
     // The particle library's flush of its queued particles, run before every queued quad and
     // every projection change so particles drawn earlier stay below; null for none.
     static void setParticleFlush(void (*flush)());
+    // The frame rate measured over the scenes ended: once at least a second has passed since the
+    // last measurement, frames ÷ elapsed seconds; 21 before the first measurement or without a
+    // renderer.
+    static float getFps();
 
     // Sizes the batch (at most 16384 quads), sets the logical size (-1 keeps a side) and the
     // fixed device state, clears to black. Returns true.
@@ -197,4 +201,10 @@ private:
     uint32_t m_drawCalls = 0;
 
     std::unique_ptr<gfxDeveloperMode> m_developerMode;
+
+    // The frame-rate measurement: scenes ended since it started, when it started (monotonic
+    // microseconds) and the last rate.
+    uint32_t m_fpsFrames = 0;
+    uint64_t m_fpsStart = 0;
+    float m_fps = 21.0f;
 };

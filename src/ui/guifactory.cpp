@@ -2,6 +2,7 @@
 // first exact match wins).
 #include "ui/guifactory.h"
 
+#include "effects/particleeffect.h"
 #include "gui/guibutton.h"
 #include "gui/guiimage.h"
 #include "gui/guilist.h"
@@ -41,8 +42,8 @@ guiObject* buildWidget(int id, Engine::iXML* node, const std::string& type, eWid
     }
     if (type == "list")
         return new guiList(id, node);
-    // "particle_effect" comes next in the table; until particle-effect widgets exist it is
-    // skipped like any other type the builders do not make.
+    if (type == "particle_effect")
+        return new cParticleEffect(id, node, Engine::cVector2(), builder == eWidgetBuilder::kUnion);
     if (type == "text_urgent")
         return new guiTextUrgent(id, node);
     if (builder != eWidgetBuilder::kUnion)

@@ -149,7 +149,7 @@ namespace
             EXPECT_NE(widget, nullptr) << type;
             delete widget;
         }
-        for (const char* type : {"", "scissors", "Image", "particle_effect"})
+        for (const char* type : {"", "scissors", "Image"})
             EXPECT_EQ(buildWidget(1, &element, type, eWidgetBuilder::kUnion), nullptr) << type;
         EXPECT_EQ(buildWidget(1, nullptr, "image", eWidgetBuilder::kUnion), nullptr);
         gfxRenderer::destroyInstance();
