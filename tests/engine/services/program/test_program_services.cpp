@@ -2,9 +2,8 @@
 // services address in its settings the first start fetches the document once and registers, the
 // second logs in with the user id kept in the settings, and the profile holds that user id; with
 // no address the program sends nothing. Each start ends in order on SIGTERM.
-#include "servicestest.h"
-
-#include "../engine/programrun.h"
+#include "engine/programrun.h"
+#include "services/servicestest.h"
 
 #include "config/constants.h"
 #include "config/settings.h"
