@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "services/loginclient.h"
+#include "services/mobileserviceclient.h"
 #include "services/servertime.h"
 #include "services/transports/servicenames.h"
 #include "services/transports/sha1signer.h"
@@ -52,10 +53,11 @@ namespace zbk
             login->setDeviceId(Engine::platform::getDeviceId());
             manager->registerClient(names::kLogin, login);
         }
-        // The profile backup, tournament, party-tournament and mobile-service clients join here
-        // as they are built.
+        // The profile backup, tournament and party-tournament clients join here as they are built.
         if (flags & kServiceServerTime)
             manager->registerClient(names::kServerTime, new cServerTime());
+        if (flags & kServiceMobile)
+            manager->registerClient(names::kMobileService, new cMobileServiceClient());
         manager->downloadServices(servicesUrl);
     }
 
