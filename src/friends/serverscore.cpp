@@ -8,6 +8,7 @@
 #include "resource/resourcemanager.h"
 
 #include <algorithm>
+#include <limits>
 #include <rapidjson/document.h>
 
 namespace
@@ -137,7 +138,11 @@ void cServerScore::handleReply(const sScoreRequest& record, const rapidjson::Val
                 tournament.tournamentId.assign(id->GetString(), id->GetStringLength());
         }
         if (const rapidjson::Value* seconds = findMember(document, "seconds_to_finish"); seconds && seconds->IsNumber())
-            tournament.secondsToFinish = static_cast<float>(seconds->GetDouble());
+        {
+            // Kept within the float range: a larger time converts to the largest float.
+            const double limit = std::numeric_limits<float>::max();
+            tournament.secondsToFinish = static_cast<float>(std::clamp(seconds->GetDouble(), -limit, limit));
+        }
         m_tournamentId = tournament.tournamentId;
         m_secondsToFinish = tournament.secondsToFinish;
         notifyTournament(true, tournament, record.key);

@@ -27,8 +27,10 @@ namespace zbk::json
         std::string text;
         if (!readString(object, name, text))
             return false;
-        unsigned int number = 0;
-        if (!stringToUInt(number, text) || number > static_cast<unsigned int>(std::numeric_limits<int>::max()))
+        // The reader leaves the number as it was for an empty or unreadable text.
+        unsigned int number = value >= 0 ? static_cast<unsigned int>(value) : 0u;
+        stringToUInt(number, text);
+        if (number > static_cast<unsigned int>(std::numeric_limits<int>::max()))
             return false;
         value = static_cast<int>(number);
         return true;

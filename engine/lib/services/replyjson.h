@@ -16,6 +16,7 @@ namespace zbk::json
     bool readReplyBody(std::vector<uint8_t>& body, rapidjson::Document& document, int& code, std::string& message);
 
     // The member when it is a whole number in the int range, or a string of decimal digits
-    // within that range; an empty or unreadable text, or any other type, counts as absent.
+    // within that range (an empty or unreadable text leaves the value as it was); a number
+    // beyond the range or any other type counts as absent.
     bool readIntOrText(const rapidjson::Value& object, const char* name, int& value);
 }
