@@ -3,6 +3,8 @@
 // errors; a delegate leaving the rating list during the walk.
 #include "tournamenttest.h"
 
+#include "debug.h"
+
 #include <sstream>
 
 using namespace tournamenttest;
@@ -333,4 +335,34 @@ TEST_F(TournamentClient, RequestsBeforeConfigureSendNothing)
             EXPECT_EQ(entry.path, kTournamentPath + "/tournament");
         }
     }
+}
+
+// Run by the engine_services_trace test, which sets QUILLMARCH_TRACE: errors, early requests and
+// missing rating counts are traced, and never with the session key or a signature.
+TEST_F(TournamentClient, TraceHoldsNoSecrets)
+{
+    if (!Engine::isTraceEnabled())
+        GTEST_SKIP() << "needs QUILLMARCH_TRACE";
+    testing::internal::CaptureStderr();
+    const std::string key = m_login->getSessionKey();
+    scriptBody("/get_rating_page", R"({"ranks":[]})");
+    run([this] { m_tournament->getRatingPage(0, 1, 0); });
+    scriptBody("/tournament", R"({"errorCode":105,"errorMessage":"late"})");
+    run([this] { m_tournament->requestTournament(); });
+    cTournamentClient unconfigured;
+    unconfigured.setService(zbk::getServiceManager());
+    unconfigured.requestTournament();
+    zbk::cPartyTournamentClient party;
+    party.setService(zbk::getServiceManager());
+    party.takeReward("t", 1);
+    const std::vector<std::string> sigs = loggedSignatures();
+    zbk::destroyServiceManager();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    for (const char* line : {"not find TagName::count_users_in_tournamnet", "not find TagName::tournament_num",
+                             "TournamentClient error 105 (late), type: 2",
+                             "cTournamentClient: request 2 before the services are configured",
+                             "cPartyTournamentClient: request 4 before the services are configured"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+    expectNoneIn(trace, {key, servicestest::kSigningKey});
+    expectNoneIn(trace, sigs);
 }

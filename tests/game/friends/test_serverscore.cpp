@@ -4,6 +4,7 @@
 #include "servicestest.h"
 
 #include "friends/serverscore.h"
+#include "debug.h"
 #include "net/json.h"
 
 #include <memory>
@@ -176,4 +177,20 @@ TEST_F(ServerScore, ResultAndScoresShapes)
     // A score without a tournament or party is not sent anywhere.
     m_server->sendPartyScore(5);
     EXPECT_TRUE(serverLog().empty());
+}
+
+// Run by the game_friends_trace test, which sets QUILLMARCH_TRACE: a failed request names its
+// address; a party score without a tournament says it was not sent.
+TEST_F(ServerScore, TraceNamesTheFailedAddress)
+{
+    if (!Engine::isTraceEnabled())
+        GTEST_SKIP() << "needs QUILLMARCH_TRACE";
+    testing::internal::CaptureStderr();
+    script("/score/tournament", R"([{"body": "{\"errorCode\":1}"}])");
+    m_server->requestTournamentInfo(1);
+    ASSERT_TRUE(pumpUntilTold(1));
+    m_server->sendPartyScore(5);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("url: " + httpsUrl("/score/tournament")), std::string::npos) << trace;
+    EXPECT_NE(trace.find("sendPartyScore"), std::string::npos) << trace;
 }
