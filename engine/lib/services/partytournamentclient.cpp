@@ -5,8 +5,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "services/jsonmembers.h"
-#include "services/replyjson.h"
-#include "services/service.h"
+#include "services/typedrequests.h"
 
 #include <algorithm>
 
@@ -40,32 +39,13 @@ namespace zbk
     void cPartyTournamentClient::configure(const ServiceValues& values)
     {
         m_ready = true;
-        m_urls.assign(kRequestCount, std::string());
-        for (int i = 0; i < kRequestCount; ++i)
-            m_urls[i] = serviceUrl(values, "tournamentService", kPaths[i]);
-    }
-
-    const std::string* cPartyTournamentClient::urlFor(int type) const
-    {
-        if (type < 0 || type >= static_cast<int>(m_urls.size()))
-        {
-            Engine::debugLog("cPartyTournamentClient: request %d before the services are configured", type);
-            return nullptr;
-        }
-        return &m_urls[type];
+        m_urls = serviceUrls(values, "tournamentService", kPaths, kRequestCount);
     }
 
     void cPartyTournamentClient::send(int type, bool post, transports::RequestParams params)
     {
-        if (!m_service)
-            return;
-        const std::string* url = urlFor(type);
-        if (!url)
-            return;
-        if (post)
-            m_service->post(*url, type, &cPartyTournamentClient::responseRecieved, this, std::move(params));
-        else
-            m_service->get(*url, type, &cPartyTournamentClient::responseRecieved, this, std::move(params));
+        sendTypedRequest(m_service, m_urls, type, post, &cPartyTournamentClient::responseRecieved, this,
+                         std::move(params), "cPartyTournamentClient");
     }
 
     void cPartyTournamentClient::requestTournamentInfo()
@@ -108,11 +88,10 @@ namespace zbk
         rapidjson::Document document;
         int code = 0;
         std::string message;
-        if (!json::readReplyBody(*body, document, code, message))
+        const eTypedReply reply = readTypedReply(type, kRequestCount, *body, document, code, message);
+        if (reply == eTypedReply::kFailed)
             client->onError(type, code, message);
-        else if (type < 0 || type >= kRequestCount)
-            ZBK_ASSERT_MESSAGE("unknown request");
-        else
+        else if (reply == eTypedReply::kRead)
             client->parseResponse(type, document);
     }
 

@@ -97,8 +97,6 @@ namespace zbk
         void onError(int type, int code, const std::string& message);
 
     private:
-        // The URL of the type, or empty (traced) before configure.
-        const std::string* urlFor(int type) const;
         void send(int type, bool post, transports::RequestParams params);
         void readInfo(const rapidjson::Value& reply);
         void readFullInfo(const rapidjson::Value& reply);

@@ -7,6 +7,7 @@
 #include "debug.h"
 #include "services/jsonmembers.h"
 #include "services/replyjson.h"
+#include "services/typedrequests.h"
 #include "services/servicemanager.h"
 
 #include <algorithm>
@@ -44,24 +45,13 @@ namespace zbk
     void cTournamentClient::configure(const ServiceValues& values)
     {
         m_ready = true;
-        m_urls.assign(kRequestCount, std::string());
-        for (int i = 0; i < kRequestCount; ++i)
-            m_urls[i] = serviceUrl(values, "tournamentService", kPaths[i]);
+        m_urls = serviceUrls(values, "tournamentService", kPaths, kRequestCount);
     }
 
     void cTournamentClient::send(int type, bool post, transports::RequestParams params, iService* service)
     {
-        if (!service)
-            return;
-        if (type >= static_cast<int>(m_urls.size()))
-        {
-            Engine::debugLog("cTournamentClient: request %d before the services are configured", type);
-            return;
-        }
-        if (post)
-            service->post(m_urls[type], type, &cTournamentClient::responseRecieved, this, std::move(params));
-        else
-            service->get(m_urls[type], type, &cTournamentClient::responseRecieved, this, std::move(params));
+        sendTypedRequest(service, m_urls, type, post, &cTournamentClient::responseRecieved, this, std::move(params),
+                         "cTournamentClient");
     }
 
     void cTournamentClient::readScores(const std::string& userIds, const int& tournamentShift)
@@ -155,11 +145,10 @@ namespace zbk
         rapidjson::Document document;
         int code = 0;
         std::string message;
-        if (!json::readReplyBody(*body, document, code, message))
+        const eTypedReply reply = readTypedReply(type, kRequestCount, *body, document, code, message);
+        if (reply == eTypedReply::kFailed)
             client->reportError(type, code, message);
-        else if (type < 0 || type >= kRequestCount)
-            ZBK_ASSERT_MESSAGE("unknown request");
-        else
+        else if (reply == eTypedReply::kRead)
             client->parseResponse(type, document);
     }
 

@@ -137,6 +137,13 @@ TEST_F(TournamentClient, NineRequestsOnTheWireAndTheirRepliesInTheirLists)
     run([&] { t.getUserRating("u1", 1, 0, 0); });
     EXPECT_EQ(m_said, "user 1 2 u2/1/50 u1/2/30");
     t.setLevelScore("L1", "u1", 7);
+    // Its reply tells nobody: the read goes once the server has the score.
+    ASSERT_TRUE(pump([this] {
+        for (const servicestest::sLogged& entry : serverLog())
+            if (entry.method == "POST" && entry.path == kTournamentPath + "/level")
+                return true;
+        return false;
+    }));
     run([&] { t.getLevelScores("L1", {"u1", "u2"}); });
     EXPECT_EQ(m_said, "level L1 u1=7,");
     EXPECT_TRUE(m_errors.empty());
