@@ -78,21 +78,9 @@ namespace zbk
         send(kRequestTakeReward, true, std::move(params));
     }
 
-    void cPartyTournamentClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body,
-                                                  void* context)
+    void cPartyTournamentClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)
     {
-        auto* client = static_cast<cPartyTournamentClient*>(context);
-        if (!client || !request || !body)
-            return;
-        const int type = request->m_type;
-        rapidjson::Document document;
-        int code = 0;
-        std::string message;
-        const eTypedReply reply = readTypedReply(type, kRequestCount, *body, document, code, message);
-        if (reply == eTypedReply::kFailed)
-            client->onError(type, code, message);
-        else if (reply == eTypedReply::kRead)
-            client->parseResponse(type, document);
+        receiveTypedReply<cPartyTournamentClient, &cPartyTournamentClient::onError, kRequestCount>(request, body, context);
     }
 
     void cPartyTournamentClient::onError(int type, int code, const std::string& message)

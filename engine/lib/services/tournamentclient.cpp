@@ -135,21 +135,9 @@ namespace zbk
         send(kRequestLevelScores, false, std::move(params), m_service);
     }
 
-    void cTournamentClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body,
-                                             void* context)
+    void cTournamentClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)
     {
-        auto* client = static_cast<cTournamentClient*>(context);
-        if (!client || !request || !body)
-            return;
-        const int type = request->m_type;
-        rapidjson::Document document;
-        int code = 0;
-        std::string message;
-        const eTypedReply reply = readTypedReply(type, kRequestCount, *body, document, code, message);
-        if (reply == eTypedReply::kFailed)
-            client->reportError(type, code, message);
-        else if (reply == eTypedReply::kRead)
-            client->parseResponse(type, document);
+        receiveTypedReply<cTournamentClient, &cTournamentClient::reportError, kRequestCount>(request, body, context);
     }
 
     void cTournamentClient::reportError(int type, int code, const std::string& message)

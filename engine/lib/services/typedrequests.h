@@ -30,4 +30,22 @@ namespace zbk
     };
     eTypedReply readTypedReply(int type, int typeCount, std::vector<uint8_t>& body, rapidjson::Document& document,
                                int& code, std::string& message);
+
+    // The reply callback of a client with typeCount numbered requests (the context is the
+    // client): failures go to its error report, replies to its parseResponse.
+    template <class Client, void (Client::*report)(int, int, const std::string&), int typeCount>
+    void receiveTypedReply(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)
+    {
+        auto* client = static_cast<Client*>(context);
+        if (!client || !request || !body)
+            return;
+        rapidjson::Document document;
+        int code = 0;
+        std::string message;
+        const eTypedReply reply = readTypedReply(request->m_type, typeCount, *body, document, code, message);
+        if (reply == eTypedReply::kFailed)
+            (client->*report)(request->m_type, code, message);
+        else if (reply == eTypedReply::kRead)
+            client->parseResponse(request->m_type, document);
+    }
 }

@@ -205,10 +205,7 @@ TEST_F(PartyTournament, RepliesOfEveryShape)
         const int before = m_heard;
         if (c.said.empty() && c.errors.empty())
         {
-            // Nobody is told: the reply is handed over directly, since no list would say it came.
-            zbk::transports::sHttpRequest reply(c.type, &cPartyTournamentClient::responseRecieved, m_party);
-            reply.m_body.assign(c.body.begin(), c.body.end());
-            reply.invoke();
+            handOver(&cPartyTournamentClient::responseRecieved, m_party, c.type, c.body);
             EXPECT_EQ(m_heard, before);
         }
         else
@@ -279,10 +276,7 @@ TEST_F(PartyTournament, RequestsBeforeConfigureOrWithoutOwnerSendNothing)
 
 TEST_F(PartyTournament, ReplyOfAnUnknownTypeTellsNobody)
 {
-    zbk::transports::sHttpRequest request(9, &cPartyTournamentClient::responseRecieved, m_party);
-    const std::string body = R"({"is_updated":true})";
-    request.m_body.assign(body.begin(), body.end());
-    request.invoke();
+    handOver(&cPartyTournamentClient::responseRecieved, m_party, 9, R"({"is_updated":true})");
     EXPECT_EQ(m_heard, 0);
     EXPECT_TRUE(m_errors.empty());
     cPartyTournamentClient::sParticipant participant;

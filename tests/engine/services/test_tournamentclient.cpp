@@ -261,10 +261,7 @@ TEST_F(TournamentClient, RepliesOfEveryShape)
         const int before = m_heard;
         if (c.said.empty() && c.errors.empty())
         {
-            // Nobody is told: the reply is handed over directly, since no list would say it came.
-            zbk::transports::sHttpRequest reply(c.type, &cTournamentClient::responseRecieved, m_tournament);
-            reply.m_body.assign(c.body.begin(), c.body.end());
-            reply.invoke();
+            handOver(&cTournamentClient::responseRecieved, m_tournament, c.type, c.body);
             EXPECT_EQ(m_heard, before);
         }
         else

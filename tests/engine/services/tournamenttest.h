@@ -77,6 +77,16 @@ namespace tournamenttest
             script(kTournamentPath + path, buffer.GetString());
         }
 
+        // Hands the body to the reply callback as the transport would: for replies that tell no
+        // list, so that nothing on the wire would show they came.
+        static void handOver(zbk::transports::ResponseCallback callback, void* client, int type,
+                             const std::string& body)
+        {
+            zbk::transports::sHttpRequest reply(type, callback, client);
+            reply.m_body.assign(body.begin(), body.end());
+            reply.invoke();
+        }
+
         // The logins the server saw (the start registered: none).
         size_t logins()
         {
