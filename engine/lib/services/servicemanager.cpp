@@ -4,7 +4,9 @@
 #include "platform/platform.h"
 #include "services/loginclient.h"
 #include "services/mobileserviceclient.h"
+#include "services/partytournamentclient.h"
 #include "services/servertime.h"
+#include "services/tournamentclient.h"
 #include "services/transports/servicenames.h"
 #include "services/transports/sha1signer.h"
 
@@ -53,7 +55,11 @@ namespace zbk
             login->setDeviceId(Engine::platform::getDeviceId());
             manager->registerClient(names::kLogin, login);
         }
-        // The profile backup, tournament and party-tournament clients join here as they are built.
+        // The profile backup client joins here when it is built.
+        if (flags & kServiceTournament)
+            manager->registerClient(names::kTournament, new cTournamentClient());
+        if (flags & kServicePartyTournament)
+            manager->registerClient(names::kPartyTournament, new cPartyTournamentClient());
         if (flags & kServiceServerTime)
             manager->registerClient(names::kServerTime, new cServerTime());
         if (flags & kServiceMobile)
