@@ -114,3 +114,15 @@ qm_warnings(qm_ember_bitmaps_writer)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
+
+# The performance level that the main menu's frame-rate test sets and the effects and units read.
+target_sources(qm_common PRIVATE ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
+
+# The main menu and its dialogs: profiles, the create-profile form, credits, the damaged-profile
+# notice, the one-button message box and the first-run performance test; above the GUI, below
+# the shell's staged initialisation.
+file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
+list(REMOVE_ITEM QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
+add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
+target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
+qm_warnings(qm_mainmenu)
