@@ -111,7 +111,12 @@ bool cCreateProfile::processInput(float dt)
             m_existsDialog->show(false);
         return false;
     }
-    const std::wstring name = m_nameEdit ? m_nameEdit->getTypedText() : std::wstring();
+    std::wstring name = m_nameEdit ? m_nameEdit->getTypedText() : std::wstring();
+    if (name.size() > kMaxNameLength)
+    {
+        name.resize(kMaxNameLength);
+        m_nameEdit->setText(name);
+    }
     if (m_okButton)
         m_okButton->setEnabled(isAcceptableName(name));
 

@@ -41,6 +41,8 @@ public:
     static constexpr int kHardId = 2;
     static constexpr int kOkId = 3;
     static constexpr int kCloseId = 4;
+    // The longest name the form takes.
+    static constexpr size_t kMaxNameLength = 16;
 
 private:
     // Makes the profile of the entered name current and starts its progress.

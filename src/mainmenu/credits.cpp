@@ -63,6 +63,13 @@ guiObject* cCredits::createChild(Engine::iXML* node, const std::string& type)
     return nullptr;
 }
 
+int cCredits::watchedPercent(float scrolled, int height)
+{
+    if (height <= 0)
+        return -1;
+    return static_cast<int>(scrolled * 100.0f / static_cast<float>(height));
+}
+
 void cCredits::show()
 {
     cTemplateDialog::show();
@@ -75,12 +82,9 @@ void cCredits::hide()
     cTemplateDialog::hide();
     if (m_authors)
         m_authors->setPosition(m_authorsStart);
-    // An empty list has no height to measure the watched share against: nothing is raised.
-    if (m_authorsHeight > 0)
-    {
-        if (cNotification* notification = getNotification())
-            notification->setAchievementProgress(kAchievementKind, static_cast<float>(static_cast<int>(m_scrolled * 100.0f / static_cast<float>(m_authorsHeight))));
-    }
+    const int percent = watchedPercent(m_scrolled, m_authorsHeight);
+    if (cNotification* notification = getNotification(); notification && percent >= 0)
+        notification->setAchievementProgress(kAchievementKind, static_cast<float>(percent));
     m_scrolled = 0.0f;
 }
 

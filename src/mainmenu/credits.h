@@ -34,6 +34,10 @@ public:
     float getSpeed() const { return m_speed; }
     guiUnion* getAuthors() const { return m_authors; }
 
+    // The watched share in whole percent (truncated); -1 for a list without height, which has
+    // nothing to measure against.
+    static int watchedPercent(float scrolled, int height);
+
     // The achievement kind the watched share raises.
     static constexpr int kAchievementKind = 16;
 

@@ -41,6 +41,14 @@ void cDefectiveProfileDlg::onClose(guiButton* button)
         dialog->hide();
 }
 
+int cDefectiveProfileDlg::update(float dt)
+{
+    const int result = cTemplateDialog::update(dt);
+    if (result != 0 && result == m_closeId)
+        hide();
+    return result;
+}
+
 iDefectiveProfileDialog* cDefectiveProfileDlg::create()
 {
     return new cDefectiveProfileDlg();

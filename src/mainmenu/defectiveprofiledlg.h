@@ -17,6 +17,8 @@ public:
     // The union's hook, then "close_btn" hides the dialog on "release".
     void onLoaded() override;
     void show() override { cTemplateDialog::show(); }
+    // The template dialog's update; the close id (the back key) hides the dialog.
+    int update(float dt) override;
 
     // The game state's creator.
     static iDefectiveProfileDialog* create();
