@@ -123,6 +123,9 @@ target_sources(qm_common PRIVATE ${PROJECT_SOURCE_DIR}/src/mainmenu/performancel
 # the shell's staged initialisation.
 file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
 list(REMOVE_ITEM QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
+# The screens' ambient background effects (the battlefield's folder, by file; the battle later
+# uses them too).
+list(APPEND QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/game/background.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
 qm_warnings(qm_mainmenu)
