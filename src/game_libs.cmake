@@ -135,3 +135,11 @@ list(APPEND QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/game/background.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
 qm_warnings(qm_mainmenu)
+
+# The selection screen: the world selector, the mission selector with its mission buttons and
+# notices, and the least mission goals view; above the main menu (whose background effects it
+# draws), below the shell's staged initialisation.
+file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
+add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
+target_link_libraries(qm_missionselector PUBLIC qm_mainmenu qm_gui qm_common)
+qm_warnings(qm_missionselector)
