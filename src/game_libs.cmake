@@ -114,6 +114,12 @@ qm_warnings(qm_ember_bitmaps_writer)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
+# The named game sounds and the menu music that the shell, the screens and the battle play; the
+# word splitter of the cheats, which the achievement counters use (listed by file: that folder
+# later gains code above this library).
+target_sources(qm_common PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
+  ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)
 
 # The performance level that the main menu's frame-rate test sets and the effects and units read.
 target_sources(qm_common PRIVATE ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)

@@ -69,6 +69,9 @@ public:
     // The profile's hooks: a profile is being created, or its file and backup are damaged.
     static void onProfileCreated();
     static void onProfileDamaged();
+    // A mail of a kind (1 subscribe, 2 tell a friend, 3 support) was sent when result is 2:
+    // reported, and the message-centre event that asked for it completed (common/mailkinds.cpp).
+    static void onMailResult(int result, int kind);
     static void setDefectiveProfileDialogCreator(DefectiveProfileDialogCreator creator);
     static void setBattleHeroTowersSource(BattleHeroTowersSource source);
     static void setBuyHealthsCheck(BuyHealthsCheck check);

@@ -2,7 +2,9 @@
 // starting values of a new profile, starting over, and the profile's hooks.
 #include "common/gamestate.h"
 
+#include "common/achievementmethods.h"
 #include "common/appsettings.h"
+#include "common/eventsaccess.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -128,7 +130,8 @@ void cGameState::load()
         m_gameVersionUpgraded = true;
         setInt(getProfileKeyName(kKeyGameVersion), kGameVersion);
     }
-    // The events store reloads the profile's events here once it exists.
+    if (iEventsStore* events = getEventsStoreAccess())
+        events->load();
 
     setComplexityLevel(getInt("complexity", 0));
     getComplexity().m_autoHealth = getFloat("auto_health_factor", 1.0f);
@@ -149,7 +152,9 @@ void cGameState::load()
     m_tutorialManager->loadState();
     // The tool-tips reload their shown flags here once they exist.
     writeWorldMissionCounts();
-    // The achievement counters are updated here once they exist.
+    updatePlayDaysAchievement();
+    checkPlatformAchievements();
+    updateAchievementSet24To28();
 
     const int prizeWorld = static_cast<int>(getAppSettings().holiday4World);
     if (getWorldTableSize() > 0 && getWorldNumber(getWorldIndex(prizeWorld)) == prizeWorld)
@@ -328,9 +333,13 @@ void cGameState::resetProfile()
 
     profile = new Engine::cProfile(name.c_str());
     initNewProfile();
-    // The events store drops every event and adds its defaults here once it exists.
+    if (iEventsStore* events = getEventsStoreAccess())
+    {
+        events->clear(true);
+        events->loadDefaults();
+    }
     profile->save();
-    // The platform achievement check runs here once the achievement counters exist.
+    checkPlatformAchievements();
 }
 
 void cGameState::onProfileCreated()

@@ -1,12 +1,15 @@
 // The shell's singleton pointers.
 #include "common/shellaccess.h"
 
+#include "common/notices.h"
+
 cDialogsManager* g_dialogsManager = nullptr;
 
 namespace
 {
     cExplodingManager* s_explodingManager = nullptr;
     cNotification* s_notification = nullptr;
+    iNotices* s_notices = nullptr;
     cToolTip* s_toolTip = nullptr;
 }
 
@@ -25,9 +28,15 @@ cNotification* getNotification()
     return s_notification;
 }
 
-void setNotification(cNotification* notification)
+void setNotificationObjects(cNotification* notification, iNotices* notices)
 {
     s_notification = notification;
+    s_notices = notices;
+}
+
+iNotices* getNotices()
+{
+    return s_notices;
 }
 
 cToolTip* getToolTip()

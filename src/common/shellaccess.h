@@ -2,9 +2,12 @@
 // the object and again after it deletes it.
 #pragma once
 
+#include <cstddef>
+
 class cDialogsManager;
 class cExplodingManager;
 class cNotification;
+class iNotices;
 class cToolTip;
 
 // The one dialog manager: null until the shell's staged initialisation creates it, and again
@@ -17,8 +20,18 @@ cExplodingManager* getExplodingManager();
 void setExplodingManager(cExplodingManager* manager);
 // The game state's notices, or null without a game state.
 cNotification* getNotification();
-// Installs the notices (null when they are deleted); their creator owns them.
-void setNotification(cNotification* notification);
+// Installs the notices (null when they are deleted); their creator owns them. The same object is
+// kept as the shell services' interface (getNotices, common/notices.h); callers see the class.
+void setNotificationObjects(cNotification* notification, iNotices* notices);
+template <typename tNotification>
+void setNotification(tNotification* notification)
+{
+    setNotificationObjects(notification, notification);
+}
+inline void setNotification(std::nullptr_t)
+{
+    setNotificationObjects(nullptr, nullptr);
+}
 // The hint bubbles, or null before the shell creates them.
 cToolTip* getToolTip();
 // Installs the hint bubbles (null when they are deleted); the shell owns them.

@@ -5,6 +5,7 @@
 #include "common/achievementids.h"
 #include "common/appsettings.h"
 #include "common/gamestate.h"
+#include "common/reward.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
 #include "controls/notificationback.h"
@@ -52,6 +53,20 @@ namespace
         float pair[2] = {fallback.x, fallback.y};
         wstringToFloat2(pair, node->getAttribute(key));
         return Engine::cVector2(pair[0], pair[1]);
+    }
+
+    // The message's text with the amount in place of its "%d" (the text callback of a reward
+    // notice). The callback runs every frame the banner shows: once the amount has replaced the
+    // "%d", the text is left as it is rather than reduced to the bare amount.
+    void showRewardAmount(guiObject* message, int amount)
+    {
+        auto* text = dynamic_cast<guiText*>(message);
+        if (!text)
+            return;
+        const std::wstring shown = text->getText();
+        if (shown.find(L"%d") == std::wstring::npos && shown.find(std::to_wstring(amount)) != std::wstring::npos)
+            return;
+        text->setText(formatRewardText(shown, amount));
     }
 
     bool notificationIdle()
@@ -141,6 +156,16 @@ void cNotification::notify(const sNotificationRequest& request)
     for (int kind = kFirstCombinedPart; kind <= kLastCombinedPart; ++kind)
         complete += isAchievementComplete(kind) ? 1 : 0;
     setAchievementProgress(kCombinedKind, static_cast<float>(complete) * 100.0f * 0.25f);
+}
+
+void cNotification::notifyKind(int kind)
+{
+    notify(sNotificationRequest{kind, nullptr, false, nullptr, 0});
+}
+
+void cNotification::notifyAmount(int kind, int amount)
+{
+    notify(sNotificationRequest{kind, nullptr, false, &showRewardAmount, amount});
 }
 
 void cNotification::setAchievementProgress(int kind, float value)

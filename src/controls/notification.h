@@ -2,6 +2,7 @@
 // the top, waits and slides back; achievement requests first complete their achievement.
 #pragma once
 
+#include "common/notices.h"
 #include "vector2.h"
 
 #include <cstdint>
@@ -42,12 +43,12 @@ struct sNotificationRequest
     int32_t userData = 0;
 };
 
-class cNotification
+class cNotification : public iNotices
 {
 public:
     // Reads "common/notifications.xml" when it exists and builds the background.
     cNotification();
-    virtual ~cNotification();
+    ~cNotification() override;
 
     cNotification(const cNotification&) = delete;
     cNotification& operator=(const cNotification&) = delete;
@@ -62,11 +63,15 @@ public:
     // Nothing queued and nothing showing.
     bool isIdle() const { return m_queue.empty() && m_state == 0; }
     // The achievements system's value of an achievement kind; 0 for other kinds.
-    int getAchievementProgress(int kind) const;
+    int getAchievementProgress(int kind) const override;
     // The progress has reached "APP_SETTINGS_ACHIEVEMENT_COMPLETE".
-    bool isAchievementComplete(int kind) const;
+    bool isAchievementComplete(int kind) const override;
     // Raises an achievement's progress (never lowers it); reaching the threshold notifies.
-    void setAchievementProgress(int kind, float value);
+    void setAchievementProgress(int kind, float value) override;
+    // A request of that kind alone.
+    void notifyKind(int kind) override;
+    // A request of that kind whose message shows the amount in place of its "%d".
+    void notifyAmount(int kind, int amount) override;
     // Writes the progress into the achievement's message-centre event.
     void storeAchievementProgress(int kind, float value);
     // Nothing to write: the game state's save calls it.

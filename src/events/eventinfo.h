@@ -1,24 +1,56 @@
-// Message-centre event records, least form: the unique name, the old and done flags, and the
-// achievement record's progress and reward that the notifications read and write.
+// Message-centre event records: the base with its id, kind, unique name and done and old flags,
+// read from and written to an element of the profile's events file; and the achievement record's
+// progress and reward that the notices read and write.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+namespace Engine
+{
+    class cXML;
+    class iXML;
+}
+
+// Event kinds ("event_type").
+enum eEventType
+{
+    kEventFreeMoney = 0,
+    kEventAchievement = 1,
+    kEventRecieveStars = 2,
+    kEventSimpleMessage = 3,
+    kEventLastKind = 8,
+};
+
 class cEventInfo
 {
 public:
-    explicit cEventInfo(const std::string& uniqueName) : m_uniqueName(uniqueName) {}
+    // A new record of a kind: not done, not old, id 0 until the store numbers it.
+    cEventInfo(int eventType, const std::string& uniqueName);
+    // A new simple-message record.
+    explicit cEventInfo(const std::string& uniqueName) : cEventInfo(kEventSimpleMessage, uniqueName) {}
+    // A record read from an events-file element: "event_type" (3 when absent), "id", "is_old",
+    // "unique_name" (its first word) and "is_done"; missing attributes keep the defaults.
+    explicit cEventInfo(Engine::iXML* element);
     virtual ~cEventInfo() = default;
 
     cEventInfo(const cEventInfo&) = delete;
     cEventInfo& operator=(const cEventInfo&) = delete;
 
+    // Writes "id", "event_type", "is_old", "unique_name" and "is_done" on the element.
+    virtual void save(Engine::cXML* element);
+    // Once a frame from the events store.
+    virtual void update(float) {}
+    virtual bool isDone() const { return m_isDone; }
     // When not done: done, then posted to the events store with state 2.
     virtual void markDone();
+    // Not done and not old any more, then posted with state 0.
+    virtual void reset();
+    // Whether the record is written to the events file.
+    virtual bool canShow() const { return true; }
 
     const std::string& getUniqueName() const { return m_uniqueName; }
-    bool isDone() const { return m_isDone; }
+    int getEventType() const { return m_eventType; }
 
     int32_t m_id = 0;
     // False makes the message centre show the event as new.
@@ -26,6 +58,7 @@ public:
 
 protected:
     std::string m_uniqueName;
+    int32_t m_eventType = kEventSimpleMessage;
     bool m_isDone = false;
 };
 
@@ -34,9 +67,13 @@ protected:
 class cAchievementEventInfo : public cEventInfo
 {
 public:
-    using cEventInfo::cEventInfo;
+    explicit cAchievementEventInfo(const std::string& uniqueName) : cEventInfo(kEventAchievement, uniqueName) {}
+    explicit cAchievementEventInfo(Engine::iXML* element) : cEventInfo(element) {}
 
     int32_t m_progress = 0;
     int32_t m_rewardType = 0;
     int32_t m_amount = 0;
 };
+
+// Sets (or replaces) an attribute of an element being written.
+void setXmlAttribute(Engine::cXML* element, const char* name, const std::wstring& value);

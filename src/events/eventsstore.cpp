@@ -1,24 +1,26 @@
-// The events store's queue and search, and the achievement names by kind.
+// The events store's queue and search, the profile's events file, and the achievement names by
+// kind.
 #include "events/eventsstore.h"
 
 #include "common/achievementids.h"
 #include "events/eventinfo.h"
+#include "events/freemoneyeventinfo.h"
 #include "events/friendseventinfo.h"
+#include "events/recievestarseventinfo.h"
+
+#include "convert.h"
+#include "debug.h"
+#include "enginestring.h"
+#include "file/filemanager.h"
+#include "logic/profile.h"
+#include "xml/xml.h"
 
 #include <set>
+#include <vector>
 
 namespace
 {
     cEventsStore* s_store = nullptr;
-}
-
-void cEventInfo::markDone()
-{
-    if (m_isDone)
-        return;
-    m_isDone = true;
-    if (cEventsStore* store = getEventsStore())
-        store->postEvent(this, 2);
 }
 
 cEventsStore::~cEventsStore()
@@ -30,6 +32,10 @@ cEventsStore::~cEventsStore()
         owned.insert(event);
     for (cEventInfo* event : owned)
         delete event;
+    if (getEventsStoreAccess() == this)
+        setEventsStoreAccess(nullptr);
+    if (s_store == this)
+        s_store = nullptr;
 }
 
 void cEventsStore::postEvent(cEventInfo* event, int state)
@@ -58,19 +64,147 @@ cEventInfo* cEventsStore::findEventByName(const std::string& name) const
     return nullptr;
 }
 
-void cEventsStore::flushPending()
+void cEventsStore::markDone(cEventInfo* event)
+{
+    if (event)
+        event->markDone();
+}
+
+cEventInfo* cEventsStore::findEventById(int32_t id) const
+{
+    auto it = m_events.find(id);
+    return it != m_events.end() ? it->second : nullptr;
+}
+
+void cEventsStore::flushPending(bool save)
 {
     std::map<cEventInfo*, int32_t> taken;
     taken.swap(m_pending);
     for (auto& [event, state] : taken)
     {
-        m_events.emplace(event->m_id, event);
+        // A second record of an id already stored (a damaged file) is not stored over it.
+        auto stored = m_events.emplace(event->m_id, event);
         if (state == 3)
         {
-            m_events.erase(event->m_id);
+            if (stored.first->second == event)
+                m_events.erase(stored.first);
+            delete event;
+        }
+        else if (stored.first->second != event)
+        {
+            Engine::debugLog("(WW) Events store: a second record of id %d is dropped.", static_cast<int>(event->m_id));
             delete event;
         }
     }
+    if (!taken.empty() && save)
+        this->save();
+}
+
+void cEventsStore::update(float dt)
+{
+    flushPending(true);
+    // Records may post themselves while updating; those posts wait in the queue.
+    std::vector<cEventInfo*> records;
+    for (auto& [id, event] : m_events)
+        records.push_back(event);
+    for (cEventInfo* event : records)
+        event->update(dt);
+}
+
+void cEventsStore::clear(bool save)
+{
+    for (auto& [event, state] : m_pending)
+        state = 3;
+    for (auto& [id, event] : m_events)
+        m_pending[event] = 3;
+    flushPending(save);
+}
+
+std::string cEventsStore::getEventsFileName()
+{
+    Engine::cProfile* profile = Engine::cProfile::getInstance();
+    if (!profile)
+        return {};
+    try
+    {
+        return Engine::cProfile::getProfilesFolder() + profile->getProfileId() + "_event_storage.xml";
+    }
+    catch (const Engine::cString<char>&)
+    {
+        // A profile that the list does not hold has no events file.
+        return {};
+    }
+}
+
+cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
+{
+    int type = 0;
+    wstringToInt(type, element->getAttribute("event_type"));
+    switch (type)
+    {
+    case kEventFreeMoney:
+        return new cFreeMoneyEventInfo(element);
+    case kEventAchievement:
+        return new cAchievementEventInfo(element);
+    case kEventRecieveStars:
+        return new cRecieveStarsEventInfo(element);
+    default:
+        // The other kinds keep their common attributes until their own records exist.
+        return type > 0 && type <= kEventLastKind ? new cEventInfo(element) : nullptr;
+    }
+}
+
+void cEventsStore::load()
+{
+    clear(false);
+    const std::string name = getEventsFileName();
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    if (!name.empty() && files && files->fileExists(name))
+    {
+        // Read straight from the file: a copy the resource manager might hold could be stale.
+        Engine::cXML document(name);
+        Engine::iXML* element = nullptr;
+        for (unsigned i = 0; document.getChildAt(i, element, nullptr); ++i)
+        {
+            if (!element)
+                continue;
+            cEventInfo* event = createEvent(element);
+            if (!event)
+                continue;
+            // A record whose id another record of the file took gets a new one.
+            bool taken = event->m_id <= 0;
+            for (const auto& [other, state] : m_pending)
+                taken = taken || other->m_id == event->m_id;
+            if (taken)
+                event->m_id = 0;
+            postEvent(event, 0);
+        }
+    }
+    loadDefaults();
+}
+
+void cEventsStore::loadDefaults()
+{
+    // "game/default_events.xml" has no records to add yet.
+}
+
+bool cEventsStore::save()
+{
+    if (!Engine::cProfile::getInstance() || !Engine::cProfile::profilesFileExists())
+        return false;
+    const std::string name = getEventsFileName();
+    if (name.empty())
+        return false;
+    Engine::cXML document;
+    for (auto& [id, event] : m_events)
+        if (event->canShow())
+            event->save(document.addChild("event"));
+    if (!document.saveToFile(name, true))
+    {
+        Engine::debugLog("(EE) Events store: %s could not be written.", name.c_str());
+        return false;
+    }
+    return true;
 }
 
 int cEventsStore::getPendingState(const cEventInfo* event) const
@@ -101,6 +235,7 @@ cEventsStore* getEventsStore()
 void setEventsStore(cEventsStore* store)
 {
     s_store = store;
+    setEventsStoreAccess(store);
     installFriendsEventPoster(store);
 }
 

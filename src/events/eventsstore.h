@@ -1,35 +1,65 @@
 // The one owner of the message-centre event records, least form: stored records by id, queued
-// changes with the highest state posted for each, and the search by unique name.
+// changes with the highest state posted for each, the search by unique name, and the profile's
+// events file ("<profile ID>_event_storage.xml" in the profiles folder) read and written whole.
 #pragma once
+
+#include "common/eventsaccess.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 
 class cEventInfo;
+namespace Engine
+{
+    class iXML;
+}
 
-class cEventsStore
+class cEventsStore : public iEventsStore
 {
 public:
     cEventsStore() = default;
-    // Deletes every stored and queued record.
-    ~cEventsStore();
+    // Deletes every stored and queued record without saving.
+    ~cEventsStore() override;
 
     cEventsStore(const cEventsStore&) = delete;
     cEventsStore& operator=(const cEventsStore&) = delete;
 
     // Queues a change (0 new, 1 changed, 2 done, 3 remove); the store owns the record from now
     // on. A record already queued keeps the higher state.
-    void postEvent(cEventInfo* event, int state);
+    void postEvent(cEventInfo* event, int state) override;
     // The first stored record (ascending id) of that unique name, else the first queued one,
     // else null.
-    cEventInfo* findEventByName(const std::string& name) const;
-    // Stores the queued records (state 3 deletes them) and empties the queue.
-    void flushPending();
+    cEventInfo* findEventByName(const std::string& name) const override;
+    void markDone(cEventInfo* event) override;
+    // Stores the queued records (state 3 deletes them) and empties the queue; with save, writes
+    // the events file when anything was delivered.
+    void flushPending(bool save = false);
+    // The queued changes delivered with saving, then every stored record's update.
+    void update(float dt);
+    // Every record queued for removal, then delivered.
+    void clear(bool save) override;
+    // The current profile's records from its events file (a missing or damaged file gives
+    // none), then the defaults.
+    void load() override;
+    // Adds the default records the store lacks: there are none yet.
+    void loadDefaults() override;
+    // Writes the stored records that can be shown to the events file, replacing it whole;
+    // nothing without a profile or a profiles list. False when the file could not be written.
+    bool save();
+
     // The state queued for the record, or -1 when it is not queued.
     int getPendingState(const cEventInfo* event) const;
     // The smallest id neither stored nor queued.
     int32_t getFreeId() const;
+    // The stored record of that id, or null.
+    cEventInfo* findEventById(int32_t id) const;
+    size_t getEventCount() const { return m_events.size(); }
+
+    // The events file of the current profile; empty without a listed profile.
+    static std::string getEventsFileName();
+    // A new record of the element's kind, or null for an element that is not one.
+    static cEventInfo* createEvent(Engine::iXML* element);
 
 private:
     std::map<int32_t, cEventInfo*> m_events;

@@ -23,7 +23,7 @@ public:
     static constexpr int kEventType = 6;
 
     cFriendsEventInfo(const std::string& uniqueName, const sFriendsEventData& data)
-        : cEventInfo(uniqueName), m_data(data)
+        : cEventInfo(kEventType, uniqueName), m_data(data)
     {
     }
 

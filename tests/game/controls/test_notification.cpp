@@ -11,8 +11,10 @@
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "gui/guimanager.h"
+#include "gui/guitext.h"
 #include "logic/achievements.h"
 
+#include <cstdlib>
 #include <map>
 
 namespace
@@ -165,6 +167,37 @@ namespace
         // that takes it down still does.
         EXPECT_EQ(s_calls, showing);
         EXPECT_EQ(s_calls, 14);
+    }
+
+    TEST_F(NotificationTest, RewardNoticeKeepsItsAmountInTheMessageOnEveryFrame)
+    {
+        const char* data = std::getenv("QM_GAME_DATA");
+        ASSERT_NE(data, nullptr);
+        for (const char* name : {"fonts/regular_16.png", "fonts/regular_16.fnt"})
+            writeData(name, qmtest::readFile(std::string(data) + "/" + name));
+        const std::string message = R"(<message texture="fonts/regular_16.png" font="fonts/regular_16.fnt" string="You got %d stars"/>)";
+        start(R"(<notifications idle_time="2" speed="0,300" start="0,-100" target="0,20"><items>)"
+              R"(<item name="NOTIFICATION_RECIEVE_X_STARS"><pop_up>)" + message + R"(</pop_up></item>)"
+              R"(<item name="NOTIFICATION_RECIEVE_X_COINS"><pop_up><message texture="fonts/regular_16.png" font="fonts/regular_16.fnt"/></pop_up></item>)"
+              R"(</items></notifications>)");
+        cNotification notification;
+        notification.notifyAmount(53, 25);
+        notification.notifyAmount(54, 8);
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            notification.update(0.2f);
+            auto* text = dynamic_cast<guiText*>(notification.getGui().getObject(3));
+            ASSERT_NE(text, nullptr);
+            if (frame > 0)
+            {
+                EXPECT_EQ(text->getText(), L"You got 25 stars") << "frame " << frame;
+            }
+        }
+        for (int frame = 0; frame < 100 && (notification.getQueueSize() > 0 || notification.getState() != 2); ++frame)
+            notification.update(0.2f);
+        auto* text = dynamic_cast<guiText*>(notification.getGui().getObject(3));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getText(), L"8") << "a message without %d shows the amount alone";
     }
 
     TEST_F(NotificationTest, BackgroundTilesFillTheWidthBetweenTheCaps)

@@ -1,0 +1,102 @@
+// The purchases catalogue: reading the file and the lookups.
+#include "common/purchases.h"
+
+#include "common/xmldocuments.h"
+
+#include "convert.h"
+#include "debug.h"
+#include "xml/xml.h"
+
+namespace
+{
+    cPurchases* s_purchases = nullptr;
+
+    std::string readWord(Engine::iXML* node, const char* key)
+    {
+        std::string word;
+        wstringToString(word, node->getAttribute(key));
+        return word;
+    }
+}
+
+cPurchases* getPurchases()
+{
+    return s_purchases;
+}
+
+void setPurchases(cPurchases* purchases)
+{
+    s_purchases = purchases;
+}
+
+cPurchases::cPurchases()
+{
+    Engine::iXML* document = openDataXml("common/purchases.xml");
+    if (!document)
+    {
+        Engine::debugLog("(EE) Not found purchases.xml");
+        return;
+    }
+    Engine::iXML* payments = nullptr;
+    Engine::iXML* node = nullptr;
+    if (document->getChild("payments", payments) && payments)
+        for (unsigned i = 0; payments->getChildAt(i, node, nullptr); ++i)
+        {
+            if (!node)
+                continue;
+            sPurchaseInfo info;
+            const std::wstring& price = node->getAttribute("default_price");
+            if (!price.empty())
+                info.m_priceText = price;
+            wstringToInt(info.m_amount, node->getAttribute("amount"));
+            const std::string currency = readWord(node, "currency");
+            if (currency == "coins")
+                info.m_currency = 2;
+            else if (currency == "stars")
+                info.m_currency = 1;
+            m_payments.emplace(readWord(node, "purchase_key"), info);
+        }
+    Engine::iXML* groups = nullptr;
+    if (document->getChild("groups", groups) && groups)
+        for (unsigned i = 0; groups->getChildAt(i, node, nullptr); ++i)
+        {
+            if (!node)
+                continue;
+            std::map<std::string, std::string> mapping;
+            Engine::iXML* pair = nullptr;
+            for (unsigned j = 0; node->getChildAt(j, pair, nullptr); ++j)
+                if (pair)
+                    mapping[readWord(pair, "src")] = readWord(pair, "dst");
+            m_groups[readWord(node, "group")] = std::move(mapping);
+        }
+    releaseXml(document);
+}
+
+sPurchaseInfo cPurchases::getPurchase(const std::string& key)
+{
+    // The bonus of the actions store's purchase actions would be added here; there is no
+    // actions store, so the bonus stays 0 and the base price text empty.
+    return m_payments[key];
+}
+
+std::string cPurchases::getGroupTarget(const std::string& key, const std::string& group) const
+{
+    auto mapping = m_groups.find(group);
+    if (mapping == m_groups.end())
+        return key;
+    auto target = mapping->second.find(key);
+    return target != mapping->second.end() ? target->second : key;
+}
+
+void cPurchases::addPurchase(const std::string& key, const sPurchaseInfo& info)
+{
+    m_payments.emplace(key, info);
+}
+
+size_t cPurchases::listPurchases(std::list<std::pair<std::string, sPurchaseInfo>>& out) const
+{
+    out.clear();
+    for (const auto& entry : m_payments)
+        out.push_back(entry);
+    return out.size();
+}

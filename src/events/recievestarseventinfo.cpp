@@ -1,0 +1,18 @@
+// Receive-stars records in the events file.
+#include "events/recievestarseventinfo.h"
+
+#include "convert.h"
+#include "xml/xml.h"
+
+cRecieveStarsEventInfo::cRecieveStarsEventInfo(Engine::iXML* element) : cEventInfo(element)
+{
+    m_eventType = kEventRecieveStars;
+    if (element)
+        wstringToInt(m_stars, element->getAttribute("stars"));
+}
+
+void cRecieveStarsEventInfo::save(Engine::cXML* element)
+{
+    cEventInfo::save(element);
+    setXmlAttribute(element, "stars", std::to_wstring(m_stars));
+}
