@@ -2,6 +2,7 @@
 // layout file): the create-profile and profiles dialogs driven as their owner does, and the
 // credits, damaged-profile notice and message box stacked by the dialog manager, shown, scrolled,
 // backed out of and closed. Nothing may crash or hang.
+#include "dialogdrive.h"
 #include "fuzzfolders.h"
 
 #include "common/backrequest.h"
@@ -29,19 +30,6 @@ namespace
         static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-mainmenu-dialogs");
         return s_app;
     }
-
-    void drive(cDialog& dialog)
-    {
-        dialog.show(true);
-        for (int frame = 0; frame < 3; ++frame)
-        {
-            updatePointers();
-            backPressed = frame == 1;
-            dialog.processInput(0.05f);
-            dialog.draw();
-        }
-        dialog.show(false);
-    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Engine::cResourceManager resources;
     {
         cCreateProfile create(false);
-        drive(create);
+        fuzztest::driveDialog(create);
         cProfiles profiles;
-        drive(profiles);
+        fuzztest::driveDialog(profiles);
 
         g_dialogsManager = new cDialogsManager();
         auto* credits = new cCredits();
