@@ -1,6 +1,7 @@
 // The one-button notice and its opener.
 #include "mainmenu/messageboxdlg.h"
 
+#include "common/messagebox.h"
 #include "common/xmlrelease.h"
 #include "debug.h"
 #include "gui/guibutton.h"
@@ -12,6 +13,11 @@ namespace
     const char* const kLayout = "game/message_box_dlg.xml";
     const char* const kText = "desc_txt";
     const char* const kOk = "ok_btn";
+
+    void openFromHook(const std::string& utf8)
+    {
+        cMessageBoxDlg::open(utf8);
+    }
 }
 
 cMessageBoxDlg::cMessageBoxDlg()
@@ -67,4 +73,9 @@ cMessageBoxDlg* cMessageBoxDlg::open(const std::string& utf8)
     dialog->m_deleteOnClose = true;
     dialog->show();
     return dialog;
+}
+
+void cMessageBoxDlg::install()
+{
+    setMessageBoxHook(&openFromHook);
 }

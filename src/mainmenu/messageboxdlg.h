@@ -31,4 +31,6 @@ public:
     // without "ok_btn" could never be closed and, modal, would stop every screen: such a box is
     // traced and not shown. The box shown, or null.
     static cMessageBoxDlg* open(const std::string& utf8);
+    // Makes the shell services' showMessageBox open this box.
+    static void install();
 };

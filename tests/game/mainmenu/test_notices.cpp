@@ -2,6 +2,7 @@
 // message box, the damaged-profile notice and the credits.
 #include "mainmenutestkit.h"
 
+#include "common/messagebox.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
 #include "gui/guitext.h"
@@ -46,8 +47,15 @@ namespace
 
     TEST_F(NoticesTest, TwoMessageBoxesStackAndOkClosesOnlyTheTopOne)
     {
-        cMessageBoxDlg* first = cMessageBoxDlg::open("No network");
-        cMessageBoxDlg* second = cMessageBoxDlg::open("Réseau indisponible — 网络");
+        // Both through the shell services' call, the way code below the screens shows them.
+        cMessageBoxDlg::install();
+        showMessageBox("No network");
+        showMessageBox("Réseau indisponible — 网络");
+        setMessageBoxHook(nullptr);
+        const auto& layers = g_dialogsManager->getLayers();
+        ASSERT_GE(layers.size(), 2u);
+        auto* first = dynamic_cast<cMessageBoxDlg*>(layers[layers.size() - 2].back());
+        auto* second = dynamic_cast<cMessageBoxDlg*>(layers.back().back());
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         auto* text = dynamic_cast<guiText*>(second->getChild("desc_txt"));
