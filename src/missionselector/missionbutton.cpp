@@ -103,6 +103,8 @@ void cMissionButton::drawAdditionalGoal(int missionIndex)
 void cMissionButton::draw()
 {
     const Engine::cVector2 at = m_position + m_offset;
+    // The grid may move the button (setPosition) without a new origin: the icon follows here.
+    m_icon->setPosition(at);
     m_icon->render();
     const int frame = medalFrame(m_state);
     if (frame >= 0 && m_medals)
