@@ -197,6 +197,8 @@ int cMissionSelector::update(float dt)
             m_notOpenAllLevels->show();
         m_showNotOpenAllLevels = false;
     }
+    if (cGameState* state = getGameState(); state && state->isLackOfStars())
+        state->setLackOfStars(false);
     if (m_resumeDialog)
     {
         if (!m_resumeDialog->processInput(dt))
@@ -234,7 +236,7 @@ int cMissionSelector::update(float dt)
     const int mission = command - 1;
     state->setCurrentMission(mission);
     if (auto* button = dynamic_cast<cMissionButton*>(m_buttons->getObject(command)))
-        m_levelType = button->getLevelType();
+        state->setLevelType(button->getLevelType());
     if (hasMissionSave())
     {
         if (isMissionSaveOf(getWorldNumber(state->getCurrentWorld()), mission))

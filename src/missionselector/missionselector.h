@@ -69,8 +69,6 @@ public:
     cDialog* getResumeDialog() const { return m_resumeDialog.get(); }
     cNotOpenAllLevelsDialog* getNotOpenAllLevels() const { return m_notOpenAllLevels.get(); }
     bool isNotOpenAllLevelsPending() const { return m_showNotOpenAllLevels; }
-    // The level type of the mission tapped last (the battle reads it when the mission starts).
-    unsigned int getLevelType() const { return m_levelType; }
     // The open mission remembered by the last show (-1 when none).
     int getOpenMission() const { return m_openMission; }
 
@@ -84,7 +82,6 @@ private:
     int m_columns = 4;
     int m_rows = 3;
     int m_openMission = -1;
-    unsigned int m_levelType = 0;
     std::unique_ptr<cDialog> m_resumeDialog;
     std::unique_ptr<cMissionGoalsView> m_goalsView;
     std::unique_ptr<guiManager> m_texts;

@@ -101,14 +101,20 @@ namespace
         startState();
         auto selector = makeSelector();
         selector->show(0);
+        // The shop's lack-of-stars flag is cleared by the selector's frame.
+        m_state->setLackOfStars(true);
         frame(*selector);
+        EXPECT_FALSE(m_state->isLackOfStars());
         EXPECT_FALSE(tapMission(*selector, 1));
         EXPECT_FALSE(selector->hasOpenDialog());
 
         // The goals view confirms at its first update: the tap's frame opens it, the next
         // confirms the mission.
+        m_state->setCurrentMission(3);
+        m_state->setLevelType(7);
         EXPECT_TRUE(tapMission(*selector, 0));
         EXPECT_EQ(m_state->getCurrentMission(), 0);
+        EXPECT_EQ(m_state->getLevelType(), 0u);
         EXPECT_FALSE(selector->hasOpenDialog());
     }
 
