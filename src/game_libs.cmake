@@ -128,6 +128,8 @@ qm_warnings(qm_screen_loader)
 file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/shell/*.cpp)
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
+# The screens the staged initialisation creates.
+target_link_libraries(qm_shell PUBLIC qm_missionselector)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -159,7 +161,7 @@ qm_warnings(qm_mainmenu)
 # draws), below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
 add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
-target_link_libraries(qm_missionselector PUBLIC qm_mainmenu qm_gui qm_common)
+target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common)
 qm_warnings(qm_missionselector)
 
 # The hero lists of the collections screens: the towers list control, its slots, the floated

@@ -24,6 +24,7 @@
 #include "events/reminder.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
+#include "missionselector/selectionmanager.h"
 #include "platform/platform.h"
 #include "services/servicemanager.h"
 #include "shop/shoptabs.h"
@@ -243,10 +244,12 @@ void updateFrame(float dt)
     }
     if (cResourceUpdater* updater = getResourceUpdater())
     {
-        if (updater->update())
+        const bool finished = updater->update();
+        if (finished)
             deleteResourceUpdater();
-        if (appMode == kModeSelection)
-            traceMissingPiece("resource updater: the tournament list refresh is not built yet");
+        if (finished && appMode == kModeSelection)
+            if (auto* selection = dynamic_cast<cSelectionManager*>(getModeScreen(kModeSelection)))
+                selection->onResourcesUpdated();
         endFrameEarly();
         return;
     }

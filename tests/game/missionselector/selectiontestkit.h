@@ -30,12 +30,15 @@ namespace selectiontest
             MainMenuTest::TearDown();
         }
 
-        // The default content with the selection screen's files, the scene and the effects; no
+        // The default content with the selection screen's files (the screen file left out when
+        // asked), the scene and the effects; no
         // game state yet (tables are written between this and startState).
-        void startSelectionContent()
+        void startSelectionContent(bool withScreenFile = true)
         {
             for (const char* folder : {"missionselector", "particles", "effects", "backgrounds"})
                 copyGameData(folder);
+            if (!withScreenFile)
+                std::filesystem::remove(dataFolder() + "missionselector/selectionmanager.xml");
             startContent();
             readAppSettings();
             setExplodingManager(new cExplodingManager());
