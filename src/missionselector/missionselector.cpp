@@ -29,12 +29,6 @@ namespace
     const char* const kLockedIconFile = "missionselector/locked_mission_icon.xml";
     const char* const kResumeFile = "game/resume_saved_game_confirmation.xml";
 
-    Engine::iXML* findChild(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* child = nullptr;
-        return node && node->getChild(name, child) ? child : nullptr;
-    }
-
     Engine::iXML* childAt(Engine::iXML* node, int index)
     {
         Engine::iXML* child = nullptr;
@@ -104,16 +98,16 @@ void cMissionSelector::show(int worldIndex)
     Engine::iXML* worldsDoc = getExistingXml("game/worlds.xml");
     if (Engine::iXML* world = findWorld(worldsDoc, worldIndex))
     {
-        if (Engine::iXML* titleNode = findChild(world, "title"))
+        if (Engine::iXML* titleNode = findChildNode(world, "title"))
             title = titleNode->getAttribute("string");
         tipOfFeast = world->getAttribute("tip_of_feast");
         map = readWorldMapOf(world);
     }
     releaseXml(worldsDoc);
 
-    if (Engine::iXML* selector = findChild(m_layout, "mission_selector"))
+    if (Engine::iXML* selector = findChildNode(m_layout, "mission_selector"))
     {
-        if (Engine::iXML* sliderNode = findChild(selector, "mission_slider"))
+        if (Engine::iXML* sliderNode = findChildNode(selector, "mission_slider"))
         {
             m_slider = std::make_unique<cSlider>(nullptr);
             m_slider->load(sliderNode);
@@ -139,7 +133,7 @@ void cMissionSelector::show(int worldIndex)
         }
         else if (m_slider)
             m_slider->arrange();
-        if (Engine::iXML* notice = findChild(selector, "notopenalllevels"))
+        if (Engine::iXML* notice = findChildNode(selector, "notopenalllevels"))
             m_notOpenAllLevels = std::make_unique<cNotOpenAllLevelsDialog>(notice);
     }
     checkWorldReached();
@@ -148,8 +142,8 @@ void cMissionSelector::show(int worldIndex)
 void cMissionSelector::buildButtons(Engine::iXML* selector, int missions)
 {
     Engine::iXML* locked = getExistingXml(kLockedIconFile);
-    Engine::iXML* icons = findChild(selector, "icons");
-    Engine::iXML* episode = childAt(findChild(icons, "episodes"), m_world);
+    Engine::iXML* icons = findChildNode(selector, "icons");
+    Engine::iXML* episode = childAt(findChildNode(icons, "episodes"), m_world);
     const int number = getWorldNumber(m_world);
     cGameState* state = getGameState();
     int previous = 0;

@@ -16,6 +16,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
 #include "missionselector/missionselector.h"
+#include "missionselector/worldmaps.h"
 #include "missionselector/worldselector.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
@@ -34,12 +35,6 @@ namespace
     const char* const kNewYearButton = "btnnewyear2015";
     // The tool-tip that explains tournaments at their button.
     constexpr int kTournamentTip = 18;
-
-    Engine::iXML* findChild(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* child = nullptr;
-        return node && node->getChild(name, child) ? child : nullptr;
-    }
 
     void drawSeasonalButtons(void* data)
     {
@@ -102,12 +97,12 @@ bool cSelectionManager::load()
         m_buttons->add(new guiButtonEx(kCommandShop, m_layout, kShopButton));
         m_buttons->add(new guiButtonEx(kCommandTournament, m_layout, kTournamentButton));
         // The seasonal events show their buttons; until they exist both stay hidden.
-        if (Engine::iXML* halloween = findChild(m_layout, kHalloweenButton))
+        if (Engine::iXML* halloween = findChildNode(m_layout, kHalloweenButton))
         {
             m_buttons->add(new cHalloweenButton(kCommandHalloween, halloween));
             m_buttons->setObjectVisible(kCommandHalloween, false);
         }
-        if (Engine::iXML* newYear = findChild(m_layout, kNewYearButton))
+        if (Engine::iXML* newYear = findChildNode(m_layout, kNewYearButton))
         {
             m_buttons->add(new cNewYear2015Button(kCommandNewYear, newYear));
             m_buttons->setObjectVisible(kCommandNewYear, false);
@@ -117,7 +112,7 @@ bool cSelectionManager::load()
         m_missionSelector->setTopDrawer(&drawSeasonalButtons, this);
         m_tournamentSelector = std::make_unique<cTournamentSelector>(m_layout);
         m_background = std::make_unique<gfxSprite>(m_layout, "background");
-        Engine::iXML* sounds = findChild(m_layout, "sounds");
+        Engine::iXML* sounds = findChildNode(m_layout, "sounds");
         Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
         if (sounds && resources)
         {

@@ -16,6 +16,12 @@ namespace
     constexpr int kKeyMissionStars = 18;
 }
 
+Engine::iXML* findChildNode(Engine::iXML* node, const char* name)
+{
+    Engine::iXML* child = nullptr;
+    return node && node->getChild(name, child) ? child : nullptr;
+}
+
 sWorldMapSummary readWorldMap(const std::string& path)
 {
     sWorldMapSummary summary;

@@ -8,6 +8,9 @@ namespace Engine
     class iXML;
 }
 
+// The node's first child of that name; null for a null node or without one.
+Engine::iXML* findChildNode(Engine::iXML* node, const char* name);
+
 // A map file's mission count and its star capacity (the sum of every mission's three
 // "money_finish" values); both 0 when the file cannot be loaded.
 struct sWorldMapSummary

@@ -23,12 +23,6 @@ namespace
 {
     const char* const kLastSelectedPage = "last_selected_page";
 
-    Engine::iXML* findChild(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* child = nullptr;
-        return node && node->getChild(name, child) ? child : nullptr;
-    }
-
     float readFloat(Engine::iXML* node, const char* name, float value)
     {
         const std::wstring& text = node->getAttribute(name);
@@ -79,7 +73,7 @@ void cWorldSelector::show()
     m_icons.clear();
     m_showMarker = false;
 
-    Engine::iXML* selector = findChild(m_layout, "world_selector");
+    Engine::iXML* selector = findChildNode(m_layout, "world_selector");
     float zeroScale = 0.0f;
     if (selector)
     {
@@ -102,7 +96,7 @@ void cWorldSelector::show()
     }
 
     Engine::iXML* worldsDoc = getExistingXml("game/worlds.xml");
-    Engine::iXML* worlds = findChild(worldsDoc, "worlds");
+    Engine::iXML* worlds = findChildNode(worldsDoc, "worlds");
     if (worlds)
     {
         cGameState* state = getGameState();
