@@ -132,6 +132,8 @@ qm_warnings(qm_screen_loader)
 file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/shell/*.cpp)
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
+# The screens the staged initialisation creates.
+target_link_libraries(qm_shell PUBLIC qm_missionselector)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -142,6 +144,29 @@ target_link_libraries(qm_common PUBLIC qm_game_gfx)
 target_sources(qm_common PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
   ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)
+
+# The performance level that the main menu's frame-rate test sets and the effects and units read.
+target_sources(qm_common PRIVATE ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
+
+# The main menu and its dialogs: profiles, the create-profile form, credits, the damaged-profile
+# notice, the one-button message box and the first-run performance test; above the GUI, below
+# the shell's staged initialisation.
+file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
+list(REMOVE_ITEM QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
+# The screens' ambient background effects (the battlefield's folder, by file; the battle later
+# uses them too).
+list(APPEND QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/game/background.cpp)
+add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
+target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
+qm_warnings(qm_mainmenu)
+
+# The selection screen: the world selector, the mission selector with its mission buttons and
+# notices, and the least mission goals view; above the main menu (whose background effects it
+# draws), below the shell's staged initialisation.
+file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
+add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
+target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common)
+qm_warnings(qm_missionselector)
 
 # The hero lists of the collections screens: the towers list control, its slots, the floated
 # slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.

@@ -220,6 +220,13 @@ public:
     bool isGameVersionUpgraded() const { return m_gameVersionUpgraded; }
     bool isTournamentBattle() const { return m_tournamentBattle; }
     void setTournamentBattle(bool on) { m_tournamentBattle = on; }
+    // The level type of the chosen mission (its icon's "level_type").
+    unsigned int getLevelType() const { return m_levelType; }
+    void setLevelType(unsigned int type) { m_levelType = type; }
+    // Set by the shop when its continue button meets a mission that needs stars; the mission
+    // selector clears it.
+    bool isLackOfStars() const { return m_lackOfStars; }
+    void setLackOfStars(bool on) { m_lackOfStars = on; }
     uint32_t* getPrizeBoxWord(int index) { return &m_prizeBoxes[index < 0 || index > 2 ? 0 : index]; }
     void setPrizeBoxWord1(uint32_t word) { m_prizeBoxes[0] = word; }
     void setPrizeBoxWord2(uint32_t word) { m_prizeBoxes[1] = word; }
@@ -290,6 +297,8 @@ private:
     int m_selectedSlot = 0;
     bool m_gameVersionUpgraded = false;
     bool m_tournamentBattle = false;
+    unsigned int m_levelType = 0;
+    bool m_lackOfStars = false;
     uint32_t m_prizeBoxes[3] = {0, 0, 0};
     bool m_resumedFromSave = true;
     std::unique_ptr<std::map<int, cHeroTowerProperties>> m_slots;

@@ -15,6 +15,7 @@
 #include "game/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
+#include "missionselector/selectionmanager.h"
 
 namespace
 {
@@ -51,6 +52,10 @@ void setAppMode(int mode, bool releaseOld)
         updateAdPopupState();
     else if (mode >= kModeSplash && mode <= kModeOptions)
         clearAdPopupState();
+    // The selection screen opens on the sub-mode the shell chose for it.
+    if (mode == kModeSelection)
+        if (auto* selection = dynamic_cast<cSelectionManager*>(getModeScreen(mode)))
+            selection->setStartMode(getModeLinks().selectionStartMode);
     if (cResourceLoader* loader = getModeLoader(mode))
         loader->enter();
     else if (mode >= kModeSplash && mode <= kModeOptions)

@@ -25,6 +25,7 @@
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
+#include "missionselector/selectionmanager.h"
 #include "platform/platform.h"
 #include "services/servicemanager.h"
 #include "shop/shoptabs.h"
@@ -244,10 +245,12 @@ void updateFrame(float dt)
     }
     if (cResourceUpdater* updater = getResourceUpdater())
     {
-        if (updater->update())
+        const bool finished = updater->update();
+        if (finished)
             deleteResourceUpdater();
-        if (appMode == kModeSelection)
-            traceMissingPiece("resource updater: the tournament list refresh is not built yet");
+        if (finished && appMode == kModeSelection)
+            if (auto* selection = dynamic_cast<cSelectionManager*>(getModeScreen(kModeSelection)))
+                selection->onResourcesUpdated();
         endFrameEarly();
         return;
     }

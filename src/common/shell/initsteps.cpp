@@ -22,6 +22,7 @@
 #include "gui/dialogsmanager.h"
 #include "logic/achievements.h"
 #include "services/servicemanager.h"
+#include "missionselector/selectionmanager.h"
 #include "xml/xml.h"
 
 namespace
@@ -151,7 +152,8 @@ bool initGameStep()
         Engine::debugLog("(II) initGameStep: the main menu screen is not built yet");
         break;
     case 9:
-        Engine::debugLog("(II) initGameStep: the selection screen is not built yet");
+        if (!getModeScreen(kModeSelection))
+            setModeScreen(kModeSelection, new cSelectionManager());
         break;
     case 10:
         Engine::debugLog("(II) initGameStep: the mission screen is not built yet");

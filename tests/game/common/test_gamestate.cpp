@@ -78,8 +78,9 @@ TEST_F(ProgressTest, ANewProfileGetsItsStartingValuesAndIsSavedAtOnce)
     EXPECT_EQ(state.getInt("is_first_launch", -1), 1);
     EXPECT_EQ(state.getInt("tutorial_available", -1), 0);
     EXPECT_STREQ(state.getString("shop_last_opened_page", "none"), "towers");
-    EXPECT_EQ(state.getInt("world_0_missions_count", -1), 4);
-    EXPECT_EQ(state.getInt("world_1_missions_count", -1), 4);
+    // The configuration's last mission: the default worlds' five missions.
+    EXPECT_EQ(state.getInt("world_0_missions_count", -1), 5);
+    EXPECT_EQ(state.getInt("world_1_missions_count", -1), 5);
     EXPECT_EQ(state.getWorldsCount(), 2);
     EXPECT_TRUE(getTutorialManager()->isEnabled(0));
     EXPECT_FALSE(getTutorialManager()->isEnabled(9)) << "a stored 0 loads the default enabled mask";

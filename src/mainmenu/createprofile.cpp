@@ -1,0 +1,168 @@
+// The create-profile dialog's layout, its checks on the name and the making of the profile.
+#include "mainmenu/createprofile.h"
+
+#include "common/gamestate.h"
+#include "common/hierarchies.h"
+#include "common/xmlrelease.h"
+#include "debug.h"
+#include "effects/particleeffect.h"
+#include "gui/guieditbox.h"
+#include "gui/guimanager.h"
+#include "logic/profile.h"
+#include "mainmenu/profilebutton.h"
+#include "textencoding.h"
+#include "texthelpers.h"
+#include "ui/guibuttonex.h"
+#include "xml/xml.h"
+
+#include <list>
+
+namespace
+{
+    const char* const kLayout = "mainmenu/profile_create.xml";
+    constexpr int kNameId = 0;
+    constexpr int kParticlesId = 5;
+}
+
+cCreateProfile::cCreateProfile(bool withClose)
+{
+    Engine::iXML* document = findLayout(kLayout);
+    if (!document)
+        return;
+    load(document);
+
+    m_okButton = new guiButtonEx(kOkId, document, "btnok");
+    m_gui->add(m_okButton);
+    Engine::iXML* child = nullptr;
+    if (document->getChild("particlesontop", child) && child)
+        m_gui->add(new cParticleEffect(kParticlesId, child, Engine::cVector2(0.0f, 0.0f), true));
+    m_closeButton = new guiButtonEx(kCloseId, document, "btnclose");
+    m_gui->add(m_closeButton);
+    if (!withClose)
+    {
+        m_closeButton->setEnabled(false);
+        m_closeButton->setVisible(false);
+        const Engine::cVector2 at = m_okButton->getPosition();
+        m_okButton->setPosition(Engine::cVector2(0.0f, at.y));
+    }
+    if (document->getChild("exists_message", child) && child)
+        m_existsDialog = std::make_unique<cDialog>(child);
+
+    m_nameEdit = new guiEditBox(kNameId, document, "editbox");
+    m_gui->add(m_nameEdit);
+    m_easyBox = new guiCheckBox(kEasyId, document, "btneasy");
+    m_gui->add(m_easyBox);
+    m_hardBox = new guiCheckBox(kHardId, document, "btnhard");
+    m_gui->add(m_hardBox);
+    releaseXml(document);
+    m_gui->setOffset(m_position);
+    setComplexity(1);
+}
+
+cCreateProfile::~cCreateProfile() = default;
+
+void cCreateProfile::draw()
+{
+    cDialog::draw();
+    if (m_existsDialog && m_existsDialog->isShown())
+        m_existsDialog->draw();
+}
+
+void cCreateProfile::setComplexity(int complexity)
+{
+    m_complexity = complexity;
+    if (m_easyBox)
+        m_easyBox->setState(complexity == 1 ? 1 : 0);
+    if (m_hardBox)
+        m_hardBox->setState(complexity == 2 ? 1 : 0);
+}
+
+bool cCreateProfile::isAcceptableName(const std::wstring& name)
+{
+    return !name.empty() && name.back() != L' ';
+}
+
+bool cCreateProfile::isNameTaken(const std::string& utf8Name)
+{
+    const Engine::cProfile* profile = Engine::cProfile::getInstance();
+    if (!profile)
+        return false;
+    std::list<std::string> names;
+    profile->getProfileNames(names);
+    std::string wanted = utf8Name;
+    Engine::stringToLower(wanted);
+    for (std::string name : names)
+        if (Engine::stringToLower(name) == wanted)
+            return true;
+    return false;
+}
+
+bool cCreateProfile::processInput(float dt)
+{
+    if (m_shown && !m_loaded)
+    {
+        // Without its layout the form can never be filled in: it reports itself finished.
+        Engine::debugLog("(EE) cCreateProfile: no layout, the dialog closes");
+        return true;
+    }
+    if (m_existsDialog && m_existsDialog->isShown())
+    {
+        if (m_existsDialog->processInput(dt))
+            m_existsDialog->show(false);
+        return false;
+    }
+    std::wstring name = m_nameEdit ? m_nameEdit->getTypedText() : std::wstring();
+    if (name.size() > kMaxNameLength)
+    {
+        name.resize(kMaxNameLength);
+        m_nameEdit->setText(name);
+    }
+    if (m_okButton)
+        m_okButton->setEnabled(isAcceptableName(name));
+
+    if (!cDialog::processInput(dt))
+        return false;
+    switch (m_result)
+    {
+    case kCloseId:
+        return true;
+    case kOkId:
+    {
+        // The placeholder goes first, so its name may be chosen and it never outlives the first
+        // real profile.
+        if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+            profile->deleteProfile(kPlaceholderProfileName);
+        const std::string utf8 = Engine::wideToUtf8(name);
+        if (isNameTaken(utf8))
+        {
+            if (m_existsDialog)
+                m_existsDialog->show(true);
+            return false;
+        }
+        createProfile(utf8);
+        return true;
+    }
+    case kEasyId:
+    case kHardId:
+        setComplexity(m_result);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void cCreateProfile::createProfile(const std::string& utf8Name)
+{
+    delete Engine::cProfile::getInstance();
+    new Engine::cProfile(utf8Name.c_str());
+    if (cGameState* state = getGameState())
+    {
+        state->resetProfile();
+        state->load();
+        state->setComplexityLevel(m_complexity == 1 ? 0 : 1);
+        state->save();
+    }
+    loadTowersHierarchies(true);
+    loadBaseUpgradesHierarchies(true);
+    refreshProfileButton();
+}

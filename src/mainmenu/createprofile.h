@@ -1,0 +1,58 @@
+// The create-profile dialog: the player types a name and chooses easy or hard. Opened by the main
+// menu in its first-profile form (no close button, it cannot be dismissed) and by the profiles
+// dialog in its normal form. Creating the profile makes it current, starts its progress from
+// scratch with the chosen difficulty and rebuilds the per-profile tables.
+#pragma once
+
+#include "controls/dialog.h"
+
+#include <memory>
+#include <string>
+
+class guiCheckBox;
+class guiEditBox;
+
+class cCreateProfile : public cDialog
+{
+public:
+    // Loads "mainmenu/profile_create.xml"; withClose false gives the first-profile form.
+    explicit cCreateProfile(bool withClose);
+    ~cCreateProfile() override;
+
+    // The dialog, then the exists message while it is shown.
+    void draw() override;
+    // True when the dialog is finished (closed, or the profile was created).
+    bool processInput(float dt) override;
+    // 1 easy, 2 hard; the boxes follow.
+    void setComplexity(int complexity);
+
+    int getComplexity() const { return m_complexity; }
+    guiEditBox* getNameEdit() const { return m_nameEdit; }
+    guiButtonEx* getOkButton() const { return m_okButton; }
+    guiButtonEx* getCloseButton() const { return m_closeButton; }
+    cDialog* getExistsDialog() const { return m_existsDialog.get(); }
+
+    // True when the name may be confirmed: not empty and not ending in a space.
+    static bool isAcceptableName(const std::wstring& name);
+    // True when a listed profile has the name, ignoring ASCII case.
+    static bool isNameTaken(const std::string& utf8Name);
+
+    static constexpr int kEasyId = 1;
+    static constexpr int kHardId = 2;
+    static constexpr int kOkId = 3;
+    static constexpr int kCloseId = 4;
+    // The longest name the form takes.
+    static constexpr size_t kMaxNameLength = 16;
+
+private:
+    // Makes the profile of the entered name current and starts its progress.
+    void createProfile(const std::string& utf8Name);
+
+    guiButtonEx* m_okButton = nullptr;
+    guiButtonEx* m_closeButton = nullptr;
+    guiEditBox* m_nameEdit = nullptr;
+    guiCheckBox* m_easyBox = nullptr;
+    guiCheckBox* m_hardBox = nullptr;
+    std::unique_ptr<cDialog> m_existsDialog;
+    int m_complexity = 1;
+};

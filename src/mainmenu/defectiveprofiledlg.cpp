@@ -1,0 +1,55 @@
+// The damaged-profile notice.
+#include "mainmenu/defectiveprofiledlg.h"
+
+#include "common/xmlrelease.h"
+#include "debug.h"
+#include "gui/guibutton.h"
+
+namespace
+{
+    const char* const kLayout = "mainmenu/defective_profile_dlg.xml";
+    const char* const kClose = "close_btn";
+}
+
+cDefectiveProfileDlg::cDefectiveProfileDlg()
+{
+    Engine::iXML* document = getExistingXml(kLayout);
+    if (!document)
+    {
+        Engine::debugLog("(EE) cDefectiveProfileDlg, layout not found: %s", kLayout);
+        return;
+    }
+    load(document);
+    m_closeId = getChildId(kClose);
+    setCloseButtonId(m_closeId);
+}
+
+cDefectiveProfileDlg::~cDefectiveProfileDlg() = default;
+
+void cDefectiveProfileDlg::onLoaded()
+{
+    cTemplateDialog::onLoaded();
+    if (hasChild(kClose))
+        addActionListener(kClose, "release", &cDefectiveProfileDlg::onClose, reinterpret_cast<intptr_t>(this));
+}
+
+void cDefectiveProfileDlg::onClose(guiButton* button)
+{
+    if (!button)
+        return;
+    if (auto* dialog = reinterpret_cast<cDefectiveProfileDlg*>(button->getData("release", &cDefectiveProfileDlg::onClose)))
+        dialog->hide();
+}
+
+int cDefectiveProfileDlg::update(float dt)
+{
+    const int result = cTemplateDialog::update(dt);
+    if (result != 0 && result == m_closeId)
+        hide();
+    return result;
+}
+
+iDefectiveProfileDialog* cDefectiveProfileDlg::create()
+{
+    return new cDefectiveProfileDlg();
+}

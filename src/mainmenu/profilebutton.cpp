@@ -1,0 +1,41 @@
+// The profile button's refresher and the first-profile test.
+#include "mainmenu/profilebutton.h"
+
+#include "common/gamestate.h"
+#include "debug.h"
+#include "logic/profile.h"
+
+#include <list>
+#include <string>
+
+const char* const kPlaceholderProfileName = "default_user";
+
+namespace
+{
+    ProfileButtonRefresher s_refresher = nullptr;
+}
+
+void setProfileButtonRefresher(ProfileButtonRefresher refresher)
+{
+    s_refresher = refresher;
+}
+
+void refreshProfileButton()
+{
+    if (s_refresher)
+        s_refresher();
+    else
+        Engine::debugLog("refreshProfileButton: no main menu to refresh");
+}
+
+bool needsFirstProfile()
+{
+    Engine::cProfile* profile = Engine::cProfile::getInstance();
+    if (!profile)
+        return true;
+    if (cGameState* state = getGameState(); state && state->getInt("is_first_launch", 0) == 1)
+        return true;
+    std::list<std::string> names;
+    profile->getProfileNames(names);
+    return names.size() == 1 && names.front() == kPlaceholderProfileName;
+}

@@ -1,0 +1,17 @@
+// The main menu's profile button as its dialogs reach it: the menu installs its refresher, and
+// the profiles and create-profile dialogs call it after a change of the current profile.
+#pragma once
+
+using ProfileButtonRefresher = void (*)();
+
+// Installs the refresher (null when the menu goes away).
+void setProfileButtonRefresher(ProfileButtonRefresher refresher);
+// Shows the current profile's name on the menu's button; traced when no menu is installed.
+void refreshProfileButton();
+
+// The name of the placeholder profile that the game state makes before a player has one.
+extern const char* const kPlaceholderProfileName;
+// True when the player still has to make a first profile: no current profile, the profile's
+// "is_first_launch" is 1, or the placeholder is the only profile (a first start left at the
+// first-profile dialog saves it, and the next start would otherwise open the menu on it).
+bool needsFirstProfile();

@@ -1,0 +1,66 @@
+// Fuzzes the selection screen's readers with arbitrary XML (the bytes are the screen file, the
+// worlds table, both world maps, the locked mission icon and the star locks): the world selector
+// and the mission selector are built, shown for both worlds, run and drawn a few frames, hidden
+// and shown again. Nothing may crash or hang.
+#include "fuzzfolders.h"
+
+#include "common/backrequest.h"
+#include "common/pointer.h"
+#include "file/filemanagerimpl.h"
+#include "gfx/gfxrenderer.h"
+#include "missionselector/missionselector.h"
+#include "missionselector/worldselector.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+#include <cstdint>
+#include <string>
+
+namespace
+{
+    const std::string& appFolder()
+    {
+        static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-selection-layouts");
+        return s_app;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (const char* file : {"missionselector/selectionmanager.xml", "game/worlds.xml", "game/world_0.xml", "game/world_1.xml",
+                             "missionselector/locked_mission_icon.xml", "game/stars_to_open_mission.xml"})
+        fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cResourceManager resources;
+    {
+        Engine::iXML* layout = resources.getXML("missionselector/selectionmanager.xml");
+        cWorldSelector worlds(layout);
+        cMissionSelector missions(layout);
+        for (int round = 0; round < 2; ++round)
+        {
+            worlds.show();
+            for (int world = 0; world < 2; ++world)
+            {
+                missions.show(world);
+                for (int frame = 0; frame < 3; ++frame)
+                {
+                    updatePointers();
+                    backPressed = frame == 1;
+                    worlds.update(0.5f);
+                    worlds.draw();
+                    missions.update(0.5f);
+                    missions.draw();
+                }
+                missions.hide();
+            }
+            worlds.hide();
+        }
+        cMissionSelector::isMissionStarLocked(1, 0);
+        cMissionSelector::countWorldMapMissions(1);
+    }
+    backPressed = false;
+    resetPointers();
+    gfxRenderer::destroyInstance();
+    return 0;
+}

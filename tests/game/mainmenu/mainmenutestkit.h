@@ -1,0 +1,83 @@
+// The main menu tests' set-up: the dialogs' fixture on the default content the build made, the
+// real profile store and a global game state in the case's folders, and the typing and clicking
+// of a player.
+#pragma once
+
+#include "dialogtestkit.h"
+
+#include "../common/gamestatekit.h"
+
+#include "common/gamestate.h"
+#include "config/stringmanager.h"
+#include "controls/dialog.h"
+#include "logic/profile.h"
+
+#include <list>
+#include <memory>
+#include <string>
+
+namespace mainmenutest
+{
+    using namespace dialogtest;
+
+    class MainMenuTest : public DialogTest
+    {
+    protected:
+        void TearDown() override
+        {
+            gamestatetest::endGameState(m_state);
+            m_strings.reset();
+            DialogTest::TearDown();
+        }
+
+        // The content, the scene, the dialog manager and the strings; no game state yet.
+        void startContent()
+        {
+            for (const char* folder : {"common", "game", "mainmenu", "fonts", "gui", "sounds", "sys/strings.xml", "atlases.xml", "textures.xml"})
+                copyGameData(folder);
+            startDialogs();
+            m_strings = std::make_unique<Engine::cStringManager>();
+        }
+
+        // The game state over the current profile (the placeholder on a fresh user folder).
+        void startState()
+        {
+            m_state = std::make_unique<cGameState>();
+            setGameState(m_state.get());
+            m_state->load();
+        }
+
+        // Makes a listed profile of that name current (the store's way of adding one).
+        void addProfile(const std::string& name)
+        {
+            delete Engine::cProfile::getInstance();
+            new Engine::cProfile(name.c_str());
+        }
+
+        static std::list<std::string> profileNames()
+        {
+            std::list<std::string> names;
+            if (const Engine::cProfile* profile = Engine::cProfile::getInstance())
+                profile->getProfileNames(names);
+            return names;
+        }
+
+        // Typed text through the input device, one frame of the owner.
+        void typeInto(cDialog& dialog, const char* text)
+        {
+            push(inputtest::textEvent(text));
+            ownerFrame(dialog);
+        }
+
+        // A click at a game point over two frames of the owner; whether either frame finished it.
+        bool clickOwner(cDialog& dialog, int x, int y)
+        {
+            bool finished = false;
+            clickWith(x, y, [&] { finished = dialog.processInput(1.0f / 60.0f) || finished; dialog.draw(); m_renderer->flush(); });
+            return finished;
+        }
+
+        std::unique_ptr<cGameState> m_state;
+        std::unique_ptr<Engine::cStringManager> m_strings;
+    };
+}

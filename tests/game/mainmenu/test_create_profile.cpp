@@ -1,0 +1,135 @@
+// The create-profile dialog on the default content: the name's checks, the difficulty boxes, the
+// back key, the refused taken name and the profile it makes over the real profile store.
+#include "mainmenutestkit.h"
+
+#include "gui/guieditbox.h"
+#include "mainmenu/createprofile.h"
+#include "mainmenu/profilebutton.h"
+#include "ui/guibuttonex.h"
+
+#include <algorithm>
+
+namespace
+{
+    using namespace mainmenutest;
+
+    // The dialog (520 x 340) centred on 960 x 640: its origin is (220, 150).
+    constexpr int kOkX = 220 + 60 + 90, kOkY = 150 + 250 + 28;
+    constexpr int kEasyX = 220 + 60 + 20, kHardX = 220 + 290 + 20, kBoxY = 150 + 150 + 20;
+    constexpr int kCloseX = 220 + 280 + 90;
+
+    int s_refreshes = 0;
+    void countRefresh() { ++s_refreshes; }
+
+    class CreateProfileTest : public MainMenuTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MainMenuTest::SetUp();
+            startContent();
+            startState();
+            s_refreshes = 0;
+            setProfileButtonRefresher(&countRefresh);
+        }
+
+        void TearDown() override
+        {
+            setProfileButtonRefresher(nullptr);
+            MainMenuTest::TearDown();
+        }
+
+        std::unique_ptr<cCreateProfile> open(bool withClose)
+        {
+            auto dialog = std::make_unique<cCreateProfile>(withClose);
+            EXPECT_TRUE(dialog->isLoaded());
+            dialog->show(true);
+            ownerFrame(*dialog);
+            return dialog;
+        }
+    };
+
+    TEST_F(CreateProfileTest, TheFirstProfileFormHasNoCloseAndTheBackKeyTicksEasyWithoutClosing)
+    {
+        auto dialog = open(false);
+        EXPECT_FALSE(dialog->getCloseButton()->isVisible());
+        EXPECT_FALSE(dialog->getCloseButton()->isEnabled());
+        clickWith(kHardX, kBoxY, [&] { dialog->processInput(1.0f / 60.0f); });
+        EXPECT_EQ(dialog->getComplexity(), 2);
+        typeEscape();
+        EXPECT_FALSE(ownerFrame(*dialog));
+        EXPECT_EQ(dialog->getComplexity(), 1);
+        EXPECT_TRUE(dialog->isShown());
+        // Where the close button would be, nothing reacts.
+        EXPECT_FALSE(clickOwner(*dialog, kCloseX, kOkY));
+    }
+
+    TEST_F(CreateProfileTest, OkIsEnabledOnlyForANameThatDoesNotEndInABlank)
+    {
+        auto dialog = open(false);
+        ownerFrame(*dialog);
+        EXPECT_FALSE(dialog->getOkButton()->isEnabled());
+        typeInto(*dialog, "Ann ");
+        ownerFrame(*dialog);
+        EXPECT_EQ(dialog->getNameEdit()->getTypedText(), L"Ann ");
+        EXPECT_FALSE(dialog->getOkButton()->isEnabled());
+        EXPECT_FALSE(clickOwner(*dialog, kOkX, kOkY));
+        // The filter takes letters, digits, blank, '-' and '_' only, and 16 characters at most.
+        typeInto(*dialog, "!B-_7");
+        ownerFrame(*dialog);
+        EXPECT_EQ(dialog->getNameEdit()->getTypedText(), L"Ann B-_7");
+        EXPECT_TRUE(dialog->getOkButton()->isEnabled());
+        typeInto(*dialog, "abcdefghijklmnop");
+        EXPECT_EQ(dialog->getNameEdit()->getTypedText().size(), cCreateProfile::kMaxNameLength);
+    }
+
+    TEST_F(CreateProfileTest, ATakenNameInAnyCaseIsRefusedWithTheExistsMessage)
+    {
+        addProfile("Player");
+        auto dialog = open(true);
+        typeInto(*dialog, "PLAYER");
+        EXPECT_FALSE(clickOwner(*dialog, kOkX, kOkY));
+        ASSERT_NE(dialog->getExistsDialog(), nullptr);
+        EXPECT_TRUE(dialog->getExistsDialog()->isShown());
+        EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Player");
+        // The message's button hides it; the form stays.
+        clickOwner(*dialog, 480, 320 - 110 + 146 + 28);
+        EXPECT_FALSE(dialog->getExistsDialog()->isShown());
+        EXPECT_TRUE(dialog->isShown());
+    }
+
+    TEST_F(CreateProfileTest, OkMakesTheProfileCurrentWithTheDifficultyAndDropsThePlaceholder)
+    {
+        ASSERT_EQ(profileNames(), std::list<std::string>{"default_user"});
+        auto dialog = open(false);
+        typeInto(*dialog, "Alice");
+        clickWith(kHardX, kBoxY, [&] { dialog->processInput(1.0f / 60.0f); });
+        EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
+        EXPECT_EQ(profileNames(), std::list<std::string>{"Alice"});
+        EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Alice");
+        EXPECT_EQ(m_state->getComplexityLevel(), 1);
+        EXPECT_EQ(s_refreshes, 1);
+    }
+
+    TEST_F(CreateProfileTest, ThePlaceholderAloneStillNeedsAFirstProfile)
+    {
+        EXPECT_TRUE(needsFirstProfile());
+        // A first start left at the first-profile dialog keeps the placeholder, and shut-down
+        // clears its first-launch mark.
+        m_state->setInt("is_first_launch", 0);
+        EXPECT_TRUE(needsFirstProfile());
+        addProfile("Bob");
+        m_state->load();
+        EXPECT_TRUE(needsFirstProfile()) << "a new profile's first launch";
+        m_state->setInt("is_first_launch", 0);
+        EXPECT_FALSE(needsFirstProfile());
+    }
+
+    TEST_F(CreateProfileTest, TheNormalFormClosesWithItsCloseButton)
+    {
+        auto dialog = open(true);
+        EXPECT_TRUE(dialog->getCloseButton()->isVisible());
+        EXPECT_TRUE(clickOwner(*dialog, kCloseX, kOkY));
+        EXPECT_EQ(s_refreshes, 0);
+    }
+}

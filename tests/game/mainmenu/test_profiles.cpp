@@ -1,0 +1,123 @@
+// The profiles dialog on the default content over the real profile store: the list and its
+// selection, the new button's limit, the delete question with the name in it, and OK.
+#include "mainmenutestkit.h"
+
+#include "gui/guilist.h"
+#include "gui/guitext.h"
+#include "mainmenu/createprofile.h"
+#include "mainmenu/profiles.h"
+#include "ui/guibuttonex.h"
+
+#include <algorithm>
+
+namespace
+{
+    using namespace mainmenutest;
+
+    // The dialog (560 x 460) centred on 960 x 640: its origin is (200, 90).
+    constexpr int kNewX = 200 + 400 + 60, kNewY = 90 + 80 + 22;
+    constexpr int kDeleteX = 200 + 400 + 60, kDeleteY = 90 + 150 + 22;
+    constexpr int kOkX = 200 + 190 + 90, kOkY = 90 + 370 + 28;
+    // The delete question (440 x 240) has its origin at (260, 200); yes is its left button.
+    constexpr int kYesX = 260 + 80 + 60, kYesY = 200 + 166 + 22;
+
+    class ProfilesTest : public MainMenuTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MainMenuTest::SetUp();
+            startContent();
+            startState();
+        }
+
+        std::unique_ptr<cProfiles> open()
+        {
+            auto dialog = std::make_unique<cProfiles>();
+            EXPECT_TRUE(dialog->isLoaded());
+            dialog->show(true);
+            ownerFrame(*dialog);
+            return dialog;
+        }
+    };
+
+    TEST_F(ProfilesTest, TheDeleteQuestionPutsTheNameInAsText)
+    {
+        EXPECT_EQ(cProfiles::fillName(L"Delete %s?", L"Ann"), L"Delete Ann?");
+        EXPECT_EQ(cProfiles::fillName(L"%d%% of %s, %s", L"%s"), L"%d%% of %s, %s");
+        EXPECT_EQ(cProfiles::fillName(L"No field", L"Ann"), L"No field");
+    }
+
+    TEST_F(ProfilesTest, OnlyTheExactCaseOfTheCurrentNameIsSelected)
+    {
+        addProfile("player");
+        addProfile("Player");
+        auto dialog = open();
+        ASSERT_EQ(dialog->getNames().size(), 3u);
+        const int selection = dialog->getList()->getSelection();
+        ASSERT_GE(selection, 0);
+        EXPECT_EQ(dialog->getNames()[static_cast<size_t>(selection)], "Player");
+    }
+
+    TEST_F(ProfilesTest, ElevenProfilesDisableNewAndADeleteEnablesItAgain)
+    {
+        for (int i = 1; i <= 10; ++i)
+            addProfile("P" + std::to_string(i) + "%d");
+        ASSERT_EQ(profileNames().size(), cProfiles::kMaxProfiles);
+        auto dialog = open();
+        ownerFrame(*dialog);
+        EXPECT_FALSE(dialog->getNewButton()->isEnabled());
+        EXPECT_TRUE(dialog->getDeleteButton()->isEnabled());
+
+        clickOwner(*dialog, kDeleteX, kDeleteY);
+        ASSERT_NE(dialog->getConfirmDialog(), nullptr);
+        auto* text = dynamic_cast<guiText*>(dialog->getConfirmDialog()->findObject(0));
+        ASSERT_NE(text, nullptr);
+        // The current profile's name holds "%d": it is shown as written.
+        EXPECT_EQ(text->getText(), L"Delete P10%d?");
+        clickOwner(*dialog, kYesX, kYesY);
+        EXPECT_EQ(dialog->getConfirmDialog(), nullptr);
+        EXPECT_EQ(profileNames().size(), 10u);
+        ownerFrame(*dialog);
+        EXPECT_TRUE(dialog->getNewButton()->isEnabled());
+    }
+
+    TEST_F(ProfilesTest, WithoutProfilesOkOpensTheCreateDialogAndBackReturnsToIt)
+    {
+        auto dialog = open();
+        clickOwner(*dialog, kDeleteX, kDeleteY);
+        clickOwner(*dialog, kYesX, kYesY);
+        EXPECT_TRUE(profileNames().empty());
+        EXPECT_EQ(dialog->getList()->getSelection(), -1);
+        ownerFrame(*dialog);
+        EXPECT_FALSE(dialog->getDeleteButton()->isEnabled());
+        EXPECT_FALSE(clickOwner(*dialog, kOkX, kOkY));
+        ASSERT_NE(dialog->getCreateDialog(), nullptr);
+        EXPECT_TRUE(dialog->getCreateDialog()->getCloseButton()->isVisible());
+        // Closing the create dialog brings back the list, and the back key opens it again.
+        clickOwner(*dialog, 220 + 280 + 90, 150 + 250 + 28);
+        EXPECT_EQ(dialog->getCreateDialog(), nullptr);
+        typeEscape();
+        EXPECT_FALSE(ownerFrame(*dialog));
+        EXPECT_NE(dialog->getCreateDialog(), nullptr);
+    }
+
+    TEST_F(ProfilesTest, OkSwitchesToTheSelectedProfileAndReloadsItsProgress)
+    {
+        addProfile("Ann");
+        m_state->load();
+        m_state->setInt("is_first_launch", 0);
+        m_state->setCoins(77);
+        m_state->save();
+        addProfile("Bob");
+        m_state->load();
+        auto dialog = open();
+        ASSERT_EQ(dialog->getNames()[static_cast<size_t>(dialog->getList()->getSelection())], "Bob");
+        const auto it = std::find(dialog->getNames().begin(), dialog->getNames().end(), "Ann");
+        ASSERT_NE(it, dialog->getNames().end());
+        dialog->getList()->setSelection(static_cast<int>(it - dialog->getNames().begin()));
+        EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
+        EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
+        EXPECT_EQ(m_state->getCoins(), 77);
+    }
+}
