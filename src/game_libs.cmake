@@ -123,6 +123,18 @@ target_sources(qm_common PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
   ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)
 
+# The hero lists of the collections screens: the towers list control, its slots, the floated
+# slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.
+add_library(qm_hero_lists STATIC
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
+target_link_libraries(qm_hero_lists PUBLIC qm_gui)
+qm_warnings(qm_hero_lists)
+
 # The performance level that the main menu's frame-rate test sets and the effects and units read.
 target_sources(qm_common PRIVATE ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
 
