@@ -149,3 +149,11 @@ list(APPEND QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/game/background.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
 qm_warnings(qm_mainmenu)
+
+# The battlefield of a mission: the world files read into the background, the grid of tower
+# places, the roads and the base's points, and the battlefield's geometric queries.
+add_library(qm_battle STATIC
+  ${PROJECT_SOURCE_DIR}/src/game/world.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp)
+target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx)
+qm_warnings(qm_battle)
