@@ -151,9 +151,11 @@ target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
 qm_warnings(qm_mainmenu)
 
 # The battlefield of a mission: the world files read into the background, the grid of tower
-# places, the roads and the base's points, and the battlefield's geometric queries.
+# places, the roads and the base's points, and the battlefield's geometric queries; the running
+# mission and the shortcuts the battle's modules reach it through.
 add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/world.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp)
-target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx)
+  ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/game.cpp)
+target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
 qm_warnings(qm_battle)

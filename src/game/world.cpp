@@ -254,8 +254,10 @@ void cWorld::readBackground(Engine::iXML* background)
                 path->addBridge(enter.x, enter.y, exit.x, exit.y);
     });
 
-    if (child(background, "crossroads"))
-        Engine::debugLog("(WW) cWorld: crossroads wait for the constructions manager");
+    // Crossroads and the base approach points go to the constructions manager, which the
+    // mission creates with the units; until it exists they are left out.
+    if (child(background, "crossroads") || !m_boxExplodingPositions.empty())
+        Engine::debugLog("(WW) cWorld: no constructions manager: crossroads and base approach points left out");
 
     forEachChild(child(background, "extra_tower_places"),
                  [&](Engine::iXML* item) { m_extraTowerPlaces.push_back(readPoint(item, "position") + offset); });
