@@ -22,6 +22,8 @@ namespace
 {
     const char* const kWorldsFile = "game/worlds.xml";
 
+    std::vector<std::shared_ptr<cWorld::sMissionIconConfig>> g_missionIcons;
+
     bool g_worldSizeRead = false;
     int g_worldWidth = 1024;
     int g_worldHeight = 768;
@@ -116,6 +118,7 @@ cWorld::cWorld()
 
 cWorld::~cWorld()
 {
+    clearMissionIconConfigs();
     m_satellites.clear();
     m_paths.clear();
     m_reversedPaths.clear();
@@ -435,4 +438,33 @@ bool cWorld::takeWaveCallDone()
         return false;
     m_repairWaveCounter = 0;
     return true;
+}
+
+std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex, int missionIndex)
+{
+    auto config = std::make_shared<cWorld::sMissionIconConfig>();
+    g_missionIcons.push_back(config);
+    Engine::iXML* world = findWorldNodeByIndex(openDataXml(kWorldsFile), worldIndex);
+    std::string path;
+    if (world)
+        wstringToString(path, world->getAttribute("path"));
+    Engine::iXML* map = path.empty() ? nullptr : openDataXml(path);
+    Engine::iXML* mission = nullptr;
+    if (!map || missionIndex < 0 || !map->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)
+        return config;
+    Engine::iXML* icon = child(mission, "mission_icon");
+    if (!icon)
+        return config;
+    config->icon = std::make_unique<gfxAnimation>(icon);
+    int showIndex = 0;
+    wstringToInt(showIndex, icon->getAttribute("need_show_index"));
+    config->showIndex = showIndex != 0;
+    wstringToULong(config->anchor, icon->getAttribute("button_anchor"));
+    config->additionalGoal = child(icon, "additional_goal");
+    return config;
+}
+
+void clearMissionIconConfigs()
+{
+    g_missionIcons.clear();
 }

@@ -31,6 +31,15 @@ void resetWorldSize();
 class cWorld : public iSerializable
 {
 public:
+    // A mission's own icon on the mission selector; empty (no icon) when the mission has none.
+    struct sMissionIconConfig
+    {
+        std::unique_ptr<gfxAnimation> icon;
+        bool showIndex = false;
+        uint32_t anchor = 0;
+        Engine::iXML* additionalGoal = nullptr;
+    };
+
     // Takes "game/worlds.xml": the game-over tint, the world count, the default cell skin and
     // the path-point marker.
     cWorld();
@@ -155,3 +164,9 @@ private:
     std::vector<std::shared_ptr<gfxSprite>> m_bridges;
     int32_t m_repairWaveCounter = 0;
 };
+
+// The mission's "mission_icon" from the world's map document, as a new record kept in a
+// process-wide list (emptied when a world is destroyed); an empty record without one.
+std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex, int missionIndex);
+// Empties that list (a world's destruction does it; the records' pictures go with it).
+void clearMissionIconConfigs();

@@ -1,6 +1,6 @@
 // Fuzzes the battlefield's readers: the bytes are a world's map document and the mission's mask
 // file (and, in a second pass, the world description itself); every mission of it is loaded and
-// asked the battlefield's questions. Nothing may crash or hang.
+// asked the battlefield's questions, and its selector icon is read. Nothing may crash or hang.
 #include "fuzzfolders.h"
 
 #include "common/gameconfig.h"
@@ -54,6 +54,7 @@ namespace
                         for (uint8_t value = 0; value < 3; ++value)
                             world.collectCellCentres(value, centres);
                         sink += static_cast<float>(centres.size() + world.getPaths().size()) + world.getBaseHitPosition(nullptr).x;
+                        sink += getMissionIconConfig(0, mission)->showIndex ? 1.0f : 0.0f;
                         int parts[3] = {};
                         world.splitFinishMoney(parts, 45);
                         sink += static_cast<float>(parts[0] + world.getFinishMoneyForLevel(mission));

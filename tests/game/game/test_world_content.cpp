@@ -25,6 +25,7 @@ namespace
     protected:
         void TearDown() override
         {
+            clearMissionIconConfigs();
             clearWorldTable();
             delete cGameConfig::getInstance();
             resetWorldSize();
@@ -92,4 +93,27 @@ TEST_F(WorldContentTest, EveryDefaultMissionLoadsWithRoadsFromOutsideAndFullMask
             EXPECT_FALSE(world.getExtraTowerPlaces().empty());
         }
     }
+}
+
+TEST_F(WorldContentTest, OnlyAMissionWithItsOwnIconGetsAnIconRecord)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = qmtest::pathFromEnvironment("QM_GAME_DATA");
+    for (const char* relative : {"game", "gui", "textures.xml", "atlases.xml"})
+    {
+        const fs::path to = fs::path(dataFolder()) / relative;
+        fs::create_directories(to.parent_path());
+        fs::copy(from / relative, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    startScene();
+    new cGameConfig();
+    loadWorldTable(nullptr);
+    auto own = getMissionIconConfig(0, 0);
+    ASSERT_NE(own->icon, nullptr) << "the first mission has its own medals";
+    EXPECT_EQ(own->icon->getFramesCount(), 2);
+    EXPECT_TRUE(own->icon->hasDeviceTexture());
+    EXPECT_TRUE(own->showIndex);
+    for (auto [worldIndex, mission] : {std::pair{0, 1}, {1, 4}, {1, 9}, {7, 0}})
+        EXPECT_EQ(getMissionIconConfig(worldIndex, mission)->icon, nullptr) << worldIndex << "/" << mission << " shows the shared medals";
+    own.reset();
 }
