@@ -83,6 +83,10 @@ public:
     int getFieldHeight() const;
     int getMissionNodeCount() const;
 
+    // Draws the background; with a path-point marker, the marker at every spline point of every
+    // forward road.
+    void drawBackground();
+
     // Battlefield queries.
     // Moves the point onto the extra tower place within half a cell (strictly; the first
     // listed wins), else onto its grid cell's centre.

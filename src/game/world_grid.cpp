@@ -1,7 +1,8 @@
-// The battlefield's geometric queries: tower places on the grid and off it, cell values, the
+// Drawing the background, and the battlefield's geometric queries: tower places on the grid and off it, cell values, the
 // cells of a value, and the roads nearest to a point or named by id.
 #include "game/world.h"
 
+#include "gfx/gfxsprite.h"
 #include "motion/path.h"
 
 #include <cmath>
@@ -12,6 +13,20 @@ namespace
     int truncDiv(float value, int cell)
     {
         return static_cast<int>(value / static_cast<float>(cell));
+    }
+}
+
+void cWorld::drawBackground()
+{
+    if (m_background)
+        m_background->render();
+    if (!m_pointMarker)
+        return;
+    for (const auto& path : m_paths)
+    {
+        Engine::cVector2 point;
+        for (unsigned i = 0; path->getPoint(i, point); ++i)
+            m_pointMarker->renderAt(point.x, point.y);
     }
 }
 

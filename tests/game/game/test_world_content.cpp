@@ -1,12 +1,14 @@
 // The default campaign's battlefields as the build made them: every mission of both worlds
 // loads, each road builds and starts outside the visible field, each mask has the grid's size,
-// and the background and cell skin pictures all reach the graphics device.
+// and the background and cell skin pictures all reach the graphics device; each battlefield
+// drawn at the reset view covers the screen.
 #include "game/world.h"
 
 #include "common/gameconfig.h"
 #include "common/worldtable.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
+#include "game/panzoom.h"
 #include "motion/path.h"
 
 #include "gfxtestkit.h"
@@ -91,6 +93,17 @@ TEST_F(WorldContentTest, EveryDefaultMissionLoadsWithRoadsFromOutsideAndFullMask
             }
             EXPECT_FALSE(world.getBoxExplodingPositions().empty());
             EXPECT_FALSE(world.getExtraTowerPlaces().empty());
+
+            // At the reset view the picture covers the whole screen.
+            cPanZoom camera(&world, 1.0f, 1.0f);
+            camera.resetView();
+            camera.applyToRenderer();
+            m_renderer->clear(0, 0, 0, 1);
+            world.drawBackground();
+            const float w = static_cast<float>(gfxRenderer::getScreenWidth());
+            const float h = static_cast<float>(gfxRenderer::getScreenHeight());
+            for (auto [x, y] : {std::pair{2.0f, 2.0f}, {w * 0.5f, h * 0.5f}, {w - 2.0f, h - 2.0f}})
+                EXPECT_FALSE(near(at(x, y), kBlack, 0)) << "screen point " << x << "," << y << " left black";
         }
     }
 }
