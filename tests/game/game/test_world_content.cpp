@@ -25,6 +25,24 @@ namespace
     class WorldContentTest : public GfxTest
     {
     protected:
+        // The build's worlds, masks and pictures in the case's data folder, then the scene, the
+        // campaign configuration and the world table.
+        void startWithGameData()
+        {
+            namespace fs = std::filesystem;
+            const fs::path from = qmtest::pathFromEnvironment("QM_GAME_DATA");
+            for (const char* relative : {"game", "backgrounds", "gui", "textures.xml", "atlases.xml"})
+            {
+                const fs::path to = fs::path(dataFolder()) / relative;
+                fs::create_directories(to.parent_path());
+                fs::copy(from / relative, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            }
+            startScene();
+            new cGameConfig();
+            loadWorldTable(nullptr);
+            resetWorldSize();
+        }
+
         void TearDown() override
         {
             clearMissionIconConfigs();
@@ -38,18 +56,7 @@ namespace
 
 TEST_F(WorldContentTest, EveryDefaultMissionLoadsWithRoadsFromOutsideAndFullMasks)
 {
-    namespace fs = std::filesystem;
-    const fs::path from = qmtest::pathFromEnvironment("QM_GAME_DATA");
-    for (const char* relative : {"game", "backgrounds", "gui", "textures.xml", "atlases.xml"})
-    {
-        const fs::path to = fs::path(dataFolder()) / relative;
-        fs::create_directories(to.parent_path());
-        fs::copy(from / relative, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    startScene();
-    new cGameConfig();
-    loadWorldTable(nullptr);
-    resetWorldSize();
+    startWithGameData();
 
     cWorld world;
     ASSERT_NE(world.getCellSkin(), nullptr);
@@ -110,17 +117,7 @@ TEST_F(WorldContentTest, EveryDefaultMissionLoadsWithRoadsFromOutsideAndFullMask
 
 TEST_F(WorldContentTest, OnlyAMissionWithItsOwnIconGetsAnIconRecord)
 {
-    namespace fs = std::filesystem;
-    const fs::path from = qmtest::pathFromEnvironment("QM_GAME_DATA");
-    for (const char* relative : {"game", "gui", "textures.xml", "atlases.xml"})
-    {
-        const fs::path to = fs::path(dataFolder()) / relative;
-        fs::create_directories(to.parent_path());
-        fs::copy(from / relative, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    startScene();
-    new cGameConfig();
-    loadWorldTable(nullptr);
+    startWithGameData();
     auto own = getMissionIconConfig(0, 0);
     ASSERT_NE(own->icon, nullptr) << "the first mission has its own medals";
     EXPECT_EQ(own->icon->getFramesCount(), 2);
