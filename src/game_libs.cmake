@@ -179,3 +179,16 @@ add_library(qm_hero_lists STATIC
   ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
 target_link_libraries(qm_hero_lists PUBLIC qm_gui)
 qm_warnings(qm_hero_lists)
+# The battlefield of a mission: the world files read into the background, the grid of tower
+# places, the roads and the base's points, and the battlefield's geometric queries; the running
+# mission and the shortcuts the battle's modules reach it through.
+add_library(qm_battle STATIC
+  ${PROJECT_SOURCE_DIR}/src/game/world.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/game.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
+target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
+# The camera's header carries its points; its view (which reads the world's map size) is built
+# with the battlefield above, so the accessor alone stays below the GUI.
+target_link_libraries(qm_battle_camera PUBLIC qm_core)
+qm_warnings(qm_battle)

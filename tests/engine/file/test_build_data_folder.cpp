@@ -42,8 +42,8 @@ TEST(BuildDataFolder, HoldsTheContentAndNothingOfTheBuild)
         EXPECT_NE(fs::path(file).filename(), "Makefile") << file;
         EXPECT_NE(fs::path(file).filename(), "CMakeLists.txt") << file;
         // What is not copied content is made by a generator: fonts, art pages with their atlas
-        // maps and tables, sounds and particle effects.
-        static const std::set<std::string> generated = {".fnt", ".png", ".xml", ".ogg", ".ember"};
+        // maps and tables, sounds, particle effects and the battlefields' tower-place masks.
+        static const std::set<std::string> generated = {".fnt", ".png", ".xml", ".ogg", ".ember", ".mask"};
         if (!content.count(file))
         {
             EXPECT_TRUE(generated.count(extension)) << "unexpected file in the data folder: " << file;

@@ -1,0 +1,85 @@
+// The running mission and the shortcuts the battle's modules reach it through.
+#include "game/game.h"
+
+#include "common/gamestate.h"
+#include "game/panzoom.h"
+#include "game/world.h"
+
+#include "debug.h"
+
+namespace
+{
+    cGame* g_runningMission = nullptr;
+}
+
+cGame::cGame() : m_panZoom(std::make_unique<cPanZoom>()) {}
+
+cGame::~cGame()
+{
+    if (g_runningMission == this)
+        setRunningMission(nullptr);
+    m_world.reset();
+    m_panZoom.reset();
+}
+
+void cGame::setWorld(std::unique_ptr<cWorld> world)
+{
+    m_world = std::move(world);
+}
+
+cGame* getRunningMission()
+{
+    return g_runningMission;
+}
+
+void setRunningMission(cGame* mission)
+{
+    g_runningMission = mission;
+    setPanZoom(mission ? mission->getPanZoom() : nullptr);
+}
+
+cTowersManager* getTowersManager()
+{
+    return g_runningMission ? g_runningMission->getTowersManager() : nullptr;
+}
+
+cEnemyManager* getEnemyManager()
+{
+    return g_runningMission ? g_runningMission->getEnemyManager() : nullptr;
+}
+
+cBulletsManager* getBulletsManager()
+{
+    return g_runningMission ? g_runningMission->getBulletsManager() : nullptr;
+}
+
+cConstructionsManager* getConstructionsManager()
+{
+    return g_runningMission ? g_runningMission->getConstructionsManager() : nullptr;
+}
+
+cBaseUpgradesManager* getBaseUpgradesManager()
+{
+    return g_runningMission ? g_runningMission->getBaseUpgradesManager() : nullptr;
+}
+
+cStatistic* getStatistic()
+{
+    return g_runningMission ? g_runningMission->getStatistic() : nullptr;
+}
+
+cMissionManager* getMissionManager()
+{
+    // The world's mission manager comes with the mission's waves; until then there is none.
+    if (g_runningMission)
+        Engine::debugLog("(WW) getMissionManager: the world holds no mission manager yet");
+    return nullptr;
+}
+
+int getGameSpeed()
+{
+    const cGameState* state = getGameState();
+    if (!state)
+        return 0;
+    return state->isSpeedUp() ? state->getSpeedUpFactor() : 1;
+}

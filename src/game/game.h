@@ -1,0 +1,95 @@
+// The mission screen as the battle's modules and units reach it: the running mission (null
+// outside a mission), the world and camera it owns, its state, and the shortcuts to its
+// managers. Loading, the frame update and drawing come with the mission screen itself.
+#pragma once
+
+#include <memory>
+
+class cWorld;
+class cPanZoom;
+class cMissionManager;
+class cStatistic;
+class cTowersManager;
+class cEnemyManager;
+class cBulletsManager;
+class cConstructionsManager;
+class cBaseUpgradesManager;
+class cInterceptorsManager;
+class cDissolvingManager;
+
+class cGame
+{
+public:
+    // Mission states.
+    enum eState
+    {
+        kRunning = 0,
+        kMenuOpen = 1,
+        kWaveCleared = 2,
+        kCollectingHeroes = 4,
+        kDefeat = 5,
+        kDefeatAccepted = 6,
+    };
+
+    // A mission screen with its camera and an empty world; not yet the running mission.
+    cGame();
+    virtual ~cGame();
+
+    cGame(const cGame&) = delete;
+    cGame& operator=(const cGame&) = delete;
+
+    int getState() const { return m_state; }
+    void setState(int state) { m_state = state; }
+    int getResult() const { return m_result; }
+    float getFreezeSlowFactor() const { return m_freezeSlowFactor; }
+
+    cPanZoom* getPanZoom() const { return m_panZoom.get(); }
+    cWorld* getWorld() const { return m_world.get(); }
+    // Replaces the world (the previous one is deleted).
+    void setWorld(std::unique_ptr<cWorld> world);
+    cStatistic* getStatistic() const { return m_statistic; }
+
+    // The units' managers: null until the mission's load creates them.
+    cTowersManager* getTowersManager() const { return m_towersManager; }
+    cEnemyManager* getEnemyManager() const { return m_enemyManager; }
+    cBulletsManager* getBulletsManager() const { return m_bulletsManager; }
+    cConstructionsManager* getConstructionsManager() const { return m_constructionsManager; }
+    cBaseUpgradesManager* getBaseUpgradesManager() const { return m_baseUpgradesManager; }
+    cInterceptorsManager* getInterceptorsManager() const { return m_interceptorsManager; }
+    cDissolvingManager* getDissolvingManager() const { return m_dissolvingManager; }
+
+protected:
+    int m_state = kRunning;
+    int m_result = 0;
+    std::unique_ptr<cPanZoom> m_panZoom;
+    std::unique_ptr<cWorld> m_world;
+    // Owned by the mission screen once its statistic panel and the units' managers exist; the
+    // load that creates them deletes them with the mission.
+    cStatistic* m_statistic = nullptr;
+    float m_freezeSlowFactor = 0.3f;
+    cDissolvingManager* m_dissolvingManager = nullptr;
+    cTowersManager* m_towersManager = nullptr;
+    cBaseUpgradesManager* m_baseUpgradesManager = nullptr;
+    cEnemyManager* m_enemyManager = nullptr;
+    cConstructionsManager* m_constructionsManager = nullptr;
+    cBulletsManager* m_bulletsManager = nullptr;
+    cInterceptorsManager* m_interceptorsManager = nullptr;
+};
+
+// The running mission, or null outside a mission.
+cGame* getRunningMission();
+// Makes the mission the running one (null when it ends) and installs its camera as the
+// battlefield camera.
+void setRunningMission(cGame* mission);
+
+// Shortcuts through the running mission; null without one.
+cTowersManager* getTowersManager();
+cEnemyManager* getEnemyManager();
+cBulletsManager* getBulletsManager();
+cConstructionsManager* getConstructionsManager();
+cBaseUpgradesManager* getBaseUpgradesManager();
+cStatistic* getStatistic();
+// The running mission's world's mission manager, or null.
+cMissionManager* getMissionManager();
+// The game state's speed-up factor while speed-up is on, else 1; 0 without a game state.
+int getGameSpeed();

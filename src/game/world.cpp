@@ -1,0 +1,470 @@
+// Reading the world description and a world's map document into the battlefield of a mission.
+#include "game/world.h"
+
+#include "common/gamestate.h"
+#include "common/worldtable.h"
+#include "common/xmldocuments.h"
+#include "convert.h"
+#include "debug.h"
+#include "file/ifile.h"
+#include "file/wholefile.h"
+#include "gfx/gfxanimation.h"
+#include "gfx/gfxrenderer.h"
+#include "gfx/gfxsprite.h"
+#include "motion/path.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    const char* const kWorldsFile = "game/worlds.xml";
+
+    std::vector<std::shared_ptr<cWorld::sMissionIconConfig>> g_missionIcons;
+
+    bool g_worldSizeRead = false;
+    int g_worldWidth = 1024;
+    int g_worldHeight = 768;
+
+    Engine::iXML* child(Engine::iXML* node, const char* name)
+    {
+        Engine::iXML* out = nullptr;
+        if (!node || !node->getChild(name, out))
+            return nullptr;
+        return out;
+    }
+
+    // The attribute's two floats; (0, 0) when it is absent or unreadable.
+    Engine::cVector2 readPoint(Engine::iXML* node, const char* name)
+    {
+        float xy[2] = {0.0f, 0.0f};
+        if (node)
+            wstringToFloat2(xy, node->getAttribute(name));
+        return Engine::cVector2(xy[0], xy[1]);
+    }
+
+    int readInt(Engine::iXML* node, const char* name, int fallback)
+    {
+        int value = fallback;
+        if (node)
+            wstringToInt(value, node->getAttribute(name));
+        return value;
+    }
+
+    // Children in the interface's order (element name, then document order).
+    template <typename Visit>
+    void forEachChild(Engine::iXML* node, Visit visit)
+    {
+        if (!node)
+            return;
+        Engine::iXML* item = nullptr;
+        for (unsigned i = 0; node->getChildAt(i, item, nullptr); ++i)
+            if (item)
+                visit(item);
+    }
+
+    int truncProduct(float size, float scale)
+    {
+        return static_cast<int>(size * scale);
+    }
+}
+
+void getWorldSize(int& width, int& height)
+{
+    if (!g_worldSizeRead)
+    {
+        g_worldSizeRead = true;
+        if (Engine::iXML* document = openDataXml(kWorldsFile))
+        {
+            // A missing attribute gives 0 x 0: the field then follows the background's size.
+            float size[2] = {0.0f, 0.0f};
+            wstringToFloat2(size, document->getAttribute("world_size"));
+            g_worldWidth = static_cast<int>(size[0]);
+            g_worldHeight = static_cast<int>(size[1]);
+        }
+    }
+    width = g_worldWidth;
+    height = g_worldHeight;
+}
+
+void resetWorldSize()
+{
+    g_worldSizeRead = false;
+    g_worldWidth = 1024;
+    g_worldHeight = 768;
+}
+
+cWorld::cWorld()
+{
+    m_description = openDataXml(kWorldsFile);
+    if (!m_description)
+    {
+        Engine::debugLog("(WW) cWorld: no %s, the battlefield has no cell skin", kWorldsFile);
+        return;
+    }
+    DXColor tint(m_gameOverTint);
+    if (!m_description->getAttribute("game_over_color").empty() && wstringToColor(tint, m_description->getAttribute("game_over_color")))
+        m_gameOverTint = tint.toArgb();
+    Engine::iXML* worlds = child(m_description, "worlds");
+    m_worldCount = worlds ? worlds->getChildCount() : 0;
+    if (cGameState* state = getGameState())
+        m_worldCount = std::min(m_worldCount, state->getWorldsCount());
+    setCellSkin(child(m_description, "cell"));
+    if (Engine::iXML* point = child(m_description, "point"))
+        m_pointMarker = std::make_unique<gfxSprite>(point, nullptr);
+}
+
+cWorld::~cWorld()
+{
+    clearMissionIconConfigs();
+    m_satellites.clear();
+    m_paths.clear();
+    m_reversedPaths.clear();
+    m_bridges.clear();
+}
+
+void cWorld::save(Engine::iFile* file)
+{
+    if (file)
+        file->write(&m_repairWaveCounter, sizeof m_repairWaveCounter);
+}
+
+void cWorld::load(Engine::iFile* file)
+{
+    int32_t counter = 0;
+    if (file && file->read(&counter, sizeof counter) == sizeof counter)
+        m_repairWaveCounter = counter;
+}
+
+void cWorld::setCellSkin(Engine::iXML* element)
+{
+    if (!element)
+        return;
+    auto skin = std::make_unique<gfxAnimation>(element);
+    Engine::cRect rect;
+    skin->getRect(rect);
+    // The sprite's rectangle holds its width and height in its right and bottom fields.
+    rect.right -= 2.0f;
+    rect.bottom -= 2.0f;
+    skin->setRect(rect);
+    m_cellSize = readInt(element, "cell_size", 0);
+    const int skinWidth = truncProduct(rect.right, skin->getScale().x);
+    // A skin without width would divide by zero: it is drawn at scale 0 (not at all).
+    m_cellScale = skinWidth != 0 ? static_cast<float>(m_cellSize) / static_cast<float>(skinWidth) : 0.0f;
+    m_cellSkin = std::move(skin);
+}
+
+void cWorld::selectCellsSkin(int index)
+{
+    Engine::iXML* cells = child(m_description, "cells");
+    Engine::iXML* skin = nullptr;
+    if (!cells || index < 0 || !cells->getChildAt(static_cast<unsigned>(index), skin, nullptr) || !skin)
+        return;
+    setCellSkin(skin);
+}
+
+bool cWorld::selectWorld(int worldIndex)
+{
+    m_mapDocument = nullptr;
+    m_worldIndex = worldIndex;
+    m_worldNumber = ::getWorldNumber(worldIndex);
+    if (worldIndex < 0 || worldIndex >= m_worldCount)
+        return false;
+    Engine::iXML* world = findWorldNodeByIndex(m_description, worldIndex);
+    if (!world)
+        return true;
+    std::string path;
+    wstringToString(path, world->getAttribute("path"));
+    m_mapDocument = path.empty() ? nullptr : openDataXml(path);
+    if (m_mapDocument)
+    {
+        m_missionsToOpenNextWorld = -1;
+        wstringToInt(m_missionsToOpenNextWorld, m_mapDocument->getAttribute("missions_to_open_next_world"));
+    }
+    else
+        Engine::debugLog("(WW) cWorld: world %d names no readable map document \"%s\"", m_worldNumber, path.c_str());
+    if (Engine::iXML* title = child(world, "title"))
+        m_title = title->getAttribute("string");
+    return true;
+}
+
+int cWorld::getMissionNodeCount() const
+{
+    return m_mapDocument ? m_mapDocument->getChildCount() : 0;
+}
+
+bool cWorld::loadMission(int missionIndex)
+{
+    if (!m_mapDocument)
+        return false;
+    // The world sound and the mission manager come with the mission screen; the ambient name
+    // is kept for the per-frame update.
+    wstringToString(m_addSound, m_mapDocument->getAttribute("add_sound"));
+    Engine::iXML* mission = nullptr;
+    if (missionIndex < 0 || !m_mapDocument->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)
+        return false;
+
+    m_moneyStart = readInt(mission, "money_start", 0);
+    m_lives = readInt(mission, "lives", 0);
+    if (cGameState* state = getGameState())
+    {
+        state->setGameMoney(m_moneyStart);
+        state->setLives(m_lives);
+        state->setInt("mission_lives_start", m_lives);
+    }
+    m_finishMoney = cArray<int, 5>();
+    m_finishMoney.load(mission->getAttribute("money_finish"));
+
+    m_extraTowerPlaces.clear();
+    Engine::iXML* background = child(mission, "background");
+    if (background)
+        readBackground(background);
+    if (m_repairWaveCounter > 0)
+        m_repairWaveCounter = -1;
+    return true;
+}
+
+void cWorld::readBackground(Engine::iXML* background)
+{
+    m_boxExplodingPositions.clear();
+    m_background = std::make_unique<gfxSprite>(background, "background");
+    Engine::cVector2 offset;
+    getBackgroundOffset(offset);
+
+    m_boxExplodingPositions.push_back(readPoint(background, "box_exploding_pos") + offset);
+    forEachChild(child(background, "box_exploding_positions"),
+                 [&](Engine::iXML* item) { m_boxExplodingPositions.push_back(readPoint(item, "point") + offset); });
+
+    buildGrid(offset);
+    std::string maskName;
+    wstringToString(maskName, background->getAttribute("mask"));
+    readMask(maskName);
+
+    readPaths(background, offset);
+    readSatellites(background, offset);
+
+    m_bridges.clear();
+    forEachChild(child(background, "bridges"), [&](Engine::iXML* item) {
+        auto bridge = std::make_shared<gfxSprite>(item, nullptr);
+        bridge->setPosition(bridge->getPosition() + offset);
+        m_bridges.push_back(bridge);
+        const Engine::cVector2 enter = readPoint(item, "enter_pos") + offset;
+        const Engine::cVector2 exit = readPoint(item, "exit_pos") + offset;
+        for (auto* list : {&m_paths, &m_reversedPaths})
+            for (auto& path : *list)
+                path->addBridge(enter.x, enter.y, exit.x, exit.y);
+    });
+
+    // Crossroads and the base approach points go to the constructions manager, which the
+    // mission creates with the units; until it exists they are left out.
+    if (child(background, "crossroads") || !m_boxExplodingPositions.empty())
+        Engine::debugLog("(WW) cWorld: no constructions manager: crossroads and base approach points left out");
+
+    forEachChild(child(background, "extra_tower_places"),
+                 [&](Engine::iXML* item) { m_extraTowerPlaces.push_back(readPoint(item, "position") + offset); });
+    if (m_extraTowerPlaces.empty())
+        m_extraTowerPlaces.push_back(readPoint(background, "tower_place_on_box") + offset);
+}
+
+void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
+{
+    m_satellites.clear();
+    m_paths.clear();
+    m_reversedPaths.clear();
+    forEachChild(child(background, "pathes"), [&](Engine::iXML* item) {
+        std::vector<Engine::cVector2> points;
+        forEachChild(item, [&](Engine::iXML* point) { points.push_back(readPoint(point, "point") + offset); });
+        const int id = readInt(item, "id", -1);
+        const int baseIndex = readInt(item, "base_index", 0);
+        for (bool reversed : {false, true})
+        {
+            auto path = std::make_unique<cPath>(static_cast<unsigned>(points.size()));
+            path->setId(id);
+            path->setBaseIndex(baseIndex);
+            if (reversed)
+                for (auto it = points.rbegin(); it != points.rend(); ++it)
+                    path->addBasePoint(*it);
+            else
+                for (const auto& point : points)
+                    path->addBasePoint(point);
+            // A road of fewer than four points has no spline and is dropped.
+            if (path->build() && path->getPointsCount() > 0)
+                (reversed ? m_reversedPaths : m_paths).push_back(std::move(path));
+        }
+    });
+}
+
+void cWorld::readSatellites(Engine::iXML* background, const Engine::cVector2& offset)
+{
+    forEachChild(child(background, "satellite_pathes"), [&](Engine::iXML* item) {
+        cPath* main = findPath(readInt(item, "satellite_of", -1));
+        if (!main)
+        {
+            Engine::debugLog("(WW) cWorld: a satellite path follows no main path, dropped");
+            return;
+        }
+        auto satellite = std::make_unique<cPath>(static_cast<unsigned>(item->getChildCount()));
+        satellite->setId(readInt(item, "id", -1));
+        main->addNextPath(satellite.get());
+        forEachChild(item, [&](Engine::iXML* point) { satellite->addBasePoint(readPoint(point, "point") + offset); });
+        satellite->build();
+        // The main road follows on into its satellite; the world owns it apart from the roads
+        // the enemies start on.
+        m_satellites.push_back(std::move(satellite));
+    });
+}
+
+void cWorld::buildGrid(const Engine::cVector2& offset)
+{
+    // A cell size that is not positive makes no grid (it would divide by zero).
+    if (m_cellSize <= 0)
+    {
+        m_columns = 0;
+        m_rows = 0;
+        m_gridOrigin = offset;
+        return;
+    }
+    const int width = getFieldWidth();
+    const int height = getFieldHeight();
+    m_columns = static_cast<int>(std::ceil(static_cast<double>(width) / m_cellSize));
+    m_rows = static_cast<int>(std::ceil(static_cast<double>(height) / m_cellSize));
+    m_gridOrigin.x = offset.x + static_cast<float>((width - m_columns * m_cellSize) / 2);
+    m_gridOrigin.y = offset.y + static_cast<float>((height - m_rows * m_cellSize) / 2);
+}
+
+void cWorld::readMask(const std::string& name)
+{
+    const size_t cells = static_cast<size_t>(std::max(0, m_columns)) * static_cast<size_t>(std::max(0, m_rows));
+    m_mask.assign(cells, 0);
+    if (name.empty())
+        return;
+    std::vector<uint8_t> bytes;
+    try
+    {
+        if (!Engine::readWholeFile(name, bytes))
+            bytes.clear();
+    }
+    catch (...)
+    {
+        bytes.clear();
+    }
+    if (bytes.size() == cells)
+        m_mask = std::move(bytes);
+    else
+        Engine::debugLog("(WW) cWorld: mask \"%s\" holds %zu bytes, the grid %zu cells: no tower places", name.c_str(), bytes.size(), cells);
+}
+
+void cWorld::getBackgroundOffset(Engine::cVector2& out) const
+{
+    out = Engine::cVector2(static_cast<float>(getMapWidth() - getFieldWidth()) * 0.5f,
+                           static_cast<float>(getMapHeight() - getFieldHeight()) * 0.5f);
+}
+
+int cWorld::getMapWidth() const
+{
+    return m_background ? m_background->getDrawnWidth() : 0;
+}
+
+int cWorld::getMapHeight() const
+{
+    return m_background ? m_background->getDrawnHeight() : 0;
+}
+
+int cWorld::getFieldWidth() const
+{
+    int width = 0;
+    int height = 0;
+    getWorldSize(width, height);
+    return width == 1024 ? 1024 : getMapWidth();
+}
+
+int cWorld::getFieldHeight() const
+{
+    int width = 0;
+    int height = 0;
+    getWorldSize(width, height);
+    return height == 768 ? 768 : getMapHeight();
+}
+
+int cWorld::getFinishMoneySum() const
+{
+    return m_finishMoney[0] + m_finishMoney[1] + m_finishMoney[2];
+}
+
+int cWorld::getFinishMoneyForLevel(int level) const
+{
+    switch (level)
+    {
+    case 1: return m_finishMoney[3];
+    case 2: return m_finishMoney[2];
+    case 3: return m_finishMoney[1] + m_finishMoney[2];
+    case 4: return getFinishMoneySum();
+    default: return 0;
+    }
+}
+
+void cWorld::splitFinishMoney(int out[3], int amount) const
+{
+    out[0] = m_finishMoney[2];
+    out[1] = m_finishMoney[1];
+    out[2] = m_finishMoney[0];
+    for (int part : {2, 1, 0})
+    {
+        if (out[part] < amount)
+            amount -= out[part];
+        else
+        {
+            out[part] = amount;
+            amount = 0;
+        }
+    }
+}
+
+void cWorld::subtractFinishMoney(int out[3], const int in[3], int amount)
+{
+    for (int part = 0; part < 3; ++part)
+    {
+        const int taken = std::clamp(amount, 0, std::max(0, in[part]));
+        out[part] = in[part] - taken;
+        amount -= taken;
+    }
+}
+
+bool cWorld::takeWaveCallDone()
+{
+    if (m_repairWaveCounter >= 0)
+        return false;
+    m_repairWaveCounter = 0;
+    return true;
+}
+
+std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex, int missionIndex)
+{
+    auto config = std::make_shared<cWorld::sMissionIconConfig>();
+    g_missionIcons.push_back(config);
+    Engine::iXML* world = findWorldNodeByIndex(openDataXml(kWorldsFile), worldIndex);
+    std::string path;
+    if (world)
+        wstringToString(path, world->getAttribute("path"));
+    Engine::iXML* map = path.empty() ? nullptr : openDataXml(path);
+    Engine::iXML* mission = nullptr;
+    if (!map || missionIndex < 0 || !map->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)
+        return config;
+    Engine::iXML* icon = child(mission, "mission_icon");
+    if (!icon)
+        return config;
+    config->icon = std::make_unique<gfxAnimation>(icon);
+    int showIndex = 0;
+    wstringToInt(showIndex, icon->getAttribute("need_show_index"));
+    config->showIndex = showIndex != 0;
+    wstringToULong(config->anchor, icon->getAttribute("button_anchor"));
+    config->additionalGoal = child(icon, "additional_goal");
+    return config;
+}
+
+void clearMissionIconConfigs()
+{
+    g_missionIcons.clear();
+}

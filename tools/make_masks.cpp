@@ -1,0 +1,90 @@
+// Turns the text grids of the battlefields' tower places (make_masks.txt) into the raw mask
+// files the world reads: one byte per cell, row after row from the top.
+//
+// Usage: make_masks DESCRIPTION DATA_FOLDER
+#include "descriptionlines.h"
+#include "outputfiles.h"
+
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+    struct sMask
+    {
+        std::string file;
+        int line = 0;
+        std::vector<uint8_t> cells;
+        int rows = 0;
+    };
+
+    std::vector<sMask> parseMasks(const std::string& text)
+    {
+        int columns = 0;
+        int rows = 0;
+        std::vector<sMask> masks;
+        auto finish = [&](int line) {
+            if (!masks.empty() && masks.back().rows != rows)
+                tools::failAtLine(line, masks.back().file + " has " + std::to_string(masks.back().rows) + " rows, the grid " + std::to_string(rows));
+        };
+        for (const tools::sDescriptionLine& line : tools::splitDescription(text))
+        {
+            const std::string& keyword = line.words[0];
+            if (keyword == "grid" && line.words.size() == 3)
+            {
+                columns = static_cast<int>(tools::parseNumberAt(line.words[1], line.number, 1, 256, true));
+                rows = static_cast<int>(tools::parseNumberAt(line.words[2], line.number, 1, 256, true));
+            }
+            else if (keyword == "mask" && line.words.size() == 2)
+            {
+                if (columns == 0)
+                    tools::failAtLine(line.number, "a mask before the grid line");
+                finish(line.number);
+                masks.push_back({line.words[1], line.number, {}, 0});
+            }
+            else if (keyword == "row" && line.words.size() == 2)
+            {
+                if (masks.empty())
+                    tools::failAtLine(line.number, "a row before any mask");
+                const std::string& cells = line.words[1];
+                if (static_cast<int>(cells.size()) != columns)
+                    tools::failAtLine(line.number, "a row of " + std::to_string(cells.size()) + " cells, the grid has " + std::to_string(columns));
+                for (char cell : cells)
+                {
+                    if (cell != '.' && (cell < '0' || cell > '2'))
+                        tools::failAtLine(line.number, std::string("cell '") + cell + "' is none of . 0 1 2");
+                    masks.back().cells.push_back(cell == '.' ? 0 : static_cast<uint8_t>(cell - '0'));
+                }
+                ++masks.back().rows;
+            }
+            else
+                tools::failAtLine(line.number, "expected grid COLUMNS ROWS, mask FILE or row CELLS");
+        }
+        finish(0);
+        return masks;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::cerr << "usage: make_masks DESCRIPTION DATA_FOLDER\n";
+        return 2;
+    }
+    try
+    {
+        const std::filesystem::path folder = argv[2];
+        for (const sMask& mask : tools::parseDescriptionFile(argv[1], parseMasks))
+            tools::writeGeneratedFile(folder / mask.file, mask.cells);
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "make_masks: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
