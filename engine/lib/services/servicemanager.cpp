@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "services/loginclient.h"
 #include "services/mobileserviceclient.h"
+#include "services/profilebackupclient.h"
 #include "services/servertime.h"
 #include "services/transports/servicenames.h"
 #include "services/transports/sha1signer.h"
@@ -53,7 +54,9 @@ namespace zbk
             login->setDeviceId(Engine::platform::getDeviceId());
             manager->registerClient(names::kLogin, login);
         }
-        // The profile backup, tournament and party-tournament clients join here as they are built.
+        if (flags & kServiceProfileBackup)
+            manager->registerClient(names::kProfileBackup, new cProfileBackupClient());
+        // The tournament and party-tournament clients join here as they are built.
         if (flags & kServiceServerTime)
             manager->registerClient(names::kServerTime, new cServerTime());
         if (flags & kServiceMobile)

@@ -1,12 +1,9 @@
 // The saved profile: the packed, compressed and digested block, a received block's checks, and
 // the all-or-nothing restore into a real user folder through the file manager.
+#include "userfolder.h"
+
 #include "services/savedprofile.h"
 #include "services/transports/base64.h"
-
-#include "file/filemanagerimpl.h"
-#include "file/wholefile.h"
-#include "testsupport.h"
-#include "textencoding.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -67,38 +64,12 @@ namespace
     class SavedProfileFilesTest : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE(qmtest::writeFile(qmtest::caseDir() + "/data/sys/constants.xml",
-                                          "<constants><game app_directory=\"QuillTest\" window_title=\"T\"/></constants>"));
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(qmtest::caseDir()), "pack");
-        }
+        void put(const std::string& name, const std::string& text) { m_folder.put(name, text); }
+        std::string get(const std::string& name) { return m_folder.get(name); }
+        std::string diskPath(const std::string& name) const { return m_folder.diskPath(name); }
 
-        void TearDown() override { m_files.reset(); }
-
-        void put(const std::string& name, const std::string& text)
-        {
-            auto* file = m_files->createFile(name, true);
-            ASSERT_NE(file, nullptr);
-            file->write(text.data(), static_cast<uint32_t>(text.size()));
-            file->close();
-            delete file;
-        }
-
-        std::string get(const std::string& name)
-        {
-            std::vector<uint8_t> bytes;
-            if (!m_files->fileExists(name) || !Engine::readWholeFile(name, bytes))
-                return "<absent>";
-            return std::string(bytes.begin(), bytes.end());
-        }
-
-        std::string diskPath(const std::string& name)
-        {
-            return Engine::wideToUtf8(m_files->getUserFolder()) + name;
-        }
-
-        std::unique_ptr<Engine::cFileManager> m_files;
+        servicestest::cUserFolder m_folder;
+        Engine::iFileManager* m_files = &m_folder.files();
     };
 }
 
