@@ -151,6 +151,20 @@ void setProfileSavingEnabled(bool enabled)
     s_savingEnabled = enabled;
 }
 
+void replaceGameState()
+{
+    delete getGameState();
+    setGameState(nullptr);
+    // The game state makes its configuration anew.
+    delete cGameConfig::getInstance();
+    if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+    {
+        profile->save();
+        delete profile;
+    }
+    setGameState(new cGameState());
+}
+
 void restartGame(const zbk::cSavedProfile* backup)
 {
     // A download still on its way must not replace the progress the player starts now.
@@ -165,18 +179,7 @@ void restartGame(const zbk::cSavedProfile* backup)
         const std::vector<std::string> allowed = profileBackupFiles(false);
         const bool saving = isProfileSavingEnabled();
         setProfileSavingEnabled(false);
-        delete getGameState();
-        setGameState(nullptr);
-        // The game state makes its configuration anew.
-        delete cGameConfig::getInstance();
-        if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-        {
-            profile->save();
-            delete profile;
-        }
-        if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
-            files->flush();
-        setGameState(new cGameState());
+        replaceGameState();
         if (!zbk::cSaveFile::restoreFromFile(*backup, allowed))
             Engine::debugLog("restartGame: the profile backup was not restored; the progress stays as it was");
         setProfileSavingEnabled(saving);

@@ -26,6 +26,9 @@ void runBackup(bool force);
 // The profile-saving switch (on at start).
 bool isProfileSavingEnabled();
 void setProfileSavingEnabled(bool enabled);
+// Ends the game state, its configuration and the profile store (saved first) and installs a new
+// game state, not loaded yet.
+void replaceGameState();
 // Starts the player over and loads the progress: with a backup, on the backup's files (written
 // back all or nothing; the current files stay when that fails), else on a reset profile. Any
 // restore still waiting for its download is dropped.

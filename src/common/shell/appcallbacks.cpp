@@ -270,17 +270,8 @@ void onReloadProfile()
     Engine::debugLog("onReloadProfile");
     const bool saving = isProfileSavingEnabled();
     setProfileSavingEnabled(false);
-    delete getGameState();
-    setGameState(nullptr);
-    delete cGameConfig::getInstance();
-    if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-    {
-        profile->save();
-        delete profile;
-    }
-    cGameState* state = new cGameState();
-    setGameState(state);
-    state->load();
+    replaceGameState();
+    getGameState()->load();
     if (cEventsStore* events = getEventsStore())
         events->load();
     setProfileSavingEnabled(saving);
