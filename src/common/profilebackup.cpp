@@ -192,7 +192,12 @@ void restartGame(const zbk::cSavedProfile* backup)
             state->resetProfile();
     }
     if (cGameState* state = getGameState())
+    {
         state->load();
+        // A new game state keeps the online login's user id as the old one did.
+        if (backup)
+            state->subscribeLoginClient();
+    }
     // The bonus actions' restoreAll joins here once the actions manager exists.
 }
 

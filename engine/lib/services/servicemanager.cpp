@@ -4,8 +4,10 @@
 #include "platform/platform.h"
 #include "services/loginclient.h"
 #include "services/mobileserviceclient.h"
+#include "services/partytournamentclient.h"
 #include "services/profilebackupclient.h"
 #include "services/servertime.h"
+#include "services/tournamentclient.h"
 #include "services/transports/servicenames.h"
 #include "services/transports/sha1signer.h"
 
@@ -56,7 +58,10 @@ namespace zbk
         }
         if (flags & kServiceProfileBackup)
             manager->registerClient(names::kProfileBackup, new cProfileBackupClient());
-        // The tournament and party-tournament clients join here as they are built.
+        if (flags & kServiceTournament)
+            manager->registerClient(names::kTournament, new cTournamentClient());
+        if (flags & kServicePartyTournament)
+            manager->registerClient(names::kPartyTournament, new cPartyTournamentClient());
         if (flags & kServiceServerTime)
             manager->registerClient(names::kServerTime, new cServerTime());
         if (flags & kServiceMobile)
