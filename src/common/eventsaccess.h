@@ -27,6 +27,10 @@ public:
     virtual void markDone(cEventInfo* event) = 0;
 };
 
+// The current profile's events file: profiles folder + profile ID + "_event_storage.xml"; empty
+// without a profile or for one the list does not hold.
+std::string getProfileEventsFileName();
+
 // The installed events store, or null before the shell creates it.
 iEventsStore* getEventsStoreAccess();
 // Only setEventsStore (events/eventsstore.h) installs the store.

@@ -2,6 +2,8 @@
 #include "common/profilebackup.h"
 
 #include "common/appsettings.h"
+#include "common/eventsaccess.h"
+#include "common/gameconfig.h"
 #include "common/gamestate.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
@@ -9,6 +11,13 @@
 #include "debug.h"
 #include "engine/engine.h"
 #include "engine/reportsystem.h"
+#include "file/filemanager.h"
+#include "logic/profile.h"
+#include "services/loginclient.h"
+#include "services/profilebackupclient.h"
+#include "services/savedprofile.h"
+#include "services/servicemanager.h"
+#include "services/transports/servicenames.h"
 #include "xml/xml.h"
 
 #include "textencoding.h"
@@ -16,18 +25,61 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace
 {
     bool s_savingEnabled = true;
     std::string s_lastSummary;
+    // The profile id of the restore waiting for its download; empty when none waits.
+    std::string s_pendingRestore;
+
+    // The backup client when it is configured and the login holds a session, else null.
+    zbk::cProfileBackupClient* readyBackupClient()
+    {
+        zbk::cServiceManager* manager = zbk::getServiceManager();
+        if (!manager)
+            return nullptr;
+        auto* login = dynamic_cast<zbk::cLoginClient*>(manager->getConfiguredClient(zbk::names::kLogin));
+        auto* backup = dynamic_cast<zbk::cProfileBackupClient*>(manager->getConfiguredClient(zbk::names::kProfileBackup));
+        if (!login || login->getSessionKey().empty())
+            return nullptr;
+        return backup;
+    }
+
+    void uploadProfile()
+    {
+        zbk::cProfileBackupClient* client = readyBackupClient();
+        Engine::cProfile* profile = Engine::cProfile::getInstance();
+        if (!client || !profile)
+            return;
+        // The files on the disk must hold what the summary counts.
+        if (!profile->save())
+            Engine::debugLog("runBackup: the profile could not be saved before its upload");
+        const zbk::cSavedProfile saved(profileBackupFiles(true));
+        const int64_t total = std::clamp<int64_t>(backupScoreTotal(), 0, std::numeric_limits<int>::max());
+        if (!client->saveProfile(Engine::utf8ToWide(profile->getName()), static_cast<int>(total), saved))
+            Engine::debugLog("runBackup: the profile backup was not sent");
+    }
+
+    void onBackupReceived(const rapidjson::Value* const& reply)
+    {
+        if (s_pendingRestore.empty() || !reply)
+        {
+            Engine::debugLog("Profile backup arrived with no restore waiting; ignored");
+            return;
+        }
+        s_pendingRestore.clear();
+        const zbk::cSavedProfile backup(*reply);
+        restartGame(&backup);
+    }
 }
 
-std::string backupSummary()
+int64_t backupScoreTotal()
 {
     cGameState* state = getGameState();
     if (!state)
-        return std::string();
+        return 0;
     int64_t total = 0;
     Engine::iXML* worlds = getExistingXml(getAppSettings().worldsXml.c_str());
     Engine::iXML* list = nullptr;
@@ -50,7 +102,29 @@ std::string backupSummary()
             }
         }
     }
-    return "Missions: " + std::to_string(state->getInt("finish_missions_count", 0)) + ", Score: " + std::to_string(total);
+    return total;
+}
+
+std::string backupSummary()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return std::string();
+    return "Missions: " + std::to_string(state->getInt("finish_missions_count", 0)) +
+           ", Score: " + std::to_string(backupScoreTotal());
+}
+
+std::vector<std::string> profileBackupFiles(bool presentOnly)
+{
+    Engine::cProfile* profile = Engine::cProfile::getInstance();
+    if (!profile)
+        return {};
+    std::vector<std::string> names{profile->getProfileFilePath()};
+    const std::string events = getProfileEventsFileName();
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    if (!events.empty() && (!presentOnly || (files && files->fileExists(events))))
+        names.push_back(events);
+    return names;
 }
 
 void runBackup(bool force)
@@ -64,6 +138,7 @@ void runBackup(bool force)
     Engine::debugLog("runBackup %s", summary.c_str());
     if (Engine::iEngine* engine = Engine::iEngine::getInstance())
         engine->backupProgress(summary);
+    uploadProfile();
 }
 
 bool isProfileSavingEnabled()
@@ -76,14 +151,66 @@ void setProfileSavingEnabled(bool enabled)
     s_savingEnabled = enabled;
 }
 
-void restartGame()
+void replaceGameState()
 {
+    delete getGameState();
+    setGameState(nullptr);
+    // The game state makes its configuration anew.
+    delete cGameConfig::getInstance();
+    if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+    {
+        profile->save();
+        delete profile;
+    }
+    setGameState(new cGameState());
+}
+
+void restartGame(const zbk::cSavedProfile* backup)
+{
+    // A download still on its way must not replace the progress the player starts now.
+    s_pendingRestore.clear();
     deleteMissionSave();
-    if (Engine::iReportSystem* report = Engine::getReportSystem())
-        report->logEvent("tap_restart_game", 0);
+    Engine::iReportSystem* report = Engine::getReportSystem();
+    if (backup)
+    {
+        if (report)
+            report->logEvent("tap_load_profile_backup", 0);
+        // Taken while the profile is open: the block may hold these files and no others.
+        const std::vector<std::string> allowed = profileBackupFiles(false);
+        const bool saving = isProfileSavingEnabled();
+        setProfileSavingEnabled(false);
+        replaceGameState();
+        if (!zbk::cSaveFile::restoreFromFile(*backup, allowed))
+            Engine::debugLog("restartGame: the profile backup was not restored; the progress stays as it was");
+        setProfileSavingEnabled(saving);
+    }
+    else
+    {
+        if (report)
+            report->logEvent("tap_restart_game", 0);
+        if (cGameState* state = getGameState())
+            state->resetProfile();
+    }
     if (cGameState* state = getGameState())
     {
-        state->resetProfile();
         state->load();
+        // A new game state keeps the online login's user id as the old one did.
+        if (backup)
+            state->subscribeLoginClient();
     }
+    // The bonus actions' restoreAll joins here once the actions manager exists.
+}
+
+bool requestProfileRestore(const std::string& profileId)
+{
+    zbk::cProfileBackupClient* client = readyBackupClient();
+    if (!client)
+        return false;
+    auto& listeners = client->getProfileListeners();
+    listeners.remove(zbq::delegates::newDelegate(&onBackupReceived));
+    listeners.add(zbq::delegates::newDelegate(&onBackupReceived));
+    if (!client->getProfile(profileId))
+        return false;
+    s_pendingRestore = profileId;
+    return true;
 }

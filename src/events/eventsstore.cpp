@@ -122,18 +122,7 @@ void cEventsStore::clear(bool save)
 
 std::string cEventsStore::getEventsFileName()
 {
-    Engine::cProfile* profile = Engine::cProfile::getInstance();
-    if (!profile)
-        return {};
-    try
-    {
-        return Engine::cProfile::getProfilesFolder() + profile->getProfileId() + "_event_storage.xml";
-    }
-    catch (const Engine::cString<char>&)
-    {
-        // A profile that the list does not hold has no events file.
-        return {};
-    }
+    return getProfileEventsFileName();
 }
 
 cEventInfo* cEventsStore::createEvent(Engine::iXML* element)

@@ -5,6 +5,7 @@
 #include "services/loginclient.h"
 #include "services/mobileserviceclient.h"
 #include "services/partytournamentclient.h"
+#include "services/profilebackupclient.h"
 #include "services/servertime.h"
 #include "services/tournamentclient.h"
 #include "services/transports/servicenames.h"
@@ -55,7 +56,8 @@ namespace zbk
             login->setDeviceId(Engine::platform::getDeviceId());
             manager->registerClient(names::kLogin, login);
         }
-        // The profile backup client joins here when it is built.
+        if (flags & kServiceProfileBackup)
+            manager->registerClient(names::kProfileBackup, new cProfileBackupClient());
         if (flags & kServiceTournament)
             manager->registerClient(names::kTournament, new cTournamentClient());
         if (flags & kServicePartyTournament)

@@ -270,20 +270,11 @@ void onReloadProfile()
     Engine::debugLog("onReloadProfile");
     const bool saving = isProfileSavingEnabled();
     setProfileSavingEnabled(false);
-    delete getGameState();
-    setGameState(nullptr);
-    delete cGameConfig::getInstance();
-    if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-    {
-        profile->save();
-        delete profile;
-    }
-    cGameState* state = new cGameState();
-    setGameState(state);
-    state->load();
+    replaceGameState();
+    getGameState()->load();
     if (cEventsStore* events = getEventsStore())
         events->load();
     setProfileSavingEnabled(saving);
     // The reloaded profile keeps the online login's user id as the old one did.
-    state->subscribeLoginClient();
+    getGameState()->subscribeLoginClient();
 }

@@ -7,6 +7,18 @@
 
 namespace servicestest
 {
+    std::string answer(const std::string& body, int status)
+    {
+        std::string escaped;
+        for (char c : body)
+        {
+            if (c == '"' || c == '\\')
+                escaped.push_back('\\');
+            escaped.push_back(c);
+        }
+        return R"([{"status": )" + std::to_string(status) + R"(, "body": ")" + escaped + R"("}])";
+    }
+
     std::string sLogged::value(const std::string& name) const
     {
         for (const auto& [key, text] : params)

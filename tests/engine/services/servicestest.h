@@ -47,6 +47,9 @@ namespace servicestest
     // A response callback that records into the sReply given as context.
     void recordReply(zbk::transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context);
 
+    // A JSON text as the only scripted answer of a path (for cServicesTest::script).
+    std::string answer(const std::string& body, int status = 200);
+
     // The requests a services server has seen since its last clear, from its log address.
     std::vector<sLogged> fetchServerLog(const std::string& logUrl);
 

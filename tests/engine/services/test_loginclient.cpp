@@ -95,19 +95,6 @@ namespace
         std::vector<zbk::sUserInfo> m_records;
         bool m_connectingWhenTold = false;
     };
-
-    // A JSON text as a scripted answer's body.
-    std::string answer(const std::string& body, int status = 200)
-    {
-        std::string escaped;
-        for (char c : body)
-        {
-            if (c == '"' || c == '\\')
-                escaped.push_back('\\');
-            escaped.push_back(c);
-        }
-        return R"([{"status": )" + std::to_string(status) + R"(, "body": ")" + escaped + R"("}])";
-    }
 }
 
 TEST_F(LoginClient, TwoStartsRegisterThenLogIn)

@@ -11,6 +11,12 @@
 #include "common/textmessages.h"
 #include "config/settings.h"
 #include "controls/suppliescontrol.h"
+#include "services/savedprofile.h"
+#include "services/transports/base64.h"
+
+#include <rapidjson/document.h>
+
+#include <memory>
 
 using namespace shelltest;
 
@@ -86,4 +92,51 @@ TEST_F(ShellTest, RestartingTheGameStartsTheProfileOverAndSummarisesIt)
     ASSERT_NE(getGameState(), nullptr);
     EXPECT_EQ(getGameState()->getInt("finish_missions_count", 0), 0);
     EXPECT_EQ(backupSummary(), "Missions: 0, Score: 0");
+}
+
+namespace
+{
+    // The saved profile of the current files, as the backup service would hand it back.
+    std::unique_ptr<zbk::cSavedProfile> backupOfCurrentFiles()
+    {
+        const zbk::sSavedProfileRecord record = zbk::cSavedProfile(profileBackupFiles(true)).serialize();
+        rapidjson::Document reply;
+        reply.SetObject();
+        const std::string data = zbk::base64Encode(record.data.data(), record.data.size());
+        reply.AddMember("profile_hash", rapidjson::Value(record.digest.c_str(), reply.GetAllocator()), reply.GetAllocator());
+        reply.AddMember("profile_data", rapidjson::Value(data.c_str(), reply.GetAllocator()), reply.GetAllocator());
+        return std::make_unique<zbk::cSavedProfile>(reply);
+    }
+}
+
+TEST_F(ShellTest, RestartingOnABackupReloadsTheBackedUpProgress)
+{
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    const std::vector<std::string> names = profileBackupFiles(false);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[1].find("_event_storage.xml"), std::string::npos);
+
+    getGameState()->setInt("finish_missions_count", 4);
+    getGameState()->setInt("world_0_mission_0_score", 120);
+    getGameState()->save();
+    const std::unique_ptr<zbk::cSavedProfile> backup = backupOfCurrentFiles();
+    ASSERT_TRUE(backup->isValid());
+    ASSERT_FALSE(backup->getFiles().empty());
+
+    getGameState()->setInt("finish_missions_count", 9);
+    getGameState()->save();
+    restartGame(backup.get());
+    ASSERT_NE(getGameState(), nullptr);
+    EXPECT_EQ(getGameState()->getInt("finish_missions_count", 0), 4);
+    EXPECT_EQ(getGameState()->getInt("world_0_mission_0_score", 0), 120);
+    EXPECT_TRUE(isProfileSavingEnabled());
+
+    // A block that is not this profile's changes nothing.
+    getGameState()->setInt("finish_missions_count", 6);
+    getGameState()->save();
+    rapidjson::Document broken;
+    broken.Parse(R"({"profile_hash":"00","profile_data":"AAAA"})");
+    const zbk::cSavedProfile refused(broken);
+    restartGame(&refused);
+    EXPECT_EQ(getGameState()->getInt("finish_missions_count", 0), 6);
 }
