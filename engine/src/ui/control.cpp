@@ -21,8 +21,10 @@ namespace Engine
         bool same(const DXColor& a, const DXColor& b) { return a == b; }
     }
 
-    cControl::cControl(cView* parent) : cView(parent), m_alphaTarget(&m_color.a)
+    cControl::cControl(cView* parent) : cView(parent)
     {
+        // The fade target is this control's own colour alpha; set here, once m_color exists.
+        m_alphaTarget = &m_color.a;
         m_alpha = 1.0f;
     }
 
@@ -30,7 +32,6 @@ namespace Engine
         : cView(other)
         , cState(other)
         , m_angle(other.m_angle)
-        , m_alphaTarget(&m_color.a)
         , m_position(other.m_position)
         , m_size(other.m_size)
         , m_tile(other.m_tile)
@@ -54,6 +55,7 @@ namespace Engine
         , m_aniblend(other.m_aniblend)
         , m_deep(other.m_deep)
     {
+        m_alphaTarget = &m_color.a;
     }
 
     cControl::~cControl()

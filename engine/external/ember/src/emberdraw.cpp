@@ -177,7 +177,6 @@ namespace EmberParticles
             {
                 // Rotation about the mesh axis, the instance's scale times the particle's, then the
                 // move to the centre; row vectors, translation in the last row.
-                CMatrix33 r;
                 const CVector3 k = p.meshAxis;
                 const CVector3 rows[3] = {rotateAbout(CVector3(1, 0, 0), k, p.meshAngle),
                                           rotateAbout(CVector3(0, 1, 0), k, p.meshAngle),
