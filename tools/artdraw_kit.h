@@ -86,4 +86,5 @@ namespace tools::art
     void drawParticle(const sPaint& p);
     void drawBackground(const sPaint& p);
     void drawHand(const sPaint& p);
+    void drawCard(const sPaint& p);
 }
