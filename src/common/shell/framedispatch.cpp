@@ -27,6 +27,7 @@
 #include "events/reminder.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
+#include "help/tutorialmanager.h"
 #include "platform/platform.h"
 #include "services/servicemanager.h"
 #include "shop/shoptabs.h"
@@ -313,8 +314,8 @@ void updateFrame(float dt)
         if (cToolTip* toolTip = getToolTip())
             toolTip->advance(dt);
         if (cGameState* state = getGameState())
-            if (state->getTutorialManager())
-                traceMissingPiece("updateFrame: the tutorial manager has no frame update yet");
+            if (cTutorialManager* tutorials = state->getTutorialManager())
+                tutorials->update(dt);
     }
     backPressed = false;
     advanceModeLoading();

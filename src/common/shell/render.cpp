@@ -1,6 +1,7 @@
 // renderFrame: what each mode draws and the overlays above it.
 #include "common/shell/render.h"
 
+#include "common/gamestate.h"
 #include "common/loader/resourceloader.h"
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
@@ -13,6 +14,7 @@
 #include "controls/tooltip.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/dialogsmanager.h"
+#include "help/tutorialmanager.h"
 
 namespace
 {
@@ -90,7 +92,10 @@ void renderFrame()
         if (appMode != kModeSplash)
             if (cNotification* notification = getNotification())
                 notification->draw();
-        traceMissingPiece("renderFrame: the tutorial manager and the add-stars dialog draw nothing yet");
+        if (cGameState* state = getGameState())
+            if (cTutorialManager* tutorials = state->getTutorialManager())
+                tutorials->draw();
+        traceMissingPiece("renderFrame: the add-stars dialog draws nothing yet");
         if (cToolTip* toolTip = getToolTip())
             toolTip->draw();
     }
