@@ -24,7 +24,7 @@ namespace
     constexpr int kPlayX = 480, kPlayY = 364;
     constexpr int kProfilesX = 480, kProfilesY = 454;
     // The first-profile form (520 x 340, origin (220, 150)).
-    constexpr int kOkX = 220 + 60 + 90, kOkY = 150 + 250 + 28;
+    constexpr int kOkX = 480, kOkY = 150 + 250 + 28;
     constexpr int kHardX = 220 + 290 + 20, kHardY = 150 + 150 + 20;
     // The resume question (480 x 288, origin (240, 176)).
     constexpr int kResumeX = 240 + 40 + 90, kDropX = 240 + 260 + 90, kQuestionY = 176 + 212 + 28;

@@ -140,9 +140,9 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     EXPECT_EQ(first.text().find("cMainMenu: the first-profile form closed"), std::string::npos) << first.text();
     xdotool({"type", "--delay", "100", "Alice"});
     std::this_thread::sleep_for(300ms);
-    // The form (520 x 340) is centred: hard at (290, 150), OK at (60, 250) inside it.
+    // The form (520 x 340) is centred: hard at (290, 150) inside it, OK in its middle.
     clickGame(first.box, 220 + 290 + 20, 150 + 150 + 20);
-    clickGame(first.box, 220 + 60 + 90, 150 + 250 + 28);
+    clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     const std::string folder = home + "/quillmarch/profiles/";
     const std::string profiles = readUserFile(folder + "profiles.xml");
