@@ -3,6 +3,7 @@
 // hard becomes the only profile, Play starts the first mission, SIGTERM ends the game with exit
 // 0, and the next start's Play asks for the selection screen.
 #include "../../../engine/engine/programrun.h"
+#include "gamewindow.h"
 #include "screenshot.h"
 
 #include "file/crypt.h"
@@ -23,37 +24,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-    struct sWindowBox
-    {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool found = false;
-    };
-
-    sWindowBox findGameWindow(const std::string& dir)
-    {
-        sWindowBox box;
-        const std::string out = dir + "/xwininfo.txt";
-        cChildProgram query({"xwininfo", "-name", "Quillmarch"}, {}, out);
-        if (query.waitFor(10s) != std::optional<int>(0))
-            return box;
-        const std::string text = qmtest::readFile(out);
-        if (text.find("Map State: IsViewable") == std::string::npos)
-            return box;
-        std::smatch match;
-        auto number = [&](const char* pattern, int& out) {
-            if (std::regex_search(text, match, std::regex(pattern)))
-                out = std::stoi(match[1].str());
-        };
-        number("Absolute upper-left X: +(-?[0-9]+)", box.x);
-        number("Absolute upper-left Y: +(-?[0-9]+)", box.y);
-        number("Width: ([0-9]+)", box.width);
-        number("Height: ([0-9]+)", box.height);
-        box.found = box.width > 0 && box.height > 0;
-        return box;
-    }
+    using windowtest::findGameWindow;
+    using sWindowBox = windowtest::sGameWindow;
 
     void xdotool(const std::vector<std::string>& arguments)
     {
@@ -99,7 +71,7 @@ namespace
             std::map<std::string, std::optional<std::string>>{{"XDG_RUNTIME_DIR", run.dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}},
             run.trace);
         ASSERT_TRUE(run.game->started());
-        ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.found; }, 60s)) << run.text();
+        ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.id != 0; }, 60s)) << run.text();
         // Clicks hurry the splash pictures on until the menu's mode loads.
         for (int attempt = 0; attempt < 20 && run.text().find(" --- Precaching resources for mode: 1") == std::string::npos; ++attempt)
         {
