@@ -43,9 +43,13 @@ list(APPEND QM_COMMON_SOURCES
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 # The table through which the battle registers the makers of its self-driven hints.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
+# The score server's client (nothing in the game creates it yet).
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/serverscore.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
+# The game state keeps the online login's user id: it reaches the services library's login client.
+target_link_libraries(qm_common PUBLIC qm_services)
 qm_warnings(qm_common)
 
 # Events without drawing: the message-centre event records and their store (the notices complete

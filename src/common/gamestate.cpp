@@ -94,6 +94,7 @@ cGameState::cGameState()
 
 cGameState::~cGameState()
 {
+    unsubscribeLoginClient();
     if (s_gameState == this)
         s_gameState = nullptr;
     m_defectiveProfileDialog.reset();

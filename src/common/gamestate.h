@@ -18,6 +18,11 @@ namespace Engine
     class cProfile;
 }
 
+namespace zbk
+{
+    struct sUserInfo;
+}
+
 class cBotsStore;
 class cCommandersStore;
 class cFriendInfo;
@@ -64,6 +69,11 @@ public:
     void save();
     // The starting values of a new profile (nothing is saved).
     void initNewProfile();
+    // Adds the handlers of the online login's user id and user record to the service manager's
+    // login client (once, however often called); nothing without either. Both keep the user id
+    // as "login_client_user_id" and save, as does this call when the client already knows a
+    // user id the profile does not hold. The destructor removes them.
+    void subscribeLoginClient();
     // Starts the current player over with a new profile of the same name, and saves it.
     void resetProfile();
     // The profile's hooks: a profile is being created, or its file and backup are damaged.
@@ -255,6 +265,11 @@ private:
     // The friends-in-game store's handlers: a removed friend's commander leaves the hero towers.
     static void onFriendRemovedFromSlots(const cFriendInfo& info, void* context);
     static void onFriendRemovedFromCollection(const cFriendInfo& info, void* context);
+    // The login client's handlers, and their removal from whichever login client now exists.
+    void onLoginUserId(const int& userId, const std::string& sessionKey);
+    void onLoginUserInfo(const zbk::sUserInfo& record);
+    void keepLoginUserId(int userId);
+    void unsubscribeLoginClient();
 
     bool m_loaded = false;
     int m_complexity = 0;

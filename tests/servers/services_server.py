@@ -6,7 +6,7 @@ Binds 127.0.0.1 on port 0 like http_server.py (same arguments, same first line
 serves the same back end; the clients only ever use the https one.
 
 GET /services.xml: the services document, naming this server's https port for every service.
-Service paths (under /login, /tournament, /backup, /mobile, /billing + the slug):
+Service paths (under /login, /tournament, /backup, /billing + the slug; /mobile/ without it):
   <login>/get_server_time: {"utc_time": ..., "tz_offset": 0}
   <login>/register/simple (device_id, platform): a new user: {"user_id", "session_key"}
   <login>/login/simple (user_id, device_id, platform): {"session_key"}, or errorCode 1003 for
@@ -19,6 +19,18 @@ Service paths (under /login, /tournament, /backup, /mobile, /billing + the slug)
   <backup>/list_profiles (app_id): [{"human_name", "updated", "created", "profile_id", "score"}]
   <backup>/get_profile (app_id, profile_id): {"profile_hash", "profile_data" (Base64)}, or
       errorCode 1004 for an unknown profile
+  <tournament>: the tournament client's paths (/score_read, /score_update, /tournament,
+      /profile_read, /profile_update, /get_rating_page, /get_user_rating, GET and POST /level)
+      and the party tournament's (/get_tournament_settings, /get_tournament_info,
+      /get_full_tournament_info, /update_score, /take_reward) over one in-memory tournament;
+      their shapes are in services_games.py
+  /mobile/login_player (device_id, language, location, name, password, photo_url, platform,
+      social_network, suid, user_ip): signed with --mobile-secret instead of the signing key; the
+      password must be the URL-safe Base64 HMAC-SHA1 of the suid under the secret (else
+      errorCode 102): {"uid", "sid", "urls": {"leaderboardService", "friendsService"}} (a suid
+      keeps its uid); any other /mobile/ path needs that "sid" and "uid": {"uid"}, else 106
+  /score/result, /score/scores, /score/tournament: the score server's three reply shapes
+      ({"rs"}, [{"score", "user_id"}], {"tournament_id", "seconds_to_finish"}); never signed
   anything else: {} (the request is still logged and judged)
 Each request's "sig" is checked against --signing-key (a wrong or missing one while a key is
 set answers errorCode 101); a "sid" the server did not hand out answers errorCode 106, except
@@ -32,7 +44,9 @@ Test paths (never logged):
           "status" (default 200), "body" (text, default ""), "delay" (seconds before answering),
           "stall" (true: a few bytes, then silence);
       {"clear": true} forgets the log, the queued answers, the users, the profiles and the sessions;
-      {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all.
+      {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all
+          (also the mobile ones);
+      {"party_reward": T, "user_id": N} gives the user a party-tournament reward to take.
 """
 import base64
 import hashlib
@@ -50,10 +64,15 @@ from email.parser import BytesParser
 # Imported from the source tree, which must stay free of compiled files.
 sys.dont_write_bytecode = True
 from http_server import argument_parser, serve  # noqa: E402
+import services_games  # noqa: E402
 
 SLUG = "/quillmarch"
 SERVICES = {"loginService": "/login", "tournamentService": "/tournament", "backupService": "/backup",
-            "mobileService": "/mobile", "billingService": "/billing"}
+            "billingService": "/billing"}
+# The mobile service's address is used as it stands, its paths appended without a separator.
+MOBILE = "/mobile/"
+# The application secret the mobile-service client holds by default.
+MOBILE_SECRET = "YkONfy2nqs5ISxSCcyHBzsTKWwkDMPurpQknx4eg"
 # Parts the clients send as bytes; the signature leaves them out.
 BINARY_PARAMS = {"profile_data"}
 STALL_SECONDS = 60
@@ -65,12 +84,15 @@ WRONG_HASH = 1005
 SESSION_SECONDS = 3600
 LOGIN = SERVICES["loginService"] + SLUG
 BACKUP = SERVICES["backupService"] + SLUG
+TOURNAMENT = SERVICES["tournamentService"] + SLUG
 
 
 class State:
-    def __init__(self, signing_key):
+    def __init__(self, signing_key, mobile_secret):
         self.lock = threading.Lock()
         self.signing_key = signing_key
+        self.mobile_secret = mobile_secret
+        self.games = services_games.Games()
         self.https_port = 0
         self.log = []
         self.scripts = {}
@@ -81,8 +103,18 @@ class State:
     def new_session(self, user_id):
         # Called with the lock held.
         sid = "s%d-%s" % (user_id, os.urandom(6).hex())
-        self.sessions[sid] = time.monotonic() + SESSION_SECONDS
+        self.sessions[sid] = (time.monotonic() + SESSION_SECONDS, user_id)
         return sid
+
+    def session_user(self, sids):
+        """The user of the request's sessions (0 without any); None when one is unknown."""
+        now = time.monotonic()
+        user_id = 0
+        for sid in sids:
+            expiry, user_id = self.sessions.get(sid, (0, 0))
+            if expiry <= now:
+                return None
+        return user_id
 
     def next_answer(self, path):
         with self.lock:
@@ -139,7 +171,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.control(body)
 
         params = self.params_of(query, body)
-        verdict = self.judge(params)
+        unsigned = path in services_games.SCORE_ROUTES
+        key = self.state.mobile_secret if path.startswith(MOBILE) else self.state.signing_key
+        verdict = "missing" if unsigned else self.judge(params, key)
         with self.state.lock:
             self.state.log.append({
                 "method": self.command, "path": path, "sig": verdict,
@@ -150,19 +184,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.scripted(scripted)
         if path == "/services.xml":
             return self.reply(200, self.document(), "text/xml")
-        if self.state.signing_key and verdict != "ok":
-            return self.error(WRONG_SIGNATURE, "wrong signature")
         fields = {name: value.decode("utf-8", "replace") for name, value in params}
+        if unsigned:
+            with self.state.lock:
+                return self.answer(services_games.SCORE_ROUTES[path](self.state.games, fields, params, 0))
+        if key and verdict != "ok":
+            return self.error(WRONG_SIGNATURE, "wrong signature")
+        if path.startswith(MOBILE):
+            return self.mobile(path, fields, params)
         if path == LOGIN + "/register/simple":
             return self.answer(self.register(fields))
         if path == LOGIN + "/login/simple":
             return self.answer(self.login(fields))
         sids = [value.decode("latin-1") for name, value in params if name == "sid"]
         with self.state.lock:
-            now = time.monotonic()
-            known = all(self.state.sessions.get(sid, 0) > now for sid in sids)
-        if not known:
+            user_id = self.state.session_user(sids)
+        if user_id is None:
             return self.error(UNKNOWN_SESSION, "session expired")
+        route = services_games.TOURNAMENT_ROUTES.get((self.command, path[len(TOURNAMENT):]))
+        if path.startswith(TOURNAMENT + "/") and route:
+            with self.state.lock:
+                return self.answer(route(self.state.games, fields, params, user_id))
         if path == LOGIN + "/get_server_time":
             return self.answer({"utc_time": time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime()), "tz_offset": 0})
         if path == LOGIN + "/bind_social_network":
@@ -177,6 +219,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == BACKUP + "/get_profile":
             return self.answer(self.get_profile(fields))
         return self.reply(200, b"{}")
+
+    def mobile(self, path, fields, params):
+        with self.state.lock:
+            if path == MOBILE + "login_player":
+                base = "https://127.0.0.1:%d%s" % (self.state.https_port, MOBILE)
+                return self.answer(services_games.mobile_login(
+                    self.state.games, fields, params, self.state.mobile_secret.encode(), base))
+            return self.answer(services_games.mobile_request(self.state.games, fields, params, 0))
 
     def register(self, fields):
         with self.state.lock:
@@ -234,17 +284,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def answer(self, document):
         self.reply(200, json.dumps(document).encode())
 
-    def judge(self, params):
+    def judge(self, params, key):
         sigs = [value for name, value in params if name == "sig"]
         if not sigs:
             return "missing"
-        if len(sigs) == 1 and hmac.compare_digest(sigs[0], signature_of(params, self.state.signing_key.encode())):
+        if len(sigs) == 1 and hmac.compare_digest(sigs[0], signature_of(params, key.encode())):
             return "ok"
         return "bad"
 
     def document(self):
         base = "https://127.0.0.1:%d" % self.state.https_port
         values = "".join("<%s>%s%s</%s>" % (name, base, prefix, name) for name, prefix in SERVICES.items())
+        values += "<mobileService>%s%s</mobileService>" % (base, MOBILE)
         return ("<Services>%s<applicationSlug>%s</applicationSlug><sessionKeyLifeTime>3600</sessionKeyLifeTime>"
                 "<billingServiceRepeatTime>60</billingServiceRepeatTime></Services>" % (values, SLUG)).encode()
 
@@ -260,12 +311,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.state.sessions.clear()
                 self.state.users.clear()
                 self.state.profiles.clear()
+                self.state.games.clear()
             if "path" in order:
                 self.state.scripts.setdefault(order["path"], []).extend(order.get("answers", []))
             if "session" in order:
-                self.state.sessions[order["session"]] = time.monotonic() + SESSION_SECONDS
+                self.state.sessions[order["session"]] = (time.monotonic() + SESSION_SECONDS,
+                                                         int(order.get("user_id", 0)))
             if order.get("expire_sessions"):
                 self.state.sessions.clear()
+                self.state.games.mobile_sessions.clear()
+            if "party_reward" in order:
+                self.state.games.party_rewards.setdefault(int(order.get("user_id", 0)), []).append(
+                    order["party_reward"])
         return self.reply(200, b"{}")
 
     def scripted(self, answer):
@@ -293,9 +350,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     parser = argument_parser()
     parser.add_argument("--signing-key", default="test-signing-key")
+    parser.add_argument("--mobile-secret", default=MOBILE_SECRET)
     args = parser.parse_args()
 
-    Handler.state = State(args.signing_key)
+    Handler.state = State(args.signing_key, args.mobile_secret)
     serve(args, Handler, lambda ports: setattr(Handler.state, "https_port", ports[1]))
 
 

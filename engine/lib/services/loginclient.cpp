@@ -1,19 +1,233 @@
-// The login client's configuration.
+// The login client's requests, replies, errors and reconnects.
 #include "services/loginclient.h"
+
+#include "config/settings.h"
+#include "convert.h"
+#include "debug.h"
+#include "platform/netpresence.h"
+#include "services/jsonmembers.h"
+#include "services/service.h"
 
 namespace zbk
 {
+    namespace
+    {
+        float g_reconnectCountdown = 1.0f;
+
+        // Network types a binding reply may name in "social_accounts".
+        constexpr int kFirstNetwork = 1;
+        constexpr int kLastNetwork = 5;
+    }
+
+    float& loginReconnectCountdown()
+    {
+        return g_reconnectCountdown;
+    }
+
+    cLoginClient::~cLoginClient() = default;
+
     void cLoginClient::configure(const ServiceValues& values)
     {
+        m_ready = true;
+        m_loggedIn = 0;
         m_loginUrl = serviceUrl(values, "loginService", "/login/simple");
         m_registrationUrl = serviceUrl(values, "loginService", "/register/simple");
         m_bindingUrl = serviceUrl(values, "loginService", "/bind_social_network");
-        m_ready = true;
+        connect();
     }
 
     void cLoginClient::reset()
     {
         m_ready = false;
+        m_loggedIn = 0;
+        // Its running requests are dropped with it.
+        m_connecting = false;
+    }
+
+    void cLoginClient::update(float elapsedSeconds)
+    {
+        if (!m_sessionKey.empty() || !Engine::platform::isNetworkPresent())
+            return;
+        g_reconnectCountdown -= elapsedSeconds;
+        if (g_reconnectCountdown < 0.0f)
+        {
+            g_reconnectCountdown = kReconnectSeconds;
+            connect();
+        }
+    }
+
+    void cLoginClient::connect()
+    {
+        // A second login while the first is on its way would register a second user when the
+        // first answer is only slow; the transport's time-out ends every request.
+        if (m_connecting || m_loginUrl.empty() || m_registrationUrl.empty())
+            return;
+        if (m_userId != 0)
+            login(m_userId, m_deviceId, m_platform);
+        else
+            registration(m_deviceId, m_platform);
+    }
+
+    bool cLoginClient::send(const std::string& url, int type, transports::RequestParams params)
+    {
+        if (!m_service)
+            return false;
+        const bool sent = m_service->post(url, type, &cLoginClient::responseRecieved, this, std::move(params));
+        if (sent && type != kRequestBinding)
+            m_connecting = true;
+        return sent;
+    }
+
+    bool cLoginClient::login(int userId, const std::string& deviceId, int platform)
+    {
+        if (!m_service)
+            return false;
+        Engine::debugLog("cLoginClient::login user_id %d device_id %s url %s", userId, deviceId.c_str(),
+                         m_loginUrl.c_str());
+        transports::RequestParams params;
+        transports::addTextParam(params, "user_id", intToString(userId));
+        transports::addTextParam(params, "device_id", deviceId);
+        transports::addTextParam(params, "platform", intToString(platform));
+        return send(m_loginUrl, kRequestLogin, std::move(params));
+    }
+
+    bool cLoginClient::registration(const std::string& deviceId, int platform)
+    {
+        if (!m_service)
+            return false;
+        Engine::debugLog("cLoginClient::registration device_id %s url %s", deviceId.c_str(),
+                         m_registrationUrl.c_str());
+        transports::RequestParams params;
+        transports::addTextParam(params, "device_id", deviceId);
+        transports::addTextParam(params, "platform", intToString(platform));
+        return send(m_registrationUrl, kRequestRegistration, std::move(params));
+    }
+
+    bool cLoginClient::bindSocialNetwork(int networkType, const std::string& networkUserId)
+    {
+        if (!m_ready || m_userId == 0 || m_sessionKey.empty())
+        {
+            onError(kRequestBinding, -1, "User not logged");
+            return false;
+        }
+        transports::RequestParams params;
+        transports::addTextParam(params, "user_id", intToString(m_userId));
+        transports::addTextParam(params, "network_type", intToString(networkType));
+        transports::addTextParam(params, "network_user_id", networkUserId);
+        return send(m_bindingUrl, kRequestBinding, std::move(params));
+    }
+
+    void cLoginClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)
+    {
+        auto* client = static_cast<cLoginClient*>(context);
+        if (!client || !request || !body)
+            return;
+        const int type = request->m_type;
+        if (type != kRequestBinding)
+            client->m_connecting = false;
+        // The body may hold a session key: only its length is traced.
+        Engine::debugLog("cLoginClient::responseRecieved type %d, %zu bytes", type, body->size());
+        rapidjson::Document document;
+        if (body->empty() || !transports::parseJsonReply(*body, document))
+        {
+            Engine::debugLog("error");
+            client->onError(type, 0, "Unknown error");
+            return;
+        }
+        int code = 0;
+        std::string message;
+        if (json::readError(document, code, message))
+            client->onError(type, code, message);
+        else
+            client->onResponse(type, document);
+    }
+
+    void cLoginClient::onResponse(int type, const rapidjson::Document& document)
+    {
+        std::string sessionKey;
+        if (type == kRequestLogin)
+        {
+            if (json::readString(document, "session_key", sessionKey))
+            {
+                m_loggedIn = 1;
+                m_sessionKey = sessionKey;
+                m_sessionKeyListeners.invoke(m_sessionKey);
+            }
+        }
+        else if (type == kRequestRegistration)
+        {
+            int userId = 0;
+            if (json::readString(document, "session_key", sessionKey) && json::readInt(document, "user_id", userId))
+            {
+                m_loggedIn = 1;
+                m_sessionKey = sessionKey;
+                m_userId = userId;
+                // Copies: a listener may start a request that changes the members.
+                const std::string key = m_sessionKey;
+                m_userIdListeners.invoke(userId, key);
+                m_sessionKeyListeners.invoke(key);
+            }
+        }
+        else if (type == kRequestBinding)
+        {
+            readBinding(document);
+        }
+        if (Engine::iSettings* settings = Engine::iSettings::getInstance())
+            settings->setInt("zbk", "user_id", m_userId);
+    }
+
+    void cLoginClient::readBinding(const rapidjson::Document& document)
+    {
+        if (const rapidjson::Value* entries = json::findMember(document, "user_info"); entries && entries->IsArray())
+        {
+            m_userInfo.user_info.clear();
+            for (const rapidjson::Value& element : entries->GetArray())
+            {
+                sUserInfoEntry entry;
+                // An element that is not an object gives an entry of defaults.
+                json::readString(element, "lang", entry.lang);
+                json::readInt(element, "utc_offset", entry.utc_offset);
+                m_userInfo.user_info.push_back(entry);
+            }
+        }
+        json::readInt(document, "user_id", m_userInfo.user_id);
+        if (const rapidjson::Value* accounts = json::findMember(document, "social_accounts");
+            accounts && accounts->IsObject())
+        {
+            m_userInfo.social_accounts.clear();
+            for (int network = kFirstNetwork; network <= kLastNetwork; ++network)
+            {
+                std::string account;
+                if (json::readString(*accounts, intToString(network).c_str(), account))
+                    m_userInfo.social_accounts[network] = account;
+            }
+        }
+        const sUserInfo record = m_userInfo;
+        m_userInfoListeners.invoke(record);
+        if (record.user_id > 0 && record.user_id != m_userId)
+        {
+            m_userId = record.user_id;
+            m_userIdListeners.invoke(m_userId, std::string());
+            // A new user: its own session.
+            connect();
+        }
+    }
+
+    void cLoginClient::onError(int type, int code, const std::string& message)
+    {
+        Engine::debugLog("LoginService error: %d (%s), type: %d", code, message.c_str(), type);
         m_sessionKey.clear();
+        if (code == 1003)
+        {
+            m_userId = 0;
+            connect();
+            return;
+        }
+        if (code == 1005)
+        {
+            connect();
+            return;
+        }
+        reportError(type, code, message);
     }
 }

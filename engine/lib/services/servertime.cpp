@@ -1,10 +1,9 @@
 // The server-time request and its reply.
 #include "services/servertime.h"
 
+#include "services/jsonmembers.h"
 #include "services/service.h"
 #include "services/transports/servicenames.h"
-
-#include <rapidjson/document.h>
 
 namespace zbk
 {
@@ -39,15 +38,8 @@ namespace zbk
     {
         sServerTime time;
         // A member of another type counts as absent.
-        if (document.IsObject())
-        {
-            const auto utc = document.FindMember("utc_time");
-            if (utc != document.MemberEnd() && utc->value.IsString())
-                time.utc_time.assign(utc->value.GetString(), utc->value.GetStringLength());
-            const auto offset = document.FindMember("tz_offset");
-            if (offset != document.MemberEnd() && offset->value.IsInt())
-                time.tz_offset = offset->value.GetInt();
-        }
+        json::readString(document, "utc_time", time.utc_time);
+        json::readInt(document, "tz_offset", time.tz_offset);
         m_timeListeners.invoke(time);
     }
 }

@@ -31,11 +31,14 @@ namespace zbk
     void iServiceClient::reportError(int type, int code, const std::string& message)
     {
         if (code >= 106 && code <= 108)
-        {
-            if (cServiceManager* manager = getServiceManager())
-                if (auto* login = dynamic_cast<cLoginClient*>(manager->getClient(names::kLogin)))
-                    login->connect();
-        }
+            reconnectLogin();
         m_errorListeners.invoke(type, code, message);
+    }
+
+    void iServiceClient::reconnectLogin()
+    {
+        if (cServiceManager* manager = getServiceManager())
+            if (auto* login = dynamic_cast<cLoginClient*>(manager->getClient(names::kLogin)))
+                login->connect();
     }
 }

@@ -3,7 +3,10 @@
 
 #include "platform/platform.h"
 #include "services/loginclient.h"
+#include "services/mobileserviceclient.h"
+#include "services/partytournamentclient.h"
 #include "services/servertime.h"
+#include "services/tournamentclient.h"
 #include "services/transports/servicenames.h"
 #include "services/transports/sha1signer.h"
 
@@ -52,10 +55,15 @@ namespace zbk
             login->setDeviceId(Engine::platform::getDeviceId());
             manager->registerClient(names::kLogin, login);
         }
-        // The profile backup, tournament, party-tournament and mobile-service clients join here
-        // as they are built.
+        // The profile backup client joins here when it is built.
+        if (flags & kServiceTournament)
+            manager->registerClient(names::kTournament, new cTournamentClient());
+        if (flags & kServicePartyTournament)
+            manager->registerClient(names::kPartyTournament, new cPartyTournamentClient());
         if (flags & kServiceServerTime)
             manager->registerClient(names::kServerTime, new cServerTime());
+        if (flags & kServiceMobile)
+            manager->registerClient(names::kMobileService, new cMobileServiceClient());
         manager->downloadServices(servicesUrl);
     }
 

@@ -47,6 +47,12 @@ namespace zbk
     // services document. userId points at the player's known user id (0 for none) or is null.
     void createServiceManager(const std::string& signingKey, const std::string& servicesUrl, int flags,
                               const int* userId, int platform);
+    // The settings section of the library's start and of the user id the login client keeps.
+    inline constexpr const char* kSettingsSection = "zbk";
+    // Starts the library when "zbk"/"services_url" is set, with "signing_key" (default none),
+    // "services_flags" (default 0x3E; the billing bit 0x01 never counts), the kept "user_id"
+    // (default 0) and "platform" (default 4). False, with nothing started, without an address.
+    bool createServiceManagerFromSettings();
     // Steps the manager by the frame time; nothing without one.
     void updateServiceManager(float elapsedSeconds);
     // Deletes the manager; nothing without one.

@@ -287,4 +287,6 @@ void onReloadProfile()
     if (cEventsStore* events = getEventsStore())
         events->load();
     setProfileSavingEnabled(saving);
+    // The reloaded profile keeps the online login's user id as the old one did.
+    state->subscribeLoginClient();
 }

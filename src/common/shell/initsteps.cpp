@@ -26,6 +26,7 @@
 #include "logic/achievements.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
+#include "services/servicemanager.h"
 #include "xml/xml.h"
 
 namespace
@@ -38,11 +39,12 @@ namespace
 
     int s_step = 0;
 
-    // The online-services library starts here once its settings are wired in; until then the
-    // game sends no request.
+    // The online-services library starts when the settings name a services address ("zbk"/
+    // "services_url"); without one the game sends no request. Nothing of it is traced.
     void startOnlineServices()
     {
-        Engine::debugLog("(II) initGameStep: the online services are not started (no services settings wired yet)");
+        if (!zbk::createServiceManagerFromSettings())
+            Engine::debugLog("(II) initGameStep: no services address: the online services are not started");
     }
 
     // The stored progress of "MercenariesComander" was counted in steps of 20 out of 60 before
@@ -81,6 +83,8 @@ namespace
         const char* name = "MercenariesComander";
         state->setInt(name, migrateMercenariesProgress(state->getInt(name, 0)));
         state->save();
+        // The user id the online login learns goes into this profile.
+        state->subscribeLoginClient();
     }
 
     // A seasonal manager is made only from a document with a "survival_selector".

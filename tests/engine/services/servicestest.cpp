@@ -98,10 +98,15 @@ namespace servicestest
 
     std::vector<sLogged> cServicesTest::serverLog()
     {
+        return fetchServerLog(httpsUrl("/log"));
+    }
+
+    std::vector<sLogged> fetchServerLog(const std::string& logUrl)
+    {
         std::vector<sLogged> out;
         std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
         nettest::sCompletion done;
-        EXPECT_TRUE(transport->download(httpsUrl("/log").c_str(), 0, nettest::keep(done), 0));
+        EXPECT_TRUE(transport->download(logUrl.c_str(), 0, nettest::keep(done), 0));
         EXPECT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
         rapidjson::Document log;
         if (!Engine::parseJsonResponse(done.result, done.bytes, log) || !log.HasMember("requests"))
@@ -126,6 +131,25 @@ namespace servicestest
             out.push_back(std::move(entry));
         }
         return out;
+    }
+
+    std::vector<std::string> cServicesTest::loggedSignatures()
+    {
+        std::vector<std::string> sigs;
+        for (const sLogged& entry : serverLog())
+            if (entry.value("sig") != "<absent>")
+                sigs.push_back(entry.value("sig"));
+        EXPECT_FALSE(sigs.empty());
+        return sigs;
+    }
+
+    void cServicesTest::expectNoneIn(const std::string& trace, const std::vector<std::string>& secrets)
+    {
+        for (const std::string& secret : secrets)
+        {
+            EXPECT_FALSE(secret.empty());
+            EXPECT_EQ(trace.find(secret), std::string::npos) << secret << " in " << trace;
+        }
     }
 
     bool cServicesTest::pumpService(zbk::iService& service, const std::function<bool()>& done,

@@ -47,6 +47,9 @@ namespace servicestest
     // A response callback that records into the sReply given as context.
     void recordReply(zbk::transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context);
 
+    // The requests a services server has seen since its last clear, from its log address.
+    std::vector<sLogged> fetchServerLog(const std::string& logUrl);
+
     // Updates until done() holds, with a little real time between updates for the transfers;
     // false when it took longer than the bound.
     bool pumpUntil(const std::function<void()>& update, const std::function<bool()>& done,
@@ -74,6 +77,10 @@ namespace servicestest
         void script(const std::string& path, const std::string& answers);
         // The requests the server has seen since the last clear.
         std::vector<sLogged> serverLog();
+        // Every "sig" the server has seen since the last clear (at least one is expected).
+        std::vector<std::string> loggedSignatures();
+        // Fails the test for every text found in the trace.
+        static void expectNoneIn(const std::string& trace, const std::vector<std::string>& secrets);
 
         bool pumpService(zbk::iService& service, const std::function<bool()>& done,
                          std::chrono::milliseconds bound = std::chrono::seconds(20));

@@ -78,12 +78,16 @@ TEST_F(ServiceManager, FlagWordChoosesTheClients)
         int flags;
         std::vector<std::string> present;
     };
-    // Only the login and server-time clients exist so far.
+    // The profile backup client does not exist yet.
     const std::vector<sCase> cases = {
         {0, {}},
         {0x10, {zbk::names::kLogin, zbk::names::kServerTime}},
         {0x02, {zbk::names::kLogin}},
-        {0x3E, {zbk::names::kLogin, zbk::names::kServerTime}},
+        {0x20, {zbk::names::kLogin, zbk::names::kMobileService}},
+        {0x04, {zbk::names::kLogin, zbk::names::kTournament}},
+        {0x08, {zbk::names::kLogin, zbk::names::kPartyTournament}},
+        {0x3E, {zbk::names::kLogin, zbk::names::kServerTime, zbk::names::kMobileService, zbk::names::kTournament,
+                zbk::names::kPartyTournament}},
     };
     for (const sCase& c : cases)
     {
@@ -93,7 +97,9 @@ TEST_F(ServiceManager, FlagWordChoosesTheClients)
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(zbk::hasNoServiceManager(), 0);
         EXPECT_TRUE(manager->hasSigner());
-        for (const char* name : {zbk::names::kLogin, zbk::names::kServerTime, zbk::names::kTournament})
+        for (const char* name :
+             {zbk::names::kLogin, zbk::names::kServerTime, zbk::names::kMobileService, zbk::names::kTournament,
+              zbk::names::kPartyTournament})
         {
             const bool expected = std::find(c.present.begin(), c.present.end(), name) != c.present.end();
             EXPECT_EQ(manager->getClient(name) != nullptr, expected) << c.flags << " " << name;
@@ -134,11 +140,15 @@ TEST_F(ServiceManager, SecondStartAndHolderOperations)
 
 TEST_F(ServiceManager, ServerTimeThroughTheLibraryIsSignedAndRead)
 {
+    // The registration brings no session key.
+    script("/login/quillmarch/register/simple", R"([{"body": "{}"}])");
     cServiceManager& manager = start(0x10);
     auto* time = dynamic_cast<zbk::cServerTime*>(manager.getConfiguredClient(zbk::names::kServerTime));
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->getUrl(), httpsUrl("/login/quillmarch/get_server_time"));
-    ASSERT_NE(manager.getConfiguredClient(zbk::names::kLogin), nullptr);
+    auto* login = dynamic_cast<zbk::cLoginClient*>(manager.getConfiguredClient(zbk::names::kLogin));
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(pumpService(manager, [login] { return !login->isConnecting(); }));
     time->getTimeListeners().add(zbq::delegates::newDelegate(this, &ServiceManager::noticeTime));
 
     // Two requests, two independent replies.
@@ -149,18 +159,18 @@ TEST_F(ServiceManager, ServerTimeThroughTheLibraryIsSignedAndRead)
     EXPECT_EQ(m_times[0].tz_offset, 0);
 
     const std::vector<sLogged> log = serverLog();
-    ASSERT_EQ(log.size(), 3u);
-    // No session key yet: "sig" and no "sid"; the server accepts the signature.
-    EXPECT_EQ(log[1].names(), std::vector<std::string>{"sig"});
-    EXPECT_EQ(log[1].sig, "ok");
+    ASSERT_EQ(log.size(), 4u);
+    // No session key: "sig" and no "sid"; the server accepts the signature.
+    EXPECT_EQ(log[2].names(), std::vector<std::string>{"sig"});
     EXPECT_EQ(log[2].sig, "ok");
+    EXPECT_EQ(log[3].sig, "ok");
 
     // Without a signer the request carries nothing and the server refuses it.
     manager.clearSigningKey();
     EXPECT_FALSE(manager.hasSigner());
     ASSERT_TRUE(time->requestServerTime());
-    ASSERT_TRUE(pumpService(manager, [this] { return serverLog().size() >= 4; }));
-    EXPECT_EQ(serverLog()[3].sig, "missing");
+    ASSERT_TRUE(pumpService(manager, [this] { return serverLog().size() >= 5; }));
+    EXPECT_EQ(serverLog()[4].sig, "missing");
 }
 
 TEST_F(ServiceManager, SignatureCoversEveryTextParameter)
@@ -276,7 +286,6 @@ TEST_F(ServiceManager, TraceHoldsNoSecrets)
         cServiceManager& manager = start(0x10);
         zbk::transports::RequestParams params;
         zbk::transports::addTextParam(params, "sid", "secret-session-id");
-        std::vector<std::string> sigs;
         sReply replies;
         script("/login/quillmarch/broken", R"([{"body": "{broken"}, {"status": 500, "body": "x"}])");
         ASSERT_TRUE(manager.get(httpsUrl("/login/quillmarch/broken"), 1, recordReply, &replies, params));
@@ -289,18 +298,12 @@ TEST_F(ServiceManager, TraceHoldsNoSecrets)
         request.m_body.assign({'{', 'x'});
         zbk::cServerTime time;
         zbk::cServerTime::responseRecieved(&request, &request.m_body, &time);
-        for (const sLogged& entry : serverLog())
-            if (entry.value("sig") != "<absent>")
-                sigs.push_back(entry.value("sig"));
+        const std::vector<std::string> sigs = loggedSignatures();
         zbk::destroyServiceManager();
         const std::string trace = testing::internal::GetCapturedStderr();
         EXPECT_NE(trace.find("JSON parse error"), std::string::npos) << trace;
-        EXPECT_EQ(trace.find(kSigningKey), std::string::npos) << trace;
-        EXPECT_EQ(trace.find("secret-session-id"), std::string::npos) << trace;
-        EXPECT_EQ(trace.find("sig="), std::string::npos) << trace;
-        ASSERT_FALSE(sigs.empty());
-        for (const std::string& sig : sigs)
-            EXPECT_EQ(trace.find(sig), std::string::npos) << trace;
+        expectNoneIn(trace, {kSigningKey, "secret-session-id", "sig="});
+        expectNoneIn(trace, sigs);
     }
 }
 
@@ -403,4 +406,36 @@ TEST_F(ServiceManager, ServerKeepsProfilesByHash)
     EXPECT_EQ(zbk::base64Decode(nettest::stringOf(document, "profile_data")), data);
     for (const sLogged& entry : serverLog())
         EXPECT_EQ(entry.sig, entry.path == "/services.xml" ? "missing" : "ok") << entry.path;
+}
+
+// The program's start: nothing without an address; else the settings' key, flags (never the
+// billing bit), kept user id and platform, and the document asked for at once.
+TEST_F(ServiceManager, StartsFromTheSettings)
+{
+    EXPECT_FALSE(zbk::createServiceManagerFromSettings());
+    m_settings->setString("zbk", "services_url", "");
+    EXPECT_FALSE(zbk::createServiceManagerFromSettings());
+    EXPECT_EQ(getServiceManager(), nullptr);
+
+    m_settings->setString("zbk", "services_url", documentUrl());
+    m_settings->setInt("zbk", "services_flags", 0x01);
+    ASSERT_TRUE(zbk::createServiceManagerFromSettings());
+    EXPECT_EQ(getServiceManager()->getClient(zbk::names::kLogin), nullptr);
+    EXPECT_FALSE(getServiceManager()->hasSigner());
+
+    m_settings->setString("zbk", "services_flags", "");
+    m_settings->setInt("zbk", "user_id", 5);
+    m_settings->setString("zbk", "signing_key", kSigningKey);
+    ASSERT_TRUE(zbk::createServiceManagerFromSettings());
+    cServiceManager* manager = getServiceManager();
+    EXPECT_TRUE(manager->hasSigner());
+    auto* login = dynamic_cast<zbk::cLoginClient*>(manager->getClient(zbk::names::kLogin));
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->getUserId(), 5);
+    EXPECT_EQ(login->getPlatform(), 4);
+    EXPECT_NE(manager->getClient(zbk::names::kServerTime), nullptr);
+    EXPECT_NE(manager->getClient(zbk::names::kMobileService), nullptr);
+    ASSERT_TRUE(pumpService(*manager, [login] { return login->isReady(); }));
+    // Configured from the document it asked for.
+    EXPECT_EQ(login->getLoginUrl(), httpsUrl("/login/quillmarch/login/simple"));
 }

@@ -1,0 +1,188 @@
+// The party-tournament client's requests and the reading of their replies.
+#include "services/partytournamentclient.h"
+
+#include "clock.h"
+#include "convert.h"
+#include "debug.h"
+#include "services/jsonmembers.h"
+#include "services/typedrequests.h"
+
+#include <algorithm>
+
+namespace zbk
+{
+    namespace
+    {
+        const char* const kPaths[] = {"/get_tournament_settings", "/get_tournament_info", "/get_full_tournament_info",
+                                      "/update_score", "/take_reward"};
+        constexpr int kRequestCount = 5;
+        // Network numbers a participant's "social_accounts" may name.
+        constexpr int kFirstNetwork = 1;
+        constexpr int kLastNetwork = 5;
+
+        // The elements of the member when it is an array, else none.
+        const rapidjson::Value* findArray(const rapidjson::Value& reply, const char* name)
+        {
+            const rapidjson::Value* member = json::findMember(reply, name);
+            return member && member->IsArray() ? member : nullptr;
+        }
+    }
+
+    std::string cPartyTournamentClient::sParticipant::findStringByKey(int key) const
+    {
+        const auto found = socialAccounts.find(key);
+        return found == socialAccounts.end() ? std::string() : found->second;
+    }
+
+    cPartyTournamentClient::~cPartyTournamentClient() = default;
+
+    void cPartyTournamentClient::configure(const ServiceValues& values)
+    {
+        m_ready = true;
+        m_urls = serviceUrls(values, "tournamentService", kPaths, kRequestCount);
+    }
+
+    void cPartyTournamentClient::send(int type, bool post, transports::RequestParams params)
+    {
+        sendTypedRequest(m_service, m_urls, type, post, &cPartyTournamentClient::responseRecieved, this,
+                         std::move(params), "cPartyTournamentClient");
+    }
+
+    void cPartyTournamentClient::requestTournamentInfo()
+    {
+        send(kRequestInfo, false, transports::RequestParams());
+    }
+
+    void cPartyTournamentClient::requestFullTournamentInfo(const std::string& tournamentId, const int& partyId)
+    {
+        transports::RequestParams params;
+        transports::addTextParam(params, "tournament_id", tournamentId);
+        transports::addTextParam(params, "party_id", intToString(partyId));
+        send(kRequestFullInfo, false, std::move(params));
+    }
+
+    void cPartyTournamentClient::updateScore(const std::string& tournamentId, const int& partyId, const int& score)
+    {
+        transports::RequestParams params;
+        transports::addTextParam(params, "tournament_id", tournamentId);
+        transports::addTextParam(params, "party_id", intToString(partyId));
+        transports::addTextParam(params, "score", intToString(score));
+        send(kRequestUpdateScore, true, std::move(params));
+    }
+
+    void cPartyTournamentClient::takeReward(const std::string& tournamentId, const int& partyId)
+    {
+        transports::RequestParams params;
+        transports::addTextParam(params, "tournament_id", tournamentId);
+        transports::addTextParam(params, "party_id", intToString(partyId));
+        send(kRequestTakeReward, true, std::move(params));
+    }
+
+    void cPartyTournamentClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)
+    {
+        receiveTypedReply<cPartyTournamentClient, &cPartyTournamentClient::onError, kRequestCount>(request, body, context);
+    }
+
+    void cPartyTournamentClient::onError(int type, int code, const std::string& message)
+    {
+        Engine::debugLog("TournamentClient error %d (%s), type: %d", code, message.c_str(), type);
+        reportError(type, code, message);
+    }
+
+    void cPartyTournamentClient::parseResponse(int type, const rapidjson::Value& reply)
+    {
+        switch (type)
+        {
+        case kRequestInfo:
+            readInfo(reply);
+            break;
+        case kRequestFullInfo:
+            readFullInfo(reply);
+            break;
+        case kRequestUpdateScore:
+        {
+            const rapidjson::Value* updated = json::findMember(reply, "is_updated");
+            const bool isUpdated = updated && updated->IsBool() && updated->GetBool();
+            int score = 0;
+            json::readInt(reply, "score", score);
+            m_scoreListeners.invoke(isUpdated, score);
+            break;
+        }
+        case kRequestTakeReward:
+            m_rewardListeners.invoke();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void cPartyTournamentClient::readInfo(const rapidjson::Value& reply)
+    {
+        int skipCounter = 0;
+        json::readInt(reply, "skip_counter", skipCounter);
+        sTournament current;
+        if (const rapidjson::Value* list = findArray(reply, "current_tournament_info");
+            list && !list->Empty() && (*list)[0].IsObject())
+        {
+            const rapidjson::Value& first = (*list)[0];
+            json::readInt(first, "rank", current.rank);
+            json::readString(first, "type", current.type);
+            json::readString(first, "current_tournament_id", current.tournamentId);
+            json::readInt(first, "party_id", current.partyId);
+            json::readInt(first, "ttl", current.ttl);
+            json::readInt(first, "mission_id", current.missionId);
+            current.ttl = std::max(current.ttl, 0);
+            current.startTime = Engine::getClock().wallSeconds();
+            current.endTime = current.startTime + current.ttl;
+        }
+        const int processed = json::findMember(reply, "is_processed") ? 1 : 0;
+        std::vector<sTournament> rewards;
+        if (const rapidjson::Value* list = findArray(reply, "reward_info"))
+        {
+            for (const rapidjson::Value& element : list->GetArray())
+            {
+                if (!element.IsObject())
+                    continue;
+                sTournament reward;
+                json::readInt(element, "rank", reward.rank);
+                json::readString(element, "type", reward.type);
+                json::readString(element, "tournament_id", reward.tournamentId);
+                json::readInt(element, "party_id", reward.partyId);
+                rewards.push_back(reward);
+            }
+        }
+        m_infoListeners.invoke(current, rewards, skipCounter, processed);
+    }
+
+    void cPartyTournamentClient::readFullInfo(const rapidjson::Value& reply)
+    {
+        const rapidjson::Value* list = json::findMember(reply, "tournament_info");
+        if (!list)
+            return;
+        sFullTournamentInfo info;
+        if (list->IsArray())
+        {
+            for (const rapidjson::Value& element : list->GetArray())
+            {
+                if (!element.IsObject())
+                    continue;
+                sParticipant participant;
+                json::readInt(element, "score", participant.score);
+                json::readInt(element, "user_id", participant.userId);
+                json::readInt(element, "rank", participant.rank);
+                if (const rapidjson::Value* accounts = json::findMember(element, "social_accounts"))
+                {
+                    for (int network = kFirstNetwork; network <= kLastNetwork; ++network)
+                    {
+                        std::string account;
+                        if (json::readString(*accounts, intToString(network).c_str(), account))
+                            participant.socialAccounts[network] = account;
+                    }
+                }
+                ++info.count;
+                info.participants.push_back(std::move(participant));
+            }
+        }
+        m_fullInfoListeners.invoke(info);
+    }
+}

@@ -1,0 +1,51 @@
+// What the tournament clients share around their numbered requests: one URL per request type,
+// sending a type's request, and sorting a reply into read, failed or of an unknown type.
+#pragma once
+
+#include "services/serviceclient.h"
+#include "services/transports/httptransport.h"
+
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+namespace zbk
+{
+    // URL i := the first words of the service value and "applicationSlug", then paths[i].
+    std::vector<std::string> serviceUrls(const ServiceValues& values, const std::string& serviceKey,
+                                         const char* const* paths, int count);
+
+    // Sends the request of the type through the service by POST or by GET with the parameters.
+    // Nothing without a service; before the URLs exist, only a trace line naming the client.
+    void sendTypedRequest(iService* service, const std::vector<std::string>& urls, int type, bool post,
+                          transports::ResponseCallback callback, void* client, transports::RequestParams params,
+                          const char* clientName);
+
+    enum class eTypedReply
+    {
+        kRead,        // the document holds a reply that is no error
+        kFailed,      // code and message say why (0, "Unknown error" for an empty or broken body)
+        kUnknownType  // reported as "unknown request"; nobody is told
+    };
+    eTypedReply readTypedReply(int type, int typeCount, std::vector<uint8_t>& body, rapidjson::Document& document,
+                               int& code, std::string& message);
+
+    // The reply callback of a client with typeCount numbered requests (the context is the
+    // client): failures go to its error report, replies to its parseResponse.
+    template <class Client, void (Client::*report)(int, int, const std::string&), int typeCount>
+    void receiveTypedReply(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)
+    {
+        auto* client = static_cast<Client*>(context);
+        if (!client || !request || !body)
+            return;
+        rapidjson::Document document;
+        int code = 0;
+        std::string message;
+        const eTypedReply reply = readTypedReply(request->m_type, typeCount, *body, document, code, message);
+        if (reply == eTypedReply::kFailed)
+            (client->*report)(request->m_type, code, message);
+        else if (reply == eTypedReply::kRead)
+            client->parseResponse(request->m_type, document);
+    }
+}
