@@ -157,7 +157,9 @@ list(REMOVE_ITEM QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/mainmenu/performa
 # uses them too).
 list(APPEND QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/game/background.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
-target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
+target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_gui qm_common)
+# The shell's staged initialisation creates the main menu.
+target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
 
 # The selection screen: the world selector, the mission selector with its mission buttons and

@@ -6,10 +6,12 @@
 #include "common/xmlrelease.h"
 #include "debug.h"
 #include "effects/particleeffect.h"
+#include "gfx/gfxsprite.h"
 #include "gui/guieditbox.h"
 #include "gui/guimanager.h"
 #include "logic/profile.h"
 #include "mainmenu/profilebutton.h"
+#include "rect.h"
 #include "textencoding.h"
 #include "texthelpers.h"
 #include "ui/guibuttonex.h"
@@ -42,8 +44,16 @@ cCreateProfile::cCreateProfile(bool withClose)
     {
         m_closeButton->setEnabled(false);
         m_closeButton->setVisible(false);
+        // Alone, the OK button moves to the middle of the dialog, keeping its height.
         const Engine::cVector2 at = m_okButton->getPosition();
-        m_okButton->setPosition(Engine::cVector2(0.0f, at.y));
+        float width = 0.0f;
+        if (gfxSprite* layer = m_okButton->getNormalLayer())
+        {
+            Engine::cRect box;
+            layer->getCorners(Engine::cVector2(0.0f, 0.0f), box);
+            width = box.getWidth();
+        }
+        m_okButton->setPosition(Engine::cVector2((static_cast<float>(m_boundingBox[0]) - width) * 0.5f, at.y));
     }
     if (document->getChild("exists_message", child) && child)
         m_existsDialog = std::make_unique<cDialog>(child);

@@ -3,6 +3,7 @@
 
 #include "common/achievementmethods.h"
 #include "common/apppause.h"
+#include "mainmenu/credits.h"
 #include "common/backrequest.h"
 #include "common/gameconfig.h"
 #include "common/gamestate.h"
@@ -198,7 +199,9 @@ void onPause(bool paused)
     updatePlayDaysAchievement();
     checkPlatformAchievements();
     updateAchievementSet24To28();
-    traceMissingPiece("onPause: there are no credits to pause yet");
+    // The credits stop scrolling while the game is paused.
+    if (cCredits* credits = getCredits())
+        credits->setPaused(paused);
     getAppPauseSignal().emit();
     Engine::debugLog(" --- Game %spaused.", paused ? "" : "un");
 }

@@ -15,11 +15,14 @@
 #include "common/shell/shellstate.h"
 #include "common/shell/splash.h"
 #include "common/shellaccess.h"
+#include "common/worldtable.h"
 #include "controls/dialog.h"
 #include "controls/fadeeffect.h"
 #include "controls/notification.h"
 #include "controls/tooltip.h"
+#include "debug.h"
 #include "effects/explodingmanager.h"
+#include "game/missionsave.h"
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "game/gamesoundmanager.h"
@@ -101,10 +104,21 @@ namespace
             }
             else
             {
-                // The mission save that play would resume comes with the mission's save file.
-                traceMissingPiece("play: no mission save can be resumed yet");
-                links.selectionStartMode = 1;
-                setAppMode(kModeSelection, true);
+                int worldNumber = 0;
+                int mission = 0;
+                if (hasMissionSave() && readMissionSaveHeader(worldNumber, mission))
+                {
+                    // Resume the saved mission.
+                    state->setCurrentWorld(getWorldIndex(worldNumber));
+                    state->setCurrentMission(mission);
+                    Engine::debugLog("play: resuming world number %d, mission %d", worldNumber, mission);
+                    setAppMode(kModeMission, true);
+                }
+                else
+                {
+                    links.selectionStartMode = 1;
+                    setAppMode(kModeSelection, true);
+                }
             }
         }
         if (backPressed && appMode == kModeMainMenu)

@@ -8,6 +8,9 @@
 #include "common/hierarchies.h"
 #include "common/perks.h"
 #include "common/purchases.h"
+#include "common/shell/appcallbacks.h"
+#include "common/shell/appmodes.h"
+#include "common/shell/firststart.h"
 #include "common/shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
@@ -21,12 +24,20 @@
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "logic/achievements.h"
+#include "mainmenu/mainmenu.h"
+#include "mainmenu/mainmenuhooks.h"
 #include "services/servicemanager.h"
 #include "missionselector/selectionmanager.h"
 #include "xml/xml.h"
 
 namespace
 {
+    // The main menu's play on a profile's first launch: the first mission, the menu released.
+    void startMissionFromMenu()
+    {
+        setAppMode(kModeMission, true);
+    }
+
     int s_step = 0;
 
     // The online-services library starts when the settings name a services address ("zbk"/
@@ -149,7 +160,15 @@ bool initGameStep()
             setExplodingManager(new cExplodingManager());
         break;
     case 8:
-        Engine::debugLog("(II) initGameStep: the main menu screen is not built yet");
+        if (!getModeScreen(kModeMainMenu))
+        {
+            sMainMenuHooks hooks;
+            hooks.initFirstStart = &initFirstStart;
+            hooks.startMission = &startMissionFromMenu;
+            hooks.showExitConfirmation = &showExitConfirmation;
+            setMainMenuHooks(hooks);
+            setModeScreen(kModeMainMenu, new cMainMenu());
+        }
         break;
     case 9:
         if (!getModeScreen(kModeSelection))

@@ -15,6 +15,8 @@ namespace
 
     // The dialog (520 x 340) centred on 960 x 640: its origin is (220, 150).
     constexpr int kOkX = 220 + 60 + 90, kOkY = 150 + 250 + 28;
+    // Alone in the first-profile form, OK sits in the middle.
+    constexpr int kFirstOkX = 480;
     constexpr int kEasyX = 220 + 60 + 20, kHardX = 220 + 290 + 20, kBoxY = 150 + 150 + 20;
     constexpr int kCloseX = 220 + 280 + 90;
 
@@ -73,7 +75,7 @@ namespace
         ownerFrame(*dialog);
         EXPECT_EQ(dialog->getNameEdit()->getTypedText(), L"Ann ");
         EXPECT_FALSE(dialog->getOkButton()->isEnabled());
-        EXPECT_FALSE(clickOwner(*dialog, kOkX, kOkY));
+        EXPECT_FALSE(clickOwner(*dialog, kFirstOkX, kOkY));
         // The filter takes letters, digits, blank, '-' and '_' only, and 16 characters at most.
         typeInto(*dialog, "!B-_7");
         ownerFrame(*dialog);
@@ -104,7 +106,7 @@ namespace
         auto dialog = open(false);
         typeInto(*dialog, "Alice");
         clickWith(kHardX, kBoxY, [&] { dialog->processInput(1.0f / 60.0f); });
-        EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
+        EXPECT_TRUE(clickOwner(*dialog, kFirstOkX, kOkY));
         EXPECT_EQ(profileNames(), std::list<std::string>{"Alice"});
         EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Alice");
         EXPECT_EQ(m_state->getComplexityLevel(), 1);

@@ -3,6 +3,7 @@
 // mode with every staged step done, and the window manager's close request (WM_DELETE_WINDOW)
 // opens the exit confirmation, whose "yes" ends the game with exit 0 and its profile saved.
 #include "../../../../engine/engine/programrun.h"
+#include "gamewindow.h"
 #include "screenshot.h"
 
 #include <gtest/gtest.h>
@@ -21,39 +22,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-    struct sWindowBox
-    {
-        unsigned long id = 0;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-    };
-
-    // The mapped game window and where it lies on the screen; id 0 while there is none.
-    sWindowBox findGameWindow(const std::string& dir)
-    {
-        sWindowBox box;
-        const std::string out = dir + "/xwininfo.txt";
-        cChildProgram query({"xwininfo", "-name", "Quillmarch"}, {}, out);
-        if (query.waitFor(10s) != std::optional<int>(0))
-            return box;
-        const std::string text = qmtest::readFile(out);
-        if (text.find("Map State: IsViewable") == std::string::npos)
-            return box;
-        std::smatch match;
-        if (std::regex_search(text, match, std::regex("Window id: (0x[0-9a-f]+)")))
-            box.id = std::stoul(match[1].str(), nullptr, 16);
-        if (std::regex_search(text, match, std::regex("Absolute upper-left X: +(-?[0-9]+)")))
-            box.x = std::stoi(match[1].str());
-        if (std::regex_search(text, match, std::regex("Absolute upper-left Y: +(-?[0-9]+)")))
-            box.y = std::stoi(match[1].str());
-        if (std::regex_search(text, match, std::regex("Width: ([0-9]+)")))
-            box.width = std::stoi(match[1].str());
-        if (std::regex_search(text, match, std::regex("Height: ([0-9]+)")))
-            box.height = std::stoi(match[1].str());
-        return box;
-    }
+    using windowtest::findGameWindow;
+    using sWindowBox = windowtest::sGameWindow;
 
     // What a window manager sends when the player closes the window: a WM_PROTOCOLS client
     // message carrying WM_DELETE_WINDOW.

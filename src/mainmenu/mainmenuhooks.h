@@ -1,0 +1,17 @@
+// What the main menu asks of the shell above it: the shell installs these when it creates the
+// menu in its staged initialisation. A missing hook is traced at its call.
+#pragma once
+
+struct sMainMenuHooks
+{
+    // The first start of a profile; true when it handled the start itself.
+    bool (*initFirstStart)() = nullptr;
+    // Switches to the mission screen with the game state's current world and mission, releasing
+    // the menu.
+    void (*startMission)() = nullptr;
+    // Asks before the game quits.
+    void (*showExitConfirmation)() = nullptr;
+};
+
+void setMainMenuHooks(const sMainMenuHooks& hooks);
+const sMainMenuHooks& getMainMenuHooks();
