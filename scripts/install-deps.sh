@@ -12,11 +12,12 @@ GAME_PACKAGES=(
   libcurl4-openssl-dev libssl-dev ca-certificates rapidjson-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libepoxy-dev
   libfreetype-dev fonts-dejavu-core xdg-utils
-  libcairo2-dev
+  libcairo2-dev libfontconfig-dev
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev python3 openssl locales
   xvfb xauth x11-utils imagemagick xdotool
+  libx11-dev
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-14-dev

@@ -112,6 +112,22 @@ target_include_directories(qm_ember_bitmaps_writer PUBLIC ${PROJECT_SOURCE_DIR}/
 target_link_libraries(qm_ember_bitmaps_writer PUBLIC qm_game_gfx)
 qm_warnings(qm_ember_bitmaps_writer)
 
+# The screens' common base: the resource loader that precaches a screen's textures behind the
+# loading bar, the screen interface the shell dispatches to, and the resource updater that
+# restores everything after a device reset.
+file(GLOB QM_SCREEN_LOADER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/loader/*.cpp)
+add_library(qm_screen_loader STATIC ${QM_SCREEN_LOADER_SOURCES})
+target_link_libraries(qm_screen_loader PUBLIC qm_gui)
+qm_warnings(qm_screen_loader)
+
+# The application shell on top of every game library: the engine's callbacks, the staged
+# initialisation (it alone creates the screens), the mode switch and per-frame dispatch, the
+# drawing of a frame, and the splash screen.
+file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/shell/*.cpp)
+add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
+target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
+qm_warnings(qm_shell)
+
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
 # The named game sounds and the menu music that the shell, the screens and the battle play; the

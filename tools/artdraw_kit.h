@@ -85,4 +85,5 @@ namespace tools::art
     void drawCursor(const sPaint& p);
     void drawParticle(const sPaint& p);
     void drawBackground(const sPaint& p);
+    void drawCard(const sPaint& p);
 }

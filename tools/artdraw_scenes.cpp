@@ -242,3 +242,36 @@ namespace tools::art
             throw std::runtime_error("line " + std::to_string(p.picture.line) + ": no background style '" + style + "'");
     }
 }
+
+namespace tools::art
+{
+    // A splash card: a background of the named style with one centred line of text in the ink
+    // colour's opposite, outlined in ink ('_' in the text stands for a blank).
+    void drawCard(const sPaint& p)
+    {
+        drawBackground(p);
+        std::string text = p.word("text", "");
+        for (char& c : text)
+            if (c == '_')
+                c = ' ';
+        if (text.empty())
+            return;
+        cairo_t* cr = p.cr;
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, p.number("text_size", 96));
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, text.c_str(), &extents);
+        const double x = (p.w - extents.width) / 2 - extents.x_bearing;
+        const double y = p.h * p.number("text_at", 0.5) - extents.height / 2 - extents.y_bearing;
+        cairo_move_to(cr, x, y);
+        cairo_text_path(cr, text.c_str());
+        const sArtColour fill = p.colour("text_colour", "gold");
+        cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+        cairo_fill_preserve(cr);
+        const sArtColour ink = p.ink();
+        cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+}

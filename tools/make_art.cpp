@@ -8,6 +8,7 @@
 #include "outputfiles.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -181,8 +182,12 @@ int main(int argc, char** argv)
     {
         std::cerr << "make_art: " << error.what() << "\n";
         cairo_debug_reset_static_data();
+        FcFini();
         return 1;
     }
+    // The cards' text found its font through fontconfig: its caches go too, so a sanitized build
+    // sees no leak.
     cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }

@@ -15,6 +15,11 @@ int getAdPopupState()
     return s_state;
 }
 
+void clearAdPopupState()
+{
+    s_state = 0;
+}
+
 void setAdPopupShown()
 {
     s_state = 2;
@@ -34,4 +39,10 @@ void updateAdPopupState()
 void setAdPopupIdleCheck(bool (*isIdle)())
 {
     s_isIdle = isIdle;
+}
+
+bool isAdsEnabled()
+{
+    cGameState* state = getGameState();
+    return !state || state->getInt(getProfileKeyName(kKeyAdsDisabled), 0) != 1;
 }

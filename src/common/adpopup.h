@@ -3,6 +3,8 @@
 
 // The current state.
 int getAdPopupState();
+// No pop-up may appear (state 0); dialogs, the message centre and the shop call it on opening.
+void clearAdPopupState();
 // Marks a pop-up as showing (state 2).
 void setAdPopupShown();
 // Recomputes the state: 0 when the profile disables ads, else 1 when there is no game state or
@@ -10,3 +12,5 @@ void setAdPopupShown();
 void updateAdPopupState();
 // The notices register how to ask whether they are idle (true also when there are none).
 void setAdPopupIdleCheck(bool (*isIdle)());
+// True when there is no game state or the profile does not disable ads.
+bool isAdsEnabled();

@@ -1,7 +1,9 @@
 // Entry point of the game: sets the user's locale, checks that there is a display, and hands
-// control to the engine until its window closes. A start-up failure ends with its message. The
-// local time it starts with goes to the trace (a tester may have set it with QUILLMARCH_CLOCK).
+// control to the engine with the shell's start and finish callbacks until its window closes. A
+// start-up failure ends with its message. The local time it starts with goes to the trace (a
+// tester may have set it with QUILLMARCH_CLOCK).
 #include "clock.h"
+#include "common/shell/appcallbacks.h"
 #include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"
@@ -44,9 +46,12 @@ int main(int, char**)
         return 1;
     }
 
-    // The game's shell registers its callbacks here once it exists.
+    // One running copy; the shell's two callbacks. The JPEG decoder is not primed here: the
+    // image loader makes its own when a JPEG comes.
     Engine::ApplicationDesc desc;
     desc.singleInstance = true;
+    desc.onInit = onInit;
+    desc.onDeinit = onDeinit;
     try
     {
         std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));

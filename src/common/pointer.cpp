@@ -58,6 +58,12 @@ bool isPointerChanged(int n)
     return false;
 }
 
+bool isPrimaryPointerDown()
+{
+    auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance());
+    return input && input->hasPendingClick();
+}
+
 void updatePointers()
 {
     for (bool& flag : s_blocked)

@@ -16,6 +16,8 @@ bool isPointerBlocked(int n);
 // True when the tracked pointer's down state changed since the previous frame; a pointer
 // seen for the first time is tracked and answers false.
 bool isPointerChanged(int n);
+// The input device's pending-click state: the primary button's latest event was a press.
+bool isPrimaryPointerDown();
 // The frame's start: clears the block flags and refreshes every tracked pointer.
 void updatePointers();
 // Forgets the tracked pointers and the block flags.

@@ -11,6 +11,7 @@ namespace
     cNotification* s_notification = nullptr;
     iNotices* s_notices = nullptr;
     cToolTip* s_toolTip = nullptr;
+    cSuppliesControl* s_suppliesControl = nullptr;
 }
 
 cExplodingManager* getExplodingManager()
@@ -47,4 +48,14 @@ cToolTip* getToolTip()
 void setToolTip(cToolTip* toolTip)
 {
     s_toolTip = toolTip;
+}
+
+cSuppliesControl* getSuppliesControl()
+{
+    return s_suppliesControl;
+}
+
+void setSuppliesControl(cSuppliesControl* control)
+{
+    s_suppliesControl = control;
 }

@@ -7,6 +7,7 @@
 class cDialogsManager;
 class cExplodingManager;
 class cNotification;
+class cSuppliesControl;
 class iNotices;
 class cToolTip;
 
@@ -36,3 +37,7 @@ inline void setNotification(std::nullptr_t)
 cToolTip* getToolTip();
 // Installs the hint bubbles (null when they are deleted); the shell owns them.
 void setToolTip(cToolTip* toolTip);
+// The supplies control (prices of the supply kinds), or null before the shell creates it.
+cSuppliesControl* getSuppliesControl();
+// Installs the supplies control (null when it is deleted); the shell owns it.
+void setSuppliesControl(cSuppliesControl* control);

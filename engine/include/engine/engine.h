@@ -18,6 +18,8 @@ namespace Engine
     using AppCallback = bool (*)(uint32_t userData);
     // Called at the end of every Alt+Enter handling.
     using FullscreenToggledCallback = void (*)();
+    // The game's answer to the window's close request.
+    using CloseHandler = void (*)();
 
     // What the entry point hands the engine; it must outlive the engine.
     struct ApplicationDesc
@@ -94,6 +96,9 @@ namespace Engine
         // by its finish callback; polled every frame.
         iHttpTransport* httpTransport = nullptr;
         FullscreenToggledCallback fullscreenToggledCallback = nullptr;
+        // Called for the window's close request when set (the game asks the player first);
+        // otherwise the request goes to the frame logic's close callback.
+        CloseHandler closeHandler = nullptr;
     };
 
     // Makes the engine: takes the single-instance lock, builds every service and opens the

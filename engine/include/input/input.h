@@ -180,6 +180,9 @@ namespace Engine
         void setMouseExclusive(bool exclusive) override;
         bool hasJoystick() const override;
         bool isPrimaryButtonDown() const override { return m_primaryDown; }
+        // The pending-click state the game's shell asks for: the primary button's latest event
+        // was a press (resetPrimaryButton clears it).
+        bool hasPendingClick() const { return m_primaryDown; }
         void resetPrimaryButton() override { m_primaryDown = false; }
         void setCursor(CursorHandle cursor) override;
         void restoreCursor() override;

@@ -121,7 +121,9 @@ namespace Engine
 
     void cEngine::onCloseRequest()
     {
-        if (iLogic* logic = iLogic::getInstance())
+        if (closeHandler)
+            closeHandler();
+        else if (iLogic* logic = iLogic::getInstance())
             logic->close();
         else
             platform::quitApplication();

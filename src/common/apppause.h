@@ -1,0 +1,7 @@
+// The application's pause signal: emitted whenever the game pauses or resumes, for managers
+// that must stop their own clocks (none connects to it yet).
+#pragma once
+
+class cSignal0;
+
+cSignal0& getAppPauseSignal();

@@ -1,0 +1,123 @@
+// The screens' texture precaching and release, and the shared loading bar's pointer.
+#include "common/loader/resourceloader.h"
+
+#include "controls/progressbar.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+#include <algorithm>
+
+namespace
+{
+    cProgressBar* s_loadingBar = nullptr;
+}
+
+cProgressBar* getLoadingProgressBar()
+{
+    return s_loadingBar;
+}
+
+void setLoadingProgressBar(cProgressBar* bar)
+{
+    s_loadingBar = bar;
+}
+
+cResourceLoader::cResourceLoader() : m_progressBar(s_loadingBar)
+{
+}
+
+void cResourceLoader::readPrecacheDirs(Engine::iXML* node)
+{
+    Engine::iXML* dirs = nullptr;
+    if (!node || !node->getChild("precache_dirs", dirs) || !dirs)
+        return;
+    m_precache.clear();
+    Engine::iXML* child = nullptr;
+    for (unsigned i = 0; dirs->getChildAt(i, child, nullptr); ++i)
+        m_precache.push_back(Engine::wideToUtf8(child->getAttribute("path")));
+}
+
+void cResourceLoader::readPrecacheDirsFrom(Engine::iXML* document, const std::string& section)
+{
+    Engine::iXML* child = nullptr;
+    if (document && !section.empty() && document->getChild(section, child) && child)
+        readPrecacheDirs(child);
+}
+
+bool cResourceLoader::isPending(const std::string& name) const
+{
+    return std::find(m_pending.begin(), m_pending.end(), name) != m_pending.end();
+}
+
+void cResourceLoader::collectTextures(Engine::iXML* node)
+{
+    const std::string texture = Engine::wideToUtf8(node->getAttribute("texture"));
+    const std::string file = Engine::wideToUtf8(node->getAttribute("filename"));
+    if (!texture.empty() && !isPending(texture) && !isPending(file))
+    {
+        m_pending.push_back(texture);
+        if (!file.empty())
+            m_pending.push_back(file);
+    }
+    Engine::iXML* child = nullptr;
+    for (unsigned i = 0; node->getChildAt(i, child, nullptr); ++i)
+        collectTextures(child);
+}
+
+void cResourceLoader::startPrecache()
+{
+    m_pending.clear();
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+    {
+        // The documents stay cached in the resource manager; the screens read them again.
+        for (const std::string& path : m_precache)
+        {
+            if (Engine::iXML* document = path.empty() ? nullptr : resources->getXML(path))
+                collectTextures(document);
+        }
+    }
+    m_total = static_cast<int>(m_pending.size());
+    if (m_progressBar)
+    {
+        m_progressBar->setVisible(m_showProgress);
+        m_progressBar->showRandomTip();
+    }
+}
+
+bool cResourceLoader::loadPending()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    while (!m_pending.empty())
+    {
+        // The last collected name first.
+        // A texture-table name is made resident through its file, and the file is what the
+        // release gives back (the table name itself is no resource key).
+        std::string file = m_pending.back();
+        m_pending.pop_back();
+        if (resources)
+        {
+            resources->getTextureFile(file);
+            resources->getResource(file);
+        }
+        m_loaded.push_back(file);
+        if (m_showProgress)
+        {
+            if (m_progressBar && m_total > 0)
+                m_progressBar->setProgress(1.0f - static_cast<float>(m_pending.size()) / static_cast<float>(m_total));
+            break;
+        }
+    }
+    return m_pending.empty();
+}
+
+void cResourceLoader::unloadAll()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    while (!m_loaded.empty())
+    {
+        if (resources)
+            resources->releaseResource(m_loaded.front());
+        m_loaded.pop_front();
+    }
+}

@@ -1,0 +1,275 @@
+// The engine's callbacks into the game.
+#include "common/shell/appcallbacks.h"
+
+#include "common/apppause.h"
+#include "common/backrequest.h"
+#include "common/gameconfig.h"
+#include "common/gamestate.h"
+#include "common/hierarchies.h"
+#include "common/loader/resourceloader.h"
+#include "common/loader/resourceupdater.h"
+#include "common/loader/screen.h"
+#include "common/musicswitch.h"
+#include "common/perks.h"
+#include "common/pointer.h"
+#include "common/profilebackup.h"
+#include "common/profilekeys.h"
+#include "common/shell/appmodes.h"
+#include "common/shell/framedispatch.h"
+#include "common/shell/render.h"
+#include "common/shell/shellstate.h"
+#include "common/shell/splash.h"
+#include "common/shellaccess.h"
+#include "common/textmessages.h"
+#include "controls/dialog.h"
+#include "controls/notification.h"
+#include "controls/progressbar.h"
+#include "controls/suppliescontrol.h"
+#include "controls/tooltip.h"
+#include "debug.h"
+#include "effects/explodingmanager.h"
+#include "engine/engine.h"
+#include "engine/framelogic.h"
+#include "engine/reportsystem.h"
+#include "events/eventsstore.h"
+#include "file/filemanager.h"
+#include "gfx/gfxrenderer.h"
+#include "graphics/graphics.h"
+#include "gui/dialogsmanager.h"
+#include "input/input.h"
+#include "logic/profile.h"
+#include "net/httptransport.h"
+#include "platform/platform.h"
+#include "resource/resourcemanager.h"
+#include "services/servicemanager.h"
+#include "signals.h"
+#include "textencoding.h"
+#include "ui/simple_dialog.h"
+
+namespace
+{
+    cNoNetworkConnectionHandler s_noNetworkHandler;
+
+    template <class T>
+    void deleteAndClear(T*& object)
+    {
+        delete object;
+        object = nullptr;
+    }
+
+    void deleteScreen(int mode)
+    {
+        delete getModeScreen(mode);
+        setModeScreen(mode, nullptr);
+    }
+}
+
+bool onInit(uint32_t)
+{
+    modeLoadState = kLoadNotStarted;
+    appMode = kModeNone;
+    if (Engine::iLogic* logic = Engine::iLogic::getInstance())
+    {
+        logic->setRenderCallback(renderFrame);
+        logic->setUpdateCallback(updateFrame);
+        logic->setAppPausedCallback(onAppPaused);
+        logic->setCloseCallback(requestProfileReload);
+        if (Engine::iInput* input = Engine::iInput::getInstance())
+        {
+            input->addKeyDownHandler(onKeyDown, nullptr);
+            input->addTextHandler(onCharTyped, nullptr);
+        }
+    }
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+        resources->setRestoreCallback(createResourceUpdater);
+    if (Engine::iEngine* engine = Engine::iEngine::getInstance())
+    {
+        engine->httpTransport = Engine::createHttpTransport();
+        engine->noInternetSignal.connect(&s_noNetworkHandler, &cNoNetworkConnectionHandler::onNoNetwork);
+        engine->fullscreenToggledCallback = onWindowedNotAvailable;
+        // The window's close request asks the player; the frame logic's close callback stays
+        // the profile reload.
+        engine->closeHandler = showExitConfirmation;
+    }
+    return true;
+}
+
+bool onDeinit(uint32_t)
+{
+    if (Engine::iLogic* logic = Engine::iLogic::getInstance())
+        logic->setPaused(true);
+    if (cScreen* mission = getModeScreen(kModeMission))
+        mission->storeHeroSlots();
+    if (cGameState* state = getGameState())
+    {
+        const char* firstLaunch = getProfileKeyName(kKeyIsFirstLaunch);
+        if (state->getInt(firstLaunch, 0) == 1)
+            state->setInt(firstLaunch, 0);
+        state->save();
+    }
+    unloadMode(appMode);
+    zbk::destroyServiceManager();
+    if (cSplash* splash = getSplash())
+    {
+        delete splash;
+        setSplash(nullptr);
+    }
+    for (int mode : {kModeMission, kModeOptions, kModeShop, kModeSelection, kModeMainMenu})
+        deleteScreen(mode);
+    delete getToolTip();
+    setToolTip(nullptr);
+    delete getPerks();
+    setPerks(nullptr);
+    clearHierarchies();
+    delete getLoadingProgressBar();
+    setLoadingProgressBar(nullptr);
+    deleteAndClear(g_dialogsManager);
+    delete getSuppliesControl();
+    setSuppliesControl(nullptr);
+    // The in-game sound manager, purchases, reminder, add-stars dialog and the seasonal managers
+    // are not built yet: nothing of them exists to delete.
+    stopMenuMusic();
+    if (Engine::iEngine* engine = Engine::iEngine::getInstance())
+    {
+        delete engine->httpTransport;
+        engine->httpTransport = nullptr;
+        engine->noInternetSignal.disconnect(&s_noNetworkHandler, &cNoNetworkConnectionHandler::onNoNetwork);
+        engine->closeHandler = nullptr;
+        engine->fullscreenToggledCallback = nullptr;
+    }
+    delete Engine::cProfile::getInstance();
+    delete getNotification();
+    setNotification(nullptr);
+    delete getGameState();
+    setGameState(nullptr);
+    delete getEventsStore();
+    setEventsStore(nullptr);
+    delete getExplodingManager();
+    setExplodingManager(nullptr);
+    delete getExitConfirmation();
+    setExitConfirmation(nullptr);
+    delete getSorryDialog();
+    setSorryDialog(nullptr);
+    deleteResourceUpdater();
+    gfxRenderer::destroyInstance();
+    // The game hands the engine no view of its own; the engine's views go through its
+    // scavenger as ever, so no freeing flag is raised here.
+    return true;
+}
+
+void onAppPaused(bool paused)
+{
+    Engine::debugLog("onAppPaused %d", paused ? 1 : 0);
+    if (Engine::iReportSystem* report = Engine::getReportSystem())
+    {
+        if (paused)
+            report->onSessionPaused();
+        else
+            report->onSessionResumed();
+    }
+    onPause(paused);
+}
+
+void onPause(bool paused)
+{
+    Engine::debugLog("onPause %d", paused ? 1 : 0);
+    if (paused)
+    {
+        if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
+            input->resetPrimaryButton();
+        resetPointers();
+        if (appMode == kModeMission)
+            if (cScreen* mission = getModeScreen(kModeMission))
+                mission->onPause(true);
+    }
+    if (cGameState* state = getGameState())
+        state->save();
+    traceMissingPiece("onPause: the calendar and platform achievement counters are not built yet");
+    traceMissingPiece("onPause: there are no credits to pause yet");
+    getAppPauseSignal().emit();
+    Engine::debugLog(" --- Game %spaused.", paused ? "" : "un");
+}
+
+void requestProfileReload()
+{
+    getShellFlags().reloadProfile = true;
+}
+
+void onKeyDown(uint32_t, void*)
+{
+}
+
+void showExitConfirmation()
+{
+    if (!getShellFlags().rendererReady)
+        Engine::platform::quitApplication();
+    if (getExitConfirmation())
+        return;
+    cDialog* dialog = new cDialog("mainmenu/confirmation_exit.xml");
+    setExitConfirmation(dialog);
+    dialog->show(true);
+    Engine::debugLog("The exit confirmation is open");
+}
+
+void cNoNetworkConnectionHandler::onNoNetwork(uint32_t)
+{
+    const std::wstring text = findTextMessage("common/messages.xml", "networkisnotawailable");
+    Engine::debugLog("(II) onNoNetwork: %s (no message box yet)", Engine::wideToUtf8(text).c_str());
+}
+
+void showSorryDialog()
+{
+    delete getSorryDialog();
+    cDialog* dialog = new cDialog("common/sorrydlg.xml");
+    setSorryDialog(dialog);
+    dialog->show(true);
+}
+
+void setWindowedNoticeShown(bool shown)
+{
+    getShellFlags().windowedNotice = shown;
+}
+
+void onWindowedNotAvailable()
+{
+    Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    if (!graphics || graphics->isWindowedAvailable() || getShellFlags().windowedNotice)
+        return;
+    setWindowedNoticeShown(true);
+    cSimpleDialog* dialog = new cSimpleDialog("common/windowed_not_available_dlg.xml");
+    dialog->bindCommand("close", [dialog]() {
+        dialog->hide();
+        setWindowedNoticeShown(false);
+    });
+    dialog->m_deleteOnClose = true;
+    dialog->show();
+}
+
+void setGlobalPause(bool on)
+{
+    Engine::debugLog(on ? "Global PAUSE: ON" : "Global PAUSE: off");
+    getShellFlags().globalPause = on;
+}
+
+void onReloadProfile()
+{
+    if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
+        files->flush();
+    Engine::debugLog("onReloadProfile");
+    const bool saving = isProfileSavingEnabled();
+    setProfileSavingEnabled(false);
+    delete getGameState();
+    setGameState(nullptr);
+    delete cGameConfig::getInstance();
+    if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+    {
+        profile->save();
+        delete profile;
+    }
+    cGameState* state = new cGameState();
+    setGameState(state);
+    state->load();
+    if (getEventsStore())
+        traceMissingPiece("onReloadProfile: the events store has no reload yet");
+    setProfileSavingEnabled(saving);
+}

@@ -1,0 +1,19 @@
+// The switch between the application modes, the loading of the entered mode one step per frame,
+// and the application's start on the first frame.
+#pragma once
+
+// Switches to the mode (nothing when it is the current one); releaseOld unloads the old mode's
+// resources, otherwise they stay (the shop and the options over another screen).
+void setAppMode(int mode, bool releaseOld);
+// Releases a mode's resources (the splash is also deleted).
+void unloadMode(int mode);
+// The end of every full frame: starts the application on the first, then runs one load step of
+// an entering mode.
+void advanceModeLoading();
+// The first frame: the sprite renderer, the loading bar and the splash, then mode 0.
+void startApplication();
+// Sizes the sprite renderer for the graphics device (1024 x 768 without one) and notes whether
+// it succeeded.
+void initRenderer();
+// Deletes the sprite renderer and initialises it again; true.
+bool reinitRenderer();

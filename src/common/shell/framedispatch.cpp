@@ -1,0 +1,311 @@
+// updateFrame and the mode dispatch.
+#include "common/shell/framedispatch.h"
+
+#include "common/adpopup.h"
+#include "common/backrequest.h"
+#include "common/gamestate.h"
+#include "common/loader/resourceupdater.h"
+#include "common/loader/screen.h"
+#include "common/pointer.h"
+#include "common/profilekeys.h"
+#include "common/shell/appcallbacks.h"
+#include "common/shell/appmodes.h"
+#include "common/shell/firststart.h"
+#include "common/shell/shellstate.h"
+#include "common/shell/splash.h"
+#include "common/shellaccess.h"
+#include "controls/dialog.h"
+#include "controls/fadeeffect.h"
+#include "controls/notification.h"
+#include "controls/tooltip.h"
+#include "effects/explodingmanager.h"
+#include "events/eventsstore.h"
+#include "gui/dialogsmanager.h"
+#include "platform/platform.h"
+#include "services/servicemanager.h"
+#include "shop/shoptabs.h"
+
+namespace
+{
+    // Profile values the dispatch writes when a game state exists.
+    void setProfileInt(int key, int value)
+    {
+        if (cGameState* state = getGameState())
+            state->setInt(getProfileKeyName(key), value);
+    }
+
+    // Enters the mission again, reloaded (the shop that would have come after it is missing).
+    void reenterMission()
+    {
+        unloadMode(kModeMission);
+        appMode = kModeNone;
+        setAppMode(kModeMission, false);
+    }
+
+    void updateSorryDialog(float dt)
+    {
+        cDialog* dialog = getSorryDialog();
+        if (!dialog->processInput(dt))
+            return;
+        delete dialog;
+        setSorryDialog(nullptr);
+        if (cGameState* state = getGameState())
+        {
+            cGameState::addStars(2000);
+            if (cNotification* notification = getNotification())
+            {
+                sNotificationRequest request;
+                request.kind = 53;
+                request.userData = 2000;
+                notification->notify(request);
+            }
+            state->setInt("v_1_01_compensation_recieved", 1);
+            state->save();
+        }
+    }
+
+    // False when the frame ends at once (play without a game state).
+    bool dispatchMainMenu(float dt)
+    {
+        if (getSorryDialog())
+        {
+            updateSorryDialog(dt);
+            return true;
+        }
+        cScreen* menu = getModeScreen(kModeMainMenu);
+        const int code = menu ? menu->update(dt) : 0;
+        sModeLinks& links = getModeLinks();
+        if (code == 1)
+        {
+            setAppMode(kModeOptions, false);
+            links.optionsFromMission = false;
+            links.optionsReturnMode = kModeMainMenu;
+        }
+        else if (code == 2)
+        {
+            cGameState* state = getGameState();
+            if (!state)
+                return false;
+            if (state->getInt(getProfileKeyName(kKeyNotFirstTimeGameStarted), 0) == 0)
+            {
+                if (!initFirstStart())
+                {
+                    setAppMode(kModeMission, true);
+                    fadeIn(0.4f);
+                }
+            }
+            else
+            {
+                // The mission save that play would resume comes with the mission's save file.
+                traceMissingPiece("play: no mission save can be resumed yet");
+                links.selectionStartMode = 1;
+                setAppMode(kModeSelection, true);
+            }
+        }
+        if (backPressed && appMode == kModeMainMenu)
+            showExitConfirmation();
+        return true;
+    }
+
+    void dispatchSelection(float dt)
+    {
+        cScreen* selection = getModeScreen(kModeSelection);
+        const int code = selection ? selection->update(dt) : 0;
+        sModeLinks& links = getModeLinks();
+        if (code == 1)
+            setAppMode(kModeMainMenu, true);
+        else if (code == 2)
+        {
+            setProfileInt(kKeyPageBaseUpgradesLockedState, 1);
+            if (cGameState* state = getGameState())
+                state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(0));
+            if (getModeScreen(kModeShop))
+            {
+                setAppMode(kModeShop, false);
+                links.selectionStartMode = 2;
+                links.shopBackgroundMode = kModeSelection;
+                links.shopAfterMission = false;
+            }
+            // Without a shop the selection screen simply stays.
+        }
+        else if (code == 3)
+            setAppMode(kModeMission, true);
+        if (backPressed && appMode == kModeSelection)
+            setAppMode(kModeMainMenu, true);
+    }
+
+    void dispatchMission(float dt)
+    {
+        cScreen* mission = getModeScreen(kModeMission);
+        const int code = mission ? mission->update(dt) : 0;
+        sModeLinks& links = getModeLinks();
+        const bool hasShop = getModeScreen(kModeShop) != nullptr;
+        switch (code)
+        {
+        case 1:
+            setProfileInt(kKeyPageBaseUpgradesLockedState, 1);
+            setProfileInt(kKeyPageCollectionsLockedState, 2);
+            // Without a shop the running mission simply goes on.
+            if (hasShop)
+            {
+                setAppMode(kModeShop, false);
+                links.shopBackgroundMode = kModeMission;
+                links.shopAfterMission = false;
+            }
+            break;
+        case 2:
+            updateAdPopupState();
+            links.selectionStartMode = 2;
+            setProfileInt(kKeyPageBaseUpgradesLockedState, 1);
+            if (hasShop)
+            {
+                setAppMode(kModeShop, true);
+                traceMissingPiece("shop after a mission: the analytics place is not set yet");
+                links.shopBackgroundMode = kModeMission;
+                links.shopAfterMission = true;
+            }
+            else
+                reenterMission();
+            break;
+        case 3:
+            links.selectionStartMode = 2;
+            setAppMode(kModeSelection, true);
+            break;
+        case 4:
+            updateAdPopupState();
+            setAppMode(kModeOptions, false);
+            links.optionsFromMission = true;
+            links.optionsReturnMode = kModeMission;
+            break;
+        case 6:
+            setAppMode(kModeMainMenu, true);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void dispatchOptions(float dt)
+    {
+        cScreen* options = getModeScreen(kModeOptions);
+        if (!options || !options->update(dt))
+            return;
+        unloadMode(kModeOptions);
+        // The return mode kept its resources.
+        appMode = getModeLinks().optionsReturnMode;
+        if (appMode == kModeMainMenu)
+            updateAdPopupState();
+    }
+
+    // False when the frame ends at once.
+    bool dispatchMode(float dt)
+    {
+        switch (appMode)
+        {
+        case kModeSplash:
+            if (cSplash* splash = getSplash(); splash && splash->update(dt))
+                setAppMode(kModeMainMenu, true);
+            return true;
+        case kModeMainMenu:
+            return dispatchMainMenu(dt);
+        case kModeSelection:
+            dispatchSelection(dt);
+            return true;
+        case kModeMission:
+            dispatchMission(dt);
+            return true;
+        case kModeOptions:
+            dispatchOptions(dt);
+            return true;
+        default:
+            // The shop leaves its mode itself.
+            return true;
+        }
+    }
+
+    // Ends a frame early: the back request goes, typed characters and loading wait.
+    void endFrameEarly()
+    {
+        backPressed = false;
+    }
+}
+
+void updateFrame(float dt)
+{
+    sShellFlags& flags = getShellFlags();
+    if (appMode != kModeSplash && flags.reloadProfile)
+    {
+        onReloadProfile();
+        flags.reloadProfile = false;
+    }
+    if (cResourceUpdater* updater = getResourceUpdater())
+    {
+        if (updater->update())
+            deleteResourceUpdater();
+        if (appMode == kModeSelection)
+            traceMissingPiece("resource updater: the tournament list refresh is not built yet");
+        endFrameEarly();
+        return;
+    }
+    if (getEventsStore())
+        traceMissingPiece("updateFrame: the events store has no frame update yet");
+    zbk::updateServiceManager(dt);
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->updateAll(dt);
+    if (cDialog* confirmation = getExitConfirmation())
+    {
+        if (confirmation->processInput(dt))
+        {
+            if (confirmation->getResult() == 1)
+            {
+                if (cGameState* state = getGameState())
+                    state->save();
+                Engine::platform::quitApplication();
+            }
+            delete confirmation;
+            setExitConfirmation(nullptr);
+        }
+        endFrameEarly();
+        return;
+    }
+    if (flags.globalPause)
+    {
+        endFrameEarly();
+        return;
+    }
+    cExplodingManager::clearCounters();
+    updatePointers();
+    traceMissingPiece("updateFrame: the reminder, the in-game sound manager and the add-stars dialog are not built yet");
+    if (modeLoadState == kLoadReady)
+    {
+        if (appMode != kModeSplash)
+            if (cNotification* notification = getNotification())
+                notification->update(dt);
+        bool blocked = false;
+        if (cToolTip* toolTip = getToolTip())
+            blocked = toolTip->isShowing();
+        if (g_dialogsManager && g_dialogsManager->update(dt))
+            blocked = true;
+        if (!blocked && !dispatchMode(dt))
+            return;
+        updateDeerTutorial(dt);
+        if (cToolTip* toolTip = getToolTip())
+            toolTip->advance(dt);
+        if (cGameState* state = getGameState())
+            if (state->getTutorialManager())
+                traceMissingPiece("updateFrame: the tutorial manager has no frame update yet");
+    }
+    backPressed = false;
+    advanceModeLoading();
+    typedChars.clear();
+    traceMissingPiece("updateFrame: the seasonal managers are not built yet");
+}
+
+void updateDeerTutorial(float)
+{
+    // The tutorial needs the running mission with its camera and enemies; until the mission
+    // screen exists there is never one.
+    if (!getGameState() || !getGameState()->getTutorialManager() || !getToolTip() || !getModeScreen(kModeMission))
+        return;
+    traceMissingPiece("updateDeerTutorial: the mission has no enemies or tutorials yet");
+}

@@ -1,0 +1,174 @@
+// The 17 steps of the staged initialisation. A step whose object has no class in the game yet
+// leaves its global null (every user tests it) and says so in the trace.
+#include "common/shell/initsteps.h"
+
+#include "common/achievementids.h"
+#include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/hierarchies.h"
+#include "common/perks.h"
+#include "common/shell/shellstate.h"
+#include "common/shellaccess.h"
+#include "common/xmlrelease.h"
+#include "controls/notification.h"
+#include "controls/suppliescontrol.h"
+#include "controls/tooltip.h"
+#include "debug.h"
+#include "effects/explodingmanager.h"
+#include "events/eventsstore.h"
+#include "gui/dialogsmanager.h"
+#include "logic/achievements.h"
+#include "xml/xml.h"
+
+namespace
+{
+    int s_step = 0;
+
+    // The online-services library starts here once its settings are wired in; until then the
+    // game sends no request.
+    void startOnlineServices()
+    {
+        Engine::debugLog("(II) initGameStep: the online services are not started (no services settings wired yet)");
+    }
+
+    // The stored progress of "MercenariesComander" was counted in steps of 20 out of 60 before
+    // the achievement took 100 as its whole.
+    int migrateMercenariesProgress(int value)
+    {
+        switch (value)
+        {
+        case 20:
+            return 33;
+        case 40:
+            return 66;
+        case 60:
+        case 80:
+            return 100;
+        default:
+            return value;
+        }
+    }
+
+    void stepGameState()
+    {
+        if (!g_dialogsManager)
+            g_dialogsManager = new cDialogsManager();
+        cGameState* state = getGameState();
+        if (!state)
+        {
+            state = new cGameState();
+            setGameState(state);
+        }
+        // The notices belong with the game state: they complete its achievements.
+        if (!getNotification())
+            setNotification(new cNotification());
+        if (!state->checkProfiles())
+            state->load();
+        const char* name = "MercenariesComander";
+        state->setInt(name, migrateMercenariesProgress(state->getInt(name, 0)));
+        state->save();
+    }
+
+    // A seasonal manager is made only from a document with a "survival_selector".
+    void stepSeasonalDocument(const char* file, const char* manager)
+    {
+        Engine::iXML* document = getExistingXml(file);
+        Engine::iXML* selector = nullptr;
+        if (document && document->getChild("survival_selector", selector))
+            Engine::debugLog("(II) initGameStep: %s is not built yet; \"%s\" is left unused", manager, file);
+        releaseXml(document);
+    }
+}
+
+int getInitStepCounter()
+{
+    return s_step;
+}
+
+void resetInitStepCounter()
+{
+    s_step = 0;
+}
+
+bool initGameStep()
+{
+    const int step = s_step++;
+    if (step == 0)
+    {
+        readAppSettings();
+        getShellFlags().windowedNotice = false;
+        if (getEventsStore())
+        {
+            s_step = 0;
+            return true;
+        }
+    }
+    Engine::debugLog("initGameStep %d", step);
+    switch (step)
+    {
+    case 0:
+        registerAchievements();
+        setEventsStore(new cEventsStore());
+        startOnlineServices();
+        break;
+    case 1:
+        if (Engine::cAchievementsSystem* achievements = Engine::getAchievementsSystem())
+            for (const auto& [id, name] : getAchievementNames())
+                achievements->addName(name);
+        break;
+    case 2:
+        stepGameState();
+        break;
+    case 3:
+        Engine::debugLog("(II) initGameStep: the reminder is not built yet");
+        break;
+    case 4:
+        Engine::debugLog("(II) initGameStep: the add-stars dialog is not built yet");
+        if (!getSuppliesControl())
+            setSuppliesControl(new cSuppliesControl());
+        break;
+    case 5:
+        Engine::debugLog("(II) initGameStep: the purchases catalogue is not built yet");
+        break;
+    case 7:
+        if (!getExplodingManager())
+            setExplodingManager(new cExplodingManager());
+        break;
+    case 8:
+        Engine::debugLog("(II) initGameStep: the main menu screen is not built yet");
+        break;
+    case 9:
+        Engine::debugLog("(II) initGameStep: the selection screen is not built yet");
+        break;
+    case 10:
+        Engine::debugLog("(II) initGameStep: the mission screen is not built yet");
+        break;
+    case 11:
+        Engine::debugLog("(II) initGameStep: the shop view is not built yet");
+        break;
+    case 12:
+        Engine::debugLog("(II) initGameStep: the options screen is not built yet");
+        break;
+    case 14:
+        Engine::debugLog("(II) initGameStep: the in-game sound manager is not built yet");
+        if (!getPerks())
+            setPerks(new cPerks());
+        break;
+    case 15:
+        loadTowersHierarchies(false);
+        loadBaseUpgradesHierarchies(false);
+        stepSeasonalDocument("game/halloween2014.xml", "cHalloween2014Manager");
+        stepSeasonalDocument("game/newyear2015.xml", "cNewYear2015Manager");
+        break;
+    case 16:
+        if (!getToolTip())
+            setToolTip(new cToolTip());
+        s_step = 0;
+        Engine::debugLog("initGameStep: the game is initialised");
+        return true;
+    default:
+        // Steps 6 and 13 only advance the counter.
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,91 @@
+// The shell's process-wide state.
+#include "common/shell/shellstate.h"
+
+#include "debug.h"
+
+#include <set>
+#include <string>
+
+int appMode = kModeNone;
+int modeLoadState = kLoadNotStarted;
+
+namespace
+{
+    sShellFlags s_flags;
+    sModeLinks s_links;
+    cDialog* s_exitConfirmation = nullptr;
+    cDialog* s_sorryDialog = nullptr;
+    cSplash* s_splash = nullptr;
+    cScreen* s_screens[6] = {};
+    std::set<std::string> s_tracedPieces;
+}
+
+void traceMissingPiece(const char* text)
+{
+    if (s_tracedPieces.insert(text).second)
+        Engine::debugLog("(II) %s", text);
+}
+
+sShellFlags& getShellFlags()
+{
+    return s_flags;
+}
+
+cDialog* getExitConfirmation()
+{
+    return s_exitConfirmation;
+}
+
+void setExitConfirmation(cDialog* dialog)
+{
+    s_exitConfirmation = dialog;
+}
+
+cDialog* getSorryDialog()
+{
+    return s_sorryDialog;
+}
+
+void setSorryDialog(cDialog* dialog)
+{
+    s_sorryDialog = dialog;
+}
+
+cSplash* getSplash()
+{
+    return s_splash;
+}
+
+void setSplash(cSplash* splash)
+{
+    s_splash = splash;
+}
+
+cScreen* getModeScreen(int mode)
+{
+    return mode >= kModeMainMenu && mode <= kModeOptions ? s_screens[mode] : nullptr;
+}
+
+void setModeScreen(int mode, cScreen* screen)
+{
+    if (mode >= kModeMainMenu && mode <= kModeOptions)
+        s_screens[mode] = screen;
+}
+
+sModeLinks& getModeLinks()
+{
+    return s_links;
+}
+
+void resetShellState()
+{
+    appMode = kModeNone;
+    modeLoadState = kLoadNotStarted;
+    s_flags = sShellFlags();
+    s_links = sModeLinks();
+    s_exitConfirmation = nullptr;
+    s_sorryDialog = nullptr;
+    s_splash = nullptr;
+    for (cScreen*& screen : s_screens)
+        screen = nullptr;
+}
