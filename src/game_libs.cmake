@@ -151,3 +151,11 @@ list(APPEND QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/game/background.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_gui qm_common)
 qm_warnings(qm_mainmenu)
+
+# The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
+# restore and the restart of the game; above the main menu (its credits), below the shell.
+file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
+add_library(qm_options STATIC ${QM_OPTIONS_SOURCES})
+target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_events qm_common)
+qm_warnings(qm_options)
+target_link_libraries(qm_shell PUBLIC qm_options)

@@ -21,12 +21,21 @@
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
+#include "options/options.h"
 #include "platform/platform.h"
 #include "services/servicemanager.h"
 #include "shop/shoptabs.h"
 
 namespace
 {
+    // The options screen learns where it was opened from before its first load step builds it
+    // (the credits button depends on it).
+    void passOptionsLinks()
+    {
+        if (auto* options = dynamic_cast<cOptions*>(getModeScreen(kModeOptions)))
+            options->setOpenedFrom(getModeLinks().optionsFromMission, getModeLinks().optionsReturnMode);
+    }
+
     // Profile values the dispatch writes when a game state exists.
     void setProfileInt(int key, int value)
     {
@@ -80,6 +89,7 @@ namespace
             setAppMode(kModeOptions, false);
             links.optionsFromMission = false;
             links.optionsReturnMode = kModeMainMenu;
+            passOptionsLinks();
         }
         else if (code == 2)
         {
@@ -176,6 +186,7 @@ namespace
             setAppMode(kModeOptions, false);
             links.optionsFromMission = true;
             links.optionsReturnMode = kModeMission;
+            passOptionsLinks();
             break;
         case 6:
             setAppMode(kModeMainMenu, true);

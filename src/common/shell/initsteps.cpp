@@ -18,6 +18,7 @@
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
 #include "logic/achievements.h"
+#include "options/options.h"
 #include "xml/xml.h"
 
 namespace
@@ -147,7 +148,8 @@ bool initGameStep()
         Engine::debugLog("(II) initGameStep: the shop view is not built yet");
         break;
     case 12:
-        Engine::debugLog("(II) initGameStep: the options screen is not built yet");
+        if (!getModeScreen(kModeOptions))
+            setModeScreen(kModeOptions, new cOptions());
         break;
     case 14:
         Engine::debugLog("(II) initGameStep: the in-game sound manager is not built yet");
