@@ -214,6 +214,13 @@ void cOptions::unloadAll()
 
 int cOptions::update(float dt)
 {
+    // Without its layout the screen has no close button: leave at once instead of holding the
+    // player in an empty mode.
+    if (!isLoaded())
+    {
+        Engine::debugLog("(EE) cOptions: closed for want of its layout");
+        return 1;
+    }
     if (m_confirmation && m_confirmation->isShown())
     {
         if (m_confirmation->processInput(dt))

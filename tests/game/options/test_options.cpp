@@ -267,3 +267,14 @@ TEST_F(OptionsTest, AStoredSoundAboveOneOpensTheScreenAtTheTopOfTheSlider)
     EXPECT_FLOAT_EQ(options()->getSoundValue(), 100.0f);
     EXPECT_FLOAT_EQ(Engine::cSoundManager::getInstance()->getSoundVolume(), 1.0f);
 }
+
+TEST_F(OptionsTest, WithoutItsLayoutTheScreenClosesBackToTheMainMenu)
+{
+    dataFile("options/options.xml", "");
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    m_menu = installScreen(kModeMainMenu, "menu");
+    m_menu->m_code = 1;
+    ASSERT_TRUE(runUntilLoaded(kModeOptions));
+    frame();
+    EXPECT_EQ(appMode, kModeMainMenu);
+}
