@@ -71,6 +71,20 @@ namespace
         return slider;
     }
 
+    // A slider moved beyond the threshold since its last application: its value / 100 into the
+    // profile and the sound manager.
+    void applyVolume(guiSlider* slider, float& applied, const char* key, void (Engine::cSoundManager::*setVolume)(float))
+    {
+        if (!slider || std::fabs(slider->getValue() - applied) <= cOptions::kApplyThreshold)
+            return;
+        applied = slider->getValue();
+        const float volume = cOptions::sanitizeVolume(applied / 100.0f, kDefaultVolume);
+        if (cGameState* state = getGameState())
+            state->setFloat(key, volume);
+        if (Engine::cSoundManager* sounds = Engine::cSoundManager::getInstance())
+            (sounds->*setVolume)(volume);
+    }
+
     bool hasChild(Engine::iXML* node, const char* name)
     {
         Engine::iXML* child = nullptr;
@@ -284,26 +298,8 @@ void cOptions::draw()
 
 void cOptions::applyControls()
 {
-    Engine::cSoundManager* sounds = Engine::cSoundManager::getInstance();
-    cGameState* state = getGameState();
-    if (m_musicSlider && std::fabs(m_musicSlider->getValue() - m_musicValue) > kApplyThreshold)
-    {
-        m_musicValue = m_musicSlider->getValue();
-        const float volume = sanitizeVolume(m_musicValue / 100.0f, kDefaultVolume);
-        if (state)
-            state->setFloat("Music", volume);
-        if (sounds)
-            sounds->setMusicVolume(volume);
-    }
-    if (m_soundSlider && std::fabs(m_soundSlider->getValue() - m_soundValue) > kApplyThreshold)
-    {
-        m_soundValue = m_soundSlider->getValue();
-        const float volume = sanitizeVolume(m_soundValue / 100.0f, kDefaultVolume);
-        if (state)
-            state->setFloat("Sound", volume);
-        if (sounds)
-            sounds->setSoundVolume(volume);
-    }
+    applyVolume(m_musicSlider, m_musicValue, "Music", &Engine::cSoundManager::setMusicVolume);
+    applyVolume(m_soundSlider, m_soundValue, "Sound", &Engine::cSoundManager::setSoundVolume);
     if (m_fullscreenBox)
         m_fullscreenBox->setState(readFullscreenSetting() ? 1 : 0);
 }

@@ -8,6 +8,7 @@
 
 #include "common/profilekeys.h"
 #include "config/settings.h"
+#include "game/missionsave.h"
 #include "graphics/graphics.h"
 #include "gui/dialogsmanager.h"
 #include "gui/guimanager.h"
@@ -202,9 +203,16 @@ TEST_F(OptionsTest, RestartCancelledOnlyHidesTheConfirmationAndConfirmedStartsTh
     EXPECT_EQ(appMode, kModeOptions);
     EXPECT_EQ(state->getInt(getProfileKeyName(kKeyNotFirstTimeGameStarted), 0), 1) << "cancelling keeps the progress";
 
+    {
+        std::unique_ptr<Engine::iFile> save(Engine::iFileManager::getInstance()->createFile(getMissionSavePath(), true));
+        ASSERT_NE(save, nullptr);
+        ASSERT_EQ(save->write("save", 4), 4u);
+    }
+    ASSERT_TRUE(hasMissionSave());
     click(kRestartX, kRestartY);
     ASSERT_TRUE(screen->getConfirmation()->isShown());
     clickConfirmation(kConfirmYesX, kConfirmY);
+    EXPECT_FALSE(hasMissionSave());
     EXPECT_EQ(appMode, kModeMainMenu) << "a confirmed restart closes the options";
     EXPECT_EQ(state->getInt(getProfileKeyName(kKeyNotFirstTimeGameStarted), 0), 0) << "the profile started over";
     EXPECT_EQ(state->getInt("halloween_dialog_show", 0), 1);
