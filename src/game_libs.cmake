@@ -41,6 +41,8 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
 # The live plain hints of the tutorial manager.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
+# The table through which the battle registers the makers of its self-driven hints.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -159,3 +161,15 @@ add_library(qm_options STATIC ${QM_OPTIONS_SOURCES})
 target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_events qm_common)
 qm_warnings(qm_options)
 target_link_libraries(qm_shell PUBLIC qm_options)
+
+# The hero lists of the collections screens: the towers list control, its slots, the floated
+# slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.
+add_library(qm_hero_lists STATIC
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
+target_link_libraries(qm_hero_lists PUBLIC qm_gui)
+qm_warnings(qm_hero_lists)

@@ -176,7 +176,7 @@ namespace tools
             {"disc", art::drawDisc}, {"banner_cap", art::drawBannerCap}, {"banner_tile", art::drawBannerTile},
             {"bubble_cap", art::drawBubbleCap}, {"bubble_cell", art::drawBubbleCell},
             {"bubble_arrow", art::drawBubbleArrow}, {"icon", art::drawIcon}, {"cursor", art::drawCursor},
-            {"particle", art::drawParticle}, {"background", art::drawBackground},
+            {"particle", art::drawParticle}, {"background", art::drawBackground}, {"hand", art::drawHand},
             {"card", art::drawCard},
         };
         auto it = kinds.find(picture.kind);

@@ -85,5 +85,6 @@ namespace tools::art
     void drawCursor(const sPaint& p);
     void drawParticle(const sPaint& p);
     void drawBackground(const sPaint& p);
+    void drawHand(const sPaint& p);
     void drawCard(const sPaint& p);
 }

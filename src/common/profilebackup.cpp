@@ -5,6 +5,7 @@
 #include "common/gamestate.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
+#include "game/missionsave.h"
 #include "debug.h"
 #include "engine/engine.h"
 #include "engine/reportsystem.h"
@@ -77,8 +78,7 @@ void setProfileSavingEnabled(bool enabled)
 
 void restartGame()
 {
-    // The mission save belongs to the mission's save file, which the game does not have yet.
-    Engine::debugLog("(II) restartGame: no mission save to delete yet");
+    deleteMissionSave();
     if (Engine::iReportSystem* report = Engine::getReportSystem())
         report->logEvent("tap_restart_game", 0);
     if (cGameState* state = getGameState())

@@ -1,9 +1,9 @@
 // The shell's small services.
 #include "common/shellservices.h"
 
+#include "common/analytics.h"
 #include "common/gamestate.h"
 #include "config/settings.h"
-#include "debug.h"
 #include "engine/reportsystem.h"
 
 #include <algorithm>
@@ -40,10 +40,8 @@ void reportVerifiedPayment(const std::string& packageId)
     const cGameState* state = getGameState();
     const std::string missions = std::to_string(state ? state->getInt("finish_missions_count", 0) : 0);
     const std::string purchases = std::to_string(state ? state->getInt("purchase_count", 0) : 0);
-    // No bonus action exists here, so the package id never gains "_Bonus30"; the analytics
-    // place comes with the analytics events.
-    const std::string place;
-    Engine::debugLog("(II) reportVerifiedPayment: no analytics place yet");
+    // No bonus action exists here, so the package id never gains "_Bonus30".
+    const std::string place = getWhereIs();
     if (Engine::iReportSystem* report = Engine::getReportSystem())
         report->logEventWithParams("verified_payment", "package_id", packageId.c_str(), "mission_count", missions.c_str(),
                                    "whereis", place.c_str(), "count", purchases.c_str(), static_cast<const char*>(nullptr));

@@ -37,6 +37,12 @@ public:
     int getDoneStep() const { return m_doneStep; }
     float getStepTime() const { return m_stepTime; }
 
+protected:
+    // Ends a hint that drives itself: the manager records it done and deletes it at its next
+    // update. The hints that have this operation make it public (`using cTutorial::finish`).
+    void finish() { m_state = 2; }
+
+public:
     int m_id;
     int m_step = 0;
     int m_stepCount = 1;

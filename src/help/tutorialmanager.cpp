@@ -1,28 +1,52 @@
-// The tutorial manager's masks and their place in the profile, and the live plain hints.
+// The tutorial manager: the factory of the numbered hints with its refusals, the live list and
+// its order, and the masks' place in the profile.
 #include "help/tutorialmanager.h"
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/xmlrelease.h"
+#include "gfx/gfxrenderer.h"
 #include "help/tutorial.h"
+#include "help/tutorialmakers.h"
 #include "debug.h"
+
+#include <algorithm>
 
 namespace
 {
-    // The hints that the code asking for them moves from step to step: their step count and
-    // the step from which each counts as done.
-    struct sPlainHint
+    // Hints whose step count and done step the factory sets after making them: the plain hints,
+    // which the code that asked for them moves from step to step, and the battle-watch hints
+    // 1, 18 and 19, whose class comes from the battle's maker.
+    struct sStepCounts
     {
         int id;
         int stepCount;
         int doneStep;
     };
-    constexpr sPlainHint kPlainHints[] = {{4, 2, 2}, {5, 3, 2}, {8, 2, 1}, {9, 3, 3}, {10, 3, 2}, {12, 2, 2}, {14, 2, 2}, {16, 2, 2}, {17, 2, 2}};
-    // Ids that exist only as a request: nothing is ever made for them.
-    bool isRequestOnly(int id) { return id == 13 || id == 15 || id == 20 || id > 23; }
+    constexpr sStepCounts kStepCounts[] = {{1, 3, 3},   {4, 2, 2},   {5, 3, 2},   {8, 2, 1},   {9, 3, 3},   {10, 3, 2}, {12, 2, 2},
+                                           {14, 2, 2}, {16, 2, 2}, {17, 2, 2}, {18, 3, 3}, {19, 4, 4}};
+    // Hints made by the battle's makers; the others with counts are plain `cTutorial`s.
+    constexpr int kSelfDriven[] = {0, 1, 2, 3, 6, 7, 11, 18, 19, 21, 22, 23};
+    // The upgrade and repair hints, which point at a tower.
+    constexpr int kTowerHints[] = {6, 7};
+    constexpr int kDeploymentHint = 0;
+    constexpr int kSuppliesHint = 8;
+
+    bool isSelfDriven(int id) { return std::find(std::begin(kSelfDriven), std::end(kSelfDriven), id) != std::end(kSelfDriven); }
+
+    const sStepCounts* findStepCounts(int id)
+    {
+        for (const sStepCounts& counts : kStepCounts)
+            if (counts.id == id)
+                return &counts;
+        return nullptr;
+    }
 }
 
-cTutorialManager::cTutorialManager() : m_enabledMask(getDefaultEnabledMask())
+cTutorialManager::cTutorialManager() : m_config(getExistingXml("help/tutorial.xml")), m_enabledMask(getDefaultEnabledMask())
 {
+    if (!m_config)
+        Engine::debugLog("(WW:cTutorialManager) no \"help/tutorial.xml\": the pointer hints keep their defaults");
 }
 
 cTutorialManager::~cTutorialManager()
@@ -31,31 +55,52 @@ cTutorialManager::~cTutorialManager()
         delete tutorial;
 }
 
+cTutorial* cTutorialManager::makeStep(int id)
+{
+    cTutorial* tutorial = nullptr;
+    if (isSelfDriven(id))
+    {
+        TutorialMaker maker = getTutorialMaker(id);
+        if (!maker)
+        {
+            Engine::debugLog("(WW:cTutorialManager::createTutorial) no maker registered for hint %d", id);
+            return nullptr;
+        }
+        tutorial = maker(m_config);
+        if (!tutorial)
+            return nullptr;
+    }
+    const sStepCounts* counts = findStepCounts(id);
+    if (!tutorial && counts)
+        tutorial = new cTutorial(id, m_config);
+    if (tutorial && counts)
+    {
+        tutorial->setStepCount(counts->stepCount);
+        tutorial->setDoneStep(counts->doneStep);
+    }
+    return tutorial;
+}
+
 cTutorial* cTutorialManager::createTutorial(int id)
 {
-    if (!isEnabled(id) || isDone(id) || isShown(id) || isRequestOnly(id))
+    if (!isEnabled(id) || isDone(id) || isShown(id))
         return nullptr;
-    cTutorial* tutorial = nullptr;
-    for (const sPlainHint& hint : kPlainHints)
-        if (hint.id == id)
-        {
-            tutorial = new cTutorial(id, nullptr);
-            tutorial->setStepCount(hint.stepCount);
-            tutorial->setDoneStep(hint.doneStep);
-        }
-    if (!tutorial)
+    if (id == kDeploymentHint)
     {
-        Engine::debugLog("(WW:cTutorialManager::createTutorial) hint %d drives itself and is not made yet", id);
-        return nullptr;
+        // The deployment pointer is for the first mission only; later it counts as done.
+        const cGameState* state = getGameState();
+        if (state && state->getCurrentMission() > 0)
+        {
+            setDone(kDeploymentHint, true);
+            return nullptr;
+        }
     }
+    cTutorial* tutorial = makeStep(id);
+    if (!tutorial)
+        return nullptr;
     auto place = m_tutorials.end();
-    if (id == 8)
-        for (auto it = m_tutorials.begin(); it != m_tutorials.end(); ++it)
-            if ((*it)->getId() == 0)
-            {
-                place = it;
-                break;
-            }
+    if (id == kSuppliesHint)
+        place = std::find_if(m_tutorials.begin(), m_tutorials.end(), [](cTutorial* t) { return t && t->getId() == kDeploymentHint; });
     m_tutorials.insert(place, tutorial);
     m_shownMask |= bit(id);
     return tutorial;
@@ -64,17 +109,77 @@ cTutorial* cTutorialManager::createTutorial(int id)
 cTutorial* cTutorialManager::getTutorial(int id) const
 {
     for (cTutorial* tutorial : m_tutorials)
-        if (tutorial->getId() == id)
+        if (tutorial && tutorial->getId() == id)
             return tutorial;
     return nullptr;
 }
 
+void cTutorialManager::removeTutorial(int id)
+{
+    m_shownMask &= ~bit(id);
+    auto it = std::find_if(m_tutorials.begin(), m_tutorials.end(), [id](cTutorial* t) { return t && t->getId() == id; });
+    if (it == m_tutorials.end())
+        return;
+    delete *it;
+    // While a step updates or draws, the list is being walked: the entry is emptied and unlinked
+    // after the walk.
+    if (m_walking)
+        *it = nullptr;
+    else
+        m_tutorials.erase(it);
+}
+
 void cTutorialManager::clear()
 {
-    for (cTutorial* tutorial : m_tutorials)
+    for (cTutorial*& tutorial : m_tutorials)
+    {
         delete tutorial;
-    m_tutorials.clear();
+        tutorial = nullptr;
+    }
+    if (!m_walking)
+        m_tutorials.clear();
     m_shownMask = 0;
+}
+
+void cTutorialManager::onTowerRemoved(cTowerBase* tower)
+{
+    for (cTutorial* tutorial : m_tutorials)
+        if (tutorial && std::find(std::begin(kTowerHints), std::end(kTowerHints), tutorial->getId()) != std::end(kTowerHints))
+            if (TutorialTowerRemovedHandler handler = getTutorialTowerRemovedHandler(tutorial->getId()))
+                handler(tutorial, tower);
+}
+
+void cTutorialManager::update(float dt)
+{
+    for (auto it = m_tutorials.begin(); it != m_tutorials.end(); ++it)
+    {
+        cTutorial* tutorial = *it;
+        if (!tutorial)
+            continue;
+        // A step may remove other steps from its update: their entries are emptied meanwhile.
+        m_walking = true;
+        tutorial->update(dt);
+        m_walking = false;
+        if (*it && tutorial->isFinished())
+        {
+            setDone(tutorial->getId(), true);
+            delete tutorial;
+            *it = nullptr;
+        }
+    }
+    m_tutorials.remove(nullptr);
+}
+
+void cTutorialManager::draw()
+{
+    if (gfxRenderer::isScreenSizeChanged())
+        clear();
+    m_walking = true;
+    for (cTutorial* tutorial : m_tutorials)
+        if (tutorial)
+            tutorial->draw();
+    m_walking = false;
+    m_tutorials.remove(nullptr);
 }
 
 uint32_t cTutorialManager::getDefaultEnabledMask()

@@ -1,6 +1,7 @@
 // The engine's callbacks into the game.
 #include "common/shell/appcallbacks.h"
 
+#include "common/achievementmethods.h"
 #include "common/apppause.h"
 #include "common/backrequest.h"
 #include "common/gameconfig.h"
@@ -9,8 +10,10 @@
 #include "common/loader/resourceloader.h"
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
+#include "common/messagebox.h"
 #include "common/musicswitch.h"
 #include "common/perks.h"
+#include "common/purchases.h"
 #include "common/pointer.h"
 #include "common/profilebackup.h"
 #include "common/profilekeys.h"
@@ -32,6 +35,8 @@
 #include "engine/framelogic.h"
 #include "engine/reportsystem.h"
 #include "events/eventsstore.h"
+#include "events/reminder.h"
+#include "game/gamesoundmanager.h"
 #include "file/filemanager.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
@@ -123,11 +128,17 @@ bool onDeinit(uint32_t)
     clearHierarchies();
     delete getLoadingProgressBar();
     setLoadingProgressBar(nullptr);
+    delete getGameSoundManager();
+    setGameSoundManager(nullptr);
     deleteAndClear(g_dialogsManager);
+    delete getPurchases();
+    setPurchases(nullptr);
+    delete getReminder();
+    setReminder(nullptr);
+    // No add-stars dialog exists yet.
     delete getSuppliesControl();
     setSuppliesControl(nullptr);
-    // The in-game sound manager, purchases, reminder, add-stars dialog and the seasonal managers
-    // are not built yet: nothing of them exists to delete.
+    // The seasonal managers are not built yet: nothing of them exists to delete.
     stopMenuMusic();
     if (Engine::iEngine* engine = Engine::iEngine::getInstance())
     {
@@ -184,7 +195,9 @@ void onPause(bool paused)
     }
     if (cGameState* state = getGameState())
         state->save();
-    traceMissingPiece("onPause: the calendar and platform achievement counters are not built yet");
+    updatePlayDaysAchievement();
+    checkPlatformAchievements();
+    updateAchievementSet24To28();
     traceMissingPiece("onPause: there are no credits to pause yet");
     getAppPauseSignal().emit();
     Engine::debugLog(" --- Game %spaused.", paused ? "" : "un");
@@ -213,8 +226,7 @@ void showExitConfirmation()
 
 void cNoNetworkConnectionHandler::onNoNetwork(uint32_t)
 {
-    const std::wstring text = findTextMessage("common/messages.xml", "networkisnotawailable");
-    Engine::debugLog("(II) onNoNetwork: %s (no message box yet)", Engine::wideToUtf8(text).c_str());
+    showMessageBox(Engine::wideToUtf8(findTextMessage("common/messages.xml", "networkisnotawailable")));
 }
 
 void showSorryDialog()
@@ -269,7 +281,7 @@ void onReloadProfile()
     cGameState* state = new cGameState();
     setGameState(state);
     state->load();
-    if (getEventsStore())
-        traceMissingPiece("onReloadProfile: the events store has no reload yet");
+    if (cEventsStore* events = getEventsStore())
+        events->load();
     setProfileSavingEnabled(saving);
 }

@@ -12,6 +12,7 @@
 #include "debug.h"
 #include "effects/explodingmanager.h"
 #include "engine/timer.h"
+#include "game/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
 
@@ -143,6 +144,8 @@ bool reinitRenderer()
 
 void startApplication()
 {
+    // The menu loop of the default content (the screens start and stop it).
+    setMenuMusicName("sounds/music_menu.ogg");
     initRenderer();
     if (!getLoadingProgressBar())
         setLoadingProgressBar(new cProgressBar());

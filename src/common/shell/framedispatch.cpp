@@ -2,6 +2,7 @@
 #include "common/shell/framedispatch.h"
 
 #include "common/adpopup.h"
+#include "common/analytics.h"
 #include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/loader/resourceupdater.h"
@@ -20,6 +21,8 @@
 #include "controls/tooltip.h"
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
+#include "events/reminder.h"
+#include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "options/options.h"
 #include "platform/platform.h"
@@ -170,7 +173,7 @@ namespace
             if (hasShop)
             {
                 setAppMode(kModeShop, true);
-                traceMissingPiece("shop after a mission: the analytics place is not set yet");
+                setAnalyticsPlace(3, 0);
                 links.shopBackgroundMode = kModeMission;
                 links.shopAfterMission = true;
             }
@@ -258,8 +261,8 @@ void updateFrame(float dt)
         endFrameEarly();
         return;
     }
-    if (getEventsStore())
-        traceMissingPiece("updateFrame: the events store has no frame update yet");
+    if (cEventsStore* events = getEventsStore())
+        events->update(dt);
     zbk::updateServiceManager(dt);
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->updateAll(dt);
@@ -286,12 +289,16 @@ void updateFrame(float dt)
     }
     cExplodingManager::clearCounters();
     updatePointers();
-    traceMissingPiece("updateFrame: the reminder, the in-game sound manager and the add-stars dialog are not built yet");
+    if (cReminder* reminder = getReminder())
+        reminder->update(dt);
     if (modeLoadState == kLoadReady)
     {
         if (appMode != kModeSplash)
             if (cNotification* notification = getNotification())
                 notification->update(dt);
+        if (cGameSoundManager* sounds = getGameSoundManager())
+            sounds->update(dt);
+        traceMissingPiece("updateFrame: the add-stars dialog is not built yet");
         bool blocked = false;
         if (cToolTip* toolTip = getToolTip())
             blocked = toolTip->isShowing();

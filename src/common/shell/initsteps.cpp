@@ -7,6 +7,7 @@
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/perks.h"
+#include "common/purchases.h"
 #include "common/shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
@@ -16,6 +17,8 @@
 #include "debug.h"
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
+#include "events/reminder.h"
+#include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "logic/achievements.h"
 #include "options/options.h"
@@ -121,15 +124,21 @@ bool initGameStep()
         stepGameState();
         break;
     case 3:
-        Engine::debugLog("(II) initGameStep: the reminder is not built yet");
+    {
+        Engine::iXML* document = getExistingXml("common/reminder.xml");
+        if (!getReminder())
+            setReminder(new cReminder(document));
+        releaseXml(document);
         break;
+    }
     case 4:
         Engine::debugLog("(II) initGameStep: the add-stars dialog is not built yet");
         if (!getSuppliesControl())
             setSuppliesControl(new cSuppliesControl());
         break;
     case 5:
-        Engine::debugLog("(II) initGameStep: the purchases catalogue is not built yet");
+        if (!getPurchases())
+            setPurchases(new cPurchases());
         break;
     case 7:
         if (!getExplodingManager())
@@ -152,7 +161,8 @@ bool initGameStep()
             setModeScreen(kModeOptions, new cOptions());
         break;
     case 14:
-        Engine::debugLog("(II) initGameStep: the in-game sound manager is not built yet");
+        if (!getGameSoundManager())
+            setGameSoundManager(new cGameSoundManager());
         if (!getPerks())
             setPerks(new cPerks());
         break;

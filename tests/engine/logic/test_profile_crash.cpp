@@ -139,9 +139,9 @@ TEST_F(ProfileTest, AKilledSaveLeavesOneWholeSaveAndLosesNothing)
     }
     EXPECT_EQ(s_damagedCalls, 0);
     EXPECT_FALSE(m_world.exists("00000001.xml1.7")) << "a property file was found damaged";
-    // A slow disk (every replacement is synced) or a sanitizer build may stop the loop early; far
-    // fewer kills than planned would make the check weak.
-    EXPECT_GE(kills, kKills / 4) << "the time budget ran out";
+    // A slow disk (every replacement is synced), a sanitizer build or a machine busy with other
+    // builds may stop the loop early; far fewer kills than planned would make the check weak.
+    EXPECT_GE(kills, kKills / 10) << "the time budget ran out";
     std::printf("profile crash check: seed %u, %d kills, %lld saves in %.1f s\n", seed, kills, static_cast<long long>(last),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }

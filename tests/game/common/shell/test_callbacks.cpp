@@ -3,6 +3,7 @@
 #include "shelltestkit.h"
 
 #include "common/apppause.h"
+#include "common/messagebox.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "controls/dialog.h"
@@ -102,4 +103,16 @@ TEST_F(ShellTest, PausingDuringAMissionPausesItElsewhereOnlyNotifies)
     EXPECT_EQ(m_log.size(), 1u) << "resuming leaves the mission to the player";
     EXPECT_EQ(signals, 3);
     getAppPauseSignal().disconnect(&counter, &sCounter::onPause);
+}
+
+TEST_F(ShellTest, TheNoNetworkSignalShowsTheMessage)
+{
+    static std::vector<std::string> shown;
+    shown.clear();
+    setMessageBoxHook([](const std::string& text) { shown.push_back(text); });
+    dataFile("common/messages.xml", "<messages><networkisnotawailable string=\"Pas de r\u00e9seau\"/></messages>");
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    m_engine->noInternetSignal.emit();
+    setMessageBoxHook(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Pas de r\u00e9seau"}));
 }

@@ -1,0 +1,214 @@
+// The collections lists' slots: kind buttons that select on "press" and carry the list's
+// "release", the hit test that falls back to the background, and the glow of the tutorial.
+#include "shop/collection/listslots.h"
+
+#include "common/herotowerproperties.h"
+#include "controls/glow.h"
+#include "convert.h"
+#include "gfx/gfxsprite.h"
+#include "shop/collection/towerslistcontrol.h"
+#include "xml/xml.h"
+
+cListSlot::cListSlot(cTowersListControl* owner, int id, const Engine::cVector2& rankIconOffset, const Engine::cVector2& rankOffset)
+    : cTowerHeroSlotBase(id, rankIconOffset, rankOffset)
+    , m_owner(owner)
+    , m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
+{
+}
+
+cListSlot::~cListSlot() = default;
+
+void cListSlot::placeButton()
+{
+    if (m_currentButton)
+        m_currentButton->setPosition(m_position + m_offset);
+}
+
+void cListSlot::draw()
+{
+    m_glow->beginRender();
+    if (m_currentButton)
+    {
+        placeButton();
+        m_currentButton->draw();
+    }
+    cTowerHeroSlotBase::draw();
+    m_glow->endRender();
+}
+
+int cListSlot::update(float dt)
+{
+    m_glow->update(dt);
+    return m_id;
+}
+
+bool cListSlot::isInside(const Engine::cVector2& point)
+{
+    if (m_currentButton)
+    {
+        placeButton();
+        return m_currentButton->isInside(point);
+    }
+    if (!m_background)
+        return false;
+    // The background is tested where the slot draws it.
+    const Engine::cVector2 kept = m_background->getPosition();
+    m_background->setPosition(m_position + m_offset);
+    const bool inside = m_background->isInside(point, Engine::cVector2());
+    m_background->setPosition(kept);
+    return inside;
+}
+
+bool cListSlot::isListBusy() const
+{
+    const int state = m_owner ? m_owner->getListState() : 3;
+    return state == guiExtendedList::kScrolling || state == 3;
+}
+
+bool cListSlot::setPressed(bool down)
+{
+    if (!m_currentButton)
+        return false;
+    if (isListBusy())
+    {
+        m_currentButton->cancelPress();
+        return false;
+    }
+    return m_currentButton->setPressed(down);
+}
+
+void cListSlot::setMouseOver(bool over)
+{
+    guiObject::setMouseOver(over);
+    if (m_currentButton)
+        m_currentButton->setMouseOver(over && !isListBusy());
+}
+
+void cListSlot::setPosition(const Engine::cVector2& position)
+{
+    m_position = position;
+    placeButton();
+}
+
+void cListSlot::setOffset(const Engine::cVector2& offset)
+{
+    guiObject::setOffset(offset);
+    placeButton();
+}
+
+void cListSlot::addActionListener(const std::string& type, guiActionListener listener, intptr_t data)
+{
+    for (const std::shared_ptr<cSlotKindButton>& button : m_kindButtons)
+        button->addActionListener(type, listener, data);
+}
+
+intptr_t cListSlot::getData(const std::string& type, guiActionListener listener)
+{
+    return m_kindButtons.empty() ? 0 : m_kindButtons.front()->getData(type, listener);
+}
+
+void cListSlot::setTower(const cHeroTowerProperties* tower)
+{
+    cTowerHeroSlotBase::setTower(tower);
+    if (!tower)
+        return;
+    const int kind = tower->m_kind;
+    m_currentButton = kind >= 0 && static_cast<size_t>(kind) < m_kindButtons.size() ? m_kindButtons[static_cast<size_t>(kind)].get() : nullptr;
+    placeButton();
+}
+
+void cListSlot::onKindPressed(guiButton* button)
+{
+    auto* slot = reinterpret_cast<cListSlot*>(button->getData("press", &cListSlot::onKindPressed));
+    if (slot && slot->m_owner && slot->m_owner->getList())
+        slot->m_owner->getList()->setSelection(slot->m_listIndex);
+}
+
+void cListSlot::loadKindButtons(Engine::iXML* slots)
+{
+    if (!slots)
+        return;
+    m_currentButton = nullptr;
+    m_kindButtons.clear();
+    const int count = slots->getChildCount();
+    for (int i = 0; i < count; ++i)
+    {
+        Engine::iXML* child = nullptr;
+        if (!slots->getChildAt(static_cast<unsigned>(i), child, nullptr))
+            break;
+        auto button = std::make_shared<cSlotKindButton>(i, child);
+        button->addActionListener("press", &cListSlot::onKindPressed, reinterpret_cast<intptr_t>(this));
+        m_kindButtons.push_back(button);
+    }
+    wstringToColor(m_glowColor, slots->getAttribute("glow_color"));
+    m_glow->setColor(m_glowColor.r, m_glowColor.g, m_glowColor.b);
+    if (m_tower)
+        setTower(m_tower);
+}
+
+void cListSlot::loadKindButtonsFrom(Engine::iXML* element)
+{
+    Engine::iXML* slots = nullptr;
+    if (element && element->getChild("slots", slots))
+        loadKindButtons(slots);
+}
+
+void cListSlot::setGlowEnabled(bool enabled)
+{
+    m_glow->setEnabled(enabled);
+}
+
+cHeroDeckTowerSlot::cHeroDeckTowerSlot(cTowersListControl* owner, int id, Engine::iXML* element, const Engine::cVector2& rankIconOffset,
+                                       const Engine::cVector2& rankOffset)
+    : cListSlot(owner, id, rankIconOffset, rankOffset)
+{
+    loadKindButtonsFrom(element);
+}
+
+cHeroCollectionTowerSlot::cHeroCollectionTowerSlot(cTowersListControl* owner, int id, Engine::iXML* element, const Engine::cVector2& rankIconOffset,
+                                                   const Engine::cVector2& rankOffset)
+    : cListSlot(owner, id, rankIconOffset, rankOffset)
+{
+    loadKindButtonsFrom(element);
+    Engine::iXML* back = nullptr;
+    if (element && element->getChild("back", back))
+        m_back = std::make_unique<gfxSprite>(back, nullptr);
+}
+
+cHeroCollectionTowerSlot::~cHeroCollectionTowerSlot() = default;
+
+void cHeroCollectionTowerSlot::draw()
+{
+    if (m_back)
+    {
+        const Engine::cVector2 p = m_back->getPosition() + m_position + m_offset;
+        m_back->renderAt(p.x, p.y);
+    }
+    cListSlot::draw();
+}
+
+cCommanderSlot::cCommanderSlot(cTowersListControl* owner, int id, Engine::iXML* element)
+    : cListSlot(owner, id, Engine::cVector2(), Engine::cVector2())
+    , m_ownTower(std::make_unique<cHeroTowerProperties>())
+{
+    loadKindButtonsFrom(element);
+}
+
+cCommanderSlot::~cCommanderSlot() = default;
+
+void cCommanderSlot::draw()
+{
+    m_glow->beginRender();
+    m_glow->endRender();
+}
+
+void cCommanderSlot::setTower(const cHeroTowerProperties*)
+{
+    cTowerHeroSlotBase::setTower(m_ownTower.get());
+    m_currentButton = nullptr;
+}
+
+void cCommanderSlot::setCommander(const cCommander& commander)
+{
+    m_ownTower->m_commander = commander;
+}

@@ -1,0 +1,134 @@
+// The items of the collections lists: one hero tower each, framed by a button picture chosen by
+// the tower's kind and highlighted by a glow for the tutorial. cListSlot is the common item;
+// the deck's, the collection's and the friends' commanders' slots are its kinds.
+#pragma once
+
+#include "controls/towerheroslotbase.h"
+#include "dxcolor.h"
+#include "ui/guibuttonex.h"
+
+#include <memory>
+#include <vector>
+
+class cCommander;
+class cGlow;
+class cHeroTowerProperties;
+class cTowersListControl;
+class gfxSprite;
+
+namespace Engine
+{
+    class iXML;
+}
+
+// The frame button of one tower kind; a press that turns into scrolling is dropped without a
+// click.
+class cSlotKindButton : public guiButtonEx
+{
+public:
+    using guiButtonEx::guiButtonEx;
+    void cancelPress()
+    {
+        m_pressed = false;
+        updateLayer();
+    }
+};
+
+class cListSlot : public cTowerHeroSlotBase
+{
+public:
+    // The slot base with the id and offsets, no list index, a black glow.
+    cListSlot(cTowersListControl* owner, int id, const Engine::cVector2& rankIconOffset, const Engine::cVector2& rankOffset);
+    ~cListSlot() override;
+
+    // The current kind button at the slot's place, then the tower, inside the glow.
+    void draw() override;
+    // Advances the glow; returns the id.
+    int update(float dt) override;
+    // The current button's hit test; without one, the background at the slot's place.
+    bool isInside(const Engine::cVector2& point) override;
+    // Passed to the current button, except while the owner's list scrolls (the press is then
+    // dropped without a click) or has no list.
+    bool setPressed(bool down) override;
+    // Passed to the current button; while the list scrolls the button is not hovered, so it
+    // shows no pressed look.
+    void setMouseOver(bool over) override;
+    void setPosition(const Engine::cVector2& position) override;
+    void setOffset(const Engine::cVector2& offset) override;
+    // Added to every kind button (the slot itself has no listeners).
+    void addActionListener(const std::string& type, guiActionListener listener, intptr_t data) override;
+    intptr_t getData(const std::string& type, guiActionListener listener) override;
+    // Shows the tower; the current button becomes its kind's (none for kind -1 or a kind
+    // without a button).
+    void setTower(const cHeroTowerProperties* tower) override;
+    // One button per child of the "slots" element (index = tower kind), each selecting this
+    // slot on "press"; then "glow_color" for the glow.
+    virtual void loadKindButtons(Engine::iXML* slots);
+
+    // Switches the tutorial's highlight.
+    void setGlowEnabled(bool enabled);
+    void setListIndex(int index) { m_listIndex = index; }
+    int getListIndex() const { return m_listIndex; }
+    guiButtonEx* getCurrentButton() const { return m_currentButton; }
+    size_t getKindButtonCount() const { return m_kindButtons.size(); }
+    cGlow* getGlow() const { return m_glow.get(); }
+
+protected:
+    // Loads the kind buttons from the element's "slots" child when it has one.
+    void loadKindButtonsFrom(Engine::iXML* element);
+    // Moves the current button to the slot's place.
+    void placeButton();
+    // The owner's list is scrolling, or there is no list.
+    bool isListBusy() const;
+    // The "press" listener of the kind buttons: selects the slot in its owner's list.
+    static void onKindPressed(guiButton* button);
+
+    cTowersListControl* m_owner;
+    int m_listIndex = -1;
+    DXColor m_glowColor;
+    cSlotKindButton* m_currentButton = nullptr;
+    std::vector<std::shared_ptr<cSlotKindButton>> m_kindButtons;
+    std::unique_ptr<cGlow> m_glow;
+};
+
+// A slot of the hero deck.
+class cHeroDeckTowerSlot : public cListSlot
+{
+public:
+    // The list slot, then the kind buttons of the element's "slots".
+    cHeroDeckTowerSlot(cTowersListControl* owner, int id, Engine::iXML* element, const Engine::cVector2& rankIconOffset,
+                       const Engine::cVector2& rankOffset);
+};
+
+// A slot of the hero collection: a "back" picture under the list slot.
+class cHeroCollectionTowerSlot : public cListSlot
+{
+public:
+    cHeroCollectionTowerSlot(cTowersListControl* owner, int id, Engine::iXML* element, const Engine::cVector2& rankIconOffset,
+                             const Engine::cVector2& rankOffset);
+    ~cHeroCollectionTowerSlot() override;
+
+    // The back picture shifted by the slot's place, then the list slot.
+    void draw() override;
+
+private:
+    std::unique_ptr<gfxSprite> m_back;
+};
+
+// A slot of the friends' commanders list: it shows its own empty tower carrying the friend's
+// commander, whatever tower it is given, and draws nothing but its glow.
+class cCommanderSlot : public cListSlot
+{
+public:
+    cCommanderSlot(cTowersListControl* owner, int id, Engine::iXML* element);
+    ~cCommanderSlot() override;
+
+    void draw() override;
+    // Shows its own tower; no kind button.
+    void setTower(const cHeroTowerProperties* tower) override;
+    // The commander its tower carries.
+    void setCommander(const cCommander& commander);
+
+private:
+    std::unique_ptr<cHeroTowerProperties> m_ownTower;
+};
