@@ -139,6 +139,18 @@ target_sources(qm_common PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
   ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)
 
+# The hero lists of the collections screens: the towers list control, its slots, the floated
+# slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.
+add_library(qm_hero_lists STATIC
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
+target_link_libraries(qm_hero_lists PUBLIC qm_gui)
+qm_warnings(qm_hero_lists)
+
 # The performance level that the main menu's frame-rate test sets and the effects and units read.
 target_sources(qm_common PRIVATE ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
 
@@ -161,15 +173,3 @@ add_library(qm_options STATIC ${QM_OPTIONS_SOURCES})
 target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_events qm_common)
 qm_warnings(qm_options)
 target_link_libraries(qm_shell PUBLIC qm_options)
-
-# The hero lists of the collections screens: the towers list control, its slots, the floated
-# slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.
-add_library(qm_hero_lists STATIC
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
-target_link_libraries(qm_hero_lists PUBLIC qm_gui)
-qm_warnings(qm_hero_lists)

@@ -69,21 +69,26 @@ bool readMissionSaveHeader(int& worldNumber, int& mission)
     std::unique_ptr<Engine::iFile> file(files->openFile(path));
     if (!file)
         return false;
+    return readMissionSaveHeaderFrom(*file, getAppSettings().saveVersion1, worldNumber, mission);
+}
+
+bool readMissionSaveHeaderFrom(Engine::iFile& file, uint32_t currentVersion, int& worldNumber, int& mission)
+{
     uint32_t first = 0;
     uint32_t world = 0;
     uint32_t index = 0;
-    if (!readWord(*file, first))
+    if (!readWord(file, first))
         return false;
-    if (first < getAppSettings().saveVersion1)
+    if (first < currentVersion)
     {
         // The old format: no version word.
         world = first;
     }
-    else if (!readWord(*file, world))
+    else if (!readWord(file, world))
     {
         return false;
     }
-    if (!readWord(*file, index))
+    if (!readWord(file, index))
         return false;
     worldNumber = static_cast<int>(world);
     mission = static_cast<int>(index);

@@ -3,7 +3,13 @@
 // world and mission it holds) and its deletion.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+namespace Engine
+{
+    class iFile;
+}
 
 // The save file's path; empty without an open, listed profile.
 std::string getMissionSavePath();
@@ -14,6 +20,9 @@ bool hasMissionSave();
 // "APP_SETTINGS_SAVE_VERSION_1" is the old format's world number; otherwise it is the version
 // and the world number follows.
 bool readMissionSaveHeader(int& worldNumber, int& mission);
+// The header read from the start of a file: the old format when the first word is below the
+// current version. False (outputs untouched) when the file ends before the header does.
+bool readMissionSaveHeaderFrom(Engine::iFile& file, uint32_t currentVersion, int& worldNumber, int& mission);
 // True when the header reads and names exactly that world number and mission.
 bool isMissionSaveOf(int worldNumber, int mission);
 // Deletes the save file; false without a file manager or a profile, or when there was no file.

@@ -28,14 +28,19 @@ void refreshProfileButton()
         Engine::debugLog("refreshProfileButton: no main menu to refresh");
 }
 
-bool needsFirstProfile()
+bool hasUsableProfile()
 {
-    Engine::cProfile* profile = Engine::cProfile::getInstance();
+    const Engine::cProfile* profile = Engine::cProfile::getInstance();
     if (!profile)
-        return true;
-    if (cGameState* state = getGameState(); state && state->getInt("is_first_launch", 0) == 1)
-        return true;
+        return false;
     std::list<std::string> names;
     profile->getProfileNames(names);
-    return names.size() == 1 && names.front() == kPlaceholderProfileName;
+    return !(names.size() == 1 && names.front() == kPlaceholderProfileName);
+}
+
+bool needsFirstProfile()
+{
+    if (cGameState* state = getGameState(); state && state->getInt("is_first_launch", 0) == 1)
+        return true;
+    return !hasUsableProfile();
 }

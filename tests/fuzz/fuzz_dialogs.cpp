@@ -2,6 +2,7 @@
 // lines and the stars dialog's numbers and button swap (read as the layout file), and a template
 // and a simple dialog stacked by the dialog manager, shown, clicked through frames, hidden and
 // closed. Nothing may crash or hang.
+#include "dialogdrive.h"
 #include "fuzzfolders.h"
 
 #include "common/backrequest.h"
@@ -29,21 +30,6 @@ namespace
         static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-dialogs");
         return s_app;
     }
-
-    void drive(cDialog& dialog)
-    {
-        dialog.show(true);
-        for (int frame = 0; frame < 3; ++frame)
-        {
-            updatePointers();
-            backPressed = frame == 1;
-            dialog.processInput(0.05f);
-            dialog.draw();
-        }
-        dialog.recenter();
-        dialog.show(false);
-        dialog.processInput(0.05f);
-    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -58,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     root.parseText(data, size, error);
     {
         cDialog plain(&root);
-        drive(plain);
+        fuzztest::driveDialog(plain);
         cMessageBox box;
         box.setText(L"line", 0);
         box.getText(5);
-        drive(box);
+        fuzztest::driveDialog(box);
         cStarsDialog stars("fuzz/layout.xml", 50, 20);
-        drive(stars);
+        fuzztest::driveDialog(stars);
 
         g_dialogsManager = new cDialogsManager();
         cTemplateDialog dialog;

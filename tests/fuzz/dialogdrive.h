@@ -1,0 +1,25 @@
+// Three frames of an older dialog's owner over fuzzed layouts: shown, its input (the back key in
+// the middle frame) and drawing, re-centred, hidden and asked once more.
+#pragma once
+
+#include "common/backrequest.h"
+#include "common/pointer.h"
+#include "controls/dialog.h"
+
+namespace fuzztest
+{
+    inline void driveDialog(cDialog& dialog)
+    {
+        dialog.show(true);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            updatePointers();
+            backPressed = frame == 1;
+            dialog.processInput(0.05f);
+            dialog.draw();
+        }
+        dialog.recenter();
+        dialog.show(false);
+        dialog.processInput(0.05f);
+    }
+}
