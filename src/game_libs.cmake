@@ -194,3 +194,10 @@ target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
+# The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
+# restore and the restart of the game; above the main menu (its credits), below the shell.
+file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
+add_library(qm_options STATIC ${QM_OPTIONS_SOURCES})
+target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_events qm_common)
+qm_warnings(qm_options)
+target_link_libraries(qm_shell PUBLIC qm_options)

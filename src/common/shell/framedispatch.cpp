@@ -29,12 +29,21 @@
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
 #include "missionselector/selectionmanager.h"
+#include "options/options.h"
 #include "platform/platform.h"
 #include "services/servicemanager.h"
 #include "shop/shoptabs.h"
 
 namespace
 {
+    // The options screen learns where it was opened from before its first load step builds it
+    // (the credits button depends on it).
+    void passOptionsLinks()
+    {
+        if (auto* options = dynamic_cast<cOptions*>(getModeScreen(kModeOptions)))
+            options->setOpenedFrom(getModeLinks().optionsFromMission, getModeLinks().optionsReturnMode);
+    }
+
     // Profile values the dispatch writes when a game state exists.
     void setProfileInt(int key, int value)
     {
@@ -88,6 +97,7 @@ namespace
             setAppMode(kModeOptions, false);
             links.optionsFromMission = false;
             links.optionsReturnMode = kModeMainMenu;
+            passOptionsLinks();
         }
         else if (code == 2)
         {
@@ -195,6 +205,7 @@ namespace
             setAppMode(kModeOptions, false);
             links.optionsFromMission = true;
             links.optionsReturnMode = kModeMission;
+            passOptionsLinks();
             break;
         case 6:
             setAppMode(kModeMainMenu, true);

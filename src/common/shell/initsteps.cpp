@@ -26,8 +26,9 @@
 #include "logic/achievements.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
-#include "services/servicemanager.h"
 #include "missionselector/selectionmanager.h"
+#include "options/options.h"
+#include "services/servicemanager.h"
 #include "xml/xml.h"
 
 namespace
@@ -181,7 +182,8 @@ bool initGameStep()
         Engine::debugLog("(II) initGameStep: the shop view is not built yet");
         break;
     case 12:
-        Engine::debugLog("(II) initGameStep: the options screen is not built yet");
+        if (!getModeScreen(kModeOptions))
+            setModeScreen(kModeOptions, new cOptions());
         break;
     case 14:
         if (!getGameSoundManager())

@@ -45,10 +45,12 @@ namespace shelltest
         bool queryPointer(int32_t index, Engine::cVector2* position) override
         {
             if (position)
-                *position = Engine::cVector2(480.0f, 320.0f);
+                *position = s_position;
             return index == 0 && s_down;
         }
         static inline bool s_down = false;
+        // Where the primary pointer is (the centre of the game area unless a test moves it).
+        static inline Engine::cVector2 s_position{480.0f, 320.0f};
     };
 
     // A screen that records what the shell asks of it and answers the code the test sets.
@@ -145,6 +147,7 @@ namespace shelltest
             typedChars.clear();
             backPressed = false;
             cTestInput::s_down = false;
+            cTestInput::s_position = Engine::cVector2(480.0f, 320.0f);
             Engine::cProperties::clearAllValues();
         }
 
@@ -172,6 +175,8 @@ namespace shelltest
         cTestScreen* installScreen(int mode, const char* name)
         {
             auto* screen = new cTestScreen(m_log, name);
+            // The staged initialisation may have installed the game's own screen already.
+            delete getModeScreen(mode);
             setModeScreen(mode, screen);
             return screen;
         }
