@@ -89,9 +89,10 @@ namespace
         // The second world opens nothing by itself.
         selector->show(1);
         EXPECT_EQ(states(*selector), (std::vector<int>{0, 0, 0, 0, 0}));
-        // The texts: title, stars of the capacity (five missions of 1 + 2 + 3), score.
+        // The texts: title, stars of the capacity (the first three "money_finish" values of each
+        // of the second world's five missions in the default content: 650), score.
         ASSERT_EQ(selector->getTexts()->getObjects().size(), 3u);
-        EXPECT_EQ(static_cast<guiText*>(selector->getTexts()->getObjects()[1])->getText(), L"0/30");
+        EXPECT_EQ(static_cast<guiText*>(selector->getTexts()->getObjects()[1])->getText(), L"0/650");
         EXPECT_EQ(cMissionSelector::countWorldMapMissions(1), 5);
     }
 
