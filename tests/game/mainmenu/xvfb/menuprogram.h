@@ -5,6 +5,7 @@
 
 #include "../../../engine/engine/programrun.h"
 #include "gamewindow.h"
+#include "runprogram.h"
 
 #include "file/crypt.h"
 #include "file/ifile.h"

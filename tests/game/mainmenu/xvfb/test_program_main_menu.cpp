@@ -3,7 +3,6 @@
 // hard becomes the only profile, Play starts the first mission, SIGTERM ends the game with exit
 // 0, and the next start's Play asks for the selection screen.
 #include "menuprogram.h"
-#include "screenshot.h"
 
 #include <regex>
 #include <string>

@@ -3,6 +3,7 @@
 // its close button brings the menu back, and the menu answers its buttons again.
 #include "menuprogram.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace menuprogram;
@@ -17,6 +18,16 @@ namespace
             ++count;
         return count;
     }
+
+    // A click at a pixel of the game's window: the screen draws the menu's layout unscaled
+    // from its top-left corner, and centres the dialogs in the window.
+    void clickWindow(const sWindowBox& box, int x, int y)
+    {
+        xdotool({"mousemove", std::to_string(box.x + x), std::to_string(box.y + y), "mousedown", "1"});
+        std::this_thread::sleep_for(200ms);
+        xdotool({"mouseup", "1"});
+        std::this_thread::sleep_for(200ms);
+    }
 }
 
 TEST(MainMenuProgramOnX, OptionsOpenFromTheMenuAndCloseBackToIt)
@@ -30,12 +41,12 @@ TEST(MainMenuProgramOnX, OptionsOpenFromTheMenuAndCloseBackToIt)
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
     xdotool({"type", "--delay", "100", "Bob"});
     std::this_thread::sleep_for(300ms);
-    // The form (520 x 340) is centred; OK in its middle.
-    clickGame(run.box, 480, 150 + 250 + 28);
+    // The form (520 x 340) is centred; OK (180 x 56 at 170, 250 in it) in its middle.
+    clickWindow(run.box, run.box.width / 2, (run.box.height - 340) / 2 + 250 + 28);
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
 
     // "btnoptions" (180 x 56 at 390, 556) opens the options over the menu.
-    clickGame(run.box, 390 + 90, 556 + 28);
+    clickWindow(run.box, 390 + 90, std::min(556 + 28, run.box.height - 10));
     ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 5")) << run.text();
     ASSERT_TRUE(waitUntil([&] {
         const std::string text = run.text();
@@ -45,14 +56,14 @@ TEST(MainMenuProgramOnX, OptionsOpenFromTheMenuAndCloseBackToIt)
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(run.text().find(" --- The options are closed"), std::string::npos) << run.text();
 
-    // The close button "btnleft" (180 x 56 at 230, 404 in the 640 x 480 box centred on the
-    // screen) brings the menu back; the menu kept its resources and is not loaded again.
-    clickGame(run.box, 160 + 230 + 90, 80 + 404 + 28);
+    // The close button "btnleft" (180 x 56 at 230, 404 in the 640 x 480 box centred in the
+    // window) brings the menu back; the menu kept its resources and is not loaded again.
+    clickWindow(run.box, (run.box.width - 640) / 2 + 230 + 90, (run.box.height - 480) / 2 + 404 + 28);
     ASSERT_TRUE(run.traced(" --- The options are closed, back to mode: 1")) << run.text();
     EXPECT_EQ(countOf(run.text(), " --- Precaching resources for mode: 1"), 1u) << run.text();
 
     // The menu answers again: Play on the first launch starts the first mission.
-    clickGame(run.box, 480, 364);
+    clickWindow(run.box, 360 + 120, 330 + 34);
     ASSERT_TRUE(run.traced("cMainMenu: first mission, world index 0, mission 0")) << run.text();
     stop(run);
 }
