@@ -62,6 +62,9 @@ public:
     static void onResumeDeclined(void* menu);
     // After the profiles dialog: a new profile when none is usable.
     void onProfilesClosed();
+    // The options restarted the profile. Nothing in the menu depends on it: the profile's name
+    // stays, and the menu's state is read again when it is next entered.
+    void onProfileChanged() {}
 
     const std::wstring& getDefaultProfileName() const { return m_defaultProfileName; }
     guiManager* getButtons() const { return m_buttons.get(); }

@@ -21,6 +21,7 @@
 #include "gui/guislider.h"
 #include "gui/guitext.h"
 #include "mainmenu/credits.h"
+#include "mainmenu/mainmenu.h"
 #include "platform/platform.h"
 #include "sound/soundmanager.h"
 #include "textencoding.h"
@@ -38,8 +39,6 @@ namespace
     const char* const kWindowedNoticeLayout = "common/windowed_not_available_dlg.xml";
     const char* const kVersionText = "1.6";
     const float kDefaultVolume = 0.7f;
-
-    void (*s_profileChangedHook)() = nullptr;
 
     void report(const char* event)
     {
@@ -102,11 +101,6 @@ cOptions::cOptions()
 }
 
 cOptions::~cOptions() = default;
-
-void cOptions::setProfileChangedHook(void (*hook)())
-{
-    s_profileChangedHook = hook;
-}
 
 float cOptions::sanitizeVolume(float volume, float fallback)
 {
@@ -357,10 +351,8 @@ void cOptions::onRestartConfirmed(void* data)
         state->load();
         events->update(0.0f);
     }
-    if (s_profileChangedHook)
-        s_profileChangedHook();
-    else
-        Engine::debugLog("(II) cOptions: no main menu to tell of the restarted profile");
+    if (cMainMenu* menu = cMainMenu::getInstance())
+        menu->onProfileChanged();
     onProfileSwitched();
     if (options)
         options->readVolumesIntoSliders();

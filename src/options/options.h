@@ -60,10 +60,9 @@ public:
     bool isOpenedFromMission() const { return m_fromMission; }
     int getReturnMode() const { return m_returnMode; }
 
-    // The confirmation's left button: the profile starts over (see the source).
+    // The confirmation's left button: the profile starts over and the main menu, when it
+    // exists, is told (see the source).
     static void onRestartConfirmed(void* options);
-    // The main menu's profile-change hook, registered by the main menu; the restart calls it.
-    static void setProfileChangedHook(void (*hook)());
 
     guiSlider* getMusicSlider() const { return m_musicSlider; }
     guiSlider* getSoundSlider() const { return m_soundSlider; }

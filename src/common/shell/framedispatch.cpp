@@ -223,6 +223,7 @@ namespace
         unloadMode(kModeOptions);
         // The return mode kept its resources.
         appMode = getModeLinks().optionsReturnMode;
+        Engine::debugLog(" --- The options are closed, back to mode: %d", appMode);
         if (appMode == kModeMainMenu)
             updateAdPopupState();
     }

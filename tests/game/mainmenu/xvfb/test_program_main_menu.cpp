@@ -2,101 +2,13 @@
 // folder: the first-profile form comes up over the main menu (Escape leaves it open), "Alice" on
 // hard becomes the only profile, Play starts the first mission, SIGTERM ends the game with exit
 // 0, and the next start's Play asks for the selection screen.
-#include "../../../engine/engine/programrun.h"
-#include "gamewindow.h"
-#include "screenshot.h"
+#include "menuprogram.h"
 
-#include "file/crypt.h"
-#include "file/ifile.h"
-
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <optional>
 #include <regex>
 #include <string>
 
-using namespace enginetest;
+using namespace menuprogram;
 using namespace std::chrono_literals;
-
-namespace
-{
-    using windowtest::findGameWindow;
-    using sWindowBox = windowtest::sGameWindow;
-
-    void xdotool(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> command{"xdotool"};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        std::string output;
-        ASSERT_EQ(windowtest::runProgram(command, output), 0) << output;
-    }
-
-    // A click at a point of the 960 x 640 game screen, press and release in different frames.
-    void clickGame(const sWindowBox& box, int x, int y)
-    {
-        const int sx = box.x + x * box.width / 960;
-        const int sy = box.y + y * box.height / 640;
-        xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "mousedown", "1"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(200ms);
-    }
-
-    // One run of the program on the user folder; the trace goes to the file.
-    struct sRun
-    {
-        std::string dir;
-        std::string trace;
-        std::unique_ptr<cChildProgram> game;
-        sWindowBox box;
-
-        std::string text() const { return qmtest::readFile(trace); }
-        bool traced(const std::string& what, std::chrono::seconds limit = 60s) const
-        {
-            return waitUntil([&] { return text().find(what) != std::string::npos; }, limit);
-        }
-    };
-
-    void start(sRun& run, const std::string& name, const std::string& home)
-    {
-        run.dir = qmtest::caseDir() + "/" + name;
-        run.trace = run.dir + "/trace.txt";
-        std::filesystem::create_directories(run.dir + "/run");
-        run.game = std::make_unique<cChildProgram>(
-            std::vector<std::string>{"timeout", "--preserve-status", "-k", "10", "180", qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
-            std::map<std::string, std::optional<std::string>>{{"XDG_RUNTIME_DIR", run.dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}},
-            run.trace);
-        ASSERT_TRUE(run.game->started());
-        ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.id != 0; }, 60s)) << run.text();
-        // Clicks hurry the splash pictures on until the menu's mode loads.
-        for (int attempt = 0; attempt < 20 && run.text().find(" --- Precaching resources for mode: 1") == std::string::npos; ++attempt)
-        {
-            clickGame(run.box, 480, 320);
-            waitUntil([&] { return run.text().find(" --- Precaching resources for mode: 1") != std::string::npos; }, 1s);
-        }
-        ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 1")) << run.text();
-        ASSERT_TRUE(run.traced("cMainMenu: the menu is built")) << run.text();
-    }
-
-    // A user file as the game reads it (unmasked); empty when it does not open.
-    std::string readUserFile(const std::string& path)
-    {
-        Engine::cCryptFile file(path, Engine::kGenericRead, Engine::kOpenExisting);
-        std::string out(file.getSize(), '\0');
-        out.resize(file.read(out.data(), static_cast<uint32_t>(out.size())));
-        return out;
-    }
-
-    void stop(sRun& run)
-    {
-        ASSERT_EQ(kill(run.game->pid(), SIGTERM), 0);
-        EXPECT_EQ(run.game->waitFor(60s), std::optional<int>(0)) << run.text();
-    }
-}
 
 TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
 {
