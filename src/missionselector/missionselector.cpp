@@ -162,6 +162,7 @@ void cMissionSelector::buildButtons(Engine::iXML* selector, int missions)
         if (state && m_world == state->getCurrentWorld() && missionState == 1)
             m_openMission = i;
         previous = missionState;
+        Engine::debugLog("mission selector: world index %d, mission %d, state %d", m_world, i, missionState);
     }
     releaseXml(locked);
 }

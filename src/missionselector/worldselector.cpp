@@ -7,6 +7,7 @@
 #include "common/xmldocuments.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"
+#include "debug.h"
 #include "game/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
@@ -138,6 +139,10 @@ void cWorldSelector::show()
     m_slidePage->setCurrentPage(static_cast<int>(m_page));
     unlockReachedWorlds();
     lockUnreachedWorlds();
+    // One line a world: what the strip offers after the reached worlds opened and the rest locked.
+    for (size_t i = 0; i < m_icons.size(); ++i)
+        Engine::debugLog("world selector: world index %d, state %d, stars \"%s\"", static_cast<int>(i), m_icons[i]->getState(),
+                         Engine::wideToUtf8(m_icons[i]->getStarsText()).c_str());
 }
 
 void cWorldSelector::unlockReachedWorlds()

@@ -36,15 +36,22 @@ namespace menuprogram
         ASSERT_EQ(windowtest::runProgram(command, output), 0) << output;
     }
 
+    // A click at a point of a w x h logical screen filling the window. The selectors' strips
+    // count a tap only after a press held past its own frame, hence their longer hold.
+    inline void clickScreen(const sWindowBox& box, int w, int h, int x, int y, std::chrono::milliseconds hold)
+    {
+        const int sx = box.x + x * box.width / w;
+        const int sy = box.y + y * box.height / h;
+        xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "mousedown", "1"});
+        std::this_thread::sleep_for(hold);
+        xdotool({"mouseup", "1"});
+        std::this_thread::sleep_for(200ms);
+    }
+
     // A click at a point of the 960 x 640 game screen, press and release in different frames.
     inline void clickGame(const sWindowBox& box, int x, int y)
     {
-        const int sx = box.x + x * box.width / 960;
-        const int sy = box.y + y * box.height / 640;
-        xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "mousedown", "1"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(200ms);
+        clickScreen(box, 960, 640, x, y, 200ms);
     }
 
     // One run of the program on the user folder; the trace goes to the file.
@@ -59,6 +66,19 @@ namespace menuprogram
         bool traced(const std::string& what, std::chrono::seconds limit = 60s) const
         {
             return waitUntil([&] { return text().find(what) != std::string::npos; }, limit);
+        }
+        size_t count(const std::string& what) const
+        {
+            const std::string all = text();
+            size_t n = 0;
+            for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + what.size()))
+                ++n;
+            return n;
+        }
+        // Waits for the line's times-th appearance.
+        bool tracedTimes(const std::string& what, size_t times, std::chrono::seconds limit = 60s) const
+        {
+            return waitUntil([&] { return count(what) >= times; }, limit);
         }
     };
 

@@ -1,8 +1,11 @@
 // The game program on the X display of the test command, from the build tree on a fresh user
 // folder: the first-profile form comes up over the main menu (Escape leaves it open), "Alice" on
 // hard becomes the only profile, Play starts the first mission, SIGTERM ends the game with exit
-// 0, and the next start's Play asks for the selection screen.
+// 0, and the next start's Play asks for the selection screen: the world selector (first world
+// open with its star counter, the second unreached), whose back key returns to the main menu,
+// then the first world's missions, and the first mission starts the mission mode.
 #include "menuprogram.h"
+#include "screenshot.h"
 
 #include <regex>
 #include <string>
@@ -50,5 +53,41 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     EXPECT_EQ(second.text().find("cMainMenu: the first-profile form is open"), std::string::npos) << second.text();
     clickGame(second.box, 480, 364);
     ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 2")) << second.text();
+    // The world selector: the first world open with its stars of a non-zero capacity, the
+    // second under the unreached overlay.
+    ASSERT_TRUE(second.traced("world selector: world index 1,")) << second.text();
+    EXPECT_TRUE(std::regex_search(second.text(), std::regex("world selector: world index 0, state 0, stars \"0/[1-9][0-9]*\""))) << second.text();
+    EXPECT_NE(second.text().find("world selector: world index 1, state 4,"), std::string::npos) << second.text();
+
+    // The back key leaves the world selector for the main menu; Play comes back to it.
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(second.tracedTimes(" --- Precaching resources for mode: 1", 2)) << second.text();
+    ASSERT_TRUE(second.tracedTimes("cMainMenu: the menu is built", 2)) << second.text();
+    EXPECT_EQ(second.text().find("The exit confirmation is open"), std::string::npos) << second.text();
+    clickGame(second.box, 480, 364);
+    ASSERT_TRUE(second.tracedTimes(" --- Precaching resources for mode: 2", 2)) << second.text();
+    ASSERT_TRUE(second.tracedTimes("world selector: world index 1,", 2)) << second.text();
+
+    // Three worlds a page, 300 apart about the middle of the logical screen (its size is
+    // traced): the first world's icon is centred 300 left of it. Its missions: the first open
+    // (with its marker), the second and third locked.
+    std::this_thread::sleep_for(500ms);
+    std::smatch size;
+    const std::string traceText = second.text();
+    ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
+    const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
+    clickScreen(second.box, width, height, (width - 600) / 2, height / 2, 1s);
+    ASSERT_TRUE(second.traced("mission selector: world index 0, mission 2,")) << second.text();
+    EXPECT_NE(second.text().find("mission selector: world index 0, mission 0, state 1"), std::string::npos) << second.text();
+    EXPECT_NE(second.text().find("mission selector: world index 0, mission 1, state 0"), std::string::npos) << second.text();
+    EXPECT_NE(second.text().find("mission selector: world index 0, mission 2, state 0"), std::string::npos) << second.text();
+
+    // The first mission's button (the grid's first cell, at (255, 200) of the logical screen)
+    // starts it.
+    std::this_thread::sleep_for(500ms);
+    clickScreen(second.box, width, height, 255, 200, 1s);
+    ASSERT_TRUE(second.traced("selection: start world index 0, mission 0")) << second.text();
+    ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 3")) << second.text();
     stop(second);
 }
