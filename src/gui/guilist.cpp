@@ -27,6 +27,13 @@ namespace
         return node && node->getChild(name, child) ? child : nullptr;
     }
 
+    // A coordinate as an int, held within a range whose sums stay ints (layouts may hold any float).
+    int clipCoordinate(float value)
+    {
+        constexpr float kLimit = 1.0e8f;
+        return std::isfinite(value) ? static_cast<int>(std::clamp(value, -kLimit, kLimit)) : 0;
+    }
+
     // The list a button's listener was registered with.
     guiList* listOf(guiButton* button, const char* type, guiActionListener listener)
     {
@@ -134,8 +141,8 @@ void guiList::updateScroll()
     m_controls.setOffset(point);
 
     const int top = m_topScissorsOffset, bottom = m_bottomScissorsOffset;
-    m_clipRect = Engine::cRect::fromPositionSize({static_cast<int>(point.x), static_cast<int>(point.y - static_cast<float>(top))},
-                                                 static_cast<int>(m_extents.x), static_cast<int>(m_extents.y) + bottom + top);
+    m_clipRect = Engine::cRect::fromPositionSize({clipCoordinate(point.x), clipCoordinate(point.y - static_cast<float>(top))},
+                                                 clipCoordinate(m_extents.x), clipCoordinate(m_extents.y + static_cast<float>(bottom) + static_cast<float>(top)));
     m_itemManager.setClipRect(&m_clipRect);
 }
 
