@@ -6,6 +6,7 @@
 #include "config/stringmanager.h"
 #include "controls/dialog.h"
 #include "controls/mailbutton.h"
+#include "controls/starsdialog.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
 #include "game/background.h"
@@ -15,6 +16,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "logic/profile.h"
+#include "net/httptransport.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/defectiveprofiledlg.h"
@@ -111,6 +113,7 @@ void cMainMenu::openFirstProfileDialog()
 void cMainMenu::build()
 {
     m_built = true;
+    sendGiftRequest();
     m_background = std::make_unique<cBackground>();
     m_foreground = std::make_unique<cBackground>();
     m_buttons = std::make_unique<guiManager>();
@@ -169,6 +172,8 @@ void cMainMenu::unloadAll()
     m_background.reset();
     m_foreground.reset();
     m_backgroundImage.reset();
+    // An unanswered gift request is dropped; the next entry asks again.
+    m_giftTransport.reset();
     m_built = false;
 }
 
@@ -206,4 +211,6 @@ void cMainMenu::draw()
         m_profiles->draw();
     if (m_createProfile)
         m_createProfile->draw();
+    if (m_giftDialog)
+        m_giftDialog->draw();
 }

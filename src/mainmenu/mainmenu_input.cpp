@@ -6,7 +6,7 @@
 #include "common/shellservices.h"
 #include "common/worldtable.h"
 #include "config/settings.h"
-#include "controls/dialog.h"
+#include "controls/starsdialog.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
 #include "game/gamesoundmanager.h"
@@ -18,6 +18,7 @@
 #include "mainmenu/mainmenuhooks.h"
 #include "mainmenu/profilebutton.h"
 #include "mainmenu/profiles.h"
+#include "net/httptransport.h"
 #include "textencoding.h"
 
 #include <cstdio>
@@ -62,6 +63,12 @@ void cMainMenu::onProfilesClosed()
 
 bool cMainMenu::updateViews(float dt)
 {
+    if (m_giftDialog)
+    {
+        if (m_giftDialog->processInput(dt))
+            closeGiftDialog();
+        return true;
+    }
     if (m_profiles)
     {
         if (m_profiles->processInput(dt))
@@ -85,6 +92,9 @@ bool cMainMenu::updateViews(float dt)
 
 int cMainMenu::update(float dt)
 {
+    // The gift answer arrives in here.
+    if (m_giftTransport)
+        m_giftTransport->update();
     // No usable profile: the first-profile form comes up over everything and stays.
     if (!hasUsableProfile())
     {
