@@ -16,6 +16,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "logic/profile.h"
+#include "mainmenu/achievements.h"
 #include "net/httptransport.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
@@ -172,6 +173,7 @@ void cMainMenu::unloadAll()
     m_background.reset();
     m_foreground.reset();
     m_backgroundImage.reset();
+    m_achievements.reset();
     // An unanswered gift request is dropped; the next entry asks again.
     m_giftTransport.reset();
     m_built = false;
@@ -191,9 +193,10 @@ void cMainMenu::draw()
     m_performanceTest->step();
     cCredits* credits = getCredits();
     const bool covered = (credits && credits->isVisible()) || m_profiles || m_createProfile;
+    const bool backgroundShown = !covered && !m_achievements;
     if (m_backgroundImage)
         m_backgroundImage->draw();
-    if (m_background && !covered)
+    if (m_background && backgroundShown)
         m_background->draw();
     if (m_logo)
         m_logo->render();
@@ -203,7 +206,7 @@ void cMainMenu::draw()
         m_logoCaption->draw();
     if (m_buttons)
         m_buttons->draw();
-    if (m_foreground && !covered)
+    if (m_foreground && backgroundShown)
         m_foreground->draw();
     if (m_resumeDialog)
         m_resumeDialog->draw();
@@ -211,6 +214,8 @@ void cMainMenu::draw()
         m_profiles->draw();
     if (m_createProfile)
         m_createProfile->draw();
+    if (m_achievements)
+        m_achievements->draw();
     if (m_giftDialog)
         m_giftDialog->draw();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class cAchievements;
 class cBackground;
 class cCreateProfile;
 class cDialog;
@@ -83,6 +84,7 @@ public:
     bool hasGiftRequest() const { return m_giftTransport != nullptr; }
     cDialog* getGiftDialog() const;
     const std::string& getPendingGift() const { return m_pendingGift; }
+    cAchievements* getAchievements() const { return m_achievements.get(); }
 
     const std::wstring& getDefaultProfileName() const { return m_defaultProfileName; }
     guiManager* getButtons() const { return m_buttons.get(); }
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<cCreateProfile> m_createProfile;
     std::unique_ptr<cDialog> m_resumeDialog;
     std::unique_ptr<cPerformanceTest> m_performanceTest;
+    std::unique_ptr<cAchievements> m_achievements;
     std::unique_ptr<Engine::iHttpTransport> m_giftTransport;
     std::unique_ptr<cStarsDialog> m_giftDialog;
     // The gift list of the message shown, kept until it is closed.

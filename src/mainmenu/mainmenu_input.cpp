@@ -13,6 +13,7 @@
 #include "game/missionsave.h"
 #include "gui/guimanager.h"
 #include "logic/profile.h"
+#include "mainmenu/achievements.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/mainmenuhooks.h"
@@ -87,6 +88,15 @@ bool cMainMenu::updateViews(float dt)
         }
         return true;
     }
+    if (m_achievements)
+    {
+        if (m_achievements->processInput(dt))
+        {
+            setBannerShown(true);
+            m_achievements.reset();
+        }
+        return true;
+    }
     return false;
 }
 
@@ -155,8 +165,12 @@ void cMainMenu::runCommand(int command, int& code)
             Engine::debugLog("cMainMenu: exit pressed, but no shell asks before quitting");
         break;
     case kAchievements:
+        setBannerShown(false);
+        m_achievements = std::make_unique<cAchievements>();
+        m_achievements->show(true);
+        break;
     case kMoreGames:
-        // The achievements dialog and the more-games slider come with the menu extras.
+        // The more-games slider comes with the menu extras.
         Engine::debugLog("cMainMenu: command %d has no view yet", command);
         break;
     default:
