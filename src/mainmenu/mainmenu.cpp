@@ -17,6 +17,7 @@
 #include "gui/guitext.h"
 #include "logic/profile.h"
 #include "mainmenu/achievements.h"
+#include "mainmenu/moregames.h"
 #include "net/httptransport.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
@@ -174,6 +175,7 @@ void cMainMenu::unloadAll()
     m_foreground.reset();
     m_backgroundImage.reset();
     m_achievements.reset();
+    m_moreGames.reset();
     // An unanswered gift request is dropped; the next entry asks again.
     m_giftTransport.reset();
     m_built = false;
@@ -192,7 +194,7 @@ void cMainMenu::draw()
 {
     m_performanceTest->step();
     cCredits* credits = getCredits();
-    const bool covered = (credits && credits->isVisible()) || m_profiles || m_createProfile;
+    const bool covered = (credits && credits->isVisible()) || (m_moreGames && m_moreGames->isActive()) || m_profiles || m_createProfile;
     const bool backgroundShown = !covered && !m_achievements;
     if (m_backgroundImage)
         m_backgroundImage->draw();
@@ -210,6 +212,8 @@ void cMainMenu::draw()
         m_foreground->draw();
     if (m_resumeDialog)
         m_resumeDialog->draw();
+    if (m_moreGames)
+        m_moreGames->draw();
     if (m_profiles)
         m_profiles->draw();
     if (m_createProfile)

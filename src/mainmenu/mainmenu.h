@@ -16,6 +16,7 @@ class cAchievements;
 class cBackground;
 class cCreateProfile;
 class cDialog;
+class cMoregames;
 class cPerformanceTest;
 class cProfiles;
 class cStarsDialog;
@@ -85,6 +86,7 @@ public:
     cDialog* getGiftDialog() const;
     const std::string& getPendingGift() const { return m_pendingGift; }
     cAchievements* getAchievements() const { return m_achievements.get(); }
+    cMoregames* getMoreGames() const { return m_moreGames.get(); }
 
     const std::wstring& getDefaultProfileName() const { return m_defaultProfileName; }
     guiManager* getButtons() const { return m_buttons.get(); }
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<cDialog> m_resumeDialog;
     std::unique_ptr<cPerformanceTest> m_performanceTest;
     std::unique_ptr<cAchievements> m_achievements;
+    std::unique_ptr<cMoregames> m_moreGames;
     std::unique_ptr<Engine::iHttpTransport> m_giftTransport;
     std::unique_ptr<cStarsDialog> m_giftDialog;
     // The gift list of the message shown, kept until it is closed.

@@ -17,6 +17,7 @@
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/mainmenuhooks.h"
+#include "mainmenu/moregames.h"
 #include "mainmenu/profilebutton.h"
 #include "mainmenu/profiles.h"
 #include "net/httptransport.h"
@@ -68,6 +69,12 @@ bool cMainMenu::updateViews(float dt)
     {
         if (m_giftDialog->processInput(dt))
             closeGiftDialog();
+        return true;
+    }
+    if (m_moreGames && m_moreGames->isActive())
+    {
+        if (m_moreGames->processInput(dt))
+            m_moreGames.reset();
         return true;
     }
     if (m_profiles)
@@ -170,8 +177,10 @@ void cMainMenu::runCommand(int command, int& code)
         m_achievements->show(true);
         break;
     case kMoreGames:
-        // The more-games slider comes with the menu extras.
-        Engine::debugLog("cMainMenu: command %d has no view yet", command);
+        setBannerShown(false);
+        if (!m_moreGames)
+            m_moreGames = std::make_unique<cMoregames>();
+        m_moreGames->activate(true);
         break;
     default:
         break;

@@ -19,6 +19,7 @@ namespace extrastest
         void SetUp() override
         {
             MainMenuTest::SetUp();
+            writeFixtures();
             startContent();
             startState();
             makeVeteran("Gia");
@@ -29,6 +30,9 @@ namespace extrastest
             m_menu.reset();
             MainMenuTest::TearDown();
         }
+
+        // Data files of the case's own, written before the content is indexed.
+        virtual void writeFixtures() {}
 
         // A profile past its first mission.
         void makeVeteran(const char* name)
