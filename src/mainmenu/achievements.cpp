@@ -13,6 +13,7 @@
 #include "ui/configurableguiunion.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -57,6 +58,11 @@ cAchievements::cAchievements() : cDialog(kLayout)
     }
     if (cEventsStore* store = getEventsStore())
         store->addHandler(this);
+    int collectable = 0;
+    for (cConfigurableGuiUnion* row : m_rows)
+        if (guiObject* get = row->getChild("get"); get && get->isVisible() && get->isEnabled())
+            ++collectable;
+    Engine::debugLog("cAchievements: %d rows, %d to collect", static_cast<int>(m_rows.size()), collectable);
 }
 
 cAchievements::~cAchievements()
@@ -160,8 +166,8 @@ void cAchievementCommandHandler::fill(const cAchievementEventInfo& event)
 
 void cAchievementCommandHandler::onCommand(const std::string& name)
 {
-    if (name == "get")
-        execute();
+    if (name == "get" && execute())
+        Engine::debugLog("cAchievements: the reward of achievement %d is taken", static_cast<int>(m_achievementKind));
 }
 
 guiObject* cGuiFactoryForAchievements::create(int id, Engine::iXML* node, const std::string& type)

@@ -26,7 +26,7 @@ namespace
     constexpr int kFirstGetX = 120 + 30 + 508 + 60, kFirstGetY = 30 + 80 + 18 + 22;
     constexpr int kCloseX = 120 + 270 + 90, kCloseY = 30 + 504 + 28;
     // The menu's achievements button.
-    constexpr int kAchievementsX = 760 + 90, kAchievementsY = 24 + 28;
+    constexpr int kAchievementsX = 20 + 90, kAchievementsY = 24 + 28;
     // The first achievement with a row: five stars.
     constexpr int kFirstKind = 1;
     // An achievement whose row shows its progress.
