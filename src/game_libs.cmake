@@ -194,9 +194,14 @@ target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
-# The battle's overlays: the bars and icons over battlefield objects.
+# The battle's overlays: the bars and icons over battlefield objects, and the counting numbers
+# of its panel (widgets of the GUI toolkit).
 target_sources(qm_battle PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/game/healthbar.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/healthbar.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/animatedtext.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/moneyhealthsinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/healthsinfo.cpp)
+target_link_libraries(qm_battle PUBLIC qm_gui)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)

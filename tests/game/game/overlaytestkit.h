@@ -7,7 +7,9 @@
 
 #include "gfxtestkit.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace overlaytest
 {
@@ -30,6 +32,16 @@ namespace overlaytest
             m_state = std::make_unique<cGameState>();
             setGameState(m_state.get());
             return *m_state;
+        }
+
+        // Copies a file or folder of the build's data folder into the case's (before the scene).
+        void copyGameData(const std::string& relative)
+        {
+            namespace fs = std::filesystem;
+            const fs::path to = fs::path(dataFolder()) / relative;
+            fs::create_directories(to.parent_path());
+            fs::copy(fs::path(qmtest::pathFromEnvironment("QM_GAME_DATA")) / relative, to,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
 
         // Draws what is queued, then clears the frame to black.
