@@ -21,6 +21,7 @@ namespace Engine
 }
 
 class cEnemyBase;
+class cHealthBar;
 class cNode;
 class cPanZoom;
 class cPath;
@@ -59,6 +60,8 @@ public:
     void drawGroundUnits();
     // Units on bridges, then aircraft.
     void drawUpperUnits();
+    // The health bars of the living damaged units.
+    void drawHealthBars();
     // Deletes every unit, releases the engine sounds and zeroes the shot counters.
     void clear();
     void stopEngineSounds();
@@ -106,6 +109,7 @@ private:
     int m_fireKills = 0;
     int m_godHandRadius = 900;
     int m_lastGroundPath = 0;
+    std::unique_ptr<cHealthBar> m_healthBar;
     std::list<cEnemyBase*> m_enemies;
     cCountDown m_endTimer;
     Engine::cSound* m_engineSounds[11] = {};
