@@ -155,6 +155,11 @@ void cEnemyManager::buildUnitTables()
     }
 }
 
+void cEnemyManager::setUnitsNode(Engine::iXML* units)
+{
+    tables().units = units;
+}
+
 void cEnemyManager::resetUnitTables()
 {
     tables() = sUnitTables();

@@ -18,6 +18,7 @@
 namespace Engine
 {
     class cSound;
+    class iXML;
 }
 
 class cEnemyBase;
@@ -44,6 +45,8 @@ public:
     static void loadUnitsNode();
     // The "units_path" of the world at that index (the last for an index past the end).
     static std::string getUnitsPath(int worldIndex);
+    // Takes a units element read elsewhere (it must outlive the tables' use).
+    static void setUnitsNode(Engine::iXML* units);
     static void buildUnitTables();
     // Forgets the tables and the units paths (a new data folder).
     static void resetUnitTables();
