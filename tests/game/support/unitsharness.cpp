@@ -9,6 +9,7 @@
 #include "controls/notification.h"
 #include "events/eventsstore.h"
 #include "game/constructions/constructionsmanager.h"
+#include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
 #include "game/world.h"
@@ -64,6 +65,7 @@ namespace unitstest
     {
         setRunningMission(nullptr);
         m_enemies.reset();
+        m_remains.reset();
         m_game.reset();
         m_constructions.reset();
         cEnemyManager::resetUnitTables();
@@ -103,7 +105,9 @@ namespace unitstest
         writeData("game/w0.xml", "<m><mission money_start=\"" + std::to_string(fixture.money) + "\" lives=\"" + std::to_string(fixture.lives) +
                                      "\"><background rect=\"0,0,1024,768\" box_exploding_pos=\"950 360\"><pathes>" + fixture.paths +
                                      "</pathes></background></mission></m>");
-        writeData("game/units_0.xml", "<units_file><units>" + fixture.units + "</units></units_file>");
+        writeData("game/units_0.xml", fixture.unitsFile.empty() ? "<units_file><units>" + fixture.units + "</units></units_file>" : fixture.unitsFile);
+        if (!fixture.dissolvings.empty())
+            writeData("game/dissolvings.xml", fixture.dissolvings);
 
         EffectsTest::start();
         readAppSettings();
@@ -134,6 +138,8 @@ namespace unitstest
 
         // The managers in the battle's creation order.
         cEnemyManager::resetUnitTables();
+        m_remains = std::make_unique<cDissolvingManager>();
+        m_game->setDissolvingManager(m_remains.get());
         m_enemies = std::make_unique<cEnemyManager>(m_game->getWorld(), m_game->getPanZoom());
         m_game->setEnemyManager(m_enemies.get());
         m_constructions = std::make_unique<cConstructionsManager>();
@@ -149,10 +155,13 @@ namespace unitstest
         {
             m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
             m_manager->updateAll(dt);
+            // Faded texts leave from the front: the ones already logged move up.
+            const size_t before = m_floatingText->getEntries().size();
             m_floatingText->update(dt);
-            m_seenTexts = std::min(m_seenTexts, m_floatingText->getEntries().size());
+            m_seenTexts -= std::min(m_seenTexts, before - m_floatingText->getEntries().size());
             // The battle's update order: towers, dissolving, enemies, bullets, interceptors,
             // constructions, base upgrades, world.
+            m_remains->update(dt);
             m_enemies->update(dt);
             m_sounds->update(dt);
             collect();

@@ -14,6 +14,7 @@
 #include <vector>
 
 class cConstructionsManager;
+class cDissolvingManager;
 class cEnemyManager;
 class cGameSoundManager;
 class cNotification;
@@ -28,8 +29,12 @@ namespace unitstest
     // What the fixture world holds; tests change it before start.
     struct sFixture
     {
-        // Children of the units file's "units" element.
+        // Children of the units file's "units" element...
         std::string units;
+        // ...or the whole units file (a default content file), when not empty.
+        std::string unitsFile;
+        // "game/dissolvings.xml", when not empty.
+        std::string dissolvings;
         // "pathes" children (each "<path id=... base_index=...>points</path>").
         std::string paths;
         int lives = 20;
@@ -49,6 +54,7 @@ namespace unitstest
     class cHarnessGame : public cGame
     {
     public:
+        void setDissolvingManager(cDissolvingManager* manager) { m_dissolvingManager = manager; }
         void setEnemyManager(cEnemyManager* manager) { m_enemyManager = manager; }
         void setConstructionsManager(cConstructionsManager* manager) { m_constructionsManager = manager; }
         void setFloatingText(cFloatingText* text) { m_floatingText = text; }
@@ -100,8 +106,10 @@ namespace unitstest
         cGameState& state() { return *m_state; }
         cConstructionsManager& constructions() { return *m_constructions; }
         cEnemyManager& enemies() { return *m_enemies; }
+        cDissolvingManager& remains() { return *m_remains; }
 
         std::unique_ptr<cHarnessGame> m_game;
+        std::unique_ptr<cDissolvingManager> m_remains;
         std::unique_ptr<cEnemyManager> m_enemies;
         std::unique_ptr<cConstructionsManager> m_constructions;
         std::unique_ptr<cFloatingText> m_floatingText;
