@@ -435,6 +435,35 @@ namespace
         EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), soldier);
     }
 
+    TEST_F(EnemiesTest, ThrowPointLiesJustAheadOfTheLeadingSuitableUnitElseFarthestFromTheBase)
+    {
+        startUnits();
+        cSplinePath* road = world().findPath(0);
+        const unsigned count = road->getPointsCount();
+        const auto candidate = [&](unsigned index, bool usable) {
+            Engine::cVector2 p;
+            road->getPoint(index, p);
+            return sThrowCandidate{p.x, p.y, count - index, usable};
+        };
+        tThrowCandidates candidates;
+        candidates[road] = {candidate(100, true), candidate(700, true), candidate(900, false), candidate(1200, true), candidate(1500, true)};
+        Engine::cVector2 point;
+        float angle = 0;
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 1, candidates), road) << "no unit: the usable candidate farthest from the base";
+        EXPECT_FLOAT_EQ(point.x, candidates[road][0].x);
+
+        spawn(0, 300);
+        spawn(0, 800);
+        spawn(2, 1300);
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 1, candidates), road);
+        // The first soldier takes the candidate just ahead of it; the one further on finds none
+        // nearer to itself than that (the tank is excluded).
+        EXPECT_FLOAT_EQ(point.x, candidates[road][1].x);
+        EXPECT_FLOAT_EQ(angle, road->getDirectionAt(700));
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 0, candidates), road);
+        EXPECT_FLOAT_EQ(point.x, candidates[road][4].x) << "infantry excluded: ahead of the tank";
+    }
+
     // One wave of every kind: left alone it walks to the base; under damage it dies with its
     // rewards and troops; the same seed gives the same log.
     std::vector<std::string> playWave(EnemiesTest& test, cEnemyManager& manager, bool damage, const std::function<void()>& stepOnce)
