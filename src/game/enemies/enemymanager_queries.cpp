@@ -205,7 +205,7 @@ cSplinePath* cEnemyManager::findThrowPoint(Engine::cVector2& outPoint, float& ou
         if (unitClass == kUnitAircraft || (excludedClass == 1 && vehicle) || ((excludedClass == 3 || excludedClass == 4) && ground) ||
             (excludedClass == 0 && unitClass == kUnitInfantry) || !unit->isAlive())
             continue;
-        unsigned index = unit->getPathOffset() > 0.0f ? static_cast<unsigned>(unit->getPathOffset()) : 0u;
+        unsigned index = toUnitCount(unit->getPathOffset());
         // Infantry stepping around an obstacle is off its home road: project it back.
         if (path != unit->cEnemyBase::getPath())
             index = path->findNearestPointFrom(unit->getPosition(), index);
