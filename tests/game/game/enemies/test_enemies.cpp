@@ -435,6 +435,26 @@ namespace
         EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), soldier);
     }
 
+    TEST_F(EnemiesTest, FrozenUnitsMoveAtTheMissionsFreezeFactorUntilTheFreezeEnds)
+    {
+        startUnits();
+        cEnemyBase* soldier = spawn(0, 100);
+        step();
+        float before = soldier->getPathOffset();
+        step();
+        const float normal = soldier->getPathOffset() - before;
+        enemies().m_frozen = true;
+        step();
+        before = soldier->getPathOffset();
+        step();
+        EXPECT_NEAR(soldier->getPathOffset() - before, normal * game().getFreezeSlowFactor(), 1e-3f);
+        enemies().m_frozen = false;
+        step();
+        before = soldier->getPathOffset();
+        step();
+        EXPECT_NEAR(soldier->getPathOffset() - before, normal, 1e-3f);
+    }
+
     TEST_F(EnemiesTest, ThrowPointLiesJustAheadOfTheLeadingSuitableUnitElseFarthestFromTheBase)
     {
         startUnits();
