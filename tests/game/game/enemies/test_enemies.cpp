@@ -16,6 +16,7 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
+#include "events/eventsstore.h"
 
 #include "random.h"
 
@@ -273,7 +274,10 @@ namespace
         EXPECT_FALSE(enemies().contains(juggernaut));
         EXPECT_FALSE(enemies().contains(box));
         EXPECT_EQ(*state().getPrizeBoxWord(0), 1u << 3);
+        EXPECT_EQ(*state().getPrizeBoxWord(1), 1u << 3) << "and its second copy";
+        EXPECT_EQ(state().getInt(formatProfileKey1(83, 0), 0), 1 << 3);
         EXPECT_TRUE(game().isPrizeBoxDropped());
+        EXPECT_NE(m_events->findEventByName("rescue_deer_event"), nullptr);
         step();
         EXPECT_FALSE(enemies().contains(deer)) << "the heavy vehicle's death kills the seasonal unit";
     }
