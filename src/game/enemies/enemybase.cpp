@@ -26,6 +26,7 @@
 #include "mathutil.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -36,6 +37,15 @@ namespace
     {
         wstringToFloat(value, node->getAttribute(key));
     }
+}
+
+unsigned toUnitCount(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 4294967295.0)
+        return 4294967295u;
+    return static_cast<unsigned>(value);
 }
 
 cEnemyBase::cEnemyBase(Engine::iXML* description, int type)
@@ -159,7 +169,8 @@ int cEnemyBase::getHealthPercent()
 {
     if (m_maxHealth <= 0.0f)
         return 0;
-    return static_cast<int>(std::ceil(m_health * 100.0f / m_maxHealth));
+    const double percent = std::ceil(static_cast<double>(m_health) * 100.0 / m_maxHealth);
+    return static_cast<int>(std::min<double>(toUnitCount(percent), 2147483647.0));
 }
 
 void cEnemyBase::applyModifiers(const sUnitModifiers& modifiers)
@@ -170,10 +181,10 @@ void cEnemyBase::applyModifiers(const sUnitModifiers& modifiers)
     m_maxHealth = m_health;
     m_boss = modifiers.boss;
     if (modifiers.money != 0.0f)
-        m_money = static_cast<unsigned>(modifiers.money);
+        m_money = toUnitCount(modifiers.money);
     else
     {
-        const unsigned scaled = static_cast<unsigned>(m_money * modifiers.factor_health * modifiers.factor_money + 0.5f);
+        const unsigned scaled = toUnitCount(static_cast<double>(m_money) * modifiers.factor_health * modifiers.factor_money + 0.5);
         m_money = std::max(m_money, scaled);
     }
     if (m_troopCarrier)
@@ -228,7 +239,7 @@ unsigned cEnemyBase::getRemainingPoints() const
 {
     const unsigned count = m_path ? m_path->getPointsCount() : 0;
     const float left = static_cast<float>(count) - m_pathOffset;
-    return left > 0.0f ? static_cast<unsigned>(left) : 0u;
+    return toUnitCount(left);
 }
 
 void cEnemyBase::setColor(uint32_t color)
@@ -352,7 +363,7 @@ void cEnemyBase::updateVisuals(float dt)
             remains->addMark(m_position, m_angle, m_trackName);
     }
     if (m_path && m_pathOffset >= 0.0f)
-        m_angle = m_path->getDirectionAt(static_cast<unsigned>(m_pathOffset));
+        m_angle = m_path->getDirectionAt(toUnitCount(m_pathOffset));
     placeAddOns(dt);
 }
 

@@ -51,6 +51,10 @@ enum eUnitStatus
 // Internal ids 0 to 10 have tables of their own (shot counters, kinds, engine sounds).
 constexpr int kUnitIdCount = 11;
 
+// A number from the units file or a computation on it, turned into a count within the type's
+// range (NaN and negatives give 0), so hostile values never overflow a conversion.
+unsigned toUnitCount(double value);
+
 class cEnemyBase : public iTarget
 {
 public:

@@ -20,6 +20,8 @@
 
 #include "mathutil.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -124,9 +126,9 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
     playDeathSounds();
 
     // The source tower's reward bonus comes with the towers.
-    const int reward = static_cast<int>(m_money);
+    const int reward = static_cast<int>(std::min<unsigned>(m_money, 2147483647u));
     if (state)
-        state->setGameMoney(state->getGameMoney() + reward);
+        state->setGameMoney(static_cast<int>(std::min<int64_t>(int64_t(state->getGameMoney()) + reward, 2147483647)));
     if (getTargetKind() != kTargetAlliedUnit)
         if (const cGame* game = getRunningMission())
             if (cFloatingText* text = game->getFloatingText())

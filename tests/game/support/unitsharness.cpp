@@ -97,9 +97,10 @@ namespace unitstest
         for (const std::string& name : unitSoundNames())
             sounds += "<s name=\"" + name + "\"/>";
         writeData("sounds/soundmanager.xml", "<soundmanager><sounds>" + sounds + fixture.sounds + "</sounds></soundmanager>");
-        writeData("common/app_settings.xml", "<app_settings><common_settings " + fixture.appSettings + "/></app_settings>");
+        writeData("common/app_settings.xml", "<app_settings><common_settings " + fixture.appSettings +
+                                                "/><worlds_settings APP_SETTINGS_HOLIDAY_3_WORLD=\"99\" APP_SETTINGS_HOLIDAY_4_WORLD=\"99\"/></app_settings>");
 
-        writeData("game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"0\" holiday_world=\"0\" path=\"game/w0.xml\" "
+        writeData("game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"0\" holiday_world=\"" + std::to_string(fixture.holidayKind) + "\" path=\"game/w0.xml\" "
                                      "units_path=\"game/units_0.xml\"><title string=\"First\"/></w></worlds></d>");
         writeData("game/game_configs.xml", "<c><worlds><w world_number=\"0\"><r first_mission=\"0\" last_mission=\"0\"/></w></worlds></c>");
         writeData("game/w0.xml", "<m><mission money_start=\"" + std::to_string(fixture.money) + "\" lives=\"" + std::to_string(fixture.lives) +
@@ -154,6 +155,9 @@ namespace unitstest
         for (int i = 0; i < frames; ++i)
         {
             m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
+            pump();
+            m_input->update();
+            updatePointers();
             m_manager->updateAll(dt);
             // Faded texts leave from the front: the ones already logged move up.
             const size_t before = m_floatingText->getEntries().size();

@@ -38,8 +38,11 @@ namespace unitstest
         // "pathes" children (each "<path id=... base_index=...>points</path>").
         std::string paths;
         int lives = 20;
+        // The world's "holiday_world" kind.
+        int holidayKind = 0;
         int money = 100;
-        // Attributes of "common_settings" in "common/app_settings.xml".
+        // Attributes of "common_settings" in "common/app_settings.xml" (no world is a holiday
+        // world of its own).
         std::string appSettings = "APP_SETTINGS_GOD_HAND_POWER=\"1000\" APP_SETTINGS_REST_HEALTH_FOR_SMOKE=\"0.3\" "
                                   "APP_SETTINGS_SECURE_STRIKE_POWER=\"1000\" APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT=\"4\" "
                                   "APP_SETTINGS_SPLINE_PARAMETERS_COUNT=\"10\"";
@@ -77,8 +80,9 @@ namespace unitstest
         // the fixture's mission, and the battle with its managers as the running mission.
         void start(const sFixture& fixture);
 
-        // Frames of the battle at the fixed step: the clock, the effects, the managers in the
-        // battle's update order, the floating texts and the sounds; the log follows.
+        // Frames of the battle at the fixed step: the clock, pending input events and the
+        // pointers, the effects, the managers in the battle's update order, the floating texts
+        // and the sounds; the log follows.
         void step(int frames = 1, float dt = kStep);
         // Steps until the predicate holds or the frames run out; true when it held.
         template <typename Predicate>

@@ -9,10 +9,14 @@
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/troopcarrier.h"
+#include "game/panzoom.h"
 #include "game/world.h"
+#include "motion/path.h"
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/towershierarchy.h"
+#include "events/eventsstore.h"
 
 #include "random.h"
 
@@ -270,7 +274,10 @@ namespace
         EXPECT_FALSE(enemies().contains(juggernaut));
         EXPECT_FALSE(enemies().contains(box));
         EXPECT_EQ(*state().getPrizeBoxWord(0), 1u << 3);
+        EXPECT_EQ(*state().getPrizeBoxWord(1), 1u << 3) << "and its second copy";
+        EXPECT_EQ(state().getInt(formatProfileKey1(83, 0), 0), 1 << 3);
         EXPECT_TRUE(game().isPrizeBoxDropped());
+        EXPECT_NE(m_events->findEventByName("rescue_deer_event"), nullptr);
         step();
         EXPECT_FALSE(enemies().contains(deer)) << "the heavy vehicle's death kills the seasonal unit";
     }
@@ -341,6 +348,144 @@ namespace
         hit(truck, 1000);
         step();
         EXPECT_TRUE(enemies().getEnemies().empty());
+    }
+
+    TEST_F(EnemiesTest, HolidayWorldsPlayTheirOwnLostLifeAndSoldierSounds)
+    {
+        sFixture fixture;
+        fixture.units = kUnits;
+        fixture.paths = kRoad;
+        fixture.holidayKind = 2;
+        fixture.sounds = "<s name=\"feast2_lost_life\"/><s name=\"explode_unit_soldier_add_bonus2\"/>";
+        start(fixture);
+        hit(spawn(0), 1000);
+        spawn(0);
+        ASSERT_TRUE(stepUntil([&] { return enemies().getEnemies().empty(); }, 600));
+        EXPECT_EQ(logOf("sound explode_unit_soldier_add_bonus2").size(), 1u);
+        EXPECT_EQ(logOf("sound feast2_lost_life").size(), 1u);
+        EXPECT_TRUE(logOf("sound lost_life").empty());
+        EXPECT_EQ(state().getLives(), 19);
+    }
+
+    TEST_F(EnemiesTest, GodHandHitsTheNearestUnitButNeverTheSeasonalOneAndAMissShowsItself)
+    {
+        startUnits();
+        cEnemyBase* soldier = spawn(0, 400);
+        cEnemyBase* tank = spawn(2, 440);
+        cEnemyBase* deer = spawn(9, 420);
+        enemies().m_godHandArmed = true;
+        step();
+        clearLog();
+        // Touch beside the seasonal unit, nearer to it than to the tank (within 30 units of both).
+        Engine::cVector2 touch = deer->getPosition();
+        touch.x += 6;
+        game().getPanZoom()->worldToScreen(touch);
+        press(static_cast<int>(touch.x), static_cast<int>(touch.y));
+        step();
+        EXPECT_TRUE(deer->isAlive()) << "the seasonal unit is never hit";
+        EXPECT_FALSE(tank->isAlive()) << "the nearest other unit within reach is";
+        EXPECT_TRUE(soldier->isAlive());
+        EXPECT_EQ(logOf("sound ras_god"), std::vector<std::string>{"sound ras_god_technika"});
+        release(static_cast<int>(touch.x), static_cast<int>(touch.y));
+        step();
+
+        clearLog();
+        press(900, 600);
+        step();
+        EXPECT_EQ(logOf("sound ras_god"), std::vector<std::string>{"sound ras_god_loose"});
+        EXPECT_EQ(logOf("effect exploding_soldier").size(), 1u);
+    }
+
+    TEST_F(EnemiesTest, UnitsOnABridgeAreOffThePathAndAircraftAlwaysAre)
+    {
+        startUnits();
+        cEnemyBase* tank = spawn(2, 300);
+        cEnemyBase* fighter = spawn(6, 300);
+        step();
+        EXPECT_TRUE(tank->isOnPath());
+        auto* road = static_cast<cPath*>(world().findPath(0));
+        Engine::cVector2 enter, exit;
+        road->getPoint(static_cast<unsigned>(tank->getPathOffset()) - 20, enter);
+        road->getPoint(static_cast<unsigned>(tank->getPathOffset()) + 200, exit);
+        road->addBridge(enter.x, enter.y, exit.x, exit.y);
+        EXPECT_FALSE(tank->isOnPath());
+        EXPECT_FALSE(dynamic_cast<iCollisionObject*>(tank)->isOnPath()) << "hedgehogs and wires ignore it";
+        EXPECT_FALSE(fighter->isOnPath());
+        EXPECT_EQ(fighter->getTargetKind(), kTargetEnemyAircraft);
+    }
+
+    TEST_F(EnemiesTest, GunTargetPrefersUrgentUnitsThenCoefficientWithinAFlattenedReach)
+    {
+        startUnits();
+        auto element = gfxtest::parseNode("<n attack_speed=\"1\" attack_radius=\"100\" hit_coefficient_0=\"1,2,3,1,1,1,1,1,1,1,1\"/>");
+        cNode node(element.get(), nullptr, 0, 0.5f, 0.5f);
+        cEnemyBase* soldier = spawn(0, 600);
+        cEnemyBase* moto = spawn(1, 600);
+        cEnemyBase* tank = spawn(2, 600);
+        step();
+        // Slow enough that none is about to reach the base.
+        for (cEnemyBase* u : {soldier, moto, tank})
+            u->setSpeed(1.0f);
+        const Engine::cVector2 centre = tank->getPosition();
+        const std::vector<cEnemyBase*> none;
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), tank) << "the highest coefficient";
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, {tank}, false), moto);
+        // Straight above by 80: inside a circle of 108, outside the ellipse (0.7 x 108 = 75.6).
+        const Engine::cVector2 above(centre.x, centre.y - 80);
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, above, none, false), nullptr);
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, above, {soldier}, true), soldier) << "the fallback takes the first taken";
+        // A unit about to reach the base beats any coefficient.
+        soldier->setSpeed(1e6f);
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), soldier);
+    }
+
+    TEST_F(EnemiesTest, FrozenUnitsMoveAtTheMissionsFreezeFactorUntilTheFreezeEnds)
+    {
+        startUnits();
+        cEnemyBase* soldier = spawn(0, 100);
+        step();
+        float before = soldier->getPathOffset();
+        step();
+        const float normal = soldier->getPathOffset() - before;
+        enemies().m_frozen = true;
+        step();
+        before = soldier->getPathOffset();
+        step();
+        EXPECT_NEAR(soldier->getPathOffset() - before, normal * game().getFreezeSlowFactor(), 1e-3f);
+        enemies().m_frozen = false;
+        step();
+        before = soldier->getPathOffset();
+        step();
+        EXPECT_NEAR(soldier->getPathOffset() - before, normal, 1e-3f);
+    }
+
+    TEST_F(EnemiesTest, ThrowPointLiesJustAheadOfTheLeadingSuitableUnitElseFarthestFromTheBase)
+    {
+        startUnits();
+        cSplinePath* road = world().findPath(0);
+        const unsigned count = road->getPointsCount();
+        const auto candidate = [&](unsigned index, bool usable) {
+            Engine::cVector2 p;
+            road->getPoint(index, p);
+            return sThrowCandidate{p.x, p.y, count - index, usable};
+        };
+        tThrowCandidates candidates;
+        candidates[road] = {candidate(100, true), candidate(700, true), candidate(900, false), candidate(1200, true), candidate(1500, true)};
+        Engine::cVector2 point;
+        float angle = 0;
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 1, candidates), road) << "no unit: the usable candidate farthest from the base";
+        EXPECT_FLOAT_EQ(point.x, candidates[road][0].x);
+
+        spawn(0, 300);
+        spawn(0, 800);
+        spawn(2, 1300);
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 1, candidates), road);
+        // The first soldier takes the candidate just ahead of it; the one further on finds none
+        // nearer to itself than that (the tank is excluded).
+        EXPECT_FLOAT_EQ(point.x, candidates[road][1].x);
+        EXPECT_FLOAT_EQ(angle, road->getDirectionAt(700));
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 0, candidates), road);
+        EXPECT_FLOAT_EQ(point.x, candidates[road][4].x) << "infantry excluded: ahead of the tank";
     }
 
     // One wave of every kind: left alone it walks to the base; under damage it dies with its
