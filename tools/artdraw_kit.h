@@ -87,4 +87,5 @@ namespace tools::art
     void drawBackground(const sPaint& p);
     void drawHand(const sPaint& p);
     void drawCard(const sPaint& p);
+    void drawLettering(const sPaint& p);
 }
