@@ -199,13 +199,18 @@ target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
-# The battle's overlays: the bars and icons over battlefield objects, and the counting numbers
-# of its panel (widgets of the GUI toolkit).
+# The battle's overlays: the bars and icons over battlefield objects, the counting numbers and
+# the panel of money, lives and wave (widgets of the GUI toolkit), the wave number and the splash.
 target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/healthbar.cpp
   ${PROJECT_SOURCE_DIR}/src/game/animatedtext.cpp
   ${PROJECT_SOURCE_DIR}/src/game/moneyhealthsinfo.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/healthsinfo.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/healthsinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/statistic.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/waveinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/waveinfoanimation.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/waveinfoeffect.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
