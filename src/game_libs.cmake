@@ -188,12 +188,26 @@ add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/world.cpp
   ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/game_units.cpp
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
 target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
 # The camera's header carries its points; its view (which reads the world's map size) is built
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
+# The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
+# kind in its own folder, with their managers; above the battlefield and the GUI (effects,
+# floating texts, glows), below the mission screen that creates the managers.
+file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/game/enemies/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towers/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/aircraft/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/constructions/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/baseupgrades/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
+add_library(qm_units STATIC ${QM_UNITS_SOURCES})
+target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
+qm_warnings(qm_units)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)

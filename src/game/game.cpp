@@ -63,6 +63,16 @@ cBaseUpgradesManager* getBaseUpgradesManager()
     return g_runningMission ? g_runningMission->getBaseUpgradesManager() : nullptr;
 }
 
+cInterceptorsManager* getInterceptorsManager()
+{
+    return g_runningMission ? g_runningMission->getInterceptorsManager() : nullptr;
+}
+
+cDissolvingManager* getDissolvingManager()
+{
+    return g_runningMission ? g_runningMission->getDissolvingManager() : nullptr;
+}
+
 cStatistic* getStatistic()
 {
     return g_runningMission ? g_runningMission->getStatistic() : nullptr;
