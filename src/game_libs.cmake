@@ -195,6 +195,16 @@ target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
+# The battle's overlays: the bars and icons over battlefield objects, and the counting numbers
+# of its panel (widgets of the GUI toolkit).
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/healthbar.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/animatedtext.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/moneyhealthsinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/healthsinfo.cpp)
+target_link_libraries(qm_battle PUBLIC qm_gui)
+# The battlefield's fading ground marks (tracks and wrecks of the units).
+target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
 # kind in its own folder, with their managers; above the battlefield and the GUI (effects,
 # floating texts, glows), below the mission screen that creates the managers.

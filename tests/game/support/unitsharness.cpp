@@ -9,6 +9,7 @@
 #include "controls/notification.h"
 #include "events/eventsstore.h"
 #include "game/constructions/constructionsmanager.h"
+#include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
 #include "game/world.h"
 
@@ -62,8 +63,10 @@ namespace unitstest
     void UnitsTest::TearDown()
     {
         setRunningMission(nullptr);
+        m_enemies.reset();
         m_game.reset();
         m_constructions.reset();
+        cEnemyManager::resetUnitTables();
         m_floatingText.reset();
         setGameSoundManager(nullptr);
         m_sounds.reset();
@@ -90,7 +93,7 @@ namespace unitstest
 
         std::string sounds;
         for (const std::string& name : unitSoundNames())
-            sounds += "<" + name + "/>";
+            sounds += "<s name=\"" + name + "\"/>";
         writeData("sounds/soundmanager.xml", "<soundmanager><sounds>" + sounds + fixture.sounds + "</sounds></soundmanager>");
         writeData("common/app_settings.xml", "<app_settings><common_settings " + fixture.appSettings + "/></app_settings>");
 
@@ -130,6 +133,9 @@ namespace unitstest
         setRunningMission(m_game.get());
 
         // The managers in the battle's creation order.
+        cEnemyManager::resetUnitTables();
+        m_enemies = std::make_unique<cEnemyManager>(m_game->getWorld(), m_game->getPanZoom());
+        m_game->setEnemyManager(m_enemies.get());
         m_constructions = std::make_unique<cConstructionsManager>();
         m_game->setConstructionsManager(m_constructions.get());
 
@@ -147,6 +153,7 @@ namespace unitstest
             m_seenTexts = std::min(m_seenTexts, m_floatingText->getEntries().size());
             // The battle's update order: towers, dissolving, enemies, bullets, interceptors,
             // constructions, base upgrades, world.
+            m_enemies->update(dt);
             m_sounds->update(dt);
             collect();
         }

@@ -38,7 +38,8 @@ namespace unitstest
         std::string appSettings = "APP_SETTINGS_GOD_HAND_POWER=\"1000\" APP_SETTINGS_REST_HEALTH_FOR_SMOKE=\"0.3\" "
                                   "APP_SETTINGS_SECURE_STRIKE_POWER=\"1000\" APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT=\"4\" "
                                   "APP_SETTINGS_SPLINE_PARAMETERS_COUNT=\"10\"";
-        // Extra named sounds (elements inside "sounds") beside the ones every unit plays.
+        // Extra named sounds ("<s name=...>" elements inside "sounds") beside the ones every
+        // unit plays.
         std::string sounds;
         // Extra effect names beside the ones every unit shows.
         std::vector<std::string> effects;
@@ -98,8 +99,10 @@ namespace unitstest
         cWorld& world() { return *m_game->getWorld(); }
         cGameState& state() { return *m_state; }
         cConstructionsManager& constructions() { return *m_constructions; }
+        cEnemyManager& enemies() { return *m_enemies; }
 
         std::unique_ptr<cHarnessGame> m_game;
+        std::unique_ptr<cEnemyManager> m_enemies;
         std::unique_ptr<cConstructionsManager> m_constructions;
         std::unique_ptr<cFloatingText> m_floatingText;
         std::unique_ptr<cGameSoundManager> m_sounds;
