@@ -7,6 +7,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
+#include "game/towers/towerbase.h"
 #include "game/gamesoundmanager.h"
 
 #include "common/appsettings.h"
@@ -69,8 +70,12 @@ void cEnemyBase::takeDamage(float damage, const Engine::cVector2& /*hitPosition*
     else if (damageKind == kDamageBurning && !m_fireEmitter)
         m_fireEmitter.reset(effects->createEmitter("enemy_in_fire", &m_position, false));
 
-    // The source tower's bonus and experience come with the towers.
-    const float dealt = damage / getDefenceDivisor();
+    float dealt = damage / getDefenceDivisor();
+    if (source)
+    {
+        dealt *= 1.0f + source->getSkillBonus(kSkillDamage);
+        source->addExperience(dealt);
+    }
     m_health -= dealt;
 
     if (getUnitClass() != kUnitInfantry && m_health <= m_maxHealth * getAppSettings().restHealthForSmoke && !m_smokeEmitter)
@@ -80,7 +85,7 @@ void cEnemyBase::takeDamage(float damage, const Engine::cVector2& /*hitPosition*
         die(point, damageKind, source);
 }
 
-void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* /*source*/)
+void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* source)
 {
     cExplodingManager* effects = getExplodingManager();
     m_fireEmitter.reset();
@@ -121,8 +126,8 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
 
     playDeathSounds();
 
-    // The source tower's reward bonus comes with the towers.
-    const int reward = static_cast<int>(m_money);
+    const float bonus = source ? source->getSkillBonus(kSkillReward) : 0.0f;
+    const int reward = static_cast<int>(static_cast<float>(m_money) + bonus);
     if (state)
         state->setGameMoney(state->getGameMoney() + reward);
     if (getTargetKind() != kTargetAlliedUnit)
