@@ -17,6 +17,7 @@
 #include "motion/splinepath.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -24,6 +25,8 @@ namespace
     constexpr float kRadiansToDegrees = 57.29578f;
     // The speed a rocket keeps when the bullet type gives none that can arrive.
     constexpr float kDefaultSpeed = 100.0f;
+    // The most target markers drawn either side of the salvo's centre.
+    constexpr unsigned kMaxMarkers = 64;
 }
 
 cKatysha::cKatysha(Engine::iXML* element, cTowerBase* tower) : cGun(element, tower)
@@ -205,7 +208,8 @@ void cKatysha::draw(int part, float scale)
         m_targetAreaEffect->getEffect()->SetScale(r * 2.0f / 106.0f);
     if (!m_aiming || m_pairIndex != 0 || !m_targetPath)
         return;
-    const int half = static_cast<int>(m_shells[m_level] / 2);
+    // Markers beyond a long road's length are never drawn; a hostile count must not stall a frame.
+    const int half = static_cast<int>(std::min(m_shells[m_level] / 2, kMaxMarkers));
     for (int i = -half; i <= half; ++i)
     {
         Engine::cVector2 point;
