@@ -11,6 +11,7 @@
 
 class gfxSprite;
 class gfxAnimation2;
+class cEnemyBase;
 
 // What the tower form draws for one tower, read from the tower by the towers' drawing.
 struct sTowerBars
@@ -63,6 +64,9 @@ public:
     void drawAt(const Engine::cVector2& point, float fraction);
     // The bar filled by healthPercent / 100 when that is below full; nothing at full health.
     void drawHealth(eBar bar, const Engine::cVector2& point, float healthPercent);
+    // The enemy bar of a living unit below full health, at its position plus its "health_delta"
+    // (defined with the units).
+    void drawForTarget(cEnemyBase* unit);
     // The fire-speed bar at point + its delta.
     void drawReload(const Engine::cVector2& point, float fraction);
     // A tower's rank icon, upgrade icon, health bar, commander icon and experience bar. During

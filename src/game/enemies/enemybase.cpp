@@ -2,6 +2,7 @@
 // enemybase_damage.cpp.
 #include "game/enemies/enemybase.h"
 
+#include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
@@ -328,7 +329,8 @@ void cEnemyBase::updateVisuals(float /*dt*/)
     if (std::fabs(m_lastTrackOffset - m_pathOffset) > m_trackDelta && !m_trackName.empty())
     {
         m_lastTrackOffset = m_pathOffset;
-        // The track mark goes to the dissolving remains once they exist.
+        if (cDissolvingManager* remains = getDissolvingManager())
+            remains->addMark(m_position, m_angle, m_trackName);
     }
     if (m_path && m_pathOffset >= 0.0f)
         m_angle = m_path->getDirectionAt(static_cast<unsigned>(m_pathOffset));

@@ -4,6 +4,7 @@
 
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
+#include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
@@ -105,7 +106,8 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
     if (state)
         state->setKilledEnemies(state->getKilledEnemies() + 1);
 
-    // The wreck goes to the dissolving remains once they exist.
+    if (cDissolvingManager* remains = getDissolvingManager())
+        remains->addMark(m_position, m_angle, m_wreckName);
 
     if (m_troopCarrier)
     {

@@ -10,6 +10,7 @@
 #include "game/enemies/trooperbase.h"
 #include "game/game.h"
 #include "game/gamesoundmanager.h"
+#include "game/healthbar.h"
 #include "game/panzoom.h"
 #include "game/world.h"
 
@@ -154,6 +155,11 @@ void cEnemyManager::buildUnitTables()
     }
 }
 
+void cEnemyManager::setUnitsNode(Engine::iXML* units)
+{
+    tables().units = units;
+}
+
 void cEnemyManager::resetUnitTables()
 {
     tables() = sUnitTables();
@@ -193,6 +199,7 @@ cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* panZoom) : m_world(world),
 {
     if (!m_world)
         return;
+    m_healthBar = std::make_unique<cHealthBar>();
     loadUnitsNode();
     buildUnitTables();
     if (const cGameState* state = getGameState())
@@ -416,6 +423,14 @@ void cEnemyManager::drawUpperUnits()
     for (cEnemyBase* unit : m_enemies)
         if (unit->getUnitClass() == kUnitAircraft)
             unit->draw();
+}
+
+void cEnemyManager::drawHealthBars()
+{
+    if (!m_healthBar)
+        return;
+    for (cEnemyBase* unit : m_enemies)
+        m_healthBar->drawForTarget(unit);
 }
 
 void cEnemyManager::stopEngineSounds()

@@ -18,9 +18,11 @@
 namespace Engine
 {
     class cSound;
+    class iXML;
 }
 
 class cEnemyBase;
+class cHealthBar;
 class cNode;
 class cPanZoom;
 class cPath;
@@ -43,6 +45,8 @@ public:
     static void loadUnitsNode();
     // The "units_path" of the world at that index (the last for an index past the end).
     static std::string getUnitsPath(int worldIndex);
+    // Takes a units element read elsewhere (it must outlive the tables' use).
+    static void setUnitsNode(Engine::iXML* units);
     static void buildUnitTables();
     // Forgets the tables and the units paths (a new data folder).
     static void resetUnitTables();
@@ -59,6 +63,8 @@ public:
     void drawGroundUnits();
     // Units on bridges, then aircraft.
     void drawUpperUnits();
+    // The health bars of the living damaged units.
+    void drawHealthBars();
     // Deletes every unit, releases the engine sounds and zeroes the shot counters.
     void clear();
     void stopEngineSounds();
@@ -106,6 +112,7 @@ private:
     int m_fireKills = 0;
     int m_godHandRadius = 900;
     int m_lastGroundPath = 0;
+    std::unique_ptr<cHealthBar> m_healthBar;
     std::list<cEnemyBase*> m_enemies;
     cCountDown m_endTimer;
     Engine::cSound* m_engineSounds[11] = {};

@@ -9,6 +9,7 @@
 #include "controls/notification.h"
 #include "events/eventsstore.h"
 #include "game/constructions/constructionsmanager.h"
+#include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
 #include "game/world.h"
@@ -64,6 +65,7 @@ namespace unitstest
     {
         setRunningMission(nullptr);
         m_enemies.reset();
+        m_remains.reset();
         m_game.reset();
         m_constructions.reset();
         cEnemyManager::resetUnitTables();
@@ -95,15 +97,18 @@ namespace unitstest
         for (const std::string& name : unitSoundNames())
             sounds += "<s name=\"" + name + "\"/>";
         writeData("sounds/soundmanager.xml", "<soundmanager><sounds>" + sounds + fixture.sounds + "</sounds></soundmanager>");
-        writeData("common/app_settings.xml", "<app_settings><common_settings " + fixture.appSettings + "/></app_settings>");
+        writeData("common/app_settings.xml", "<app_settings><common_settings " + fixture.appSettings +
+                                                "/><worlds_settings APP_SETTINGS_HOLIDAY_3_WORLD=\"99\" APP_SETTINGS_HOLIDAY_4_WORLD=\"99\"/></app_settings>");
 
-        writeData("game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"0\" holiday_world=\"0\" path=\"game/w0.xml\" "
+        writeData("game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"0\" holiday_world=\"" + std::to_string(fixture.holidayKind) + "\" path=\"game/w0.xml\" "
                                      "units_path=\"game/units_0.xml\"><title string=\"First\"/></w></worlds></d>");
         writeData("game/game_configs.xml", "<c><worlds><w world_number=\"0\"><r first_mission=\"0\" last_mission=\"0\"/></w></worlds></c>");
         writeData("game/w0.xml", "<m><mission money_start=\"" + std::to_string(fixture.money) + "\" lives=\"" + std::to_string(fixture.lives) +
                                      "\"><background rect=\"0,0,1024,768\" box_exploding_pos=\"950 360\"><pathes>" + fixture.paths +
                                      "</pathes></background></mission></m>");
-        writeData("game/units_0.xml", "<units_file><units>" + fixture.units + "</units></units_file>");
+        writeData("game/units_0.xml", fixture.unitsFile.empty() ? "<units_file><units>" + fixture.units + "</units></units_file>" : fixture.unitsFile);
+        if (!fixture.dissolvings.empty())
+            writeData("game/dissolvings.xml", fixture.dissolvings);
 
         EffectsTest::start();
         readAppSettings();
@@ -134,6 +139,8 @@ namespace unitstest
 
         // The managers in the battle's creation order.
         cEnemyManager::resetUnitTables();
+        m_remains = std::make_unique<cDissolvingManager>();
+        m_game->setDissolvingManager(m_remains.get());
         m_enemies = std::make_unique<cEnemyManager>(m_game->getWorld(), m_game->getPanZoom());
         m_game->setEnemyManager(m_enemies.get());
         m_constructions = std::make_unique<cConstructionsManager>();
@@ -148,11 +155,17 @@ namespace unitstest
         for (int i = 0; i < frames; ++i)
         {
             m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
+            pump();
+            m_input->update();
+            updatePointers();
             m_manager->updateAll(dt);
+            // Faded texts leave from the front: the ones already logged move up.
+            const size_t before = m_floatingText->getEntries().size();
             m_floatingText->update(dt);
-            m_seenTexts = std::min(m_seenTexts, m_floatingText->getEntries().size());
+            m_seenTexts -= std::min(m_seenTexts, before - m_floatingText->getEntries().size());
             // The battle's update order: towers, dissolving, enemies, bullets, interceptors,
             // constructions, base upgrades, world.
+            m_remains->update(dt);
             m_enemies->update(dt);
             m_sounds->update(dt);
             collect();

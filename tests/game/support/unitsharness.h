@@ -14,6 +14,7 @@
 #include <vector>
 
 class cConstructionsManager;
+class cDissolvingManager;
 class cEnemyManager;
 class cGameSoundManager;
 class cNotification;
@@ -28,13 +29,20 @@ namespace unitstest
     // What the fixture world holds; tests change it before start.
     struct sFixture
     {
-        // Children of the units file's "units" element.
+        // Children of the units file's "units" element...
         std::string units;
+        // ...or the whole units file (a default content file), when not empty.
+        std::string unitsFile;
+        // "game/dissolvings.xml", when not empty.
+        std::string dissolvings;
         // "pathes" children (each "<path id=... base_index=...>points</path>").
         std::string paths;
         int lives = 20;
+        // The world's "holiday_world" kind.
+        int holidayKind = 0;
         int money = 100;
-        // Attributes of "common_settings" in "common/app_settings.xml".
+        // Attributes of "common_settings" in "common/app_settings.xml" (no world is a holiday
+        // world of its own).
         std::string appSettings = "APP_SETTINGS_GOD_HAND_POWER=\"1000\" APP_SETTINGS_REST_HEALTH_FOR_SMOKE=\"0.3\" "
                                   "APP_SETTINGS_SECURE_STRIKE_POWER=\"1000\" APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT=\"4\" "
                                   "APP_SETTINGS_SPLINE_PARAMETERS_COUNT=\"10\"";
@@ -49,6 +57,7 @@ namespace unitstest
     class cHarnessGame : public cGame
     {
     public:
+        void setDissolvingManager(cDissolvingManager* manager) { m_dissolvingManager = manager; }
         void setEnemyManager(cEnemyManager* manager) { m_enemyManager = manager; }
         void setConstructionsManager(cConstructionsManager* manager) { m_constructionsManager = manager; }
         void setFloatingText(cFloatingText* text) { m_floatingText = text; }
@@ -73,8 +82,9 @@ namespace unitstest
         // the fixture's mission, and the battle with its managers as the running mission.
         void start(const sFixture& fixture);
 
-        // Frames of the battle at the fixed step: the clock, the effects, the managers in the
-        // battle's update order, the floating texts and the sounds; the log follows.
+        // Frames of the battle at the fixed step: the clock, pending input events and the
+        // pointers, the effects, the managers in the battle's update order, the floating texts
+        // and the sounds; the log follows.
         void step(int frames = 1, float dt = kStep);
         // Steps until the predicate holds or the frames run out; true when it held.
         template <typename Predicate>
@@ -102,8 +112,10 @@ namespace unitstest
         cGameState& state() { return *m_state; }
         cConstructionsManager& constructions() { return *m_constructions; }
         cEnemyManager& enemies() { return *m_enemies; }
+        cDissolvingManager& remains() { return *m_remains; }
 
         std::unique_ptr<cHarnessGame> m_game;
+        std::unique_ptr<cDissolvingManager> m_remains;
         std::unique_ptr<cEnemyManager> m_enemies;
         std::unique_ptr<cConstructionsManager> m_constructions;
         std::unique_ptr<cFloatingText> m_floatingText;

@@ -9,10 +9,13 @@
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/troopcarrier.h"
+#include "game/panzoom.h"
 #include "game/world.h"
+#include "motion/path.h"
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/towershierarchy.h"
 
 #include "random.h"
 
@@ -341,6 +344,95 @@ namespace
         hit(truck, 1000);
         step();
         EXPECT_TRUE(enemies().getEnemies().empty());
+    }
+
+    TEST_F(EnemiesTest, HolidayWorldsPlayTheirOwnLostLifeAndSoldierSounds)
+    {
+        sFixture fixture;
+        fixture.units = kUnits;
+        fixture.paths = kRoad;
+        fixture.holidayKind = 2;
+        fixture.sounds = "<s name=\"feast2_lost_life\"/><s name=\"explode_unit_soldier_add_bonus2\"/>";
+        start(fixture);
+        hit(spawn(0), 1000);
+        spawn(0);
+        ASSERT_TRUE(stepUntil([&] { return enemies().getEnemies().empty(); }, 600));
+        EXPECT_EQ(logOf("sound explode_unit_soldier_add_bonus2").size(), 1u);
+        EXPECT_EQ(logOf("sound feast2_lost_life").size(), 1u);
+        EXPECT_TRUE(logOf("sound lost_life").empty());
+        EXPECT_EQ(state().getLives(), 19);
+    }
+
+    TEST_F(EnemiesTest, GodHandHitsTheNearestUnitButNeverTheSeasonalOneAndAMissShowsItself)
+    {
+        startUnits();
+        cEnemyBase* soldier = spawn(0, 400);
+        cEnemyBase* tank = spawn(2, 440);
+        cEnemyBase* deer = spawn(9, 420);
+        enemies().m_godHandArmed = true;
+        step();
+        clearLog();
+        // Touch beside the seasonal unit, nearer to it than to the tank (within 30 units of both).
+        Engine::cVector2 touch = deer->getPosition();
+        touch.x += 6;
+        game().getPanZoom()->worldToScreen(touch);
+        press(static_cast<int>(touch.x), static_cast<int>(touch.y));
+        step();
+        EXPECT_TRUE(deer->isAlive()) << "the seasonal unit is never hit";
+        EXPECT_FALSE(tank->isAlive()) << "the nearest other unit within reach is";
+        EXPECT_TRUE(soldier->isAlive());
+        EXPECT_EQ(logOf("sound ras_god"), std::vector<std::string>{"sound ras_god_technika"});
+        release(static_cast<int>(touch.x), static_cast<int>(touch.y));
+        step();
+
+        clearLog();
+        press(900, 600);
+        step();
+        EXPECT_EQ(logOf("sound ras_god"), std::vector<std::string>{"sound ras_god_loose"});
+        EXPECT_EQ(logOf("effect exploding_soldier").size(), 1u);
+    }
+
+    TEST_F(EnemiesTest, UnitsOnABridgeAreOffThePathAndAircraftAlwaysAre)
+    {
+        startUnits();
+        cEnemyBase* tank = spawn(2, 300);
+        cEnemyBase* fighter = spawn(6, 300);
+        step();
+        EXPECT_TRUE(tank->isOnPath());
+        auto* road = static_cast<cPath*>(world().findPath(0));
+        Engine::cVector2 enter, exit;
+        road->getPoint(static_cast<unsigned>(tank->getPathOffset()) - 20, enter);
+        road->getPoint(static_cast<unsigned>(tank->getPathOffset()) + 200, exit);
+        road->addBridge(enter.x, enter.y, exit.x, exit.y);
+        EXPECT_FALSE(tank->isOnPath());
+        EXPECT_FALSE(dynamic_cast<iCollisionObject*>(tank)->isOnPath()) << "hedgehogs and wires ignore it";
+        EXPECT_FALSE(fighter->isOnPath());
+        EXPECT_EQ(fighter->getTargetKind(), kTargetEnemyAircraft);
+    }
+
+    TEST_F(EnemiesTest, GunTargetPrefersUrgentUnitsThenCoefficientWithinAFlattenedReach)
+    {
+        startUnits();
+        auto element = gfxtest::parseNode("<n attack_speed=\"1\" attack_radius=\"100\" hit_coefficient_0=\"1,2,3,1,1,1,1,1,1,1,1\"/>");
+        cNode node(element.get(), nullptr, 0, 0.5f, 0.5f);
+        cEnemyBase* soldier = spawn(0, 600);
+        cEnemyBase* moto = spawn(1, 600);
+        cEnemyBase* tank = spawn(2, 600);
+        step();
+        // Slow enough that none is about to reach the base.
+        for (cEnemyBase* u : {soldier, moto, tank})
+            u->setSpeed(1.0f);
+        const Engine::cVector2 centre = tank->getPosition();
+        const std::vector<cEnemyBase*> none;
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), tank) << "the highest coefficient";
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, {tank}, false), moto);
+        // Straight above by 80: inside a circle of 108, outside the ellipse (0.7 x 108 = 75.6).
+        const Engine::cVector2 above(centre.x, centre.y - 80);
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, above, none, false), nullptr);
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, above, {soldier}, true), soldier) << "the fallback takes the first taken";
+        // A unit about to reach the base beats any coefficient.
+        soldier->setSpeed(1e6f);
+        EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), soldier);
     }
 
     // One wave of every kind: left alone it walks to the base; under damage it dies with its
