@@ -1,17 +1,20 @@
 // The default towers against the default enemies: one tower of every kind beside a road, a wave
 // of every default enemy kind sent down it, and the battle run at the fixed step until the road
-// is empty. Every unit dies before the base, the kills pay their rewards and the towers learn.
+// is empty. Every unit dies before the base, the kills pay their rewards, leave their remains,
+// and the towers learn.
 #include "towerstestkit.h"
 
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
+#include "game/dissolvingmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/towers/towerbase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,6 +78,7 @@ protected:
         fixture.paths = "<path id=\"0\" base_index=\"0\">" +
                         unitstest::roadPoints({{-40, 300}, {300, 300}, {600, 300}, {960, 300}}) + "</path>";
         fixture.money = 0;
+        fixture.dissolvings = defaultContent("game/dissolvings.xml");
         fixture.effects = {"muzzle_light", "muzzle_heavy", "muzzle_flame", "rocket_launch", "rocket_target_area",
                            "rocket_trail", "fireball_flame", "bullet_blast", "bullet_puff", "hit_tower", "hit_ground",
                            "hit_soldier_critical", "tower_death_shot"};
@@ -110,6 +114,7 @@ TEST_F(DefaultTowersTest, OneTowerOfEachKindStopsAWaveOfTheDefaultEnemies)
     const int wave[] = {0, 1, 2, 3, 5, 6};
     int spawned = 0;
     int frames = 0;
+    size_t remainsSeen = 0;
     // One unit a second, then the battle until the road is empty (two minutes at most).
     while (frames < 60 * 120)
     {
@@ -119,6 +124,7 @@ TEST_F(DefaultTowersTest, OneTowerOfEachKindStopsAWaveOfTheDefaultEnemies)
         }
         frame();
         ++frames;
+        remainsSeen = std::max(remainsSeen, remains().getMarks().size());
         if (spawned == 6 && enemies().getEnemies().empty())
             break;
     }
@@ -128,6 +134,7 @@ TEST_F(DefaultTowersTest, OneTowerOfEachKindStopsAWaveOfTheDefaultEnemies)
     // and 4 × 4.
     EXPECT_EQ(state().getKilledEnemies(), 10);
     EXPECT_EQ(state().getGameMoney(), 91);
+    EXPECT_GE(remainsSeen, 9u) << "a wreck for every ground unit killed";
     for (cTowerBase* tower : towers)
         EXPECT_FLOAT_EQ(tower->getExperience(), tower->getNode()->m_experience[0])
             << "kind " << tower->getKind() << " learned up to its level's cap";
