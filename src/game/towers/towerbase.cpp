@@ -11,6 +11,7 @@
 #include "file/ifile.h"
 #include "game/enemies/enemybase.h"
 #include "game/gamesoundmanager.h"
+#include "game/healthbar.h"
 #include "game/towers/gun.h"
 #include "gfx/gfxsprite.h"
 #include "help/tutorialmanager.h"
@@ -60,7 +61,8 @@ const char* cTowerBase::getKindName(int kind)
 }
 
 cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
-    : m_kind(kind)
+    : m_healthBar(std::make_unique<cHealthBar>())
+    , m_kind(kind)
     , m_node(node)
     , m_heroProperties(std::make_unique<cHeroTowerProperties>())
     , m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
@@ -205,6 +207,8 @@ void cTowerBase::draw(int layer, float scale)
         break;
     }
     m_glow->endRender();
+    if (m_showReload)
+        m_healthBar->drawReload(m_position, getReloadProgress());
 }
 
 void cTowerBase::drawPlatform(float scale)

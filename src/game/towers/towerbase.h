@@ -18,6 +18,7 @@ namespace Engine
 class cNode;
 class cGun;
 class cGlow;
+class cHealthBar;
 class gfxSprite;
 class cHeroTowerProperties;
 class cEnemyBase;
@@ -105,6 +106,7 @@ public:
     virtual bool update(float dt, bool active);
     virtual void updateGuns(float dt, bool canFire);
     // Layer 0 the barrels, 1 the muzzle effects, 5 both (the floating tower); others nothing.
+    // After any layer, the reload bar of a tower that shows it.
     virtual void draw(int layer, float scale);
     virtual void drawPlatform(float scale);
 
@@ -163,6 +165,7 @@ protected:
     // The burning effect follows the health (none until the battlefield's burns are wired).
     void updateBurn() {}
 
+    std::unique_ptr<cHealthBar> m_healthBar;
     int m_kind = 0;
     int m_level = 0;
     cNode* m_node = nullptr;

@@ -9,6 +9,7 @@
 #include "controls/glow.h"
 #include "convert.h"
 #include "debug.h"
+#include "game/healthbar.h"
 #include "game/towers/towerbase.h"
 #include "gfx/gfxsprite.h"
 #include "shop/collection/commandersstore.h"
@@ -27,6 +28,7 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
     : m_world(world)
     , m_panZoom(panZoom)
     , m_towersXml(getExistingXml("game/towers.xml"))
+    , m_healthBar(std::make_unique<cHealthBar>())
     , m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
 {
     Engine::iXML* worldNode = findNodeForCurrentWorld(m_towersXml);
@@ -130,6 +132,10 @@ void cTowersManager::drawTowers()
     for (int part = 0; part < 4; ++part)
         for (cTowerBase* tower : m_towers)
             tower->draw(part, 1.0f);
+    // The experience shows for the tower the information panel selects (the panel comes with
+    // the towers' commands).
+    for (cTowerBase* tower : m_towers)
+        m_healthBar->drawTowerBars(tower, false);
 }
 
 bool cTowersManager::isManagedTower(const cTowerBase* tower) const

@@ -19,6 +19,7 @@ class cPanZoom;
 class cNode;
 class cTowerBase;
 class cGlow;
+class cHealthBar;
 class gfxSprite;
 
 class cTowersManager
@@ -42,7 +43,7 @@ public:
     void update(float dt);
     // Every living tower's platform, then the wrecks.
     void drawPlatforms();
-    // Parts 0 to 3 of every living tower.
+    // Parts 0 to 3 of every living tower, then every living tower's bars.
     void drawTowers();
 
     // True while the tower is in either list.
@@ -74,6 +75,7 @@ private:
     Engine::iXML* m_towersXml = nullptr;
     std::vector<cTowerBase*> m_towers;
     std::vector<cTowerBase*> m_destroyedTowers;
+    std::unique_ptr<cHealthBar> m_healthBar;
     std::unique_ptr<gfxSprite> m_deadTowerSprite;
     std::unique_ptr<cGlow> m_glow;
     float m_attackSpeedBonus[4] = {0.0f, 0.0f, 0.0f, 0.0f};
