@@ -138,7 +138,6 @@ void cTowerBase::setLevel(int level)
         gun->setAttackSpeed(speed);
         gun->setLevel(m_level);
     }
-    updateBurn();
 }
 
 bool cTowerBase::update(float dt, bool active)
@@ -261,7 +260,6 @@ void cTowerBase::takeDamage(float damage, const Engine::cVector2& hitPosition, i
         m_health = std::max(m_health - damage, 1.0f);
     else
         m_health -= damage;
-    updateBurn();
     if (m_health <= 0.0f)
     {
         explodeAt("explode_tower", m_position);
@@ -275,8 +273,7 @@ void cTowerBase::setAutoRepair(bool on)
     if (on && getHealthPercent() < 100)
     {
         m_health = getMaxHealth();
-        updateBurn();
-        playRepairEffects();
+            playRepairEffects();
     }
 }
 
@@ -327,7 +324,6 @@ void cTowerBase::copyFrom(cTowerBase* old)
         gun->setAngle(heading);
         gun->setTargetAngle(heading);
     }
-    updateBurn();
     m_heroUpgradeMode = old->m_heroUpgradeMode;
     if (old->m_disabled)
         setDisabled(true, old->m_disableShake);

@@ -94,10 +94,6 @@ public:
     virtual int getSellPrice();
     virtual bool isReadyToUpgrade();
     virtual bool canUpgrade();
-    // The price of the next level (or of the branch's first level at the last level); paid in
-    // stars (at least 1) unless the tower is ready; 0 below the skill-6 level.
-    int getUpgradePrice(int branch, bool& inStars);
-    int getUpgradePrice(int branch);
     // The level counted from the root along the hero record's path.
     int getTotalLevel();
 
@@ -160,10 +156,8 @@ public:
     const std::vector<cEnemyBase*>& getTargetsThisFrame() const { return m_targetsThisFrame; }
 
 protected:
-    // Health, the repair effects and sounds back to full.
+    // The repair effect at the tower and its two sounds.
     void playRepairEffects();
-    // The burning effect follows the health (none until the battlefield's burns are wired).
-    void updateBurn() {}
 
     std::unique_ptr<cHealthBar> m_healthBar;
     int m_kind = 0;
