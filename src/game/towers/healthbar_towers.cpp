@@ -15,7 +15,7 @@ void cHealthBar::drawTowerBars(cTowerBase* tower, bool showExperience)
     const int level = tower->getLevel();
     sTowerBars bars;
     bars.position = tower->getPosition();
-    bars.isHero = hero.m_kind != -1;
+    bars.isHero = tower->getHeroIndex() != -1;
     cPerks* perks = getPerks();
     if (bars.isHero && perks && node)
         bars.rankIcon = perks->getRankIcon(node->getTowerName(), hero.m_shopNumber, 0);

@@ -68,6 +68,9 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
     , m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
     , m_platformSize(kind == kTowerA ? 1u : 2u)
 {
+    // The tower's own record carries its kind, so that a tower taking over this one's record
+    // (copyFrom) keeps the kind.
+    m_heroProperties->m_kind = kind;
     Engine::iXML* description = nullptr;
     if (worldNode)
     {

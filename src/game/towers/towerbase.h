@@ -127,6 +127,9 @@ public:
     void refreshNode();
     void setHeroUpgradeMode(bool on) { m_heroUpgradeMode = on; }
     bool hasCommander() const;
+    // The hero slot a hero tower came from; -1 for an ordinary tower.
+    int getHeroIndex() const { return m_heroIndex; }
+    void setHeroIndex(int index) { m_heroIndex = index; }
 
     // --- iTarget ---
     int getHealthPercent() override;
@@ -183,4 +186,5 @@ protected:
     sShakeParameters m_disableShake;
     std::unique_ptr<gfxSprite> m_baseUpgradesIcon;
     bool m_showBaseUpgradesIcon = false;
+    int m_heroIndex = -1;
 };
