@@ -9,6 +9,7 @@
 #include "game/enemies/smoke.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
+#include "game/towers/towersmanager.h"
 #include "game/gamesoundmanager.h"
 
 #include "common/gamestate.h"
@@ -315,9 +316,10 @@ int cEnemyBase::update(float dt)
     m_fireElapsed += dt;
     if (m_fireRate > 0.0f && m_fireElapsed > m_firePeriod)
     {
-        // The tower credited with burning is handed on once the towers manager can vouch that
-        // it still stands.
-        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, nullptr);
+        // The burning is credited to its tower only while the towers manager still holds it.
+        cTowersManager* towers = getTowersManager();
+        cTowerBase* source = towers && towers->isManagedTower(m_fireSource) ? m_fireSource : nullptr;
+        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, source);
         Engine::debugLog("enemy HIT by fire. fire damage is %f", m_fireElapsed * m_fireRate);
         m_fireElapsed = 0.0f;
     }
