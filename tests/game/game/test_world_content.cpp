@@ -120,7 +120,7 @@ TEST_F(WorldContentTest, OnlyAMissionWithItsOwnIconGetsAnIconRecord)
     startWithGameData();
     auto own = getMissionIconConfig(0, 0);
     ASSERT_NE(own->icon, nullptr) << "the first mission has its own medals";
-    EXPECT_EQ(own->icon->getFramesCount(), 2);
+    EXPECT_EQ(own->icon->getFramesCount(), 4);
     EXPECT_TRUE(own->icon->hasDeviceTexture());
     EXPECT_TRUE(own->showIndex);
     for (auto [worldIndex, mission] : {std::pair{0, 1}, {1, 4}, {1, 9}, {7, 0}})
