@@ -8,10 +8,15 @@
 #include "common/gameconfig.h"
 #include "common/statechange.h"
 #include "common/worldtable.h"
+#include "controls/glow.h"
 #include "game/box.h"
+#include "game/game.h"
 #include "game/missionmanager.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"
+#include "help/tutorial.h"
+#include "help/tutorialmakers.h"
+#include "help/tutorialmanager.h"
 #include "motion/path.h"
 #include "signals.h"
 
@@ -198,5 +203,44 @@ namespace
         file.seek(0, Engine::kSeekSet);
         m_world->load(&file);
         EXPECT_FLOAT_EQ(m_world->getMissionManager()->getBox()->getLevel(), 0.5f);
+    }
+
+    TEST_F(WorldFrameTest, TheFirstTutorialMakesThePlacesGlowFromItsSecondStepAndPausesOnce)
+    {
+        startWorld(kMission, true);
+        ASSERT_TRUE(m_world->loadMission(0));
+        setTutorialMaker(1, [](Engine::iXML* config) { return new cTutorial(1, config); });
+        cTutorialManager* tutorials = getTutorialManager();
+        ASSERT_NE(tutorials, nullptr);
+        tutorials->setEnabled(1, true);
+        cTutorial* tutorial = tutorials->createTutorial(1);
+        ASSERT_NE(tutorial, nullptr);
+        tutorial->setStep(1);
+        tutorial->update(16.0f);
+
+        // Outside a mission the rule waits.
+        m_world->update(0.0f);
+        EXPECT_EQ(tutorial->getStep(), 1);
+
+        cGame mission;
+        setRunningMission(&mission);
+        m_world->update(0.0f);
+        EXPECT_EQ(tutorial->getStep(), 2);
+        EXPECT_TRUE(m_state->isPaused());
+        EXPECT_TRUE(m_world->getGlow()->isEnabled());
+
+        m_state->setPaused(false);
+        tutorial->update(29.0f);
+        m_world->update(0.0f);
+        EXPECT_EQ(tutorial->getStep(), 2);
+        EXPECT_FALSE(m_state->isPaused()) << "only the move to the second step pauses";
+        tutorial->update(2.0f);
+        m_world->update(0.0f);
+        EXPECT_EQ(tutorial->getStep(), 3);
+        EXPECT_FALSE(m_world->getGlow()->isEnabled());
+
+        setRunningMission(nullptr);
+        tutorials->clear();
+        clearTutorialMakers();
     }
 }
