@@ -11,6 +11,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -47,6 +48,8 @@ void cBox::load(Engine::iXML* node, const Engine::cVector2& offset, const std::v
     {
         wstringToInt(m_blinkCount, base->getAttribute("count"));
         wstringToFloat(m_blinkTime, base->getAttribute("timeout"));
+        // Twice the count must stay a number of half-blinks.
+        m_blinkCount = std::clamp(m_blinkCount, 0, std::numeric_limits<int>::max() / 2);
     }
     m_shieldEffect.reset();
     if (Engine::iXML* shield = child(base, "shield_effect"))

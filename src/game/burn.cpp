@@ -8,6 +8,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cmath>
 
 cBurn::cBurn() = default;
 
@@ -22,6 +23,9 @@ cBurn::cBurn(Engine::iXML* element)
             continue;
         sEntry entry;
         wstringToFloat(entry.threshold, item->getAttribute("threshold"));
+        // A threshold that is not a number would leave the entries without an order.
+        if (std::isnan(entry.threshold))
+            entry.threshold = 0.0f;
         wstringToString(entry.effect, item->getAttribute("effect"));
         m_entries.push_back(std::move(entry));
     }
