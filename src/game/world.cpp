@@ -101,13 +101,6 @@ void resetWorldSize()
     g_worldHeight = 768;
 }
 
-void cWorld::sSoundStop::operator()(Engine::cSound* sound) const
-{
-    if (Engine::cSoundManager* sounds = Engine::cSoundManager::getInstance())
-        sounds->stop(sound);
-    delete sound;
-}
-
 cWorld::cWorld() : m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
 {
     m_description = openDataXml(kWorldsFile);

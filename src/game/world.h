@@ -196,12 +196,8 @@ private:
     // Satellite roads, reached through their main road's following paths.
     std::vector<std::unique_ptr<cPath>> m_satellites;
     std::wstring m_title;
-    // Stops the world sound before deleting it.
-    struct sSoundStop
-    {
-        void operator()(Engine::cSound* sound) const;
-    };
-    std::unique_ptr<Engine::cSound, sSoundStop> m_sound;
+    // Deleting the world sound stops it.
+    std::unique_ptr<Engine::cSound> m_sound;
     std::string m_addSound;
     std::vector<std::shared_ptr<gfxSprite>> m_bridges;
     int32_t m_repairWaveCounter = 0;
