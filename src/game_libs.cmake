@@ -172,6 +172,8 @@ qm_warnings(qm_mainmenu)
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
 add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
 target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common)
+# The missions' own medals come from the battlefield's map documents.
+target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
 
 # The hero lists of the collections screens: the towers list control, its slots, the floated
@@ -195,6 +197,15 @@ add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/game_units.cpp
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
 target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
+# The mission's objects, base box, burns and background effects, and the battlefield's drawing
+# (its glow and particle effects come from the GUI toolkit, the background effects with the
+# main menu's library).
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/world_draw.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionmanager.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/box.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/burn.cpp)
+target_link_libraries(qm_battle PUBLIC qm_mainmenu qm_gui)
 # The camera's header carries its points; its view (which reads the world's map size) is built
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)

@@ -6,6 +6,7 @@
 
 #include "common/gamestate.h"
 #include "controls/pagedslider.h"
+#include "gfx/gfxanimation.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "missionselector/missionbutton.h"
@@ -94,6 +95,30 @@ namespace
         ASSERT_EQ(selector->getTexts()->getObjects().size(), 3u);
         EXPECT_EQ(static_cast<guiText*>(selector->getTexts()->getObjects()[1])->getText(), L"0/650");
         EXPECT_EQ(cMissionSelector::countWorldMapMissions(1), 5);
+    }
+
+    TEST_F(MissionSelectorTest, AMissionWithItsOwnIconShowsItsOwnMedalsTheOthersTheSharedOnes)
+    {
+        startSelectionContent();
+        startState();
+        auto selector = makeSelector();
+        selector->show(0);
+        const auto& buttons = selector->getButtons()->getObjects();
+        ASSERT_EQ(buttons.size(), 5u);
+        auto medalsOf = [&](size_t i) { return static_cast<cMissionButton*>(buttons[i])->getMedals(); };
+        // The default first mission has medals of its own; the rest share the selector's.
+        ASSERT_NE(medalsOf(0), nullptr);
+        EXPECT_NE(medalsOf(0), medalsOf(1));
+        EXPECT_EQ(medalsOf(1), medalsOf(4));
+        EXPECT_EQ(medalsOf(0)->getFramesCount(), 4);
+        EXPECT_TRUE(medalsOf(0)->hasDeviceTexture());
+        EXPECT_TRUE(static_cast<cMissionButton*>(buttons[0])->hasNumber()) << "its icon asks for the number";
+        setState(0, 0, 2);
+        frame(*selector);
+        // Showing the second world drops the first one's own medals with its buttons.
+        selector->show(1);
+        EXPECT_EQ(static_cast<cMissionButton*>(selector->getButtons()->getObjects()[0])->getMedals(),
+                  static_cast<cMissionButton*>(selector->getButtons()->getObjects()[1])->getMedals());
     }
 
     TEST_F(MissionSelectorTest, LockedMissionsIgnoreTapsAndAnOpenOneOpensTheGoalsView)
