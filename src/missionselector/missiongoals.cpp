@@ -60,6 +60,7 @@ sMissionGoals::sMissionGoals(int worldIndex, int mission)
             // The key's buffer may have been reused by the supplies: formatted again.
             state->setInt(formatProfileKey2(kKeyMissionReplay, m_worldNumber, m_mission), 1);
             state->save();
+            Engine::debugLog("goals: world %d, mission %d opened the first time: its starting supplies handed out", m_worldNumber, m_mission);
         }
         m_enemiesCountByType.load(entry->getAttribute("enemies_count_by_type"));
         Engine::iXML* images = nullptr;

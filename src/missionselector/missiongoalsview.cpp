@@ -22,7 +22,10 @@
 #include "missionselector/missionenemiestypes.h"
 #include "missionselector/missiongoals.h"
 #include "missionselector/missionheroes.h"
+#include "shop/collection/additionalslots.h"
 #include "shop/collection/commandersstore.h"
+#include "shop/collection/listslots.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <string>
@@ -147,6 +150,28 @@ void cMissionGoalsView::setMission(int worldIndex, int mission)
     if (auto* accept = dynamic_cast<guiButton*>(getChild(kAccept)); accept && accept->getCaptionCount() >= 2)
         accept->getCaption(1)->setVisible(false);
     refresh();
+    traceShown();
+}
+
+void cMissionGoalsView::traceShown()
+{
+    auto* world = dynamic_cast<guiText*>(getChild(kCaptionWorld));
+    auto* number = dynamic_cast<guiText*>(getChild(kCaptionMission));
+    std::string counts;
+    for (guiText* text : m_enemyTypes->getTexts())
+        counts += " \"" + Engine::wideToUtf8(text->getText()) + "\"";
+    int slots = 0;
+    int toBuy = 0;
+    if (cSelectionModifiedListControl* list = m_heroes->getList())
+        for (size_t i = 0; i < list->getItemCount(); ++i)
+        {
+            guiObject* item = list->getItem(static_cast<int>(i));
+            slots += dynamic_cast<cHeroDeckTowerSlot*>(item) ? 1 : 0;
+            toBuy += dynamic_cast<cAdditionalSlotInMissionGoalView*>(item) ? 1 : 0;
+        }
+    Engine::debugLog("goals view: \"%s\", \"%s\", enemy counts%s, deck slots %d, slots to buy %d",
+                     world ? Engine::wideToUtf8(world->getText()).c_str() : "", number ? Engine::wideToUtf8(number->getText()).c_str() : "",
+                     counts.c_str(), slots, toBuy);
 }
 
 void cMissionGoalsView::refresh()
@@ -254,6 +279,7 @@ void cMissionGoalsView::onClose(guiButton* button)
     {
         view->m_result = 2;
         view->hide();
+        Engine::debugLog("goals view: closed");
     }
 }
 

@@ -63,6 +63,8 @@ private:
     static cMissionGoalsView* viewOf(guiButton* button, void (*listener)(guiButton*));
     // The first or second face (caption) of "accept" shown, the other hidden.
     void showAcceptFace(size_t face);
+    // One trace line of what the view shows: its captions, enemy counts and deck.
+    void traceShown();
     // Tip 11 over the first deck hero without a commander, while hint 14 is at its start.
     void updateHeroHint();
 
