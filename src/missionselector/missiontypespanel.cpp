@@ -6,6 +6,7 @@
 #include "gui/guitext.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <string>
 
 cMissionTypesPanel::cMissionTypesPanel() : guiUnion(0) {}
@@ -20,7 +21,9 @@ bool cMissionTypesPanel::loadOrderAndLayouts(Engine::iXML* node, const char* ord
     Engine::iXML* order = nullptr;
     if (!node || !node->getChild(orderName, order) || !order)
         return false;
-    const int entries = order->getChildCount();
+    // Every entry gives each layout a point: a damaged file with thousands of both would take
+    // the memory of their product, so entries past the cap are ignored.
+    const int entries = std::min(order->getChildCount(), kMaxOrderEntries);
     for (int i = 0; i < entries; ++i)
     {
         Engine::iXML* child = nullptr;

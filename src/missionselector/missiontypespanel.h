@@ -16,6 +16,9 @@ public:
     cMissionTypesPanel();
     ~cMissionTypesPanel() override;
 
+    // Order entries read at most (the panels show 4 and 6 kinds).
+    static constexpr int kMaxOrderEntries = 64;
+
     // Entry index -> kind, from the order element.
     const std::map<int, int>& getOrder() const { return m_order; }
     const std::vector<std::vector<Engine::cVector2>>& getLayouts() const { return m_layouts; }

@@ -213,7 +213,9 @@ namespace
                 EXPECT_EQ(made[i].visible, c.visible[i]) << i;
             }
             if (c.counts[1] == 2)
+            {
                 EXPECT_EQ(made[0].text, L"2");
+            }
         }
         resetAppSettings();
     }
