@@ -3,6 +3,7 @@
 // slots, close and the back key, and the hero hint.
 #include "goalstestkit.h"
 
+#include "common/appsettings.h"
 #include "common/profilekeys.h"
 #include "controls/suppliescontrol.h"
 #include "controls/glow.h"
@@ -97,6 +98,24 @@ namespace
         ASSERT_EQ(accept->getCaptionCount(), 2u);
         EXPECT_TRUE(accept->getCaption(0)->isVisible());
         EXPECT_FALSE(accept->getCaption(1)->isVisible());
+    }
+
+    TEST_F(GoalsViewTest, TheHolidayWorldHasItsOwnLayout)
+    {
+        // The holiday layout is the default one with its own mission caption.
+        std::string holiday = qmtest::readFile(qmtest::pathFromEnvironment("QM_GAME_DATA") + "/game/mission_goals_view.xml");
+        const std::string mission = "string=\"GOALS_MISSION\"";
+        writeData("game/mission_halloween_view.xml", holiday.replace(holiday.find(mission), mission.size(), "string=\"Holiday %d\""));
+        startGoals();
+        for (const char* world : {"1", "0"})
+        {
+            readAppSettingsFrom(node(std::string("<s><worlds_settings APP_SETTINGS_HOLIDAY_3_WORLD=\"") + world + "\"/></s>"));
+            cMissionGoalsView& view = open(0, 0);
+            auto* caption = dynamic_cast<guiText*>(view.getChild("caption2"));
+            ASSERT_NE(caption, nullptr) << world;
+            EXPECT_EQ(caption->getText(), world[0] == '0' ? L"Holiday 1" : L"Mission 1") << world;
+        }
+        resetAppSettings();
     }
 
     TEST_F(GoalsViewTest, CaptionsWithoutPlaceholdersStayAsTheyAre)
