@@ -14,6 +14,9 @@
 
 namespace
 {
+    // "new_packs_already_shown" in the profile key table.
+    constexpr int kKeyNewPacksAlreadyShown = 38;
+
     // The documents are read on their own, outside the resource manager's cache, so that the
     // record neither keeps nor drops a document that the battle or the selector holds.
     std::unique_ptr<Engine::cXML> readDocument(const std::string& name)
@@ -44,7 +47,7 @@ sMissionGoals::sMissionGoals(int worldIndex, int mission)
     if (mission >= 0 && map->getChildAt(static_cast<unsigned>(mission), entry, nullptr) && entry)
     {
         m_moneyFinish.load(entry->getAttribute("money_finish"));
-        state->setInt(getProfileKeyName(38), 1); // "new_packs_already_shown"
+        state->setInt(getProfileKeyName(kKeyNewPacksAlreadyShown), 1);
         const char* replay = formatProfileKey2(kKeyMissionReplay, m_worldNumber, m_mission);
         if (state->getInt(replay, 0) == 0)
         {

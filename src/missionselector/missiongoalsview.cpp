@@ -43,6 +43,8 @@ namespace
     constexpr int kHeroHint = 14;
     constexpr int kHeroHintDone = 15;
     constexpr int kHeroTip = 11;
+    // "hero_towers_in_collection_additional" in the profile key table.
+    constexpr int kKeyHeroTowersInCollectionAdditional = 42;
 
     // The text with its first occurrence of the placeholder replaced.
     bool replaceFirst(std::wstring& text, const std::wstring& placeholder, const std::wstring& value)
@@ -253,7 +255,7 @@ void cMissionGoalsView::onAccept(guiButton* button)
     cGameState* state = getGameState();
     if (!view || !state)
         return;
-    const int additional = state->getInt(getProfileKeyName(42), 0); // "hero_towers_in_collection_additional"
+    const int additional = state->getInt(getProfileKeyName(kKeyHeroTowersInCollectionAdditional), 0);
     if (view->m_heroes->hasHero() || view->m_askedOnce || additional < 1)
     {
         // The battle's hero slots are made by the mission screen from the snapshot.

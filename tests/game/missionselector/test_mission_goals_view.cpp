@@ -150,7 +150,7 @@ namespace
             m_state->insertCollectionHeroTower(0, hero(1));
         if (c.inDeck)
             m_state->setSlotHeroTower(1, hero(2));
-        m_state->setInt(getProfileKeyName(42), c.additional);
+        m_state->setInt("hero_towers_in_collection_additional", c.additional);
         cMissionGoalsView& view = open(0, 0);
         // Prompt 1 while heroes wait in the collection only, prompt 2 with a deck hero.
         EXPECT_EQ(view.getChild("prompt_1")->isVisible(), c.inCollection && !c.inDeck);
