@@ -66,9 +66,13 @@ cMissionGoalsView::cMissionGoalsView()
     {
         const bool holiday = static_cast<unsigned>(getWorldNumber(state->getCurrentWorld())) == getAppSettings().holiday3World;
         const char* file = holiday ? kHolidayLayoutFile : kLayoutFile;
-        // The layout stays with the resource manager: the panels keep its template elements.
-        if (Engine::iXML* layout = openDataXml(file))
-            load(layout);
+        // The view owns its copy of the layout: the panels and the deck keep its template
+        // elements for as long as the view lives, whatever the resource manager drops.
+        if (dataFileExists(file))
+        {
+            m_layout = std::make_unique<Engine::cXML>(file);
+            load(m_layout.get());
+        }
         else
             Engine::debugLog("goals view: no layout \"%s\"", file);
     }

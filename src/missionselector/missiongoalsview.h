@@ -10,6 +10,11 @@
 
 #include <memory>
 
+namespace Engine
+{
+    class cXML;
+}
+
 class cMissionEnemiesTypes;
 class cMissionHeroes;
 class guiButton;
@@ -68,6 +73,8 @@ private:
     // Tip 11 over the first deck hero without a commander, while hint 14 is at its start.
     void updateHeroHint();
 
+    // Declared first, so that it outlives the panels and the deck that point into it.
+    std::unique_ptr<Engine::cXML> m_layout;
     std::unique_ptr<cMissionHeroes> m_heroes;
     std::unique_ptr<cMissionEnemiesTypes> m_enemyTypes;
     std::unique_ptr<sMissionGoals> m_goals;

@@ -31,10 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
     Engine::cResourceManager resources;
     {
+        // The document stands for its root element.
         Engine::cXML document(data, size);
-        Engine::iXML* root = nullptr;
-        if (!document.getChildAt(0, root, nullptr))
-            root = &document;
+        Engine::iXML* root = &document;
         // The defaults of a mission that does not exist, then some kinds, then every kind.
         sMissionGoals goals(-1, 0);
         cMissionEnemiesTypes enemies;
