@@ -239,6 +239,13 @@ namespace
         EXPECT_TRUE(editGlows());
         // The tip points at the deck's first slot.
         EXPECT_NEAR(m_view->getHeroes().getItemCentre(0).x, 480.0f - 158.0f + 48.0f, 2.0f);
+
+        // Edit (its handler bound here: the game binds none yet) moves the hint on and puts the
+        // glow out.
+        m_view->addActionListener("edit", "release", &cMissionGoalsView::onEdit, reinterpret_cast<intptr_t>(m_view.get()));
+        clickView(390 + 90, 420 + 28);
+        EXPECT_EQ(hint->getStep(), 2);
+        EXPECT_FALSE(editGlows());
     }
 
     // Hint 14 or 15 done, a deck hero with a commander, no deck hero: no hint.
