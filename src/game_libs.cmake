@@ -167,8 +167,8 @@ target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
 
 # The selection screen: the world selector, the mission selector with its mission buttons and
-# notices, and the least mission goals view; above the main menu (whose background effects it
-# draws), below the shell's staged initialisation.
+# notices, and the mission goals view with its panels and hero deck; above the main menu (whose
+# background effects it draws) and the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
 add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
 target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common)
@@ -187,6 +187,8 @@ add_library(qm_hero_lists STATIC
   ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
 target_link_libraries(qm_hero_lists PUBLIC qm_gui)
 qm_warnings(qm_hero_lists)
+# The mission goals view shows the hero deck.
+target_link_libraries(qm_missionselector PUBLIC qm_hero_lists)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
 # mission and the shortcuts the battle's modules reach it through.

@@ -23,6 +23,8 @@ namespace
     constexpr int missionY(int mission) { return 200 + 130 * ((mission / 4) % 3); }
     // The resume question (480 x 288 centred on 960 x 640): its buttons' middles.
     constexpr int kResumeX = 240 + 40 + 90, kNewGameX = 240 + 260 + 90, kButtonsY = 176 + 212 + 28;
+    // The goals view's accept button (960 x 640 layout): its middle.
+    constexpr int kAcceptX = 540 + 90, kAcceptY = 516 + 28;
 
     class MissionSelectorTest : public SelectionTest
     {
@@ -49,6 +51,14 @@ namespace
             selector.draw();
             m_renderer->flush();
             return result;
+        }
+
+        // A click on the goals view's accept; whether any frame reported 1.
+        bool acceptGoals(cMissionSelector& selector)
+        {
+            bool confirmed = false;
+            clickWith(kAcceptX, kAcceptY, [&] { confirmed = frame(selector) == 1 || confirmed; });
+            return confirmed;
         }
 
         // A tap on a mission's button; whether any frame reported 1.
@@ -134,13 +144,14 @@ namespace
         EXPECT_FALSE(tapMission(*selector, 1));
         EXPECT_FALSE(selector->hasOpenDialog());
 
-        // The goals view confirms at its first update: the tap's frame opens it, the next
-        // confirms the mission.
+        // The tap opens the goals view; its accept confirms the mission.
         m_state->setCurrentMission(3);
         m_state->setLevelType(7);
-        EXPECT_TRUE(tapMission(*selector, 0));
+        EXPECT_FALSE(tapMission(*selector, 0));
         EXPECT_EQ(m_state->getCurrentMission(), 0);
         EXPECT_EQ(m_state->getLevelType(), 0u);
+        ASSERT_NE(selector->getGoalsView(), nullptr);
+        EXPECT_TRUE(acceptGoals(*selector));
         EXPECT_FALSE(selector->hasOpenDialog());
     }
 
@@ -168,8 +179,9 @@ namespace
 
         // Another mission's save goes without a question.
         writeSave(0, 3);
-        EXPECT_TRUE(tapMission(*selector, 0));
+        EXPECT_FALSE(tapMission(*selector, 0));
         EXPECT_FALSE(hasMissionSave());
+        EXPECT_TRUE(acceptGoals(*selector));
 
         // The same mission's save: the question; resume answers 1 without a goals view and
         // keeps the save.
@@ -183,15 +195,14 @@ namespace
         EXPECT_EQ(selector->getResumeDialog(), nullptr);
         EXPECT_TRUE(hasMissionSave());
 
-        // New game: the save goes and the goals view opens (and confirms at its next update).
+        // New game: the save goes and the goals view opens; its accept confirms.
         EXPECT_FALSE(tapMission(*selector, 0));
         ASSERT_NE(selector->getResumeDialog(), nullptr);
         clickWith(kNewGameX, kButtonsY, [&] { frame(*selector); });
         EXPECT_FALSE(hasMissionSave());
         EXPECT_EQ(selector->getResumeDialog(), nullptr);
         EXPECT_NE(selector->getGoalsView(), nullptr);
-        beginFrame();
-        EXPECT_EQ(frame(*selector), 1);
+        EXPECT_TRUE(acceptGoals(*selector));
     }
 
     TEST_F(MissionSelectorTest, LastPlayedMissionChoosesTheGridsPage)
