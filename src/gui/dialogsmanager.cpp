@@ -107,6 +107,11 @@ void cDialogsManager::closeDialog(cTemplateDialog* dialog)
                 retire(entry);
         dropTopLayer();
     }
+    else if (dialog && !isOpen(dialog))
+    {
+        // Never shown (a damaged layout refuses to show): a dialog left to the manager still goes.
+        retire(dialog);
+    }
     recomputeFullscreen();
 }
 

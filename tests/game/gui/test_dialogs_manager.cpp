@@ -167,6 +167,19 @@ namespace
         managerFrame();
         EXPECT_TRUE(deleted);
 
+        // A dialog whose layout would not load never shows; closed, it is still the manager's.
+        bool unshownDeleted = false;
+        auto* unshown = new cProbeDialog();
+        unshown->m_deleteOnClose = true;
+        unshown->m_deleted = &unshownDeleted;
+        unshown->show();
+        EXPECT_FALSE(g_dialogsManager->isOpen(unshown));
+        unshown->close();
+        unshown->close();
+        EXPECT_EQ(g_dialogsManager->getDeleteQueueSize(), 1u);
+        managerFrame();
+        EXPECT_TRUE(unshownDeleted);
+
         // An owner deleting an open dialog takes it out of the stack.
         cProbeDialog below;
         load(below, 500, "FF00FF00");
