@@ -238,6 +238,25 @@ namespace
         EXPECT_TRUE(constructions().getCollisionObjects().empty());
     }
 
+    TEST_F(EnemiesTest, AVehicleAttachedAtTheRoadsLastPointFindsTheEndOnItsNextStep)
+    {
+        startUnits();
+        cEnemyBase* tank = spawn(2);
+        cSplinePath* road = world().findPath(0);
+        const unsigned last = road->getPointsCount() - 1;
+        Engine::cVector2 end;
+        road->getPoint(last, end);
+        tank->setPosition(Engine::cVector2(end.x + 50, end.y));
+        auto* face = dynamic_cast<iCollisionObject*>(tank);
+        face->attachToPath(road);
+        EXPECT_FLOAT_EQ(face->getPathOffset(), static_cast<float>(last));
+        EXPECT_EQ(state().getLives(), 20);
+        step();
+        EXPECT_FALSE(enemies().contains(tank));
+        EXPECT_EQ(state().getLives(), 19);
+        EXPECT_TRUE(constructions().getCollisionObjects().empty());
+    }
+
     TEST_F(EnemiesTest, FindTargetEdgesFilterAndTies)
     {
         startUnits();
