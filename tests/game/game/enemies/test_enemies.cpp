@@ -257,6 +257,27 @@ namespace
         EXPECT_TRUE(constructions().getCollisionObjects().empty());
     }
 
+    TEST_F(EnemiesTest, EachMovingKindKeepsOneEngineLoopWhileAUnitOfItLives)
+    {
+        startUnits();
+        cEnemyBase* first = spawn(0, 100);
+        spawn(0, 200);
+        cEnemyBase* fighter = spawn(6, 100);
+        step();
+        ASSERT_NE(enemies().getEngineSound(0), nullptr);
+        ASSERT_NE(enemies().getEngineSound(6), nullptr) << "fighters and bombers share class 6";
+        EXPECT_EQ(logOf("sound unit_soldier_step").size(), 1u) << "two soldiers, one loop";
+        Engine::cSound* loop = enemies().getEngineSound(0);
+        hit(first, 1000);
+        step(2);
+        EXPECT_EQ(enemies().getEngineSound(0), loop) << "the other soldier keeps it";
+        hit(fighter, 1000);
+        step();
+        EXPECT_EQ(enemies().getEngineSound(6), nullptr) << "a killed unit counts for no loop";
+        enemies().stopEngineSounds();
+        EXPECT_EQ(enemies().getEngineSound(0), nullptr);
+    }
+
     TEST_F(EnemiesTest, FindTargetEdgesFilterAndTies)
     {
         startUnits();
