@@ -12,6 +12,7 @@
 class gfxSprite;
 class gfxAnimation2;
 class cEnemyBase;
+class cTowerBase;
 
 // What the tower form draws for one tower, read from the tower by the towers' drawing.
 struct sTowerBars
@@ -67,6 +68,9 @@ public:
     // The enemy bar of a living unit below full health, at its position plus its "health_delta"
     // (defined with the units).
     void drawForTarget(cEnemyBase* unit);
+    // A tower's rank and upgrade icons, health bar, commander icon and experience bar, read
+    // from the tower (see drawTowerParts); the experience shows when asked (the selected tower).
+    void drawTowerBars(cTowerBase* tower, bool showExperience);
     // The fire-speed bar at point + its delta.
     void drawReload(const Engine::cVector2& point, float fraction);
     // A tower's rank icon, upgrade icon, health bar, commander icon and experience bar. During

@@ -3,14 +3,19 @@
 #include "game/enemies/enemybase.h"
 
 #include "game/dissolvingmanager.h"
+#include "game/enemies/aircraftshadow.h"
+#include "game/enemies/animparts.h"
 #include "game/enemies/enemymanager.h"
+#include "game/enemies/smoke.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
+#include "game/towers/towersmanager.h"
 #include "game/gamesoundmanager.h"
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "controls/glow.h"
+#include "controls/matrix.h"
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "gfx/gfxanimation.h"
@@ -45,8 +50,10 @@ unsigned toUnitCount(double value)
 }
 
 cEnemyBase::cEnemyBase(Engine::iXML* description, int type)
-    : m_description(description), m_type(type), m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
+    : m_shadow(std::make_unique<cAircraftShadow>("base")), m_matrix(std::make_unique<cMatrix>()), m_description(description),
+      m_type(type), m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
 {
+    m_shadow->load(description);
     m_slowTimer.m_spare = 1.0f;
     m_defenceTimer.m_spare = 1.0f;
     initDeviation();
@@ -108,6 +115,18 @@ void cEnemyBase::load(uint32_t color)
     m_mayShoot = previous % period == 0;
 
     m_troopCarrier = std::make_unique<cTroopCarrier>(node, color);
+
+    Engine::iXML* list = nullptr;
+    Engine::iXML* child = nullptr;
+    if (node->getChild("animations", list) && list)
+        for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
+        {
+            m_animParts.push_back(std::make_unique<cAnimParts>(child));
+            m_animParts.back()->setColor(color);
+        }
+    if (node->getChild("effects", list) && list)
+        for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
+            m_effects.push_back(std::make_unique<cSmoke>(child, m_position));
 }
 
 void cEnemyBase::initDeviation()
@@ -228,6 +247,8 @@ void cEnemyBase::setColor(uint32_t color)
 {
     if (m_animation)
         m_animation->setColor(color);
+    for (const auto& part : m_animParts)
+        part->setColor(color);
 }
 
 bool cEnemyBase::updateCannons(float /*dt*/)
@@ -269,6 +290,7 @@ int cEnemyBase::update(float dt)
         return kUnitRemoved;
     }
 
+    m_shadow->update(dt);
     m_slowTimer.update(dt);
     m_defenceTimer.update(dt);
     if (m_troopCarrier)
@@ -294,9 +316,10 @@ int cEnemyBase::update(float dt)
     m_fireElapsed += dt;
     if (m_fireRate > 0.0f && m_fireElapsed > m_firePeriod)
     {
-        // The tower credited with burning is handed on once the towers manager can vouch that
-        // it still stands.
-        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, nullptr);
+        // The burning is credited to its tower only while the towers manager still holds it.
+        cTowersManager* towers = getTowersManager();
+        cTowerBase* source = towers && towers->isManagedTower(m_fireSource) ? m_fireSource : nullptr;
+        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, source);
         Engine::debugLog("enemy HIT by fire. fire damage is %f", m_fireElapsed * m_fireRate);
         m_fireElapsed = 0.0f;
     }
@@ -333,7 +356,7 @@ int cEnemyBase::move(float dt)
     return m_withoutDamage ? kUnitRemoved : kUnitReachedEnd;
 }
 
-void cEnemyBase::updateVisuals(float /*dt*/)
+void cEnemyBase::updateVisuals(float dt)
 {
     if (std::fabs(m_lastTrackOffset - m_pathOffset) > m_trackDelta && !m_trackName.empty())
     {
@@ -343,6 +366,22 @@ void cEnemyBase::updateVisuals(float /*dt*/)
     }
     if (m_path && m_pathOffset >= 0.0f)
         m_angle = m_path->getDirectionAt(toUnitCount(m_pathOffset));
+    placeAddOns(dt);
+}
+
+void cEnemyBase::placeAddOns(float dt)
+{
+    m_matrix->setRotation(m_angle);
+    for (const auto& part : m_animParts)
+    {
+        part->setPlacement(m_position, m_angle, *m_matrix);
+        part->update(dt);
+    }
+    for (const auto& effect : m_effects)
+    {
+        effect->setPlacement(m_position, *m_matrix);
+        effect->setAngle(m_angle);
+    }
 }
 
 void cEnemyBase::draw()
@@ -352,12 +391,17 @@ void cEnemyBase::draw()
         m_troopCarrier->draw(m_position, m_angle);
         return;
     }
+    m_shadow->draw(m_position.x, m_position.y, m_angle, 1.0f);
     if (m_glow)
         m_glow->beginRender();
     if (m_animation)
         m_animation->renderTransformed(m_position.x, m_position.y, m_angle, 1.0f, 1.0f);
     if (m_glow)
         m_glow->endRender();
+    for (const auto& part : m_animParts)
+        part->draw(1.0f);
+    for (const auto& effect : m_effects)
+        effect->draw();
     for (cEmitter* emitter : {m_fireEmitter.get(), m_smokeEmitter.get()})
         if (emitter)
         {

@@ -8,6 +8,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
+#include "game/towers/towerbase.h"
 #include "game/gamesoundmanager.h"
 
 #include "common/appsettings.h"
@@ -72,8 +73,12 @@ void cEnemyBase::takeDamage(float damage, const Engine::cVector2& /*hitPosition*
     else if (damageKind == kDamageBurning && !m_fireEmitter)
         m_fireEmitter.reset(effects->createEmitter("enemy_in_fire", &m_position, false));
 
-    // The source tower's bonus and experience come with the towers.
-    const float dealt = damage / getDefenceDivisor();
+    float dealt = damage / getDefenceDivisor();
+    if (source)
+    {
+        dealt *= 1.0f + source->getSkillBonus(kSkillDamage);
+        source->addExperience(dealt);
+    }
     m_health -= dealt;
 
     if (getUnitClass() != kUnitInfantry && m_health <= m_maxHealth * getAppSettings().restHealthForSmoke && !m_smokeEmitter)
@@ -83,7 +88,7 @@ void cEnemyBase::takeDamage(float damage, const Engine::cVector2& /*hitPosition*
         die(point, damageKind, source);
 }
 
-void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* /*source*/)
+void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* source)
 {
     cExplodingManager* effects = getExplodingManager();
     m_fireEmitter.reset();
@@ -125,8 +130,9 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
 
     playDeathSounds();
 
-    // The source tower's reward bonus comes with the towers.
-    const int reward = static_cast<int>(std::min<unsigned>(m_money, 2147483647u));
+    const float bonus = source ? source->getSkillBonus(kSkillReward) : 0.0f;
+    const double earned = static_cast<double>(m_money) + static_cast<double>(bonus);
+    const int reward = static_cast<int>(std::clamp(earned, 0.0, 2147483647.0));
     if (state)
         state->setGameMoney(static_cast<int>(std::min<int64_t>(int64_t(state->getGameMoney()) + reward, 2147483647)));
     if (getTargetKind() != kTargetAlliedUnit)

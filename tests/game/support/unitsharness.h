@@ -66,6 +66,8 @@ namespace unitstest
         void setEnemyManager(cEnemyManager* manager) { m_enemyManager = manager; }
         void setConstructionsManager(cConstructionsManager* manager) { m_constructionsManager = manager; }
         void setFloatingText(cFloatingText* text) { m_floatingText = text; }
+        void setTowersManager(cTowersManager* manager) { m_towersManager = manager; }
+        void setBulletsManager(cBulletsManager* manager) { m_bulletsManager = manager; }
     };
 
     class UnitsTest : public effectstest::EffectsTest
