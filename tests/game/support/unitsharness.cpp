@@ -37,6 +37,7 @@ namespace unitstest
         static const std::vector<std::string> names = {
             "hit_soldier", "hit_tecnics", "hit_tecnics_without_pause", "hit_air", "enemy_in_fire", "enemy_smoke",
             "exploding_soldier", "exploding_technics", "exploding_technics_without_pause", "exploding_planes",
+            "box_hit", "box_exploding",
         };
         return names;
     }

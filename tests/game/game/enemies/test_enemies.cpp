@@ -182,6 +182,7 @@ namespace
         EXPECT_EQ(state().getLives(), 19);
         EXPECT_EQ(logOf("sound lost_life").size(), 2u) << "both play the sound";
         EXPECT_EQ(logOf("lives"), std::vector<std::string>{"lives 19"});
+        EXPECT_EQ(logOf("effect box_hit").size(), 1u) << "a unit without damage leaves silently, without hitting the base";
         (void)soldier;
         (void)ghost;
     }
