@@ -346,8 +346,9 @@ void cEnemyManager::update(float dt)
                 m_endTimer.restart();
                 m_endTimer.m_running = true;
             }
-            // The base's hit effect and the dome's cover of aircraft come with the world's base
-            // and the base upgrades.
+            // The dome of the base upgrades will spare the base the hit of an aircraft.
+            if (m_world)
+                m_world->onBaseHit(dynamic_cast<const cPath*>(unit->getPath()));
             removeUnit(it);
             continue;
         }

@@ -14,6 +14,9 @@
 #include "game/gamesoundmanager.h"
 #include "game/world.h"
 
+#include "sound/soundmanager.h"
+#include "soundfiles.h"
+
 #include "random.h"
 #include "textencoding.h"
 
@@ -34,6 +37,7 @@ namespace unitstest
         static const std::vector<std::string> names = {
             "hit_soldier", "hit_tecnics", "hit_tecnics_without_pause", "hit_air", "enemy_in_fire", "enemy_smoke",
             "exploding_soldier", "exploding_technics", "exploding_technics_without_pause", "exploding_planes",
+            "box_hit", "box_exploding",
         };
         return names;
     }
@@ -72,6 +76,7 @@ namespace unitstest
         m_floatingText.reset();
         setGameSoundManager(nullptr);
         m_sounds.reset();
+        m_audio.reset();
         setEventsStore(nullptr);
         m_events.reset();
         setNotification(nullptr);
@@ -93,9 +98,14 @@ namespace unitstest
             records += "<e name=\"" + name + "\" filename=\"particles/unit.ember\"/>";
         writeCatalogue(records);
 
+        // Engine loops play a 2 s file, tracked (capped) so that the manager holds its instance.
+        writeData("sounds/loop.wav", soundtest::wave16(1, 44100, 88200));
         std::string sounds;
         for (const std::string& name : unitSoundNames())
-            sounds += "<s name=\"" + name + "\"/>";
+        {
+            const bool loop = name.compare(0, 5, "unit_") == 0 || name == "christmas_track_start";
+            sounds += "<s name=\"" + name + "\"" + (loop ? " filename=\"sounds/loop.wav\" max_count=\"3\"" : "") + "/>";
+        }
         writeData("sounds/soundmanager.xml", "<soundmanager><sounds>" + sounds + fixture.sounds + "</sounds></soundmanager>");
         writeData("common/app_settings.xml", "<app_settings><common_settings " + fixture.appSettings +
                                                 "/><worlds_settings APP_SETTINGS_HOLIDAY_3_WORLD=\"99\" APP_SETTINGS_HOLIDAY_4_WORLD=\"99\"/></app_settings>");
@@ -124,6 +134,7 @@ namespace unitstest
         setNotification(m_notification.get());
         m_events = std::make_unique<cEventsStore>();
         setEventsStore(m_events.get());
+        m_audio = std::make_unique<Engine::cSoundManager>();
         m_sounds = std::make_unique<cGameSoundManager>();
         setGameSoundManager(m_sounds.get());
         m_sounds->setPlayObserver(&UnitsTest::onSound, this);

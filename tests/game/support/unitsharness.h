@@ -21,6 +21,11 @@ class cNotification;
 class cEventsStore;
 class cEmitter;
 
+namespace Engine
+{
+    class cSoundManager;
+}
+
 namespace unitstest
 {
     // A road's points as the world files give them: "<p point="x y"/>" each.
@@ -119,6 +124,9 @@ namespace unitstest
         std::unique_ptr<cEnemyManager> m_enemies;
         std::unique_ptr<cConstructionsManager> m_constructions;
         std::unique_ptr<cFloatingText> m_floatingText;
+        // The engine's sounds on OpenAL's null driver; the units' engine loops have a file, the
+        // other names none.
+        std::unique_ptr<Engine::cSoundManager> m_audio;
         std::unique_ptr<cGameSoundManager> m_sounds;
         std::unique_ptr<cNotification> m_notification;
         std::unique_ptr<cEventsStore> m_events;

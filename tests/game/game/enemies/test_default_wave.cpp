@@ -71,6 +71,7 @@ namespace
         ASSERT_TRUE(stepUntil([&] { return enemies().getEnemies().empty(); }, 60 * 60));
         EXPECT_EQ(state().getLives(), 20 - 6);
         EXPECT_EQ(logOf("sound lost_life").size(), 6u);
+        EXPECT_EQ(logOf("effect box_hit").size(), 6u);
         EXPECT_TRUE(logOf("text").empty());
         EXPECT_FALSE(remains().getMarks().empty()) << "vehicles leave tracks";
     }

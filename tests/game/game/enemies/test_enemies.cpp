@@ -182,6 +182,7 @@ namespace
         EXPECT_EQ(state().getLives(), 19);
         EXPECT_EQ(logOf("sound lost_life").size(), 2u) << "both play the sound";
         EXPECT_EQ(logOf("lives"), std::vector<std::string>{"lives 19"});
+        EXPECT_EQ(logOf("effect box_hit").size(), 1u) << "a unit without damage leaves silently, without hitting the base";
         (void)soldier;
         (void)ghost;
     }
@@ -236,6 +237,46 @@ namespace
         EXPECT_EQ(constructions().getCollisionObjects().size(), 1u) << "a dead vehicle leaves at once";
         enemies().clear();
         EXPECT_TRUE(constructions().getCollisionObjects().empty());
+    }
+
+    TEST_F(EnemiesTest, AVehicleAttachedAtTheRoadsLastPointFindsTheEndOnItsNextStep)
+    {
+        startUnits();
+        cEnemyBase* tank = spawn(2);
+        cSplinePath* road = world().findPath(0);
+        const unsigned last = road->getPointsCount() - 1;
+        Engine::cVector2 end;
+        road->getPoint(last, end);
+        tank->setPosition(Engine::cVector2(end.x + 50, end.y));
+        auto* face = dynamic_cast<iCollisionObject*>(tank);
+        face->attachToPath(road);
+        EXPECT_FLOAT_EQ(face->getPathOffset(), static_cast<float>(last));
+        EXPECT_EQ(state().getLives(), 20);
+        step();
+        EXPECT_FALSE(enemies().contains(tank));
+        EXPECT_EQ(state().getLives(), 19);
+        EXPECT_TRUE(constructions().getCollisionObjects().empty());
+    }
+
+    TEST_F(EnemiesTest, EachMovingKindKeepsOneEngineLoopWhileAUnitOfItLives)
+    {
+        startUnits();
+        cEnemyBase* first = spawn(0, 100);
+        spawn(0, 200);
+        cEnemyBase* fighter = spawn(6, 100);
+        step();
+        ASSERT_NE(enemies().getEngineSound(0), nullptr);
+        ASSERT_NE(enemies().getEngineSound(6), nullptr) << "fighters and bombers share class 6";
+        EXPECT_EQ(logOf("sound unit_soldier_step").size(), 1u) << "two soldiers, one loop";
+        Engine::cSound* loop = enemies().getEngineSound(0);
+        hit(first, 1000);
+        step(2);
+        EXPECT_EQ(enemies().getEngineSound(0), loop) << "the other soldier keeps it";
+        hit(fighter, 1000);
+        step();
+        EXPECT_EQ(enemies().getEngineSound(6), nullptr) << "a killed unit counts for no loop";
+        enemies().stopEngineSounds();
+        EXPECT_EQ(enemies().getEngineSound(0), nullptr);
     }
 
     TEST_F(EnemiesTest, FindTargetEdgesFilterAndTies)
