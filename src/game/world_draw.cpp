@@ -6,7 +6,6 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/statechange.h"
-#include "common/worldtable.h"
 #include "controls/glow.h"
 #include "effects/explodingmanager.h"
 #include "game/box.h"
@@ -142,7 +141,7 @@ void cWorld::playAmbientSound()
     if (!sounds)
         return;
     std::string name = m_addSound;
-    const int holiday = getRunningMission() ? ::getWorldHolidayKind(m_worldIndex) : 0;
+    const int holiday = getBattleHolidayKind(m_worldIndex);
     if (holiday != 0)
     {
         const std::string holidayName = m_addSound + "_" + std::to_string(holiday);
