@@ -9,7 +9,6 @@
 #include "convert.h"
 #include "effects/explodingmanager.h"
 #include "file/ifile.h"
-#include "game/enemies/enemybase.h"
 #include "game/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/towers/gun.h"
