@@ -130,7 +130,8 @@ cTowerBase::~cTowerBase()
 void cTowerBase::setLevel(int level)
 {
     m_readySoundPlayed = false;
-    m_level = m_node ? std::min(level, m_node->getTopLevel()) : level;
+    // A level below 0 (a damaged save) is level 0.
+    m_level = std::max(0, m_node ? std::min(level, m_node->getTopLevel()) : level);
     m_health = getMaxHealth();
     if (m_node && m_heroProperties->m_steps <= m_node->getDepth())
         m_heroProperties->m_rank = std::max(m_heroProperties->m_rank, m_level);
