@@ -141,11 +141,13 @@ void cTowerBase::repairWithMoney(int money)
     // Paying more than the repair price repairs fully, never past the maximum.
     m_health = std::min((1.0f - static_cast<float>(getRepairPrice() - paid) / static_cast<float>(cost)) * maxHealth,
                         maxHealth);
+    updateBurn();
 }
 
 void cTowerBase::repairFully()
 {
     m_health = getMaxHealth();
+    updateBurn(1.0f);
 }
 
 void cTowerBase::refreshNode()
