@@ -262,7 +262,18 @@ int cTowerBase::getHealthPercent()
     const float maxHealth = getMaxHealth();
     if (maxHealth <= 0.0f)
         return 0;
-    return static_cast<int>(std::ceil(m_health * 100.0f / maxHealth));
+    return toInt(std::ceil(m_health * 100.0f / maxHealth));
+}
+
+int cTowerBase::toInt(float value)
+{
+    if (value != value)
+        return 0;
+    if (value <= -2.0e9f)
+        return -2000000000;
+    if (value >= 2.0e9f)
+        return 2000000000;
+    return static_cast<int>(value);
 }
 
 void cTowerBase::playRepairEffects()

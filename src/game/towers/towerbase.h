@@ -164,6 +164,9 @@ public:
 protected:
     // The repair effect at the tower and its two sounds.
     void playRepairEffects();
+    // A price or percentage as an int; values beyond the int range (a damaged save's health) are
+    // held at its ends, NaN is 0.
+    static int toInt(float value);
     // The burning effect follows the health fraction (nothing without a burn).
     void updateBurn();
     void updateBurn(float fraction);
