@@ -34,6 +34,11 @@ namespace
 
     void exercise(cTowerBase& tower)
     {
+        // The values of whatever was read, before a level resets the health.
+        (void)tower.getHealthPercent();
+        (void)tower.getRepairPrice();
+        (void)tower.getSellPrice();
+        tower.update(0.016f, true);
         const Engine::cVector2 at(100.0f, 100.0f);
         tower.setPosition(at);
         tower.setLevel(4);

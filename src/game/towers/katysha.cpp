@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -175,7 +176,8 @@ void cKatysha::salvoStep()
         h = barrel->getDrawnHeight();
     }
     const float halfWidth = static_cast<float>(w) / 2.0f;
-    const float row = static_cast<float>(h / static_cast<int>(2 * n)) * static_cast<float>(m_pairIndex);
+    // Whole rows: the barrel's height split among the shells (n is above 0 here).
+    const float row = static_cast<float>(static_cast<int64_t>(h) / (2 * static_cast<int64_t>(n))) * static_cast<float>(m_pairIndex);
     Engine::cVector2 centre;
     float flight = 0.0f;
     if (m_targetPath->getPointAt(m_aimDistance, centre))
@@ -190,7 +192,7 @@ void cKatysha::salvoStep()
     }
     m_salvoTimer = m_deltaTime[m_level];
     m_pairIndex += 1;
-    if (2 * m_pairIndex - 1 >= static_cast<int>(n))
+    if (2 * static_cast<int64_t>(m_pairIndex) - 1 >= static_cast<int64_t>(n))
     {
         m_aiming = false;
         m_salvoReload = m_reloadTime;

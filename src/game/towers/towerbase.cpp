@@ -9,7 +9,7 @@
 #include "convert.h"
 #include "effects/explodingmanager.h"
 #include "file/ifile.h"
-#include "game/enemies/enemybase.h"
+#include "game/burn.h"
 #include "game/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/towers/gun.h"
@@ -74,6 +74,9 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
     Engine::iXML* description = nullptr;
     if (worldNode)
     {
+        Engine::iXML* burn = nullptr;
+        if (worldNode->getChild("burn", burn) && burn)
+            m_burn = std::make_unique<cBurn>(burn);
         Engine::iXML* icon = nullptr;
         if (worldNode->getChild("baseupgrades_icon", icon) && icon)
             m_baseUpgradesIcon = std::make_unique<gfxSprite>(icon, nullptr);
@@ -131,7 +134,8 @@ cTowerBase::~cTowerBase()
 void cTowerBase::setLevel(int level)
 {
     m_readySoundPlayed = false;
-    m_level = m_node ? std::min(level, m_node->getTopLevel()) : level;
+    // A level below 0 (a damaged save) is level 0.
+    m_level = std::max(0, m_node ? std::min(level, m_node->getTopLevel()) : level);
     m_health = getMaxHealth();
     if (m_node && m_heroProperties->m_steps <= m_node->getDepth())
         m_heroProperties->m_rank = std::max(m_heroProperties->m_rank, m_level);
@@ -141,6 +145,7 @@ void cTowerBase::setLevel(int level)
         gun->setAttackSpeed(speed);
         gun->setLevel(m_level);
     }
+    updateBurn();
 }
 
 bool cTowerBase::update(float dt, bool active)
@@ -198,12 +203,18 @@ void cTowerBase::draw(int layer, float scale)
         for (cGun* gun : m_guns)
             gun->draw(1, scale);
         break;
+    case 3:
+        if (m_burn)
+            m_burn->draw();
+        break;
     case 5:
         for (cGun* gun : m_guns)
         {
             gun->draw(0, scale);
             gun->draw(1, scale);
         }
+        if (m_burn)
+            m_burn->draw();
         break;
     default:
         break;
@@ -226,6 +237,19 @@ void cTowerBase::drawPlatform(float scale)
 void cTowerBase::setPosition(const Engine::cVector2& position)
 {
     m_position = position;
+    if (m_burn)
+        m_burn->setPosition(position);
+}
+
+void cTowerBase::updateBurn()
+{
+    updateBurn(static_cast<float>(getHealthPercent()) / 100.0f);
+}
+
+void cTowerBase::updateBurn(float fraction)
+{
+    if (m_burn)
+        m_burn->update(fraction);
 }
 
 void cTowerBase::setGlowEnabled(bool on)
@@ -238,7 +262,18 @@ int cTowerBase::getHealthPercent()
     const float maxHealth = getMaxHealth();
     if (maxHealth <= 0.0f)
         return 0;
-    return static_cast<int>(std::ceil(m_health * 100.0f / maxHealth));
+    return toInt(std::ceil(m_health * 100.0f / maxHealth));
+}
+
+int cTowerBase::toInt(float value)
+{
+    if (value != value)
+        return 0;
+    if (value <= -2.0e9f)
+        return -2000000000;
+    if (value >= 2.0e9f)
+        return 2000000000;
+    return static_cast<int>(value);
 }
 
 void cTowerBase::playRepairEffects()
@@ -263,6 +298,7 @@ void cTowerBase::takeDamage(float damage, const Engine::cVector2& hitPosition, i
         m_health = std::max(m_health - damage, 1.0f);
     else
         m_health -= damage;
+    updateBurn();
     if (m_health <= 0.0f)
     {
         explodeAt("explode_tower", m_position);
@@ -276,7 +312,8 @@ void cTowerBase::setAutoRepair(bool on)
     if (on && getHealthPercent() < 100)
     {
         m_health = getMaxHealth();
-            playRepairEffects();
+        updateBurn(1.0f);
+        playRepairEffects();
     }
 }
 
@@ -327,6 +364,7 @@ void cTowerBase::copyFrom(cTowerBase* old)
         gun->setAngle(heading);
         gun->setTargetAngle(heading);
     }
+    updateBurn();
     m_heroUpgradeMode = old->m_heroUpgradeMode;
     if (old->m_disabled)
         setDisabled(true, old->m_disableShake);
@@ -395,4 +433,8 @@ void cTowerBase::load(Engine::iFile* file)
     }
     if (readValue(file, flag))
         m_heroUpgradeMode = flag != 0;
+    // The burning follows the loaded place and health.
+    if (m_burn)
+        m_burn->setPosition(m_position);
+    updateBurn();
 }

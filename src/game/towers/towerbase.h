@@ -19,6 +19,7 @@ class cNode;
 class cGun;
 class cGlow;
 class cHealthBar;
+class cBurn;
 class gfxSprite;
 class cHeroTowerProperties;
 class cEnemyBase;
@@ -101,7 +102,8 @@ public:
     // True once the tower is destroyed (health 0 or less). active: the battle is not paused.
     virtual bool update(float dt, bool active);
     virtual void updateGuns(float dt, bool canFire);
-    // Layer 0 the barrels, 1 the muzzle effects, 5 both (the floating tower); others nothing.
+    // Layer 0 the barrels, 1 the muzzle effects, 3 the burning, 5 all three (the floating
+    // tower); others nothing.
     // After any layer, the reload bar of a tower that shows it.
     virtual void draw(int layer, float scale);
     virtual void drawPlatform(float scale);
@@ -155,12 +157,19 @@ public:
     bool showsBaseUpgradesIcon() const { return m_showBaseUpgradesIcon; }
     cHeroTowerProperties& getHeroProperties() { return *m_heroProperties; }
     gfxSprite* getPlatform() const { return m_platform.get(); }
+    cBurn* getBurn() const { return m_burn.get(); }
     // The targets this tower's guns took during the current update.
     const std::vector<cEnemyBase*>& getTargetsThisFrame() const { return m_targetsThisFrame; }
 
 protected:
     // The repair effect at the tower and its two sounds.
     void playRepairEffects();
+    // A price or percentage as an int; values beyond the int range (a damaged save's health) are
+    // held at its ends, NaN is 0.
+    static int toInt(float value);
+    // The burning effect follows the health fraction (nothing without a burn).
+    void updateBurn();
+    void updateBurn(float fraction);
 
     std::unique_ptr<cHealthBar> m_healthBar;
     int m_kind = 0;
@@ -177,6 +186,7 @@ protected:
     std::unique_ptr<gfxSprite> m_head;
     std::vector<cGun*> m_guns;
     std::vector<cEnemyBase*> m_targetsThisFrame;
+    std::unique_ptr<cBurn> m_burn;
     std::unique_ptr<cGlow> m_glow;
     float m_selfRadiusSquared = 400.0f;
     unsigned m_platformSize = 2;

@@ -45,7 +45,7 @@ float cTowerBase::getAttackSpeed()
 
 int cTowerBase::getSkill6Value()
 {
-    return static_cast<int>(getSkillBonus(kSkillFreeLevels));
+    return toInt(getSkillBonus(kSkillFreeLevels));
 }
 
 float cTowerBase::getReloadProgress()
@@ -64,7 +64,7 @@ int cTowerBase::getRepairPrice()
         return 0;
     const float maxHealth = getMaxHealth();
     const float missing = maxHealth > 0.0f ? 1.0f - m_health / maxHealth : 0.0f;
-    return static_cast<int>(static_cast<float>(m_node->m_repairPrice[m_level]) * missing + 0.5f);
+    return toInt(static_cast<float>(m_node->m_repairPrice[m_level]) * missing + 0.5f);
 }
 
 int cTowerBase::getSellPrice()
@@ -73,7 +73,7 @@ int cTowerBase::getSellPrice()
         return 0;
     const float maxHealth = getMaxHealth();
     const float share = maxHealth > 0.0f ? m_health / maxHealth : 0.0f;
-    return static_cast<int>(std::ceil(static_cast<float>(m_node->m_sellPrice[m_level]) * share));
+    return toInt(std::ceil(static_cast<float>(m_node->m_sellPrice[m_level]) * share));
 }
 
 bool cTowerBase::canUpgrade()
@@ -141,11 +141,13 @@ void cTowerBase::repairWithMoney(int money)
     // Paying more than the repair price repairs fully, never past the maximum.
     m_health = std::min((1.0f - static_cast<float>(getRepairPrice() - paid) / static_cast<float>(cost)) * maxHealth,
                         maxHealth);
+    updateBurn();
 }
 
 void cTowerBase::repairFully()
 {
     m_health = getMaxHealth();
+    updateBurn(1.0f);
 }
 
 void cTowerBase::refreshNode()

@@ -343,3 +343,19 @@ TEST_F(BulletsTest, ARailShotPiercesItsLineNearestFirstAndNeverBehind)
     EXPECT_EQ(notices.m_kinds, std::vector<int>{9});
     setNotification(m_notification.get());
 }
+
+TEST_F(BulletsTest, ABombShrinksFromItsLargestToItsSmallestScaleAsItFalls)
+{
+    cBulletBase* bomb = m_bullets->createBullet("bomb", Engine::cVector2(0, 0), Engine::cVector2(100, 0), node(""), 0, nullptr);
+    ASSERT_NE(bomb, nullptr);
+    bomb->update(kStep);
+    EXPECT_FLOAT_EQ(bomb->getScale(), 2.0f) << "it starts at \"scale_max\"";
+    float last = bomb->getScale();
+    while (bomb->getDistanceLeft() > 2.0f)
+    {
+        bomb->update(kStep);
+        EXPECT_LE(bomb->getScale(), last);
+        last = bomb->getScale();
+    }
+    EXPECT_NEAR(last, 1.0f, 0.05f) << "and lands near \"scale_min\"";
+}

@@ -6,6 +6,7 @@
 #include "../../../engine/xml/bytefile.h"
 
 #include "common/herotowerproperties.h"
+#include "game/burn.h"
 #include "game/towers/towerbase.h"
 #include "shop/collection/commandertables.h"
 #include "xml/xml.h"
@@ -36,7 +37,7 @@ namespace
         {
             UnitsTest::SetUp();
             unitstest::sFixture fixture;
-            fixture.effects = {"hit_tower", "explode_tower", "autorepair_tower"};
+            fixture.effects = {"hit_tower", "explode_tower", "autorepair_tower", "burn_small", "burn_big"};
             fixture.sounds = "<s name=\"explode_tower\"/><s name=\"autorepair_tower\"/><s name=\"ras_autorepear\"/>"
                              "<s name=\"ready_to_upgrade\"/>";
             start(fixture);
@@ -255,4 +256,26 @@ TEST_F(TowerBaseTest, TheSaveRecordReadsBackByteForByte)
     partial->load(&cut);
     EXPECT_EQ(partial->getLevel(), 2);
     EXPECT_FLOAT_EQ(partial->getHealth(), 200.0f) << "the level's full health";
+}
+
+TEST_F(TowerBaseTest, ATowerBurnsByItsHealthAndARepairPutsItOut)
+{
+    auto world = parse("<world><burn><b threshold=\"0.6\" effect=\"burn_small\"/>"
+                       "<b threshold=\"0.3\" effect=\"burn_big\"/></burn></world>");
+    cTowerBase tower(world.get(), kTowerA, m_node.get());
+    tower.setPosition(Engine::cVector2(200, 150));
+    ASSERT_NE(tower.getBurn(), nullptr);
+    EXPECT_FALSE(tower.getBurn()->isBurning()) << "full health";
+    tower.takeDamage(50.0f, tower.getPosition(), 0, nullptr);
+    EXPECT_TRUE(tower.getBurn()->isBurning());
+    EXPECT_FLOAT_EQ(tower.getBurn()->getPosition().x, 200.0f) << "the fire stands on the tower";
+    tower.repairFully();
+    EXPECT_FALSE(tower.getBurn()->isBurning());
+    tower.setHealth(20.0f);
+    tower.repairWithMoney(10);
+    EXPECT_TRUE(tower.getBurn()->isBurning()) << "a partial repair leaves it below the threshold";
+
+    cTowerBase plain(nullptr, kTowerA, m_node.get());
+    plain.takeDamage(50.0f, plain.getPosition(), 0, nullptr);
+    EXPECT_EQ(plain.getBurn(), nullptr) << "without a \"burn\" element the burning is skipped";
 }
