@@ -178,6 +178,7 @@ namespace tools
             {"bubble_arrow", art::drawBubbleArrow}, {"icon", art::drawIcon}, {"cursor", art::drawCursor},
             {"particle", art::drawParticle}, {"background", art::drawBackground}, {"hand", art::drawHand},
             {"card", art::drawCard}, {"unit", art::drawUnit}, {"mark", art::drawGroundMark},
+            {"lettering", art::drawLettering},
         };
         auto it = kinds.find(picture.kind);
         if (it == kinds.end())

@@ -89,4 +89,5 @@ namespace tools::art
     void drawCard(const sPaint& p);
     void drawUnit(const sPaint& p);
     void drawGroundMark(const sPaint& p);
+    void drawLettering(const sPaint& p);
 }

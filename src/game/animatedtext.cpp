@@ -1,6 +1,7 @@
 // Counting a text widget's number toward its target.
 #include "game/animatedtext.h"
 
+#include "common/utils.h"
 #include "common/xmldocuments.h"
 #include "controls/glow.h"
 #include "convert.h"
@@ -60,7 +61,7 @@ int cAnimatedText::update(float dt)
 
 bool cAnimatedText::isFinished()
 {
-    return static_cast<int>(m_current) == m_target;
+    return truncToIntRange(m_current) == m_target;
 }
 
 void cAnimatedText::setValue(int value, bool atOnce)
@@ -100,6 +101,6 @@ void cAnimatedText::setGlowColor(float r, float g, float b)
 
 void cAnimatedText::refreshText()
 {
-    const int shown = static_cast<int>(std::ceil(m_current));
+    const int shown = truncToIntRange(std::ceil(m_current));
     setText(std::to_wstring(shown));
 }

@@ -5,8 +5,6 @@
 #include "game/panzoom.h"
 #include "game/world.h"
 
-#include "debug.h"
-
 namespace
 {
     cGame* g_runningMission = nullptr;
@@ -80,10 +78,8 @@ cStatistic* getStatistic()
 
 cMissionManager* getMissionManager()
 {
-    // The world's mission manager comes with the mission's waves; until then there is none.
-    if (g_runningMission)
-        Engine::debugLog("(WW) getMissionManager: the world holds no mission manager yet");
-    return nullptr;
+    cWorld* world = g_runningMission ? g_runningMission->getWorld() : nullptr;
+    return world ? world->getMissionManager() : nullptr;
 }
 
 int getGameSpeed()

@@ -1,6 +1,7 @@
 // The clickable counting number: its hit box and its click.
 #include "game/moneyhealthsinfo.h"
 
+#include "common/utils.h"
 #include "gfx/gfxfont.h"
 
 #include <algorithm>
@@ -17,13 +18,13 @@ bool cGameMoneyHealthsInfo::isInside(const Engine::cVector2& point)
         return false;
     const Engine::cVector2& position = m_font->getPosition();
     const Engine::cVector2& origin = getOffset();
-    const int left = static_cast<int>(position.x + origin.x);
-    const int bottom = static_cast<int>(position.y + origin.y);
-    const int height = static_cast<int>(m_font->getTextHeight(m_font->getText(), false));
-    const int width = static_cast<int>(getTextWidth());
-    const int top = bottom - height;
-    return point.x >= static_cast<float>(left) && point.x < static_cast<float>(left + width) && point.y >= static_cast<float>(top) &&
-           point.y < static_cast<float>(bottom);
+    // In doubles: a layout's far position or size must not overflow the box's ints.
+    const double left = truncToIntRange(position.x + origin.x);
+    const double bottom = truncToIntRange(position.y + origin.y);
+    const double height = truncToIntRange(m_font->getTextHeight(m_font->getText(), false));
+    const double width = truncToIntRange(getTextWidth());
+    const double top = bottom - height;
+    return point.x >= left && point.x < left + width && point.y >= top && point.y < bottom;
 }
 
 bool cGameMoneyHealthsInfo::setPressed(bool down)

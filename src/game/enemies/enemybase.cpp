@@ -3,7 +3,10 @@
 #include "game/enemies/enemybase.h"
 
 #include "game/dissolvingmanager.h"
+#include "game/enemies/aircraftshadow.h"
+#include "game/enemies/animparts.h"
 #include "game/enemies/enemymanager.h"
+#include "game/enemies/smoke.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
 #include "game/towers/towersmanager.h"
@@ -12,6 +15,7 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "controls/glow.h"
+#include "controls/matrix.h"
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "gfx/gfxanimation.h"
@@ -23,6 +27,7 @@
 #include "mathutil.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -35,9 +40,20 @@ namespace
     }
 }
 
-cEnemyBase::cEnemyBase(Engine::iXML* description, int type)
-    : m_description(description), m_type(type), m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
+unsigned toUnitCount(double value)
 {
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 4294967295.0)
+        return 4294967295u;
+    return static_cast<unsigned>(value);
+}
+
+cEnemyBase::cEnemyBase(Engine::iXML* description, int type)
+    : m_shadow(std::make_unique<cAircraftShadow>("base")), m_matrix(std::make_unique<cMatrix>()), m_description(description),
+      m_type(type), m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
+{
+    m_shadow->load(description);
     m_slowTimer.m_spare = 1.0f;
     m_defenceTimer.m_spare = 1.0f;
     initDeviation();
@@ -99,6 +115,18 @@ void cEnemyBase::load(uint32_t color)
     m_mayShoot = previous % period == 0;
 
     m_troopCarrier = std::make_unique<cTroopCarrier>(node, color);
+
+    Engine::iXML* list = nullptr;
+    Engine::iXML* child = nullptr;
+    if (node->getChild("animations", list) && list)
+        for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
+        {
+            m_animParts.push_back(std::make_unique<cAnimParts>(child));
+            m_animParts.back()->setColor(color);
+        }
+    if (node->getChild("effects", list) && list)
+        for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
+            m_effects.push_back(std::make_unique<cSmoke>(child, m_position));
 }
 
 void cEnemyBase::initDeviation()
@@ -142,7 +170,8 @@ int cEnemyBase::getHealthPercent()
 {
     if (m_maxHealth <= 0.0f)
         return 0;
-    return static_cast<int>(std::ceil(m_health * 100.0f / m_maxHealth));
+    const double percent = std::ceil(static_cast<double>(m_health) * 100.0 / m_maxHealth);
+    return static_cast<int>(std::min<double>(toUnitCount(percent), 2147483647.0));
 }
 
 void cEnemyBase::applyModifiers(const sUnitModifiers& modifiers)
@@ -153,10 +182,10 @@ void cEnemyBase::applyModifiers(const sUnitModifiers& modifiers)
     m_maxHealth = m_health;
     m_boss = modifiers.boss;
     if (modifiers.money != 0.0f)
-        m_money = static_cast<unsigned>(modifiers.money);
+        m_money = toUnitCount(modifiers.money);
     else
     {
-        const unsigned scaled = static_cast<unsigned>(m_money * modifiers.factor_health * modifiers.factor_money + 0.5f);
+        const unsigned scaled = toUnitCount(static_cast<double>(m_money) * modifiers.factor_health * modifiers.factor_money + 0.5);
         m_money = std::max(m_money, scaled);
     }
     if (m_troopCarrier)
@@ -211,13 +240,15 @@ unsigned cEnemyBase::getRemainingPoints() const
 {
     const unsigned count = m_path ? m_path->getPointsCount() : 0;
     const float left = static_cast<float>(count) - m_pathOffset;
-    return left > 0.0f ? static_cast<unsigned>(left) : 0u;
+    return toUnitCount(left);
 }
 
 void cEnemyBase::setColor(uint32_t color)
 {
     if (m_animation)
         m_animation->setColor(color);
+    for (const auto& part : m_animParts)
+        part->setColor(color);
 }
 
 bool cEnemyBase::updateCannons(float /*dt*/)
@@ -259,6 +290,7 @@ int cEnemyBase::update(float dt)
         return kUnitRemoved;
     }
 
+    m_shadow->update(dt);
     m_slowTimer.update(dt);
     m_defenceTimer.update(dt);
     if (m_troopCarrier)
@@ -324,7 +356,7 @@ int cEnemyBase::move(float dt)
     return m_withoutDamage ? kUnitRemoved : kUnitReachedEnd;
 }
 
-void cEnemyBase::updateVisuals(float /*dt*/)
+void cEnemyBase::updateVisuals(float dt)
 {
     if (std::fabs(m_lastTrackOffset - m_pathOffset) > m_trackDelta && !m_trackName.empty())
     {
@@ -333,7 +365,23 @@ void cEnemyBase::updateVisuals(float /*dt*/)
             remains->addMark(m_position, m_angle, m_trackName);
     }
     if (m_path && m_pathOffset >= 0.0f)
-        m_angle = m_path->getDirectionAt(static_cast<unsigned>(m_pathOffset));
+        m_angle = m_path->getDirectionAt(toUnitCount(m_pathOffset));
+    placeAddOns(dt);
+}
+
+void cEnemyBase::placeAddOns(float dt)
+{
+    m_matrix->setRotation(m_angle);
+    for (const auto& part : m_animParts)
+    {
+        part->setPlacement(m_position, m_angle, *m_matrix);
+        part->update(dt);
+    }
+    for (const auto& effect : m_effects)
+    {
+        effect->setPlacement(m_position, *m_matrix);
+        effect->setAngle(m_angle);
+    }
 }
 
 void cEnemyBase::draw()
@@ -343,12 +391,17 @@ void cEnemyBase::draw()
         m_troopCarrier->draw(m_position, m_angle);
         return;
     }
+    m_shadow->draw(m_position.x, m_position.y, m_angle, 1.0f);
     if (m_glow)
         m_glow->beginRender();
     if (m_animation)
         m_animation->renderTransformed(m_position.x, m_position.y, m_angle, 1.0f, 1.0f);
     if (m_glow)
         m_glow->endRender();
+    for (const auto& part : m_animParts)
+        part->draw(1.0f);
+    for (const auto& effect : m_effects)
+        effect->draw();
     for (cEmitter* emitter : {m_fireEmitter.get(), m_smokeEmitter.get()})
         if (emitter)
         {

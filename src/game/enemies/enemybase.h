@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -20,6 +21,10 @@ namespace Engine
 }
 
 class cSplinePath;
+class cAircraftShadow;
+class cAnimParts;
+class cMatrix;
+class cSmoke;
 class cEmitter;
 class cGlow;
 class cTroopCarrier;
@@ -45,6 +50,10 @@ enum eUnitStatus
 
 // Internal ids 0 to 10 have tables of their own (shot counters, kinds, engine sounds).
 constexpr int kUnitIdCount = 11;
+
+// A number from the units file or a computation on it, turned into a count within the type's
+// range (NaN and negatives give 0), so hostile values never overflow a conversion.
+unsigned toUnitCount(double value);
 
 class cEnemyBase : public iTarget
 {
@@ -126,6 +135,12 @@ public:
     cTroopCarrier* getTroopCarrier() const { return m_troopCarrier.get(); }
     cGlow* getGlow() const { return m_glow.get(); }
     Engine::iXML* getDescription() const { return m_description; }
+    // The add-ons: the shadow (inert without an "aircraft" description), the animated parts and
+    // the effects fixed on the unit, and the rotation they are placed with.
+    cAircraftShadow* getShadow() const { return m_shadow.get(); }
+    const std::vector<std::unique_ptr<cAnimParts>>& getAnimParts() const { return m_animParts; }
+    const std::vector<std::unique_ptr<cSmoke>>& getEffects() const { return m_effects; }
+    const cMatrix& getMatrix() const { return *m_matrix; }
 
     // The shot counters of internal ids 0 to 10 (the enemy manager's clear zeroes them).
     static void resetShotCounters();
@@ -134,7 +149,14 @@ protected:
     // The unit's death: effects, remains, reward (damage kind and source of the killing hit).
     void die(const Engine::cVector2& effectPoint, int damageKind, cTowerBase* source);
     void playDeathSounds();
+    // Places the animated parts and the effects on the unit at its position and heading, and
+    // advances the parts by dt.
+    void placeAddOns(float dt);
 
+    std::unique_ptr<cAircraftShadow> m_shadow;
+    std::vector<std::unique_ptr<cAnimParts>> m_animParts;
+    std::vector<std::unique_ptr<cSmoke>> m_effects;
+    std::unique_ptr<cMatrix> m_matrix;
     float m_pathOffset = 0.0f;
     cSplinePath* m_path = nullptr;
     float m_freezeFactor = 1.0f;

@@ -21,6 +21,8 @@
 
 #include "mathutil.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -129,9 +131,10 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
     playDeathSounds();
 
     const float bonus = source ? source->getSkillBonus(kSkillReward) : 0.0f;
-    const int reward = static_cast<int>(static_cast<float>(m_money) + bonus);
+    const double earned = static_cast<double>(m_money) + static_cast<double>(bonus);
+    const int reward = static_cast<int>(std::clamp(earned, 0.0, 2147483647.0));
     if (state)
-        state->setGameMoney(state->getGameMoney() + reward);
+        state->setGameMoney(static_cast<int>(std::min<int64_t>(int64_t(state->getGameMoney()) + reward, 2147483647)));
     if (getTargetKind() != kTargetAlliedUnit)
         if (const cGame* game = getRunningMission())
             if (cFloatingText* text = game->getFloatingText())

@@ -23,10 +23,24 @@ namespace Engine
 
 class cEnemyBase;
 class cHealthBar;
+class cSplinePath;
 class cNode;
 class cPanZoom;
 class cPath;
 class cWorld;
+
+// A point on a road where an engineer may throw a construction.
+struct sThrowCandidate
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    // The road's point count minus the point's index.
+    unsigned remaining = 0;
+    bool usable = false;
+};
+
+// The engineer's candidate points, by road.
+using tThrowCandidates = std::map<cSplinePath*, std::vector<sThrowCandidate>>;
 
 class cEnemyManager
 {
@@ -76,6 +90,8 @@ public:
     void slowEnemy(cEnemyBase* unit, float factor, float seconds);
     void weakenEnemy(cEnemyBase* unit, float divisor, float seconds);
     void setColorAll(uint32_t color);
+    // Asks a listed aircraft to enter that flight state at its next update.
+    void setAircraftMode(cEnemyBase* aircraft, int mode);
     void countFireKill();
     // Alive units of the class (4 any) with a hit coefficient above 0 in the node at the level,
     // not taken, with d < radius + r and d + r >= minimum: the one nearest to the base.
@@ -90,6 +106,10 @@ public:
     // Appends the units in reach of the origin within the half-angle around the aim direction.
     void getEnemiesInSector(std::vector<cEnemyBase*>& out, float x, float y, float aimX, float aimY, float reach, float halfAngle,
                             int excludedId, int requiredId) const;
+    // The candidate ahead of the suitable unit nearest to the base (excluded class: 0 infantry,
+    // 1 vehicles, 3 or 4 every ground unit), else the usable candidate farthest from the base
+    // over all roads: its road, with the point and the road's direction there; null when none.
+    cSplinePath* findThrowPoint(Engine::cVector2& outPoint, float& outAngle, int excludedClass, const tThrowCandidates& candidates) const;
     bool isInsideEllipse(float dx, float dy, float radius, float verticalScale) const;
     void dropPrizeBoxAt(const Engine::cVector2& point);
     void setPrizeBoxDropped(bool dropped);

@@ -2,9 +2,12 @@
 // in a sector, slowing, weakening and tinting, and the kills by fire.
 #include "game/enemies/enemymanager.h"
 
+#include "game/aircraft/aircraftbase.h"
 #include "game/enemies/enemybase.h"
 #include "game/game.h"
 #include "game/world.h"
+
+#include "motion/splinepath.h"
 
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
@@ -53,6 +56,14 @@ void cEnemyManager::setColorAll(uint32_t color)
 {
     for (cEnemyBase* unit : m_enemies)
         unit->setColor(color);
+}
+
+void cEnemyManager::setAircraftMode(cEnemyBase* aircraft, int mode)
+{
+    if (!contains(aircraft))
+        return;
+    if (auto* plane = dynamic_cast<cAircraftBase*>(aircraft))
+        plane->requestState(mode);
 }
 
 void cEnemyManager::countFireKill()
@@ -175,6 +186,60 @@ void cEnemyManager::getEnemiesInSector(std::vector<cEnemyBase*>& out, float x, f
         if (offset.getAngle(aim) <= halfAngle)
             out.push_back(unit);
     }
+}
+
+cSplinePath* cEnemyManager::findThrowPoint(Engine::cVector2& outPoint, float& outAngle, int excludedClass, const tThrowCandidates& candidates) const
+{
+    unsigned bestRemaining = std::numeric_limits<unsigned>::max();
+    unsigned bestIndex = 0;
+    cSplinePath* bestPath = nullptr;
+    Engine::cVector2 bestPoint;
+    for (cEnemyBase* unit : m_enemies)
+    {
+        cSplinePath* path = unit->getPath();
+        if (!path)
+            continue;
+        const int unitClass = unit->getUnitClass();
+        const bool ground = unitClass == kUnitInfantry || unitClass == kUnitHeavyVehicle || unitClass == kUnitLightVehicle;
+        const bool vehicle = unitClass == kUnitHeavyVehicle || unitClass == kUnitLightVehicle;
+        if (unitClass == kUnitAircraft || (excludedClass == 1 && vehicle) || ((excludedClass == 3 || excludedClass == 4) && ground) ||
+            (excludedClass == 0 && unitClass == kUnitInfantry) || !unit->isAlive())
+            continue;
+        unsigned index = toUnitCount(unit->getPathOffset());
+        // Infantry stepping around an obstacle is off its home road: project it back.
+        if (path != unit->cEnemyBase::getPath())
+            index = path->findNearestPointFrom(unit->getPosition(), index);
+        const unsigned count = path->getPointsCount();
+        const unsigned remaining = count > index ? count - index : 0u;
+        if (remaining > bestRemaining)
+            continue;
+        const auto it = candidates.find(path);
+        if (it == candidates.end())
+            continue;
+        for (const sThrowCandidate& candidate : it->second)
+            if (candidate.usable && candidate.remaining < remaining && candidate.remaining > bestIndex)
+            {
+                bestPoint = Engine::cVector2(candidate.x, candidate.y);
+                bestIndex = candidate.remaining;
+                bestRemaining = remaining;
+                bestPath = path;
+            }
+    }
+    if (!bestPath)
+        for (const auto& [path, list] : candidates)
+            for (const sThrowCandidate& candidate : list)
+                if (candidate.usable && candidate.remaining > bestIndex)
+                {
+                    bestPoint = Engine::cVector2(candidate.x, candidate.y);
+                    bestIndex = candidate.remaining;
+                    bestPath = path;
+                }
+    if (!bestPath)
+        return nullptr;
+    outPoint = bestPoint;
+    const unsigned count = bestPath->getPointsCount();
+    outAngle = bestPath->getDirectionAt(count > bestIndex ? count - bestIndex : 0u);
+    return bestPath;
 }
 
 bool cEnemyManager::isInsideEllipse(float dx, float dy, float radius, float verticalScale) const

@@ -16,6 +16,7 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
+#include "events/eventsstore.h"
 
 #include "random.h"
 
@@ -273,7 +274,10 @@ namespace
         EXPECT_FALSE(enemies().contains(juggernaut));
         EXPECT_FALSE(enemies().contains(box));
         EXPECT_EQ(*state().getPrizeBoxWord(0), 1u << 3);
+        EXPECT_EQ(*state().getPrizeBoxWord(1), 1u << 3) << "and its second copy";
+        EXPECT_EQ(state().getInt(formatProfileKey1(83, 0), 0), 1 << 3);
         EXPECT_TRUE(game().isPrizeBoxDropped());
+        EXPECT_NE(m_events->findEventByName("rescue_deer_event"), nullptr);
         step();
         EXPECT_FALSE(enemies().contains(deer)) << "the heavy vehicle's death kills the seasonal unit";
     }
@@ -433,6 +437,55 @@ namespace
         // A unit about to reach the base beats any coefficient.
         soldier->setSpeed(1e6f);
         EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), soldier);
+    }
+
+    TEST_F(EnemiesTest, FrozenUnitsMoveAtTheMissionsFreezeFactorUntilTheFreezeEnds)
+    {
+        startUnits();
+        cEnemyBase* soldier = spawn(0, 100);
+        step();
+        float before = soldier->getPathOffset();
+        step();
+        const float normal = soldier->getPathOffset() - before;
+        enemies().m_frozen = true;
+        step();
+        before = soldier->getPathOffset();
+        step();
+        EXPECT_NEAR(soldier->getPathOffset() - before, normal * game().getFreezeSlowFactor(), 1e-3f);
+        enemies().m_frozen = false;
+        step();
+        before = soldier->getPathOffset();
+        step();
+        EXPECT_NEAR(soldier->getPathOffset() - before, normal, 1e-3f);
+    }
+
+    TEST_F(EnemiesTest, ThrowPointLiesJustAheadOfTheLeadingSuitableUnitElseFarthestFromTheBase)
+    {
+        startUnits();
+        cSplinePath* road = world().findPath(0);
+        const unsigned count = road->getPointsCount();
+        const auto candidate = [&](unsigned index, bool usable) {
+            Engine::cVector2 p;
+            road->getPoint(index, p);
+            return sThrowCandidate{p.x, p.y, count - index, usable};
+        };
+        tThrowCandidates candidates;
+        candidates[road] = {candidate(100, true), candidate(700, true), candidate(900, false), candidate(1200, true), candidate(1500, true)};
+        Engine::cVector2 point;
+        float angle = 0;
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 1, candidates), road) << "no unit: the usable candidate farthest from the base";
+        EXPECT_FLOAT_EQ(point.x, candidates[road][0].x);
+
+        spawn(0, 300);
+        spawn(0, 800);
+        spawn(2, 1300);
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 1, candidates), road);
+        // The first soldier takes the candidate just ahead of it; the one further on finds none
+        // nearer to itself than that (the tank is excluded).
+        EXPECT_FLOAT_EQ(point.x, candidates[road][1].x);
+        EXPECT_FLOAT_EQ(angle, road->getDirectionAt(700));
+        ASSERT_EQ(enemies().findThrowPoint(point, angle, 0, candidates), road);
+        EXPECT_FLOAT_EQ(point.x, candidates[road][4].x) << "infantry excluded: ahead of the tank";
     }
 
     // One wave of every kind: left alone it walks to the base; under damage it dies with its

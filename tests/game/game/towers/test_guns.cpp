@@ -25,8 +25,10 @@ namespace
 
     constexpr float kPi = 3.14159265f;
 
+    // A long road, and a short one that a salvo of four cannot fit on.
     const std::string kRoad =
-        "<path id=\"0\" base_index=\"0\">" + unitstest::roadPoints({{-40, 300}, {400, 300}, {960, 300}}) + "</path>";
+        "<path id=\"0\" base_index=\"0\">" + unitstest::roadPoints({{-40, 300}, {400, 300}, {960, 300}}) + "</path>"
+        "<path id=\"1\" base_index=\"0\">" + unitstest::roadPoints({{100, 500}, {120, 500}, {140, 500}, {160, 500}}) + "</path>";
 
     const std::string kUnits = "<soldier internal_id=\"0\" kind=\"0\" speed=\"0\" health=\"100000\" money=\"10\" "
                                "self_radius=\"8\" path_deviation=\"0\"/>";
@@ -255,4 +257,24 @@ TEST_F(GunsTest, ASalvoNearTheRoadsStartStaysOnTheRoad)
     EXPECT_NEAR(launcher->getAimDistance(), half, 1e-3f) << "the whole salvo fits on the road";
     run(tower, 0.8f);
     EXPECT_EQ(bullets(), 3u);
+}
+
+TEST_F(GunsTest, RocketsWhosePointsFallOffTheRoadAreNotFiredButCounted)
+{
+    const cSplinePath* road = (*enemies().getPaths())[1].get();
+    const float count = static_cast<float>(road->getPointsCount());
+    const float half = cKatysha::kSpacingPerRange * 10.0f * 4.0f;
+    ASSERT_GT(count, half) << "the centre fits";
+    ASSERT_LT(count, 2.0f * half) << "the salvo does not";
+    cTowerBase* tower = build(kTowerC, "t_salvo");
+    tower->setLevel(2);  // shells 4
+    cEnemyBase* enemy = enemies().spawnUnit(0, 0xFFFFFFFF, 1, 1.0f);
+    ASSERT_NE(enemy, nullptr);
+    tower->setPosition(enemy->getPosition() + Engine::cVector2(0, -100));
+    auto* launcher = dynamic_cast<cKatysha*>(tower->getGuns().front());
+    run(tower, 0.9f);
+    EXPECT_NEAR(launcher->getAimDistance(), half, 1e-3f) << "clamped to the road's start";
+    EXPECT_LT(bullets(), 5u) << "the rocket past the road's end is not fired";
+    EXPECT_GE(bullets(), 3u);
+    EXPECT_EQ(launcher->getPairIndex(), 0) << "the salvo ended all the same";
 }
