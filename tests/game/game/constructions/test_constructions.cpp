@@ -326,6 +326,9 @@ TEST_F(ConstructionsTest, SearchesUpdateDrawingAndClear)
     constructions().addThrownConstruction(plain);
     constructions().addThrownConstruction(flying);
     constructions().addThrownConstruction(nullptr);
+    // Off the ground (no road known: as on a bridge).
+    auto* offGround = new cCountingWire(xml(kWireNode), Engine::cVector2(800, 300), nullptr, nullptr);
+    constructions().addThrownConstruction(offGround);
     const int wallsOnly = kConstructionHedgehog | kConstructionEnergyWire | kConstructionDome;
     EXPECT_EQ(constructions().findConstruction(200, 300, 5, kConstructionBarbWire, wallsOnly), nullptr);
     EXPECT_EQ(constructions().findConstruction(400, 300, 5, kConstructionBarbWire, wallsOnly), plain);
@@ -337,6 +340,7 @@ TEST_F(ConstructionsTest, SearchesUpdateDrawingAndClear)
     constructions().draw(2);
     EXPECT_EQ(plain->m_draws, 1) << "layer 0";
     EXPECT_EQ(flying->m_draws, 1) << "layer 2 while in flight";
+    EXPECT_EQ(offGround->m_draws, 0);
 
     auto* dome = new cBU_Dome(xml("<c/>"), Engine::cVector2(900, 300), nullptr, road(), 1);
     constructions().addBaseConstruction(dome);
@@ -344,7 +348,7 @@ TEST_F(ConstructionsTest, SearchesUpdateDrawingAndClear)
 
     plain->destroy();
     constructions().update(kStep);
-    EXPECT_EQ(constructions().getThrownConstructions().size(), 2u) << "a destroyed thrown one leaves at once";
+    EXPECT_EQ(constructions().getThrownConstructions().size(), 3u) << "a destroyed thrown one leaves at once";
 
     constructions().addBaseApproachPoint(Engine::cVector2(900, 300));
     constructions().countPushedHedgehog(false);
