@@ -136,7 +136,7 @@ TEST_F(ConstructionsTest, WithoutOwnerItLandsOnTheFirstUpdateAndIsDestroyedOnce)
 TEST_F(ConstructionsTest, ThrownByALiveTowerItFliesHiddenThenGrowsToTwiceAndBack)
 {
     const Engine::cVector2 at(300, 200);
-    cNode* owner = node("hit_coefficient_1=\"3,3,3,3,3,3,3,3,3,3,3\"");
+    cNode* owner = node("hit_coefficient_1=\"3,3,3,3,3,3,3,3,3,3,3\" experience=\"1000,1000,1000\" health=\"100,100,100\"");
     cTowerBase* tower = m_towers->createTower(kTowerA, owner, 0, &at, false);
     ASSERT_NE(tower, nullptr);
     m_towers->addTower(tower);
@@ -167,6 +167,18 @@ TEST_F(ConstructionsTest, ThrownByALiveTowerItFliesHiddenThenGrowsToTwiceAndBack
     EXPECT_GE(lowest, 1.0f);
     wire.update(0.05f);
     EXPECT_FLOAT_EQ(wire.getScale(), 1.0f);
+
+    // Crushing credits the live owner only.
+    auto* tank = dynamic_cast<cTankBase*>(place(2, Engine::cVector2(300, 300)));
+    ASSERT_NE(tank, nullptr);
+    wire.damageOnDeath(tank);
+    EXPECT_NEAR(tank->getHealth(), 100.0f - 100.0f * 0.2f * owner->getHitCoefficient(1, 1), 0.01f);
+    EXPECT_GT(tower->getExperience(), 0.0f);
+    std::unique_ptr<cTowerBase> gone(m_towers->createTower(kTowerA, owner, 0, &at, false));
+    cBarbWire stray(xml(kWireNode), Engine::cVector2(320, 300), gone.get(), road());
+    EXPECT_TRUE(stray.isVisible()) << "an owner the manager does not hold throws nothing";
+    stray.damageOnDeath(tank);
+    EXPECT_FLOAT_EQ(gone->getExperience(), 0.0f);
 
     m_towers->clear();
     EXPECT_EQ(wire.getOwnerIfLive(), nullptr) << "a tower that left the manager is no owner";
