@@ -4,13 +4,17 @@
 #include "game/collisionobject.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/wires.h"
+#include "game/game.h"
+#include "game/gamesoundmanager.h"
 #include "game/healthbar.h"
 
+#include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
 #include "effects/explodingmanager.h"
 #include "motion/splinepath.h"
 
+#include "sound/soundmanager.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -52,6 +56,7 @@ cConstructionsManager::cConstructionsManager()
 
 cConstructionsManager::~cConstructionsManager()
 {
+    releaseLoopSound();
     for (cEngineeringConstruction* construction : m_thrown)
         delete construction;
     for (cEngineeringConstruction* construction : m_base)
@@ -298,6 +303,8 @@ void cConstructionsManager::update(float dt)
     for (cEngineeringConstruction* construction : m_base)
         if (!construction->isDestroyed())
             construction->update(dt);
+    if (m_pushedHedgehogs == 0)
+        releaseLoopSound();
 }
 
 void cConstructionsManager::drawLayer(cEngineeringConstruction* construction, int layer)
@@ -336,6 +343,7 @@ void cConstructionsManager::draw(int layer)
 void cConstructionsManager::clear()
 {
     m_pushedHedgehogs = 0;
+    releaseLoopSound();
     while (!m_thrown.empty())
         removeConstruction(m_thrown.front());
     while (!m_base.empty())
@@ -349,4 +357,39 @@ void cConstructionsManager::countPushedHedgehog(bool started)
         ++m_pushedHedgehogs;
     else if (m_pushedHedgehogs > 0)
         --m_pushedHedgehogs;
+    if (m_pushedHedgehogs > 0 && !m_loopSound)
+        if (cGameSoundManager* sounds = getGameSoundManager())
+            m_loopSound = sounds->play("hedgehogs_pushed", true);
+}
+
+void cConstructionsManager::releaseLoopSound()
+{
+    if (!m_loopSound)
+        return;
+    if (cGameSoundManager* sounds = getGameSoundManager())
+        sounds->releaseSoundInstance(m_loopSound);
+    m_loopSound = nullptr;
+    m_loopPaused = false;
+}
+
+void cConstructionsManager::updatePauseSound()
+{
+    const cGameState* state = getGameState();
+    if (!state || !m_loopSound)
+        return;
+    const cGame* game = getRunningMission();
+    const bool paused = state->isPaused() || (game && game->isUiBlocking());
+    if (paused && !m_loopPaused)
+    {
+        m_loopSound->m_paused = true;
+        if (Engine::cSoundManager* sounds = Engine::cSoundManager::getInstance())
+            sounds->pause(m_loopSound);
+        m_loopPaused = true;
+    }
+    else if (!paused && m_loopPaused)
+    {
+        // Resumed once: the mark goes, or every later frame would restart the loop.
+        m_loopSound->play();
+        m_loopPaused = false;
+    }
 }

@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace Engine
+{
+    class cSound;
+}
 class iCollisionObject;
 class cEngineeringConstruction;
 class cHealthBar;
@@ -76,8 +80,13 @@ public:
     void clear();
 
     // A hedgehog starts (true) or stops (false) being pushed; the count never goes below 0.
+    // While any is pushed the "hedgehogs_pushed" loop plays (released once none is).
     void countPushedHedgehog(bool started);
     int getPushedHedgehogCount() const { return m_pushedHedgehogs; }
+    // Holds the loop while the game is paused or a window blocks the battle, resumes it after.
+    void updatePauseSound();
+    bool hasLoopSound() const { return m_loopSound != nullptr; }
+    bool isLoopSoundPaused() const { return m_loopPaused; }
 
     const std::vector<cEngineeringConstruction*>& getThrownConstructions() const { return m_thrown; }
     const std::vector<cEngineeringConstruction*>& getBaseConstructions() const { return m_base; }
@@ -89,6 +98,7 @@ private:
     void registerWalls(cEngineeringConstruction* construction);
     void unregisterWalls(cEngineeringConstruction* construction);
     void drawLayer(cEngineeringConstruction* construction, int layer);
+    void releaseLoopSound();
 
     std::unique_ptr<cHealthBar> m_healthBar;
     std::vector<Engine::cVector2> m_goalPoints;
@@ -98,4 +108,7 @@ private:
     // Not owned; in registration order.
     std::vector<iCollisionObject*> m_collisionObjects;
     int m_pushedHedgehogs = 0;
+    // Owned through the game's sound manager (released there).
+    Engine::cSound* m_loopSound = nullptr;
+    bool m_loopPaused = false;
 };

@@ -3,6 +3,7 @@
 // creators, searches, update, drawing layers and clear, and the barbed wire a killed enemy
 // leaves behind.
 #include "../towers/towerstestkit.h"
+#include "../../../engine/sound/soundfiles.h"
 
 #include "common/towershierarchy.h"
 #include "effects/emitter.h"
@@ -16,6 +17,7 @@
 #include "game/enemies/tankbase.h"
 #include "game/towers/towerbase.h"
 #include "motion/path.h"
+#include "sound/soundmanager.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,8 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
+            // An output (the null driver) so that a capped loop gives an instance.
+            m_audio = std::make_unique<Engine::cSoundManager>();
             writeData("game/towers_world_0.xml",
                       "<w><common><towers><tower_a><level_1>" + kWireNode + "</level_1><level_2>" + kWireNode +
                           "</level_2></tower_a></towers></common></w>");
@@ -74,7 +78,9 @@ namespace
                             "<tank internal_id=\"2\" kind=\"1\" speed=\"0\" health=\"100\" money=\"10\" "
                             "self_radius=\"8\" path_deviation=\"0\"/>";
             fixture.paths = kRoad;
-            fixture.sounds = "<s name=\"sell_tower\"/>";
+            writeData("sounds/push.wav", soundtest::wave16(1, 44100, 88200));
+            fixture.sounds = "<s name=\"sell_tower\"/>"
+                             "<s name=\"hedgehogs_pushed\" filename=\"sounds/push.wav\" max_count=\"1\"/>";
             fixture.effects = {"dust", "wire_broken", "enemy_hadgehog", "hit_tower", "tower_death_shot", "hit_ground",
                                "hit_soldier_critical", "appear_h", "appear_v", "rest_h", "rest_v", "rest_r", "rest_l"};
             startTowers(fixture, "<pointed range=\"0,0,0\" power=\"30,30,30\" speed=\"100,100,100\"><bullet/></pointed>",
@@ -104,6 +110,13 @@ namespace
             return enemy;
         }
 
+        void TearDown() override
+        {
+            TowersTest::TearDown();
+            m_audio.reset();
+        }
+
+        std::unique_ptr<Engine::cSoundManager> m_audio;
         std::vector<std::unique_ptr<Engine::cXML>> m_xml;
         std::vector<std::unique_ptr<cNode>> m_nodes;
     };
@@ -449,4 +462,30 @@ TEST_F(ConstructionsTest, BulletsWearDownTheBaseWallsAndKillsLeaveOneWire)
     }
     ASSERT_EQ(constructions().getThrownConstructions().size(), 1u) << "the second kill on the spot adds none";
     EXPECT_EQ(constructions().getThrownConstructions().front()->getKindFlags(), kConstructionBarbWire);
+}
+
+TEST_F(ConstructionsTest, PushedHedgehogsLoopASoundThatPausesWithTheGame)
+{
+    constructions().countPushedHedgehog(true);
+    constructions().countPushedHedgehog(true);
+    collect();
+    EXPECT_EQ(logOf("sound hedgehogs_pushed").size(), 1u) << "one loop for any number pushed";
+    ASSERT_TRUE(constructions().hasLoopSound());
+
+    state().setPaused(true);
+    constructions().updatePauseSound();
+    constructions().updatePauseSound();
+    EXPECT_TRUE(constructions().isLoopSoundPaused());
+    state().setPaused(false);
+    constructions().updatePauseSound();
+    EXPECT_FALSE(constructions().isLoopSoundPaused());
+
+    constructions().countPushedHedgehog(false);
+    constructions().update(kStep);
+    EXPECT_TRUE(constructions().hasLoopSound()) << "one still pushed";
+    constructions().countPushedHedgehog(false);
+    constructions().countPushedHedgehog(false);
+    EXPECT_EQ(constructions().getPushedHedgehogCount(), 0);
+    constructions().update(kStep);
+    EXPECT_FALSE(constructions().hasLoopSound());
 }
