@@ -4,12 +4,20 @@
 
 #include "common/appsettings.h"
 #include "common/worldtable.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/constructions/engineeringconstruction.h"
 #include "game/target.h"
 
-std::vector<iTarget*> cGame::getTargets(int /*kind*/) const
+std::vector<iTarget*> cGame::getTargets(int kind) const
 {
-    // No manager of towers, interceptors or base constructions holds targets yet.
-    return {};
+    std::vector<iTarget*> targets;
+    // The base constructions still standing; no manager of towers or interceptors holds
+    // targets yet.
+    if (kind == kTargetConstruction && m_constructionsManager)
+        for (cEngineeringConstruction* construction : m_constructionsManager->getBaseConstructions())
+            if (!construction->isDestroyed())
+                targets.push_back(construction);
+    return targets;
 }
 
 bool cGame::isUiBlocking() const

@@ -7,6 +7,7 @@
 #include "common/towershierarchy.h"
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
+#include "game/constructions/constructionsmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
@@ -147,8 +148,7 @@ void cBulletBase::onEnemyKilled(cEnemyBase* enemy)
     const bool explode = explodeRoll < m_node->m_explodeChance[level] && m_node->m_explodeUnitIds[kind] == 1;
     const bool antitank = antitankRoll < m_node->m_antitankChance[level] && m_node->m_antitankUnitIds[kind] == 1;
     const bool aircraft = enemy->getUnitClass() == 2;
-    // The wire roll decides the barbed wire that comes with the constructions.
-    (void)wireRoll;
+    const bool wire = wireRoll < m_node->m_wireChance[level] && m_node->m_wireUnitIds[kind] == 1;
     if (explode && (!aircraft || (m_node->m_explodeOnDistance[level] == 0 && !antitank)))
     {
         cArray<float, 11> coefficients;
@@ -158,8 +158,14 @@ void cBulletBase::onEnemyKilled(cEnemyBase* enemy)
                        coefficients, owner, 0.5f);
         explodeAt("hit_ground", at);
     }
-    // The hedgehog and barbed wire left on the road and the aircraft steered onto a crash point
-    // come with the constructions and the aircraft's manoeuvres.
+    if (wire)
+    {
+        const Engine::cVector2 at = enemy->getPosition();
+        if (getConstructionsManager()->createBarbWire(at, enemy->getPath()))
+            explodeAt("enemy_hadgehog", at);
+    }
+    // The hedgehog left on the road and the aircraft steered onto a crash point come with the
+    // pushing model and the aircraft's manoeuvres.
 }
 
 void dealAreaDamage(float x, float y, float power, float radius, const cArray<float, 11>& coefficients,

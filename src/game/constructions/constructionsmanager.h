@@ -1,17 +1,29 @@
-// The engineering constructions of a running battle and the collision bookkeeping of its roads.
-// So far it keeps the list of collision objects that take part in the obstacle model: the
-// vehicles the enemy manager registers when it spawns them.
+// The engineering constructions of a running battle and the collision bookkeeping of its roads:
+// the thrown constructions (barbed wire, hedgehogs) and the base constructions (the base
+// upgrades' energy wire and dome), the registered collision objects (vehicles and walls), the
+// goal points near the roads' ends, the creators that place a construction at a point, the
+// searches the units use, the update and the four drawing layers.
 #pragma once
 
+#include "vector2.h"
+
+#include <memory>
 #include <vector>
 
+namespace Engine
+{
+    class cSound;
+}
 class iCollisionObject;
+class cEngineeringConstruction;
+class cHealthBar;
+class cSplinePath;
 
 class cConstructionsManager
 {
 public:
-    cConstructionsManager() = default;
-    virtual ~cConstructionsManager() = default;
+    cConstructionsManager();
+    virtual ~cConstructionsManager();
 
     cConstructionsManager(const cConstructionsManager&) = delete;
     cConstructionsManager& operator=(const cConstructionsManager&) = delete;
@@ -24,7 +36,79 @@ public:
 
     const std::vector<iCollisionObject*>& getCollisionObjects() const { return m_collisionObjects; }
 
+    // A point near a road's end, where pushed hedgehogs stop (the world reader adds them).
+    void addBaseApproachPoint(const Engine::cVector2& point) { m_goalPoints.push_back(point); }
+    const std::vector<Engine::cVector2>& getGoalPoints() const { return m_goalPoints; }
+
+    // Takes ownership (null is ignored); hedgehogs join the obstacle model.
+    void addThrownConstruction(cEngineeringConstruction* construction);
+    // Takes ownership (null is ignored); energy wires and domes join the obstacle model.
+    void addBaseConstruction(cEngineeringConstruction* construction);
+    // Tells a live owner, takes it out of the thrown list and the obstacle model, deletes it.
+    void removeConstruction(cEngineeringConstruction* construction);
+    // Tells a live owner and takes it out of the obstacle model; with remove it also leaves the
+    // base list and is deleted, otherwise it stays listed (destroyed) until clear.
+    void removeBaseConstruction(cEngineeringConstruction* construction, bool remove);
+
+    // Construction at a point of a road, from the content's construction nodes; null without a
+    // road, without the node, or where something stands already (a vehicle there takes the
+    // construction's crushing damage).
+    cEngineeringConstruction* createBarbWire(const Engine::cVector2& position, cSplinePath* path);
+    cEngineeringConstruction* createBarbWireLevel1(const Engine::cVector2& position, cSplinePath* path);
+    cEngineeringConstruction* createEnergoWire(const Engine::cVector2& position, cSplinePath* path, int level);
+    cEngineeringConstruction* createDome(const Engine::cVector2& position, cSplinePath* path, int level);
+
+    // The first construction with a flag of mask and none of exclusion touching the circle: base
+    // constructions first (destroyed ones skipped), then thrown ones.
+    cEngineeringConstruction* findConstruction(float x, float y, float radius, int mask, int exclusion) const;
+    // Registered objects other than excluded whose circle overlaps this one, in registration
+    // order; at most one with stopAtFirst.
+    std::vector<iCollisionObject*> getTargetsInRadius(float x, float y, float radius, const iCollisionObject* excluded,
+                                                      bool stopAtFirst) const;
+    // The nearest live energy wire or dome within range in the sector of the direction
+    // (radians) and half-width (degrees) seen from origin.
+    cEngineeringConstruction* findBarrierInSector(const Engine::cVector2& origin, float range, float direction,
+                                                  float halfWidth) const;
+    bool isActiveBaseConstruction(const cEngineeringConstruction* construction) const;
+    bool holdsBaseConstruction(const cEngineeringConstruction* construction) const;
+
+    // Flights; destroyed thrown constructions leave at once, destroyed base ones stay.
+    void update(float dt);
+    // Layer 0 the landed constructions, 1 the developer overlay, 2 the flying ones, 3 the domes.
+    void draw(int layer);
+    // Every construction and registration goes; the goal points stay with the world.
+    void clear();
+
+    // A hedgehog starts (true) or stops (false) being pushed; the count never goes below 0.
+    // While any is pushed the "hedgehogs_pushed" loop plays (released once none is).
+    void countPushedHedgehog(bool started);
+    int getPushedHedgehogCount() const { return m_pushedHedgehogs; }
+    // Holds the loop while the game is paused or a window blocks the battle, resumes it after.
+    void updatePauseSound();
+    bool hasLoopSound() const { return m_loopSound != nullptr; }
+    bool isLoopSoundPaused() const { return m_loopPaused; }
+
+    const std::vector<cEngineeringConstruction*>& getThrownConstructions() const { return m_thrown; }
+    const std::vector<cEngineeringConstruction*>& getBaseConstructions() const { return m_base; }
+
 private:
+    // The common steps of the creators; mask is what refuses a second one on the spot.
+    cEngineeringConstruction* place(cEngineeringConstruction* construction, cSplinePath* path, float testRadius,
+                                    int mask, bool toBase);
+    void registerWalls(cEngineeringConstruction* construction);
+    void unregisterWalls(cEngineeringConstruction* construction);
+    void drawLayer(cEngineeringConstruction* construction, int layer);
+    void releaseLoopSound();
+
+    std::unique_ptr<cHealthBar> m_healthBar;
+    std::vector<Engine::cVector2> m_goalPoints;
+    // Owned; insertion order.
+    std::vector<cEngineeringConstruction*> m_thrown;
+    std::vector<cEngineeringConstruction*> m_base;
     // Not owned; in registration order.
     std::vector<iCollisionObject*> m_collisionObjects;
+    int m_pushedHedgehogs = 0;
+    // Owned through the game's sound manager (released there).
+    Engine::cSound* m_loopSound = nullptr;
+    bool m_loopPaused = false;
 };
