@@ -62,8 +62,6 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            // An output (the null driver) so that a capped loop gives an instance.
-            m_audio = std::make_unique<Engine::cSoundManager>();
             writeData("game/towers_world_0.xml",
                       "<w><common><towers><tower_a><level_1>" + kWireNode + "</level_1><level_2>" + kWireNode +
                           "</level_2></tower_a></towers></common></w>");
@@ -110,13 +108,6 @@ namespace
             return enemy;
         }
 
-        void TearDown() override
-        {
-            TowersTest::TearDown();
-            m_audio.reset();
-        }
-
-        std::unique_ptr<Engine::cSoundManager> m_audio;
         std::vector<std::unique_ptr<Engine::cXML>> m_xml;
         std::vector<std::unique_ptr<cNode>> m_nodes;
     };
