@@ -4,6 +4,7 @@
 // and wrecks.
 #pragma once
 
+#include "common/serializable.h"
 #include "vector2.h"
 
 #include <memory>
@@ -21,14 +22,15 @@ class cTowerBase;
 class cGlow;
 class cHealthBar;
 class gfxSprite;
+struct sShakeParameters;
 
-class cTowersManager
+class cTowersManager : public iSerializable
 {
 public:
     // Over game/towers.xml and its element for the current world (none: no wreck sprite, and
     // towers without platform, head or guns).
     cTowersManager(cWorld* world, cPanZoom* panZoom);
-    virtual ~cTowersManager();
+    ~cTowersManager() override;
     cTowersManager(const cTowersManager&) = delete;
     cTowersManager& operator=(const cTowersManager&) = delete;
 
@@ -57,6 +59,41 @@ public:
     void setAttackSpeedBonus(int kind, float value);
     void setDamageBonus(int kind, float value);
 
+    // --- save record ---
+    // The living towers, then the wrecks: a count, then per tower its kind, hero record, node
+    // depth and own record.
+    void save(Engine::iFile* file) override;
+    void load(Engine::iFile* file) override { loadRecord(file); }
+    // Reads a whole record before adding anything: a damaged one (short, a kind other than 0-3
+    // or 5, a level outside its node, a number that is not finite, an endless count) adds no
+    // tower and answers false. A tower whose recorded path no longer leads to a node is skipped.
+    bool loadRecord(Engine::iFile* file);
+
+    // --- queries ---
+    // Wrecks, then living towers at 99 percent health or less.
+    std::vector<Engine::cVector2> getRepairTargetPositions() const;
+    std::vector<Engine::cVector2> getAllTowerPositions() const;
+    // The living towers' positions without the control towers.
+    std::vector<Engine::cVector2> getTowerPositions() const;
+    // False when a living tower other than `except` stands on the tower place the point snaps to.
+    bool isPlaceFree(const Engine::cVector2& point, const cTowerBase* except) const;
+    // The nearest living tower within the range (plus its radius) whose bearing from the origin
+    // lies within the half angle (degrees) of the direction (radians); null when none.
+    cTowerBase* findTowerInSector(const Engine::cVector2& origin, float range, float direction, float halfAngle) const;
+    void playAimingEffectOn(cTowerBase* tower);
+    // At its node's last level, and the node has no child.
+    bool isAtFinalLevel(const cTowerBase* tower) const;
+
+    // --- changes ---
+    // The first `count` living towers other than control towers are disabled; 0 enables every
+    // living and destroyed tower again.
+    void setTowersDisabled(int count, const sShakeParameters& shake);
+    // Deletes every living tower within 5 on both axes of one of the positions.
+    void removeTowersAt(const std::vector<Engine::cVector2>& positions);
+    // Every living tower finds its node again.
+    void refreshTowerConfigs();
+    bool hasNoTowersLeft() const { return m_noTowersLeft; }
+
     const std::vector<cTowerBase*>& getTowers() const { return m_towers; }
     const std::vector<cTowerBase*>& getDestroyedTowers() const { return m_destroyedTowers; }
     bool isOnlyFirstKind() const { return m_onlyFirstKind; }
@@ -69,6 +106,7 @@ private:
     cWorld* m_world = nullptr;
     cPanZoom* m_panZoom = nullptr;
     bool m_destroying = false;
+    bool m_noTowersLeft = false;
     bool m_autoRepair = false;
     bool m_onlyFirstKind = true;
     float m_selectRadiusSquared = 35.0f * 35.0f;
