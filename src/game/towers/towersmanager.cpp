@@ -120,11 +120,14 @@ void cTowersManager::drawPlatforms()
         tower->drawPlatform(1.0f);
     if (!m_deadTowerSprite)
         return;
+    // In revive mode the wrecks pulse inside the glow.
+    m_glow->beginRender();
     for (cTowerBase* tower : m_destroyedTowers)
     {
         const Engine::cVector2& at = tower->getPosition();
         m_deadTowerSprite->renderAt(at.x, at.y);
     }
+    m_glow->endRender();
 }
 
 void cTowersManager::drawTowers()
@@ -157,6 +160,7 @@ void cTowersManager::clear()
         delete tower;
     m_towers.clear();
     m_destroyedTowers.clear();
+    setReviveMode(false);
     std::fill(std::begin(m_attackSpeedBonus), std::end(m_attackSpeedBonus), 0.0f);
     std::fill(std::begin(m_damageBonus), std::end(m_damageBonus), 0.0f);
 }

@@ -94,6 +94,22 @@ public:
     void refreshTowerConfigs();
     bool hasNoTowersLeft() const { return m_noTowersLeft; }
 
+    // --- service commands ---
+    // Pays what the coins allow of the tower's repair price and repairs that much.
+    void repairTower(cTowerBase* tower);
+    // Every wreck stands again at full health, its commander no longer lost; revive mode on.
+    void reviveAll();
+    // Wrecks glow, and a click on one revives it.
+    void setReviveMode(bool on);
+    bool isReviveMode() const { return m_reviveMode; }
+
+    // --- commanders at the end of a battle ---
+    // A copy of every living tower's commander goes back to the end of the store, each counted
+    // in "commanders_additional".
+    void returnCommanders();
+    void addKillToCommanders();
+    void applyCommandersBattleExperience(int factorKind);
+
     const std::vector<cTowerBase*>& getTowers() const { return m_towers; }
     const std::vector<cTowerBase*>& getDestroyedTowers() const { return m_destroyedTowers; }
     bool isOnlyFirstKind() const { return m_onlyFirstKind; }
@@ -108,6 +124,7 @@ private:
     bool m_destroying = false;
     bool m_noTowersLeft = false;
     bool m_autoRepair = false;
+    bool m_reviveMode = false;
     bool m_onlyFirstKind = true;
     float m_selectRadiusSquared = 35.0f * 35.0f;
     Engine::iXML* m_towersXml = nullptr;
