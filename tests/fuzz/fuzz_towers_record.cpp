@@ -47,44 +47,49 @@ namespace
         std::vector<uint8_t> m_bytes;
     };
 
-    struct sSetup
+    const fuzzfolders::fs::path& rootFolder()
     {
-        sSetup()
-        {
-            const auto root = fuzzfolders::makeGameFolders("fuzz-towers-record", "app_directory=\"fuzz-towers-record\"");
+        static const fuzzfolders::fs::path s_root = [] {
+            auto root = fuzzfolders::makeGameFolders("fuzz-towers-record", "app_directory=\"fuzz-towers-record\"");
             fuzzfolders::writeBytes(root / "app/data/game/towers_hierarchy.xml", kHierarchy, sizeof(kHierarchy) - 1);
-            files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide((root / "app").string() + "/"), "pack");
-            resources = std::make_unique<Engine::cResourceManager>();
-            loadTowersHierarchies(true);
-        }
-        std::unique_ptr<Engine::cFileManager> files;
-        std::unique_ptr<Engine::cResourceManager> resources;
-    };
+            return root;
+        }();
+        return s_root;
+    }
+
+    // The loaded record's towers and their queries, written again and read back.
+    void exercise(const uint8_t* data, size_t size)
+    {
+        cTowersManager towers(nullptr, nullptr);
+        fuzztest::cByteFile record(data, size);
+        const bool loaded = towers.loadRecord(&record);
+        if (!loaded && (!towers.getTowers().empty() || !towers.getDestroyedTowers().empty()))
+            std::abort();
+
+        (void)towers.getRepairTargetPositions();
+        (void)towers.getTowerPositions();
+        (void)towers.findTowerInSector(Engine::cVector2(0.0f, 0.0f), 500.0f, 1.0f, 45.0f);
+        (void)towers.isPlaceFree(Engine::cVector2(10.0f, 10.0f), nullptr);
+        for (cTowerBase* tower : towers.getTowers())
+            (void)towers.isAtFinalLevel(tower);
+        towers.refreshTowerConfigs();
+
+        // What was loaded writes a record that reads back to the same counts.
+        cGrowingFile again;
+        towers.save(&again);
+        cTowersManager copy(nullptr, nullptr);
+        fuzztest::cByteFile written(again.m_bytes.data(), again.m_bytes.size());
+        if (!copy.loadRecord(&written) || copy.getTowers().size() != towers.getTowers().size())
+            std::abort();
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static sSetup s_setup;
-    cTowersManager towers(nullptr, nullptr);
-    fuzztest::cByteFile record(data, size);
-    const bool loaded = towers.loadRecord(&record);
-    if (!loaded && (!towers.getTowers().empty() || !towers.getDestroyedTowers().empty()))
-        std::abort();
-
-    (void)towers.getRepairTargetPositions();
-    (void)towers.getTowerPositions();
-    (void)towers.findTowerInSector(Engine::cVector2(0.0f, 0.0f), 500.0f, 1.0f, 45.0f);
-    (void)towers.isPlaceFree(Engine::cVector2(10.0f, 10.0f), nullptr);
-    for (cTowerBase* tower : towers.getTowers())
-        (void)towers.isAtFinalLevel(tower);
-    towers.refreshTowerConfigs();
-
-    // What was loaded writes a record that reads back to the same counts.
-    cGrowingFile again;
-    towers.save(&again);
-    cTowersManager copy(nullptr, nullptr);
-    fuzztest::cByteFile written(again.m_bytes.data(), again.m_bytes.size());
-    if (!copy.loadRecord(&written) || copy.getTowers().size() != towers.getTowers().size())
-        std::abort();
+    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
+    Engine::cResourceManager resources;
+    loadTowersHierarchies(true);
+    exercise(data, size);
+    clearHierarchies();
     return 0;
 }

@@ -238,7 +238,8 @@ int cTowerBase::getHealthPercent()
     const float maxHealth = getMaxHealth();
     if (maxHealth <= 0.0f)
         return 0;
-    return static_cast<int>(std::ceil(m_health * 100.0f / maxHealth));
+    // Clamped before the conversion: a huge health over a tiny maximum is no int.
+    return static_cast<int>(std::clamp(std::ceil(m_health * 100.0f / maxHealth), -1.0e6f, 1.0e6f));
 }
 
 void cTowerBase::playRepairEffects()

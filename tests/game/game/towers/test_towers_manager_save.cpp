@@ -230,3 +230,18 @@ TEST_F(TowersSaveTest, TheSectorSearchSeesTowersAcrossTheHalfTurn)
     m_towers->addTower(nearTower);
     EXPECT_EQ(m_towers->findTowerInSector(origin, 200.0f, -pi, 10.0f), nearTower);
 }
+
+TEST_F(TowersSaveTest, ARankPastTheNodeIsHeldAtItsLastLevelAndStillSaves)
+{
+    cTowerBase* tower = add(0, m_root, 100.0f);
+    tower->getHeroProperties().m_rank = 5;
+    m_towers->refreshTowerConfigs();
+    EXPECT_EQ(tower->getLevel(), 2);
+    cBufferFile file;
+    m_towers->save(&file);
+    m_towers->clear();
+    cBufferFile again(file.m_bytes);
+    ASSERT_TRUE(m_towers->loadRecord(&again));
+    ASSERT_EQ(m_towers->getTowers().size(), 1u);
+    EXPECT_EQ(m_towers->getTowers()[0]->getLevel(), 2);
+}
