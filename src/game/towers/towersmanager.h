@@ -84,6 +84,14 @@ public:
     // At its node's last level, and the node has no child.
     bool isAtFinalLevel(const cTowerBase* tower) const;
 
+    // --- upgrade paths, simulated on temporary towers ---
+    // Where the tower's upgrades would stop when started at `node` (its own node when null): the
+    // levels unlocked in the shop are taken, and at a node's last level the recorded branch, or
+    // the only unlocked one, leads on. Null without a node. The tower itself is not changed.
+    cNode* findUpgradeStopNode(cTowerBase* tower, cNode* node);
+    // Whether anything is left to buy for the tower.
+    bool hasAnyUpgrade(cTowerBase* tower);
+
     // --- changes ---
     // The first `count` living towers other than control towers are disabled; 0 enables every
     // living and destroyed tower again.
