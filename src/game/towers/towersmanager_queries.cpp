@@ -4,6 +4,8 @@
 #include "common/towershierarchy.h"
 #include "game/towers/towerbase.h"
 #include "game/world.h"
+#include "common/gamestate.h"
+#include "help/tutorialmanager.h"
 
 #include <cmath>
 
@@ -144,6 +146,8 @@ void cTowersManager::removeTowersAt(const std::vector<Engine::cVector2>& positio
             ++it;
             continue;
         }
+        if (cTutorialManager* tutorials = getTutorialManager())
+            tutorials->onTowerRemoved(*it);
         delete *it;
         it = m_towers.erase(it);
     }

@@ -9,6 +9,7 @@
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
 #include "game/towers/towerbase.h"
+#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +138,16 @@ TEST_F(TowerCommandsTest, CommandersOfLivingTowersGoBackToTheStore)
     ASSERT_EQ(store.getCommanderCount(), before + 1) << "only the living tower's commander";
     EXPECT_EQ(store.getCommanders().back().m_kind, 2);
     EXPECT_EQ(state().getInt(additional, 0), additionalBefore + 1);
+}
+
+TEST_F(TowerCommandsTest, TheFirstTowerOfTheThirdKindEndsTheBuildingHint)
+{
+    cTutorialManager* tutorials = state().getTutorialManager();
+    ASSERT_NE(tutorials, nullptr);
+    tutorials->setDone(1, false);
+    add(100.0f);
+    EXPECT_FALSE(tutorials->isDone(1)) << "a tower of the first kind";
+    const Engine::cVector2 at(200.0f, 100.0f);
+    m_towers->addTower(m_towers->createTower(kTowerC, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
+    EXPECT_TRUE(tutorials->isDone(1));
 }
