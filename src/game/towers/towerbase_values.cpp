@@ -164,5 +164,6 @@ void cTowerBase::refreshNode()
     }
     if (node)
         m_node = node;
-    m_level = m_heroProperties->m_rank;
+    // The record's rank is held inside the node's levels, as setLevel holds any level.
+    m_level = m_node ? std::clamp(m_heroProperties->m_rank, 0, std::max(m_node->getTopLevel(), 0)) : m_heroProperties->m_rank;
 }

@@ -12,6 +12,8 @@
 #include "game/healthbar.h"
 #include "game/towers/towerbase.h"
 #include "gfx/gfxsprite.h"
+#include "help/tutorial.h"
+#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 #include "xml/xml.h"
 
@@ -22,6 +24,9 @@ namespace
     // Achievements the towers report: a commander on the field, and towers lost.
     constexpr int kAchievementCommanderInTower = 23;
     constexpr int kAchievementTowersLost = 33;
+    // The building hint and its last step.
+    constexpr int kTutorialBuilding = 1;
+    constexpr int kTutorialBuildingLastStep = 3;
 }
 
 cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
@@ -77,6 +82,16 @@ void cTowersManager::addTower(cTowerBase* tower)
     m_towers.push_back(tower);
     if (tower->getKind() != kTowerA)
         m_onlyFirstKind = false;
+    // The first tower of the third kind moves the building hint to its last step.
+    if (tower->getKind() != kTowerC)
+        return;
+    if (cTutorialManager* tutorials = getTutorialManager())
+    {
+        if (cTutorial* hint = tutorials->getTutorial(kTutorialBuilding))
+            if (hint->getStep() != kTutorialBuildingLastStep)
+                hint->setStep(kTutorialBuildingLastStep);
+        tutorials->setDone(kTutorialBuilding, true);
+    }
 }
 
 void cTowersManager::update(float dt)
@@ -120,11 +135,14 @@ void cTowersManager::drawPlatforms()
         tower->drawPlatform(1.0f);
     if (!m_deadTowerSprite)
         return;
+    // In revive mode the wrecks pulse inside the glow.
+    m_glow->beginRender();
     for (cTowerBase* tower : m_destroyedTowers)
     {
         const Engine::cVector2& at = tower->getPosition();
         m_deadTowerSprite->renderAt(at.x, at.y);
     }
+    m_glow->endRender();
 }
 
 void cTowersManager::drawTowers()
@@ -151,12 +169,23 @@ bool cTowersManager::isDestroyed(const cTowerBase* tower) const
 void cTowersManager::clear()
 {
     m_onlyFirstKind = true;
+    // The upgrade and repair hints may point at a tower: they let go before it is deleted.
+    cTutorialManager* tutorials = getTutorialManager();
     for (cTowerBase* tower : m_towers)
+    {
+        if (tutorials)
+            tutorials->onTowerRemoved(tower);
         delete tower;
+    }
     for (cTowerBase* tower : m_destroyedTowers)
+    {
+        if (tutorials)
+            tutorials->onTowerRemoved(tower);
         delete tower;
+    }
     m_towers.clear();
     m_destroyedTowers.clear();
+    setReviveMode(false);
     std::fill(std::begin(m_attackSpeedBonus), std::end(m_attackSpeedBonus), 0.0f);
     std::fill(std::begin(m_damageBonus), std::end(m_damageBonus), 0.0f);
 }

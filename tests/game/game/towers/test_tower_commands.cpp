@@ -1,0 +1,153 @@
+// The towers manager's service commands and its changes to many towers: a repair pays what the
+// coins allow, every wreck revived at once, the first towers disabled and all enabled again,
+// towers removed near given positions, and the commanders of living towers sent home.
+#include "towerstestkit.h"
+
+#include "common/gamestate.h"
+#include "common/herotowerproperties.h"
+#include "common/hierarchies.h"
+#include "common/profilekeys.h"
+#include "common/towershierarchy.h"
+#include "game/towers/towerbase.h"
+#include "help/tutorialmanager.h"
+#include "shop/collection/commandersstore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+    using towerstest::TowersTest;
+
+    const std::string kTowers = "<towers><tower_a><root/></tower_a></towers>";
+    // Repairs cost 40 coins at level 0.
+    const std::string kHierarchy =
+        "<h><worlds><world world_number=\"0\"><towers repair_coefficient=\"1\">"
+        "<node tower_name=\"root\" health=\"100,100\" price=\"40,0\" sub_levels=\"2\"/>"
+        "</towers></world></worlds></h>";
+
+    class TowerCommandsTest : public TowersTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TowersTest::SetUp();
+            writeData("game/towers_hierarchy.xml", kHierarchy);
+            startTowers(unitstest::sFixture(), "", kTowers);
+            loadTowersHierarchies(true);
+        }
+
+        void TearDown() override
+        {
+            clearHierarchies();
+            TowersTest::TearDown();
+        }
+
+        cTowerBase* add(float x)
+        {
+            const Engine::cVector2 at(x, 100.0f);
+            cTowerBase* tower = m_towers->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false);
+            m_towers->addTower(tower);
+            return tower;
+        }
+    };
+}
+
+TEST_F(TowerCommandsTest, ARepairPaysWhatTheCoinsAllow)
+{
+    struct sCase
+    {
+        int coins;
+        int coinsLeft;
+        float health;
+    };
+    // Half the health missing: a price of 20.
+    const sCase cases[] = {{100, 80, 100.0f}, {10, 0, 75.0f}, {0, 0, 50.0f}};
+    for (const sCase& c : cases)
+    {
+        m_towers->clear();
+        cTowerBase* tower = add(100.0f);
+        tower->setHealth(50.0f);
+        ASSERT_EQ(tower->getRepairPrice(), 20);
+        state().setGameMoney(c.coins);
+        m_towers->repairTower(tower);
+        EXPECT_EQ(state().getGameMoney(), c.coinsLeft) << c.coins;
+        EXPECT_FLOAT_EQ(tower->getHealth(), c.health) << c.coins;
+    }
+}
+
+TEST_F(TowerCommandsTest, ReviveAllRaisesEveryWreck)
+{
+    cTowerBase* living = add(100.0f);
+    cTowerBase* wreck = add(200.0f);
+    wreck->setHealth(-1.0f);
+    frame();
+    ASSERT_EQ(m_towers->getDestroyedTowers().size(), 1u);
+    m_towers->reviveAll();
+    EXPECT_TRUE(m_towers->getDestroyedTowers().empty());
+    EXPECT_EQ(m_towers->getTowers(), (std::vector<cTowerBase*>{living, wreck}));
+    EXPECT_FLOAT_EQ(wreck->getHealth(), 100.0f);
+    EXPECT_TRUE(m_towers->isReviveMode());
+    frame();
+    EXPECT_TRUE(m_towers->getDestroyedTowers().empty()) << "a revived tower stays up";
+    m_towers->clear();
+    EXPECT_FALSE(m_towers->isReviveMode());
+}
+
+TEST_F(TowerCommandsTest, DisablingTakesTheFirstTowersAndZeroEnablesAll)
+{
+    cTowerBase* towers[] = {add(100.0f), add(200.0f), add(300.0f), add(400.0f)};
+    towers[3]->setHealth(-1.0f);
+    frame();
+    sShakeParameters shake;
+    shake.m_amplitude = 2.0f;
+    m_towers->setTowersDisabled(2, shake);
+    EXPECT_TRUE(towers[0]->isDisabled());
+    EXPECT_TRUE(towers[1]->isDisabled());
+    EXPECT_FALSE(towers[2]->isDisabled());
+    towers[3]->setDisabled(true, shake);
+    m_towers->setTowersDisabled(0, shake);
+    for (cTowerBase* tower : towers)
+        EXPECT_FALSE(tower->isDisabled()) << "living and destroyed towers enabled";
+}
+
+TEST_F(TowerCommandsTest, TowersNearAPositionAreRemoved)
+{
+    add(100.0f);
+    cTowerBase* kept = add(200.0f);
+    add(300.0f);
+    m_towers->removeTowersAt({Engine::cVector2(104.0f, 96.0f), Engine::cVector2(295.5f, 100.0f), Engine::cVector2(206.0f, 100.0f)});
+    EXPECT_EQ(m_towers->getTowers(), std::vector<cTowerBase*>{kept}) << "within 5 on both axes only";
+}
+
+TEST_F(TowerCommandsTest, CommandersOfLivingTowersGoBackToTheStore)
+{
+    cTowerBase* hero = add(100.0f);
+    add(200.0f);
+    cTowerBase* lost = add(300.0f);
+    hero->getHeroProperties().m_commander.m_kind = 2;
+    lost->getHeroProperties().m_commander.m_kind = 3;
+    lost->setHealth(-1.0f);
+    frame();
+    cCommandersStore& store = state().getCommandersStore();
+    const unsigned before = store.getCommanderCount();
+    const char* additional = getProfileKeyName(kKeyCommandersAdditional);
+    const int additionalBefore = state().getInt(additional, 0);
+    m_towers->returnCommanders();
+    ASSERT_EQ(store.getCommanderCount(), before + 1) << "only the living tower's commander";
+    EXPECT_EQ(store.getCommanders().back().m_kind, 2);
+    EXPECT_EQ(state().getInt(additional, 0), additionalBefore + 1);
+}
+
+TEST_F(TowerCommandsTest, TheFirstTowerOfTheThirdKindEndsTheBuildingHint)
+{
+    cTutorialManager* tutorials = state().getTutorialManager();
+    ASSERT_NE(tutorials, nullptr);
+    tutorials->setDone(1, false);
+    add(100.0f);
+    EXPECT_FALSE(tutorials->isDone(1)) << "a tower of the first kind";
+    const Engine::cVector2 at(200.0f, 100.0f);
+    m_towers->addTower(m_towers->createTower(kTowerC, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
+    EXPECT_TRUE(tutorials->isDone(1));
+}
