@@ -194,6 +194,12 @@ target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
+# The mission's waves: their entries read with the complexity and spawned on the wave clock, the
+# smart wave generator that resolves random entries, and the move templates that space spawns.
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/wave.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/smartwavegenerator.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/smartmovegenerator.cpp)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)

@@ -16,6 +16,7 @@ class cConstructionsManager;
 class cBaseUpgradesManager;
 class cInterceptorsManager;
 class cDissolvingManager;
+class cSmartMoveGenerator;
 
 class cGame
 {
@@ -58,6 +59,11 @@ public:
     cInterceptorsManager* getInterceptorsManager() const { return m_interceptorsManager; }
     cDissolvingManager* getDissolvingManager() const { return m_dissolvingManager; }
 
+    // The move templates that space the waves' spawns; null until the mission's load builds them.
+    cSmartMoveGenerator* getSmartMoveGenerator() const { return m_smartMoveGenerator.get(); }
+    // Replaces the move templates (the previous ones are deleted).
+    void setSmartMoveGenerator(std::unique_ptr<cSmartMoveGenerator> generator);
+
 protected:
     int m_state = kRunning;
     int m_result = 0;
@@ -74,6 +80,7 @@ protected:
     cConstructionsManager* m_constructionsManager = nullptr;
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
+    std::unique_ptr<cSmartMoveGenerator> m_smartMoveGenerator;
 };
 
 // The running mission, or null outside a mission.
