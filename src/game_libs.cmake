@@ -199,7 +199,17 @@ qm_warnings(qm_battle)
 target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/wave.cpp
   ${PROJECT_SOURCE_DIR}/src/game/smartwavegenerator.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/smartmovegenerator.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/smartmovegenerator.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/currencyconversion.cpp)
+# The mission screen's dialogs: the in-game menu, the game-over dialog and the one open
+# confirmation (restart, exit, sell, not enough currency); above the GUI and the battlefield.
+add_library(qm_mission STATIC
+  ${PROJECT_SOURCE_DIR}/src/game/ingamemenu.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/gameover.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/confirmations.cpp)
+# The game-over dialog draws the screens' background effects, built with the main menu.
+target_link_libraries(qm_mission PUBLIC qm_mainmenu qm_gui qm_battle qm_common)
+qm_warnings(qm_mission)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
