@@ -8,6 +8,7 @@
 class cWorld;
 class cPanZoom;
 class cMissionManager;
+class cSmartMoveGenerator;
 class cStatistic;
 class cTowersManager;
 class cEnemyManager;
@@ -16,7 +17,6 @@ class cConstructionsManager;
 class cBaseUpgradesManager;
 class cInterceptorsManager;
 class cDissolvingManager;
-class cSmartMoveGenerator;
 
 class cGame
 {
@@ -49,6 +49,10 @@ public:
     // Replaces the world (the previous one is deleted).
     void setWorld(std::unique_ptr<cWorld> world);
     cStatistic* getStatistic() const { return m_statistic; }
+    // The move templates that space the waves' spawns; null until the mission's load builds them.
+    cSmartMoveGenerator* getSmartMoveGenerator() const { return m_smartMoveGenerator.get(); }
+    // Replaces the move templates (the previous ones are deleted).
+    void setSmartMoveGenerator(std::unique_ptr<cSmartMoveGenerator> generator);
 
     // The units' managers: null until the mission's load creates them.
     cTowersManager* getTowersManager() const { return m_towersManager; }
@@ -59,11 +63,6 @@ public:
     cInterceptorsManager* getInterceptorsManager() const { return m_interceptorsManager; }
     cDissolvingManager* getDissolvingManager() const { return m_dissolvingManager; }
 
-    // The move templates that space the waves' spawns; null until the mission's load builds them.
-    cSmartMoveGenerator* getSmartMoveGenerator() const { return m_smartMoveGenerator.get(); }
-    // Replaces the move templates (the previous ones are deleted).
-    void setSmartMoveGenerator(std::unique_ptr<cSmartMoveGenerator> generator);
-
 protected:
     int m_state = kRunning;
     int m_result = 0;
@@ -73,6 +72,7 @@ protected:
     // load that creates them deletes them with the mission.
     cStatistic* m_statistic = nullptr;
     float m_freezeSlowFactor = 0.3f;
+    std::unique_ptr<cSmartMoveGenerator> m_smartMoveGenerator;
     cDissolvingManager* m_dissolvingManager = nullptr;
     cTowersManager* m_towersManager = nullptr;
     cBaseUpgradesManager* m_baseUpgradesManager = nullptr;
@@ -80,7 +80,6 @@ protected:
     cConstructionsManager* m_constructionsManager = nullptr;
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
-    std::unique_ptr<cSmartMoveGenerator> m_smartMoveGenerator;
 };
 
 // The running mission, or null outside a mission.
