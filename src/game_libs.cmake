@@ -56,6 +56,8 @@ qm_warnings(qm_common)
 # achievements through them), and the wall-clock countdown that the records, the timed actions and
 # the reminder hold.
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
+# The command handler of an event's row is a GUI command handler: it goes with the GUI below.
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_events PUBLIC qm_common)
@@ -85,6 +87,8 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 # The friend avatar that the commander button draws (the friends folder's drawing, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
+# The command handler of an event's row (the events folder's GUI part, by file).
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)
@@ -163,11 +167,13 @@ target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
 
 # The selection screen: the world selector, the mission selector with its mission buttons and
-# notices, and the least mission goals view; above the main menu (whose background effects it
-# draws), below the shell's staged initialisation.
+# notices, and the mission goals view with its panels and hero deck; above the main menu (whose
+# background effects it draws) and the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
 add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
 target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common)
+# The missions' own medals come from the battlefield's map documents.
+target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
 
 # The hero lists of the collections screens: the towers list control, its slots, the floated
@@ -181,6 +187,8 @@ add_library(qm_hero_lists STATIC
   ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
 target_link_libraries(qm_hero_lists PUBLIC qm_gui)
 qm_warnings(qm_hero_lists)
+# The mission goals view shows the hero deck.
+target_link_libraries(qm_missionselector PUBLIC qm_hero_lists)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
 # mission and the shortcuts the battle's modules reach it through.
@@ -188,8 +196,18 @@ add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/world.cpp
   ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/game_units.cpp
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
 target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
+# The mission's objects, base box, burns and background effects, and the battlefield's drawing
+# (its glow and particle effects come from the GUI toolkit, the background effects with the
+# main menu's library).
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/world_draw.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionmanager.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/box.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/burn.cpp)
+target_link_libraries(qm_battle PUBLIC qm_mainmenu qm_gui)
 # The camera's header carries its points; its view (which reads the world's map size) is built
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
@@ -210,6 +228,34 @@ add_library(qm_mission STATIC
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_mainmenu qm_gui qm_battle qm_common)
 qm_warnings(qm_mission)
+# The battle's overlays: the bars and icons over battlefield objects, the counting numbers and
+# the panel of money, lives and wave (widgets of the GUI toolkit), the wave number and the splash.
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/healthbar.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/animatedtext.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/moneyhealthsinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/healthsinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/statistic.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/waveinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/waveinfoanimation.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/waveinfoeffect.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp)
+target_link_libraries(qm_battle PUBLIC qm_gui)
+# The battlefield's fading ground marks (tracks and wrecks of the units).
+target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
+# The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
+# kind in its own folder, with their managers; above the battlefield and the GUI (effects,
+# floating texts, glows), below the mission screen that creates the managers.
+file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/game/enemies/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towers/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/aircraft/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/constructions/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/baseupgrades/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
+add_library(qm_units STATIC ${QM_UNITS_SOURCES})
+target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
+qm_warnings(qm_units)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)

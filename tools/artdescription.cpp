@@ -22,7 +22,8 @@ namespace tools
             {"slider_knob", nullptr}, {"progress_frame", nullptr}, {"progress_fill", nullptr},
             {"disc", nullptr}, {"banner_cap", nullptr}, {"banner_tile", nullptr}, {"bubble_cap", nullptr},
             {"bubble_cell", nullptr}, {"bubble_arrow", nullptr}, {"icon", nullptr}, {"cursor", nullptr},
-            {"particle", nullptr}, {"background", nullptr}, {"hand", nullptr}, {"card", nullptr},
+            {"particle", nullptr}, {"background", nullptr}, {"hand", nullptr}, {"card", nullptr}, {"unit", nullptr}, {"mark", nullptr},
+            {"lettering", nullptr},
         };
 
         int parseSize(const std::string& word, int line, int low, int high)

@@ -177,7 +177,8 @@ namespace tools
             {"bubble_cap", art::drawBubbleCap}, {"bubble_cell", art::drawBubbleCell},
             {"bubble_arrow", art::drawBubbleArrow}, {"icon", art::drawIcon}, {"cursor", art::drawCursor},
             {"particle", art::drawParticle}, {"background", art::drawBackground}, {"hand", art::drawHand},
-            {"card", art::drawCard},
+            {"card", art::drawCard}, {"unit", art::drawUnit}, {"mark", art::drawGroundMark},
+            {"lettering", art::drawLettering},
         };
         auto it = kinds.find(picture.kind);
         if (it == kinds.end())

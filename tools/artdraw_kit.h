@@ -87,4 +87,7 @@ namespace tools::art
     void drawBackground(const sPaint& p);
     void drawHand(const sPaint& p);
     void drawCard(const sPaint& p);
+    void drawUnit(const sPaint& p);
+    void drawGroundMark(const sPaint& p);
+    void drawLettering(const sPaint& p);
 }

@@ -245,11 +245,10 @@ namespace tools::art
 
 namespace tools::art
 {
-    // A splash card: a background of the named style with one centred line of text in the ink
-    // colour's opposite, outlined in ink ('_' in the text stands for a blank).
-    void drawCard(const sPaint& p)
+    // One centred line of text ('_' stands for a blank) filled with "text_colour" and outlined
+    // in ink, over whatever is drawn already.
+    void drawCentredText(const sPaint& p)
     {
-        drawBackground(p);
         std::string text = p.word("text", "");
         for (char& c : text)
             if (c == '_')
@@ -270,8 +269,22 @@ namespace tools::art
         cairo_fill_preserve(cr);
         const sArtColour ink = p.ink();
         cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
-        cairo_set_line_width(cr, 4);
+        cairo_set_line_width(cr, p.number("outline", 4));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
+    }
+
+    // A splash card: a background of the named style with one centred line of text in the ink
+    // colour's opposite, outlined in ink ('_' in the text stands for a blank).
+    void drawCard(const sPaint& p)
+    {
+        drawBackground(p);
+        drawCentredText(p);
+    }
+
+    // Lettering on clear: one centred line of text, as on a card but without its background.
+    void drawLettering(const sPaint& p)
+    {
+        drawCentredText(p);
     }
 }

@@ -1,5 +1,6 @@
 // Writes bitmap fonts from a TrueType font (through FreeType): for each output a glyph file in the
-// engine's "tnof" format and its page texture as a PNG, as listed in a small text config.
+// engine's "tnof" format and its page texture as a PNG, as listed in a small text config. A font
+// may carry icon glyphs drawn here (a star, a coin) in place of characters.
 //
 // Usage: make_font CONFIG OUTPUT_FOLDER
 #include <ft2build.h>
@@ -8,6 +9,7 @@
 #include "outputfiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +29,18 @@ namespace
         int pixels = 0;
     };
 
+    // A character drawn as a shape instead of taken from the font.
+    struct sIcon
+    {
+        uint32_t code = 0;
+        std::string shape;
+    };
+
     struct sConfig
     {
         std::string fontFile;
         std::vector<uint32_t> codes;
+        std::vector<sIcon> icons;
         std::vector<sOutput> outputs;
     };
 
@@ -73,12 +83,20 @@ namespace
         }
     }
 
-    sConfig readConfig(const std::string& path)
+    void checkGroup(const sConfig& config, const std::string& path)
+    {
+        if (config.fontFile.empty() || (config.codes.empty() && config.icons.empty()) || config.outputs.empty())
+            fail(path + ": every font needs ranges or icons and at least one output");
+    }
+
+    // The fonts of the config: each "font" line starts one, followed by its ranges, icons and
+    // outputs.
+    std::vector<sConfig> readConfig(const std::string& path)
     {
         std::ifstream in(path);
         if (!in)
             fail("cannot read " + path);
-        sConfig config;
+        std::vector<sConfig> fonts;
         std::string line;
         while (std::getline(in, line))
         {
@@ -88,10 +106,15 @@ namespace
                 continue;
             if (keyword == "font")
             {
-                if (!(words >> config.fontFile))
+                fonts.emplace_back();
+                if (!(words >> fonts.back().fontFile))
                     fail("font without a file: " + line);
+                continue;
             }
-            else if (keyword == "ranges")
+            if (fonts.empty())
+                fail("'" + keyword + "' before the first font line in " + path);
+            sConfig& config = fonts.back();
+            if (keyword == "ranges")
             {
                 std::string item;
                 while (words >> item)
@@ -105,6 +128,15 @@ namespace
                         config.codes.push_back(code);
                 }
             }
+            else if (keyword == "icon")
+            {
+                std::string code;
+                sIcon icon;
+                if (!(words >> code >> icon.shape) || (icon.shape != "star" && icon.shape != "coin"))
+                    fail("icon needs a character and a shape (star or coin): " + line);
+                icon.code = parseCode(code, line);
+                config.icons.push_back(icon);
+            }
             else if (keyword == "output")
             {
                 sOutput output;
@@ -115,11 +147,74 @@ namespace
             else
                 fail("unknown keyword '" + keyword + "' in " + path);
         }
-        if (config.fontFile.empty() || config.codes.empty() || config.outputs.empty())
-            fail(path + " needs a font, ranges and at least one output");
-        std::sort(config.codes.begin(), config.codes.end());
-        config.codes.erase(std::unique(config.codes.begin(), config.codes.end()), config.codes.end());
-        return config;
+        if (fonts.empty())
+            fail(path + " names no font");
+        for (sConfig& config : fonts)
+        {
+            checkGroup(config, path);
+            std::sort(config.codes.begin(), config.codes.end());
+            config.codes.erase(std::unique(config.codes.begin(), config.codes.end()), config.codes.end());
+            // An icon takes its character's place.
+            for (const sIcon& icon : config.icons)
+                config.codes.erase(std::remove(config.codes.begin(), config.codes.end(), icon.code), config.codes.end());
+        }
+        return fonts;
+    }
+
+    // Whether a point of the icon's square (-1..1 both ways, y down) lies inside its shape.
+    bool insideIcon(const std::string& shape, double x, double y)
+    {
+        const double r = std::sqrt(x * x + y * y);
+        if (shape == "coin")
+            return r <= 0.95 && !(r >= 0.62 && r <= 0.74);
+        // A five-pointed star, one point up: inside when the point lies within the wedge between
+        // its two nearest corners (outer radius 1, inner 0.45).
+        constexpr double kPi = 3.14159265358979323846;
+        double angle = std::atan2(x, -y);
+        if (angle < 0.0)
+            angle += 2.0 * kPi;
+        const double step = kPi / 5.0;
+        const int corner = static_cast<int>(angle / step);
+        const double a0 = corner * step;
+        const double a1 = a0 + step;
+        const double r0 = corner % 2 == 0 ? 1.0 : 0.45;
+        const double r1 = corner % 2 == 0 ? 0.45 : 1.0;
+        const double x0 = r0 * std::sin(a0), y0 = -r0 * std::cos(a0);
+        const double x1 = r1 * std::sin(a1), y1 = -r1 * std::cos(a1);
+        // Same side of the corners' edge as the centre.
+        const double edge = (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+        const double centre = (x1 - x0) * (0.0 - y0) - (y1 - y0) * (0.0 - x0);
+        return edge * centre >= 0.0;
+    }
+
+    // An icon glyph about as tall as the font's capitals, its coverage from 4 x 4 samples a texel.
+    sGlyph renderIcon(FT_Face face, const sIcon& icon)
+    {
+        const int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+        const int size = std::max(4, ascent - 2);
+        sGlyph glyph;
+        glyph.code = icon.code;
+        glyph.width = size;
+        glyph.rows = size;
+        glyph.left = 1;
+        glyph.top = size;
+        glyph.advance = size + 2;
+        glyph.coverage.resize(static_cast<size_t>(size) * size);
+        constexpr int kSamples = 4;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                int hits = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx)
+                    {
+                        const double px = ((x + (sx + 0.5) / kSamples) / size) * 2.0 - 1.0;
+                        const double py = ((y + (sy + 0.5) / kSamples) / size) * 2.0 - 1.0;
+                        hits += insideIcon(icon.shape, px, py) ? 1 : 0;
+                    }
+                glyph.coverage[static_cast<size_t>(y) * size + x] = static_cast<uint8_t>(hits * 255 / (kSamples * kSamples));
+            }
+        return glyph;
     }
 
     std::vector<sGlyph> renderGlyphs(FT_Face face, const std::vector<uint32_t>& codes)
@@ -234,6 +329,9 @@ namespace
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(output.pixels)) != 0)
             fail("FreeType cannot size the font to " + std::to_string(output.pixels) + " pixels");
         std::vector<sGlyph> glyphs = renderGlyphs(face, config.codes);
+        for (const sIcon& icon : config.icons)
+            glyphs.push_back(renderIcon(face, icon));
+        std::sort(glyphs.begin(), glyphs.end(), [](const sGlyph& a, const sGlyph& b) { return a.code < b.code; });
         if (glyphs.empty())
             fail("the font has none of the listed characters");
 
@@ -287,23 +385,26 @@ int main(int argc, char** argv)
         std::cerr << "usage: make_font CONFIG OUTPUT_FOLDER\n";
         return 2;
     }
-    const sConfig config = readConfig(argv[1]);
+    const std::vector<sConfig> fonts = readConfig(argv[1]);
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         fail("FreeType does not start");
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, config.fontFile.c_str(), 0, &face) != 0)
-        fail("cannot open the font " + config.fontFile);
-    try
+    for (const sConfig& config : fonts)
     {
-        for (const sOutput& output : config.outputs)
-            makeFont(face, config, output, argv[2]);
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, config.fontFile.c_str(), 0, &face) != 0)
+            fail("cannot open the font " + config.fontFile);
+        try
+        {
+            for (const sOutput& output : config.outputs)
+                makeFont(face, config, output, argv[2]);
+        }
+        catch (const std::exception& error)
+        {
+            fail(error.what());
+        }
+        FT_Done_Face(face);
     }
-    catch (const std::exception& error)
-    {
-        fail(error.what());
-    }
-    FT_Done_Face(face);
     FT_Done_FreeType(library);
     return 0;
 }

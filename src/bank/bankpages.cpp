@@ -8,3 +8,7 @@ void showBankBuyPage(int)
 void showBankConversionPage(int)
 {
 }
+
+void showBankPage(const char*)
+{
+}

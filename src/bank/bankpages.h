@@ -6,3 +6,6 @@
 void showBankBuyPage(int reserved = 0);
 // Opens the bank on its conversion page (nothing here).
 void showBankConversionPage(int reserved = 0);
+// Opens the bank on the page of that name ("buy_page", "conversion_page", "buy_healths_page",
+// "free_page"); nothing here.
+void showBankPage(const char* pageName);

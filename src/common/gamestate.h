@@ -235,6 +235,9 @@ public:
     void setResumedFromSave(bool on) { m_resumedFromSave = on; }
     bool isShopVisited() const { return m_shopVisited; }
     void setShopVisited(bool on) { m_shopVisited = on; }
+    // Enemies killed in this battle.
+    int getKilledEnemies() const { return m_killedEnemies; }
+    void setKilledEnemies(int count) { m_killedEnemies = count; }
     int getMissionCounter(int index) const { return m_missionCounters[index == 1 ? 1 : 0]; }
     void setMissionCounter(int index, int value) { m_missionCounters[index == 1 ? 1 : 0] = value; }
 
@@ -308,6 +311,7 @@ private:
     std::unique_ptr<cFriendsInGameStore> m_friendsInGameStore;
     std::unique_ptr<cCommandersStore> m_commandersStore;
     int m_missionCounters[2] = {0, 0};
+    int m_killedEnemies = 0;
     // The pop-up notifications are owned here once they exist.
     std::unique_ptr<cTutorialManager> m_tutorialManager;
     std::vector<int> m_worldScores;

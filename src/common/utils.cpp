@@ -10,6 +10,7 @@
 #include "xml/xml.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace
@@ -110,6 +111,17 @@ int daysBeforeMonth(int count)
 float floorToFloat(float value)
 {
     return std::floor(value);
+}
+
+int truncToIntRange(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }
 
 // --- texts ---

@@ -40,6 +40,8 @@ int daysInMonth(int month);
 // The days of the first count months of a year without leap day; indices past 11 count 30.
 int daysBeforeMonth(int count);
 float floorToFloat(float value);
+// The value truncated toward zero into the int range: beyond it the nearest end, NaN 0.
+int truncToIntRange(double value);
 
 // --- texts ---
 

@@ -1,6 +1,7 @@
 // Opening and releasing the data-folder documents read once.
 #include "common/xmldocuments.h"
 
+#include "convert.h"
 #include "file/filemanager.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
@@ -17,4 +18,20 @@ Engine::iXML* openDataXml(const std::string& name)
     if (!resources || !dataFileExists(name))
         return nullptr;
     return resources->getXML(name);
+}
+
+Engine::iXML* findXmlChild(Engine::iXML* node, const char* name)
+{
+    Engine::iXML* out = nullptr;
+    if (!node || !node->getChild(name, out))
+        return nullptr;
+    return out;
+}
+
+Engine::cVector2 readXmlPoint(Engine::iXML* node, const char* name)
+{
+    float xy[2] = {0.0f, 0.0f};
+    if (node)
+        wstringToFloat2(xy, node->getAttribute(name));
+    return Engine::cVector2(xy[0], xy[1]);
 }

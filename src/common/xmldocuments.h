@@ -4,6 +4,8 @@
 
 #include "common/xmlrelease.h"
 
+#include "vector2.h"
+
 #include <string>
 
 namespace Engine
@@ -16,3 +18,7 @@ namespace Engine
 Engine::iXML* openDataXml(const std::string& name);
 // True when the file manager knows the data-folder file.
 bool dataFileExists(const std::string& name);
+// The node's first child of that element name; null for a null node or no such child.
+Engine::iXML* findXmlChild(Engine::iXML* node, const char* name);
+// The node's attribute of two floats; (0, 0) for a null node or an absent attribute.
+Engine::cVector2 readXmlPoint(Engine::iXML* node, const char* name);

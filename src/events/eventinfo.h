@@ -63,17 +63,35 @@ protected:
 };
 
 // The event of an achievement: its progress and the reward collected in the message centre
-// (reward type 0 none, 1 stars, 2 coins).
+// (reward type 0 none, 1 stars, 2 coins), read from the achievement's item of
+// "common/notifications.xml".
 class cAchievementEventInfo : public cEventInfo
 {
 public:
-    explicit cAchievementEventInfo(const std::string& uniqueName) : cEventInfo(kEventAchievement, uniqueName) {}
-    explicit cAchievementEventInfo(Engine::iXML* element) : cEventInfo(element) {}
+    // The achievement of that kind (named by the achievement table), its reward loaded; old.
+    explicit cAchievementEventInfo(int kind);
+    // The achievement of that name, its reward loaded.
+    explicit cAchievementEventInfo(const std::string& uniqueName);
+    // A record of the events file: the kind from its name, its reward loaded.
+    explicit cAchievementEventInfo(Engine::iXML* element);
 
+    // The achievement's item of "common/notifications.xml" (its "name" is the achievement's), or
+    // that item's child of the given name; null when there is none.
+    Engine::iXML* getNotificationNode(const std::string& childName = std::string()) const;
+    // Reward type and amount from the item, and the progress the notices keep.
+    void loadReward();
+    // Taken once: done, then the reward paid and reported.
+    void markDone() override;
+
+    // The achievement's kind; 42 for a name that is not an achievement.
+    int32_t m_kind = 42;
     int32_t m_progress = 0;
     int32_t m_rewardType = 0;
     int32_t m_amount = 0;
 };
+
+// The kind of an achievement name; 42 when the name is not an achievement.
+int findAchievementKind(const std::string& name);
 
 // Sets (or replaces) an attribute of an element being written.
 void setXmlAttribute(Engine::cXML* element, const char* name, const std::wstring& value);

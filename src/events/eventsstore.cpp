@@ -3,6 +3,7 @@
 #include "events/eventsstore.h"
 
 #include "common/achievementids.h"
+#include "events/eventhandler.h"
 #include "events/eventinfo.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/friendseventinfo.h"
@@ -11,10 +12,13 @@
 #include "convert.h"
 #include "debug.h"
 #include "enginestring.h"
+#include "textencoding.h"
+#include "common/xmldocuments.h"
 #include "file/filemanager.h"
 #include "logic/profile.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -84,20 +88,48 @@ void cEventsStore::flushPending(bool save)
     {
         // A second record of an id already stored (a damaged file) is not stored over it.
         auto stored = m_events.emplace(event->m_id, event);
-        if (state == 3)
-        {
-            if (stored.first->second == event)
-                m_events.erase(stored.first);
-            delete event;
-        }
-        else if (stored.first->second != event)
+        if (stored.first->second != event)
         {
             Engine::debugLog("(WW) Events store: a second record of id %d is dropped.", static_cast<int>(event->m_id));
             delete event;
+            continue;
         }
+        if (state == 3)
+            m_events.erase(stored.first);
+        tellHandlers(event, state);
+        if (state == 3)
+            delete event;
     }
     if (!taken.empty() && save)
         this->save();
+}
+
+void cEventsStore::tellHandlers(cEventInfo* event, int state)
+{
+    // A handler may remove itself or another one while it is told: each is asked only while it
+    // is still registered.
+    const std::vector<iEventHandler*> handlers = m_handlers;
+    for (iEventHandler* handler : handlers)
+        if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
+            handler->onEvent(event, state);
+}
+
+void cEventsStore::addHandler(iEventHandler* handler)
+{
+    if (!handler)
+        return;
+    m_handlers.push_back(handler);
+    std::vector<cEventInfo*> records;
+    for (auto& [id, event] : m_events)
+        records.push_back(event);
+    for (cEventInfo* event : records)
+        if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
+            handler->onEvent(event, 0);
+}
+
+void cEventsStore::removeHandler(iEventHandler* handler)
+{
+    m_handlers.erase(std::remove(m_handlers.begin(), m_handlers.end(), handler), m_handlers.end());
 }
 
 void cEventsStore::update(float dt)
@@ -174,7 +206,20 @@ void cEventsStore::load()
 
 void cEventsStore::loadDefaults()
 {
-    // "game/default_events.xml" has no records to add yet.
+    Engine::iXML* document = openDataXml("game/default_events.xml");
+    Engine::iXML* achievements = nullptr;
+    if (!document || !document->getChild("achievements", achievements) || !achievements)
+        return;
+    Engine::iXML* child = nullptr;
+    for (unsigned i = 0; achievements->getChildAt(i, child, nullptr); ++i)
+    {
+        if (!child)
+            continue;
+        const std::string name = Engine::wideToUtf8(child->getAttribute("name"));
+        if (findEventByName(name) || !isAchievementAllowed(name))
+            continue;
+        postEvent(new cAchievementEventInfo(findAchievementKind(name)), 0);
+    }
 }
 
 bool cEventsStore::save()
@@ -226,6 +271,12 @@ void setEventsStore(cEventsStore* store)
     s_store = store;
     setEventsStoreAccess(store);
     installFriendsEventPoster(store);
+}
+
+bool isAchievementAllowed(const std::string& name)
+{
+    const int kind = findAchievementKind(name);
+    return kind != 42 && kind != 0 && (kind < 17 || kind > 21);
 }
 
 const std::string& getNotificationName(int kind)

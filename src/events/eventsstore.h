@@ -1,6 +1,8 @@
 // The one owner of the message-centre event records, least form: stored records by id, queued
-// changes with the highest state posted for each, the search by unique name, and the profile's
-// events file ("<profile ID>_event_storage.xml" in the profiles folder) read and written whole.
+// changes with the highest state posted for each and delivered to the registered handlers at the
+// next update, the search by unique name, the default records of "game/default_events.xml", and
+// the profile's events file ("<profile ID>_event_storage.xml" in the profiles folder) read and
+// written whole.
 #pragma once
 
 #include "common/eventsaccess.h"
@@ -8,8 +10,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class cEventInfo;
+class iEventHandler;
 namespace Engine
 {
     class iXML;
@@ -32,8 +36,14 @@ public:
     // else null.
     cEventInfo* findEventByName(const std::string& name) const override;
     void markDone(cEventInfo* event) override;
-    // Stores the queued records (state 3 deletes them) and empties the queue; with save, writes
-    // the events file when anything was delivered.
+    // Appends the handler (not owned) and at once tells it every stored record with state 0, in
+    // ascending id order; queued records reach it at the next flush.
+    void addHandler(iEventHandler* handler);
+    // Removes every registration of the handler.
+    void removeHandler(iEventHandler* handler);
+    // Stores the queued records and tells every handler each change in registration order
+    // (state 3 then deletes the record); empties the queue; with save, writes the events file
+    // when anything was delivered.
     void flushPending(bool save = false);
     // The queued changes delivered with saving, then every stored record's update.
     void update(float dt);
@@ -42,7 +52,9 @@ public:
     // The current profile's records from its events file (a missing or damaged file gives
     // none), then the defaults.
     void load() override;
-    // Adds the default records the store lacks: there are none yet.
+    // Adds the records of "game/default_events.xml" the store lacks: its "achievements" (an
+    // achievement record per "name"); names the store holds already, names that are not
+    // achievements and the achievements kept out of the store are skipped.
     void loadDefaults() override;
     // Writes the stored records that can be shown to the events file, replacing it whole;
     // nothing without a profile or a profiles list. False when the file could not be written.
@@ -62,13 +74,21 @@ public:
     static cEventInfo* createEvent(Engine::iXML* element);
 
 private:
+    // One delivered change to every registered handler.
+    void tellHandlers(cEventInfo* event, int state);
+
     std::map<int32_t, cEventInfo*> m_events;
     std::map<cEventInfo*, int32_t> m_pending;
+    std::vector<iEventHandler*> m_handlers;
 };
 
 // The process's events store, or null before the shell creates it.
 cEventsStore* getEventsStore();
 // Installs the events store (null when it is deleted); the shell owns it.
 void setEventsStore(cEventsStore* store);
+// Whether the store may hold an achievement record: not for a name outside the achievement
+// table, nor for the achievements of sharing and friends (kinds 0 and 17 to 21), which the store
+// keeps out.
+bool isAchievementAllowed(const std::string& name);
 // The achievement name of the kind; the first entry's name for a kind not in the table.
 const std::string& getNotificationName(int kind);

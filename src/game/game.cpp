@@ -6,8 +6,6 @@
 #include "game/smartmovegenerator.h"
 #include "game/world.h"
 
-#include "debug.h"
-
 namespace
 {
     cGame* g_runningMission = nullptr;
@@ -69,6 +67,16 @@ cBaseUpgradesManager* getBaseUpgradesManager()
     return g_runningMission ? g_runningMission->getBaseUpgradesManager() : nullptr;
 }
 
+cInterceptorsManager* getInterceptorsManager()
+{
+    return g_runningMission ? g_runningMission->getInterceptorsManager() : nullptr;
+}
+
+cDissolvingManager* getDissolvingManager()
+{
+    return g_runningMission ? g_runningMission->getDissolvingManager() : nullptr;
+}
+
 cStatistic* getStatistic()
 {
     return g_runningMission ? g_runningMission->getStatistic() : nullptr;
@@ -76,10 +84,8 @@ cStatistic* getStatistic()
 
 cMissionManager* getMissionManager()
 {
-    // The world's mission manager comes with the mission's waves; until then there is none.
-    if (g_runningMission)
-        Engine::debugLog("(WW) getMissionManager: the world holds no mission manager yet");
-    return nullptr;
+    cWorld* world = g_runningMission ? g_runningMission->getWorld() : nullptr;
+    return world ? world->getMissionManager() : nullptr;
 }
 
 int getGameSpeed()

@@ -4,7 +4,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+namespace Engine
+{
+    class cVector2;
+}
+
+class iTarget;
 class cWorld;
 class cPanZoom;
 class cMissionManager;
@@ -17,6 +24,7 @@ class cConstructionsManager;
 class cBaseUpgradesManager;
 class cInterceptorsManager;
 class cDissolvingManager;
+class cFloatingText;
 
 class cGame
 {
@@ -62,6 +70,32 @@ public:
     cBaseUpgradesManager* getBaseUpgradesManager() const { return m_baseUpgradesManager; }
     cInterceptorsManager* getInterceptorsManager() const { return m_interceptorsManager; }
     cDissolvingManager* getDissolvingManager() const { return m_dissolvingManager; }
+    // The texts that rise over the battlefield (money rewards), or null.
+    cFloatingText* getFloatingText() const { return m_floatingText; }
+
+    // The battle as its units see it (game_units.cpp). Operations whose owners come later answer
+    // as the battle does while the thing they serve is absent.
+    // The living targets of a kind that the battle's managers hold (2 towers, 3 interceptors,
+    // 4 the base constructions); empty for other kinds and while no such manager exists.
+    std::vector<iTarget*> getTargets(int kind) const;
+    // True while a battle dialog or panel is open.
+    bool isUiBlocking() const;
+    // Shows a prize-box button at the battlefield point.
+    void dropPrizeBox(const Engine::cVector2& point);
+    // Opens the seasonal view.
+    void showNewYearView();
+    // True unless a bought base protection is running (the base loses no lives meanwhile).
+    bool isBaseProtectionOver() const;
+    void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }
+    bool isPrizeBoxDropped() const { return m_prizeBoxDropped; }
+    // 1 or 2 on the Halloween world: which of its two holiday kinds the battle uses.
+    int getHolidayChoice() const { return m_holidayChoice; }
+    void setHolidayChoice(int choice) { m_holidayChoice = choice; }
+    // The waves' progress as the units need it: the current wave index and the wave count
+    // (0 while the mission has no waves).
+    int getCurrentWaveIndex() const { return m_currentWaveIndex; }
+    int getWaveCount() const { return m_waveCount; }
+    void setWaveProgress(int currentWave, int waveCount);
 
 protected:
     int m_state = kRunning;
@@ -80,6 +114,11 @@ protected:
     cConstructionsManager* m_constructionsManager = nullptr;
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
+    cFloatingText* m_floatingText = nullptr;
+    bool m_prizeBoxDropped = false;
+    int m_holidayChoice = 2;
+    int m_currentWaveIndex = 0;
+    int m_waveCount = 0;
 };
 
 // The running mission, or null outside a mission.
@@ -94,8 +133,14 @@ cEnemyManager* getEnemyManager();
 cBulletsManager* getBulletsManager();
 cConstructionsManager* getConstructionsManager();
 cBaseUpgradesManager* getBaseUpgradesManager();
+cInterceptorsManager* getInterceptorsManager();
+cDissolvingManager* getDissolvingManager();
 cStatistic* getStatistic();
 // The running mission's world's mission manager, or null.
 cMissionManager* getMissionManager();
 // The game state's speed-up factor while speed-up is on, else 1; 0 without a game state.
 int getGameSpeed();
+
+// The holiday kind of the running battle's world (its Halloween choice on the Halloween world),
+// 0 without a running mission.
+int getBattleHolidayKind(int worldIndex);

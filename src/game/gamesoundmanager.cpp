@@ -195,7 +195,15 @@ Engine::cSound* cGameSoundManager::play(const std::string& name, bool loop)
         Engine::debugLog("(WW) Sound name '%s' not found.", name.c_str());
         return nullptr;
     }
+    if (m_playObserver)
+        m_playObserver(m_playObserverContext, name, loop);
     return it->second->play(loop);
+}
+
+void cGameSoundManager::setPlayObserver(tPlayObserver observer, void* context)
+{
+    m_playObserver = observer;
+    m_playObserverContext = context;
 }
 
 bool cGameSoundManager::hasSound(const std::string& name) const

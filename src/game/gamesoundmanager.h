@@ -73,9 +73,15 @@ public:
     void releaseSoundInstance(Engine::cSound* instance);
     // Runs every entry's update, in name order, once a frame.
     void update(float dt);
+    // Told of every play of a name the manager holds, before the play (the units' test log);
+    // null for none.
+    using tPlayObserver = void (*)(void* context, const std::string& name, bool loop);
+    void setPlayObserver(tPlayObserver observer, void* context);
 
 private:
     std::map<std::string, cGameSound*> m_sounds;
+    tPlayObserver m_playObserver = nullptr;
+    void* m_playObserverContext = nullptr;
 };
 
 // The in-game sound manager the shell created, or null.

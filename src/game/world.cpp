@@ -4,15 +4,18 @@
 #include "common/gamestate.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
+#include "controls/glow.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/ifile.h"
 #include "file/wholefile.h"
+#include "game/missionmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
+#include "sound/soundmanager.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -22,7 +25,9 @@ namespace
 {
     const char* const kWorldsFile = "game/worlds.xml";
 
-    std::vector<std::shared_ptr<cWorld::sMissionIconConfig>> g_missionIcons;
+    // The records handed out; their holders keep them alive, so no picture outlives the
+    // graphics device at exit.
+    std::vector<std::weak_ptr<cWorld::sMissionIconConfig>> g_missionIcons;
 
     bool g_worldSizeRead = false;
     int g_worldWidth = 1024;
@@ -96,7 +101,7 @@ void resetWorldSize()
     g_worldHeight = 768;
 }
 
-cWorld::cWorld()
+cWorld::cWorld() : m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
 {
     m_description = openDataXml(kWorldsFile);
     if (!m_description)
@@ -123,19 +128,27 @@ cWorld::~cWorld()
     m_paths.clear();
     m_reversedPaths.clear();
     m_bridges.clear();
+    m_sound.reset();
+    m_glow.reset();
+    m_missionManager.reset();
 }
 
 void cWorld::save(Engine::iFile* file)
 {
     if (file)
         file->write(&m_repairWaveCounter, sizeof m_repairWaveCounter);
+    if (m_missionManager)
+        m_missionManager->save(file);
 }
 
 void cWorld::load(Engine::iFile* file)
 {
     int32_t counter = 0;
-    if (file && file->read(&counter, sizeof counter) == sizeof counter)
-        m_repairWaveCounter = counter;
+    if (!file || file->read(&counter, sizeof counter) != sizeof counter)
+        return;
+    m_repairWaveCounter = counter;
+    if (m_missionManager)
+        m_missionManager->load(file);
 }
 
 void cWorld::setCellSkin(Engine::iXML* element)
@@ -190,6 +203,21 @@ bool cWorld::selectWorld(int worldIndex)
     return true;
 }
 
+void cWorld::startWorldSound()
+{
+    std::string name;
+    wstringToString(name, m_mapDocument->getAttribute("sound"));
+    if (name.empty())
+        return;
+    m_sound.reset();
+    Engine::cSoundManager* sounds = Engine::cSoundManager::getInstance();
+    if (!sounds)
+        return;
+    m_sound.reset(sounds->createSound(name, false));
+    if (m_sound)
+        sounds->play(m_sound.get());
+}
+
 int cWorld::getMissionNodeCount() const
 {
     return m_mapDocument ? m_mapDocument->getChildCount() : 0;
@@ -199,8 +227,7 @@ bool cWorld::loadMission(int missionIndex)
 {
     if (!m_mapDocument)
         return false;
-    // The world sound and the mission manager come with the mission screen; the ambient name
-    // is kept for the per-frame update.
+    startWorldSound();
     wstringToString(m_addSound, m_mapDocument->getAttribute("add_sound"));
     Engine::iXML* mission = nullptr;
     if (missionIndex < 0 || !m_mapDocument->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)
@@ -217,6 +244,7 @@ bool cWorld::loadMission(int missionIndex)
     m_finishMoney = cArray<int, 5>();
     m_finishMoney.load(mission->getAttribute("money_finish"));
 
+    m_missionManager = std::make_unique<cMissionManager>();
     m_extraTowerPlaces.clear();
     Engine::iXML* background = child(mission, "background");
     if (background)
@@ -241,6 +269,12 @@ void cWorld::readBackground(Engine::iXML* background)
     std::string maskName;
     wstringToString(maskName, background->getAttribute("mask"));
     readMask(maskName);
+
+    m_missionManager->loadObjects(background, offset, m_boxExplodingPositions);
+    // The background effects are centred on the logical screen rather than the field.
+    const Engine::cVector2 centring(static_cast<float>((getMapWidth() - gfxRenderer::getScreenWidth()) / 2),
+                                    static_cast<float>((getMapHeight() - gfxRenderer::getScreenHeight()) / 2));
+    m_missionManager->loadBackground(background, centring);
 
     readPaths(background, offset);
     readSatellites(background, offset);
@@ -443,6 +477,7 @@ bool cWorld::takeWaveCallDone()
 std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex, int missionIndex)
 {
     auto config = std::make_shared<cWorld::sMissionIconConfig>();
+    std::erase_if(g_missionIcons, [](const auto& record) { return record.expired(); });
     g_missionIcons.push_back(config);
     Engine::iXML* world = findWorldNodeByIndex(openDataXml(kWorldsFile), worldIndex);
     std::string path;
@@ -455,7 +490,7 @@ std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex,
     Engine::iXML* icon = child(mission, "mission_icon");
     if (!icon)
         return config;
-    config->icon = std::make_unique<gfxAnimation>(icon);
+    config->icon = std::make_unique<gfxAnimation2>(icon);
     int showIndex = 0;
     wstringToInt(showIndex, icon->getAttribute("need_show_index"));
     config->showIndex = showIndex != 0;

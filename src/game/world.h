@@ -18,9 +18,17 @@ namespace Engine
     class iXML;
 }
 
+namespace Engine
+{
+    class cSound;
+}
+
+class cGlow;
+class cMissionManager;
 class cPath;
 class gfxSprite;
 class gfxAnimation;
+class gfxAnimation2;
 
 // The logical size of a standard battlefield ("world_size" of "game/worlds.xml"), read once per
 // process the first time a field size is needed; 1024 x 768 until then.
@@ -34,7 +42,8 @@ public:
     // A mission's own icon on the mission selector; empty (no icon) when the mission has none.
     struct sMissionIconConfig
     {
-        std::unique_ptr<gfxAnimation> icon;
+        // The mission's own medals, drawn in place of the selector's shared ones.
+        std::unique_ptr<gfxAnimation2> icon;
         bool showIndex = false;
         uint32_t anchor = 0;
         Engine::iXML* additionalGoal = nullptr;
@@ -48,7 +57,7 @@ public:
     cWorld(const cWorld&) = delete;
     cWorld& operator=(const cWorld&) = delete;
 
-    // Only the repair wave counter is the world's own record.
+    // The repair wave counter, then the mission manager's record.
     void save(Engine::iFile* file) override;
     void load(Engine::iFile* file) override;
 
@@ -86,6 +95,22 @@ public:
     // Draws the background; with a path-point marker, the marker at every spline point of every
     // forward road.
     void drawBackground();
+    // The ground pass draws the mission's objects, the base and the bridges, then the tower
+    // places; the other pass the places free for the tower being placed.
+    void drawCells(bool groundPass);
+    // Per frame: the first tutorial's glow rule, the mission manager and the ambient sound;
+    // true once the current wave has finished.
+    bool update(float dt);
+    // Advances the highlight glow.
+    void updateGlow(float dt);
+    // A unit reached the base by that road (or none): the base is hit while lives are left,
+    // else it explodes at every explosion point.
+    void onBaseHit(const cPath* path);
+    // Tints the background, the mission's objects and the base with the game-over tint, or
+    // gives them back their colour.
+    void setGameOverTint(bool tinted);
+    cMissionManager* getMissionManager() const { return m_missionManager.get(); }
+    cGlow* getGlow() const { return m_glow.get(); }
 
     // Battlefield queries.
     // Moves the point onto the extra tower place within half a cell (strictly; the first
@@ -136,6 +161,12 @@ private:
     void readMask(const std::string& name);
     // True when the point lies strictly within half a cell of an extra place; out is its index.
     bool findExtraPlace(const Engine::cVector2& point, size_t& outIndex) const;
+    void startWorldSound();
+    // Whether no tower stands on the place the point snaps to.
+    bool isPlaceFree(const Engine::cVector2& point) const;
+    void drawCellPass(uint8_t value, bool groundPass);
+    void updateTutorialGlow();
+    void playAmbientSound();
 
     int m_worldNumber = -1;
     int m_worldIndex = -1;
@@ -153,6 +184,7 @@ private:
     cArray<int, 5> m_finishMoney;
     int m_moneyStart = 0;
     std::unique_ptr<gfxSprite> m_background;
+    std::unique_ptr<cMissionManager> m_missionManager;
     std::vector<Engine::cVector2> m_extraTowerPlaces;
     std::vector<Engine::cVector2> m_boxExplodingPositions;
     std::unique_ptr<gfxSprite> m_pointMarker;
@@ -164,13 +196,17 @@ private:
     // Satellite roads, reached through their main road's following paths.
     std::vector<std::unique_ptr<cPath>> m_satellites;
     std::wstring m_title;
+    // Deleting the world sound stops it.
+    std::unique_ptr<Engine::cSound> m_sound;
     std::string m_addSound;
     std::vector<std::shared_ptr<gfxSprite>> m_bridges;
     int32_t m_repairWaveCounter = 0;
+    std::unique_ptr<cGlow> m_glow;
 };
 
-// The mission's "mission_icon" from the world's map document, as a new record kept in a
-// process-wide list (emptied when a world is destroyed); an empty record without one.
+// The mission's "mission_icon" from the world's map document, as a new record listed
+// process-wide (the list is emptied when a world is destroyed) and kept alive by its holders; an
+// empty record without one.
 std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex, int missionIndex);
 // Empties that list (a world's destruction does it; the records' pictures go with it).
 void clearMissionIconConfigs();

@@ -8,10 +8,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
-    int truncToInt(float value) { return static_cast<int>(value); }
+    // Toward zero; a layout's number beyond the int range gives the range's end (NaN 0), since
+    // converting it would be undefined.
+    int truncToInt(float value)
+    {
+        if (std::isnan(value))
+            return 0;
+        if (value <= -2147483648.0f)
+            return std::numeric_limits<int>::min();
+        if (value >= 2147483648.0f)
+            return std::numeric_limits<int>::max();
+        return static_cast<int>(value);
+    }
 }
 
 gfxSprite::gfxSprite() = default;
@@ -125,10 +137,13 @@ void gfxSprite::renderTransformed(float x, float y, float rotation, float hscale
         applyAnchor(x, y);
     if (vscale == 0.0f)
         vscale = hscale;
-    const float tx1 = static_cast<float>(-m_hotspot.x) * hscale;
-    const float tx2 = static_cast<float>(width - m_hotspot.x) * hscale;
-    const float ty1 = static_cast<float>(-m_hotspot.y) * vscale;
-    const float ty2 = static_cast<float>(height - m_hotspot.y) * vscale;
+    // In floats: a layout's far-off hotspot must not overflow the ints.
+    const float hx = static_cast<float>(m_hotspot.x);
+    const float hy = static_cast<float>(m_hotspot.y);
+    const float tx1 = -hx * hscale;
+    const float tx2 = (static_cast<float>(width) - hx) * hscale;
+    const float ty1 = -hy * vscale;
+    const float ty2 = (static_cast<float>(height) - hy) * vscale;
     const float corners[4][2] = {{tx1, ty1}, {tx2, ty1}, {tx1, ty2}, {tx2, ty2}};
     Engine::sSpriteVertex* v = m_drawState.m_vertices;
     if (rotation == 0.0f)

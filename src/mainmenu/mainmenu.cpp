@@ -6,6 +6,7 @@
 #include "config/stringmanager.h"
 #include "controls/dialog.h"
 #include "controls/mailbutton.h"
+#include "controls/starsdialog.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
 #include "game/background.h"
@@ -15,6 +16,9 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "logic/profile.h"
+#include "mainmenu/achievements.h"
+#include "mainmenu/moregames.h"
+#include "net/httptransport.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/defectiveprofiledlg.h"
@@ -111,6 +115,7 @@ void cMainMenu::openFirstProfileDialog()
 void cMainMenu::build()
 {
     m_built = true;
+    sendGiftRequest();
     m_background = std::make_unique<cBackground>();
     m_foreground = std::make_unique<cBackground>();
     m_buttons = std::make_unique<guiManager>();
@@ -169,6 +174,10 @@ void cMainMenu::unloadAll()
     m_background.reset();
     m_foreground.reset();
     m_backgroundImage.reset();
+    m_achievements.reset();
+    m_moreGames.reset();
+    // An unanswered gift request is dropped; the next entry asks again.
+    m_giftTransport.reset();
     m_built = false;
 }
 
@@ -185,10 +194,11 @@ void cMainMenu::draw()
 {
     m_performanceTest->step();
     cCredits* credits = getCredits();
-    const bool covered = (credits && credits->isVisible()) || m_profiles || m_createProfile;
+    const bool covered = (credits && credits->isVisible()) || (m_moreGames && m_moreGames->isActive()) || m_profiles || m_createProfile;
+    const bool backgroundShown = !covered && !m_achievements;
     if (m_backgroundImage)
         m_backgroundImage->draw();
-    if (m_background && !covered)
+    if (m_background && backgroundShown)
         m_background->draw();
     if (m_logo)
         m_logo->render();
@@ -198,12 +208,18 @@ void cMainMenu::draw()
         m_logoCaption->draw();
     if (m_buttons)
         m_buttons->draw();
-    if (m_foreground && !covered)
+    if (m_foreground && backgroundShown)
         m_foreground->draw();
     if (m_resumeDialog)
         m_resumeDialog->draw();
+    if (m_moreGames)
+        m_moreGames->draw();
     if (m_profiles)
         m_profiles->draw();
     if (m_createProfile)
         m_createProfile->draw();
+    if (m_achievements)
+        m_achievements->draw();
+    if (m_giftDialog)
+        m_giftDialog->draw();
 }

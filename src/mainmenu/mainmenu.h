@@ -1,23 +1,34 @@
 // The main menu screen (application mode 1): a background with particle effects, the logo and
-// the menu's buttons; it opens the credits, the profiles and create-profile dialogs and the
-// resume question over itself, makes the player create a first profile, and runs the first-run
-// performance test. Its update answers 0 (stay), 1 (options) or 2 (play).
+// the menu's buttons; it opens the credits, the profiles and create-profile dialogs, the
+// achievements, the more-games slider and the resume question over itself, makes the player
+// create a first profile, fetches the gift message and runs the first-run performance test. Its
+// update answers 0 (stay), 1 (options) or 2 (play).
 #pragma once
 
 #include "common/loader/screen.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class cAchievements;
 class cBackground;
 class cCreateProfile;
 class cDialog;
+class cMoregames;
 class cPerformanceTest;
 class cProfiles;
+class cStarsDialog;
 class gfxSprite;
 class guiImage;
 class guiManager;
 class guiText;
+namespace Engine
+{
+    class iHttpTransport;
+    struct sHttpResult;
+}
 
 class cMainMenu : public cScreen
 {
@@ -66,6 +77,17 @@ public:
     // stays, and the menu's state is read again when it is next entered.
     void onProfileChanged() {}
 
+    // Asks the message server ("network"/"gift_messages_url") for a gift message, unless a
+    // request is out already or no address is set.
+    void sendGiftRequest();
+    // The server's answer: a message is shown, its gift paid at once and the progress saved.
+    void onGiftMessages(std::vector<uint8_t>& answer, const Engine::sHttpResult& result);
+    bool hasGiftRequest() const { return m_giftTransport != nullptr; }
+    cDialog* getGiftDialog() const;
+    const std::string& getPendingGift() const { return m_pendingGift; }
+    cAchievements* getAchievements() const { return m_achievements.get(); }
+    cMoregames* getMoreGames() const { return m_moreGames.get(); }
+
     const std::wstring& getDefaultProfileName() const { return m_defaultProfileName; }
     guiManager* getButtons() const { return m_buttons.get(); }
     cProfiles* getProfiles() const { return m_profiles.get(); }
@@ -86,6 +108,8 @@ private:
     // Input of the open view, when one is open; true when a view took it.
     bool updateViews(float dt);
     void runCommand(int command, int& code);
+    // The gift message closed: its notices, one per paid item.
+    void closeGiftDialog();
 
     std::wstring m_defaultProfileName = L"Player";
     std::unique_ptr<cBackground> m_background;
@@ -99,5 +123,11 @@ private:
     std::unique_ptr<cCreateProfile> m_createProfile;
     std::unique_ptr<cDialog> m_resumeDialog;
     std::unique_ptr<cPerformanceTest> m_performanceTest;
+    std::unique_ptr<cAchievements> m_achievements;
+    std::unique_ptr<cMoregames> m_moreGames;
+    std::unique_ptr<Engine::iHttpTransport> m_giftTransport;
+    std::unique_ptr<cStarsDialog> m_giftDialog;
+    // The gift list of the message shown, kept until it is closed.
+    std::string m_pendingGift;
     bool m_built = false;
 };

@@ -6,18 +6,21 @@
 #include "common/shellservices.h"
 #include "common/worldtable.h"
 #include "config/settings.h"
-#include "controls/dialog.h"
+#include "controls/starsdialog.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionsave.h"
 #include "gui/guimanager.h"
 #include "logic/profile.h"
+#include "mainmenu/achievements.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/mainmenuhooks.h"
+#include "mainmenu/moregames.h"
 #include "mainmenu/profilebutton.h"
 #include "mainmenu/profiles.h"
+#include "net/httptransport.h"
 #include "textencoding.h"
 
 #include <cstdio>
@@ -62,6 +65,18 @@ void cMainMenu::onProfilesClosed()
 
 bool cMainMenu::updateViews(float dt)
 {
+    if (m_giftDialog)
+    {
+        if (m_giftDialog->processInput(dt))
+            closeGiftDialog();
+        return true;
+    }
+    if (m_moreGames && m_moreGames->isActive())
+    {
+        if (m_moreGames->processInput(dt))
+            m_moreGames.reset();
+        return true;
+    }
     if (m_profiles)
     {
         if (m_profiles->processInput(dt))
@@ -80,11 +95,23 @@ bool cMainMenu::updateViews(float dt)
         }
         return true;
     }
+    if (m_achievements)
+    {
+        if (m_achievements->processInput(dt))
+        {
+            setBannerShown(true);
+            m_achievements.reset();
+        }
+        return true;
+    }
     return false;
 }
 
 int cMainMenu::update(float dt)
 {
+    // The gift answer arrives in here.
+    if (m_giftTransport)
+        m_giftTransport->update();
     // No usable profile: the first-profile form comes up over everything and stays.
     if (!hasUsableProfile())
     {
@@ -145,9 +172,15 @@ void cMainMenu::runCommand(int command, int& code)
             Engine::debugLog("cMainMenu: exit pressed, but no shell asks before quitting");
         break;
     case kAchievements:
+        setBannerShown(false);
+        m_achievements = std::make_unique<cAchievements>();
+        m_achievements->show(true);
+        break;
     case kMoreGames:
-        // The achievements dialog and the more-games slider come with the menu extras.
-        Engine::debugLog("cMainMenu: command %d has no view yet", command);
+        setBannerShown(false);
+        if (!m_moreGames)
+            m_moreGames = std::make_unique<cMoregames>();
+        m_moreGames->activate(true);
         break;
     default:
         break;

@@ -48,6 +48,8 @@ public:
     static int medalFrame(int state);
     // Whether the number and the badge would be drawn: a number exists and the state is open.
     bool hasNumber() const { return m_number != nullptr; }
+    // The medals the button draws (its mission's own, or the selector's shared ones).
+    gfxAnimation2* getMedals() const { return m_medals; }
     cEmitter* getMarker() const { return m_marker.get(); }
     cEmitter* getSparkles() const { return m_sparkles.get(); }
     // The badge frame for a mission index, or -1 when the badge is not drawn (no game state, no

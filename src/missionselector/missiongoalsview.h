@@ -1,32 +1,84 @@
-// cMissionGoalsView: the panel shown before a mission starts. This least form shows nothing and
-// confirms the mission at its first update (the back key closes it); the mission goals panels replace it in place.
+// cMissionGoalsView: the panel shown before a mission starts: the world's title and the
+// mission's number, the enemy kinds the mission sends with their counts, the player's hero deck,
+// "accept" to start the mission and "close" to go back. Its owner creates it hidden, gives it
+// the mission, shows it, updates it every frame and deletes it once getResult is 1 (start) or
+// 2 (back). Making the mission's goals record hands out the mission's starting supplies the
+// first time the mission is opened.
 #pragma once
 
-class cMissionGoalsView
+#include "ui/guiunion.h"
+
+#include <memory>
+
+namespace Engine
+{
+    class cXML;
+}
+
+class cMissionEnemiesTypes;
+class cMissionHeroes;
+class guiButton;
+struct sMissionGoals;
+
+class cMissionGoalsView : public guiUnion
 {
 public:
-    cMissionGoalsView() = default;
-    virtual ~cMissionGoalsView() = default;
-    cMissionGoalsView(const cMissionGoalsView&) = delete;
-    cMissionGoalsView& operator=(const cMissionGoalsView&) = delete;
+    // The layout of the current world ("game/mission_halloween_view.xml" for the holiday world
+    // "APP_SETTINGS_HOLIDAY_3_WORLD", else "game/mission_goals_view.xml"), hidden. Without a game
+    // state or a layout the view is empty: only the back key ends it.
+    cMissionGoalsView();
+    ~cMissionGoalsView() override;
 
-    // The world index and mission the view is about.
+    // The union, then the enemy panel and the hero deck.
+    void draw() override;
+    // The back key (result 2), a pending refresh, the union's update and the hero hint; the id
+    // of the child clicked this frame.
+    int update(float dt) override;
+    // The enemy panel from "enemies_types", the hero deck from "heroes_deck", then the union.
+    void load(Engine::iXML* node) override;
+    // The union's placement, the hero deck on the screen and the enemy panel.
+    void relayout() override;
+    // Binds "accept" and "close".
+    void onLoaded() override;
+    // Takes down the hint bubbles, then deactivates (hide) or activates (show) the view.
+    virtual void hide();
+    virtual void show();
+
+    // Reads the mission's goals record, fills the captions and shows the accept button's first
+    // face, then refreshes the panels.
     void setMission(int worldIndex, int mission);
-    void show();
-    void hide();
-    // One frame; 1 once the player confirmed the mission, 2 when the view was closed, else 0.
-    void update(float dt);
-    void draw() {}
-    // The result of the last update.
+    // Refills the enemy panel and the hero deck and chooses which prompt shows.
+    void refresh();
+    // 0 undecided, 1 start the mission, 2 back.
     int getResult() const { return m_result; }
 
-    bool isShown() const { return m_shown; }
-    int getWorldIndex() const { return m_worldIndex; }
-    int getMission() const { return m_mission; }
+    // "release" listeners (data: the view).
+    static void onAccept(guiButton* button);
+    static void onClose(guiButton* button);
+    // Handlers of the hero collections' buttons, which the default layouts leave out.
+    static void onEdit(guiButton* button);
+    static void onOpenCollections(guiButton* button);
+
+    const sMissionGoals* getGoals() const { return m_goals.get(); }
+    cMissionEnemiesTypes& getEnemyTypes() { return *m_enemyTypes; }
+    cMissionHeroes& getHeroes() { return *m_heroes; }
+    bool isAskedOnce() const { return m_askedOnce; }
 
 private:
-    int m_worldIndex = 0;
-    int m_mission = 0;
-    bool m_shown = false;
+    static cMissionGoalsView* viewOf(guiButton* button, void (*listener)(guiButton*));
+    // The first or second face (caption) of "accept" shown, the other hidden.
+    void showAcceptFace(size_t face);
+    // One trace line of what the view shows: its captions, enemy counts and deck.
+    void traceShown();
+    // Tip 11 over the first deck hero without a commander, while hint 14 is at its start.
+    void updateHeroHint();
+
+    // Declared first, so that it outlives the panels and the deck that point into it.
+    std::unique_ptr<Engine::cXML> m_layout;
+    std::unique_ptr<cMissionHeroes> m_heroes;
+    std::unique_ptr<cMissionEnemiesTypes> m_enemyTypes;
+    std::unique_ptr<sMissionGoals> m_goals;
     int m_result = 0;
+    bool m_askedOnce = false;
+    bool m_needsRefresh = false;
 };

@@ -10,6 +10,7 @@
 #include "debug.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionsave.h"
+#include "game/world.h"
 #include "gfx/gfxanimation.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
@@ -79,6 +80,8 @@ void cMissionSelector::hide()
     // The slider only lists the buttons; the grid's manager owns them.
     m_slider.reset();
     m_buttons.reset();
+    // The missions' own medals outlive the buttons that drew them.
+    m_missionIcons.clear();
     m_notOpenAllLevels.reset();
     m_shown = false;
 }
@@ -153,9 +156,16 @@ void cMissionSelector::buildButtons(Engine::iXML* selector, int missions)
         if (missionState == 0 && ((m_world == 0 && i == 0) || previous >= 2))
             missionState = 1;
         Engine::iXML* iconNode = missionState < 1 ? locked : childAt(episode, i);
-        // Every mission shows the shared medals until the battlefield gives missions their own.
-        auto* button = new cMissionButton(i + 1, m_medals.get(), iconNode, icons, missionState, nullptr);
-        button->setNumber(i, selector);
+        // A mission with its own medals shows them, with its extra goal and its number only when
+        // asked; the others show the shared medals.
+        std::shared_ptr<cWorld::sMissionIconConfig> own = getMissionIconConfig(m_world, i);
+        const bool hasOwn = own->icon != nullptr;
+        auto* button = new cMissionButton(i + 1, hasOwn ? own->icon.get() : m_medals.get(), iconNode, icons, missionState,
+                                          hasOwn ? own->additionalGoal : nullptr);
+        if (!hasOwn || own->showIndex)
+            button->setNumber(i, selector);
+        if (hasOwn)
+            m_missionIcons.push_back(std::move(own));
         m_buttons->add(button);
         if (m_slider)
             m_slider->addItem(button);

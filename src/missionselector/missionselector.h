@@ -4,7 +4,10 @@
 // ends the visit. Also the star-lock lookups the shop asks.
 #pragma once
 
+#include "game/world.h"
+
 #include <memory>
+#include <vector>
 
 class cDialog;
 class cMissionGoalsView;
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<guiManager> m_texts;
     std::unique_ptr<guiManager> m_buttons;
     std::unique_ptr<gfxAnimation2> m_medals;
+    std::vector<std::shared_ptr<cWorld::sMissionIconConfig>> m_missionIcons;
     std::unique_ptr<cSlider> m_slider;
     std::unique_ptr<cNotOpenAllLevelsDialog> m_notOpenAllLevels;
     bool m_showNotOpenAllLevels = false;

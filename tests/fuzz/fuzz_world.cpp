@@ -1,11 +1,16 @@
-// Fuzzes the battlefield's readers: the bytes are a world's map document and the mission's mask
-// file (and, in a second pass, the world description itself); every mission of it is loaded and
-// asked the battlefield's questions, and its selector icon is read. Nothing may crash or hang.
+// Fuzzes the battlefield's readers: the bytes are a world's map document, the mission's mask
+// file and the mission layout with the base's burns (and, in a second pass, the world description
+// itself); every mission of it is loaded, asked the battlefield's questions, hit at the base and
+// given the bytes as its saved record, and its selector icon is read. Nothing may crash or hang.
+#include "bytefile.h"
 #include "fuzzfolders.h"
 
 #include "common/gameconfig.h"
+#include "common/gamestate.h"
 #include "common/worldtable.h"
 #include "file/filemanagerimpl.h"
+#include "game/box.h"
+#include "game/missionmanager.h"
 #include "game/world.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
@@ -26,7 +31,7 @@ namespace
         return s_root;
     }
 
-    void play(float& sink)
+    void play(float& sink, const uint8_t* data, size_t size)
     {
         Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
         Engine::cResourceManager resources;
@@ -58,6 +63,13 @@ namespace
                         int parts[3] = {};
                         world.splitFinishMoney(parts, 45);
                         sink += static_cast<float>(parts[0] + world.getFinishMoneyForLevel(mission));
+                        world.onBaseHit(world.getPaths().empty() ? nullptr : world.getPaths().front().get());
+                        fuzztest::cByteFile record(data, size);
+                        world.load(&record);
+                        world.update(0.5f);
+                        world.setGameOverTint(true);
+                        if (cMissionManager* manager = world.getMissionManager())
+                            sink += manager->getBox()->getLevel() + static_cast<float>(manager->getObjects().size());
                     }
             }
         }
@@ -74,10 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzfolders::writeBytes(dataFolder / "game/worlds.xml", kWorlds, std::string(kWorlds).size());
     fuzzfolders::writeBytes(dataFolder / "game/w.xml", data, size);
     fuzzfolders::writeBytes(dataFolder / "game/m.mask", data, size);
-    play(sink);
+    fuzzfolders::writeBytes(dataFolder / "game/game.xml", data, size);
+    play(sink, data, size);
     // The bytes as the world description, naming the same map document.
     fuzzfolders::writeBytes(dataFolder / "game/worlds.xml", data, size);
-    play(sink);
+    play(sink, data, size);
     volatile float kept = sink;
     (void)kept;
     return 0;

@@ -9,7 +9,8 @@ on) and exits by itself after --lifetime seconds.
 Paths: /echo (JSON: method, target, query, raw header lines, body), /echo-body (the body back),
 /large (LARGE_SIZE bytes of pattern()), /multipart (JSON: the form's fields in order), /stall
 (headers and a few bytes, then silence), /endless (a chunked answer that never ends), /status/500, /error-code, /array, /image.png,
-/image.jpg, /empty; anything else is a 404 page.
+/image.jpg, /empty, /get_messages?case=NAME (a gift message of GIFT_ANSWERS; the case "fields" shows
+the form's fields in its text, "slow" answers after a second); anything else is a 404 page.
 """
 import argparse
 import functools
@@ -29,6 +30,17 @@ from email.parser import BytesParser
 LARGE_SIZE = 1024 * 1024 + 17
 STALL_SECONDS = 60
 REASONS = {200: "OK", 404: "Not Found", 500: "Internal Server Error"}
+GIFT_ANSWERS = {
+    "gift": b'{"messages":{"msg":"A gift for you","gift":"100S;500M"}}',
+    "second": b'{"messages":{"msg":"Another gift","gift":"7S"}}',
+    "skipped": b'{"messages":{"msg":"Odd items","gift":"0S;-5M;12X;abcS;99999999999S;3M;"}}',
+    "large": b'{"messages":{"msg":"Big","gift":"2147483000S"}}',
+    "plain": b'{"messages":{"msg":"Only words"}}',
+    "error": b'{"errorCode":5,"messages":{"msg":"Refused","gift":"5S"}}',
+    "malformed": b'{"messages":{"msg":"Cut","gift":"5S"',
+    "nomsg": b'{"messages":{"gift":"5S"}}',
+    "slow": b'{"messages":{"msg":"Late","gift":"9S"}}',
+}
 
 
 @functools.lru_cache(maxsize=None)
@@ -119,6 +131,15 @@ class Handler(socketserver.StreamRequestHandler):
                 self.wfile.write(chunk)  # ends with the client's reset (a ConnectionError)
         elif path == "/status/500":
             self.reply(500, b"<html><body>Internal error</body></html>", "text/html")
+        elif path == "/get_messages":
+            case = query.partition("case=")[2]
+            if case == "fields":
+                shown = ";".join(f"{name}={value}" for name, value in form_fields(fields.get("content-type", ""), body))
+                self.reply(200, json.dumps({"messages": {"msg": shown}}).encode())
+                return
+            if case == "slow":
+                time.sleep(1)
+            self.reply(200, GIFT_ANSWERS.get(case, b"{}"))
         elif path == "/error-code":
             self.reply(200, b'{"errorCode":1}')
         elif path == "/array":

@@ -227,6 +227,8 @@ namespace Engine
 
         // Display modes (graphics_display.cpp).
         void readDesktop();
+        // The game's own drawing size from the constants ("graphics" width and height).
+        void readGameSize();
         void readSettings();
         void setupDisplayMode();
         void placeWindow();

@@ -28,6 +28,7 @@ namespace Engine
         const ColorValue white(1.0f, 1.0f, 1.0f, 1.0f);
         m_material.diffuse = m_material.ambient = m_material.specular = m_material.emissive = white;
         m_material.power = 7.0f;
+        readGameSize();
         m_textRect = {0, 0, m_gameWidth, m_gameHeight};
 
         windowFrame();

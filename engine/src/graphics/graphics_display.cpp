@@ -48,6 +48,26 @@ namespace Engine
         m_boxOffsetY = static_cast<float>(height - m_boxHeight) * 0.5f;
     }
 
+    void cGraphics::readGameSize()
+    {
+        // Read once, at start: the widened size of a full-screen mode outlives later mode changes.
+        iConstants* constants = iConstants::getInstance();
+        if (!constants)
+            return;
+        int width = 0, height = 0;
+        constants->getInt("graphics", "width", width, 0);
+        constants->getInt("graphics", "height", height, 0);
+        if (width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide)
+        {
+            m_gameWidth = width;
+            m_gameHeight = height;
+        }
+        else if (width != 0 || height != 0)
+        {
+            debugLog("(EE) cGraphics: the game size %dx%d in the constants is unusable; %dx%d kept", width, height, m_gameWidth, m_gameHeight);
+        }
+    }
+
     void cGraphics::readSettings()
     {
         if (iSettings* settings = iSettings::getInstance())

@@ -195,4 +195,27 @@ namespace
         EXPECT_EQ(m_graphics->getWidth(), 800);
         EXPECT_EQ(m_graphics->getHeight(), 600);
     }
+
+    TEST_F(GraphicsDisplayTest, TheConstantsGiveTheGameSizeAndTheSettingsMayNameAnother)
+    {
+        startConfig("<graphics width=\"960\" height=\"640\"/>");
+        startGraphics();
+        EXPECT_EQ(m_graphics->getWidth(), 960);
+        EXPECT_EQ(m_graphics->getHeight(), 640);
+        m_graphics.reset();
+
+        m_settings->setInt("graphics", "width", 1024);
+        m_settings->setInt("graphics", "height", 768);
+        startGraphics();
+        EXPECT_EQ(m_graphics->getWidth(), 1024);
+        EXPECT_EQ(m_graphics->getHeight(), 768);
+    }
+
+    TEST_F(GraphicsDisplayTest, AnUnusableGameSizeInTheConstantsKeepsTheDevicesOwn)
+    {
+        startConfig("<graphics width=\"-960\" height=\"640\"/>");
+        startGraphics();
+        EXPECT_EQ(m_graphics->getWidth(), 800);
+        EXPECT_EQ(m_graphics->getHeight(), 600);
+    }
 }

@@ -1,11 +1,20 @@
 // The default campaign's battlefields as the build made them: every mission of both worlds
 // loads, each road builds and starts outside the visible field, each mask has the grid's size,
-// and the background and cell skin pictures all reach the graphics device; each battlefield
-// drawn at the reset view covers the screen.
+// and the background, cell skin, base and object pictures all reach the graphics device; each
+// battlefield drawn at the reset view covers the screen; the effects the battlefield plays by
+// name are in the default catalogue.
 #include "game/world.h"
 
 #include "common/gameconfig.h"
+#include "common/shellaccess.h"
 #include "common/worldtable.h"
+#include "common/xmldocuments.h"
+#include "convert.h"
+#include "effects/emitter.h"
+#include "effects/explodingmanager.h"
+#include "effects/particleeffect.h"
+#include "game/box.h"
+#include "game/missionmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "game/panzoom.h"
@@ -31,13 +40,15 @@ namespace
         {
             namespace fs = std::filesystem;
             const fs::path from = qmtest::pathFromEnvironment("QM_GAME_DATA");
-            for (const char* relative : {"game", "backgrounds", "gui", "textures.xml", "atlases.xml"})
+            for (const char* relative : {"game", "backgrounds", "gui", "particles", "textures.xml", "atlases.xml"})
             {
                 const fs::path to = fs::path(dataFolder()) / relative;
                 fs::create_directories(to.parent_path());
                 fs::copy(from / relative, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             }
             startScene();
+            m_effects = std::make_unique<cExplodingManager>();
+            setExplodingManager(m_effects.get());
             new cGameConfig();
             loadWorldTable(nullptr);
             resetWorldSize();
@@ -45,12 +56,16 @@ namespace
 
         void TearDown() override
         {
+            setExplodingManager(nullptr);
+            m_effects.reset();
             clearMissionIconConfigs();
             clearWorldTable();
             delete cGameConfig::getInstance();
             resetWorldSize();
             GfxTest::TearDown();
         }
+
+        std::unique_ptr<cExplodingManager> m_effects;
     };
 }
 
@@ -101,12 +116,36 @@ TEST_F(WorldContentTest, EveryDefaultMissionLoadsWithRoadsFromOutsideAndFullMask
             EXPECT_FALSE(world.getBoxExplodingPositions().empty());
             EXPECT_FALSE(world.getExtraTowerPlaces().empty());
 
+            // The base and the objects, their pictures on the device, the shield's effect made.
+            cMissionManager* manager = world.getMissionManager();
+            ASSERT_NE(manager, nullptr);
+            cBox* base = manager->getBox();
+            for (gfxAnimation2* picture : {base->getBox(), base->getRuins()})
+            {
+                ASSERT_NE(picture, nullptr);
+                EXPECT_TRUE(picture->hasDeviceTexture());
+            }
+            ASSERT_NE(base->getShieldEffect(), nullptr);
+            EXPECT_NE(base->getShieldEffect()->getEmitter(), nullptr);
+            EXPECT_EQ(base->getBurns().size(), world.getBoxExplodingPositions().size());
+            EXPECT_FALSE(manager->getObjects().empty());
+            ASSERT_FALSE(manager->getObjectAnimations().empty());
+            for (const auto& object : manager->getObjectAnimations())
+                EXPECT_TRUE(object->hasDeviceTexture());
+
             // At the reset view the picture covers the whole screen.
             cPanZoom camera(&world, 1.0f, 1.0f);
             camera.resetView();
             camera.applyToRenderer();
             m_renderer->clear(0, 0, 0, 1);
             world.drawBackground();
+            for (int level : {0, 1, 2})
+            {
+                world.setPlacementLevel(level);
+                world.drawCells(true);
+                world.drawCells(false);
+            }
+            world.setPlacementLevel(0);
             const float w = static_cast<float>(gfxRenderer::getScreenWidth());
             const float h = static_cast<float>(gfxRenderer::getScreenHeight());
             for (auto [x, y] : {std::pair{2.0f, 2.0f}, {w * 0.5f, h * 0.5f}, {w - 2.0f, h - 2.0f}})
@@ -115,12 +154,33 @@ TEST_F(WorldContentTest, EveryDefaultMissionLoadsWithRoadsFromOutsideAndFullMask
     }
 }
 
+TEST_F(WorldContentTest, EveryEffectTheBattlefieldPlaysByNameIsInTheCatalogue)
+{
+    startWithGameData();
+    std::vector<std::string> names = {"box_hit", "box_exploding", getWorldWeatherName(0)};
+    Engine::iXML* burns = nullptr;
+    ASSERT_TRUE(openDataXml("game/game.xml")->getChild("burn_box", burns));
+    ASSERT_GE(burns->getChildCount(), 2u);
+    Engine::iXML* entry = nullptr;
+    for (unsigned i = 0; burns->getChildAt(i, entry, nullptr); ++i)
+    {
+        std::string effect;
+        wstringToString(effect, entry->getAttribute("effect"));
+        names.push_back(effect);
+    }
+    for (const std::string& name : names)
+    {
+        std::unique_ptr<cEmitter> emitter(m_effects->createEmitter(name.c_str(), nullptr, true));
+        EXPECT_NE(emitter, nullptr) << "\"" << name << "\"";
+    }
+}
+
 TEST_F(WorldContentTest, OnlyAMissionWithItsOwnIconGetsAnIconRecord)
 {
     startWithGameData();
     auto own = getMissionIconConfig(0, 0);
     ASSERT_NE(own->icon, nullptr) << "the first mission has its own medals";
-    EXPECT_EQ(own->icon->getFramesCount(), 2);
+    EXPECT_EQ(own->icon->getFramesCount(), 4);
     EXPECT_TRUE(own->icon->hasDeviceTexture());
     EXPECT_TRUE(own->showIndex);
     for (auto [worldIndex, mission] : {std::pair{0, 1}, {1, 4}, {1, 9}, {7, 0}})

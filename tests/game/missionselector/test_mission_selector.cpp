@@ -6,6 +6,7 @@
 
 #include "common/gamestate.h"
 #include "controls/pagedslider.h"
+#include "gfx/gfxanimation.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "missionselector/missionbutton.h"
@@ -22,6 +23,8 @@ namespace
     constexpr int missionY(int mission) { return 200 + 130 * ((mission / 4) % 3); }
     // The resume question (480 x 288 centred on 960 x 640): its buttons' middles.
     constexpr int kResumeX = 240 + 40 + 90, kNewGameX = 240 + 260 + 90, kButtonsY = 176 + 212 + 28;
+    // The goals view's accept button (960 x 640 layout): its middle.
+    constexpr int kAcceptX = 540 + 90, kAcceptY = 516 + 28;
 
     class MissionSelectorTest : public SelectionTest
     {
@@ -48,6 +51,14 @@ namespace
             selector.draw();
             m_renderer->flush();
             return result;
+        }
+
+        // A click on the goals view's accept; whether any frame reported 1.
+        bool acceptGoals(cMissionSelector& selector)
+        {
+            bool confirmed = false;
+            clickWith(kAcceptX, kAcceptY, [&] { confirmed = frame(selector) == 1 || confirmed; });
+            return confirmed;
         }
 
         // A tap on a mission's button; whether any frame reported 1.
@@ -96,6 +107,30 @@ namespace
         EXPECT_EQ(cMissionSelector::countWorldMapMissions(1), 5);
     }
 
+    TEST_F(MissionSelectorTest, AMissionWithItsOwnIconShowsItsOwnMedalsTheOthersTheSharedOnes)
+    {
+        startSelectionContent();
+        startState();
+        auto selector = makeSelector();
+        selector->show(0);
+        const auto& buttons = selector->getButtons()->getObjects();
+        ASSERT_EQ(buttons.size(), 5u);
+        auto medalsOf = [&](size_t i) { return static_cast<cMissionButton*>(buttons[i])->getMedals(); };
+        // The default first mission has medals of its own; the rest share the selector's.
+        ASSERT_NE(medalsOf(0), nullptr);
+        EXPECT_NE(medalsOf(0), medalsOf(1));
+        EXPECT_EQ(medalsOf(1), medalsOf(4));
+        EXPECT_EQ(medalsOf(0)->getFramesCount(), 4);
+        EXPECT_TRUE(medalsOf(0)->hasDeviceTexture());
+        EXPECT_TRUE(static_cast<cMissionButton*>(buttons[0])->hasNumber()) << "its icon asks for the number";
+        setState(0, 0, 2);
+        frame(*selector);
+        // Showing the second world drops the first one's own medals with its buttons.
+        selector->show(1);
+        EXPECT_EQ(static_cast<cMissionButton*>(selector->getButtons()->getObjects()[0])->getMedals(),
+                  static_cast<cMissionButton*>(selector->getButtons()->getObjects()[1])->getMedals());
+    }
+
     TEST_F(MissionSelectorTest, LockedMissionsIgnoreTapsAndAnOpenOneOpensTheGoalsView)
     {
         startSelectionContent();
@@ -109,13 +144,14 @@ namespace
         EXPECT_FALSE(tapMission(*selector, 1));
         EXPECT_FALSE(selector->hasOpenDialog());
 
-        // The goals view confirms at its first update: the tap's frame opens it, the next
-        // confirms the mission.
+        // The tap opens the goals view; its accept confirms the mission.
         m_state->setCurrentMission(3);
         m_state->setLevelType(7);
-        EXPECT_TRUE(tapMission(*selector, 0));
+        EXPECT_FALSE(tapMission(*selector, 0));
         EXPECT_EQ(m_state->getCurrentMission(), 0);
         EXPECT_EQ(m_state->getLevelType(), 0u);
+        ASSERT_NE(selector->getGoalsView(), nullptr);
+        EXPECT_TRUE(acceptGoals(*selector));
         EXPECT_FALSE(selector->hasOpenDialog());
     }
 
@@ -143,8 +179,9 @@ namespace
 
         // Another mission's save goes without a question.
         writeSave(0, 3);
-        EXPECT_TRUE(tapMission(*selector, 0));
+        EXPECT_FALSE(tapMission(*selector, 0));
         EXPECT_FALSE(hasMissionSave());
+        EXPECT_TRUE(acceptGoals(*selector));
 
         // The same mission's save: the question; resume answers 1 without a goals view and
         // keeps the save.
@@ -158,15 +195,14 @@ namespace
         EXPECT_EQ(selector->getResumeDialog(), nullptr);
         EXPECT_TRUE(hasMissionSave());
 
-        // New game: the save goes and the goals view opens (and confirms at its next update).
+        // New game: the save goes and the goals view opens; its accept confirms.
         EXPECT_FALSE(tapMission(*selector, 0));
         ASSERT_NE(selector->getResumeDialog(), nullptr);
         clickWith(kNewGameX, kButtonsY, [&] { frame(*selector); });
         EXPECT_FALSE(hasMissionSave());
         EXPECT_EQ(selector->getResumeDialog(), nullptr);
         EXPECT_NE(selector->getGoalsView(), nullptr);
-        beginFrame();
-        EXPECT_EQ(frame(*selector), 1);
+        EXPECT_TRUE(acceptGoals(*selector));
     }
 
     TEST_F(MissionSelectorTest, LastPlayedMissionChoosesTheGridsPage)

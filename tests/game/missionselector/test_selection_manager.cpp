@@ -105,8 +105,14 @@ namespace
         screen->setMode(cSelectionManager::kModeMissions);
         EXPECT_EQ(getToolTip()->getQueueSize(), 0u);
 
+        // The goals view's accept (its middle on the 960 x 640 layout) starts the mission.
         screen->getMissionSelector()->showGoalsView();
-        EXPECT_EQ(frame(*screen), cSelectionManager::kStartMission);
+        int code = cSelectionManager::kStay;
+        clickWith(540 + 90, 516 + 28, [&] {
+            const int result = frame(*screen);
+            code = result == cSelectionManager::kStay ? code : result;
+        });
+        EXPECT_EQ(code, cSelectionManager::kStartMission);
     }
 
     class SelectionManagerWithoutScreenFileTest : public SelectionManagerTest

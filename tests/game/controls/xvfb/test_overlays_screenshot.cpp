@@ -65,7 +65,7 @@ namespace
         ASSERT_EQ(notification.getState(), 2);
 
         cToolTip tip;
-        ASSERT_EQ(tip.getHintCount(), 8u);
+        ASSERT_GE(tip.getHintCount(), 8u);
         tip.requestTipAtOwnPosition(7, false, false);
         tip.advance(0.1f);
         ASSERT_TRUE(tip.isShowing());

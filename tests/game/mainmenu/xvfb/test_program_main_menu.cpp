@@ -3,7 +3,8 @@
 // hard becomes the only profile, Play starts the first mission, SIGTERM ends the game with exit
 // 0, and the next start's Play asks for the selection screen: the world selector (first world
 // open with its star counter, the second unreached), whose back key returns to the main menu,
-// then the first world's missions, and the first mission starts the mission mode.
+// then the first world's missions, the first mission's goals view (closed, opened again and
+// accepted) and the mission mode.
 #include "menuprogram.h"
 #include "screenshot.h"
 
@@ -84,10 +85,37 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     EXPECT_NE(second.text().find("mission selector: world index 0, mission 2, state 0"), std::string::npos) << second.text();
 
     // The first mission's button (the grid's first cell, at (255, 200) of the logical screen)
-    // starts it.
+    // opens its goals view: the first world's title, "Mission 1", the mission's enemy counts,
+    // the deck's slot and its two buy buttons. The first launch's first start marked this
+    // mission as opened (its Play went straight into it), so the view hands out nothing.
     std::this_thread::sleep_for(500ms);
     clickScreen(second.box, width, height, 255, 200, 1s);
+    ASSERT_TRUE(second.traced("goals view: \"")) << second.text();
+    EXPECT_NE(second.text().find("goals view: \"The Border Hills\", \"Mission 1\", enemy counts \"8\" \"\" \"\" \"\", deck slots 1, slots to buy 2"),
+              std::string::npos)
+        << second.text();
+    EXPECT_EQ(second.count("opened the first time"), 0u) << second.text();
+
+    // The goals view is centred: close lies 150 left of the middle, accept 150 right of it,
+    // both 224 below it. Close goes back to the grid; a second tap opens the view again
+    // and accept starts the first mission.
+    std::this_thread::sleep_for(500ms);
+    clickScreen(second.box, width, height, width / 2 - 150, height / 2 + 224, 1s);
+    ASSERT_TRUE(second.traced("goals view: closed")) << second.text();
+    std::this_thread::sleep_for(500ms);
+    clickScreen(second.box, width, height, 255, 200, 1s);
+    ASSERT_TRUE(second.tracedTimes("goals view: \"", 2)) << second.text();
+    std::this_thread::sleep_for(500ms);
+    clickScreen(second.box, width, height, width / 2 + 150, height / 2 + 224, 1s);
     ASSERT_TRUE(second.traced("selection: start world index 0, mission 0")) << second.text();
     ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 3")) << second.text();
+    EXPECT_EQ(second.count("opened the first time"), 0u) << second.text();
     stop(second);
+
+    // The profile holds the mission as opened and the supplies unlocked by the first start,
+    // with nothing added.
+    const std::string after = readUserFile(folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml");
+    for (const char* value : {"n=\"world_0_mission_0_replay\" v=\"1\"", "n=\"autorepairs\" v=\"0\"", "n=\"ressurections\" v=\"0\"",
+                              "n=\"securitystrikes\" v=\"0\""})
+        EXPECT_NE(after.find(value), std::string::npos) << value << "\n" << after;
 }

@@ -1,0 +1,106 @@
+// Counting a text widget's number toward its target.
+#include "game/animatedtext.h"
+
+#include "common/utils.h"
+#include "common/xmldocuments.h"
+#include "controls/glow.h"
+#include "convert.h"
+#include "gfx/gfxfont.h"
+#include "xml/xml.h"
+
+#include <cmath>
+#include <string>
+
+cAnimatedText::cAnimatedText(int id, Engine::iXML* node) : guiText(id, node)
+{
+    loadSettings(node);
+}
+
+cAnimatedText::cAnimatedText(int id, Engine::iXML* node, const char* childName) : guiText(id, node, childName)
+{
+    if (Engine::iXML* child = findXmlChild(node, childName))
+        loadSettings(child);
+}
+
+cAnimatedText::~cAnimatedText() = default;
+
+void cAnimatedText::loadSettings(Engine::iXML* node)
+{
+    if (!node)
+        return;
+    wstringToFloat(m_speed, node->getAttribute("speed"));
+    m_glow = std::make_unique<cGlow>(0.5f, 0.9f, 0.5f);
+}
+
+void cAnimatedText::draw()
+{
+    if (m_glow)
+        m_glow->beginRender();
+    guiText::draw();
+    if (m_glow)
+        m_glow->endRender();
+}
+
+int cAnimatedText::update(float dt)
+{
+    if (m_glow)
+        m_glow->update(dt);
+    if (m_rate != 0.0f)
+    {
+        m_current += m_rate * dt;
+        const float target = static_cast<float>(m_target);
+        if ((m_rate > 0.0f && m_current >= target) || (m_rate <= 0.0f && m_current <= target))
+        {
+            m_rate = 0.0f;
+            m_current = target;
+        }
+        refreshText();
+    }
+    return guiText::update(dt);
+}
+
+bool cAnimatedText::isFinished()
+{
+    return truncToIntRange(m_current) == m_target;
+}
+
+void cAnimatedText::setValue(int value, bool atOnce)
+{
+    // A speed that is not positive would count forever (or away from the target): such a
+    // counter jumps.
+    if (atOnce || !(m_speed > 0.0f))
+    {
+        m_target = value;
+        m_current = static_cast<float>(value);
+        m_rate = 0.0f;
+        refreshText();
+        return;
+    }
+    if (value == m_target)
+        return;
+    m_target = value;
+    m_rate = (static_cast<float>(m_target) - std::ceil(m_current)) / m_speed;
+}
+
+void cAnimatedText::getTextPosition(Engine::cVector2& out)
+{
+    out = m_font ? m_font->getPosition() : Engine::cVector2();
+}
+
+void cAnimatedText::glow(bool on)
+{
+    if (m_glow)
+        m_glow->setEnabled(on);
+}
+
+void cAnimatedText::setGlowColor(float r, float g, float b)
+{
+    if (m_glow)
+        m_glow->setColor(r, g, b);
+}
+
+void cAnimatedText::refreshText()
+{
+    const int shown = truncToIntRange(std::ceil(m_current));
+    setText(std::to_wstring(shown));
+}

@@ -1,0 +1,186 @@
+// A bullet's damage: the impact around its point, the hit rule for one enemy, the kill
+// consequences, and the explosion damage that bullets and crashes share.
+#include "game/bullets/bulletbase.h"
+
+#include "common/gamestate.h"
+#include "common/shellaccess.h"
+#include "common/towershierarchy.h"
+#include "effects/emitter.h"
+#include "effects/explodingmanager.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/enemymanager.h"
+#include "game/game.h"
+#include "game/target.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
+#include "mathutil.h"
+
+#include <vector>
+
+namespace
+{
+    void explodeAt(const char* name, const Engine::cVector2& point)
+    {
+        if (cExplodingManager* effects = getExplodingManager())
+            effects->explode(name, &point, false);
+    }
+}
+
+cTowerBase* cBulletBase::getLiveSourceTower()
+{
+    cTowersManager* towers = getTowersManager();
+    if (!m_sourceTower || !towers || !towers->isManagedTower(m_sourceTower))
+        return nullptr;
+    return m_sourceTower;
+}
+
+float cBulletBase::getDamageRadius()
+{
+    cTowerBase* owner = getLiveSourceTower();
+    return owner ? m_range + owner->getSkillBonus(kSkillDamageRadius) : m_range;
+}
+
+float cBulletBase::hitCoefficient(cEnemyBase* enemy, cTowerBase* owner)
+{
+    float c = m_node ? m_node->getHitCoefficient(static_cast<int>(m_level), enemy->getType()) : 1.0f;
+    cGameState* state = getGameState();
+    if (owner && owner->getKind() == kTowerB && state)
+        c *= state->getComplexity().m_flameHitCoeff;
+    return c;
+}
+
+void cBulletBase::hit()
+{
+    const float radius = getDamageRadius();
+    const float power = getPower();
+    const Engine::cVector2 impact = m_targetPosition;
+    cTowerBase* owner = getLiveSourceTower();
+    if (m_targetKind == kTargetGroundEnemy || m_targetKind == kTargetEnemyAircraft ||
+        m_targetKind == kTargetAlliedUnit)
+    {
+        // The base upgrades' allied units (kind 5) come with their own manager.
+        if (m_targetKind == kTargetAlliedUnit)
+            return;
+        std::vector<cEnemyBase*> units;
+        if (cEnemyManager* enemies = getEnemyManager())
+            units = enemies->getEnemies();
+        for (cEnemyBase* unit : units)
+        {
+            const float c = hitCoefficient(unit, owner);
+            if (c <= 0.0f)
+                continue;
+            if (m_target && static_cast<iTarget*>(unit) == m_target)
+            {
+                damageEnemy(unit, c * power, owner);
+                continue;
+            }
+            const float d = (unit->getPosition() - impact).length();
+            const float reach = unit->getRadius() + radius;
+            if (d <= reach)
+            {
+                const float k = reach > 0.0f ? 1.0f - m_rangePowerLoss * d / reach : 1.0f;
+                damageEnemy(unit, k * power * c, owner);
+            }
+        }
+        return;
+    }
+    if (m_targetKind == kTargetTower || m_targetKind == kTargetInterceptor || m_targetKind == kTargetConstruction)
+    {
+        cGame* game = getRunningMission();
+        if (!game)
+            return;
+        for (iTarget* target : game->getTargets(m_targetKind))
+        {
+            if (target == m_target)
+            {
+                target->takeDamage(power, impact, kDamageDirect, nullptr);
+                continue;
+            }
+            const float d = (target->getPosition() - impact).length();
+            const float reach = target->getRadius() + radius;
+            if (d <= reach)
+            {
+                const float k = reach > 0.0f ? 1.0f - m_rangePowerLoss * d / reach : 1.0f;
+                target->takeDamage(k * power, impact, kDamageDirect, nullptr);
+            }
+        }
+    }
+}
+
+void cBulletBase::damageEnemy(cEnemyBase* enemy, float damage, cTowerBase* attacker)
+{
+    const bool wasAlive = enemy->isAlive();
+    if (m_node && Engine::randomFloat(0.0f, 1.0f) < m_node->m_critChance[static_cast<int>(m_level)])
+    {
+        damage *= 2.0f;
+        explodeAt("hit_soldier_critical", enemy->getPosition());
+    }
+    if (m_node && m_node->m_dotDamage[static_cast<int>(m_level)] > 0.0f)
+        enemy->setBurning(m_node->m_dotTime[static_cast<int>(m_level)],
+                          m_node->m_dotDamage[static_cast<int>(m_level)] * damage, attacker);
+    const float roll = Engine::randomFloat(0.0f, 1.0f);
+    if (!enemy->isBoss() && m_node && roll < m_node->m_killChance[static_cast<int>(m_level)])
+    {
+        explodeAt("tower_death_shot", enemy->getPosition());
+        damage = static_cast<float>(enemy->getHealthPercent()) * enemy->getMaxHealth();
+    }
+    damage *= 1.0f + m_damageBonus;
+    const Engine::cVector2 noPoint;
+    enemy->takeDamage(damage, noPoint, kDamageDirect, attacker);
+    if (enemy->isAlive() != wasAlive)
+        onEnemyKilled(enemy);
+}
+
+void cBulletBase::onEnemyKilled(cEnemyBase* enemy)
+{
+    if (!getConstructionsManager())
+        return;
+    cTowerBase* owner = getLiveSourceTower();
+    const int level = static_cast<int>(m_level);
+    const int kind = enemy->getType();
+    // Three rolls in this order, drawn even without a node.
+    const float explodeRoll = Engine::randomFloat(0.0f, 1.0f);
+    const float antitankRoll = Engine::randomFloat(0.0f, 1.0f);
+    const float wireRoll = Engine::randomFloat(0.0f, 1.0f);
+    if (!m_node)
+        return;
+    const bool explode = explodeRoll < m_node->m_explodeChance[level] && m_node->m_explodeUnitIds[kind] == 1;
+    const bool antitank = antitankRoll < m_node->m_antitankChance[level] && m_node->m_antitankUnitIds[kind] == 1;
+    const bool aircraft = enemy->getUnitClass() == 2;
+    // The wire roll decides the barbed wire that comes with the constructions.
+    (void)wireRoll;
+    if (explode && (!aircraft || (m_node->m_explodeOnDistance[level] == 0 && !antitank)))
+    {
+        cArray<float, 11> coefficients;
+        m_node->getExplosionCoefficients(level, coefficients);
+        const Engine::cVector2 at = enemy->getPosition();
+        dealAreaDamage(at.x, at.y, m_node->m_explodeDamage[level] * enemy->getMaxHealth(), enemy->getRadius() * 2.0f,
+                       coefficients, owner, 0.5f);
+        explodeAt("hit_ground", at);
+    }
+    // The hedgehog and barbed wire left on the road and the aircraft steered onto a crash point
+    // come with the constructions and the aircraft's manoeuvres.
+}
+
+void dealAreaDamage(float x, float y, float power, float radius, const cArray<float, 11>& coefficients,
+                    cTowerBase* attacker, float falloff)
+{
+    cEnemyManager* enemies = getEnemyManager();
+    if (!enemies)
+        return;
+    const Engine::cVector2 centre(x, y);
+    const Engine::cVector2 noPoint;
+    for (cEnemyBase* enemy : enemies->getEnemies())
+    {
+        const float c = coefficients[enemy->getType()];
+        if (c <= 0.0f)
+            continue;
+        const float d = (enemy->getPosition() - centre).length();
+        const float reach = enemy->getRadius() + radius;
+        if (d <= reach)
+        {
+            const float k = reach > 0.0f ? 1.0f - d * falloff / reach : 1.0f;
+            enemy->takeDamage(k * power * c, noPoint, kDamageDirect, attacker);
+        }
+    }
+}

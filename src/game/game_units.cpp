@@ -1,0 +1,59 @@
+// The battle as its units reach it: the target lists, the prize boxes and seasonal view, the
+// base protection and the holiday kind. The mission's own screens give the later bodies.
+#include "game/game.h"
+
+#include "common/appsettings.h"
+#include "common/worldtable.h"
+#include "game/target.h"
+
+std::vector<iTarget*> cGame::getTargets(int /*kind*/) const
+{
+    // No manager of towers, interceptors or base constructions holds targets yet.
+    return {};
+}
+
+bool cGame::isUiBlocking() const
+{
+    return false;
+}
+
+void cGame::dropPrizeBox(const Engine::cVector2& /*point*/)
+{
+    // The battlefield's prize-box buttons come with the mission's seasonal hooks.
+}
+
+void cGame::showNewYearView()
+{
+    // The seasonal view comes with the mission's seasonal hooks.
+}
+
+bool cGame::isBaseProtectionOver() const
+{
+    // Without the buy-lives button no protection runs.
+    return true;
+}
+
+void cGame::setWaveProgress(int currentWave, int waveCount)
+{
+    m_currentWaveIndex = currentWave;
+    m_waveCount = waveCount;
+}
+
+int getBattleHolidayKind(int worldIndex)
+{
+    const cGame* mission = getRunningMission();
+    if (!mission)
+        return 0;
+    const sAppSettings& settings = getAppSettings();
+    // An index past the end means the last world, as for the world's own kind.
+    const int size = getWorldTableSize();
+    const int index = worldIndex < size ? worldIndex : size - 1;
+    if (size > 0 && index >= 0 && getWorldNumber(index) == static_cast<int>(settings.holiday3World))
+    {
+        if (mission->getHolidayChoice() == 1)
+            return static_cast<int>(settings.halloween2013Sound1);
+        if (mission->getHolidayChoice() == 2)
+            return static_cast<int>(settings.halloween2013Sound2);
+    }
+    return getWorldHolidayKind(worldIndex);
+}

@@ -1,0 +1,71 @@
+// Fuzzes the goals view's reading of its layout and of the mission's map document with
+// arbitrary XML (the bytes are both files; the worlds table and the campaign are sound): over a
+// game state on a new profile, views of three missions are made, shown, run with the back key
+// and drawn. Nothing may crash or hang.
+#include "fuzzfolders.h"
+
+#include "../game/common/gamestatekit.h"
+
+#include "common/backrequest.h"
+#include "common/pointer.h"
+#include "file/filemanagerimpl.h"
+#include "gfx/gfxrenderer.h"
+#include "missionselector/missiongoalsview.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace
+{
+    const std::string& appFolder()
+    {
+        static const std::string s_app = [] {
+            const std::string app = fuzzfolders::makeAppWithTexture("fuzz-mission-goals-view");
+            const std::string worlds = "<worlds_description><worlds><world world_number=\"0\" shop_number=\"0\" path=\"game/world_0.xml\">"
+                                       "<title string=\"W0\"/></world></worlds></worlds_description>";
+            const std::string configs = "<game_configs><worlds><world world_number=\"0\" is_coming_soon=\"0\"><range first_mission=\"0\" "
+                                        "last_mission=\"3\"/></world></worlds></game_configs>";
+            fuzzfolders::writeBytes(std::filesystem::path(app) / "data/game/worlds.xml", worlds.data(), worlds.size());
+            fuzzfolders::writeBytes(std::filesystem::path(app) / "data/game/game_configs.xml", configs.data(), configs.size());
+            return app;
+        }();
+        return s_app;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (const char* file : {"game/mission_goals_view.xml", "game/world_0.xml"})
+        fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cResourceManager resources;
+    {
+        auto state = std::make_unique<cGameState>();
+        setGameState(state.get());
+        state->load();
+        for (int mission : {0, 1, 7})
+        {
+            state->setCurrentMission(mission);
+            cMissionGoalsView view;
+            view.setMission(0, mission);
+            view.show();
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                updatePointers();
+                backPressed = frame == 2;
+                view.update(0.5f);
+                view.draw();
+            }
+            view.refresh();
+            view.hide();
+        }
+        gamestatetest::endGameState(state);
+    }
+    backPressed = false;
+    resetPointers();
+    gfxRenderer::destroyInstance();
+    return 0;
+}

@@ -1,0 +1,243 @@
+// The achievements dialog over the real events store, the notices and the profile's achievement
+// values: rows built by the store's replay, what a row shows in each state, collecting a reward
+// once (and still taken after the events file is read again), progress and removal reaching the
+// open dialog, a threshold of 0, and the menu's button.
+#include "extrastestkit.h"
+
+#include "common/achievementids.h"
+#include "common/appsettings.h"
+#include "common/shellaccess.h"
+#include "controls/notification.h"
+#include "controls/radialprogressbar.h"
+#include "events/eventinfo.h"
+#include "events/eventsstore.h"
+#include "gui/guilist.h"
+#include "gui/guitext.h"
+#include "logic/achievements.h"
+#include "mainmenu/achievements.h"
+#include "ui/configurableguiunion.h"
+
+namespace
+{
+    using namespace extrastest;
+
+    // The 720 x 580 dialog centred on 960 x 640, its list at (30, 80) with 80-unit rows: the
+    // first row's "get" button and the close button.
+    constexpr int kFirstGetX = 120 + 30 + 508 + 60, kFirstGetY = 30 + 80 + 18 + 22;
+    constexpr int kCloseX = 120 + 270 + 90, kCloseY = 30 + 504 + 28;
+    // The menu's achievements button.
+    constexpr int kAchievementsX = 20 + 90, kAchievementsY = 24 + 28;
+    // The first achievement with a row: five stars.
+    constexpr int kFirstKind = 1;
+    // An achievement whose row shows its progress.
+    constexpr int kProgressKind = 10;
+
+    class AchievementsTest : public MenuExtrasTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MenuExtrasTest::SetUp();
+            registerAchievements();
+            readAppSettings();
+            auto* achievements = new Engine::cAchievementsSystem;
+            for (const auto& [id, name] : getAchievementNames())
+                achievements->addName(name);
+            achievements->synchronize();
+            Engine::setAchievementsSystem(achievements);
+            m_notification = std::make_unique<cNotification>();
+            setNotification(m_notification.get());
+            startStore();
+        }
+
+        void TearDown() override
+        {
+            m_dialog.reset();
+            m_menu.reset();
+            setEventsStore(nullptr);
+            m_store.reset();
+            setNotification(nullptr);
+            m_notification.reset();
+            Engine::setAchievementsSystem(nullptr);
+            resetAppSettings();
+            MenuExtrasTest::TearDown();
+        }
+
+        // A new store reading the profile's events file and the defaults.
+        void startStore()
+        {
+            setEventsStore(nullptr);
+            m_store = std::make_unique<cEventsStore>();
+            setEventsStore(m_store.get());
+            m_store->load();
+            m_store->update(0.0f);
+        }
+
+        cAchievements& openDialog()
+        {
+            m_dialog = std::make_unique<cAchievements>();
+            m_dialog->show(true);
+            return *m_dialog;
+        }
+
+        cAchievementEventInfo* event(int kind)
+        {
+            return dynamic_cast<cAchievementEventInfo*>(m_store->findEventByName(getNotificationName(kind)));
+        }
+
+        guiObject* widget(int kind, const char* name)
+        {
+            cConfigurableGuiUnion* row = m_dialog ? m_dialog->findRow(kind) : nullptr;
+            return row ? row->getChild(name) : nullptr;
+        }
+
+        // A frame of the dialog's owner: the store's delivery, then the dialog.
+        bool dialogFrame()
+        {
+            m_store->update(1.0f / 60.0f);
+            return ownerFrame(*m_dialog);
+        }
+
+        void complete(int kind) { m_notification->setAchievementProgress(kind, 100.0f); }
+
+        std::unique_ptr<cNotification> m_notification;
+        std::unique_ptr<cEventsStore> m_store;
+        std::unique_ptr<cAchievements> m_dialog;
+    };
+
+    TEST_F(AchievementsTest, RowsComeFromTheReplayForAchievementsWithARowLayoutOnly)
+    {
+        // The defaults hold every achievement but those the store keeps out (0, 17 to 21).
+        m_store->postEvent(new cAchievementEventInfo("TweetyBird"), 0);
+        m_store->postEvent(new cEventInfo(kEventSimpleMessage, "note"), 0);
+        m_store->update(0.0f);
+        openDialog();
+        EXPECT_EQ(m_dialog->getRowCount(), 36u);
+        EXPECT_EQ(m_dialog->getList()->getItemCount(), 36u);
+        EXPECT_EQ(m_dialog->findRow(18), nullptr) << "no row layout";
+        EXPECT_EQ(m_dialog->findRow(0), nullptr);
+        ASSERT_NE(m_dialog->findRow(kFirstKind), nullptr);
+        auto* amount = dynamic_cast<guiText*>(widget(kFirstKind, "amount"));
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->getText(), L"\u00A9 5") << "the star sign of the reward font";
+        auto* coins = dynamic_cast<guiText*>(widget(2, "amount"));
+        ASSERT_NE(coins, nullptr);
+        EXPECT_EQ(coins->getText(), L"\u00AE 50");
+        dialogFrame();
+    }
+
+    TEST_F(AchievementsTest, ARowShowsWhatItsAchievementsStateAllows)
+    {
+        // Rows of a layout with or without "amount", filled from a real record.
+        const char* kWithAmount = R"(<menu_notifications><button_ex tag="get"/><image tag="complited_icon"/><image tag="not_complited"/><text tag="amount"/></menu_notifications>)";
+        const char* kWithoutAmount = R"(<menu_notifications><button_ex tag="get"/><image tag="complited_icon"/><image tag="not_complited"/></menu_notifications>)";
+        const struct
+        {
+            const char* name;
+            int progress;
+            bool done;
+            const char* layout;
+            bool completeIcon, getVisible, getEnabled;
+        } cases[] = {
+            {"complete, taken", 100, true, kWithAmount, true, false, false},
+            {"complete, not taken", 100, false, kWithAmount, true, true, true},
+            {"open, with amount", 40, false, kWithAmount, false, true, false},
+            {"open, without amount", 40, false, kWithoutAmount, false, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            cAchievementEventInfo record(kFirstKind);
+            record.m_progress = c.progress;
+            if (c.done)
+            {
+                setEventsStore(nullptr);
+                record.cEventInfo::markDone();
+                setEventsStore(m_store.get());
+            }
+            cConfigurableGuiUnion row(1, nullptr, new cGuiFactoryForAchievements());
+            row.load(node(c.layout));
+            new cAchievementCommandHandler(&row, record);
+            EXPECT_EQ(row.getChild("complited_icon")->isVisible(), c.completeIcon) << c.name;
+            EXPECT_EQ(row.getChild("not_complited")->isVisible(), !c.completeIcon) << c.name;
+            EXPECT_EQ(row.getChild("get")->isVisible(), c.getVisible) << c.name;
+            EXPECT_EQ(row.getChild("get")->isEnabled(), c.getEnabled) << c.name;
+        }
+    }
+
+    TEST_F(AchievementsTest, GetPaysOnceAndStaysTakenAfterTheEventsFileIsReadAgain)
+    {
+        complete(kFirstKind);
+        m_store->update(0.0f);
+        openDialog();
+        ASSERT_TRUE(widget(kFirstKind, "get")->isEnabled());
+        const int stars = m_state->getStars();
+        clickOwner(*m_dialog, kFirstGetX, kFirstGetY);
+        EXPECT_EQ(m_state->getStars(), stars + 5);
+        EXPECT_TRUE(event(kFirstKind)->isDone());
+        dialogFrame();
+        EXPECT_FALSE(widget(kFirstKind, "get")->isVisible()) << "the store's change refreshed the row";
+        EXPECT_TRUE(widget(kFirstKind, "complited_icon")->isVisible());
+        clickOwner(*m_dialog, kFirstGetX, kFirstGetY);
+        dialogFrame();
+        EXPECT_EQ(m_state->getStars(), stars + 5) << "paid once";
+
+        // A restart: the profile, the game state and a new store read from the files.
+        m_dialog.reset();
+        reopenProfile();
+        EXPECT_EQ(m_state->getStars(), stars + 5);
+        startStore();
+        ASSERT_NE(event(kFirstKind), nullptr);
+        EXPECT_TRUE(event(kFirstKind)->isDone());
+        openDialog();
+        EXPECT_FALSE(widget(kFirstKind, "get")->isVisible());
+    }
+
+    TEST_F(AchievementsTest, ProgressAndRemovalReachTheOpenDialog)
+    {
+        openDialog();
+        ASSERT_NE(m_dialog->findRow(kProgressKind), nullptr);
+        auto* percent = dynamic_cast<guiText*>(widget(kProgressKind, "percent_text"));
+        auto* bar = dynamic_cast<cRadialProgressBar*>(widget(kProgressKind, "progress"));
+        ASSERT_NE(percent, nullptr);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(percent->getText(), L"0");
+        m_notification->setAchievementProgress(kProgressKind, 40.0f);
+        dialogFrame();
+        EXPECT_EQ(percent->getText(), L"40");
+        EXPECT_FLOAT_EQ(bar->getProgress(), 0.4f);
+        EXPECT_TRUE(widget(kProgressKind, "not_complited_with_progress")->isVisible());
+        EXPECT_FALSE(widget(kProgressKind, "not_complited")->isVisible());
+
+        const size_t rows = m_dialog->getRowCount();
+        m_store->postEvent(event(kProgressKind), 3);
+        dialogFrame();
+        EXPECT_EQ(m_dialog->findRow(kProgressKind), nullptr);
+        EXPECT_EQ(m_dialog->getRowCount(), rows - 1);
+        EXPECT_EQ(m_dialog->getList()->getItemCount(), rows - 1);
+    }
+
+    TEST_F(AchievementsTest, AThresholdOfZeroMakesEveryAchievementComplete)
+    {
+        auto settings = node(R"(<app_settings><common_settings APP_SETTINGS_ACHIEVEMENT_COMPLETE="0"/></app_settings>)");
+        resetAppSettings();
+        readAppSettingsFrom(settings);
+        openDialog();
+        EXPECT_TRUE(widget(kProgressKind, "complited_icon")->isVisible());
+        EXPECT_FALSE(widget(kProgressKind, "progress")->isVisible());
+        EXPECT_FALSE(widget(kProgressKind, "percent_text")->isVisible());
+        EXPECT_TRUE(widget(kFirstKind, "get")->isEnabled());
+        dialogFrame();
+    }
+
+    TEST_F(AchievementsTest, TheMenuButtonOpensTheDialogAndItsCloseButtonShutsIt)
+    {
+        enterMenu();
+        menuFrame();
+        clickMenu(kAchievementsX, kAchievementsY);
+        ASSERT_NE(m_menu->getAchievements(), nullptr);
+        EXPECT_EQ(m_menu->getAchievements()->getRowCount(), 36u);
+        menuFrame();
+        clickMenu(kCloseX, kCloseY);
+        EXPECT_EQ(m_menu->getAchievements(), nullptr);
+    }
+}

@@ -1,0 +1,113 @@
+// The achievements in the game program on the X display of the test command: a profile whose
+// first achievement is complete (its value written into the profile between runs) opens the
+// achievements from the main menu, its "get" pays the five stars and saves them with the taken
+// reward, and the next start finds the reward still taken.
+#include "menuprogram.h"
+
+#include <regex>
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    // The menu's achievements button; the first row's "get" in the 720 x 580 dialog, which is
+    // centred on the logical screen.
+    constexpr int kAchievementsX = 20 + 90, kAchievementsY = 24 + 28;
+    constexpr int kGetX = 30 + 508 + 60, kGetY = 80 + 18 + 22;
+    constexpr int kDialogWidth = 720, kDialogHeight = 580;
+
+    // The logical screen's size, as the run traces it.
+    std::pair<int, int> screenSize(const sRun& run)
+    {
+        std::smatch size;
+        const std::string text = run.text();
+        if (!std::regex_search(text, size, std::regex("Screen size ([0-9]+) x ([0-9]+)")))
+            return {960, 640};
+        return {std::stoi(size[1].str()), std::stoi(size[2].str())};
+    }
+
+    // The menu's achievements opened once the menu takes input.
+    void openAchievements(const sRun& run)
+    {
+        ASSERT_TRUE(run.tracedTimes(" --- Requested resources has been loaded.", 2)) << run.text();
+        std::this_thread::sleep_for(500ms);
+        const auto [width, height] = screenSize(run);
+        clickScreen(run.box, width, height, kAchievementsX, kAchievementsY, 200ms);
+    }
+
+    void pressFirstGet(const sRun& run)
+    {
+        const auto [width, height] = screenSize(run);
+        clickScreen(run.box, width, height, (width - kDialogWidth) / 2 + kGetX, (height - kDialogHeight) / 2 + kGetY, 200ms);
+    }
+
+    int starsIn(const std::string& properties)
+    {
+        std::smatch value;
+        return std::regex_search(properties, value, std::regex("n=\"stars\" v=\"([0-9]+)\"")) ? std::stoi(value[1].str()) : 0;
+    }
+
+    // The user file rewritten (masked as the game writes it).
+    void writeUserFile(const std::string& path, const std::string& text)
+    {
+        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
+        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+}
+
+TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    xdotool({"type", "--delay", "100", "Alice"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    stop(first);
+
+    // The profile's first achievement complete, as the achievements system keeps it.
+    const std::string folder = home + "/quillmarch/profiles/";
+    const std::string profiles = readUserFile(folder + "profiles.xml");
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(profiles, id, std::regex("Name=\"Alice\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Alice\""))) << profiles;
+    const std::string digits = id[1].matched ? id[1].str() : id[2].str();
+    const std::string number = std::string(8 - std::min<size_t>(8, digits.size()), '0') + digits;
+    const std::string propertiesPath = folder + number + ".xml";
+    std::string properties = readUserFile(propertiesPath);
+    const size_t end = properties.rfind("</props>");
+    ASSERT_NE(end, std::string::npos) << properties;
+    properties.insert(end, "<p n=\"HeroOfEpisode1\" v=\"100\" t=\"UInt\" />\n");
+    ASSERT_NO_FATAL_FAILURE(writeUserFile(propertiesPath, properties));
+    const int stars = starsIn(properties);
+
+    sRun second;
+    ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
+    ASSERT_NO_FATAL_FAILURE(openAchievements(second));
+    ASSERT_TRUE(second.traced("cAchievements: 36 rows, 1 to collect")) << second.text();
+    pressFirstGet(second);
+    ASSERT_TRUE(second.traced("cAchievements: the reward of achievement 1 is taken")) << second.text();
+    ASSERT_TRUE(second.traced("(II) Stars added: 5")) << second.text();
+    // The events file is written at the store's next update.
+    std::this_thread::sleep_for(500ms);
+    stop(second);
+    EXPECT_EQ(starsIn(readUserFile(propertiesPath)), stars + 5);
+    std::string events;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find("_event_storage.xml") != std::string::npos)
+            events += readUserFile(entry.path().string());
+    EXPECT_TRUE(std::regex_search(events, std::regex("is_done=\"1\"[^>]*unique_name=\"HeroOfEpisode1\""))) << events;
+
+    sRun third;
+    ASSERT_NO_FATAL_FAILURE(start(third, "third", home));
+    ASSERT_NO_FATAL_FAILURE(openAchievements(third));
+    ASSERT_TRUE(third.traced("cAchievements: 36 rows, 0 to collect")) << third.text();
+    stop(third);
+    EXPECT_EQ(starsIn(readUserFile(propertiesPath)), stars + 5);
+}
