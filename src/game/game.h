@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <vector>
 
 namespace Engine
@@ -79,7 +80,18 @@ public:
     // 4 the base constructions); empty for other kinds and while no such manager exists.
     std::vector<iTarget*> getTargets(int kind) const;
     // True while a battle dialog or panel is open.
-    bool isUiBlocking() const;
+    virtual bool isUiBlocking() const;
+    // Asks before the selected tower is sold; the sale runs on yes. Nothing without the mission
+    // screen.
+    virtual void showSellConfirmation(std::function<void()> sell);
+    // Tells the player the currency (0 battle money, 1 stars, 2 coins) is short by the amount;
+    // only battle money offers to pay (yes). Nothing without the mission screen.
+    virtual void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no);
+    // Spends supplies of a counter id (28 to 33; others do nothing) and reports it.
+    void useSupply(int id, int count);
+    // One resurrection supply pays for reviving the destroyed towers: its sound, the counter
+    // less one, reported and saved.
+    void spendResurrection();
     // Shows a prize-box button at the battlefield point.
     void dropPrizeBox(const Engine::cVector2& point);
     // Opens the seasonal view.
@@ -140,6 +152,10 @@ cStatistic* getStatistic();
 cMissionManager* getMissionManager();
 // The game state's speed-up factor while speed-up is on, else 1; 0 without a game state.
 int getGameSpeed();
+// The profile count of a supply (counter ids 28 to 33); 0 for any other id.
+int getSupplyStockById(int id);
+// The running mission's not-enough-currency dialog; nothing without a running mission.
+void showNotEnoughCurrencyDialog(int currency, int amount, std::function<void()> yes, std::function<void()> no);
 
 // The holiday kind of the running battle's world (its Halloween choice on the Halloween world),
 // 0 without a running mission.
