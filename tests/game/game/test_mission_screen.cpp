@@ -21,6 +21,10 @@
 #include "game/wave.h"
 #include "game/world.h"
 #include "gamestatekit.h"
+#include "common/hierarchies.h"
+#include "common/towershierarchy.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
 #include "help/tutorialmanager.h"
 #include "random.h"
 
@@ -45,6 +49,7 @@ namespace
         void TearDown() override
         {
             m_screen.reset();
+            clearHierarchies();
             cEnemyManager::resetUnitTables();
             setGameSoundManager(nullptr);
             m_sounds.reset();
@@ -372,4 +377,32 @@ TEST_F(MissionScreenTest, TheUnitsAskThroughTheRunningMissionAndSpendSupplies)
     EXPECT_EQ(getSupplyStockById(31), 1);
     getRunningMission()->spendResurrection();
     EXPECT_EQ(getSupplyStockById(29), 1);
+}
+
+TEST_F(MissionScreenTest, ATowerOnTheFirstMissionKillsEnemiesAndPaysForThem)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersHierarchy* hierarchy = getTowersHierarchy(0);
+    ASSERT_NE(hierarchy, nullptr);
+    // Beside the first road's bend, in reach of the whole middle of the road.
+    const Engine::cVector2 at(330.0f, 340.0f);
+    cTowerBase* tower = getTowersManager()->createTower(0, hierarchy->getRootNode(0), 0, &at, false);
+    ASSERT_NE(tower, nullptr);
+    getTowersManager()->addTower(tower);
+    const int money = m_state->getGameMoney();
+    tap(SDL_SCANCODE_2, SDLK_2);
+    int mostMoney = money;
+    const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
+    for (int i = 0; i < 60 * 120; ++i)
+    {
+        frame();
+        mostMoney = std::max(mostMoney, m_state->getGameMoney());
+        if (m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex)
+            break;
+    }
+    EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared);
+    EXPECT_GT(m_state->getKilledEnemies(), 0) << "the tower shot some of the soldiers";
+    EXPECT_GT(mostMoney, money) << "kills pay";
+    EXPECT_GT(m_state->getLives(), 20 - 8);
 }
