@@ -103,6 +103,8 @@ void cMissionScreen::createWorldManagers()
 {
     m_constructions = std::make_unique<cConstructionsManager>();
     m_enemies = std::make_unique<cEnemyManager>(m_world.get(), m_panZoom.get());
+    // The victory waits this long after the last unit of the last wave hit the base.
+    m_enemies->getEndTimer().setDuration(m_lastHitTimeout);
     m_constructionsManager = m_constructions.get();
     m_enemyManager = m_enemies.get();
 }
@@ -152,7 +154,8 @@ void cMissionScreen::stepUnits(float slice)
     const cExplodingManager* exploding = getExplodingManager();
     const bool explosionsRunning = exploding && !exploding->getExplosions().empty();
     const bool enemiesLeft = m_enemies && !m_enemies->getEnemies().empty();
-    if (!explosionsRunning && !enemiesLeft)
+    const bool lastHitWaiting = m_enemies && m_enemies->getEndTimer().m_timeLeft > 0.0f;
+    if (!explosionsRunning && !enemiesLeft && !lastHitWaiting)
         m_state = kWaveCleared;
 }
 
