@@ -11,6 +11,7 @@
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "common/shellaccess.h"
+#include "debug.h"
 #include "game/confirmations.h"
 #include "game/gamesoundmanager.h"
 #include "game/ingamemenu.h"
@@ -115,6 +116,7 @@ void cMissionScreen::setSpeedUp(bool on)
     setHudChecked(kHudSpeedUp, checked);
     if (cGameState* state = getGameState())
         state->setSpeedUp(checked);
+    Engine::debugLog("cMissionScreen: speed-up %s", checked ? "on" : "off");
 }
 
 void cMissionScreen::onPause(bool paused)
@@ -153,8 +155,7 @@ void cMissionScreen::handleShortcuts()
     {
         setPaused(false);
         setHudChecked(kHudSpeedUp, true);
-        if (state)
-            state->setSpeedUp(isHudChecked(kHudSpeedUp, true));
+        setSpeedUp(true);
     }
 }
 
@@ -304,6 +305,8 @@ void cMissionScreen::stepBattle(float time)
             m_resurrectionOffered = true;
             m_resurrectionPending = false;
         }
+        if (lives != m_livesSeen)
+            Engine::debugLog("cMissionScreen: lives %d", lives);
         m_livesSeen = lives;
         if (lives > 0)
             stepUnits(slice);

@@ -260,6 +260,7 @@ bool cMissionScreen::startMission(int missionIndex)
     setHudChecked(kHudPause, true);
     state->setPaused(true);
     applyPauseState();
+    Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
     // The checkpoint of a saved mission is resumed by the mission save's reader; until the
     // battle has one, a mission always starts at its first wave.
     startWave(0);
