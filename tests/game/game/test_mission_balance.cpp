@@ -173,6 +173,33 @@ TEST_P(MissionBalanceTest, FirstLevelTowersByTheRoadsWinTheMission)
     EXPECT_GT(m_state->getLives(), 0);
 }
 
+// Without a tower the first mission is still won (its soldiers cost fewer lives than it has);
+// from the third mission on the base falls.
+class MissionWithoutTowersTest : public MissionBalanceTest
+{
+};
+
+TEST_P(MissionWithoutTowersTest, OnlyTheFirstMissionIsWonWithoutTowers)
+{
+    const sMission mission = GetParam();
+    start(mission);
+    m_screen->setPaused(false);
+    m_screen->setSpeedUp(true);
+    const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
+    for (int i = 0; i < 60 * 600; ++i)
+    {
+        m_exploding->updateAll(kFrame);
+        m_screen->update(kFrame);
+        if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
+            m_screen->getState() == cGame::kDefeat)
+            break;
+    }
+    EXPECT_EQ(m_screen->getState(), mission.mission == 0 ? cGame::kWaveCleared : cGame::kDefeat) << "mission " << mission.mission;
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionWithoutTowersTest,
+                         ::testing::Values(sMission{0, 0}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}));
+
 // The second world's missions join the table once "game/towers.xml" describes its towers (it
 // holds the first world's only, so no tower can be built there yet).
 INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionBalanceTest,
