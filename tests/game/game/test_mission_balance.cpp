@@ -1,0 +1,206 @@
+// The default campaign stays winnable: every mission of the first world, played headless at the fixed step
+// with speed-up from its start, is won by towers of the first level placed on the tower places
+// nearest to the roads (the same placement for every run: the places closest to the roads'
+// points, one tower of each kind in turn). Units or waves that change keep this table green.
+#include "dialogtestkit.h"
+
+#include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/hierarchies.h"
+#include "common/shellaccess.h"
+#include "common/towershierarchy.h"
+#include "common/worldtable.h"
+#include "controls/notification.h"
+#include "effects/explodingmanager.h"
+#include "events/eventsstore.h"
+#include "game/enemies/enemymanager.h"
+#include "game/gamesoundmanager.h"
+#include "game/missionscreen.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
+#include "game/world.h"
+#include "gamestatekit.h"
+#include "help/tutorialmanager.h"
+#include "motion/path.h"
+#include "random.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+    using namespace dialogtest;
+
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int kTowersPerMission = 6;
+
+    struct sMission
+    {
+        int world;
+        int mission;
+    };
+
+    class MissionBalanceTest : public DialogTest, public ::testing::WithParamInterface<sMission>
+    {
+    protected:
+        void SetUp() override
+        {
+            DialogTest::SetUp();
+            for (const char* folder : {"common", "game", "fonts", "gui", "sounds", "particles", "help", "sys/strings.xml", "atlases.xml", "textures.xml"})
+                copyGameData(folder);
+        }
+        void TearDown() override
+        {
+            m_screen.reset();
+            clearHierarchies();
+            cEnemyManager::resetUnitTables();
+            setGameSoundManager(nullptr);
+            m_sounds.reset();
+            setEventsStore(nullptr);
+            m_events.reset();
+            setNotification(nullptr);
+            m_notification.reset();
+            gamestatetest::endGameState(m_state);
+            setExplodingManager(nullptr);
+            m_exploding.reset();
+            clearWorldTable();
+            resetWorldSize();
+            resetAppSettings();
+            DialogTest::TearDown();
+        }
+
+        void start(const sMission& mission)
+        {
+            startDialogs();
+            readAppSettings();
+            cEnemyManager::resetUnitTables();
+            m_exploding = std::make_unique<cExplodingManager>();
+            setExplodingManager(m_exploding.get());
+            m_state = std::make_unique<cGameState>();
+            setGameState(m_state.get());
+            m_state->load();
+            loadWorldTable(m_state.get());
+            loadTowersHierarchies(true);
+            m_notification = std::make_unique<cNotification>();
+            setNotification(m_notification.get());
+            m_sounds = std::make_unique<cGameSoundManager>();
+            setGameSoundManager(m_sounds.get());
+            m_events = std::make_unique<cEventsStore>();
+            setEventsStore(m_events.get());
+            if (cTutorialManager* tutorials = getTutorialManager())
+                for (int id = 0; id < 32; ++id)
+                    tutorials->setEnabled(id, false);
+            m_state->setCurrentWorld(mission.world);
+            m_state->setCurrentMission(mission.mission);
+            Engine::srand15(4321);
+            m_screen = std::make_unique<cMissionScreen>();
+            m_screen->enter();
+            for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+            {
+            }
+            ASSERT_TRUE(m_screen->isLoaded());
+        }
+
+        // The tower places nearest to the roads' points, each taken once.
+        std::vector<Engine::cVector2> placesByTheRoads() const
+        {
+            const cWorld& world = *m_screen->getWorld();
+            std::vector<Engine::cVector2> places;
+            world.collectCellCentres(1, places);
+            auto distanceToRoads = [&](const Engine::cVector2& p) {
+                float best = 1e9f;
+                for (const auto& path : world.getPaths())
+                    for (unsigned i = 0; i < path->getPointsCount(); i += 4)
+                    {
+                        Engine::cVector2 q;
+                        path->getPoint(i, q);
+                        best = std::min(best, (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
+                    }
+                return best;
+            };
+            std::stable_sort(places.begin(), places.end(),
+                             [&](const Engine::cVector2& a, const Engine::cVector2& b) { return distanceToRoads(a) < distanceToRoads(b); });
+            // Spread along the road: skip places right beside one already taken.
+            std::vector<Engine::cVector2> chosen;
+            for (const Engine::cVector2& p : places)
+            {
+                bool near = false;
+                for (const Engine::cVector2& c : chosen)
+                    near = near || (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) < 120.0f * 120.0f;
+                if (!near)
+                    chosen.push_back(p);
+                if (chosen.size() == kTowersPerMission)
+                    break;
+            }
+            return chosen;
+        }
+
+        std::unique_ptr<cExplodingManager> m_exploding;
+        std::unique_ptr<cGameState> m_state;
+        std::unique_ptr<cNotification> m_notification;
+        std::unique_ptr<cGameSoundManager> m_sounds;
+        std::unique_ptr<cEventsStore> m_events;
+        std::unique_ptr<cMissionScreen> m_screen;
+    };
+}
+
+TEST_P(MissionBalanceTest, FirstLevelTowersByTheRoadsWinTheMission)
+{
+    const sMission mission = GetParam();
+    start(mission);
+    cTowersHierarchy* hierarchy = getTowersHierarchy(static_cast<unsigned>(getWorldShopNumber(m_screen->getWorld()->getWorldIndex())));
+    ASSERT_NE(hierarchy, nullptr);
+    int kind = 0;
+    for (const Engine::cVector2& at : placesByTheRoads())
+    {
+        cTowerBase* tower = getTowersManager()->createTower(kind, hierarchy->getRootNode(kind), m_screen->getWorld()->getWorldNumber(), &at, false);
+        ASSERT_NE(tower, nullptr);
+        getTowersManager()->addTower(tower);
+        kind = (kind + 1) % 4;
+    }
+    m_screen->setPaused(false);
+    m_screen->setSpeedUp(true);
+    const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
+    for (int i = 0; i < 60 * 600; ++i)
+    {
+        m_exploding->updateAll(kFrame);
+        m_screen->update(kFrame);
+        if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
+            m_screen->getState() == cGame::kDefeat)
+            break;
+    }
+    EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared) << "world " << mission.world << " mission " << mission.mission;
+    EXPECT_GT(m_state->getLives(), 0);
+}
+
+// Without a tower the first mission is still won (its soldiers cost fewer lives than it has);
+// from the third mission on the base falls.
+class MissionWithoutTowersTest : public MissionBalanceTest
+{
+};
+
+TEST_P(MissionWithoutTowersTest, OnlyTheFirstMissionIsWonWithoutTowers)
+{
+    const sMission mission = GetParam();
+    start(mission);
+    m_screen->setPaused(false);
+    m_screen->setSpeedUp(true);
+    const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
+    for (int i = 0; i < 60 * 600; ++i)
+    {
+        m_exploding->updateAll(kFrame);
+        m_screen->update(kFrame);
+        if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
+            m_screen->getState() == cGame::kDefeat)
+            break;
+    }
+    EXPECT_EQ(m_screen->getState(), mission.mission == 0 ? cGame::kWaveCleared : cGame::kDefeat) << "mission " << mission.mission;
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionWithoutTowersTest,
+                         ::testing::Values(sMission{0, 0}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}));
+
+// The second world's missions join the table once "game/towers.xml" describes its towers (it
+// holds the first world's only, so no tower can be built there yet).
+INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionBalanceTest,
+                         ::testing::Values(sMission{0, 0}, sMission{0, 1}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}));

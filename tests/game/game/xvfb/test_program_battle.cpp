@@ -1,0 +1,51 @@
+// The game program on the X display of the test command, from the build tree on a fresh user
+// folder: a first profile, Play into the first mission, "2" for speed-up; the soldiers walk
+// (screenshots taken apart differ) and reaching the base they take lives (the trace).
+#include "menuprogram.h"
+#include "screenshot.h"
+
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "battle", home));
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+    xdotool({"type", "--delay", "100", "Bob"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(run.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+
+    clickGame(run.box, 480, 364);
+    ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture paused;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/paused.ppm", paused));
+    xdotool({"key", "2"});
+    ASSERT_TRUE(run.traced("cMissionScreen: speed-up on")) << run.text();
+    std::this_thread::sleep_for(3s);
+    windowtest::sPicture walking;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/walking.ppm", walking));
+    ASSERT_TRUE(run.traced("cMissionScreen: lives 19", 90s)) << run.text();
+    windowtest::sPicture hit;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/lives_lost.ppm", hit));
+
+    // Pictures of the battle differ where the soldiers walk and where the lives are counted.
+    auto differing = [](const windowtest::sPicture& a, const windowtest::sPicture& b) {
+        int count = 0;
+        for (int y = 0; y < a.height && y < b.height; ++y)
+            for (int x = 0; x < a.width && x < b.width; ++x)
+                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(differing(paused, walking), 200) << "the first soldiers walked onto the field";
+    EXPECT_GT(differing(walking, hit), 200);
+    stop(run);
+}
