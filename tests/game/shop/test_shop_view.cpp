@@ -1,0 +1,189 @@
+// The shop screen on the default content: the layout's supplies column, a purchase, the openers'
+// return modes and the ways out (close, close between missions, a close request), the locks.
+#include "goalstestkit.h"
+
+#include "common/profilekeys.h"
+#include "common/shell/appmodes.h"
+#include "common/shell/shellstate.h"
+#include "controls/suppliescontrol.h"
+#include "gui/guibutton.h"
+#include "gui/guitext.h"
+#include "shop/shopextendedview.h"
+#include "shop/suppliescolumn.h"
+#include "shop/supplywidget.h"
+#include "ui/tabbedcontrol.h"
+
+namespace
+{
+    using namespace goalstest;
+
+    class ShopViewTest : public GoalsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GoalsTest::SetUp();
+            copyGameData("shop");
+            startGoals();
+            m_supplies = std::make_unique<cSuppliesControl>();
+            setSuppliesControl(m_supplies.get());
+            m_shop = new cShopExtendedView();
+            setModeScreen(kModeShop, m_shop);
+        }
+
+        void TearDown() override
+        {
+            if (appMode == kModeShop)
+                unloadMode(kModeShop);
+            setModeScreen(kModeShop, nullptr);
+            delete m_shop;
+            appMode = kModeNone;
+            setSuppliesControl(nullptr);
+            m_supplies.reset();
+            GoalsTest::TearDown();
+        }
+
+        // Opens the shop the way the shell does, from the mode given, on the tab given.
+        void openShop(int from, bool betweenMissions, const char* tab)
+        {
+            appMode = from;
+            m_state->setString(getProfileKeyName(kKeyShopLastOpenedPage), tab);
+            m_shop->setReturnMode(betweenMissions ? kModeMission : from);
+            m_shop->setBetweenMissions(betweenMissions);
+            setAppMode(kModeShop, false);
+            for (int i = 0; i < 100 && !m_shop->loadPending(); ++i)
+            {
+            }
+        }
+
+        int shopFrame(float dt = 1.0f / 60.0f)
+        {
+            beginFrame();
+            const int result = m_shop->update(dt);
+            m_shop->draw();
+            m_renderer->flush();
+            return result;
+        }
+
+        cSuppliesColumnPage* supplies()
+        {
+            for (cTabbedControlPageBase* page : m_shop->getTabControl()->getPages())
+                if (auto* column = dynamic_cast<cSuppliesColumnPage*>(page))
+                    return column;
+            return nullptr;
+        }
+
+        cSupplyWidget* widget(int kind)
+        {
+            for (guiObject* child : supplies()->getChildren().getObjects())
+                if (auto* supply = dynamic_cast<cSupplyWidget*>(child); supply && supply->getKind() == kind)
+                    return supply;
+            return nullptr;
+        }
+
+        std::unique_ptr<cSuppliesControl> m_supplies;
+        cShopExtendedView* m_shop = nullptr;
+    };
+
+    TEST_F(ShopViewTest, TheLayoutBuildsTheSuppliesColumnWithSixKindsAndTheLocks)
+    {
+        openShop(kModeSelection, false, "supplies");
+        ASSERT_NE(m_shop->getTabControl(), nullptr);
+        // Only the supplies column has a page class: the other types make no tab.
+        ASSERT_EQ(m_shop->getTabControl()->getPages().size(), 1u);
+        ASSERT_NE(supplies(), nullptr);
+        EXPECT_TRUE(supplies()->isActive());
+        for (int kind = 0; kind < 6; ++kind)
+            EXPECT_NE(widget(kind), nullptr) << kind;
+        for (int value = 1; value <= 4; ++value)
+            EXPECT_NE(m_shop->getLockOverlay(value), nullptr) << value;
+        EXPECT_EQ(m_shop->getLockOverlay(5), nullptr);
+        // Opened from the selection screen: no continue button.
+        EXPECT_EQ(m_shop->getContinueButton(), nullptr);
+    }
+
+    TEST_F(ShopViewTest, ASupplyIsAffordableUpToTheBalanceAndAPurchaseAddsOneAndSaves)
+    {
+        addSupplies(0, 0);
+        openShop(kModeSelection, false, "supplies");
+        cSupplyWidget* repair = widget(0);
+        ASSERT_NE(repair, nullptr);
+        const int price = m_supplies->getPrice(0).getAmount();
+        ASSERT_TRUE(m_supplies->getPrice(0).isCoins());
+
+        struct sCase
+        {
+            int coins;
+            bool enabled;
+        };
+        for (const sCase& c : {sCase{price, true}, sCase{price - 1, false}})
+        {
+            m_state->setCoins(c.coins);
+            shopFrame();
+            EXPECT_EQ(repair->getChild("buy")->isEnabled(), c.enabled) << c.coins;
+        }
+
+        m_state->setCoins(price + 7);
+        EXPECT_TRUE(repair->buy());
+        EXPECT_EQ(m_state->getCoins(), 7);
+        EXPECT_EQ(getSupplyCount(0), 1);
+        // Saved: what a restart reads.
+        gamestatetest::endGameState(m_state);
+        startState();
+        EXPECT_EQ(getSupplyCount(0), 1);
+        EXPECT_EQ(m_state->getCoins(), 7);
+    }
+
+    TEST_F(ShopViewTest, AKindNotOpenedShowsGrayAndCannotBeBought)
+    {
+        m_state->setCoins(100000);
+        openShop(kModeSelection, false, "supplies");
+        cSupplyWidget* god = widget(3);
+        ASSERT_NE(god, nullptr);
+        ASSERT_FALSE(cSuppliesControl::isSupplyAvailable(3));
+        shopFrame();
+        EXPECT_FALSE(god->getChild("supply_icon")->isVisible());
+        EXPECT_TRUE(god->getChild("gray_supply_icon")->isVisible());
+        EXPECT_EQ(dynamic_cast<guiText*>(god->getChild("number_text"))->getText(), L"");
+        EXPECT_FALSE(god->buy());
+        EXPECT_EQ(m_state->getCoins(), 100000);
+        EXPECT_FALSE(cSuppliesControl::isSupplyAvailable(3));
+    }
+
+    TEST_F(ShopViewTest, TheWaysOutOfTheShop)
+    {
+        // Close from the selection screen or the running mission: back to that mode, not
+        // reloaded; a close request does the same without a click; between missions close (or a
+        // close request) leads to the selection screen.
+        struct sCase
+        {
+            int from;
+            bool between;
+            bool request;
+            int expected;
+        };
+        for (const sCase& c : {sCase{kModeSelection, false, false, kModeSelection}, sCase{kModeMission, false, false, kModeMission},
+                               sCase{kModeSelection, false, true, kModeSelection}, sCase{kModeMission, true, false, kModeSelection},
+                               sCase{kModeMission, true, true, kModeSelection}})
+        {
+            SCOPED_TRACE(testing::Message() << c.from << " " << c.between << " " << c.request);
+            m_state->setInt(getProfileKeyName(kKeyPageBaseUpgradesLockedState), 1);
+            openShop(c.from, c.between, "supplies");
+            EXPECT_EQ(m_shop->getContinueButton() != nullptr, c.between);
+            for (int i = 0; i < 60; ++i)
+                shopFrame();
+            const int closeId = m_shop->getChildId("close");
+            ASSERT_NE(closeId, 0);
+            if (c.request)
+                m_shop->requestClose(closeId);
+            else
+                clickWith(100, 592, [&] { shopFrame(); });
+            for (int i = 0; i < 120 && appMode == kModeShop; ++i)
+                shopFrame();
+            EXPECT_EQ(appMode, c.expected);
+            EXPECT_EQ(m_state->getInt(getProfileKeyName(kKeyPageBaseUpgradesLockedState), -1), 0);
+            if (appMode != kModeShop)
+                modeLoadState = kLoadReady;
+        }
+    }
+}
