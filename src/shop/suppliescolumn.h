@@ -27,6 +27,7 @@ public:
     void rebuild();
 
     cSlider* getSlider() const { return m_slider.get(); }
+    Engine::iXML* getNode() const { return m_node; }
 
 private:
     std::unique_ptr<cSlider> m_slider;

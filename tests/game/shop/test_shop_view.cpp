@@ -187,3 +187,44 @@ namespace
         }
     }
 }
+
+namespace
+{
+    TEST_F(ShopViewTest, ContinueOpensTheGoalsViewWhichTakesTheClicksUntilItAnswers)
+    {
+        m_state->setCurrentWorld(0);
+        m_state->setCurrentMission(1);
+        openShop(kModeMission, true, "supplies");
+        for (int i = 0; i < 60; ++i)
+            shopFrame();
+        ASSERT_NE(m_shop->getContinueButton(), nullptr);
+        clickWith(860, 592, [&] { shopFrame(); });
+        for (int i = 0; i < 5 && !m_shop->getMissionGoalsView(); ++i)
+            shopFrame();
+        ASSERT_NE(m_shop->getMissionGoalsView(), nullptr);
+        EXPECT_EQ(appMode, kModeShop);
+
+        // The goals view's back: the shop stays, without the view.
+        for (int i = 0; i < 60; ++i)
+            shopFrame();
+        clickWith(kCloseX, kButtonsY, [&] { shopFrame(); });
+        for (int i = 0; i < 60 && m_shop->getMissionGoalsView(); ++i)
+            shopFrame();
+        EXPECT_EQ(m_shop->getMissionGoalsView(), nullptr);
+        EXPECT_EQ(appMode, kModeShop);
+    }
+
+    TEST_F(ShopViewTest, AColumnPageLoadedTwiceReplacesItsEmitter)
+    {
+        openShop(kModeSelection, false, "supplies");
+        cSuppliesColumnPage* column = supplies();
+        ASSERT_NE(column, nullptr);
+        ASSERT_NE(column->getGlowEmitter(), nullptr);
+        column->rebuild();
+        column->load(column->getNode());
+        ASSERT_NE(column->getGlowEmitter(), nullptr);
+        // Rebuilt from the remembered node: the six widgets again, on the new slider.
+        for (int kind = 0; kind < 6; ++kind)
+            EXPECT_NE(widget(kind), nullptr) << kind;
+    }
+}
