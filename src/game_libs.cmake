@@ -143,7 +143,8 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/shopcolumnpage.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/suppliescolumn.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp
+  ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.

@@ -1,6 +1,7 @@
 // The shop screen.
 #include "shop/shopextendedview.h"
 
+#include "bank/bankpages.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
@@ -74,10 +75,28 @@ cShopExtendedView* getShopView()
     return dynamic_cast<cShopExtendedView*>(getModeScreen(kModeShop));
 }
 
-cShopExtendedView::cShopExtendedView() = default;
+namespace
+{
+    void onShopBankRequest(const char* pageName, const char* counterName)
+    {
+        if (cShopExtendedView* shop = getShopView())
+            shop->requestBankPage(pageName, counterName);
+    }
+}
+
+cShopExtendedView::cShopExtendedView()
+{
+    setShopBankRequestHandler(&onShopBankRequest);
+}
+
+void cShopExtendedView::requestBankPage(const char* pageName, const char* counterName)
+{
+    m_delayedBankPage.arm(sDelayedBankPage::kDelay, pageName, dynamic_cast<cAnimatedText*>(getChild(counterName)));
+}
 
 cShopExtendedView::~cShopExtendedView()
 {
+    m_delayedBankPage.cancel();
     delete m_missionGoalsView;
     delete m_tabControl;
     for (int i = 3; i >= 0; --i)
@@ -117,6 +136,7 @@ bool cShopExtendedView::loadPending()
 
 void cShopExtendedView::unloadAll()
 {
+    m_delayedBankPage.cancel();
     cResourceLoader::unloadAll();
     removeAllChildren();
     delete m_missionGoalsView;
@@ -299,6 +319,7 @@ void cShopExtendedView::leaveTo(int mode, bool releaseOld)
 
 int cShopExtendedView::update(float dt)
 {
+    m_delayedBankPage.advance(dt);
     cGameState* state = getGameState();
     if (!state)
         return 0;
@@ -332,6 +353,8 @@ int cShopExtendedView::update(float dt)
     if (auto* coins = dynamic_cast<cAnimatedText*>(getChild("info_coins")))
         coins->setValue(state->getCoins(), true);
     const int result = cTemplateDialog::update(dt);
+    if (result != 0)
+        m_delayedBankPage.cancel();
     const int closeId = getChildId(kClose);
     const int continueId = getChildId(kContinue);
     cTutorial* t5 = liveTutorial(5);

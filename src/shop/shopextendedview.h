@@ -3,6 +3,7 @@
 // overlays, the counters, close and, between two missions, continue to the next mission's goals.
 #pragma once
 
+#include "bank/delayedbankpage.h"
 #include "common/loader/screen.h"
 #include "ui/templatedialog.h"
 
@@ -54,6 +55,11 @@ public:
     cMissionGoalsView* getMissionGoalsView() const { return m_missionGoalsView; }
     guiUnion* getLockOverlay(int value) const { return value >= 1 && value <= 4 ? m_lockOverlays[value - 1] : nullptr; }
 
+    // A bank request from the shop's pages: the page shown after a delay while the counter of
+    // that name glows; a counter that is missing or not a counting text arms nothing.
+    void requestBankPage(const char* pageName, const char* counterName);
+    const sDelayedBankPage& getDelayedBankPage() const { return m_delayedBankPage; }
+
     static void onContinueReleased(guiButton* button);
     void onTabChanged(int previous, std::uint32_t extra);
 
@@ -66,6 +72,7 @@ private:
     cTabbedControlBase* m_tabControl = nullptr;
     cMissionGoalsView* m_missionGoalsView = nullptr;
     guiUnion* m_lockOverlays[4] = {nullptr, nullptr, nullptr, nullptr};
+    sDelayedBankPage m_delayedBankPage;
     int m_closeRequest = 0;
     cParticleEffect* m_topParticles = nullptr;
 };

@@ -2,10 +2,12 @@
 // return modes and the ways out (close, close between missions, a close request), the locks.
 #include "goalstestkit.h"
 
+#include "bank/bankpages.h"
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
 #include "common/shell/shellstate.h"
 #include "controls/suppliescontrol.h"
+#include "game/animatedtext.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "shop/shopextendedview.h"
@@ -226,5 +228,34 @@ namespace
         // Rebuilt from the remembered node: the six widgets again, on the new slider.
         for (int kind = 0; kind < 6; ++kind)
             EXPECT_NE(widget(kind), nullptr) << kind;
+    }
+}
+
+namespace
+{
+    TEST_F(ShopViewTest, ABankRequestFromTheShopMakesItsCounterGlowForADelay)
+    {
+        openShop(kModeSelection, false, "supplies");
+        for (int i = 0; i < 60; ++i)
+            shopFrame();
+        struct sCase
+        {
+            void (*request)(int);
+            const char* counter;
+        };
+        for (const sCase& c : {sCase{&showBankBuyPage, "info_coins"}, sCase{&showBankConversionPage, "info_stars"}})
+        {
+            SCOPED_TRACE(c.counter);
+            // Outside the shop the request goes to the (absent) bank: nothing is armed.
+            c.request(0);
+            EXPECT_FALSE(m_shop->getDelayedBankPage().isPending());
+            c.request(1);
+            ASSERT_TRUE(m_shop->getDelayedBankPage().isPending());
+            EXPECT_EQ(static_cast<guiObject*>(m_shop->getDelayedBankPage().m_counter), m_shop->getChild(c.counter));
+            shopFrame(0.5f);
+            EXPECT_TRUE(m_shop->getDelayedBankPage().isPending());
+            shopFrame(0.25f);
+            EXPECT_FALSE(m_shop->getDelayedBankPage().isPending());
+        }
     }
 }
