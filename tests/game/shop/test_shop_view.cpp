@@ -259,3 +259,36 @@ namespace
         }
     }
 }
+
+namespace
+{
+    TEST_F(ShopViewTest, AMissionSaveLocksTheCollectionsWhenOpenedFromTheSelection)
+    {
+        // Opened from the selection screen with a saved mission: collections locked (4);
+        // from the mission the lock stays what the opener wrote.
+        writeSave(0, 0);
+        struct sCase
+        {
+            int from;
+            int expected;
+        };
+        for (const sCase& c : {sCase{kModeSelection, 4}, sCase{kModeMission, 2}})
+        {
+            SCOPED_TRACE(c.from);
+            m_state->setInt(getProfileKeyName(kKeyPageCollectionsLockedState), 2);
+            openShop(c.from, false, "supplies");
+            EXPECT_EQ(m_state->getInt(getProfileKeyName(kKeyPageCollectionsLockedState), 0), c.expected);
+            // The lock overlay of the supplies column shows over its page only while locked.
+            m_state->setInt(getProfileKeyName(kKeyPageSuppliesLockedState), 3);
+            shopFrame();
+            EXPECT_TRUE(m_shop->getLockOverlay(3)->isVisible());
+            m_shop->close();
+            for (int key : {kKeyPageUpgradesLockedState, kKeyPageSuppliesLockedState, kKeyPageBaseUpgradesLockedState,
+                            kKeyPageCollectionsLockedState})
+                EXPECT_EQ(m_state->getInt(getProfileKeyName(key), -1), 0) << key;
+            unloadMode(kModeShop);
+            appMode = kModeNone;
+            modeLoadState = kLoadReady;
+        }
+    }
+}
