@@ -3,6 +3,7 @@
 
 #include "bank/bankpages.h"
 #include "common/gamestate.h"
+#include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
 #include "common/shell/shellstate.h"
@@ -24,6 +25,8 @@
 #include "help/tutorialmanager.h"
 #include "missionselector/missiongoalsview.h"
 #include "missionselector/missionselector.h"
+#include "shop/collection/commander.h"
+#include "shop/collection/commandersstore.h"
 #include "shop/shoptabs.h"
 #include "shop/suppliescolumn.h"
 #include "ui/tabbedcontrol.h"
@@ -61,6 +64,29 @@ namespace
     {
         cTutorialManager* tutorials = getTutorialManager();
         return tutorials ? tutorials->getTutorial(id) : nullptr;
+    }
+
+    bool hasNewSkill(const cCommander& commander)
+    {
+        return commander.m_kind != 0 && commander.m_hasNewSkill;
+    }
+
+    // The commanders with a new skill: the store's, and those held by hero towers of the
+    // collection and of the deck slots.
+    int countNewSkills(cGameState& state)
+    {
+        int count = 0;
+        cCommandersStore& store = state.getCommandersStore();
+        for (unsigned i = 0; i < store.getCommanderCount(); ++i)
+            if (const cCommander* commander = store.getCommander(&i); commander && hasNewSkill(*commander))
+                ++count;
+        for (int i = 0; i < state.getCollectionHeroTowersCount(); ++i)
+            if (const cHeroTowerProperties* tower = state.getCollectionHeroTower(i); tower && hasNewSkill(tower->m_commander))
+                ++count;
+        for (const auto& slot : state.getSlotHeroTowers())
+            if (hasNewSkill(slot.second.m_commander))
+                ++count;
+        return count;
     }
 
     void report(const char* event, const char* key, const std::string& value)
@@ -323,6 +349,11 @@ int cShopExtendedView::update(float dt)
     cGameState* state = getGameState();
     if (!state)
         return 0;
+    const int skills = countNewSkills(*state);
+    if (auto* level = dynamic_cast<guiText*>(getChild("level_number")))
+        level->setText(std::to_wstring(skills));
+    setChildVisible("level_number", skills > 0);
+    setChildVisible("level_number_back", skills > 0);
     // No bank exists: the free-offer badge counts 0.
     setChildVisible("number", false);
     setChildVisible("number_back", false);
@@ -446,6 +477,9 @@ void cShopExtendedView::draw()
     }
     if (guiObject* closeButton = getChild(kClose))
         closeButton->draw();
+    for (const char* badge : {"level_number_back", "level_number"})
+        if (guiObject* part = getChild(badge); part && part->isVisible())
+            part->draw();
     if (m_missionGoalsView)
         m_missionGoalsView->draw();
     if (m_topParticles && (!m_missionGoalsView || !m_missionGoalsView->isVisible()))

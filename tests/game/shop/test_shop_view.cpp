@@ -292,3 +292,34 @@ namespace
         }
     }
 }
+
+namespace
+{
+    TEST_F(ShopViewTest, TheSkillBadgeCountsTheCommandersWithANewSkill)
+    {
+        const bool on = true;
+        for (int i = 0; i < 2; ++i)
+        {
+            cHeroTowerProperties tower = hero(i, "owner" + std::to_string(i));
+            tower.m_commander.setHasNewSkill(&on);
+            m_state->insertCollectionHeroTower(i, tower);
+        }
+        // A commander without the mark and a tower without a commander do not count.
+        m_state->insertCollectionHeroTower(2, hero(2, "owner2"));
+        m_state->insertCollectionHeroTower(3, hero(3));
+        openShop(kModeSelection, false, "supplies");
+        shopFrame();
+        auto* level = dynamic_cast<guiText*>(m_shop->getChild("level_number"));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->getText(), L"2");
+        EXPECT_TRUE(level->isVisible());
+        EXPECT_TRUE(m_shop->getChild("level_number_back")->isVisible());
+
+        // The commanders' skills seen: an update with no time hides the badge.
+        m_state->getCollectionHeroTower(0)->m_commander.setHasNewSkill(nullptr);
+        m_state->getCollectionHeroTower(1)->m_commander.setHasNewSkill(nullptr);
+        m_shop->update(0.0f);
+        EXPECT_FALSE(level->isVisible());
+        EXPECT_FALSE(m_shop->getChild("level_number_back")->isVisible());
+    }
+}
