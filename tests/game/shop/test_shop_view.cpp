@@ -2,6 +2,7 @@
 // return modes and the ways out (close, close between missions, a close request), the locks.
 #include "goalstestkit.h"
 
+#include "../common/recordingreports.h"
 #include "bank/bankpages.h"
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
@@ -321,5 +322,49 @@ namespace
         m_shop->update(0.0f);
         EXPECT_FALSE(level->isVisible());
         EXPECT_FALSE(m_shop->getChild("level_number_back")->isVisible());
+    }
+}
+
+namespace
+{
+    const progresstest::sReportedEvent* findEvent(const std::vector<progresstest::sReportedEvent>& events, const std::string& name)
+    {
+        for (const progresstest::sReportedEvent& event : events)
+            if (event.name == name)
+                return &event;
+        return nullptr;
+    }
+
+    TEST_F(ShopViewTest, ShowingAndBuyingAreReported)
+    {
+        progresstest::cScopedReports reports;
+        m_state->setInt("hero_towers_in_collection_additional", 3);
+        m_state->setInt("finish_missions_count", 4);
+        addSupplies(3, 0);
+        m_state->setStars(20);
+        openShop(kModeSelection, false, "supplies");
+        const progresstest::sReportedEvent* heroes = findEvent(reports.events(), "heroes_count");
+        ASSERT_NE(heroes, nullptr);
+        EXPECT_EQ(heroes->params, (std::vector<std::string>{"count", "3"}));
+        const progresstest::sReportedEvent* tab = findEvent(reports.events(), "show_shop");
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->params, (std::vector<std::string>{"tab", "supplies"}));
+
+        ASSERT_TRUE(widget(3)->buy());
+        EXPECT_EQ(getSupplyCount(3), 1);
+        EXPECT_EQ(m_state->getStars(), 20 - m_supplies->getPrice(3).getAmount());
+        const progresstest::sReportedEvent* bought = findEvent(reports.events(), "buy_supply");
+        ASSERT_NE(bought, nullptr);
+        ASSERT_EQ(bought->params.size(), 6u);
+        EXPECT_EQ(bought->params[0], "supply");
+        EXPECT_EQ(bought->params[1], "god_hand");
+        EXPECT_EQ(bought->params[2], "mission_count");
+        EXPECT_EQ(bought->params[3], "4");
+        EXPECT_EQ(bought->params[4], "whereis");
+        bool spent = false;
+        for (const progresstest::sReportedEvent& event : reports.events())
+            for (const std::string& value : event.params)
+                spent = spent || value == "buy_supply_3";
+        EXPECT_TRUE(spent);
     }
 }
