@@ -296,6 +296,14 @@ void cShopExtendedView::close()
 
 void cShopExtendedView::continueTutorials()
 {
+    if (cTutorial* t12 = liveTutorial(12); t12 && t12->getStep() <= 1)
+    {
+        cGameState* state = getGameState();
+        const bool noneYet = !state || state->getSlotHeroTowersCount() == 0 || state->getCollectionHeroTowersCount() == 0 ||
+                             state->getCommandersStore().getCommanderCount() == 0;
+        if (noneYet)
+            t12->setStep(0);
+    }
     if (cTutorial* t15 = liveTutorial(15))
     {
         if (t15->getStep() == 1)
