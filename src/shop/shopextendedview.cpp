@@ -16,6 +16,7 @@
 #include "engine/reportsystem.h"
 #include "game/animatedtext.h"
 #include "game/game.h"
+#include "game/gamesoundmanager.h"
 #include "game/missionsave.h"
 #include "gui/guibutton.h"
 #include "ui/guibuttonex.h"
@@ -376,6 +377,7 @@ int cShopExtendedView::update(float dt)
             setAppMode(kModeMission, true);
             delete m_missionGoalsView;
             m_missionGoalsView = nullptr;
+            musicHook(true);
         }
         else if (result == 2)
         {
@@ -483,6 +485,12 @@ void cShopExtendedView::draw()
             if (overlay && overlay->isVisible())
                 overlay->draw();
     }
+    if (cTutorial* t16 = liveTutorial(16); t16 && t16->getStep() < 2)
+        if (auto* next = dynamic_cast<guiButton*>(getContinueButton()))
+        {
+            next->setGlow(true);
+            next->draw();
+        }
     if (guiObject* closeButton = getChild(kClose))
         closeButton->draw();
     for (const char* badge : {"level_number_back", "level_number"})
