@@ -138,6 +138,13 @@ add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
 # The screens the staged initialisation creates.
 target_link_libraries(qm_shell PUBLIC qm_missionselector)
+# The shop screen (mode 4) and its columns: it switches the shell's modes itself.
+target_sources(qm_shell PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/shopcolumnpage.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/suppliescolumn.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp
+  ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.

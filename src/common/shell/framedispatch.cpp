@@ -32,6 +32,7 @@
 #include "options/options.h"
 #include "platform/platform.h"
 #include "services/servicemanager.h"
+#include "shop/shopextendedview.h"
 #include "shop/shoptabs.h"
 
 namespace
@@ -51,12 +52,14 @@ namespace
             state->setInt(getProfileKeyName(key), value);
     }
 
-    // Enters the mission again, reloaded (the shop that would have come after it is missing).
-    void reenterMission()
+    // Tells the shop where it returns to before mode 4 is entered.
+    void prepareShop(int returnMode, bool betweenMissions)
     {
-        unloadMode(kModeMission);
-        appMode = kModeNone;
-        setAppMode(kModeMission, false);
+        if (cShopExtendedView* shop = getShopView())
+        {
+            shop->setReturnMode(returnMode);
+            shop->setBetweenMissions(betweenMissions);
+        }
     }
 
     void updateSorryDialog(float dt)
@@ -148,14 +151,11 @@ namespace
             setProfileInt(kKeyPageBaseUpgradesLockedState, 1);
             if (cGameState* state = getGameState())
                 state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(0));
-            if (getModeScreen(kModeShop))
-            {
-                setAppMode(kModeShop, false);
-                links.selectionStartMode = 2;
-                links.shopBackgroundMode = kModeSelection;
-                links.shopAfterMission = false;
-            }
-            // Without a shop the selection screen simply stays.
+            prepareShop(kModeSelection, false);
+            setAppMode(kModeShop, false);
+            links.selectionStartMode = 2;
+            links.shopBackgroundMode = kModeSelection;
+            links.shopAfterMission = false;
         }
         else if (code == 3)
             setAppMode(kModeMission, true);
@@ -168,33 +168,25 @@ namespace
         cScreen* mission = getModeScreen(kModeMission);
         const int code = mission ? mission->update(dt) : 0;
         sModeLinks& links = getModeLinks();
-        const bool hasShop = getModeScreen(kModeShop) != nullptr;
         switch (code)
         {
         case 1:
             setProfileInt(kKeyPageBaseUpgradesLockedState, 1);
             setProfileInt(kKeyPageCollectionsLockedState, 2);
-            // Without a shop the running mission simply goes on.
-            if (hasShop)
-            {
-                setAppMode(kModeShop, false);
-                links.shopBackgroundMode = kModeMission;
-                links.shopAfterMission = false;
-            }
+            prepareShop(kModeMission, false);
+            setAppMode(kModeShop, false);
+            links.shopBackgroundMode = kModeMission;
+            links.shopAfterMission = false;
             break;
         case 2:
             updateAdPopupState();
             links.selectionStartMode = 2;
             setProfileInt(kKeyPageBaseUpgradesLockedState, 1);
-            if (hasShop)
-            {
-                setAppMode(kModeShop, true);
-                setAnalyticsPlace(3, 0);
-                links.shopBackgroundMode = kModeMission;
-                links.shopAfterMission = true;
-            }
-            else
-                reenterMission();
+            prepareShop(kModeMission, true);
+            setAppMode(kModeShop, true);
+            setAnalyticsPlace(3, 0);
+            links.shopBackgroundMode = kModeMission;
+            links.shopAfterMission = true;
             break;
         case 3:
             links.selectionStartMode = 2;

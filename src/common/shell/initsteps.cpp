@@ -1,6 +1,7 @@
 // The 17 steps of the staged initialisation. A step whose object has no class in the game yet
 // leaves its global null (every user tests it) and says so in the trace.
 #include "common/shell/initsteps.h"
+#include "shop/shopextendedview.h"
 
 #include "game/missionscreen.h"
 
@@ -185,7 +186,8 @@ bool initGameStep()
         }
         break;
     case 11:
-        Engine::debugLog("(II) initGameStep: the shop view is not built yet");
+        if (!getModeScreen(kModeShop))
+            setModeScreen(kModeShop, new cShopExtendedView());
         break;
     case 12:
         if (!getModeScreen(kModeOptions))

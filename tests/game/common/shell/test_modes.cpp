@@ -109,40 +109,6 @@ TEST_F(ShellTest, ReturnCodesSwitchModesAndTheOptionsAndShopKeepTheOldResources)
     ASSERT_TRUE(runUntilLoaded(kModeMainMenu));
 }
 
-TEST_F(ShellTest, WithoutAShopTheScreensGoOn)
-{
-    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
-    cTestScreen* selection = installScreen(kModeSelection, "selection");
-    cTestScreen* mission = installScreen(kModeMission, "mission");
-    setAppMode(kModeSelection, true);
-    ASSERT_TRUE(runUntilLoaded(kModeSelection));
-
-    // Selection 2 stays in the selection.
-    selection->m_code = 2;
-    frame();
-    frame();
-    EXPECT_EQ(appMode, kModeSelection);
-
-    // Mission 1 returns to the running mission, not reloaded.
-    setAppMode(kModeMission, true);
-    ASSERT_TRUE(runUntilLoaded(kModeMission));
-    m_log.clear();
-    mission->m_code = 1;
-    frame();
-    frame();
-    EXPECT_EQ(appMode, kModeMission);
-    EXPECT_FALSE(contains(m_log, "mission unload"));
-    EXPECT_FALSE(contains(m_log, "mission enter"));
-
-    // Mission 2 after the mission loads the mission again.
-    m_log.clear();
-    mission->m_code = 2;
-    frame();
-    EXPECT_TRUE(contains(m_log, "mission unload"));
-    EXPECT_TRUE(contains(m_log, "mission enter"));
-    ASSERT_TRUE(runUntilLoaded(kModeMission));
-}
-
 TEST_F(ShellTest, FramesEndedEarlyNeitherLoadNorForgetTypedCharacters)
 {
     ASSERT_NO_FATAL_FAILURE(startToMainMenu());

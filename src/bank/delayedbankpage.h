@@ -1,0 +1,25 @@
+// A bank page asked for from inside the shop: shown after a short delay, while the counter of
+// the missing currency glows red and counts faster.
+#pragma once
+
+#include <string>
+
+class cAnimatedText;
+
+struct sDelayedBankPage
+{
+    // The delay of a request from the shop, in seconds.
+    static constexpr float kDelay = 0.7f;
+
+    // Starts a request; a null counter arms nothing. An earlier request is cancelled first.
+    void arm(float delay, const std::string& page, cAnimatedText* counter);
+    // Counts the delay down; when it ends the page is asked for and the glow goes off.
+    void advance(float dt);
+    // Drops a pending request (its counter stops glowing).
+    void cancel();
+    bool isPending() const { return m_counter != nullptr; }
+
+    float m_delay = 0.0f;
+    std::string m_page;
+    cAnimatedText* m_counter = nullptr;
+};
