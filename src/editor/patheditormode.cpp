@@ -163,14 +163,22 @@ bool cPathEditorMode::pickPoint(float x, float y)
 
 void cPathEditorMode::update(float dt)
 {
+    // The input layer tells the position only while the pointer is down: hovering uses the
+    // last one seen.
     Engine::cVector2 pointer;
     const bool down = isPointerDownUnblocked(0, &pointer);
     const bool press = down && isPointerChanged(0);
+    if (down)
+        m_pointer = pointer;
+    else
+        pointer = m_pointer;
     if (cPanZoom* camera = getPanZoom())
         camera->screenToWorld(pointer);
     pointer -= m_origin;
 
-    if (!down)
+    // A press picks afresh where it lands: the point the last position still selects is not
+    // dragged across the field.
+    if (!down || press)
     {
         m_dragging = false;
         m_selectedPoint = -1;
@@ -251,10 +259,10 @@ void cPathEditorMode::update(float dt)
 
     if (m_action == kDeletePoint && m_selectedPoint >= 0 && m_selectedPath)
     {
-        // A path too short for a spline loses its last chance of one: it goes whole.
-        const bool hadSpline = m_selectedPath->getPointsCount() > 0;
+        // A path of fewer than four points cannot lose one and stay a road: it goes whole.
+        const bool tooShort = m_selectedPath->getBasePointsCount() < 4;
         m_selectedPath->removeBasePoint(static_cast<unsigned>(m_selectedPoint));
-        if (!hadSpline)
+        if (tooShort)
             deletePath(m_selectedPath);
         else
             m_selectedPath->rebuild();

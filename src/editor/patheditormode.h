@@ -58,4 +58,6 @@ private:
     bool m_dragging = false;
     std::unique_ptr<guiManager> m_gui;
     Engine::cVector2 m_origin;
+    // The pointer's last screen position while down.
+    Engine::cVector2 m_pointer;
 };
