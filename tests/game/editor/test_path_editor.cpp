@@ -4,6 +4,8 @@
 #include "guitestkit.h"
 
 #include "common/backrequest.h"
+#include "common/gamestate.h"
+#include "game/world.h"
 #include "editor/editor.h"
 #include "editor/mapfile.h"
 #include "editor/patheditormode.h"
@@ -305,5 +307,123 @@ namespace
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(writeMapFile(document, folder, "../world_0.xml", error));
         EXPECT_NE(error.find(".."), std::string::npos);
+    }
+}
+
+namespace
+{
+    using namespace guitest;
+
+    // The editor over the current world's map file in the test's data folder: world 0, mission 0.
+    class EditorSaveTest : public GuiTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GuiTest::SetUp();
+            typedChars.clear();
+            resetWorldSize();
+            writeData("game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"0\" path=\"game/world_0.xml\"/></worlds></d>");
+            writeData("game/world_0.xml", "<world>" + level(path(0, 4, " base_index=\"3\"")) + "</world>");
+            startGui();
+            m_state = std::make_unique<cGameState>();
+            setGameState(m_state.get());
+            setPanZoom(&m_camera);
+        }
+        void TearDown() override
+        {
+            typedChars.clear();
+            setPanZoom(nullptr);
+            setGameState(nullptr);
+            m_state.reset();
+            resetWorldSize();
+            GuiTest::TearDown();
+        }
+
+        void frame(cEditor& editor, const std::string& keys = "")
+        {
+            for (char key : keys)
+                typedChars.insert(static_cast<uint16_t>(key));
+            pump();
+            m_input->update();
+            updatePointers();
+            editor.update(1.0f / 60.0f);
+            typedChars.clear();
+        }
+
+        // Drags the first point of path 0 from (100, 100) to (100, 200) in the path mode.
+        void dragFirstPoint(cEditor& editor)
+        {
+            press(100, 100);
+            frame(editor);
+            move(100, 200);
+            frame(editor);
+            release(100, 200);
+            frame(editor);
+        }
+
+        std::string mapText() const
+        {
+            std::ifstream in(dataFolder() + "game/world_0.xml");
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+
+        float firstY(cEditor& editor) const
+        {
+            auto* mode = static_cast<cPathEditorMode*>(editor.getMode(cEditor::kPathMode));
+            return mode->getPaths().empty() ? -1.0f : mode->getPaths()[0]->getBasePoints()[0].y;
+        }
+
+        std::unique_ptr<cGameState> m_state;
+        cPanZoom m_camera;
+    };
+
+    TEST_F(EditorSaveTest, SaveWritesTheMapAndUndoShowsWhatWasSaved)
+    {
+        cEditor editor;
+        editor.setActive(true);
+        frame(editor, "\t");
+        ASSERT_EQ(editor.getCurrentMode(), cEditor::kPathMode);
+        dragFirstPoint(editor);
+        EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
+        frame(editor, "z"); // undo without a save: back to the file
+        EXPECT_FLOAT_EQ(firstY(editor), 100.0f);
+
+        dragFirstPoint(editor);
+        frame(editor, "s");
+        EXPECT_TRUE(editor.getSaveError().empty()) << editor.getSaveError();
+        const std::string text = mapText();
+        EXPECT_NE(text.find("100 200"), std::string::npos) << text;
+        EXPECT_NE(text.find("base_index=\"3\""), std::string::npos) << text;
+        frame(editor, "z");
+        EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
+    }
+
+    TEST_F(EditorSaveTest, AFailedSaveKeepsTheEditsAndReports)
+    {
+        writeData("blocked", "a regular file");
+        m_settings->setString("developer", "editor_save_folder", dataFolder() + "blocked/sub");
+        cEditor editor;
+        editor.setActive(true);
+        frame(editor, "\t");
+        dragFirstPoint(editor);
+        frame(editor, "s");
+        EXPECT_FALSE(editor.getSaveError().empty());
+        EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
+        EXPECT_NE(editor.getInfoLine().find(L"Save failed"), std::wstring::npos);
+        EXPECT_EQ(mapText().find("100 200"), std::string::npos);
+    }
+
+    TEST_F(EditorSaveTest, NoMissionChildLeavesTheModesEmpty)
+    {
+        m_state->setCurrentMission(3);
+        cEditor editor;
+        editor.setActive(true);
+        frame(editor, "\t");
+        frame(editor, "s");
+        EXPECT_EQ(firstY(editor), -1.0f);
+        EXPECT_EQ(editor.getMode(cEditor::kPathMode)->getNode(), nullptr);
     }
 }
