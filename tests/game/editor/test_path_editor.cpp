@@ -399,6 +399,13 @@ namespace
         EXPECT_NE(text.find("base_index=\"3\""), std::string::npos) << text;
         frame(editor, "z");
         EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
+        // The selected path's first point is marked on the overlay at its screen place (camera
+        // zoom 1, no offset): a 10 x 10 box in the selected colour.
+        editor.draw();
+        bool marked = false;
+        for (float y : {194.0f, 195.0f, 196.0f})
+            marked = marked || near(at(98, y), 0xFF00FF00, 90);
+        EXPECT_TRUE(marked);
     }
 
     TEST_F(EditorSaveTest, AFailedSaveKeepsTheEditsAndReports)
