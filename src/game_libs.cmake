@@ -279,3 +279,9 @@ add_library(qm_options STATIC ${QM_OPTIONS_SOURCES})
 target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_events qm_common)
 qm_warnings(qm_options)
 target_link_libraries(qm_shell PUBLIC qm_options)
+# The developer's world editor over a running mission (its modes edit the level in the map file);
+# above the battlefield and its camera.
+file(GLOB QM_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/editor/*.cpp)
+add_library(qm_editor STATIC ${QM_EDITOR_SOURCES})
+target_link_libraries(qm_editor PUBLIC qm_battle qm_motion qm_gui qm_common)
+qm_warnings(qm_editor)

@@ -1,6 +1,9 @@
-// The developer overlay: accepts the debugging reports of game code and draws nothing.
+// The developer overlay: accepts the debugging reports of game code and draws its markers
+// (lines, circles, boxes) at once as untextured quads through the renderer.
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
+
+#include <cmath>
 
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
@@ -8,6 +11,29 @@
 namespace
 {
     bool s_developerEnabled = false;
+
+    // A line as a quad of that width centred on it; nothing for a zero length.
+    void queueLine(const Engine::cVector2& from, const Engine::cVector2& to, uint32_t color, float width)
+    {
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        gfxRenderer* renderer = gfxRenderer::findInstance();
+        if (!renderer || !(length > 0.0f))
+            return;
+        const float half = (width > 1.0f ? width : 1.0f) * 0.5f;
+        const float nx = -dy / length * half;
+        const float ny = dx / length * half;
+        sSpriteDrawState quad;
+        const float corners[4][2] = {{from.x + nx, from.y + ny}, {to.x + nx, to.y + ny}, {from.x - nx, from.y - ny}, {to.x - nx, to.y - ny}};
+        for (int i = 0; i < 4; ++i)
+        {
+            quad.m_vertices[i].m_x = corners[i][0];
+            quad.m_vertices[i].m_y = corners[i][1];
+            quad.m_vertices[i].m_color = color;
+        }
+        renderer->addQuad(quad);
+    }
 }
 
 gfxDeveloperMode::gfxDeveloperMode() : m_empty(std::make_unique<gfxSprite>()) {}
@@ -20,9 +46,38 @@ gfxDeveloperMode::~gfxDeveloperMode()
 }
 
 void gfxDeveloperMode::log(int, const char*, ...) {}
-void gfxDeveloperMode::drawCircle(int, const Engine::cVector2&, float, uint32_t) {}
-void gfxDeveloperMode::drawLine(int, const Engine::cVector2&, const Engine::cVector2&, uint32_t, float) {}
-void gfxDeveloperMode::drawRect(int, const Engine::cVector2&, float, float, uint32_t, float, bool) {}
+void gfxDeveloperMode::drawCircle(int, const Engine::cVector2& centre, float radius, uint32_t color)
+{
+    constexpr int kSegments = 32;
+    Engine::cVector2 previous(centre.x + radius, centre.y);
+    for (int i = 1; i <= kSegments; ++i)
+    {
+        const float angle = 6.2831853f * static_cast<float>(i) / kSegments;
+        const Engine::cVector2 next(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+        queueLine(previous, next, color, 1.0f);
+        previous = next;
+    }
+}
+
+void gfxDeveloperMode::drawLine(int, const Engine::cVector2& from, const Engine::cVector2& to, uint32_t color, float width)
+{
+    queueLine(from, to, color, width);
+}
+
+void gfxDeveloperMode::drawRect(int, const Engine::cVector2& position, float width, float height, uint32_t color, float angle, bool)
+{
+    // The outline of a box centred on the position, turned by the angle (radians).
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float hx = width * 0.5f;
+    const float hy = height * 0.5f;
+    Engine::cVector2 corners[4];
+    const float local[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = Engine::cVector2(position.x + local[i][0] * c - local[i][1] * s, position.y + local[i][0] * s + local[i][1] * c);
+    for (int i = 0; i < 4; ++i)
+        queueLine(corners[i], corners[(i + 1) % 4], color, 1.0f);
+}
 void gfxDeveloperMode::draw() {}
 void gfxDeveloperMode::update() {}
 

@@ -36,7 +36,8 @@ struct sSpriteDrawState
     bool m_useFilter = false;
 };
 
-// Where game code reports debugging information; it keeps the interface and draws nothing.
+// Where game code reports debugging information; its markers are drawn at once (the layer is
+// not kept).
 class gfxDeveloperMode
 {
 public:
@@ -48,11 +49,11 @@ public:
 
     // Accepts a log line of a channel; nothing is kept.
     void log(int channel, const char* format, ...);
-    // Accepts a circle to outline; nothing is drawn.
+    // Outlines a circle.
     void drawCircle(int layer, const Engine::cVector2& centre, float radius, uint32_t color);
-    // Accepts a line to outline; nothing is drawn.
+    // Draws a line of that width.
     void drawLine(int layer, const Engine::cVector2& from, const Engine::cVector2& to, uint32_t color, float width);
-    // Accepts a box to outline; nothing is drawn.
+    // Outlines a box centred on the position, turned by the angle (radians).
     void drawRect(int layer, const Engine::cVector2& position, float width, float height, uint32_t color, float angle, bool flag);
     // Unused report hooks; empty.
     void draw();

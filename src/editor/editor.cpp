@@ -1,0 +1,262 @@
+// The world editor's frame, commands, zoom and saving.
+#include "editor/editor.h"
+
+#include "editor/editormode.h"
+#include "editor/mapfile.h"
+#include "editor/patheditormode.h"
+
+#include "common/gamestate.h"
+#include "common/worldtable.h"
+#include "common/xmldocuments.h"
+#include "config/constants.h"
+#include "convert.h"
+#include "debug.h"
+#include "game/animatedtext.h"
+#include "game/panzoom.h"
+#include "gui/guimanager.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
+
+namespace
+{
+    constexpr float kZoomFactor = 0.65f;
+
+    // base^exponent by repeated squaring in single precision; the reciprocal for negatives.
+    float power(float base, int exponent)
+    {
+        unsigned n = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+        float result = 1.0f;
+        float square = base;
+        while (n)
+        {
+            if (n & 1u)
+                result *= square;
+            square *= square;
+            n >>= 1;
+        }
+        return exponent < 0 ? 1.0f / result : result;
+    }
+
+    float cameraZoom()
+    {
+        cPanZoom* camera = getPanZoom();
+        return camera ? camera->getZoom() : 1.0f;
+    }
+}
+
+cEditor::cEditor()
+{
+    m_modes.emplace_back(std::make_unique<cEditorMode>());
+    m_modes.emplace_back(std::make_unique<cPathEditorMode>());
+    for (int i = 2; i < kModeCount; ++i)
+        m_modes.emplace_back(std::make_unique<cEditorMode>());
+    m_lastZoom = cameraZoom();
+    loadWorld(true);
+    createGui();
+    m_currentMode = 0;
+}
+
+cEditor::~cEditor()
+{
+    for (auto& mode : m_modes)
+        mode.reset();
+    m_gui.reset();
+}
+
+cEditorMode* cEditor::getMode(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_modes.size()) ? m_modes[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void cEditor::createGui()
+{
+    m_gui = std::make_unique<guiManager>();
+    addEditorButtons(*m_gui, {{kUndo, L"(z)undo", 0, 50},
+                              {kNextMode, L"(tab)next mode", 0, 120},
+                              {kSaveAll, L"(s)save all", 0, 290},
+                              {kToggleGui, L"(o)gui", 0, 360},
+                              {kZoomIn, L"(+)zoom in", 0, 220},
+                              {kZoomOut, L"(-)zoom out", 0, 170}});
+    Engine::iXML* menu = openDataXml("game/in_game_menu.xml");
+    if (!findXmlChild(menu, "info_world_name"))
+        return;
+    m_infoText = new cAnimatedText(0, menu, "info_world_name");
+    float width = 960.0f;
+    if (Engine::iConstants* constants = Engine::iConstants::getInstance())
+        constants->getFloat("graphics", "width", width, 960.0f);
+    m_infoText->setPosition(Engine::cVector2(width * 0.5f, 40.0f));
+    m_gui->add(m_infoText);
+}
+
+void cEditor::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (!active)
+        zoomBy(-m_zoomSteps);
+}
+
+int cEditor::nextMode()
+{
+    m_currentMode = (m_currentMode + 1) % static_cast<int>(m_modes.size());
+    return m_currentMode;
+}
+
+void cEditor::undo()
+{
+    if (cEditorMode* mode = getMode(m_currentMode))
+        mode->reload();
+}
+
+void cEditor::update(float dt)
+{
+    if (!m_active)
+        return;
+    if (cameraZoom() != m_lastZoom)
+    {
+        m_zoomSteps = 0;
+        m_lastZoom = cameraZoom();
+    }
+    const int clicked = m_guiVisible && m_gui ? m_gui->update(dt) : 0;
+    int command = clicked;
+    if (isKeyTyped(9))
+        command = kNextMode;
+    else if (isKeyTyped('='))
+        command = kZoomIn;
+    else if (isKeyTyped('-'))
+        command = kZoomOut;
+    else if (isKeyTyped('z'))
+        command = kUndo;
+    else if (isKeyTyped('s'))
+        command = kSaveAll;
+    if (isKeyTyped('o'))
+        command = kToggleGui;
+
+    switch (command)
+    {
+    case kNextMode: nextMode(); break;
+    case kSaveAll: saveAll(); break;
+    case kUndo: undo(); break;
+    case kZoomIn: zoomBy(1); break;
+    case kZoomOut: zoomBy(-1); break;
+    case kToggleGui:
+        m_guiVisible = !m_guiVisible;
+        for (auto& mode : m_modes)
+            mode->setGuiVisible(m_guiVisible);
+        break;
+    default: break;
+    }
+
+    if (cEditorMode* mode = getMode(m_currentMode))
+    {
+        mode->update(dt);
+        m_infoLine = m_saveError.empty() ? mode->getInfo() : mode->getInfo() + L" Save failed.";
+        if (m_infoText)
+            m_infoText->setText(m_infoLine);
+    }
+}
+
+void cEditor::draw()
+{
+    if (!m_active)
+        return;
+    if (m_guiVisible && m_gui)
+        m_gui->draw();
+    if (cEditorMode* mode = getMode(m_currentMode))
+        mode->draw();
+}
+
+void cEditor::zoomBy(int steps)
+{
+    m_zoomSteps += steps;
+    if (steps == 0)
+        return;
+    cPanZoom* camera = getPanZoom();
+    if (!camera)
+        return;
+    const float zoom = steps > 0 ? camera->getZoom() / power(kZoomFactor, steps) : camera->getZoom() * power(kZoomFactor, -steps);
+    camera->setZoomCentered(zoom);
+    m_lastZoom = camera->getZoom();
+}
+
+std::string cEditor::findMapName() const
+{
+    cGameState* state = getGameState();
+    Engine::iXML* worlds = findXmlChild(openDataXml("game/worlds.xml"), "worlds");
+    if (!state || !worlds)
+        return std::string();
+    const int number = getWorldNumber(state->getCurrentWorld());
+    Engine::iXML* world = nullptr;
+    for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
+    {
+        int worldNumber = -1;
+        wstringToInt(worldNumber, world->getAttribute("world_number"));
+        if (worldNumber == number)
+        {
+            std::string path;
+            wstringToString(path, world->getAttribute("path"));
+            return path;
+        }
+    }
+    return std::string();
+}
+
+void cEditor::loadWorld(bool keepCached)
+{
+    const std::string name = findMapName();
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    m_mapXml = nullptr;
+    if (name.empty() || !resources)
+        return;
+    if (!keepCached)
+        resources->forgetResource(name);
+    m_mapXml = openDataXml(name);
+    // A document read anew replaces the one the modes point into.
+    if (!applyNodes() && !keepCached)
+        for (auto& mode : m_modes)
+            mode->setNode(nullptr);
+}
+
+bool cEditor::applyNodes()
+{
+    cGameState* state = getGameState();
+    if (!m_mapXml || !state || state->getCurrentMission() < 0)
+        return false;
+    Engine::iXML* level = nullptr;
+    if (!m_mapXml->getChildAt(static_cast<unsigned>(state->getCurrentMission()), level, nullptr) || !level)
+        return false;
+    for (auto& mode : m_modes)
+        mode->setNode(level);
+    return true;
+}
+
+void cEditor::saveAll()
+{
+    auto* document = dynamic_cast<Engine::cXML*>(m_mapXml);
+    if (!document)
+    {
+        loadWorld(false);
+        return;
+    }
+    for (auto& mode : m_modes)
+        mode->save();
+    std::string error;
+    const std::string name = findMapName();
+    const std::string folder = getEditorSaveFolder();
+    const std::string dataFolder = getDataFolder();
+    bool written = writeMapFile(*document, folder, name, error);
+    // The running game reads the data folder: a copy there lets the reload and the next mission
+    // show the edits when they went to another folder.
+    if (written && folder != dataFolder)
+        written = writeMapFile(*document, dataFolder, name, error);
+    if (!written)
+    {
+        // The edits live only in the document now: keep it rather than read the old file back.
+        m_saveError = error;
+        Engine::debugLog("(EE) cEditor: the map was not saved: %s", error.c_str());
+        return;
+    }
+    m_saveError.clear();
+    loadWorld(false);
+}

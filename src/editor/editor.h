@@ -1,0 +1,80 @@
+// The developer's world editor over a running mission: five editing modes of the level in the
+// world's map file, zoom steps on the mission's camera, undo, and saving back to the map file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    class iXML;
+}
+
+class cAnimatedText;
+class cEditorMode;
+class guiManager;
+
+class cEditor
+{
+public:
+    enum eCommand
+    {
+        kNextMode = 1,
+        kSaveAll = 2,
+        kUndo = 3,
+        kZoomIn = 4,
+        kZoomOut = 5,
+        kToggleGui = 6,
+    };
+    static constexpr int kModeCount = 5;
+    static constexpr int kPathMode = 1;
+
+    cEditor();
+    virtual ~cEditor();
+
+    cEditor(const cEditor&) = delete;
+    cEditor& operator=(const cEditor&) = delete;
+
+    // Deactivating undoes the editor's own zoom steps.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    void update(float dt);
+    void draw();
+    int nextMode();
+    void setCurrentMode(int index) { m_currentMode = index; }
+    int getCurrentMode() const { return m_currentMode; }
+    cEditorMode* getMode(int index) const;
+    // The current mode reads its level node again.
+    void undo();
+    // Every mode writes into the level node, the document goes to the map file, and the file is
+    // read back. A failed write is reported on the info line and keeps the edits.
+    void saveAll();
+    void zoomBy(int steps);
+    void resetZoom() { zoomBy(-m_zoomSteps); }
+    // Finds the map file of the current world; without keepCached it is read anew from disk.
+    void loadWorld(bool keepCached);
+    // Gives every mode the level node of the current mission; false when there is none.
+    bool applyNodes();
+
+    bool isGuiVisible() const { return m_guiVisible; }
+    // The last save's error, empty after a good save.
+    const std::string& getSaveError() const { return m_saveError; }
+    const std::wstring& getInfoLine() const { return m_infoLine; }
+
+private:
+    void createGui();
+    std::string findMapName() const;
+
+    bool m_guiVisible = true;
+    int m_currentMode = 0;
+    bool m_active = false;
+    std::vector<std::unique_ptr<cEditorMode>> m_modes;
+    cAnimatedText* m_infoText = nullptr;
+    std::unique_ptr<guiManager> m_gui;
+    Engine::iXML* m_mapXml = nullptr;
+    int m_zoomSteps = 0;
+    float m_lastZoom = 1.0f;
+    std::string m_saveError;
+    std::wstring m_infoLine;
+};

@@ -1,0 +1,92 @@
+// Map documents written as text with a temporary file and a rename.
+#include "editor/mapfile.h"
+
+#include "config/settings.h"
+#include "file/filemanager.h"
+#include "file/ifile.h"
+#include "convert.h"
+#include "xml/xml.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+    // Collects what the XML writer writes.
+    class cStringFile : public Engine::iFile
+    {
+    public:
+        uint32_t getSize() override { return static_cast<uint32_t>(text.size()); }
+        int32_t seek(int32_t, int) override { return -1; }
+        uint32_t read(void*, uint32_t) override { return 0; }
+        uint32_t write(const void* buffer, uint32_t count) override
+        {
+            text.append(static_cast<const char*>(buffer), count);
+            return count;
+        }
+        void close() override {}
+
+        std::string text;
+    };
+}
+
+bool isSafeDataName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
+        return false;
+    std::stringstream parts(name);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+bool writeMapFile(Engine::cXML& document, const std::string& folder, const std::string& name, std::string& error)
+{
+    if (!isSafeDataName(name))
+    {
+        error = "the map file name \"" + name + "\" leaves the data folder";
+        return false;
+    }
+    cStringFile text;
+    document.writeNode(&text, 0, "world");
+    std::string path = folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write(text.text.data(), static_cast<std::streamsize>(text.text.size()));
+        out.flush();
+        if (!out)
+        {
+            std::remove(temporary.c_str());
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        error = "cannot replace " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string getDataFolder()
+{
+    std::string folder;
+    if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
+        wstringToString(folder, files->getAppFolder());
+    return folder;
+}
+
+std::string getEditorSaveFolder()
+{
+    std::string folder;
+    if (Engine::iSettings* settings = Engine::iSettings::getInstance())
+        settings->getString("developer", "editor_save_folder", folder);
+    return folder.empty() ? getDataFolder() : folder;
+}

@@ -1,0 +1,20 @@
+// Writes the editor's map document back into a data folder, whole or not at all.
+#pragma once
+
+#include <string>
+
+namespace Engine
+{
+    class cXML;
+}
+
+// True for a file name that stays inside a data folder: not empty, relative, no ".." part and
+// no backslash.
+bool isSafeDataName(const std::string& name);
+// Writes the document as text to a temporary file beside folder/name, then renames it over the
+// old file, so a failed write leaves the old file as it was. False with the cause in error.
+bool writeMapFile(Engine::cXML& document, const std::string& folder, const std::string& name, std::string& error);
+// The data folder the game reads.
+std::string getDataFolder();
+// The folder edits go to: the setting "developer"/"editor_save_folder", else the data folder.
+std::string getEditorSaveFolder();

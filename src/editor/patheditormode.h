@@ -1,0 +1,63 @@
+// The editor mode for the roads enemies follow: main paths and their satellites, their base
+// points added, dragged and removed, and the level's "pathes" and "satellite_pathes" rebuilt.
+#pragma once
+
+#include "editor/editormode.h"
+
+#include <memory>
+#include <vector>
+
+class cPath;
+class guiManager;
+
+class cPathEditorMode : public cEditorMode
+{
+public:
+    enum eAction
+    {
+        kNone = 0,
+        kAddPath = 1,
+        kAddAlternative = 2,
+        kDeletePath = 3,
+        kAddPoint = 4,
+        kDeletePoint = 5,
+        kGenerateSatellites = 6,
+    };
+
+    cPathEditorMode();
+    ~cPathEditorMode() override;
+
+    void update(float dt) override;
+    void draw() override;
+    std::wstring getInfo() const override;
+    void save() override;
+    void setNode(Engine::iXML* node) override;
+
+    void clearPaths();
+    // Deletes the path; the paths that follow it stay.
+    void deletePath(cPath* path);
+    // The smallest non-negative id no path uses.
+    int nextFreeId() const;
+    // Selects the base point within 10 screen pixels of the local position, the selected path's
+    // points first; false (no point selected) on a miss.
+    bool pickPoint(float x, float y);
+
+    const std::vector<std::unique_ptr<cPath>>& getPaths() const { return m_paths; }
+    cPath* getSelectedPath() const { return m_selectedPath; }
+    int getSelectedPoint() const { return m_selectedPoint; }
+    int getAction() const { return m_action; }
+    const Engine::cVector2& getOrigin() const { return m_origin; }
+
+private:
+    uint32_t pathColor(const cPath& path) const;
+
+    std::vector<std::unique_ptr<cPath>> m_paths;
+    cPath* m_selectedPath = nullptr;
+    int m_selectedPoint = -1;
+    int m_action = kNone;
+    bool m_dragging = false;
+    std::unique_ptr<guiManager> m_gui;
+    Engine::cVector2 m_origin;
+    // The pointer's last screen position while down.
+    Engine::cVector2 m_pointer;
+};
