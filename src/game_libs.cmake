@@ -247,3 +247,11 @@ add_library(qm_options STATIC ${QM_OPTIONS_SOURCES})
 target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_events qm_common)
 qm_warnings(qm_options)
 target_link_libraries(qm_shell PUBLIC qm_options)
+# The towers bar of the mission screen: its panes and tower slots, and the tower that follows the
+# pointer while one is dragged out of it; above the units (towers) and the GUI.
+add_library(qm_towersbar STATIC
+  ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp)
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_gui qm_battle qm_common)
+qm_warnings(qm_towersbar)
