@@ -480,6 +480,8 @@ void cTowersBarV1::runHideAnimation(float dt)
 
 void cTowersBarV1::doneSequence()
 {
+    if (cGameState* state = getGameState())
+        state->setResumedFromSave(true);
     setHeroCollection(false);
 }
 

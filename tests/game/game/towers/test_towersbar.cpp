@@ -4,6 +4,7 @@
 #include "towerstestkit.h"
 
 #include "bytefile.h"
+#include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -44,7 +48,9 @@ namespace
             writeData("game/towers_hierarchy.xml", kHierarchy);
             if (!m_barFile.empty())
                 writeData("game/towers_bar_v1.xml", m_barFile);
-            startTowers(unitstest::sFixture(), "", kTowers);
+            unitstest::sFixture fixture;
+            fixture.appSettings += " APP_SETTINGS_SLOT_MOVING_SPEED=\"600\"";
+            startTowers(fixture, "", kTowers);
             loadTowersHierarchies(true);
         }
         void TearDown() override
@@ -72,6 +78,46 @@ namespace
     {
     protected:
         LoadedBarTest() { m_barFile = kBar; }
+    };
+
+    // Two tower slots as plain boxes at (100, 500) and (200, 500), 80 x 80; the recogniser
+    // decides after 2 units, a drag starts past 5.
+    const std::string kDragBar =
+        "<bar hide_delta=\"120\"><vertical_horizontal_drag_and_drop_base sector_start=\"45\" sector_end=\"135\" "
+        "distance_to_change_list_state=\"2\"/><tip hide_length=\"5\"/>"
+        "<btndone><button>" + guitest::box("out", 400, 100, 120, 40, "FF00FF00") + "</button></btndone>"
+        "<worlds><world world_number=\"0\"><slots>"
+        "<s><button>" + guitest::box("out", 100, 500, 80, 80, "FFFF0000") + "</button></s>"
+        "<s><button>" + guitest::box("out", 200, 500, 80, 80, "FF0000FF") + "</button></s>"
+        "</slots></world></worlds></bar>";
+
+    // The default content's bar file (the source tree's data folder).
+    std::string defaultBar()
+    {
+        const char* tests = std::getenv("QM_TEST_SOURCE_DIR");
+        std::ifstream in(std::string(tests ? tests : ".") + "/../data/game/towers_bar_v1.xml", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    class DefaultBarTest : public TowersBarTest
+    {
+    protected:
+        DefaultBarTest() { m_barFile = defaultBar(); }
+    };
+
+    class DragBarTest : public TowersBarTest
+    {
+    protected:
+        DragBarTest() { m_barFile = kDragBar; }
+
+        // One battle frame, then the bar's input; the kind it returns.
+        int input(cTowersBarV1& bar, bool* hero = nullptr)
+        {
+            step();
+            return bar.processInput(kStep, hero);
+        }
     };
 }
 
@@ -210,4 +256,110 @@ TEST_F(LoadedBarTest, RecordRoundTripsAndDamagedRecordsAreRefused)
         EXPECT_FALSE(bar.loadRecord(&bad));
         EXPECT_EQ(state().getSlotHeroTower(1).m_kind, 3);
     }
+}
+
+TEST_F(DragBarTest, DragPastTheHideLengthHandsOverTheKindAndTheBarSinksAndReturns)
+{
+    cTowersBarV1 bar;
+    state().setGameMoney(1000);
+    press(240, 540);
+    EXPECT_EQ(input(bar), -1);
+    EXPECT_FALSE(bar.isReady());
+    move(240, 520);
+    bool hero = true;
+    int kind = input(bar, &hero);
+    for (int i = 0; kind == -1 && i < 3; ++i)
+        kind = input(bar, &hero);
+    EXPECT_EQ(kind, 1);
+    EXPECT_FALSE(hero);
+    EXPECT_EQ(bar.getHideState(), cTowersBarV1::kHiding);
+
+    // Held down: the bar sinks to its depth; released: it comes back.
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(input(bar), -1);
+    EXPECT_EQ(bar.getHideState(), cTowersBarV1::kHidden);
+    EXPECT_FLOAT_EQ(bar.getHideOffset(), 120.0f);
+    release(240, 520);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(input(bar), -1);
+    EXPECT_EQ(bar.getHideState(), cTowersBarV1::kShown);
+    EXPECT_FLOAT_EQ(bar.getHideOffset(), 0.0f);
+    EXPECT_TRUE(bar.isReady());
+}
+
+TEST_F(DragBarTest, ShortPressesAndUnaffordableOrCollectionModeSlotsStartNoDrag)
+{
+    cTowersBarV1 bar;
+    state().setGameMoney(1000);
+    // Moved only 4 units (within the hide length) and released.
+    press(140, 540);
+    EXPECT_EQ(input(bar), -1);
+    move(140, 536);
+    EXPECT_EQ(input(bar), -1);
+    release(140, 536);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(input(bar), -1);
+    EXPECT_EQ(bar.getHideState(), cTowersBarV1::kShown);
+
+    struct sCase
+    {
+        int money;
+        bool collection;
+    };
+    for (const sCase c : {sCase{state().getGameMoney() - 1000, false}, sCase{1000, true}})
+    {
+        bar.getTowerSlot(0)->setPrice(50);
+        state().setGameMoney(c.money);
+        bar.setHeroCollection(c.collection);
+        press(140, 540);
+        int kind = input(bar);
+        move(140, 500);
+        for (int i = 0; kind == -1 && i < 5; ++i)
+            kind = input(bar);
+        EXPECT_EQ(kind, -1) << c.money << " " << c.collection;
+        release(140, 500);
+        for (int i = 0; i < 30; ++i)
+            input(bar);
+    }
+}
+
+TEST_F(DragBarTest, TheBackKeyEndsTheCollectionLikeDone)
+{
+    cTowersBarV1 bar;
+    bar.setHeroCollection(true);
+    ASSERT_NE(bar.getDoneButton(), nullptr);
+    EXPECT_TRUE(bar.getDoneButton()->isVisible());
+    EXPECT_TRUE(state().isHeroCollection());
+    backPressed = true;
+    EXPECT_EQ(input(bar), -1);
+    EXPECT_FALSE(bar.isHeroCollection());
+    EXPECT_FALSE(state().isHeroCollection());
+    EXPECT_FALSE(bar.getDoneButton()->isVisible());
+
+    bar.setHeroCollection(true);
+    press(410, 110);
+    input(bar);
+    release(410, 110);
+    input(bar);
+    EXPECT_FALSE(bar.isHeroCollection());
+}
+
+TEST_F(DefaultBarTest, DefaultContentHasFourSlotsThreeHeroSlotsAndTheDoneButton)
+{
+    ASSERT_FALSE(m_barFile.empty());
+    cTowersBarV1 bar;
+    ASSERT_TRUE(bar.isLoaded());
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_NE(bar.getTowerSlot(i), nullptr) << i;
+        EXPECT_EQ(bar.getTowerSlot(i)->getTowerKind(), i);
+        EXPECT_NE(bar.getTowerSlot(i)->getDisabledPriceFont(), nullptr);
+    }
+    EXPECT_EQ(bar.getSlotsTotal(), 3);
+    ASSERT_NE(bar.getDoneButton(), nullptr);
+    EXPECT_FALSE(bar.getDoneButton()->isVisible());
+    EXPECT_FLOAT_EQ(bar.getHideDelta(), 120.0f);
+    // The tower pane rests at its target, left of its start.
+    EXPECT_EQ(bar.getTowerMover().m_state, sPaneMover::kAtTarget);
+    EXPECT_LT(bar.getTowerMover().m_target.x, bar.getTowerMover().m_start.x);
 }
