@@ -212,6 +212,31 @@ target_link_libraries(qm_battle PUBLIC qm_mainmenu qm_gui)
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
+# The mission's waves: their entries read with the complexity and spawned on the wave clock, the
+# smart wave generator that resolves random entries, and the move templates that space spawns.
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/wave.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/smartwavegenerator.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/smartmovegenerator.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/currencyconversion.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/world_waves.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionmanager_waves.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/game_supplies.cpp)
+# The mission screen's dialogs: the in-game menu, the game-over dialog and the one open
+# confirmation (restart, exit, sell, not enough currency); above the GUI and the battlefield.
+add_library(qm_mission STATIC
+  ${PROJECT_SOURCE_DIR}/src/game/ingamemenu.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/gameover.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/confirmations.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_load.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_frame.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp)
+# The game-over dialog draws the screens' background effects, built with the main menu.
+target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
+qm_warnings(qm_mission)
+# The staged initialisation creates the mission screen.
+target_link_libraries(qm_shell PUBLIC qm_mission)
 # The battle's overlays: the bars and icons over battlefield objects, the counting numbers and
 # the panel of money, lives and wave (widgets of the GUI toolkit), the wave number and the splash.
 target_sources(qm_battle PRIVATE

@@ -238,6 +238,40 @@ namespace tools::art
             inkedStroke(p, flake, 3.0, p.palette("ice"));
         }
 
+        // The battle's pause and speed controls: a disc with two bars, one triangle or two.
+        void pause(const sPaint& p)
+        {
+            cairo_t* cr = p.cr;
+            cairo_arc(cr, 30, 30, 26, 0, 2 * M_PI);
+            litShape(p, p.colour("colour", "sky"), 4, 56);
+            for (double x : {19.0, 34.0})
+            {
+                roundedRect(cr, x, 16, 8, 28, 2);
+                litShape(p, p.palette("white"), 16, 44);
+            }
+        }
+
+        void play(const sPaint& p)
+        {
+            cairo_t* cr = p.cr;
+            cairo_arc(cr, 30, 30, 26, 0, 2 * M_PI);
+            litShape(p, p.colour("colour", "leaf"), 4, 56);
+            polygon(cr, {22, 15, 46, 30, 22, 45});
+            litShape(p, p.palette("white"), 15, 45);
+        }
+
+        void fast(const sPaint& p)
+        {
+            cairo_t* cr = p.cr;
+            cairo_arc(cr, 30, 30, 26, 0, 2 * M_PI);
+            litShape(p, p.colour("colour", "gold"), 4, 56);
+            for (double x : {14.0, 30.0})
+            {
+                polygon(cr, {x, 17, x + 17, 30, x, 43});
+                litShape(p, p.palette("white"), 17, 43);
+            }
+        }
+
         void levelUp(const sPaint& p)
         {
             cairo_t* cr = p.cr;
@@ -291,6 +325,9 @@ namespace tools::art
             {"bolt", bolt},
             {"snowflake", snowflake},
             {"level_up", levelUp},
+            {"pause", pause},
+            {"play", play},
+            {"fast", fast},
             {"chest", chest},
         };
         const std::string name = p.word("shape", "");

@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "game/panzoom.h"
+#include "game/smartmovegenerator.h"
 #include "game/world.h"
 
 namespace
@@ -18,6 +19,11 @@ cGame::~cGame()
         setRunningMission(nullptr);
     m_world.reset();
     m_panZoom.reset();
+}
+
+void cGame::setSmartMoveGenerator(std::unique_ptr<cSmartMoveGenerator> generator)
+{
+    m_smartMoveGenerator = std::move(generator);
 }
 
 void cGame::setWorld(std::unique_ptr<cWorld> world)

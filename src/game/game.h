@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <vector>
 
 namespace Engine
@@ -15,6 +16,7 @@ class iTarget;
 class cWorld;
 class cPanZoom;
 class cMissionManager;
+class cSmartMoveGenerator;
 class cStatistic;
 class cTowersManager;
 class cEnemyManager;
@@ -56,6 +58,10 @@ public:
     // Replaces the world (the previous one is deleted).
     void setWorld(std::unique_ptr<cWorld> world);
     cStatistic* getStatistic() const { return m_statistic; }
+    // The move templates that space the waves' spawns; null until the mission's load builds them.
+    cSmartMoveGenerator* getSmartMoveGenerator() const { return m_smartMoveGenerator.get(); }
+    // Replaces the move templates (the previous ones are deleted).
+    void setSmartMoveGenerator(std::unique_ptr<cSmartMoveGenerator> generator);
 
     // The units' managers: null until the mission's load creates them.
     cTowersManager* getTowersManager() const { return m_towersManager; }
@@ -74,7 +80,18 @@ public:
     // 4 the base constructions); empty for other kinds and while no such manager exists.
     std::vector<iTarget*> getTargets(int kind) const;
     // True while a battle dialog or panel is open.
-    bool isUiBlocking() const;
+    virtual bool isUiBlocking() const;
+    // Asks before the selected tower is sold; the sale runs on yes. Nothing without the mission
+    // screen.
+    virtual void showSellConfirmation(std::function<void()> sell);
+    // Tells the player the currency (0 battle money, 1 stars, 2 coins) is short by the amount;
+    // only battle money offers to pay (yes). Nothing without the mission screen.
+    virtual void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no);
+    // Spends supplies of a counter id (28 to 33; others do nothing) and reports it.
+    void useSupply(int id, int count);
+    // One resurrection supply pays for reviving the destroyed towers: its sound, the counter
+    // less one, reported and saved.
+    void spendResurrection();
     // Shows a prize-box button at the battlefield point.
     void dropPrizeBox(const Engine::cVector2& point);
     // Opens the seasonal view.
@@ -101,6 +118,7 @@ protected:
     // load that creates them deletes them with the mission.
     cStatistic* m_statistic = nullptr;
     float m_freezeSlowFactor = 0.3f;
+    std::unique_ptr<cSmartMoveGenerator> m_smartMoveGenerator;
     cDissolvingManager* m_dissolvingManager = nullptr;
     cTowersManager* m_towersManager = nullptr;
     cBaseUpgradesManager* m_baseUpgradesManager = nullptr;
@@ -134,6 +152,10 @@ cStatistic* getStatistic();
 cMissionManager* getMissionManager();
 // The game state's speed-up factor while speed-up is on, else 1; 0 without a game state.
 int getGameSpeed();
+// The profile count of a supply (counter ids 28 to 33); 0 for any other id.
+int getSupplyStockById(int id);
+// The running mission's not-enough-currency dialog; nothing without a running mission.
+void showNotEnoughCurrencyDialog(int currency, int amount, std::function<void()> yes, std::function<void()> no);
 
 // The holiday kind of the running battle's world (its Halloween choice on the Halloween world),
 // 0 without a running mission.

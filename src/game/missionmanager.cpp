@@ -5,6 +5,7 @@
 #include "file/ifile.h"
 #include "game/background.h"
 #include "game/box.h"
+#include "game/smartwavegenerator.h"
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
 
@@ -30,13 +31,14 @@ namespace
     }
 }
 
-cMissionManager::cMissionManager() : m_box(std::make_unique<cBox>()), m_background(std::make_unique<cBackground>()) {}
+cMissionManager::cMissionManager() : m_waveGenerator(std::make_unique<cSmartWaveGenerator>()), m_box(std::make_unique<cBox>()), m_background(std::make_unique<cBackground>()) {}
 
 cMissionManager::~cMissionManager()
 {
     clear();
     m_background.reset();
     m_box.reset();
+    m_waves.clear();
 }
 
 void cMissionManager::save(Engine::iFile* file)
@@ -94,7 +96,7 @@ bool cMissionManager::update(float dt)
     m_background->update(dt);
     for (auto& animation : m_objectAnimations)
         animation->update(dt);
-    return false;
+    return updateWave(dt);
 }
 
 gfxAnimation2* cMissionManager::animationOf(const sObject& object) const

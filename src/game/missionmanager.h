@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/serializable.h"
+#include "game/wave.h"
 #include "vector2.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ namespace Engine
 
 class cBackground;
 class cBox;
+class cSmartWaveGenerator;
 class gfxAnimation2;
 
 class cMissionManager : public iSerializable
@@ -47,6 +49,30 @@ public:
     // Advances the box, the background and the object animations; true once the current wave
     // has finished (never while the manager holds no waves).
     bool update(float dt);
+
+    // ---- waves ----
+    // The mission's waves in order, resolved and prepared; the first becomes current.
+    void setWaves(std::vector<std::unique_ptr<cWave>> waves);
+    void clearWaves();
+    const std::vector<std::unique_ptr<cWave>>& getWaves() const { return m_waves; }
+    cSmartWaveGenerator& getWaveGenerator() { return *m_waveGenerator; }
+    // Makes the wave current (outside a tournament the index wraps around the waves), prepares
+    // it and restarts the wave clock; false without waves.
+    bool startWave(unsigned index);
+    // Advances the wave clock (slowed while the enemies are frozen) and spawns what is due;
+    // true once the current wave has finished. Nothing past the last wave.
+    bool updateWave(float dt);
+    // The current wave, or null past the last one.
+    cWave* getCurrentWave() const;
+    unsigned getCurrentWaveIndex() const { return m_currentWave; }
+    float getWaveClock() const { return m_waveClock; }
+    int getWaveResult() const { return m_waveResult; }
+    void collectUpcomingSpawns(tUpcomingSpawns& table, float now) const;
+    // Whether the current wave, or the one after it, holds units of the kind.
+    bool waveHasUnitKind(int kind) const;
+    bool nextWaveHasUnitKind(int kind) const;
+    void scaleWaveUnits(float factorHealth, float factorSpeedMove);
+    void scaleWaveUnitsAndColour(float factorHealth, float factorSpeedMove, uint32_t colour);
     // The background effects, the objects, then the base box.
     void draw();
     // Tints the objects in use, the ruins and the box.
@@ -58,6 +84,11 @@ public:
     const std::vector<sObject>& getObjects() const { return m_objects; }
 
 private:
+    std::unique_ptr<cSmartWaveGenerator> m_waveGenerator;
+    unsigned m_currentWave = 0;
+    float m_waveClock = 0.0f;
+    int m_waveResult = 0;
+    std::vector<std::unique_ptr<cWave>> m_waves;
     // The record's animation (its id wraps around the list), or null without any.
     gfxAnimation2* animationOf(const sObject& object) const;
 

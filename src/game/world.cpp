@@ -249,6 +249,7 @@ bool cWorld::loadMission(int missionIndex)
     Engine::iXML* background = child(mission, "background");
     if (background)
         readBackground(background);
+    readWaves(mission);
     if (m_repairWaveCounter > 0)
         m_repairWaveCounter = -1;
     return true;

@@ -6,6 +6,7 @@
 
 #include "common/array.h"
 #include "common/serializable.h"
+#include "game/wave.h"
 #include "vector2.h"
 
 #include <cstdint>
@@ -83,6 +84,22 @@ public:
     // Repair waves: once the counter has run out (negative) it becomes 0 and this says so once.
     bool takeWaveCallDone();
     bool hasWaveCall() const { return m_repairWaveCounter != 0; }
+    // The repair ability was used: its auto repair lasts for the rest of this wave and the next
+    // (the counter becomes 1 on the last wave, else 2).
+    void requestWaveCall();
+    // Starts the wave in the mission manager, plays "wave_start_aircraft" when the wave after it
+    // holds aircraft, and counts the repair's waves down; the counter's old value minus one when
+    // it was positive, else the counter.
+    int startWave(int index);
+    int getCurrentWaveIndex() const;
+    int getWavesCount() const;
+    // The current wave's clock; 0 without a mission manager.
+    float getWaveTime() const;
+    void collectUpcomingSpawns(tUpcomingSpawns& table, float now) const;
+    bool waveHasUnitKind(int kind) const;
+    bool nextWaveHasUnitKind(int kind) const;
+    void scaleWaveUnits(float factorHealth, float factorSpeedMove);
+    void scaleWaveUnitsAndColour(float factorHealth, float factorSpeedMove, uint32_t colour);
     int getRepairWaveCounter() const { return m_repairWaveCounter; }
 
     void getBackgroundOffset(Engine::cVector2& out) const;
@@ -159,6 +176,8 @@ private:
     void readSatellites(Engine::iXML* background, const Engine::cVector2& offset);
     void buildGrid(const Engine::cVector2& offset);
     void readMask(const std::string& name);
+    // The mission's "waves", resolved by the mission manager's generator and handed to it.
+    void readWaves(Engine::iXML* mission);
     // True when the point lies strictly within half a cell of an extra place; out is its index.
     bool findExtraPlace(const Engine::cVector2& point, size_t& outIndex) const;
     void startWorldSound();

@@ -2,6 +2,8 @@
 // leaves its global null (every user tests it) and says so in the trace.
 #include "common/shell/initsteps.h"
 
+#include "game/missionscreen.h"
+
 #include "common/achievementids.h"
 #include "common/appsettings.h"
 #include "common/gamestate.h"
@@ -176,7 +178,11 @@ bool initGameStep()
             setModeScreen(kModeSelection, new cSelectionManager());
         break;
     case 10:
-        Engine::debugLog("(II) initGameStep: the mission screen is not built yet");
+        if (!getModeScreen(kModeMission))
+        {
+            cMissionScreen::setExitConfirmationHook(&showExitConfirmation);
+            setModeScreen(kModeMission, new cMissionScreen());
+        }
         break;
     case 11:
         Engine::debugLog("(II) initGameStep: the shop view is not built yet");

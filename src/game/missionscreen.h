@@ -1,0 +1,190 @@
+// The mission screen (application mode 3): the running mission as the shell enters, updates,
+// draws and leaves it. It loads "game/game.xml" with the HUD, builds the world, its waves and
+// the battle's managers, starts paused, and advances the battle in slices of at most 1/60 s;
+// its in-game menu and confirmations stop everything else while they are open. The units and
+// the battle's modules reach it as the running mission (game/game.h).
+#pragma once
+
+#include "common/countdown.h"
+#include "common/loader/screen.h"
+#include "game/game.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cBulletsManager;
+class cConfirmation;
+class cConstructionsManager;
+class cDialog;
+class cDissolvingManager;
+class cEnemyManager;
+class cFloatingText;
+class cStatistic;
+class cTowersManager;
+class iWaveUnits;
+class cInGameMenu;
+class gfxSprite;
+class guiManager;
+class guiObject;
+
+class cMissionScreen : public cScreen, public cGame
+{
+public:
+    // HUD element ids.
+    enum eHud
+    {
+        kHudBack = 1,
+        kHudPauseTitle = 2,
+        kHudPause = 3,
+        kHudSpeedUp = 4,
+    };
+
+    // Return codes of the update.
+    enum eCode
+    {
+        kCodeNone = 0,
+        kCodeShop = 1,
+        kCodeShopBeforeNext = 2,
+        kCodeSelection = 3,
+        kCodeOptions = 4,
+        kCodeMainMenu = 6,
+    };
+
+    // The precache list of section "game" of "common/precached_pathes.xml".
+    cMissionScreen();
+    ~cMissionScreen() override;
+
+    // ---- the shell's screen ----
+    void enter() override;
+    // One loading step; once the textures are in, the mission is built and started (paused).
+    bool loadPending() override;
+    // Deletes what the load built, ends the running mission and saves the game state.
+    void unloadAll() override;
+    // The frame: dialogs first, then the HUD, the shortcuts and the battle; the return code
+    // tells the shell where the player goes (eCode).
+    int update(float dt) override;
+    void draw() override;
+    // The window lost its focus: the battle pauses (unless heroes are being collected).
+    void onPause(bool paused) override;
+    void storeHeroSlots() override;
+
+    // ---- the mission ----
+    // Chooses the world and starts the mission in it; false for a world that does not exist.
+    bool loadWorld(int worldIndex, int missionIndex);
+    // Builds the mission in the world and starts it paused at its first wave; false when the
+    // world cannot load it (nothing is reset then).
+    bool startMission(int missionIndex);
+    // Starts the wave; false past the last wave.
+    bool startWave(int waveIndex);
+    void restartMission();
+    void restartInPlace();
+    // The next mission of the world, the first of the next world, or the all-missions notice.
+    void goToNextMission();
+    void onNextMissionChosen();
+
+    // ---- the frame ----
+    // Advances the battle by the time in slices of at most 1/60 s.
+    void stepBattle(float time);
+    // Those slices, in order.
+    static std::vector<float> sliceBattleTime(float time);
+    // The pause check box (or, without it, the game state's flag) becomes the game state's pause
+    // flag; the pause title shows while paused. Returns whether the game is paused.
+    bool applyPauseState();
+    void setPaused(bool paused);
+    void setSpeedUp(bool on);
+    bool isUiBlocking() const override;
+    void showSellConfirmation(std::function<void()> sell) override;
+    void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no) override;
+    // The video-ad resurrection: the mission restarts where it stood with these lives.
+    void resurrect(int lives);
+
+    // The process-wide scale every particle emitter multiplies its frame time by.
+    static void setEmitterTimeScale(bool enabled, float scale);
+
+    // The shell registers how the program's own exit confirmation opens (the menu's exit).
+    static void setExitConfirmationHook(void (*open)());
+
+    cInGameMenu* getInGameMenu() const { return m_inGameMenu.get(); }
+    cConfirmation* getConfirmation() const { return m_confirmation.get(); }
+    cDialog* getAllMissionsDialog() const { return m_allMissionsDialog.get(); }
+    guiManager* getHud() const { return m_hud.get(); }
+    float getGodHandDuration() const { return m_godHandDuration; }
+    float getFreezeDuration() const { return m_freezeDuration; }
+    float getStrikeRadius() const { return m_strikeRadius; }
+    float getStrikeSpeed() const { return m_strikeSpeed; }
+    float getLastHitTimeout() const { return m_lastHitTimeout; }
+    const cCountDown& getDeathCountDown() const { return m_deathCountDown; }
+    bool isLoaded() const { return m_missionLoaded; }
+
+private:
+    // The steps of the load once the textures are in.
+    void buildMission();
+    void readLayout();
+    void createMenu();
+    void clearSupplyCounters();
+    // The HUD element, or null.
+    guiObject* hud(int id) const;
+    // The check box state of a HUD element; the fallback without it.
+    bool isHudChecked(int id, bool fallback) const;
+    void setHudChecked(int id, bool checked);
+    // Applies the pause; when that pauses, speed-up goes off.
+    void pauseAndStopSpeedUp();
+    void onHudClick(int id);
+    void handleShortcuts();
+    // The wave is over: the next wave starts, or the mission waits in state 2.
+    void onWaveCleared();
+
+    // ---- the units (missionscreen_units.cpp) ----
+    // The managers that live with the mission screen's load, and those built per world.
+    void createUnitManagers();
+    void createWorldManagers();
+    void clearUnitManagers();
+    void deleteUnitManagers();
+    // One battle slice of the units and the world; the wave is cleared once its last unit has
+    // spawned and no enemy or explosion is left.
+    void stepUnits(float slice);
+    // The battlefield's layers under the camera.
+    void drawUnits();
+    // The waves' spawns through the running mission's enemy manager.
+    static iWaveUnits* getMissionWaveUnits();
+
+    static void onMenuRestart(void* self);
+    static void onMenuMission(void* self);
+    static void onMenuShop(void* self);
+    static void onMenuOptions(void* self);
+    static void onMenuExit(void* self);
+    static void onMenuLeft(void* self);
+    static void onMenuRight(void* self);
+
+    std::unique_ptr<cDissolvingManager> m_dissolving;
+    std::unique_ptr<cBulletsManager> m_bullets;
+    std::unique_ptr<cTowersManager> m_towers;
+    std::unique_ptr<cConstructionsManager> m_constructions;
+    std::unique_ptr<cEnemyManager> m_enemies;
+    std::unique_ptr<cStatistic> m_statisticPanel;
+    std::unique_ptr<cFloatingText> m_floating;
+    std::unique_ptr<guiManager> m_hud;
+    std::unique_ptr<guiManager> m_battlefieldWidgets;
+    std::unique_ptr<cInGameMenu> m_inGameMenu;
+    std::unique_ptr<cConfirmation> m_confirmation;
+    std::unique_ptr<cDialog> m_allMissionsDialog;
+    std::unique_ptr<gfxSprite> m_overlay;
+    std::unique_ptr<gfxSprite> m_healthPane;
+    float m_overlayScale[2] = {1.0f, 1.0f};
+    float m_godHandTimeLeft = -1.0f;
+    float m_godHandDuration = 1.0f;
+    float m_freezeTimeLeft = -1.0f;
+    float m_freezeDuration = 1.0f;
+    float m_strikeRadius = 0.0f;
+    float m_strikeSpeed = 0.0f;
+    float m_lastHitTimeout = 0.0f;
+    float m_zoomInFactor = 1.0f;
+    float m_zoomInitial = 1.0f;
+    int m_livesSeen = 1;
+    cCountDown m_deathCountDown{5.0f};
+    bool m_deathPauseShown = false;
+    bool m_resurrectionPending = false;
+    bool m_resurrectionOffered = false;
+    bool m_missionLoaded = false;
+};

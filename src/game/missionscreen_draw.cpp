@@ -1,0 +1,66 @@
+// The mission screen's picture: the battlefield under the camera, then the screen-space overlay,
+// HUD and dialogs.
+#include "game/missionscreen.h"
+
+#include "common/gamestate.h"
+#include "controls/dialog.h"
+#include "controls/floatingtext.h"
+#include "game/confirmations.h"
+#include "game/ingamemenu.h"
+#include "game/panzoom.h"
+#include "game/statistic.h"
+#include "gfx/gfxrenderer.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guimanager.h"
+
+namespace
+{
+    // The renderer back in screen space: zoom 1, no camera offset.
+    void toScreenSpace()
+    {
+        if (gfxRenderer* renderer = gfxRenderer::getInstance())
+        {
+            renderer->setZoom(1.0f);
+            renderer->setCameraOffset(0.0f, 0.0f);
+            renderer->updateProjection();
+        }
+    }
+}
+
+void cMissionScreen::draw()
+{
+    if (!m_missionLoaded)
+        return;
+    if (m_panZoom && gfxRenderer::isScreenSizeChanged())
+        m_panZoom->resetView();
+    if (m_panZoom)
+        m_panZoom->applyToRenderer();
+    drawUnits();
+    if (m_floating)
+        m_floating->render();
+    toScreenSpace();
+
+    if (m_overlay && m_overlay->getDrawnWidth() > 0 && m_overlay->getDrawnHeight() > 0)
+    {
+        // Stretched over the whole logical screen.
+        m_overlayScale[0] = static_cast<float>(gfxRenderer::getScreenWidth()) / static_cast<float>(m_overlay->getDrawnWidth());
+        m_overlayScale[1] = static_cast<float>(gfxRenderer::getScreenHeight()) / static_cast<float>(m_overlay->getDrawnHeight());
+        m_overlay->renderTransformed(0.0f, 0.0f, 0.0f, m_overlayScale[0], m_overlayScale[1]);
+    }
+    if (m_healthPane)
+        m_healthPane->render();
+    if (m_battlefieldWidgets)
+        m_battlefieldWidgets->draw();
+
+    if (m_statisticPanel)
+        m_statisticPanel->draw();
+    const cGameState* state = getGameState();
+    if (m_hud && !(state && state->isHeroCollection()))
+        m_hud->draw();
+    if (m_inGameMenu)
+        m_inGameMenu->draw();
+    if (m_confirmation)
+        m_confirmation->draw();
+    if (m_allMissionsDialog)
+        m_allMissionsDialog->draw();
+}

@@ -1,0 +1,449 @@
+// The mission screen's lifecycle: loading "game/game.xml" and the HUD, starting a world, a
+// mission and a wave, restart and the next mission, the in-game menu's wiring, and unloading.
+#include "game/missionscreen.h"
+
+#include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/analytics.h"
+#include "common/profilekeys.h"
+#include "common/worldtable.h"
+#include "common/xmldocuments.h"
+#include "controls/floatingtext.h"
+#include "controls/glowbuttons.h"
+#include "convert.h"
+#include "debug.h"
+#include "game/bullets/bulletsmanager.h"
+#include "game/confirmations.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/dissolvingmanager.h"
+#include "game/enemies/enemymanager.h"
+#include "game/towers/towersmanager.h"
+#include "game/currencyconversion.h"
+#include "game/missionsave.h"
+#include "game/ingamemenu.h"
+#include "game/panzoom.h"
+#include "game/smartmovegenerator.h"
+#include "game/statistic.h"
+#include "game/waveunits.h"
+#include "game/world.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guimanager.h"
+#include "gui/guitext.h"
+#include "help/tutorialmanager.h"
+#include "shop/shoptabs.h"
+#include "ui/guibuttonex.h"
+#include "xml/xml.h"
+
+#include <cstdio>
+
+namespace
+{
+    const char* const kLayoutFile = "game/game.xml";
+    const char* const kSupplyCounters[] = {"autorepairs", "ressurections", "securitystrikes", "godhands", "freeze", "level_up_to_max"};
+
+    void (*g_openExitConfirmation)() = nullptr;
+
+    Engine::iXML* child(Engine::iXML* node, const char* name)
+    {
+        Engine::iXML* out = nullptr;
+        return node && node->getChild(name, out) ? out : nullptr;
+    }
+
+    void readFloat(Engine::iXML* node, const char* name, float& value)
+    {
+        if (node)
+            wstringToFloat(value, node->getAttribute(name));
+    }
+
+    // The number of the world after the index in the world table; -1 after the last one.
+    int nextWorldNumber(int worldIndex)
+    {
+        const int next = (worldIndex < 0 ? 0 : worldIndex) + 1;
+        return next < getWorldTableSize() ? getWorldNumber(next) : -1;
+    }
+}
+
+void cMissionScreen::setExitConfirmationHook(void (*open)())
+{
+    g_openExitConfirmation = open;
+}
+
+cMissionScreen::cMissionScreen()
+{
+    Engine::iXML* precache = openDataXml("common/precached_pathes.xml");
+    readPrecacheDirsFrom(precache, "game");
+    releaseXml(precache);
+}
+
+cMissionScreen::~cMissionScreen()
+{
+    deleteUnitManagers();
+    if (getWaveUnits() == getMissionWaveUnits())
+        setWaveUnits(nullptr);
+    if (getRunningMission() == this)
+        setRunningMission(nullptr);
+}
+
+void cMissionScreen::enter()
+{
+    setShowProgress(true);
+    startPrecache();
+}
+
+bool cMissionScreen::loadPending()
+{
+    if (!cResourceLoader::loadPending())
+        return false;
+    buildMission();
+    return true;
+}
+
+void cMissionScreen::buildMission()
+{
+    cGameState* state = getGameState();
+    if (state)
+        state->setHeroCollection(false);
+    m_state = kRunning;
+    m_result = kCodeNone;
+    m_zoomInFactor = 1.0f;
+    m_zoomInitial = 1.0f;
+    m_hud = std::make_unique<guiManager>();
+    m_battlefieldWidgets = std::make_unique<guiManager>();
+    readLayout();
+    m_statisticPanel = std::make_unique<cStatistic>();
+    m_statistic = m_statisticPanel.get();
+    createMenu();
+    m_confirmation = std::make_unique<cConfirmation>();
+    setSmartMoveGenerator(std::make_unique<cSmartMoveGenerator>());
+    setWorld(std::make_unique<cWorld>());
+    m_panZoom = std::make_unique<cPanZoom>(m_world.get(), m_zoomInFactor, m_zoomInitial);
+    createUnitManagers();
+    setWaveUnits(getMissionWaveUnits());
+    setRunningMission(this);
+    m_missionLoaded = true;
+    if (state)
+    {
+        m_world->selectCellsSkin(state->getInt("cells_skin", 0));
+        loadWorld(state->getCurrentWorld(), state->getCurrentMission());
+    }
+    if (cTutorialManager* tutorials = getTutorialManager())
+        for (int id : {0, 2, 11})
+            tutorials->createTutorial(id);
+}
+
+void cMissionScreen::readLayout()
+{
+    setCurrencyRates(kDefaultCoinsToStars, kDefaultStarsToMoney);
+    Engine::iXML* layout = openDataXml(kLayoutFile);
+    if (!layout)
+    {
+        Engine::debugLog("(WW) cMissionScreen: no %s: the battle has no HUD", kLayoutFile);
+        clearSupplyCounters();
+        return;
+    }
+    float coinsToStars = kDefaultCoinsToStars;
+    float starsToMoney = kDefaultStarsToMoney;
+    readFloat(layout, "coins_to_stars", coinsToStars);
+    readFloat(layout, "stars_to_money", starsToMoney);
+    setCurrencyRates(coinsToStars, starsToMoney);
+
+    if (child(layout, "btnback"))
+        m_hud->add(new guiButtonEx(kHudBack, layout, "btnback"));
+
+    float deathTime = 0.0f;
+    readFloat(layout, "time_out_after_death", deathTime);
+    m_deathCountDown.setDuration(deathTime);
+    m_deathPauseShown = false;
+    m_godHandDuration = 1.0f;
+    readFloat(child(layout, "btnrepair"), "time", m_godHandDuration);
+    readFloat(child(layout, "btngodhand"), "time", m_godHandDuration);
+    m_freezeDuration = 1.0f;
+    readFloat(child(layout, "btnfreeze"), "time", m_freezeDuration);
+    readFloat(child(layout, "btnfreeze"), "freeze_slow_cooficent", m_freezeSlowFactor);
+    readFloat(child(layout, "btnsecuritystrike"), "radius", m_strikeRadius);
+    readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed);
+    clearSupplyCounters();
+
+    if (child(layout, "btnpausetitle"))
+    {
+        auto* title = new guiTextUrgent(kHudPauseTitle, layout, "btnpausetitle");
+        title->setVisible(false);
+        m_hud->add(title);
+    }
+    if (child(layout, "btnpause"))
+        m_hud->add(new cGlowCheckBox(kHudPause, layout, "btnpause"));
+    if (child(layout, "btnspeedup"))
+        m_hud->add(new cGlowCheckBox(kHudSpeedUp, layout, "btnspeedup"));
+
+    Engine::iXML* zoom = child(layout, "zoom");
+    readFloat(zoom, "zoom_in_factor", m_zoomInFactor);
+    readFloat(zoom, "zoom_initial", m_zoomInitial);
+    m_overlay.reset();
+    m_healthPane.reset();
+    if (child(layout, "overlay"))
+        m_overlay = std::make_unique<gfxSprite>(layout, "overlay");
+    if (child(layout, "health_pane"))
+        m_healthPane = std::make_unique<gfxSprite>(layout, "health_pane");
+    m_floating.reset();
+    if (Engine::iXML* floating = child(layout, "floating"))
+        m_floating = std::make_unique<cFloatingText>(floating);
+    m_floatingText = m_floating.get();
+    readFloat(layout, "time_out_after_last_enemy_hit_the_base", m_lastHitTimeout);
+    releaseXml(layout);
+}
+
+void cMissionScreen::clearSupplyCounters()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    const sAppSettings& settings = getAppSettings();
+    for (int kind = 0; kind < 6; ++kind)
+    {
+        const char* counter = kSupplyCounters[kind];
+        if (state->getInt(counter, 0) < 0)
+            state->setInt(counter, 0);
+        // The settings number the god hand 2 and the security strike 3, the other way round.
+        const int number = kind == 2 ? 3 : kind == 3 ? 2 : kind;
+        if (settings.suppliesAvailable[number] != 0 && !state->hasInt(counter))
+            state->setInt(counter, 0);
+    }
+}
+
+void cMissionScreen::createMenu()
+{
+    m_inGameMenu = std::make_unique<cInGameMenu>();
+    m_inGameMenu->setRestartCallback(&cMissionScreen::onMenuRestart, this);
+    m_inGameMenu->setMissionCallback(&cMissionScreen::onMenuMission, this);
+    m_inGameMenu->setShopCallback(&cMissionScreen::onMenuShop, this);
+    m_inGameMenu->setOptionsCallback(&cMissionScreen::onMenuOptions, this);
+    m_inGameMenu->setExitCallback(&cMissionScreen::onMenuExit, this);
+    m_inGameMenu->setLeftCallback(&cMissionScreen::onMenuLeft, this);
+    m_inGameMenu->setRightCallback(&cMissionScreen::onMenuRight, this);
+}
+
+bool cMissionScreen::loadWorld(int worldIndex, int missionIndex)
+{
+    if (!m_world || !m_world->selectWorld(worldIndex))
+        return false;
+    if (cGameState* state = getGameState())
+        state->setCurrentWorld(worldIndex);
+    createWorldManagers();
+    return startMission(missionIndex);
+}
+
+bool cMissionScreen::startMission(int missionIndex)
+{
+    cGameState* state = getGameState();
+    if (!state || !m_world)
+        return false;
+    if (m_statisticPanel)
+        m_statisticPanel->setLivesVisible(true);
+    m_battlefieldWidgets = std::make_unique<guiManager>();
+    if (!m_world->loadMission(missionIndex))
+        return false;
+    char key[64];
+    std::snprintf(key, sizeof(key), "last_played_mission_in_world_%d", m_world->getWorldNumber());
+    state->setInt(key, missionIndex);
+    state->setCurrentMission(missionIndex);
+    if (m_inGameMenu)
+        m_inGameMenu->setInfo(m_world->getTitle(), missionIndex);
+    m_godHandTimeLeft = m_godHandTimeLeft != 0.0f ? 0.0f : m_godHandTimeLeft;
+    m_freezeTimeLeft = m_freezeTimeLeft != 0.0f ? 0.0f : m_freezeTimeLeft;
+    if (m_panZoom)
+        m_panZoom->resetView();
+    clearUnitManagers();
+    if (m_statisticPanel)
+        m_statisticPanel->refresh();
+    state->setSpeedUp(false);
+    setHudChecked(kHudSpeedUp, false);
+    setHudChecked(kHudPause, true);
+    state->setPaused(true);
+    applyPauseState();
+    // The checkpoint of a saved mission is resumed by the mission save's reader; until the
+    // battle has one, a mission always starts at its first wave.
+    startWave(0);
+    return true;
+}
+
+bool cMissionScreen::startWave(int waveIndex)
+{
+    cGameState* state = getGameState();
+    if (!state || !m_world)
+        return false;
+    m_state = kRunning;
+    if (waveIndex >= m_world->getWavesCount())
+        return false;
+    state->setCurrentWave(waveIndex);
+    m_world->startWave(waveIndex);
+    m_world->takeWaveCallDone();
+    setWaveProgress(waveIndex, m_world->getWavesCount());
+    if (m_statisticPanel)
+        m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
+    state->setResumedFromSave(false);
+    return true;
+}
+
+void cMissionScreen::restartMission()
+{
+    deleteMissionSave();
+    if (const cGameState* state = getGameState())
+        startMission(state->getCurrentMission());
+}
+
+void cMissionScreen::restartInPlace()
+{
+    if (!m_world)
+        return;
+    m_world->loadMission(getGameState() ? getGameState()->getCurrentMission() : 0);
+    clearUnitManagers();
+    startWave(m_world->getCurrentWaveIndex());
+}
+
+void cMissionScreen::goToNextMission()
+{
+    cGameState* state = getGameState();
+    if (!state || !m_world)
+        return;
+    const int mission = state->getCurrentMission();
+    if (mission + 1 < m_world->getMissionNodeCount() && startMission(mission + 1))
+    {
+        state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(0));
+        m_result = kCodeShopBeforeNext;
+        return;
+    }
+    const int next = nextWorldNumber(m_world->getWorldIndex());
+    const int worldIndex = next < 0 ? -1 : getWorldIndex(next);
+    if (worldIndex < 0 || worldIndex >= state->getWorldsCount() || state->isWorldComingSoon(worldIndex))
+    {
+        m_allMissionsDialog = std::make_unique<cDialog>("game/all_missions_completed.xml");
+        m_allMissionsDialog->show(true);
+        return;
+    }
+    if (state->getInt("unlocked_worlds", 1) < worldIndex + 1)
+        state->setInt("unlocked_worlds", worldIndex + 1);
+    char key[64];
+    std::snprintf(key, sizeof(key), "world_%d_mission_%d_state", worldIndex, 0);
+    if (state->getInt(key, 0) == 0)
+        state->setInt(key, 1);
+    if (loadWorld(worldIndex, 0))
+    {
+        state->setCurrentWorld(worldIndex);
+        m_result = kCodeShopBeforeNext;
+    }
+    else
+        m_result = kCodeSelection;
+}
+
+void cMissionScreen::onNextMissionChosen()
+{
+    goToNextMission();
+}
+
+void cMissionScreen::storeHeroSlots()
+{
+    // The towers bar keeps the hero slots; the battle has none without it.
+}
+
+void cMissionScreen::unloadAll()
+{
+    cResourceLoader::unloadAll();
+    m_allMissionsDialog.reset();
+    m_confirmation.reset();
+    m_inGameMenu.reset();
+    m_hud.reset();
+    m_battlefieldWidgets.reset();
+    m_statistic = nullptr;
+    m_statisticPanel.reset();
+    m_floatingText = nullptr;
+    m_floating.reset();
+    deleteUnitManagers();
+    if (getWaveUnits() == getMissionWaveUnits())
+        setWaveUnits(nullptr);
+    setWorld(nullptr);
+    setSmartMoveGenerator(nullptr);
+    if (getRunningMission() == this)
+        setRunningMission(nullptr);
+    m_panZoom = std::make_unique<cPanZoom>();
+    m_missionLoaded = false;
+    if (cGameState* state = getGameState())
+        state->save();
+}
+
+// ---- the in-game menu ----
+
+void cMissionScreen::onMenuRestart(void* self)
+{
+    auto* screen = static_cast<cMissionScreen*>(self);
+    screen->m_confirmation->open("game/confirmation_restart.xml", [screen] { screen->restartMission(); },
+                                 [screen] { screen->m_state = kRunning; });
+}
+
+void cMissionScreen::onMenuMission(void* self)
+{
+    auto* screen = static_cast<cMissionScreen*>(self);
+    screen->m_confirmation->open("game/confirmation_exit.xml",
+                                 [screen] {
+                                     screen->storeHeroSlots();
+                                     screen->m_result = kCodeSelection;
+                                 },
+                                 [screen] { screen->m_state = kRunning; });
+}
+
+void cMissionScreen::onMenuShop(void* self)
+{
+    auto* screen = static_cast<cMissionScreen*>(self);
+    if (cGameState* state = getGameState())
+        state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(0));
+    screen->m_result = kCodeShop;
+}
+
+void cMissionScreen::onMenuOptions(void* self)
+{
+    static_cast<cMissionScreen*>(self)->m_result = kCodeOptions;
+}
+
+void cMissionScreen::onMenuExit(void* self)
+{
+    static_cast<cMissionScreen*>(self)->m_state = kRunning;
+    if (g_openExitConfirmation)
+        g_openExitConfirmation();
+}
+
+void cMissionScreen::onMenuLeft(void* self)
+{
+    auto* screen = static_cast<cMissionScreen*>(self);
+    screen->m_confirmation->open("game/confirmation_exit.xml",
+                                 [screen] {
+                                     screen->storeHeroSlots();
+                                     screen->m_result = kCodeMainMenu;
+                                     trackPlayMission("quit");
+                                 },
+                                 [screen] { screen->m_state = kRunning; });
+}
+
+void cMissionScreen::onMenuRight(void* self)
+{
+    static_cast<cMissionScreen*>(self)->m_state = kRunning;
+}
+
+// ---- the units' dialogs ----
+
+void cMissionScreen::showSellConfirmation(std::function<void()> sell)
+{
+    if (m_confirmation)
+        m_confirmation->open("game/confirmation_sell.xml", std::move(sell), nullptr);
+}
+
+void cMissionScreen::showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no)
+{
+    if (m_confirmation)
+        m_confirmation->openNotEnough(currency, amount, std::move(yes), std::move(no));
+}
+
+void cMissionScreen::resurrect(int lives)
+{
+    restartInPlace();
+    if (cGameState* state = getGameState())
+        state->setLives(lives);
+}

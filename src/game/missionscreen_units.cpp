@@ -1,0 +1,188 @@
+// The mission screen's units: creating and clearing the battle's managers, one battle slice of
+// their updates with the wave's end, their drawing in the battlefield's layer order, and the
+// waves' spawns through the enemy manager.
+#include "game/missionscreen.h"
+
+#include "common/gamestate.h"
+#include "effects/explodingmanager.h"
+#include "common/shellaccess.h"
+#include "game/bullets/bulletsmanager.h"
+#include "game/collisionobject.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/dissolvingmanager.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/enemymanager.h"
+#include "game/enemies/unitmodifiers.h"
+#include "game/panzoom.h"
+#include "game/towers/towersmanager.h"
+#include "game/wave.h"
+#include "game/waveunits.h"
+#include "game/world.h"
+#include "gui/guimanager.h"
+#include "motion/path.h"
+
+namespace
+{
+    // A unit standing this close to a path's first point blocks the entrance.
+    constexpr float kEntranceRadius = 45.0f;
+
+    Engine::cVector2 entranceOf(unsigned pathId)
+    {
+        const cWorld* world = getRunningMission() ? getRunningMission()->getWorld() : nullptr;
+        const cPath* path = world ? world->findPath(static_cast<int>(pathId)) : nullptr;
+        Engine::cVector2 entrance(0.0f, 0.0f);
+        if (path)
+            path->getPoint(0, entrance);
+        return entrance;
+    }
+}
+
+// The waves' spawns go to the running mission's enemy manager.
+class cMissionWaveUnits : public iWaveUnits
+{
+public:
+    int findUnitId(const std::string& name) override
+    {
+        std::string unit = getUnitNameByAlternativeId(name);
+        if (unit.empty())
+            unit = name;
+        const auto& ids = getUnitIdsByName();
+        auto it = ids.find(unit);
+        return it != ids.end() ? it->second : -1;
+    }
+    int getUnitKind(int unitId) override { return ::getUnitKind(unitId); }
+    bool canSpawn() override { return getEnemyManager() != nullptr; }
+    bool isEntranceBlocked(unsigned pathId) override
+    {
+        const cConstructionsManager* constructions = getConstructionsManager();
+        if (!constructions)
+            return false;
+        const Engine::cVector2 entrance = entranceOf(pathId);
+        for (iCollisionObject* object : constructions->getCollisionObjects())
+        {
+            const Engine::cVector2 offset = object->getPosition() - entrance;
+            const float reach = kEntranceRadius + object->getRadius();
+            if (offset.x * offset.x + offset.y * offset.y <= reach * reach)
+                return true;
+        }
+        return false;
+    }
+    void spawn(const sWaveEntry& entry) override
+    {
+        cEnemyManager* enemies = getEnemyManager();
+        if (!enemies)
+            return;
+        cEnemyBase* unit = enemies->spawnUnit(entry.unitId, entry.colour, static_cast<int>(entry.pathId), 0.0f);
+        if (!unit)
+            return;
+        unit->setPrizeIndex(static_cast<int>(entry.order));
+        sUnitModifiers modifiers;
+        modifiers.factor_speed_move = entry.factorSpeedMove;
+        modifiers.factor_speed_attack = entry.factorSpeedAttack;
+        modifiers.factor_hit_power = entry.factorHitPower;
+        modifiers.factor_health = entry.factorHealth;
+        modifiers.factor_perk = entry.factorPerk;
+        modifiers.factor_money = entry.factorMoney;
+        modifiers.boss = entry.boss;
+        modifiers.money = entry.money;
+        unit->applyModifiers(modifiers);
+    }
+};
+
+void cMissionScreen::createUnitManagers()
+{
+    m_dissolving = std::make_unique<cDissolvingManager>();
+    m_bullets = std::make_unique<cBulletsManager>();
+    m_towers = std::make_unique<cTowersManager>(m_world.get(), m_panZoom.get());
+    m_dissolvingManager = m_dissolving.get();
+    m_bulletsManager = m_bullets.get();
+    m_towersManager = m_towers.get();
+}
+
+void cMissionScreen::createWorldManagers()
+{
+    m_constructions = std::make_unique<cConstructionsManager>();
+    m_enemies = std::make_unique<cEnemyManager>(m_world.get(), m_panZoom.get());
+    m_constructionsManager = m_constructions.get();
+    m_enemyManager = m_enemies.get();
+}
+
+void cMissionScreen::clearUnitManagers()
+{
+    if (m_dissolving)
+        m_dissolving->clear();
+    if (m_towers)
+        m_towers->clear();
+    if (m_enemies)
+        m_enemies->clear();
+    if (m_bullets)
+        m_bullets->clear();
+}
+
+void cMissionScreen::deleteUnitManagers()
+{
+    m_towersManager = nullptr;
+    m_enemyManager = nullptr;
+    m_bulletsManager = nullptr;
+    m_constructionsManager = nullptr;
+    m_dissolvingManager = nullptr;
+    m_towers.reset();
+    m_enemies.reset();
+    m_bullets.reset();
+    m_constructions.reset();
+    m_dissolving.reset();
+}
+
+void cMissionScreen::stepUnits(float slice)
+{
+    const cGameState* state = getGameState();
+    if (m_towers)
+        m_towers->update(slice);
+    if (state && state->isPaused())
+        return;
+    if (m_dissolving)
+        m_dissolving->update(slice);
+    if (m_enemies)
+        m_enemies->update(slice);
+    if (m_bullets)
+        m_bullets->update(slice);
+    const bool waveFinished = m_world && m_world->update(slice);
+    if (!waveFinished || m_state != kRunning)
+        return;
+    const cExplodingManager* exploding = getExplodingManager();
+    const bool explosionsRunning = exploding && !exploding->getExplosions().empty();
+    const bool enemiesLeft = m_enemies && !m_enemies->getEnemies().empty();
+    if (!explosionsRunning && !enemiesLeft)
+        m_state = kWaveCleared;
+}
+
+void cMissionScreen::drawUnits()
+{
+    if (m_world)
+        m_world->drawBackground();
+    if (m_dissolving)
+        m_dissolving->draw();
+    if (m_enemies)
+        m_enemies->drawGroundUnits();
+    if (m_world)
+        m_world->drawCells(true);
+    if (m_towers)
+    {
+        m_towers->drawPlatforms();
+        m_towers->drawTowers();
+    }
+    if (m_bullets)
+        m_bullets->drawGroundBullets();
+    if (m_enemies)
+        m_enemies->drawUpperUnits();
+    if (m_bullets)
+        m_bullets->drawAirBullets();
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->drawExplosions();
+}
+
+iWaveUnits* cMissionScreen::getMissionWaveUnits()
+{
+    static cMissionWaveUnits s_units;
+    return &s_units;
+}

@@ -1,0 +1,408 @@
+// The mission screen on the default content, headless (SDL's offscreen driver), keys and clicks
+// as SDL events, the manual clock and the seeded generator: a mission begins paused, the
+// shortcuts act on the press only, the battle's slices, an open confirmation stops everything,
+// the in-game menu, the next mission, unloading, and a scripted battle on the first mission.
+#include "dialogtestkit.h"
+
+#include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/shellaccess.h"
+#include "common/worldtable.h"
+#include "controls/notification.h"
+#include "effects/emitter.h"
+#include "effects/explodingmanager.h"
+#include "events/eventsstore.h"
+#include "game/confirmations.h"
+#include "game/currencyconversion.h"
+#include "game/enemies/enemymanager.h"
+#include "game/gamesoundmanager.h"
+#include "game/ingamemenu.h"
+#include "game/missionscreen.h"
+#include "game/wave.h"
+#include "game/world.h"
+#include "gamestatekit.h"
+#include "common/hierarchies.h"
+#include "common/towershierarchy.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
+#include "help/tutorialmanager.h"
+#include "random.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+    using namespace dialogtest;
+
+    constexpr float kFrame = 1.0f / 60.0f;
+
+    class MissionScreenTest : public DialogTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DialogTest::SetUp();
+            for (const char* folder : {"common", "game", "fonts", "gui", "sounds", "particles", "help", "sys/strings.xml", "atlases.xml", "textures.xml"})
+                copyGameData(folder);
+        }
+        void TearDown() override
+        {
+            m_screen.reset();
+            clearHierarchies();
+            cEnemyManager::resetUnitTables();
+            setGameSoundManager(nullptr);
+            m_sounds.reset();
+            setEventsStore(nullptr);
+            m_events.reset();
+            setNotification(nullptr);
+            m_notification.reset();
+            gamestatetest::endGameState(m_state);
+            setExplodingManager(nullptr);
+            m_exploding.reset();
+            clearWorldTable();
+            resetWorldSize();
+            resetAppSettings();
+            DialogTest::TearDown();
+        }
+
+        // The services, a new profile on the first world's mission, and the screen entered
+        // until its load is done.
+        void start(int world = 0, int mission = 0)
+        {
+            startDialogs();
+            readAppSettings();
+            // The unit tables are kept per run; each case has data folders of its own.
+            cEnemyManager::resetUnitTables();
+            m_exploding = std::make_unique<cExplodingManager>();
+            setExplodingManager(m_exploding.get());
+            m_state = std::make_unique<cGameState>();
+            setGameState(m_state.get());
+            m_state->load();
+            loadWorldTable(m_state.get());
+            m_notification = std::make_unique<cNotification>();
+            setNotification(m_notification.get());
+            m_sounds = std::make_unique<cGameSoundManager>();
+            setGameSoundManager(m_sounds.get());
+            m_events = std::make_unique<cEventsStore>();
+            setEventsStore(m_events.get());
+            // The hints of a first mission would stop the frame until dismissed.
+            if (cTutorialManager* tutorials = getTutorialManager())
+                for (int id = 0; id < 32; ++id)
+                    tutorials->setEnabled(id, false);
+            m_state->setCurrentWorld(world);
+            m_state->setCurrentMission(mission);
+            Engine::srand15(1234);
+            m_screen = std::make_unique<cMissionScreen>();
+            m_screen->enter();
+            for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+            {
+            }
+            ASSERT_TRUE(m_screen->isLoaded());
+        }
+
+        // One frame of the shell: events in, the effects, the screen's update and drawing. The
+        // update's code.
+        int frame(float dt = kFrame)
+        {
+            beginFrame();
+            m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
+            m_exploding->updateAll(dt);
+            const int code = m_screen->update(dt);
+            m_screen->draw();
+            m_renderer->flush();
+            return code;
+        }
+        void key(SDL_Scancode scancode, SDL_Keycode code, bool down) { push(inputtest::keyEvent(scancode, code, down)); }
+        void tap(SDL_Scancode scancode, SDL_Keycode code)
+        {
+            key(scancode, code, true);
+            frame();
+            key(scancode, code, false);
+            frame();
+        }
+        bool paused() const { return m_state->isPaused(); }
+        bool speedUp() const { return m_state->isSpeedUp(); }
+        size_t enemyCount() const { return getEnemyManager() ? getEnemyManager()->getEnemies().size() : 0; }
+
+        std::unique_ptr<cExplodingManager> m_exploding;
+        std::unique_ptr<cGameState> m_state;
+        std::unique_ptr<cNotification> m_notification;
+        std::unique_ptr<cGameSoundManager> m_sounds;
+        std::unique_ptr<cEventsStore> m_events;
+        std::unique_ptr<cMissionScreen> m_screen;
+    };
+}
+
+TEST_F(MissionScreenTest, AMissionBeginsPausedAtItsFirstWaveAndNothingMoves)
+{
+    start();
+    EXPECT_EQ(getRunningMission(), m_screen.get());
+    EXPECT_TRUE(paused());
+    EXPECT_FALSE(speedUp());
+    ASSERT_NE(m_screen->getWorld(), nullptr);
+    EXPECT_EQ(m_screen->getWorld()->getWavesCount(), 2);
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0);
+    EXPECT_NE(getEnemyManager(), nullptr);
+    for (int i = 0; i < 600; ++i)
+        frame();
+    EXPECT_EQ(enemyCount(), 0u);
+    EXPECT_FLOAT_EQ(m_screen->getWorld()->getWaveTime(), 0.0f);
+}
+
+TEST_F(MissionScreenTest, ShortcutsActOnThePressOnly)
+{
+    start();
+    key(SDL_SCANCODE_SPACE, SDLK_SPACE, true);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_FALSE(paused()) << "held, Space toggled once";
+    key(SDL_SCANCODE_SPACE, SDLK_SPACE, false);
+    frame();
+    tap(SDL_SCANCODE_2, SDLK_2);
+    EXPECT_FALSE(paused());
+    EXPECT_TRUE(speedUp());
+    tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    EXPECT_TRUE(paused());
+    EXPECT_FALSE(speedUp()) << "a pause switches speed-up off";
+    tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    EXPECT_FALSE(paused());
+    EXPECT_FALSE(speedUp()) << "it resumes at normal speed";
+    struct sCase
+    {
+        SDL_Scancode scancode;
+        SDL_Keycode code;
+        bool speedUp;
+    };
+    for (const sCase& c : {sCase{SDL_SCANCODE_KP_2, SDLK_KP_2, true}, sCase{SDL_SCANCODE_1, SDLK_1, false},
+                           sCase{SDL_SCANCODE_KP_2, SDLK_KP_2, true}, sCase{SDL_SCANCODE_KP_1, SDLK_KP_1, false}})
+    {
+        m_screen->setPaused(true);
+        tap(c.scancode, c.code);
+        EXPECT_FALSE(paused()) << c.scancode;
+        EXPECT_EQ(speedUp(), c.speedUp) << c.scancode;
+    }
+}
+
+TEST_F(MissionScreenTest, TheBattleRunsInSlicesOfAtMostOneSixtiethAndPutsTheEmitterScaleBack)
+{
+    struct sCase
+    {
+        float time;
+        std::vector<float> slices;
+    };
+    const sCase cases[] = {{0.04f, {kFrame, kFrame, 0.04f - 2 * kFrame}}, {0.025f, {kFrame, 0.025f - kFrame}}, {0.0f, {}}};
+    for (const sCase& c : cases)
+    {
+        const std::vector<float> slices = cMissionScreen::sliceBattleTime(c.time);
+        ASSERT_EQ(slices.size(), c.slices.size()) << c.time;
+        for (size_t i = 0; i < slices.size(); ++i)
+            EXPECT_NEAR(slices[i], c.slices[i], 1e-6f) << c.time;
+    }
+    start();
+    m_screen->setPaused(false);
+    m_screen->stepBattle(0.04f);
+    EXPECT_TRUE(cEmitter::s_updateEnabled);
+    EXPECT_FLOAT_EQ(cEmitter::s_timeScale, 1.0f);
+    EXPECT_NEAR(m_screen->getWorld()->getWaveTime(), 0.04f, 1e-5f);
+}
+
+TEST_F(MissionScreenTest, AnOpenConfirmationStopsEverythingEvenAFallingBase)
+{
+    start();
+    m_screen->setPaused(false);
+    m_screen->getConfirmation()->open("game/confirmation_restart.xml", nullptr, nullptr);
+    m_state->setLives(0);
+    const float clock = m_screen->getWorld()->getWaveTime();
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(frame(), 0);
+    EXPECT_FALSE(paused()) << "the base's fall is not seen yet";
+    EXPECT_FLOAT_EQ(m_screen->getWorld()->getWaveTime(), clock);
+    m_screen->getConfirmation()->close();
+    frame();
+    EXPECT_TRUE(paused()) << "the fall pauses the battle";
+    for (int i = 0; i < 60 * 6; ++i)
+        frame();
+    EXPECT_EQ(m_screen->getState(), cGame::kDefeat) << "no resurrection is offered: defeat after the death countdown";
+}
+
+TEST_F(MissionScreenTest, TheBackKeyOpensTheMenuWhoseButtonsReturnTheirCodes)
+{
+    start();
+    typeEscape();
+    frame();
+    frame();
+    EXPECT_EQ(m_screen->getState(), cGame::kMenuOpen);
+    ASSERT_TRUE(m_screen->getInGameMenu()->isShown());
+    EXPECT_TRUE(m_screen->isUiBlocking());
+    // The menu's right button (or the back key) returns to the battle.
+    typeEscape();
+    frame();
+    frame();
+    EXPECT_EQ(m_screen->getState(), cGame::kRunning);
+    EXPECT_FALSE(m_screen->isUiBlocking());
+}
+
+TEST_F(MissionScreenTest, TheNextMissionFollowsInTheWorldThenInTheNextWorldThenTheCampaignIsDone)
+{
+    start(0, 3);
+    m_screen->goToNextMission();
+    EXPECT_EQ(m_state->getCurrentMission(), 4);
+    EXPECT_EQ(frame(), cMissionScreen::kCodeShopBeforeNext);
+    EXPECT_EQ(frame(), 0) << "the code is handed over once";
+    m_screen->goToNextMission();
+    EXPECT_EQ(m_state->getCurrentWorld(), 1);
+    EXPECT_EQ(m_state->getCurrentMission(), 0);
+    EXPECT_GE(m_state->getInt("unlocked_worlds", 0), 2);
+    EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 1);
+    frame();
+    ASSERT_TRUE(m_screen->loadWorld(1, 4));
+    m_screen->goToNextMission();
+    ASSERT_NE(m_screen->getAllMissionsDialog(), nullptr);
+    EXPECT_TRUE(m_screen->isUiBlocking());
+    typeEscape();
+    int code = 0;
+    for (int i = 0; i < 5 && code == 0; ++i)
+        code = frame();
+    EXPECT_EQ(code, cMissionScreen::kCodeSelection) << "closing the notice goes to the selection";
+}
+
+TEST_F(MissionScreenTest, UnloadingEndsTheRunningMission)
+{
+    start();
+    m_screen->unloadAll();
+    EXPECT_EQ(getRunningMission(), nullptr);
+    EXPECT_EQ(getEnemyManager(), nullptr);
+    EXPECT_EQ(m_screen->getWorld(), nullptr);
+    EXPECT_EQ(m_screen->update(kFrame), 0);
+    m_screen->enter();
+    for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+    {
+    }
+    EXPECT_EQ(getRunningMission(), m_screen.get()) << "entered again";
+}
+
+TEST_F(MissionScreenTest, ScriptedBattleOnTheFirstMission)
+{
+    // Lives and money frame by frame, for the same seed twice.
+    auto run = [this](std::vector<std::pair<int, int>>& trace) {
+        start();
+        tap(SDL_SCANCODE_2, SDLK_2);
+        size_t mostEnemies = 0;
+        int lastWave = 0;
+        const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
+        auto over = [&] { return m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex; };
+        for (int i = 0; i < 60 * 120 && !over(); ++i)
+        {
+            frame();
+            mostEnemies = std::max(mostEnemies, enemyCount());
+            lastWave = m_screen->getWorld()->getCurrentWaveIndex();
+            trace.emplace_back(m_state->getLives(), m_state->getGameMoney());
+        }
+        EXPECT_GT(mostEnemies, 0u) << "the waves spawn their units";
+        EXPECT_EQ(lastWave, 1);
+        EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared) << "the last wave is cleared";
+        EXPECT_EQ(m_state->getLives(), 20 - 8) << "each of the eight soldiers took a life";
+    };
+    std::vector<std::pair<int, int>> first, second;
+    run(first);
+    m_screen->restartMission();
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0) << "a restart returns to the first wave";
+    EXPECT_EQ(m_state->getLives(), 20);
+    TearDown();
+    SetUp();
+    run(second);
+    EXPECT_EQ(first, second) << "the same seed plays the same battle";
+}
+
+TEST_F(MissionScreenTest, TheLayoutsTuningAndTheSupplyCountersOfANewPlayer)
+{
+    // The god hand without its own element takes the repair button's time; no death time-out.
+    writeData("game/game.xml", "<game coins_to_stars=\"5\"><btnrepair time=\"7\"/><btnfreeze time=\"3\" freeze_slow_cooficent=\"0.5\"/>"
+                               "<btnsecuritystrike radius=\"300\" speed=\"150\"/></game>");
+    // Settings number 2 governs the god hands (kind 3) and number 3 the security strikes.
+    const std::string settingsPath = dataFolder() + "common/app_settings.xml";
+    std::string settings = qmtest::readFile(settingsPath);
+    const std::string strikes = "supplies_3_available=\"1\"";
+    ASSERT_NE(settings.find(strikes), std::string::npos);
+    settings.replace(settings.find(strikes), strikes.size(), "supplies_3_available=\"0\"");
+    writeData("common/app_settings.xml", settings);
+    start();
+    EXPECT_FLOAT_EQ(m_screen->getGodHandDuration(), 7.0f);
+    EXPECT_FLOAT_EQ(m_screen->getFreezeDuration(), 3.0f);
+    EXPECT_FLOAT_EQ(m_screen->getFreezeSlowFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(m_screen->getStrikeRadius(), 300.0f);
+    EXPECT_FLOAT_EQ(m_screen->getDeathCountDown().m_duration, 0.0f);
+    EXPECT_EQ(convertCurrency(2, 1, 3), 15);
+    EXPECT_TRUE(m_state->hasInt("godhands"));
+    EXPECT_FALSE(m_state->hasInt("securitystrikes"));
+    EXPECT_EQ(m_screen->getHud()->getObject(cMissionScreen::kHudPause), nullptr) << "a layout without the HUD";
+    m_screen->setPaused(false);
+    EXPECT_FALSE(paused()) << "the game state carries the pause without its check box";
+    m_screen->setPaused(true);
+    EXPECT_TRUE(paused());
+}
+
+TEST_F(MissionScreenTest, TheUnitsAskThroughTheRunningMissionAndSpendSupplies)
+{
+    start();
+    // The default confirmations are 480 x 288, centred: their left button's middle is here.
+    constexpr int kYesX = 240 + 40 + 90, kYesY = 176 + 212 + 28;
+    int sold = 0;
+    getRunningMission()->showSellConfirmation([&] { ++sold; });
+    EXPECT_TRUE(m_screen->isUiBlocking());
+    clickWith(kYesX, kYesY, [&] { m_screen->update(kFrame); });
+    EXPECT_EQ(sold, 1);
+    EXPECT_FALSE(m_screen->isUiBlocking());
+
+    int paid = 0;
+    // Paying in stars is offered while the stars cover the amount.
+    m_state->setStars(100);
+    showNotEnoughCurrencyDialog(cConfirmation::kMoney, 30, [&] { ++paid; }, nullptr);
+    ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+    clickWith(kYesX, kYesY, [&] { m_screen->update(kFrame); });
+    EXPECT_EQ(paid, 1);
+
+    m_state->setInt("godhands", 3);
+    m_state->setInt("ressurections", 2);
+    struct sCase
+    {
+        int id;
+        int stock;
+    };
+    for (const sCase& c : {sCase{31, 3}, sCase{29, 2}, sCase{27, 0}, sCase{34, 0}})
+        EXPECT_EQ(getSupplyStockById(c.id), c.stock) << c.id;
+    getRunningMission()->useSupply(31, 2);
+    getRunningMission()->useSupply(40, 2);
+    EXPECT_EQ(getSupplyStockById(31), 1);
+    getRunningMission()->spendResurrection();
+    EXPECT_EQ(getSupplyStockById(29), 1);
+}
+
+TEST_F(MissionScreenTest, ATowerOnTheFirstMissionKillsEnemiesAndPaysForThem)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersHierarchy* hierarchy = getTowersHierarchy(0);
+    ASSERT_NE(hierarchy, nullptr);
+    // Beside the first road's bend, in reach of the whole middle of the road.
+    const Engine::cVector2 at(330.0f, 340.0f);
+    cTowerBase* tower = getTowersManager()->createTower(0, hierarchy->getRootNode(0), 0, &at, false);
+    ASSERT_NE(tower, nullptr);
+    getTowersManager()->addTower(tower);
+    const int money = m_state->getGameMoney();
+    tap(SDL_SCANCODE_2, SDLK_2);
+    int mostMoney = money;
+    const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
+    for (int i = 0; i < 60 * 120; ++i)
+    {
+        frame();
+        mostMoney = std::max(mostMoney, m_state->getGameMoney());
+        if (m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex)
+            break;
+    }
+    EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared);
+    EXPECT_GT(m_state->getKilledEnemies(), 0) << "the tower shot some of the soldiers";
+    EXPECT_GT(mostMoney, money) << "kills pay";
+    EXPECT_GT(m_state->getLives(), 20 - 8);
+}
