@@ -40,12 +40,10 @@ void cTowerSlot::loadOwnParts(Engine::iXML* node)
             m_disabledPriceSprite = std::make_unique<gfxSprite>(node, "price_sprite_disabled");
     }
     m_badge.reset();
-    if (Engine::iXML* towers = getExistingXml("game/towers.xml"))
-    {
-        if (findXmlChild(findXmlChild(towers, "common"), "baseupgrades_icon_rbar"))
-            m_badge = std::make_unique<gfxSprite>(findXmlChild(towers, "common"), "baseupgrades_icon_rbar");
-        releaseXml(towers);
-    }
+    // The towers manager reads the same cached document for the whole battle: it stays cached.
+    Engine::iXML* common = findXmlChild(openDataXml("game/towers.xml"), "common");
+    if (findXmlChild(common, "baseupgrades_icon_rbar"))
+        m_badge = std::make_unique<gfxSprite>(common, "baseupgrades_icon_rbar");
     m_checkMoney = false;
 }
 
