@@ -18,6 +18,7 @@ namespace Engine
     class iXML;
 }
 
+class cHeroTowerProperties;
 class cTowersBarV1;
 class cTowerSlot;
 class cVerticalHorizontalDragAdnDropBase;
@@ -97,6 +98,9 @@ public:
     // load that answers whether the record was whole and sound: a count outside 0..slots total
     // or a damaged properties record fails, and the game state's slots are left as they were.
     bool loadRecord(Engine::iFile* file);
+    // The record's reader: the count (0..slotsTotal) and as many whole properties records; false
+    // and nothing read for anything else.
+    static bool readRecord(Engine::iFile* file, int slotsTotal, std::vector<cHeroTowerProperties>& out);
 
     // --- state, for the mission screen and tests ---
     bool isLoaded() const { return m_loaded; }
