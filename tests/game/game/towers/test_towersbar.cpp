@@ -363,3 +363,44 @@ TEST_F(DefaultBarTest, DefaultContentHasFourSlotsThreeHeroSlotsAndTheDoneButton)
     EXPECT_EQ(bar.getTowerMover().m_state, sPaneMover::kAtTarget);
     EXPECT_LT(bar.getTowerMover().m_target.x, bar.getTowerMover().m_start.x);
 }
+
+namespace
+{
+    const std::string kHeroBar =
+        "<bar><left_button><button>" + guitest::box("out", 10, 10, 40, 40, "FFFFFFFF") + "</button></left_button>"
+        "<left_slots_moving anchor=\"3\" start=\"20 50\" target=\"20 50\" speed=\"600 0\"/>"
+        "<worlds><world world_number=\"0\"><hero icons_delta=\"96 0\" visible_offset=\"10 0\">"
+        "<slots_settings slots_total=\"3\" slots_in_use=\"1\"/></hero></world></worlds></bar>";
+
+    class HeroPaneTest : public TowersBarTest
+    {
+    protected:
+        HeroPaneTest() { m_barFile = kHeroBar; }
+    };
+}
+
+TEST_F(HeroPaneTest, FilledHeroSlotsDecideThePaneAndTheLeftButton)
+{
+    struct sCase
+    {
+        int filled;
+        float startStep;  // the start past the base start (20)
+        bool buttonMoves;
+    };
+    for (const sCase c : {sCase{0, 0.0f, true}, sCase{1, 86.0f, false}, sCase{2, 0.0f, true}})
+    {
+        for (int slot = 1; slot <= 3; ++slot)
+            state().setSlotHeroTower(slot, slot <= c.filled ? cHeroTowerProperties(0, 0.0f, 0, 1, nullptr) : cHeroTowerProperties());
+        cTowersBarV1 bar;
+        ASSERT_EQ(bar.countFilledHeroSlots(), c.filled);
+        const sPaneMover& hero = bar.getHeroMover();
+        // One filled slot: the pane rests one step (less the visible offset) further on; the
+        // target lies n steps past the start, less the visible offset.
+        EXPECT_FLOAT_EQ(hero.m_start.x, 20.0f + c.startStep) << c.filled;
+        EXPECT_FLOAT_EQ(hero.m_target.x, hero.m_start.x + 96.0f * static_cast<float>(c.filled) - 10.0f) << c.filled;
+        // With exactly one filled slot the left button does nothing.
+        ASSERT_NE(bar.getLeftButton(), nullptr);
+        bar.getLeftButton()->fireRelease();
+        EXPECT_EQ(bar.getHeroMover().m_pending != sPaneMover::kNone, c.buttonMoves) << c.filled;
+    }
+}
