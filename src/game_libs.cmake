@@ -276,6 +276,7 @@ target_link_libraries(qm_shell PUBLIC qm_options)
 # pointer while one is dragged out of it; above the units (towers) and the GUI.
 add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
   ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp)
 target_link_libraries(qm_towersbar PUBLIC qm_units qm_gui qm_battle qm_common)
