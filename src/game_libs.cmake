@@ -278,6 +278,7 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp)
 target_link_libraries(qm_towersbar PUBLIC qm_units qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)
