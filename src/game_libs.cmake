@@ -240,7 +240,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
-target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
+target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 qm_warnings(qm_mission)
 # The staged initialisation creates the mission screen.
 target_link_libraries(qm_shell PUBLIC qm_mission)
@@ -285,3 +285,13 @@ file(GLOB QM_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/editor/*
 add_library(qm_editor STATIC ${QM_EDITOR_SOURCES})
 target_link_libraries(qm_editor PUBLIC qm_battle qm_motion qm_gui qm_common)
 qm_warnings(qm_editor)
+# The towers bar of the mission screen: its panes and tower slots, and the tower that follows the
+# pointer while one is dragged out of it; above the units (towers) and the GUI.
+add_library(qm_towersbar STATIC
+  ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp)
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_gui qm_battle qm_common)
+qm_warnings(qm_towersbar)

@@ -22,6 +22,7 @@ class cEnemyManager;
 class cFloatingText;
 class cStatistic;
 class cTowersManager;
+class cTowersBarV1;
 class iWaveUnits;
 class cInGameMenu;
 class gfxSprite;
@@ -171,6 +172,8 @@ private:
     std::unique_ptr<cDialog> m_allMissionsDialog;
     std::unique_ptr<gfxSprite> m_overlay;
     std::unique_ptr<gfxSprite> m_healthPane;
+    // The strip of tower slots at the bottom, built for the current world.
+    std::unique_ptr<cTowersBarV1> m_towersBar;
     float m_overlayScale[2] = {1.0f, 1.0f};
     float m_godHandTimeLeft = -1.0f;
     float m_godHandDuration = 1.0f;

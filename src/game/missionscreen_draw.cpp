@@ -9,6 +9,7 @@
 #include "game/ingamemenu.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
+#include "game/towersbar.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
@@ -54,6 +55,8 @@ void cMissionScreen::draw()
 
     if (m_statisticPanel)
         m_statisticPanel->draw();
+    if (m_towersBar)
+        m_towersBar->draw();
     const cGameState* state = getGameState();
     if (m_hud && !(state && state->isHeroCollection()))
         m_hud->draw();

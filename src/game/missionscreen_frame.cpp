@@ -17,6 +17,7 @@
 #include "game/ingamemenu.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
+#include "game/towersbar.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
@@ -238,6 +239,8 @@ int cMissionScreen::update(float dt)
         handleShortcuts();
         if (m_battlefieldWidgets)
             m_battlefieldWidgets->update(dt);
+        if (m_towersBar)
+            m_towersBar->processInput(dt, nullptr);
         stepBattle(speed * dt);
         break;
     case kMenuOpen:

@@ -18,6 +18,7 @@
 #include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/towers/towersmanager.h"
+#include "game/towersbar.h"
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
 #include "game/ingamemenu.h"
@@ -126,6 +127,7 @@ void cMissionScreen::buildMission()
         m_world->selectCellsSkin(state->getInt("cells_skin", 0));
         loadWorld(state->getCurrentWorld(), state->getCurrentMission());
     }
+    m_towersBar = std::make_unique<cTowersBarV1>();
     if (cTutorialManager* tutorials = getTutorialManager())
         for (int id : {0, 2, 11})
             tutorials->createTutorial(id);
@@ -358,6 +360,7 @@ void cMissionScreen::unloadAll()
     m_statisticPanel.reset();
     m_floatingText = nullptr;
     m_floating.reset();
+    m_towersBar.reset();
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);

@@ -1,0 +1,32 @@
+// The reader of the towers bar's record in the mission save (kept apart so that it builds with
+// the progress library alone).
+#include "game/towersbar.h"
+
+#include "common/herotowerproperties.h"
+#include "debug.h"
+#include "file/ifile.h"
+
+bool cTowersBarV1::readRecord(Engine::iFile* file, int slotsTotal, std::vector<cHeroTowerProperties>& out)
+{
+    out.clear();
+    if (!file)
+        return false;
+    unsigned char bytes[4] = {};
+    if (file->read(bytes, 4) != 4)
+        return false;
+    const int32_t count = static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    if (count < 0 || count > slotsTotal)
+    {
+        Engine::debugLog("(EE) towers bar: hero slot count %d out of range", count);
+        return false;
+    }
+    out.resize(static_cast<size_t>(count));
+    for (cHeroTowerProperties& record : out)
+        if (!record.readRecord(file))
+        {
+            Engine::debugLog("(EE) towers bar: damaged hero slot record");
+            out.clear();
+            return false;
+        }
+    return true;
+}
