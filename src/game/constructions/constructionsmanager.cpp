@@ -2,6 +2,7 @@
 #include "game/constructions/constructionsmanager.h"
 
 #include "game/collisionobject.h"
+#include "game/constructions/crossroad.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/wires.h"
 #include "game/game.h"
@@ -71,6 +72,8 @@ void cConstructionsManager::registerCollisionObject(iCollisionObject* object)
 
 void cConstructionsManager::unregisterCollisionObject(iCollisionObject* object)
 {
+    if (object && isRegistered(object))
+        releaseCrossroads(object);
     m_collisionObjects.erase(std::remove(m_collisionObjects.begin(), m_collisionObjects.end(), object),
                              m_collisionObjects.end());
 }
@@ -349,6 +352,8 @@ void cConstructionsManager::clear()
     while (!m_base.empty())
         removeBaseConstruction(m_base.front(), true);
     m_collisionObjects.clear();
+    for (auto& crossroad : m_crossroads)
+        crossroad->reset();
 }
 
 void cConstructionsManager::countPushedHedgehog(bool started)

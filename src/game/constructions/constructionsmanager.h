@@ -18,6 +18,8 @@ class iCollisionObject;
 class cEngineeringConstruction;
 class cHealthBar;
 class cSplinePath;
+class cCrossroad;
+class cWorld;
 
 class cConstructionsManager
 {
@@ -39,6 +41,20 @@ public:
     // A point near a road's end, where pushed hedgehogs stop (the world reader adds them).
     void addBaseApproachPoint(const Engine::cVector2& point) { m_goalPoints.push_back(point); }
     const std::vector<Engine::cVector2>& getGoalPoints() const { return m_goalPoints; }
+    void clearGoalPoints() { m_goalPoints.clear(); }
+
+    // Replaces the crossroads and the goal points with the world's (over its roads).
+    void loadFromWorld(const cWorld& world);
+
+    // Crossroads of the world, numbered 1, 2, ... in the order they are added.
+    void clearCrossroads();
+    // A crossroad numbered one above the current count, over the roads in their order.
+    void addCrossroad(float x, float y, float radius, const std::vector<cSplinePath*>& paths);
+    // Asks every crossroad (all of them, even after a refusal); true when each allows.
+    bool crossroadsAllow(iCollisionObject* object);
+    // Releases the object from the crossroad it holds.
+    void releaseCrossroads(iCollisionObject* object);
+    const std::vector<std::unique_ptr<cCrossroad>>& getCrossroads() const { return m_crossroads; }
 
     // Takes ownership (null is ignored); hedgehogs join the obstacle model.
     void addThrownConstruction(cEngineeringConstruction* construction);
@@ -107,6 +123,7 @@ private:
     std::vector<cEngineeringConstruction*> m_base;
     // Not owned; in registration order.
     std::vector<iCollisionObject*> m_collisionObjects;
+    std::vector<std::unique_ptr<cCrossroad>> m_crossroads;
     int m_pushedHedgehogs = 0;
     // Owned through the game's sound manager (released there).
     Engine::cSound* m_loopSound = nullptr;

@@ -376,6 +376,7 @@ TEST_F(ConstructionsTest, SearchesUpdateDrawingAndClear)
     EXPECT_EQ(constructions().getThrownConstructions().size(), 3u) << "a destroyed thrown one leaves at once";
 
     constructions().addBaseApproachPoint(Engine::cVector2(900, 300));
+    const size_t goalPoints = constructions().getGoalPoints().size();
     constructions().countPushedHedgehog(false);
     EXPECT_EQ(constructions().getPushedHedgehogCount(), 0);
     constructions().countPushedHedgehog(true);
@@ -384,7 +385,7 @@ TEST_F(ConstructionsTest, SearchesUpdateDrawingAndClear)
     EXPECT_TRUE(constructions().getBaseConstructions().empty());
     EXPECT_TRUE(constructions().getCollisionObjects().empty());
     EXPECT_EQ(constructions().getPushedHedgehogCount(), 0);
-    EXPECT_EQ(constructions().getGoalPoints().size(), 1u) << "the world's points stay";
+    EXPECT_EQ(constructions().getGoalPoints().size(), goalPoints) << "the world's points stay";
 }
 
 TEST_F(ConstructionsTest, BarriersBehindTheOriginAreFoundForHeadingsAcrossHalfATurn)
