@@ -19,6 +19,7 @@ class cEngineeringConstruction;
 class cHealthBar;
 class cSplinePath;
 class cCrossroad;
+class cCollisionGroup;
 class cWorld;
 
 class cConstructionsManager
@@ -30,9 +31,10 @@ public:
     cConstructionsManager(const cConstructionsManager&) = delete;
     cConstructionsManager& operator=(const cConstructionsManager&) = delete;
 
-    // Appends the object to the registered list (null is ignored).
+    // Appends the object to the registered list (null is ignored) and, unless a group holds it
+    // already, starts a group of it.
     void registerCollisionObject(iCollisionObject* object);
-    // Removes every entry of that object; one no longer listed is left alone.
+    // Removes every entry of that object, releases its crossroad and splits its group behind it.
     void unregisterCollisionObject(iCollisionObject* object);
     bool isRegistered(const iCollisionObject* object) const;
 
@@ -42,6 +44,18 @@ public:
     void addBaseApproachPoint(const Engine::cVector2& point) { m_goalPoints.push_back(point); }
     const std::vector<Engine::cVector2>& getGoalPoints() const { return m_goalPoints; }
     void clearGoalPoints() { m_goalPoints.clear(); }
+
+    // Collision groups: chains of touching objects moving at one speed.
+    void addGroup(std::unique_ptr<cCollisionGroup> group);
+    cCollisionGroup* findGroupOf(const iCollisionObject* object) const;
+    void recomputeGroupOf(const iCollisionObject* object);
+    // Called each frame by a moving object with the unit vector of its travel: a front member
+    // crushes a plain wire under it (a pusher on the wire's level) and merges with the group
+    // whose back member it touches ahead; true when it merged.
+    bool checkCollisions(iCollisionObject* object, float directionX, float directionY);
+    // The member directly behind the construction's collision object in its group.
+    iCollisionObject* getPusherOf(cEngineeringConstruction* construction) const;
+    const std::vector<std::unique_ptr<cCollisionGroup>>& getGroups() const { return m_groups; }
 
     // Replaces the crossroads and the goal points with the world's (over its roads).
     void loadFromWorld(const cWorld& world);
@@ -124,6 +138,8 @@ private:
     // Not owned; in registration order.
     std::vector<iCollisionObject*> m_collisionObjects;
     std::vector<std::unique_ptr<cCrossroad>> m_crossroads;
+    // Empty groups stay until the next update.
+    std::vector<std::unique_ptr<cCollisionGroup>> m_groups;
     int m_pushedHedgehogs = 0;
     // Owned through the game's sound manager (released there).
     Engine::cSound* m_loopSound = nullptr;
