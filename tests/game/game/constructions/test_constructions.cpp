@@ -490,3 +490,18 @@ TEST_F(ConstructionsTest, PushedHedgehogsLoopASoundThatPausesWithTheGame)
     constructions().update(kStep);
     EXPECT_FALSE(constructions().hasLoopSound());
 }
+
+TEST_F(ConstructionsTest, AVehicleInAnEnergyWireIsHurtFromTheSecondCheckOn)
+{
+    ASSERT_NE(constructions().createEnergoWire(Engine::cVector2(100, 300), road(), 1), nullptr);
+    auto* tank = dynamic_cast<cTankBase*>(place(2, Engine::cVector2(100, 300)));
+    ASSERT_NE(tank, nullptr);
+    tank->attachToPath(road());
+    // The first check finds the wire and only takes its rate.
+    step(70);
+    EXPECT_EQ(tank->getHealth(), 100.0f);
+    // The next one charges the rate (1 a second by default) for the time since.
+    step(60);
+    EXPECT_LT(tank->getHealth(), 100.0f);
+    EXPECT_GT(tank->getHealth(), 97.0f);
+}
