@@ -505,3 +505,16 @@ TEST_F(ConstructionsTest, AVehicleInAnEnergyWireIsHurtFromTheSecondCheckOn)
     EXPECT_LT(tank->getHealth(), 100.0f);
     EXPECT_GT(tank->getHealth(), 97.0f);
 }
+
+TEST_F(ConstructionsTest, AVehicleCrushesAPlainWireItDrivesOver)
+{
+    const Engine::cVector2 spot(500, 300);
+    ASSERT_NE(constructions().createBarbWire(spot, road()), nullptr);
+    ASSERT_EQ(constructions().getThrownConstructions().size(), 1u);
+    auto* tank = dynamic_cast<cTankBase*>(place(2, spot));
+    ASSERT_NE(tank, nullptr);
+    tank->attachToPath(road());
+    step();
+    EXPECT_TRUE(constructions().getThrownConstructions().empty());
+    EXPECT_LT(tank->getHealth(), 100.0f) << "the wire's death damage";
+}
