@@ -292,15 +292,42 @@ void cWorld::readBackground(Engine::iXML* background)
                 path->addBridge(enter.x, enter.y, exit.x, exit.y);
     });
 
-    // Crossroads and the base approach points go to the constructions manager, which the
-    // mission creates with the units; until it exists they are left out.
-    if (child(background, "crossroads") || !m_boxExplodingPositions.empty())
-        Engine::debugLog("(WW) cWorld: no constructions manager: crossroads and base approach points left out");
+    loadCrossroads(background, offset);
+    loadGoalPoints();
 
     forEachChild(child(background, "extra_tower_places"),
                  [&](Engine::iXML* item) { m_extraTowerPlaces.push_back(readPoint(item, "position") + offset); });
     if (m_extraTowerPlaces.empty())
         m_extraTowerPlaces.push_back(readPoint(background, "tower_place_on_box") + offset);
+}
+
+void cWorld::loadCrossroads(Engine::iXML* background, const Engine::cVector2& offset)
+{
+    m_crossroads.clear();
+    forEachChild(child(background, "crossroads"), [&](Engine::iXML* item) {
+        sCrossroadPlace place;
+        place.centre = readPoint(item, "position") + offset;
+        wstringToFloat(place.radius, item->getAttribute("radius"));
+        m_crossroads.push_back(place);
+    });
+}
+
+void cWorld::loadGoalPoints()
+{
+    m_goalPoints.clear();
+    // 35 x 1.923077 points back from the road's point nearest to the explosion.
+    constexpr int kApproachSteps = 67;
+    for (const Engine::cVector2& position : m_boxExplodingPositions)
+    {
+        unsigned index = 0;
+        const cPath* path = findNearestPath(position, index, 1e13f);
+        if (!path)
+            continue;
+        Engine::cVector2 point(0.0f, 0.0f);
+        if (static_cast<int>(index) - kApproachSteps >= 0)
+            path->getPoint(index - kApproachSteps, point);
+        m_goalPoints.push_back(point);
+    }
 }
 
 void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)

@@ -140,6 +140,16 @@ public:
     // The forward path whose nearest spline point is closest and within the distance.
     cPath* findNearestPath(const Engine::cVector2& point, unsigned& outIndex, float maxDistance) const;
     cPath* findPath(int id) const;
+
+    // A crossroad of the world file, in battlefield coordinates.
+    struct sCrossroadPlace
+    {
+        Engine::cVector2 centre;
+        float radius = 0.0f;
+    };
+    const std::vector<sCrossroadPlace>& getCrossroadPlaces() const { return m_crossroads; }
+    // The base approach points: where pushed hedgehogs stop, (0, 0) where the road is too short.
+    const std::vector<Engine::cVector2>& getBaseApproachPoints() const { return m_goalPoints; }
     cPath* findReversedPath(int id) const;
     // Where a unit reaching the base by that path strikes: the explosion point of the path's
     // base index, or the first one; (0, 0) without any.
@@ -174,6 +184,9 @@ private:
     void readBackground(Engine::iXML* background);
     void readPaths(Engine::iXML* background, const Engine::cVector2& offset);
     void readSatellites(Engine::iXML* background, const Engine::cVector2& offset);
+    void loadCrossroads(Engine::iXML* background, const Engine::cVector2& offset);
+    // Per explosion position: the nearest road's point 67 points before the one nearest to it.
+    void loadGoalPoints();
     void buildGrid(const Engine::cVector2& offset);
     void readMask(const std::string& name);
     // The mission's "waves", resolved by the mission manager's generator and handed to it.
@@ -211,6 +224,8 @@ private:
     Engine::cVector2 m_gridOrigin;
     std::vector<uint8_t> m_mask;
     std::vector<std::unique_ptr<cPath>> m_paths;
+    std::vector<sCrossroadPlace> m_crossroads;
+    std::vector<Engine::cVector2> m_goalPoints;
     std::vector<std::unique_ptr<cPath>> m_reversedPaths;
     // Satellite roads, reached through their main road's following paths.
     std::vector<std::unique_ptr<cPath>> m_satellites;

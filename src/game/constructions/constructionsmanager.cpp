@@ -2,6 +2,8 @@
 #include "game/constructions/constructionsmanager.h"
 
 #include "game/collisionobject.h"
+#include "game/constructions/collisiongroup.h"
+#include "game/constructions/crossroad.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/wires.h"
 #include "game/game.h"
@@ -65,14 +67,22 @@ cConstructionsManager::~cConstructionsManager()
 
 void cConstructionsManager::registerCollisionObject(iCollisionObject* object)
 {
-    if (object)
-        m_collisionObjects.push_back(object);
+    if (!object)
+        return;
+    m_collisionObjects.push_back(object);
+    if (!findGroupOf(object))
+        addGroup(std::make_unique<cCollisionGroup>(object));
 }
 
 void cConstructionsManager::unregisterCollisionObject(iCollisionObject* object)
 {
+    if (!object || !isRegistered(object))
+        return;
     m_collisionObjects.erase(std::remove(m_collisionObjects.begin(), m_collisionObjects.end(), object),
                              m_collisionObjects.end());
+    releaseCrossroads(object);
+    if (cCollisionGroup* group = findGroupOf(object))
+        group->splitAt(object, *this);
 }
 
 bool cConstructionsManager::isRegistered(const iCollisionObject* object) const
@@ -305,6 +315,8 @@ void cConstructionsManager::update(float dt)
             construction->update(dt);
     if (m_pushedHedgehogs == 0)
         releaseLoopSound();
+    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(), [](const auto& group) { return group->empty(); }),
+                   m_groups.end());
 }
 
 void cConstructionsManager::drawLayer(cEngineeringConstruction* construction, int layer)
@@ -349,6 +361,9 @@ void cConstructionsManager::clear()
     while (!m_base.empty())
         removeBaseConstruction(m_base.front(), true);
     m_collisionObjects.clear();
+    m_groups.clear();
+    for (auto& crossroad : m_crossroads)
+        crossroad->reset();
 }
 
 void cConstructionsManager::countPushedHedgehog(bool started)

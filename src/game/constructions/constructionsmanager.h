@@ -18,6 +18,9 @@ class iCollisionObject;
 class cEngineeringConstruction;
 class cHealthBar;
 class cSplinePath;
+class cCrossroad;
+class cCollisionGroup;
+class cWorld;
 
 class cConstructionsManager
 {
@@ -28,9 +31,10 @@ public:
     cConstructionsManager(const cConstructionsManager&) = delete;
     cConstructionsManager& operator=(const cConstructionsManager&) = delete;
 
-    // Appends the object to the registered list (null is ignored).
+    // Appends the object to the registered list (null is ignored) and, unless a group holds it
+    // already, starts a group of it.
     void registerCollisionObject(iCollisionObject* object);
-    // Removes every entry of that object; one no longer listed is left alone.
+    // Removes every entry of that object, releases its crossroad and splits its group behind it.
     void unregisterCollisionObject(iCollisionObject* object);
     bool isRegistered(const iCollisionObject* object) const;
 
@@ -39,6 +43,32 @@ public:
     // A point near a road's end, where pushed hedgehogs stop (the world reader adds them).
     void addBaseApproachPoint(const Engine::cVector2& point) { m_goalPoints.push_back(point); }
     const std::vector<Engine::cVector2>& getGoalPoints() const { return m_goalPoints; }
+    void clearGoalPoints() { m_goalPoints.clear(); }
+
+    // Collision groups: chains of touching objects moving at one speed.
+    void addGroup(std::unique_ptr<cCollisionGroup> group);
+    cCollisionGroup* findGroupOf(const iCollisionObject* object) const;
+    void recomputeGroupOf(const iCollisionObject* object);
+    // Called each frame by a moving object with the unit vector of its travel: a front member
+    // crushes a plain wire under it (a pusher on the wire's level) and merges with the group
+    // whose back member it touches ahead; true when it merged.
+    bool checkCollisions(iCollisionObject* object, float directionX, float directionY);
+    // The member directly behind the construction's collision object in its group.
+    iCollisionObject* getPusherOf(cEngineeringConstruction* construction) const;
+    const std::vector<std::unique_ptr<cCollisionGroup>>& getGroups() const { return m_groups; }
+
+    // Replaces the crossroads and the goal points with the world's (over its roads).
+    void loadFromWorld(const cWorld& world);
+
+    // Crossroads of the world, numbered 1, 2, ... in the order they are added.
+    void clearCrossroads();
+    // A crossroad numbered one above the current count, over the roads in their order.
+    void addCrossroad(float x, float y, float radius, const std::vector<cSplinePath*>& paths);
+    // Asks every crossroad (all of them, even after a refusal); true when each allows.
+    bool crossroadsAllow(iCollisionObject* object);
+    // Releases the object from the crossroad it holds.
+    void releaseCrossroads(iCollisionObject* object);
+    const std::vector<std::unique_ptr<cCrossroad>>& getCrossroads() const { return m_crossroads; }
 
     // Takes ownership (null is ignored); hedgehogs join the obstacle model.
     void addThrownConstruction(cEngineeringConstruction* construction);
@@ -107,6 +137,9 @@ private:
     std::vector<cEngineeringConstruction*> m_base;
     // Not owned; in registration order.
     std::vector<iCollisionObject*> m_collisionObjects;
+    std::vector<std::unique_ptr<cCrossroad>> m_crossroads;
+    // Empty groups stay until the next update.
+    std::vector<std::unique_ptr<cCollisionGroup>> m_groups;
     int m_pushedHedgehogs = 0;
     // Owned through the game's sound manager (released there).
     Engine::cSound* m_loopSound = nullptr;

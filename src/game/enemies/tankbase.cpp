@@ -2,12 +2,16 @@
 #include "game/enemies/tankbase.h"
 
 #include "game/constructions/constructionsmanager.h"
+#include "game/constructions/wires.h"
+#include "game/enemies/enemymanager.h"
 #include "game/game.h"
 
 #include "motion/splinepath.h"
 
 #include "convert.h"
 #include "xml/xml.h"
+
+#include <cmath>
 
 cTankBase::cTankBase(Engine::iXML* description, int type) : cEnemyBase(description, type)
 {
@@ -30,9 +34,58 @@ void cTankBase::attachToPath(cSplinePath* path)
     cEnemyBase::setPath(path, static_cast<float>(index));
 }
 
+int cTankBase::update(float dt)
+{
+    cConstructionsManager* constructions = getConstructionsManager();
+    const cEnemyManager* enemies = getEnemyManager();
+    const bool frozen = enemies && enemies->m_frozen;
+    if (constructions && frozen != m_frozen)
+        constructions->recomputeGroupOf(this);
+
+    const int status = cEnemyBase::update(dt);
+    if (!constructions)
+        return status;
+
+    const bool free = constructions->crossroadsAllow(this) && !m_halted;
+    m_stopFactor = 1.0f;
+
+    m_obstacleTimer += dt;
+    if (m_obstacleTimer > 1.0f)
+    {
+        m_obstacleFactor = 1.0f;
+        cEngineeringConstruction* found = constructions->findConstruction(
+            m_position.x, m_position.y, getRadius(), kConstructionEnergyWire | kConstructionDome, 0);
+        const auto* wire = dynamic_cast<const cBaseBarbWire*>(found);
+        if (wire && found->isAlive() == isOnPath())
+        {
+            if (m_obstacleDamage > 0.0f)
+                takeDamage(m_obstacleDamage * m_obstacleTimer, Engine::cVector2(0.0f, 0.0f), 1, nullptr);
+            m_obstacleFactor = wire->m_slowCoefficient;
+            m_obstacleDamage = wire->m_damagePerSecond;
+        }
+        else
+            m_obstacleDamage = 0.0f;
+        m_obstacleTimer = 0.0f;
+    }
+
+    if (status == 0 && getHealth() > 0.0f)
+    {
+        if (free != m_free)
+        {
+            m_free = free;
+            constructions->recomputeGroupOf(this);
+        }
+        constructions->checkCollisions(this, std::cos(m_angle), std::sin(m_angle));
+    }
+    return status;
+}
+
 int cTankBase::move(float dt)
 {
+    const float freezeFactor = m_freezeFactor;
+    m_freezeFactor *= m_obstacleFactor * m_stopFactor;
     const int result = cEnemyBase::move(dt);
+    m_freezeFactor = freezeFactor;
     if (result != 0)
         if (cConstructionsManager* constructions = getConstructionsManager())
             constructions->unregisterCollisionObject(this);

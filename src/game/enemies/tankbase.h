@@ -35,13 +35,23 @@ public:
     int getUnitClass() override { return kUnitHeavyVehicle; }
     // Vehicles drive on the road line.
     void initDeviation() override { m_deviation = Engine::cVector2(0, 0); }
-    // Leaves the obstacle model at the end of the road.
+    // The base's update, then the crossroads, the energy wire or dome under it (checked about
+    // once a second) and the pushing of what lies ahead.
+    int update(float dt) override;
+    // Braked by the wire under it; leaves the obstacle model at the end of the road.
     int move(float dt) override;
 
 protected:
+    // 0 while a cannon has an allied unit in range.
+    float m_stopFactor = 1.0f;
+    // Braking of the electrified construction under the vehicle.
+    float m_obstacleFactor = 1.0f;
     bool m_free = true;
     float m_pressure = 1.0f;
     int m_crossroadId = 0;
+    // Seconds since the last construction check, and the contact damage per second found then.
+    float m_obstacleTimer = 0.0f;
+    float m_obstacleDamage = 0.0f;
 };
 
 class cMotorcycle : public cTankBase

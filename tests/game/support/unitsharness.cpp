@@ -115,7 +115,7 @@ namespace unitstest
         writeData("game/game_configs.xml", "<c><worlds><w world_number=\"0\"><r first_mission=\"0\" last_mission=\"0\"/></w></worlds></c>");
         writeData("game/w0.xml", "<m><mission money_start=\"" + std::to_string(fixture.money) + "\" lives=\"" + std::to_string(fixture.lives) +
                                      "\"><background rect=\"0,0,1024,768\" box_exploding_pos=\"950 360\"><pathes>" + fixture.paths +
-                                     "</pathes></background></mission></m>");
+                                     "</pathes>" + fixture.backgroundChildren + "</background></mission></m>");
         writeData("game/units_0.xml", fixture.unitsFile.empty() ? "<units_file><units>" + fixture.units + "</units></units_file>" : fixture.unitsFile);
         if (!fixture.dissolvings.empty())
             writeData("game/dissolvings.xml", fixture.dissolvings);
@@ -156,6 +156,7 @@ namespace unitstest
         m_game->setEnemyManager(m_enemies.get());
         m_constructions = std::make_unique<cConstructionsManager>();
         m_game->setConstructionsManager(m_constructions.get());
+        m_constructions->loadFromWorld(*m_game->getWorld());
 
         m_lastMoney = m_state->getGameMoney();
         m_lastLives = m_state->getLives();

@@ -42,6 +42,8 @@ namespace unitstest
         std::string dissolvings;
         // "pathes" children (each "<path id=... base_index=...>points</path>").
         std::string paths;
+        // Further children of the mission's "background" element (crossroads, bridges).
+        std::string backgroundChildren;
         int lives = 20;
         // The world's "holiday_world" kind.
         int holidayKind = 0;

@@ -367,6 +367,7 @@ TEST_F(ConstructionsTest, SearchesUpdateDrawingAndClear)
     EXPECT_EQ(constructions().getThrownConstructions().size(), 3u) << "a destroyed thrown one leaves at once";
 
     constructions().addBaseApproachPoint(Engine::cVector2(900, 300));
+    const size_t goalPoints = constructions().getGoalPoints().size();
     constructions().countPushedHedgehog(false);
     EXPECT_EQ(constructions().getPushedHedgehogCount(), 0);
     constructions().countPushedHedgehog(true);
@@ -375,7 +376,7 @@ TEST_F(ConstructionsTest, SearchesUpdateDrawingAndClear)
     EXPECT_TRUE(constructions().getBaseConstructions().empty());
     EXPECT_TRUE(constructions().getCollisionObjects().empty());
     EXPECT_EQ(constructions().getPushedHedgehogCount(), 0);
-    EXPECT_EQ(constructions().getGoalPoints().size(), 1u) << "the world's points stay";
+    EXPECT_EQ(constructions().getGoalPoints().size(), goalPoints) << "the world's points stay";
 }
 
 TEST_F(ConstructionsTest, BarriersBehindTheOriginAreFoundForHeadingsAcrossHalfATurn)
@@ -479,4 +480,32 @@ TEST_F(ConstructionsTest, PushedHedgehogsLoopASoundThatPausesWithTheGame)
     EXPECT_EQ(constructions().getPushedHedgehogCount(), 0);
     constructions().update(kStep);
     EXPECT_FALSE(constructions().hasLoopSound());
+}
+
+TEST_F(ConstructionsTest, AVehicleInAnEnergyWireIsHurtFromTheSecondCheckOn)
+{
+    ASSERT_NE(constructions().createEnergoWire(Engine::cVector2(100, 300), road(), 1), nullptr);
+    auto* tank = dynamic_cast<cTankBase*>(place(2, Engine::cVector2(100, 300)));
+    ASSERT_NE(tank, nullptr);
+    tank->attachToPath(road());
+    // The first check finds the wire and only takes its rate.
+    step(70);
+    EXPECT_EQ(tank->getHealth(), 100.0f);
+    // The next one charges the rate (1 a second by default) for the time since.
+    step(60);
+    EXPECT_LT(tank->getHealth(), 100.0f);
+    EXPECT_GT(tank->getHealth(), 97.0f);
+}
+
+TEST_F(ConstructionsTest, AVehicleCrushesAPlainWireItDrivesOver)
+{
+    const Engine::cVector2 spot(500, 300);
+    ASSERT_NE(constructions().createBarbWire(spot, road()), nullptr);
+    ASSERT_EQ(constructions().getThrownConstructions().size(), 1u);
+    auto* tank = dynamic_cast<cTankBase*>(place(2, spot));
+    ASSERT_NE(tank, nullptr);
+    tank->attachToPath(road());
+    step();
+    EXPECT_TRUE(constructions().getThrownConstructions().empty());
+    EXPECT_LT(tank->getHealth(), 100.0f) << "the wire's death damage";
 }
