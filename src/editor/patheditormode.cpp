@@ -295,6 +295,8 @@ void cPathEditorMode::draw()
     gfxRenderer* renderer = gfxRenderer::getInstance();
     if (!overlay)
         return;
+    // The path markers are shown for as long as this mode draws them.
+    overlay->setMarkersShown(true);
     for (const auto& path : m_paths)
     {
         const uint32_t color = pathColor(*path);
@@ -319,6 +321,7 @@ void cPathEditorMode::draw()
         if (renderer)
             renderer->flush();
     }
+    overlay->setMarkersShown(false);
 }
 
 std::wstring cPathEditorMode::getInfo() const

@@ -1,5 +1,5 @@
-// The developer overlay: accepts the debugging reports of game code and draws its markers
-// (lines, circles, boxes) at once as untextured quads through the renderer.
+// The developer overlay: accepts the debugging reports of game code; while a developer tool shows
+// them, its markers (lines, circles, boxes) are drawn at once as untextured quads.
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 
@@ -48,6 +48,8 @@ gfxDeveloperMode::~gfxDeveloperMode()
 void gfxDeveloperMode::log(int, const char*, ...) {}
 void gfxDeveloperMode::drawCircle(int, const Engine::cVector2& centre, float radius, uint32_t color)
 {
+    if (!m_markersShown)
+        return;
     constexpr int kSegments = 32;
     Engine::cVector2 previous(centre.x + radius, centre.y);
     for (int i = 1; i <= kSegments; ++i)
@@ -61,11 +63,15 @@ void gfxDeveloperMode::drawCircle(int, const Engine::cVector2& centre, float rad
 
 void gfxDeveloperMode::drawLine(int, const Engine::cVector2& from, const Engine::cVector2& to, uint32_t color, float width)
 {
+    if (!m_markersShown)
+        return;
     queueLine(from, to, color, width);
 }
 
 void gfxDeveloperMode::drawRect(int, const Engine::cVector2& position, float width, float height, uint32_t color, float angle, bool)
 {
+    if (!m_markersShown)
+        return;
     // The outline of a box centred on the position, turned by the angle (radians).
     const float c = std::cos(angle);
     const float s = std::sin(angle);

@@ -62,6 +62,10 @@ public:
     void setEnabled(bool enabled);
     // The enabled flag.
     bool isEnabled() const { return m_enabled; }
+    // Whether the markers (lines, circles, boxes) are drawn: only while a developer tool such as
+    // the world editor shows them; otherwise every report is accepted and nothing is drawn.
+    void setMarkersShown(bool shown) { m_markersShown = shown; }
+    bool areMarkersShown() const { return m_markersShown; }
     // Scrolls the log up by one line while there is room.
     void scrollUp();
     // Scrolls the log down by one line while there is room.
@@ -81,6 +85,7 @@ public:
 
 private:
     bool m_enabled = false;
+    bool m_markersShown = false;
     std::list<std::string> m_log;
     int m_scroll = 0;
     bool m_channels[5] = {false, false, true, false, false};

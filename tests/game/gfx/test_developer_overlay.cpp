@@ -15,6 +15,10 @@ namespace
         startScene();
         gfxDeveloperMode* overlay = gfxRenderer::getDeveloperMode();
         ASSERT_NE(overlay, nullptr);
+        // Hidden markers draw nothing (every widget reports its bounds all the time).
+        overlay->drawLine(2, Engine::cVector2(100, 100), Engine::cVector2(300, 100), kRed, 6.0f);
+        EXPECT_TRUE(near(at(200, 100), kBlack, 10));
+        overlay->setMarkersShown(true);
         overlay->drawLine(2, Engine::cVector2(100, 200), Engine::cVector2(300, 200), kRed, 6.0f);
         overlay->drawCircle(2, Engine::cVector2(500, 300), 60.0f, kGreen);
         overlay->drawRect(2, Engine::cVector2(700, 400), 40.0f, 40.0f, kWhite, 0.0f, false);
@@ -28,5 +32,6 @@ namespace
         EXPECT_TRUE(near(at(700, 380), kWhite, 90) || near(at(700, 381), kWhite, 90));
         EXPECT_TRUE(near(at(700, 400), kBlack, 10));
         EXPECT_TRUE(near(at(50, 50), kBlack, 10));
+        overlay->setMarkersShown(false);
     }
 }
