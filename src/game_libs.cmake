@@ -271,6 +271,10 @@ file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
 add_library(qm_units STATIC ${QM_UNITS_SOURCES})
 target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
+# The battle's mission manager and cGame's unit queries call the units' managers, so the two
+# archives link as one group (CMake repeats them on the link line) until that part of the battle
+# moves above the units.
+target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.

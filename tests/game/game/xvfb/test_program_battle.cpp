@@ -25,11 +25,22 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
 
     clickGame(run.box, 480, 364);
     ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+    // The screen takes keys once its resources are in and its counters show.
+    ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
     std::this_thread::sleep_for(1s);
     windowtest::sPicture paused;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/paused.ppm", paused));
-    xdotool({"key", "2"});
-    ASSERT_TRUE(run.traced("cMissionScreen: speed-up on")) << run.text();
+    // The key is held across a few frames; on a loaded machine a press can still be missed:
+    // press again only when the first one did not take.
+    bool spedUp = false;
+    for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
+    {
+        xdotool({"keydown", "2"});
+        std::this_thread::sleep_for(200ms);
+        xdotool({"keyup", "2"});
+        spedUp = run.traced("cMissionScreen: speed-up on", 5s);
+    }
+    ASSERT_TRUE(spedUp) << run.text();
     std::this_thread::sleep_for(3s);
     windowtest::sPicture walking;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/walking.ppm", walking));
