@@ -86,7 +86,8 @@ bool cBaseUpgradesHierarchy::reloadTimeLeft(const sItem& item, int64_t start, in
     // A clock set back before the start waits the full time again.
     if (current <= start)
         return false;
-    if (current - start >= total)
+    // Compared without subtracting the start: a damaged profile may hold any 64-bit value.
+    if (start <= current - total)
         return true;
     *seconds = start + total - current;
     return false;

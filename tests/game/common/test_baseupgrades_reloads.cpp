@@ -8,6 +8,7 @@
 #include "help/tutorialmakers.h"
 #include "help/tutorialmanager.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,14 @@ TEST_F(BaseUpgradeReloadsTest, AReloadGoesOnAcrossANewRun)
     advanceMinutes(5);
     EXPECT_EQ(leftD(0), tLeft(false, 15 * kMinute)) << "twenty minutes at level 2, five gone";
     EXPECT_EQ(leftB(0), tLeft(false, 5 * kMinute));
+
+    // Damaged start times: one from the far past is over, one from the far future waits.
+    getGameState()->setLongLong("baseupgrade_B_0_level_time", std::numeric_limits<int64_t>::min());
+    getGameState()->setLongLong("baseupgrade_D_0_level_time", std::numeric_limits<int64_t>::max());
+    getGameState()->save();
+    restart();
+    EXPECT_EQ(leftB(0), tLeft(true, 10 * kMinute));
+    EXPECT_EQ(leftD(0), tLeft(false, 20 * kMinute));
 }
 
 TEST_F(BaseUpgradeReloadsTest, TheBranchDHintGatesItsItems)
