@@ -6,6 +6,10 @@
 #include "common/profilekeys.h"
 #include "xml/xml.h"
 
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using baseupgradestest::BaseUpgradesTest;
@@ -217,4 +221,19 @@ TEST_F(BaseUpgradesTest, TheDefaultContentGivesANewProfileItsFirstItems)
         }
         EXPECT_FALSE(item->getIconName().empty());
     }
+}
+
+// The trace reads its switch once per process: the case runs in a fresh one with it on.
+TEST(BaseUpgradesTrace, AFifthChildIsReportedToTheTrace)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("QUILLMARCH_TRACE", "1", 1);
+            const std::string text = "<w><base_upgrades><a><n/><n/><n/><n/><n/></a></base_upgrades></w>";
+            Engine::cXML document(text.data(), text.size());
+            cBaseUpgradesHierarchy hierarchy(&document);
+            std::exit(hierarchy.getRoot(0)->getChild(3) && !hierarchy.getRoot(0)->getChild(4) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), ::testing::HasSubstr("(WW) Too many nodes in base_upgrades_hierarchy.xml"));
 }
