@@ -9,6 +9,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/crossroad.h"
 #include "game/constructions/hedgehog.h"
+#include "game/constructions/wires.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/tankbase.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -369,4 +372,105 @@ TEST_F(HedgehogsTest, TheHolidayItemFliesInAlongItsArcAndAwayToTheOriginWhenItBr
     while (holds(item) && frames++ < 120)
         battle();
     EXPECT_FALSE(holds(item));
+}
+
+namespace
+{
+    // A column of three tanks on the road along y = 300: a soldier killed ahead of it leaves a
+    // hedgehog that the column pushes until it breaks; a standing tank of the crossing road holds
+    // the crossroad at (400, 300) until it is killed; an energy wire at x = 700 stops the column.
+    // Returns the battle's event log: the harness's lines and the column's state every 15 frames.
+    std::vector<std::string> playColumn(cConstructionsManager& constructions,
+                                        cEnemyManager& enemies, const std::function<void(int)>& battle,
+                                        const std::function<cNode*(const std::string&)>& node,
+                                        cBulletsManager& bullets, const std::function<std::vector<std::string>()>& log)
+    {
+        std::vector<std::string> events;
+        cPath* road = enemies.getPaths()->at(0).get();
+        cPath* crossing = enemies.getPaths()->at(1).get();
+        auto spawn = [&](int id, int path, float offset) {
+            return dynamic_cast<cTankBase*>(enemies.spawnUnit(id, 0xFFFFFFFF, path, offset));
+        };
+        // The crossing road's tank stands in the crossroad.
+        cTankBase* blocker = spawn(4, 1, static_cast<float>(crossing->findNearestPoint(Engine::cVector2(400, 300))));
+        EXPECT_NE(blocker, nullptr);
+
+        // The soldier falls at x = 200 and leaves a hedgehog.
+        cNode* antitank = node("antitank_chance=\"1,1,1\" antitank_chance_unit_id=\"1,0,0,0,0,0,0,0,0,0,0\"");
+        cEnemyBase* victim = enemies.spawnUnit(0, 0xFFFFFFFF, 0, static_cast<float>(road->findNearestPoint({200, 300})));
+        EXPECT_NE(victim, nullptr);
+        victim->setHealth(5.0f);
+        bullets.createBullet("pointed", victim->getPosition(), victim->getPosition(), antitank, 0, victim);
+        battle(2);
+        EXPECT_EQ(constructions.getThrownConstructions().size(), 1u) << "the kill left a hedgehog";
+
+        const std::string wireText = "<c size=\"20,40\" damage_sec=\"5,5,5\" slow_coof=\"0.5,0.5,0.5\"/>";
+        Engine::cXML wireNode(wireText.data(), wireText.size());
+        constructions.addBaseConstruction(new cBU_EnergoWire(&wireNode, Engine::cVector2(700, 300), nullptr, road, 1));
+
+        std::vector<cTankBase*> column;
+        bool broke = false;
+        bool waited = false;
+        for (int frame = 0; frame < 60 * 16; ++frame)
+        {
+            if (frame % 40 == 0 && column.size() < 3)
+                column.push_back(spawn(1, 0, 0.0f));
+            cTankBase* front = column.front();
+            if (!broke && constructions.getThrownConstructions().empty())
+            {
+                broke = true;
+                events.push_back("hedgehog broke at " + std::to_string(static_cast<int>(front->getPosition().x)));
+                EXPECT_LT(front->getPosition().x, 360.0f) << "before the crossroad";
+                EXPECT_LT(front->getHealth(), front->getMaxHealth()) << "broken under the tank, it hurts it";
+            }
+            // Held at the crossroad for two seconds, then the crossing tank is killed.
+            if (broke && !waited && front->getSpeed() == 0.0f && front->getPosition().x < 400.0f)
+            {
+                waited = true;
+                events.push_back("waits at " + std::to_string(static_cast<int>(front->getPosition().x)));
+                const float x = front->getPosition().x;
+                battle(120);
+                EXPECT_EQ(front->getPosition().x, x) << "the other branch holds the crossroad";
+                blocker->setHealth(0.0f);
+            }
+            battle(1);
+            if (frame % 15 == 0)
+            {
+                char line[96];
+                std::snprintf(line, sizeof line, "frame %d front %.2f speed %.2f tanks %zu", frame,
+                              front->getPosition().x, front->getSpeed(), column.size());
+                events.push_back(line);
+            }
+        }
+        EXPECT_TRUE(broke);
+        EXPECT_TRUE(waited);
+        // The energy wire stops the whole column in front of it.
+        cTankBase* front = column.front();
+        EXPECT_GT(front->getPosition().x, 600.0f);
+        EXPECT_LT(front->getPosition().x, 700.0f);
+        for (cTankBase* tank : column)
+            EXPECT_EQ(tank->getSpeed(), 0.0f);
+        const float x = front->getPosition().x;
+        battle(60);
+        EXPECT_EQ(front->getPosition().x, x);
+        std::vector<std::string> harness = log();
+        events.insert(events.end(), harness.begin(), harness.end());
+        return events;
+    }
+}
+
+TEST_F(HedgehogsTest, AColumnPushesAHedgehogWaitsAtACrossroadAndStopsAtAnEnergyWireTheSameWayTwice)
+{
+    std::vector<std::string> runs[2];
+    for (auto& run : runs)
+    {
+        begin("", "<crossroads><c position=\"400 300\" radius=\"30\"/></crossroads>", true);
+        run = playColumn(
+            constructions(), enemies(), [this](int frames) { battle(frames); },
+            [this](const std::string& attributes) { return node(attributes); }, *m_bullets, [this] { return log(); });
+        TearDown();
+        SetUp();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0], runs[1]) << "the same seed gives the same battle";
 }
