@@ -474,3 +474,25 @@ TEST_F(HedgehogsTest, AColumnPushesAHedgehogWaitsAtACrossroadAndStopsAtAnEnergyW
     ASSERT_FALSE(runs[0].empty());
     EXPECT_EQ(runs[0], runs[1]) << "the same seed gives the same battle";
 }
+
+TEST_F(HedgehogsTest, AVehicleOnABridgeIgnoresTheHedgehogAndTheEnergyWireBelow)
+{
+    // The road along y = 300 bridges the crossing road at x = 400.
+    begin("", "<bridges><b enter_pos=\"320 300\" exit_pos=\"480 300\"/></bridges>", true);
+    cHedgehog* below = dynamic_cast<cHedgehog*>(constructions().createHedgehog(Engine::cVector2(400, 300), road(1)));
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(below->isAlive()) << "on the ground";
+    const std::string wireText = "<c size=\"20,40\" damage_sec=\"50,50,50\" slow_coof=\"0.1,0.1,0.1\"/>";
+    Engine::cXML wireNode(wireText.data(), wireText.size());
+    constructions().addBaseConstruction(new cBU_EnergoWire(&wireNode, Engine::cVector2(400, 330), nullptr, road(1), 1));
+
+    cTankBase* vehicle = tank(1, static_cast<float>(road()->findNearestPoint(Engine::cVector2(300, 300))));
+    const Engine::cVector2 spot = below->getPosition();
+    ASSERT_TRUE(battleUntil([&] { return vehicle->getPosition().x > 500.0f; }, 600)) << "it drives over";
+    // It lies on its road's line, where it was.
+    EXPECT_NEAR(below->getPosition().x, spot.x, 0.5f);
+    EXPECT_NEAR(below->getPosition().y, spot.y, 0.5f);
+    EXPECT_EQ(below->getSpeed(), 0.0f);
+    EXPECT_EQ(vehicle->getHealth(), vehicle->getMaxHealth());
+    EXPECT_NE(constructions().findGroupOf(vehicle), constructions().findGroupOf(below));
+}
