@@ -345,7 +345,11 @@ void cConstructionsManager::drawLayer(cEngineeringConstruction* construction, in
         construction->draw();
         const float fraction = static_cast<float>(construction->getHealthPercent()) / 100.0f;
         if ((construction->getKindFlags() & kConstructionHedgehog) && fraction < 1.0f)
-            m_healthBar->drawAt(construction->getPosition(), fraction);
+        {
+            const auto* hedgehog = dynamic_cast<const cHedgehog*>(construction);
+            const Engine::cVector2 offset = hedgehog ? hedgehog->getHealthBarOffset() : Engine::cVector2(0.0f, 0.0f);
+            m_healthBar->drawAt(construction->getPosition() + offset, fraction);
+        }
     }
     else if (layer == 2 && construction->isDeploying())
         construction->draw();
