@@ -15,6 +15,10 @@
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "game/confirmations.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/constructions/crossroad.h"
+#include "game/constructions/engineeringconstruction.h"
+#include "motion/path.h"
 #include "game/currencyconversion.h"
 #include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
@@ -312,6 +316,35 @@ TEST_F(MissionScreenTest, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
     EXPECT_FALSE(paths->getPaths().empty());
     m_screen->unloadAll();
     EXPECT_EQ(m_screen->getEditor(), nullptr) << "deleted with the mission";
+}
+
+TEST_F(MissionScreenTest, TheConstructionsTakeTheMissionsCrossroadsAndRunWithTheBattle)
+{
+    // The first world's last mission: its two roads cross under one crossroad.
+    start(0, 4);
+    cConstructionsManager* constructions = getConstructionsManager();
+    ASSERT_NE(constructions, nullptr);
+    ASSERT_EQ(constructions->getCrossroads().size(), 1u);
+    const auto& stretches = constructions->getCrossroads().front()->getStretches();
+    ASSERT_EQ(stretches.size(), 2u) << "one stretch of each road";
+    EXPECT_NE(stretches[0].branch, stretches[1].branch);
+    EXPECT_FALSE(constructions->getGoalPoints().empty());
+
+    // The battle updates the constructions: a broken wire leaves in the next frame.
+    tap(SDL_SCANCODE_2, SDLK_2);
+    cPath* road = m_screen->getWorld()->getPaths().front().get();
+    Engine::cVector2 spot;
+    ASSERT_TRUE(road->getPoint(road->getPointsCount() / 2, spot));
+    cEngineeringConstruction* wire = constructions->createBarbWire(spot, road);
+    ASSERT_NE(wire, nullptr);
+    wire->destroy();
+    frame();
+    EXPECT_TRUE(constructions->getThrownConstructions().empty());
+
+    // A restart keeps the mission's crossroads, once.
+    m_screen->restartMission();
+    EXPECT_EQ(getConstructionsManager()->getCrossroads().size(), 1u);
+    EXPECT_TRUE(getConstructionsManager()->getThrownConstructions().empty());
 }
 
 TEST_F(MissionScreenTest, ScriptedBattleOnTheFirstMission)
