@@ -5,6 +5,7 @@
 #include "game/constructions/collisiongroup.h"
 #include "game/constructions/crossroad.h"
 #include "game/constructions/engineeringconstruction.h"
+#include "game/constructions/hedgehog.h"
 #include "game/constructions/wires.h"
 #include "game/game.h"
 #include "game/gamesoundmanager.h"
@@ -216,6 +217,22 @@ cEngineeringConstruction* cConstructionsManager::createDome(const Engine::cVecto
     auto* dome = new cBU_Dome(node, position, nullptr, path, level);
     dome->setFlightPosition(position.x, position.y);
     return place(dome, path, dome->getTargetRadius(), kConstructionDome, true);
+}
+
+cEngineeringConstruction* cConstructionsManager::createHedgehog(const Engine::cVector2& position, cSplinePath* path)
+{
+    Engine::iXML* node = path ? findNode(kTowersFile, {"common", "towers", "tower_a", "level_3", "construction"}) : nullptr;
+    if (!node)
+        return nullptr;
+    auto* hedgehog = new cHedgehog(node, position, nullptr, path);
+    // Nothing refuses a hedgehog but a collision object on the spot.
+    return place(hedgehog, path, hedgehog->getCollisionRadius(), 0, false);
+}
+
+cEngineeringConstruction* cConstructionsManager::createHedgehogAgain(const Engine::cVector2& position,
+                                                                     cSplinePath* path)
+{
+    return createHedgehog(position, path);
 }
 
 // --- queries ---
