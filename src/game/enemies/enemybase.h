@@ -157,6 +157,8 @@ protected:
     // The unit's death: effects, remains, reward (damage kind and source of the killing hit).
     void die(const Engine::cVector2& effectPoint, int damageKind, cTowerBase* source);
     void playDeathSounds();
+    // The killed unit starts its fall (aircraft); nothing for ground units.
+    virtual void requestFall() {}
     // Places the animated parts and the effects on the unit at its position and heading, and
     // advances the parts by dt.
     void placeAddOns(float dt);
