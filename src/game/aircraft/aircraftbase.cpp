@@ -26,6 +26,7 @@
 #include "motion/splinepath.h"
 
 #include "convert.h"
+#include "sound/soundmanager.h"
 #include "xml/xml.h"
 
 #include <cmath>
@@ -102,12 +103,20 @@ namespace
             wstringToString(value, node->getAttribute(key));
     }
 
+    // The fall's and the crash's sounds: a named battle sound when the battle's sounds have
+    // one, otherwise the sound file of that name through the engine.
     void playSound(const std::string& name)
     {
         if (name.empty())
             return;
-        if (cGameSoundManager* sounds = getGameSoundManager())
+        cGameSoundManager* sounds = getGameSoundManager();
+        if (sounds && sounds->hasSound(name))
+        {
             sounds->play(name);
+            return;
+        }
+        if (Engine::cSoundManager* engine = Engine::cSoundManager::getInstance())
+            engine->playSound(name);
     }
 
     void explodeAt(const char* name, const Engine::cVector2& point)
