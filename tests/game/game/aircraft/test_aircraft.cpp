@@ -257,7 +257,16 @@ TEST_F(AircraftTest, AnExplodingCrashDamagesAroundItAndAnAntitankCrashLeavesAHed
     plane->setCrashPoint(plan);
     plane->startFalling();
     clearLog();
-    ASSERT_TRUE(untilGone(plane, 600));
+    // It shrinks from scale_max toward scale_min on the way.
+    float lastScale = 1.0f;
+    for (int i = 0; i < 600 && listed(plane); ++i)
+    {
+        lastScale = plane->getScale();
+        frame();
+    }
+    EXPECT_LT(lastScale, 1.0f);
+    EXPECT_GE(lastScale, 0.5f);
+    ASSERT_FALSE(listed(plane));
     // Radius 2 x 10 around the point plus the tank's 8; the falloff 0.1 of the way to the edge.
     const float d = (near->getPosition() - point).length();
     EXPECT_NEAR(near->getHealth(), 1000.0f - 100.0f * (1.0f - d * 0.1f / 28.0f), 0.01f);

@@ -258,18 +258,22 @@ TEST_F(CannonsTest, WithoutAnAimingRuleEnemyCannonsStillFireAndInterceptorCannon
         const char* label;
         std::unique_ptr<cCannon> cannon;
         bool fires;
+        bool bullets;
     };
     sCase cases[] = {
-        {"enemy, unknown aiming", std::make_unique<cCannon>(xml("<cannon aiming_type=\"spiral\" attack_speed=\"4\" bullet_name=\"slow\"/>")), true},
+        {"enemy, unknown aiming", std::make_unique<cCannon>(xml("<cannon aiming_type=\"spiral\" attack_speed=\"4\" bullet_name=\"slow\"/>")), true, true},
         {"interceptor, unknown aiming",
          std::unique_ptr<cCannon>(createInterceptorCannon(xml("<cannon type=\"1\" aiming_type=\"spiral\" attack_speed=\"4\" bullet_name=\"slow\"/>"), tower)),
-         false},
+         false, false},
         {"interceptor, fixed gun",
          std::unique_ptr<cCannon>(createInterceptorCannon(xml("<cannon type=\"1\" aiming_type=\"sau\" attack_speed=\"4\" bullet_name=\"slow\"/>"), tower)),
-         true},
+         true, true},
+        {"interceptor without its tower: the burst runs, no bullet",
+         std::unique_ptr<cCannon>(createInterceptorCannon(xml("<cannon type=\"1\" aiming_type=\"sau\" attack_speed=\"4\" bullet_name=\"slow\"/>"), nullptr)),
+         true, false},
         {"interceptor main, no interceptors",
          std::unique_ptr<cCannon>(createInterceptorCannon(xml("<cannon type=\"0\" aiming_type=\"sau\" attack_speed=\"4\" bullet_name=\"slow\"/>"), tower)),
-         false},
+         false, false},
     };
     for (sCase& c : cases)
     {
@@ -282,7 +286,7 @@ TEST_F(CannonsTest, WithoutAnAimingRuleEnemyCannonsStillFireAndInterceptorCannon
             shots += c.cannon->update(kStep) ? 1 : 0;
         }
         EXPECT_EQ(shots > 0, c.fires) << c.label;
-        EXPECT_EQ(m_bullets->getBullets().empty(), !c.fires) << c.label;
+        EXPECT_EQ(m_bullets->getBullets().empty(), !c.bullets) << c.label;
         const bool interceptor = c.cannon->getCannonKind() != kCannonGround;
         for (cBulletBase* bullet : m_bullets->getBullets())
             EXPECT_EQ(bullet->getSourceTower(), interceptor ? tower : nullptr) << c.label << ": an interceptor fires for its tower";
