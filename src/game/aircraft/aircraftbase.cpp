@@ -21,6 +21,7 @@
 #include "common/utils.h"
 #include "controls/matrix.h"
 #include "effects/emitter.h"
+#include "ember/emberparticles.h"
 #include "effects/explodingmanager.h"
 #include "gfx/gfxanimation.h"
 #include "motion/splinepath.h"
@@ -514,10 +515,13 @@ void cAircraftBase::draw()
         part->draw(m_scale);
     for (const auto& effect : m_effects)
         effect->draw();
+    // The fire and smoke shrink with the falling aircraft.
     for (cEmitter* emitter : {m_fireEmitter.get(), m_smokeEmitter.get()})
         if (emitter)
         {
             emitter->setPosition(&m_position);
+            if (emitter->getEffect())
+                emitter->getEffect()->SetScale(m_scale);
             emitter->draw(-1);
         }
 }

@@ -262,6 +262,7 @@ TEST_F(AircraftTest, AnExplodingCrashDamagesAroundItAndAnAntitankCrashLeavesAHed
     for (int i = 0; i < 600 && listed(plane); ++i)
     {
         lastScale = plane->getScale();
+        plane->draw();
         frame();
     }
     EXPECT_LT(lastScale, 1.0f);
