@@ -7,12 +7,17 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/target.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
 
 std::vector<iTarget*> cGame::getTargets(int kind) const
 {
     std::vector<iTarget*> targets;
-    // The base constructions still standing; no manager of towers or interceptors holds
-    // targets yet.
+    // The living towers and the base constructions still standing; the interceptors' manager
+    // holds no targets yet.
+    if (kind == kTargetTower && m_towersManager)
+        for (cTowerBase* tower : m_towersManager->getTowers())
+            targets.push_back(tower);
     if (kind == kTargetConstruction && m_constructionsManager)
         for (cEngineeringConstruction* construction : m_constructionsManager->getBaseConstructions())
             if (!construction->isDestroyed())

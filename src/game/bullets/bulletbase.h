@@ -21,6 +21,7 @@ namespace Engine
 class cNode;
 class cTowerBase;
 class cEnemyBase;
+class cAircraftBase;
 class cEmitter;
 class gfxSprite;
 class iTarget;
@@ -57,6 +58,8 @@ public:
     // What a kill by this bullet leaves behind (explosions, hedgehogs, wire, aircraft strikes).
     virtual void onEnemyKilled(cEnemyBase* enemy);
     virtual void move(float dt);
+    // The killed aircraft is steered onto a crash point chosen by the kill's flags.
+    void strike(cAircraftBase* plane, bool explode, bool antitank, cTowerBase* owner);
 
     int getTargetKind() const { return m_targetKind; }
     const Engine::cVector2& getPosition() const { return m_position; }

@@ -2,11 +2,14 @@
 // consequences, and the explosion damage that bullets and crashes share.
 #include "game/bullets/bulletbase.h"
 
+#include "common/achievementmethods.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
+#include "debug.h"
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
+#include "game/aircraft/aircraftbase.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
@@ -164,13 +167,33 @@ void cBulletBase::onEnemyKilled(cEnemyBase* enemy)
         if (getConstructionsManager()->createHedgehog(at, enemy->getPath()))
             explodeAt("enemy_hadgehog", at);
     }
+    if (aircraft && ((m_node->m_explodeOnDistance[level] != 0 && explode) || antitank))
+        if (auto* plane = dynamic_cast<cAircraftBase*>(enemy))
+            strike(plane, explode, antitank, owner);
     if (wire)
     {
         const Engine::cVector2 at = enemy->getPosition();
         if (getConstructionsManager()->createBarbWire(at, enemy->getPath()))
             explodeAt("enemy_hadgehog", at);
     }
-    // The aircraft steered onto a crash point comes with the aircraft's manoeuvres.
+}
+
+void cBulletBase::strike(cAircraftBase* plane, bool explode, bool antitank, cTowerBase* owner)
+{
+    const int level = static_cast<int>(m_level);
+    cArray<float, 11> coefficients;
+    m_node->getExplosionCoefficients(level, coefficients);
+    sAimPoint plan = cAirManeuvers::findAimPoint(plane->getPosition(), static_cast<float>(m_node->m_explodeOnDistance[level]),
+                                                 antitank, explode, coefficients);
+    if (plan.power == 0.0f)
+        plan.power = plane->getMaxHealth();
+    if (owner)
+        plan.power *= 1.0f + owner->getSkillBonus(kSkillDamage);
+    plan.power *= m_node->m_explodeDamage[level];
+    plane->setCrashPoint(plan);
+    plane->startFalling();
+    Engine::debugLog("STRIKE!");
+    stepAchievement10();
 }
 
 void dealAreaDamage(float x, float y, float power, float radius, const cArray<float, 11>& coefficients,

@@ -5,10 +5,14 @@
 #include "game/dissolvingmanager.h"
 #include "game/enemies/aircraftshadow.h"
 #include "game/enemies/animparts.h"
+#include "game/enemies/cannon.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/constructions/engineeringconstruction.h"
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/smoke.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
+#include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "game/gamesoundmanager.h"
 
@@ -118,6 +122,17 @@ void cEnemyBase::load(uint32_t color)
 
     Engine::iXML* list = nullptr;
     Engine::iXML* child = nullptr;
+    if (node->getChild("cannons", list) && list)
+        for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
+        {
+            std::unique_ptr<cCannon> cannon(createCannon(child));
+            if (!cannon)
+                continue;
+            cannon->setColor(color);
+            cannon->setShooter(m_mayShoot);
+            cannon->setStopBeforeShoot(m_timeStopBeforeShoot);
+            m_cannons.push_back(std::move(cannon));
+        }
     if (node->getChild("animations", list) && list)
         for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
         {
@@ -190,6 +205,8 @@ void cEnemyBase::applyModifiers(const sUnitModifiers& modifiers)
     }
     if (m_troopCarrier)
         m_troopCarrier->setModifiers(modifiers);
+    for (const auto& cannon : m_cannons)
+        cannon->applyModifiers(modifiers);
 }
 
 float cEnemyBase::getSlowFactor() const
@@ -249,12 +266,46 @@ void cEnemyBase::setColor(uint32_t color)
         m_animation->setColor(color);
     for (const auto& part : m_animParts)
         part->setColor(color);
+    for (const auto& cannon : m_cannons)
+        cannon->setColor(color);
 }
 
-bool cEnemyBase::updateCannons(float /*dt*/)
+cCannon* cEnemyBase::createCannon(Engine::iXML* element)
 {
-    // No unit carries cannons yet: nothing holds it in place.
-    return true;
+    return new cCannon(element);
+}
+
+iTarget* cEnemyBase::findCannonTarget(const Engine::cVector2& point, float range, cCannon* cannon)
+{
+    // Allied units come first once the base upgrades send them out.
+    const float direction = cannon->getAngle();
+    const float halfWidth = cannon->getHalfAttackSector();
+    if (cConstructionsManager* constructions = getConstructionsManager())
+    {
+        // Infantry only reaches a barrier it stands at.
+        const float reach = getUnitClass() == kUnitInfantry ? m_radius : range;
+        if (cEngineeringConstruction* barrier = constructions->findBarrierInSector(point, reach, direction, halfWidth))
+            return barrier;
+    }
+    if (cTowersManager* towers = getTowersManager())
+        if (cTowerBase* tower = towers->findTowerInSector(point, range, direction, halfWidth))
+            return tower;
+    return nullptr;
+}
+
+bool cEnemyBase::updateCannons(float dt)
+{
+    bool mayMove = true;
+    for (const auto& cannon : m_cannons)
+    {
+        cannon->setPlacement(m_position, m_angle, *m_matrix);
+        cannon->setTarget(findCannonTarget(cannon->getWorldPosition(), cannon->getAttackRadius(), cannon.get()));
+        if (cannon->update(dt) && (m_type == 2 || m_type == 3))
+            if (cGameSoundManager* sounds = getGameSoundManager())
+                sounds->play("fire_unit_tank_hit");
+        mayMove = mayMove && cannon->ownerMayMove();
+    }
+    return mayMove;
 }
 
 int cEnemyBase::update(float dt)
@@ -398,6 +449,8 @@ void cEnemyBase::draw()
         m_animation->renderTransformed(m_position.x, m_position.y, m_angle, 1.0f, 1.0f);
     if (m_glow)
         m_glow->endRender();
+    for (const auto& cannon : m_cannons)
+        cannon->draw(1.0f);
     for (const auto& part : m_animParts)
         part->draw(1.0f);
     for (const auto& effect : m_effects)

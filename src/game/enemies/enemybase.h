@@ -28,6 +28,7 @@ class cSmoke;
 class cEmitter;
 class cGlow;
 class cTroopCarrier;
+class cCannon;
 class gfxAnimation2;
 
 // Unit classes (cEnemyBase::getUnitClass).
@@ -98,6 +99,11 @@ public:
     // True while every cannon lets the unit move.
     virtual bool updateCannons(float dt);
     virtual void updateVisuals(float dt);
+    // A cannon of the unit from its element (owned by the caller; null for none).
+    virtual cCannon* createCannon(Engine::iXML* element);
+    // What the cannon at that point with that range fires at: a barrier in its sector, then a
+    // tower in its sector and range; null when none.
+    virtual iTarget* findCannonTarget(const Engine::cVector2& point, float range, cCannon* cannon);
 
     // Timed modifiers and burning (see the .cpp).
     void applySlow(float factor, float seconds);
@@ -140,6 +146,8 @@ public:
     cAircraftShadow* getShadow() const { return m_shadow.get(); }
     const std::vector<std::unique_ptr<cAnimParts>>& getAnimParts() const { return m_animParts; }
     const std::vector<std::unique_ptr<cSmoke>>& getEffects() const { return m_effects; }
+    const std::vector<std::unique_ptr<cCannon>>& getCannons() const { return m_cannons; }
+    bool isHalted() const { return m_halted; }
     const cMatrix& getMatrix() const { return *m_matrix; }
 
     // The shot counters of internal ids 0 to 10 (the enemy manager's clear zeroes them).
@@ -149,6 +157,8 @@ protected:
     // The unit's death: effects, remains, reward (damage kind and source of the killing hit).
     void die(const Engine::cVector2& effectPoint, int damageKind, cTowerBase* source);
     void playDeathSounds();
+    // The killed unit starts its fall (aircraft); nothing for ground units.
+    virtual void requestFall() {}
     // Places the animated parts and the effects on the unit at its position and heading, and
     // advances the parts by dt.
     void placeAddOns(float dt);
@@ -165,6 +175,7 @@ protected:
     bool m_frozen = false;
     uint32_t m_color = 0xFFFFFFFF;
     uint32_t m_freezeColor = 0;
+    std::vector<std::unique_ptr<cCannon>> m_cannons;
     std::unique_ptr<cEmitter> m_fireEmitter;
     std::unique_ptr<cEmitter> m_smokeEmitter;
     Engine::iXML* m_description = nullptr;

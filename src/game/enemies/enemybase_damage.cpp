@@ -99,6 +99,9 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
         if (cConstructionsManager* constructions = getConstructionsManager())
             constructions->unregisterCollisionObject(dynamic_cast<iCollisionObject*>(this));
     }
+    // An aircraft falls to its crash before it leaves the battle.
+    if (unitClass == kUnitAircraft)
+        requestFall();
 
     if (damageKind == kDamageBurning)
         if (cEnemyManager* manager = getEnemyManager())

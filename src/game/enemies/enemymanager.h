@@ -27,6 +27,7 @@ class cSplinePath;
 class cNode;
 class cPanZoom;
 class cPath;
+class cTowerBase;
 class cWorld;
 
 // A point on a road where an engineer may throw a construction.
@@ -92,6 +93,8 @@ public:
     void setColorAll(uint32_t color);
     // Asks a listed aircraft to enter that flight state at its next update.
     void setAircraftMode(cEnemyBase* aircraft, int mode);
+    // Hands a listed aircraft the control tower engaging it (null releases it).
+    void setInterceptingTower(cEnemyBase* aircraft, cTowerBase* tower, bool noEffects);
     void countFireKill();
     // Alive units of the class (4 any) with a hit coefficient above 0 in the node at the level,
     // not taken, with d < radius + r and d + r >= minimum: the one nearest to the base.

@@ -66,6 +66,14 @@ void cEnemyManager::setAircraftMode(cEnemyBase* aircraft, int mode)
         plane->requestState(mode);
 }
 
+void cEnemyManager::setInterceptingTower(cEnemyBase* aircraft, cTowerBase* tower, bool noEffects)
+{
+    if (!contains(aircraft))
+        return;
+    if (auto* plane = dynamic_cast<cAircraftBase*>(aircraft))
+        plane->setInterceptingTower(tower, noEffects);
+}
+
 void cEnemyManager::countFireKill()
 {
     ++m_fireKills;

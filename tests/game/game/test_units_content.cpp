@@ -131,6 +131,8 @@ TEST_F(UnitsContent, EveryPictureMarkEffectAndSoundAUnitNamesExists)
     const std::set<std::string> soundNames = childAttributes(soundList, "name");
     std::unique_ptr<cXML> dissolvings = readData("game/dissolvings.xml");
     EXPECT_GT(std::stoi(attr(dissolvings.get(), "max_count")), 0);
+    std::unique_ptr<cXML> bulletsFile = readData("game/bullets.xml");
+    iXML* bullets = bulletsFile.get();
 
     // A picture is a texture-table name or a page of its own that the build drew.
     const auto pictureExists = [&](iXML* node) {
@@ -177,6 +179,16 @@ TEST_F(UnitsContent, EveryPictureMarkEffectAndSoundAUnitNamesExists)
                 const std::string file = attr(unit, sound);
                 EXPECT_TRUE(file.empty() || std::ifstream(dataFolder() + "/" + file).good()) << file;
             }
+            for (const char* effect : {"aiming_effect_aim_name", "aiming_effect_plane_name"})
+                EXPECT_TRUE(attr(unit, effect).empty() || effects.count(attr(unit, effect))) << attr(unit, effect);
+            iXML* cannons = nullptr;
+            iXML* cannon = nullptr;
+            for (unsigned c = 0; unit->getChild("cannons", cannons) && cannons->getChildAt(c, cannon, nullptr); ++c)
+            {
+                iXML* type = nullptr;
+                EXPECT_TRUE(bullets->getChild(attr(cannon, "bullet_name"), type)) << attr(cannon, "bullet_name");
+                EXPECT_TRUE(pictureExists(cannon)) << attr(cannon, "texture");
+            }
             iXML* carrier = nullptr;
             iXML* wreck = nullptr;
             iXML* frame = nullptr;
@@ -186,5 +198,58 @@ TEST_F(UnitsContent, EveryPictureMarkEffectAndSoundAUnitNamesExists)
                     EXPECT_TRUE(pictureExists(frame)) << attr(frame, "texture");
             }
         }
+    }
+}
+
+TEST_F(UnitsContent, GunnersAndAircraftCarryTheirCannonsAndKeys)
+{
+    std::unique_ptr<cXML> bulletsFile = readData("game/bullets.xml");
+    iXML* bullets = bulletsFile.get();
+    const char* const aircraftKeys[] = {"battle_speed_deg", "acceleration_to_battle_speed_deg", "dist_between",
+                                        "aim_slow_coefficient", "aiming_effect_aim_name", "aiming_effect_plane_name",
+                                        "falling_speed", "acceleration_falling_speed", "approach_radius", "scale_min",
+                                        "scale_max", "falling_sound", "explosion_sound"};
+    // internal id -> the aiming of its cannons ("" for an aircraft's typed cannons).
+    const std::map<int, std::string> gunners = {{2, "radius"}, {3, "radius"}, {4, "sau"}, {5, "sector"}, {6, "radius"}, {7, "sau"}};
+    for (const std::string& path : m_unitsPaths)
+    {
+        SCOPED_TRACE(path);
+        std::unique_ptr<cXML> file = readData(path);
+        iXML* units = nullptr;
+        ASSERT_TRUE(file->getChild("units", units));
+        std::map<int, iXML*> byId;
+        iXML* unit = nullptr;
+        for (unsigned i = 0; units->getChildAt(i, unit, nullptr); ++i)
+            byId[std::stoi(attr(unit, "internal_id"))] = unit;
+        bool stops = false;
+        std::set<std::string> markers;
+        for (const auto& [id, aiming] : gunners)
+        {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(byId.count(id));
+            iXML* cannons = nullptr;
+            iXML* cannon = nullptr;
+            ASSERT_TRUE(byId[id]->getChild("cannons", cannons));
+            ASSERT_TRUE(cannons->getChildAt(0, cannon, nullptr));
+            EXPECT_EQ(attr(cannon, "aiming_type"), aiming);
+            EXPECT_GT(std::stof(attr(cannon, "attack_radius")), 0.0f);
+            EXPECT_GT(std::stof(attr(cannon, "attack_speed")), 0.0f);
+            stops = stops || !attr(byId[id], "time_stop_before_shoot").empty();
+            iXML* type = nullptr;
+            ASSERT_TRUE(bullets->getChild(attr(cannon, "bullet_name"), type));
+            iXML* marker = nullptr;
+            for (const char* name : {"bullet", "bomb_bullet", "fireball"})
+                if (type->getChild(name, marker))
+                    markers.insert(name);
+            if (std::stoi(attr(byId[id], "kind")) == 2)
+            {
+                EXPECT_TRUE(attr(cannon, "type") == "0" || attr(cannon, "type") == "1");
+                for (const char* key : aircraftKeys)
+                    EXPECT_FALSE(attr(byId[id], key).empty()) << key;
+            }
+        }
+        EXPECT_TRUE(stops) << "some gunner stops before it shoots";
+        EXPECT_EQ(markers, (std::set<std::string>{"bullet", "bomb_bullet", "fireball"}));
+        EXPECT_EQ(attr(byId[7], "kind"), "2") << "the bomber flies";
     }
 }

@@ -67,11 +67,12 @@ namespace
     TEST_F(DefaultWaveTest, LeftAloneEveryKindWalksToTheBaseAndCostsALife)
     {
         const std::vector<int> ids = spawnWave();
-        ASSERT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 5, 6})) << "infantry, motorcycle, two tanks, truck, fighter";
+        ASSERT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}))
+            << "infantry, motorcycle, two tanks, self-propelled gun, truck, fighter, bomber";
         ASSERT_TRUE(stepUntil([&] { return enemies().getEnemies().empty(); }, 60 * 60));
-        EXPECT_EQ(state().getLives(), 20 - 6);
-        EXPECT_EQ(logOf("sound lost_life").size(), 6u);
-        EXPECT_EQ(logOf("effect box_hit").size(), 6u);
+        EXPECT_EQ(state().getLives(), 20 - 8);
+        EXPECT_EQ(logOf("sound lost_life").size(), 8u);
+        EXPECT_EQ(logOf("effect box_hit").size(), 8u);
         EXPECT_TRUE(logOf("text").empty());
         EXPECT_FALSE(remains().getMarks().empty()) << "vehicles leave tracks";
     }
@@ -80,13 +81,13 @@ namespace
     {
         const std::vector<std::string> first = playUnderFire();
         EXPECT_EQ(state().getLives(), 20) << "nothing reached the base";
-        // Six units and the truck's four soldiers, each paid and shown.
-        EXPECT_EQ(logOf("text").size(), 10u);
+        // Eight units and the truck's four soldiers, each paid and shown; both aircraft fall.
+        EXPECT_EQ(logOf("text").size(), 12u);
         EXPECT_GT(state().getGameMoney(), 100);
-        EXPECT_EQ(state().getKilledEnemies(), 10);
-        EXPECT_EQ(logOf("effect exploding_planes").size(), 1u);
+        EXPECT_EQ(state().getKilledEnemies(), 12);
+        EXPECT_EQ(logOf("effect exploding_planes").size(), 2u);
         EXPECT_EQ(logOf("sound explode_unit_truck_bonus").size(), 1u);
-        EXPECT_GE(remains().getMarks().size(), 9u) << "a wreck for every ground unit";
+        EXPECT_GE(remains().getMarks().size(), 10u) << "a wreck for every ground unit";
 
         remains().clear();
         const std::vector<std::string> second = playUnderFire();

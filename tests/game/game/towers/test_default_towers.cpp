@@ -139,5 +139,8 @@ TEST_F(DefaultTowersTest, OneTowerOfEachKindStopsAWaveOfTheDefaultEnemies)
         EXPECT_FLOAT_EQ(tower->getExperience(), tower->getNode()->m_experience[0])
             << "kind " << tower->getKind() << " learned up to its level's cap";
     for (cTowerBase* tower : towers)
-        EXPECT_EQ(tower->getHealthPercent(), 100) << "the enemies' cannons are not part of this wave";
+    {
+        EXPECT_GT(tower->getHealthPercent(), 0) << "kind " << tower->getKind() << ": the enemies' cannons wear it down but it stands";
+        EXPECT_TRUE(m_towers->isManagedTower(tower)) << "kind " << tower->getKind();
+    }
 }
