@@ -229,9 +229,17 @@ int cTowerLevelButton::update(float dt)
     return m_id;
 }
 
+bool cTowerLevelButton::isInside(const Engine::cVector2& point)
+{
+    // The levels of a hidden family stay in their manager while they fade out: they take no
+    // pointer, so they never hold it from the shown family below them.
+    return m_active && guiButton::isInside(point);
+}
+
 void cTowerLevelButton::draw()
 {
-    if (m_alpha <= 0.0f || !m_currentLayer)
+    // Every family's root sits at the same place and never fades: a hidden one draws nothing.
+    if (m_alpha <= 0.0f || !m_currentLayer || (m_alwaysShown && !m_active))
         return;
     const int level = getLevel();
     const int complete = m_node ? m_node->getTopLevel() + 1 : 0;

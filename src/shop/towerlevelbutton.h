@@ -23,12 +23,15 @@ public:
     cTowerLevelButton(int id, cNode* node, Engine::iXML* parent, const std::string& childName, bool root);
     ~cTowerLevelButton() override;
 
+    // Nothing while transparent, nor for the root of a hidden family.
     void draw() override;
     int update(float dt) override;
     // Fades in (at once when instant; a root never fades).
     void activate() override;
     // Fades out (at once when instant; a root never fades).
     void deactivate() override;
+    // False while the level's family is hidden.
+    bool isInside(const Engine::cVector2& point) override;
     // The button's own handling, then a click in every case: the level answers on press.
     bool setPressed(bool down) override;
 
