@@ -239,3 +239,290 @@ namespace
         EXPECT_TRUE(upgradeReports().empty());
     }
 }
+namespace
+{
+    TEST_F(ShopTowersTest, ALevelButtonDrawsItsBoughtState)
+    {
+        openShop();
+        cTowerLevelButton* root = tree(0).getLevelButton(0);
+        ASSERT_TRUE(root->getShopIcon() && root->getRankIcon() && root->getArrow() && root->getGrayedSprite());
+        struct sCase
+        {
+            int level;
+            int shopFrame;
+            int arrowFrame;
+            // The rank icon's frame after drawing: the last one drawn, or the marker left alone.
+            int rankFrame;
+        };
+        // Locked: the shop icon's locked frame and no ranks; complete (last + 1 = 3): the arrow's
+        // first frame.
+        for (const sCase& c : {sCase{-1, 1, 1, 2}, sCase{0, 0, 1, 2}, sCase{2, 0, 1, 1}, sCase{3, 0, 0, 2}})
+        {
+            SCOPED_TRACE(c.level);
+            root->setLevel(c.level, false);
+            root->getRankIcon()->setFrame(2);
+            shopFrame();
+            EXPECT_EQ(root->getShopIcon()->getFrame(), c.shopFrame);
+            EXPECT_EQ(root->getArrow()->getFrame(), c.arrowFrame);
+            EXPECT_EQ(root->getRankIcon()->getFrame(), c.rankFrame);
+        }
+        // On the screen: a locked level's frame is grey where an open one is gold.
+        root->setLevel(1, false);
+        shopFrame();
+        const uint32_t open = at(kRootX - 37, kRootY);
+        const uint32_t locked = at(kChild0X - 37, kChildY);
+        auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        EXPECT_GT(channel(open, 16) - channel(open, 0), 80) << std::hex << open;
+        EXPECT_LT(std::abs(channel(locked, 16) - channel(locked, 0)), 30) << std::hex << locked;
+    }
+
+    TEST_F(ShopTowersTest, ALevelsDescriptionFollowsItsBoughtSubLevel)
+    {
+        const char* four = "<towers><lvl><button><out texture=\"tower_level_frame_out\" position=\"0,0\"/></button>"
+                           "<description string=\"D0\"/><description_1 string=\"D1\"/><description_2 string=\"D2\"/>"
+                           "<description_final string=\"DF\"/></lvl></towers>";
+        const char* two = "<towers><lvl><button><out texture=\"tower_level_frame_out\" position=\"0,0\"/></button>"
+                          "<description string=\"D0\"/><description_final string=\"DF\"/></lvl></towers>";
+        cTowerLevelButton full(3, nullptr, node(four), "lvl", false);
+        const wchar_t* expected[] = {L"D0", L"D0", L"D1", L"D2", L"DF", L"DF", L"DF", L"DF", L"DF"};
+        for (int level = -1; level <= 7; ++level)
+            EXPECT_EQ(full.getDescription(level), expected[level + 1]) << level;
+        // A missing text leaves no gap: the final one moves up to the first sub-level's slot.
+        cTowerLevelButton sparse(3, nullptr, node(two), "lvl", false);
+        EXPECT_EQ(sparse.getDescription(1), L"DF");
+        EXPECT_EQ(sparse.getDescription(3), L"");
+    }
+
+    TEST_F(ShopTowersTest, ALevelWithoutItsPictureDrawsNothingAndTakesNoClick)
+    {
+        cTowerLevelButton missing(3, nullptr, node("<towers/>"), "shop_tower_x", false);
+        EXPECT_FALSE(missing.hasSprite());
+        missing.activate();
+        EXPECT_FALSE(missing.isInside(Engine::cVector2(0.0f, 0.0f)));
+        missing.draw();
+    }
+
+    TEST_F(ShopTowersTest, AFamilyFadesInWhenShownTheRootNeverAndAnInstantShowNotAtAll)
+    {
+        openShop();
+        cTowerLevelButton* root = tree(1).getLevelButton(0);
+        cTowerLevelButton* child = tree(1).getLevelButton(1);
+        ASSERT_FALSE(tree(1).isShown());
+        EXPECT_FLOAT_EQ(child->getFadeAlpha(), 0.0f);
+        panel().selectTower(1, false);
+        // Five alpha a second: 0.2 s at steady frames.
+        for (int frame = 1; frame <= 12; ++frame)
+        {
+            panel().update(kFrame);
+            EXPECT_NEAR(child->getFadeAlpha(), std::min(1.0f, frame * 5.0f * kFrame), 1e-4f) << frame;
+            EXPECT_FLOAT_EQ(root->getFadeAlpha(), 1.0f) << frame;
+        }
+        panel().update(kFrame);
+        EXPECT_EQ(child->getFadeState(), 0);
+        EXPECT_FLOAT_EQ(child->getFadeAlpha(), 1.0f);
+        // Instantly back to family 0: family 1's levels are gone and family 0's are there at once.
+        panel().selectTower(0, true);
+        EXPECT_FLOAT_EQ(child->getFadeAlpha(), 0.0f);
+        EXPECT_FLOAT_EQ(tree(0).getLevelButton(1)->getFadeAlpha(), 1.0f);
+        EXPECT_FLOAT_EQ(root->getFadeAlpha(), 1.0f);
+        EXPECT_FALSE(root->isActive());
+    }
+}
+
+namespace
+{
+    TEST_F(ShopTowersTest, ALockedColumnTakesNoClickNotEvenOnItsTab)
+    {
+        m_state->setInt(getProfileKeyName(kKeyPageUpgradesLockedState), 1);
+        openShop("supplies");
+        click(kTowersTabX, kTabY);
+        EXPECT_FALSE(column()->isActive());
+
+        openShop("towers");
+        m_state->setInt(getProfileKeyName(kKeyPageUpgradesLockedState), 1);
+        click(kSelectorX, kSelectorBY);
+        EXPECT_EQ(panel().getSelected(), 0);
+        m_state->setInt(getProfileKeyName(kKeyPageUpgradesLockedState), 0);
+        click(kSelectorX, kSelectorBY);
+        EXPECT_EQ(panel().getSelected(), 1);
+        EXPECT_EQ(m_state->getInt("shop_last_opened_tower_upgrade", 0), 1);
+        click(kSuppliesTabX, kTabY);
+        EXPECT_FALSE(column()->isActive());
+    }
+
+    TEST_F(ShopTowersTest, ThePanelOffersTheSelectedLevelsNextSubLevel)
+    {
+        struct sCase
+        {
+            const char* what;
+            int rootValue;
+            int stars;
+            int x, y;
+            bool buyShown, buyEnabled, unavailable;
+        };
+        for (const sCase& c : {sCase{"open", 1, 10, kRootX, kRootY, true, true, false},
+                               sCase{"short of stars", 1, 0, kRootX, kRootY, true, false, false},
+                               sCase{"locked", 1, 10, kChild0X, kChildY, false, false, true},
+                               sCase{"complete", 3, 10, kRootX, kRootY, false, false, false}})
+        {
+            SCOPED_TRACE(c.what);
+            m_state->setInt(levelKey(0, 0).c_str(), c.rootValue);
+            m_state->setStars(c.stars);
+            loadTowersHierarchies(true);
+            openShop();
+            click(c.x, c.y);
+            EXPECT_EQ(panel().getBuyButton()->isVisible(), c.buyShown);
+            EXPECT_EQ(panel().getBuyButton()->isEnabled(), c.buyEnabled);
+            EXPECT_EQ(panel().getStars()->isVisible(), c.buyShown);
+            EXPECT_EQ(panel().getUnavailable()->isVisible(), c.unavailable);
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
+        }
+    }
+
+    TEST_F(ShopTowersTest, AfterAPurchaseTheTextsAndPriceMoveOnAtOnce)
+    {
+        m_state->setStars(10);
+        openShop();
+        cTowerLevelButton* root = tree(0).getLevelButton(0);
+        EXPECT_EQ(panel().getBuyButton()->getPrice(), 1);
+        EXPECT_EQ(panel().getStars()->getFirst(), 1);
+        click(kBuyX, kBuyY);
+        EXPECT_EQ(root->getLevel(), 2);
+        EXPECT_EQ(panel().getBuyButton()->getPrice(), 2);
+        EXPECT_EQ(panel().getDescription()->getText(), root->getDescription(2));
+        EXPECT_EQ(panel().getStars()->getFirst(), 2);
+        EXPECT_EQ(panel().getStars()->getEnd(), 3);
+    }
+
+    TEST_F(ShopTowersTest, TheTargetIconsArePackedToTheFirstPlaces)
+    {
+        openShop();
+        const Engine::cVector2 first = panel().getTargetIcon(0)->getPosition();
+        cNode* root = tree(0).getSelectedNode();
+        // Only the motorcycle (unit 1, kind 3) is hit.
+        for (int level = 0; level < 3; ++level)
+            for (int unit = 0; unit < 11; ++unit)
+                root->m_hitCoefficients[level * 11 + unit] = unit == 1 ? 1.0f : 0.0f;
+        panel().refresh();
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_EQ(panel().isTargetShown(kind), kind == 3) << kind;
+        EXPECT_FLOAT_EQ(panel().getTargetIcon(3)->getPosition().x, first.x);
+        EXPECT_FLOAT_EQ(panel().getTargetIcon(3)->getPosition().y, first.y);
+    }
+
+    TEST_F(ShopTowersTest, PressingBuyMovesTheRankIconUntilReleaseOrLeaving)
+    {
+        m_state->setStars(10);
+        openShop();
+        const Engine::cVector2 home = panel().getStarsHome();
+        const Engine::cVector2 offset = panel().getBuyButton()->getPressedOffset();
+        auto starsAt = [&] { return panel().getStars()->getPosition(); };
+        press(kBuyX, kBuyY);
+        shopFrame();
+        EXPECT_FLOAT_EQ(starsAt().y, home.y + offset.y);
+        release(kBuyX, kBuyY);
+        shopFrame();
+        EXPECT_FLOAT_EQ(starsAt().y, home.y);
+        // Pressed, then the pointer leaves the button while still down.
+        press(kBuyX, kBuyY);
+        shopFrame();
+        move(kBuyX, kBuyY - 200);
+        shopFrame();
+        EXPECT_FLOAT_EQ(starsAt().x, home.x);
+        EXPECT_FLOAT_EQ(starsAt().y, home.y);
+        release(kBuyX, kBuyY - 200);
+        shopFrame();
+    }
+
+    TEST_F(ShopTowersTest, APurchaseRaisesTheUpgradesAchievementAndItsNotice)
+    {
+        m_state->setStars(100);
+        openShop();
+        click(kBuyX, kBuyY);
+        ASSERT_FALSE(m_notices.m_reported.empty());
+        EXPECT_EQ(m_notices.m_reported.back(), (std::pair<int, float>(31, 0.0f)));
+        EXPECT_EQ(m_notices.m_notified.back(), (std::pair<int, int>(26, 0)));
+        // Family 0 bought whole: a quarter of the families.
+        click(kBuyX, kBuyY);
+        for (int child : {kChild0X, kChild1X})
+        {
+            click(child, kChildY);
+            for (int i = 0; i < 3; ++i)
+                click(kBuyX, kBuyY);
+        }
+        EXPECT_EQ(panel().getCompletionPercent(), 25);
+        EXPECT_EQ(m_notices.m_reported.back(), (std::pair<int, float>(31, 25.0f)));
+        // One report per sub-level bought (other achievements report their own kinds).
+        EXPECT_EQ(std::count_if(m_notices.m_reported.begin(), m_notices.m_reported.end(), [](const auto& r) { return r.first == 31; }), 8);
+    }
+
+    TEST_F(ShopTowersTest, TheUpgradesHintLightsTheBuyButtonOnceTheFirstMissionIsWon)
+    {
+        struct sCase
+        {
+            int missionState;
+            int stars;
+            bool hint;
+        };
+        for (const sCase& c : {sCase{1, 10, false}, sCase{2, 0, false}, sCase{2, 10, true}})
+        {
+            SCOPED_TRACE(testing::Message() << c.missionState << " " << c.stars);
+            m_state->setInt("world_0_mission_0_state", c.missionState);
+            m_state->setStars(c.stars);
+            openShop();
+            EXPECT_EQ(panel().getBuyButton()->getOwnGlow()->isEnabled(), c.hint);
+            EXPECT_EQ(m_toolTip->isQueued(3) || m_toolTip->isTipShown(3), c.hint);
+            if (c.hint)
+            {
+                // Bought: the hint moves on and the glow goes out.
+                click(kBuyX, kBuyY);
+                EXPECT_EQ(getTutorialManager()->getTutorial(5)->getStep(), 2);
+                EXPECT_FALSE(panel().getBuyButton()->getOwnGlow()->isEnabled());
+            }
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
+        }
+    }
+
+    TEST_F(ShopTowersTest, TheRootBoughtWithClicksIsSavedForTheNextBattle)
+    {
+        m_state->setStars(10);
+        openShop();
+        ASSERT_EQ(stored(0, 0), -1);
+        click(kBuyX, kBuyY);
+        EXPECT_EQ(m_state->getStars(), 9);
+        EXPECT_EQ(stored(0, 0), 2);
+        unloadMode(kModeShop);
+        appMode = kModeSelection;
+        // What a restart reads, and what the battle's hierarchy then holds.
+        gamestatetest::endGameState(m_state);
+        clearHierarchies();
+        startState();
+        EXPECT_EQ(m_state->getStars(), 9);
+        EXPECT_EQ(stored(0, 0), 2);
+        ASSERT_NE(getCurrentTowersHierarchy(), nullptr);
+        EXPECT_EQ(getCurrentTowersHierarchy()->getRootNode(0)->getMaxSubLevel(), 2);
+    }
+
+    TEST_F(ShopTowersTest, EveryLevelOfTheDefaultTreesHasItsButtonPricesAndIcons)
+    {
+        openShop();
+        for (int family = 0; family < 4; ++family)
+            for (int level = 0; level < tree(family).getLevelCount(); ++level)
+            {
+                SCOPED_TRACE(testing::Message() << family << " " << level);
+                cTowerLevelButton* button = tree(family).getLevelButton(level);
+                const cNode* node = button->getNode();
+                EXPECT_TRUE(button->hasSprite());
+                EXPECT_FALSE(button->getTitle().empty());
+                EXPECT_EQ(node->getShopButtonId(), button->getId());
+                for (int sub = 0; sub <= node->getTopLevel(); ++sub)
+                    EXPECT_GT(node->m_shopPrice[sub], 0) << sub;
+                ASSERT_NE(button->getShopIcon(), nullptr);
+                EXPECT_EQ(button->getShopIcon()->getFramesCount(), 2);
+                ASSERT_NE(button->getRankIcon(), nullptr);
+                EXPECT_EQ(button->getRankIcon()->getFramesCount(), node->getTopLevel() + 1);
+            }
+    }
+}
