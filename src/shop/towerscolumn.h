@@ -69,6 +69,8 @@ private:
         bool shown = false;
     };
 
+    // The texts, the buy button with its listeners and the rank icon of "page_towers".
+    void loadPanel(Engine::iXML* panel);
     // Shows the icons of the kinds the node hits at a bought sub-level, packed to the first
     // places in kind order.
     void showTargets(const cNode* node, int level);

@@ -55,11 +55,8 @@ namespace
     }
 }
 
-cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin) : m_widgets(std::make_unique<guiManager>())
+void cPageTower::loadPanel(Engine::iXML* panel)
 {
-    Engine::iXML* panel = nullptr;
-    if (!page || !page->getChild("page_towers", panel) || !panel)
-        return;
     m_title = new guiText(0, panel, "info_title");
     m_description = new guiText(0, panel, "info_description");
     m_unavailable = new guiText(0, panel, "info_unavailable");
@@ -72,6 +69,18 @@ cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin) : m_w
     m_buyButton->addActionListener("press", &cPageTower::onBuyPressed, reinterpret_cast<intptr_t>(this));
     m_buyButton->addActionListener("release", &cPageTower::onBuyReleased, reinterpret_cast<intptr_t>(this));
     m_buyButton->addActionListener("unhover", &cPageTower::onBuyReleased, reinterpret_cast<intptr_t>(this));
+}
+
+cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin) : m_widgets(std::make_unique<guiManager>())
+{
+    if (!page)
+        return;
+    // Without "page_towers" the panel has no widgets, but the families still show and hide.
+    Engine::iXML* panel = nullptr;
+    if (page->getChild("page_towers", panel) && panel)
+        loadPanel(panel);
+    else
+        Engine::debugLog("(WW) cPageTower: no \"page_towers\": the towers column shows no texts and no buy button");
 
     Engine::iXML* pages = nullptr;
     if (page->getChild("pages", pages) && pages)

@@ -7,6 +7,7 @@
 #include "../common/recordingnotices.h"
 #include "../common/recordingreports.h"
 #include "common/hierarchies.h"
+#include "common/xmlrelease.h"
 #include "common/perks.h"
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
@@ -25,6 +26,8 @@
 #include "shop/towerscolumn_stars.h"
 #include "shop/towerupgradetree.h"
 #include "ui/tabbedcontrol.h"
+
+#include <functional>
 
 namespace
 {
@@ -524,5 +527,79 @@ namespace
                 ASSERT_NE(button->getRankIcon(), nullptr);
                 EXPECT_EQ(button->getRankIcon()->getFramesCount(), node->getTopLevel() + 1);
             }
+    }
+}
+
+namespace
+{
+    TEST_F(ShopTowersTest, ADamagedColumnLayoutLosesOnlyWhatItLacks)
+    {
+        const std::string layout = qmtest::readFile(dataFolder() + "shop/shop_extended_view.xml");
+        auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+            return text;
+        };
+        auto without = [&](const std::string& open, const std::string& close) {
+            const size_t from = layout.find(open);
+            const size_t to = layout.find(close, from);
+            return layout.substr(0, from) + layout.substr(to + close.size());
+        };
+        struct sCase
+        {
+            const char* what;
+            std::string text;
+            int family;
+            std::function<void()> check;
+        };
+        const sCase cases[] = {
+            {"no entry for the shop number", replaced(layout, "<world world_number=\"0\">", "<world world_number=\"7\">"), 0,
+             [&] { EXPECT_EQ(column()->getTowerPage(), nullptr); }},
+            {"no panel", without("<page_towers>", "</page_towers>"), 0,
+             [&] {
+                 EXPECT_EQ(panel().getBuyButton(), nullptr);
+                 click(kRootX, kRootY);
+                 EXPECT_EQ(tree(0).getSelectedIndex(), 0);
+             }},
+            {"a family the hierarchy lacks", replaced(layout, "</pages>", "<page_e><towers/></page_e></pages>"), 4,
+             [&] {
+                 // The remembered family is the fifth: it shows, has no level and sells nothing.
+                 ASSERT_EQ(panel().getFamilies().size(), 5u);
+                 EXPECT_EQ(panel().getSelected(), 4);
+                 EXPECT_EQ(tree(4).getLevelCount(), 0);
+                 EXPECT_EQ(tree(4).getSelectedNode(), nullptr);
+                 EXPECT_FALSE(tree(4).buySelected());
+             }},
+            {"a level without its picture", replaced(layout, "shop_tower_a_1", "shop_tower_x_1"), 0,
+             [&] {
+                 // It keeps its place in the numbering: its sibling's key stays its own.
+                 ASSERT_EQ(tree(0).getLevelCount(), 3);
+                 EXPECT_FALSE(tree(0).getLevelButton(1)->hasSprite());
+                 // The click on buy took the root to 2; this takes it to its end.
+                 ASSERT_EQ(stored(0, 0), 2);
+                 ASSERT_TRUE(tree(0).buySelected());
+                 EXPECT_EQ(stored(0, 1), 0);
+                 EXPECT_EQ(stored(0, 2), 0);
+                 // Selected after the root, though it shows nothing.
+                 EXPECT_EQ(tree(0).getSelectedIndex(), 1);
+             }},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            m_state->setStars(10);
+            m_state->setInt("shop_last_opened_tower_upgrade", c.family);
+            writeData("shop/shop_extended_view.xml", c.text);
+            openShop();
+            ASSERT_NE(column(), nullptr);
+            click(kBuyX, kBuyY);
+            c.check();
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
+            Engine::iXML* document = getExistingXml("shop/shop_extended_view.xml");
+            releaseXml(document);
+            m_state->setInt(levelKey(0, 0).c_str(), -1);
+            loadTowersHierarchies(true);
+        }
     }
 }
