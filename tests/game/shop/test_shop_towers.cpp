@@ -603,3 +603,32 @@ namespace
         }
     }
 }
+
+namespace
+{
+    TEST_F(ShopTowersTest, TheColumnsOptionalGlowIsTheEffectItNames)
+    {
+        const std::string layout = qmtest::readFile(dataFolder() + "shop/shop_extended_view.xml");
+        const std::string towers = "<shop_column type=\"towers\">";
+        ASSERT_NE(layout.find(towers), std::string::npos);
+        struct sCase
+        {
+            const char* glow;
+            bool made;
+        };
+        for (const sCase& c : {sCase{"", false}, sCase{"<glow name=\"glow_armory\" position=\"120,102\"/>", true},
+                               sCase{"<glow name=\"no_such_effect\"/>", false}})
+        {
+            SCOPED_TRACE(c.glow);
+            std::string text = layout;
+            text.insert(text.find(towers) + towers.size(), c.glow);
+            writeData("shop/shop_extended_view.xml", text);
+            openShop();
+            EXPECT_EQ(column() && column()->getGlow() != nullptr, c.made);
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
+            Engine::iXML* document = getExistingXml("shop/shop_extended_view.xml");
+            releaseXml(document);
+        }
+    }
+}
