@@ -44,7 +44,7 @@ namespace
     void explodeAt(const std::string& name, const Engine::cVector2& at)
     {
         if (cExplodingManager* exploding = getExplodingManager(); exploding && !name.empty())
-            exploding->explode(name.c_str(), &at, true);
+            exploding->explode(name.c_str(), &at, false);
     }
 
     unsigned currentShopNumber()
