@@ -95,3 +95,111 @@ TEST_F(TowerUpgradesTest, TheNextStepIsPricedByLevelBranchReadinessAndCurrency)
         EXPECT_EQ(inStars, c.inStars) << c.name;
     }
 }
+
+TEST_F(TowerUpgradesTest, AnUpgradeStepsInsideTheNodeOrIntoTheRecordedOrPressedBranch)
+{
+    struct sCase
+    {
+        const char* name;
+        int level;
+        const char* path;
+        bool left;
+        int node; // 0 root, 1 left, 2 right
+        int levelAfter;
+        const char* pathAfter;
+        int money;
+    };
+    const sCase cases[] = {
+        {"a level inside the node", 0, "", false, 0, 1, "", 1000 - 20},
+        {"at the top: the pressed branch, recorded", 2, "", false, 2, 0, "1", 1000 - 200},
+        {"at the top: the recorded branch", 2, "0", false, 1, 0, "0", 1000 - 100},
+    };
+    for (const sCase& c : cases)
+    {
+        m_towers->clear();
+        state().setGameMoney(1000);
+        cTowerBase* tower = add(c.level, 5.0f);
+        tower->getHeroProperties().m_path = c.path;
+        m_towers->upgradeTower(tower, c.left);
+        ASSERT_EQ(m_towers->getTowers().size(), 1u) << c.name;
+        cTowerBase* upgraded = m_towers->getTowers().front();
+        cNode* const nodes[] = {m_root, m_root->getChild(0), m_root->getChild(1)};
+        EXPECT_EQ(upgraded->getNode(), nodes[c.node]) << c.name;
+        EXPECT_EQ(upgraded->getLevel(), c.levelAfter) << c.name;
+        EXPECT_EQ(upgraded->getHeroProperties().m_path, c.pathAfter) << c.name;
+        EXPECT_EQ(state().getGameMoney(), c.money) << c.name;
+    }
+}
+
+TEST_F(TowerUpgradesTest, StarsForATowerNotReadyBuyItsExperienceAndTheNextClickUpgrades)
+{
+    state().setGameMoney(1000);
+    state().setStars(10);
+    cTowerBase* tower = add(0, 0.0f);
+    m_towers->upgradeTower(tower, true);
+    EXPECT_EQ(state().getStars(), 8) << "20 battle money are 2 stars";
+    EXPECT_EQ(tower->getLevel(), 0);
+    EXPECT_TRUE(tower->isReadyToUpgrade());
+    EXPECT_EQ(state().getGameMoney(), 1000);
+    m_towers->upgradeTower(tower, true);
+    EXPECT_EQ(tower->getLevel(), 1);
+    EXPECT_EQ(state().getGameMoney(), 980);
+}
+
+TEST_F(TowerUpgradesTest, ShortOfMoneyTheStarOfferIsPricedForThePressedBranch)
+{
+    // At the top with both branches open; right is 200 battle money, 20 stars (left: 10).
+    state().setGameMoney(0);
+    cTowerBase* tower = add(2, 5.0f);
+    m_towers->upgradeTower(tower, false);
+    EXPECT_EQ(m_towers->getPendingUpgrade(), tower);
+    EXPECT_EQ(tower->getLevel(), 2);
+    state().setStars(15);
+    m_towers->confirmStarUpgrade();
+    EXPECT_EQ(m_towers->getTowers().front()->getNode(), m_root) << "15 stars do not pay for the right branch";
+    state().setStars(25);
+    m_towers->confirmStarUpgrade();
+    EXPECT_EQ(m_towers->getTowers().front()->getNode(), m_root->getChild(1));
+    EXPECT_EQ(state().getStars(), 5);
+    EXPECT_EQ(m_towers->getPendingUpgrade(), nullptr);
+    m_towers->confirmStarUpgrade();
+    EXPECT_EQ(state().getStars(), 5) << "nothing waits any more";
+}
+
+TEST_F(TowerUpgradesTest, TheHeroWalkGoesAsFarAsTheUnlockedLevelsGo)
+{
+    struct sCase
+    {
+        const char* name;
+        int root, left, right;
+        const char* path;
+        int node; // 0 root, 1 left, 2 right
+        int level;
+        bool selected;
+        bool heroMode;
+    };
+    const sCase cases[] = {
+        {"one branch open: to its last unlocked level, then nothing left", 3, 2, 0, "", 1, 1, false, false},
+        {"both branches open: stops at the choice", 3, 2, 2, "", 0, 2, true, true},
+        {"the recorded branch", 3, 2, 2, "1", 2, 1, false, false},
+        {"the root not fully unlocked: rests there, selected", 2, 2, 0, "", 0, 1, true, true},
+        {"a last node only partly unlocked: nothing leads on", 3, 1, 0, "", 1, 0, false, false},
+    };
+    for (const sCase& c : cases)
+    {
+        m_towers->clear();
+        m_root->setMaxSubLevel(c.root);
+        m_root->getChild(0)->setMaxSubLevel(c.left);
+        m_root->getChild(1)->setMaxSubLevel(c.right);
+        cTowerBase* tower = add(0, 0.0f);
+        tower->getHeroProperties().m_path = c.path;
+        m_towers->heroUpgradeToMax(tower, true);
+        ASSERT_EQ(m_towers->getTowers().size(), 1u) << c.name;
+        cTowerBase* walked = m_towers->getTowers().front();
+        cNode* const nodes[] = {m_root, m_root->getChild(0), m_root->getChild(1)};
+        EXPECT_EQ(walked->getNode(), nodes[c.node]) << c.name;
+        EXPECT_EQ(walked->getLevel(), c.level) << c.name;
+        EXPECT_EQ(m_towers->getSelectedTower() == walked, c.selected) << c.name;
+        EXPECT_EQ(walked->isHeroUpgradeMode(), c.heroMode) << c.name;
+    }
+}
