@@ -26,6 +26,11 @@
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
+#include "game/towers/towerinfo.h"
+#include "controls/dialog.h"
+#include "ui/guibuttonex.h"
+#include "controls/pricebutton.h"
+#include "common/herotowerproperties.h"
 #include "game/towerslot.h"
 #include "game/panzoom.h"
 #include "help/tutorialmanager.h"
@@ -463,4 +468,77 @@ TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoo
     for (int i = 0; i < 60 * 120 && m_state->getKilledEnemies() == 0; ++i)
         frame();
     EXPECT_GT(m_state->getKilledEnemies(), 0);
+}
+
+TEST_F(MissionScreenTest, ThePanelOfATowerUpgradesRepairsAndSellsIt)
+{
+    start();
+    loadTowersHierarchies(true);
+    // The shop has unlocked the first kind's three levels.
+    m_state->setInt("world_0_tower_0_level_0_max_sublevel", 3);
+    getTowersHierarchy(0)->loadMaxSubLevels(0);
+    cTowersManager* towers = getTowersManager();
+    cNode* root = getTowersHierarchy(0)->getRootNode(0);
+    Engine::cVector2 at(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(at);
+    cTowerBase* tower = towers->createTower(0, root, 0, &at, false);
+    towers->addTower(tower);
+    tower->fillExperience();
+    m_state->setGameMoney(1000);
+    frame();
+    cTowerInfo* panel = towers->getTowerInfo();
+    ASSERT_TRUE(panel->isLoaded());
+
+    // A click on a point of the object (found by scanning the screen), over two frames.
+    auto clickOn = [this](guiObject* object, const char* what) {
+        ASSERT_NE(object, nullptr) << what;
+        for (int y = 0; y < 640; y += 3)
+            for (int x = 0; x < 960; x += 3)
+                if (object->isInside(Engine::cVector2(static_cast<float>(x + 6), static_cast<float>(y + 6))))
+                {
+                    press(x + 6, y + 6);
+                    frame();
+                    frame();
+                    release(x + 6, y + 6);
+                    frame();
+                    frame();
+                    return;
+                }
+        ADD_FAILURE() << what << " is not on screen";
+    };
+    Engine::cVector2 screen = at;
+    m_screen->getPanZoom()->worldToScreen(screen);
+    press(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    frame();
+    frame();
+    release(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    frame();
+    ASSERT_EQ(panel->getTower(), tower) << "a click on the tower opens its panel";
+    ASSERT_TRUE(panel->getUpgradeButton(3, 0)->isVisible());
+    EXPECT_EQ(static_cast<cPriceButton*>(panel->getUpgradeButton(3, 0))->getPrice(), root->m_price[1]);
+
+    clickOn(panel->getUpgradeButton(3, 0), "the upgrade button");
+    EXPECT_EQ(tower->getLevel(), 1);
+    EXPECT_EQ(m_state->getGameMoney(), 1000 - root->m_price[1]);
+
+    // Repair: the panel is shown again on the damaged tower.
+    tower->setHealth(tower->getMaxHealth() * 0.5f);
+    panel->select(tower);
+    frame();
+    const int repair = tower->getRepairPrice();
+    const int money = m_state->getGameMoney();
+    ASSERT_GT(repair, 0);
+    clickOn(panel->getRepairButton(), "the repair button");
+    EXPECT_FLOAT_EQ(tower->getHealth(), tower->getMaxHealth());
+    EXPECT_EQ(m_state->getGameMoney(), money - repair);
+
+    // Sell: the confirmation asks first.
+    panel->select(tower);
+    frame();
+    const int sell = tower->getSellPrice();
+    clickOn(panel->getSellButton(), "the sell button");
+    ASSERT_NE(m_screen->getConfirmation()->getDialog(), nullptr) << "the sale asks first";
+    clickOn(m_screen->getConfirmation()->getDialog()->getLeftButton(), "yes");
+    EXPECT_TRUE(towers->getTowers().empty());
+    EXPECT_EQ(m_state->getGameMoney(), money - repair + sell);
 }
