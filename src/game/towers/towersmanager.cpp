@@ -123,9 +123,13 @@ void cTowersManager::update(float dt)
         m_purchaseCancelled = false;
         if (m_pendingPurchase)
         {
-            auto it = std::find(m_towers.begin(), m_towers.end(), m_pendingPurchase);
-            if (it != m_towers.end())
-                m_towers.erase(it);
+            // It may have fallen meanwhile: it leaves whichever list holds it.
+            for (std::vector<cTowerBase*>* list : {&m_towers, &m_destroyedTowers})
+            {
+                auto it = std::find(list->begin(), list->end(), m_pendingPurchase);
+                if (it != list->end())
+                    list->erase(it);
+            }
             deleteTower(m_pendingPurchase);
         }
         m_pendingPurchase = nullptr;

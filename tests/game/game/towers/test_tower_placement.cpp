@@ -16,6 +16,7 @@
 #include "game/panzoom.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
+#include "game/towers/heroslotsaccess.h"
 #include "game/world.h"
 #include "gfx/gfxrenderer.h"
 #include "shop/collection/commandersstore.h"
@@ -385,4 +386,69 @@ TEST_F(TowerPlacementTest, APressSelectsTheNearestTowerAndAWreckShowsOnlyItsRevi
     EXPECT_FALSE(panel().getSellButton()->isVisible());
     release(static_cast<int>(wreck.x), static_cast<int>(wreck.y));
     frame(2);
+}
+
+namespace
+{
+    // Hero slots that swap any dropped hero with the record they hold.
+    class cSwappingSlots : public iHeroSlotsAccess
+    {
+    public:
+        bool dropTower(cTowerBase*, const Engine::cVector2&) override { return m_over; }
+        bool exchangeHeroTower(cTowerBase* tower, const Engine::cVector2&) override
+        {
+            if (!m_takes)
+                return false;
+            m_manager->swapInHeroTower(tower, m_record);
+            return true;
+        }
+        void createSlotViews() override {}
+
+        cTowersManager* m_manager = nullptr;
+        cHeroTowerProperties m_record;
+        bool m_over = false;
+        bool m_takes = false;
+    };
+}
+
+TEST_F(TowerPlacementTest, WhileHeroesArePlacedAPressPicksATowerUpAndASlotMaySwapIt)
+{
+    cSwappingSlots slots;
+    slots.m_manager = m_towers.get();
+    slots.m_record = cHeroTowerProperties(0, 0.0f, 1, 0, nullptr);
+    slots.m_record.m_path = "0";
+    m_towers->setHeroSlots(&slots);
+    state().setHeroCollection(true);
+    for (const bool takes : {false, true})
+    {
+        m_towers->clear();
+        cTowerBase* tower = add(kPlace);
+        slots.m_takes = takes;
+        Engine::cVector2 screen = kPlace;
+        game().getPanZoom()->worldToScreen(screen);
+        press(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        frame(2);
+        ASSERT_TRUE(m_towers->isFloating()) << takes;
+        EXPECT_EQ(m_towers->getFloatedTower()->getSource(), cTowersManager::kFloatingPickedUp);
+        EXPECT_TRUE(m_towers->getTowers().empty()) << "carried, not in the field";
+        move(static_cast<int>(screen.x) + 100, static_cast<int>(screen.y) + 100);
+        frame(2);
+        EXPECT_TRUE(m_towers->isInputCaptured()) << "the pointer carries the hero";
+        release(static_cast<int>(screen.x) + 100, static_cast<int>(screen.y) + 100);
+        frame(2);
+        EXPECT_FALSE(m_towers->isFloating()) << takes;
+        ASSERT_EQ(m_towers->getTowers().size(), 1u) << takes;
+        cTowerBase* standing = m_towers->getTowers().front();
+        EXPECT_FLOAT_EQ(standing->getPosition().x, kPlace.x) << takes << ": back on its place";
+        if (takes)
+        {
+            EXPECT_EQ(standing->getNode(), m_root->getChild(0)) << "the slot's hero stands there";
+            EXPECT_EQ(m_towers->getSelectedTower(), standing);
+            EXPECT_TRUE(m_towers->hasNoTowersLeft());
+        }
+        else
+            EXPECT_EQ(standing, tower) << "no slot took it: it goes home";
+    }
+    state().setHeroCollection(false);
+    m_towers->setHeroSlots(nullptr);
 }
