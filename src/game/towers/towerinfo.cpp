@@ -24,6 +24,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -89,6 +90,12 @@ cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* panZoom) : m_world(world), m_pan
         return;
     }
     wstringToFloat4(m_borderDelta, root->getAttribute("border_delta"));
+    for (float& margin : m_borderDelta)
+        if (!std::isfinite(margin))
+        {
+            Engine::debugLog("(WW) cTowerInfo: a \"border_delta\" margin is not a number; 0 is used");
+            margin = 0.0f;
+        }
     Engine::iXML* range = nullptr;
     if (root->getChild("range", range) && range)
     {
