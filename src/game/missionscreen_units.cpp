@@ -203,6 +203,8 @@ void cMissionScreen::drawUnits()
         exploding->drawExplosions();
     if (m_constructions)
         m_constructions->draw(3);
+    if (m_towers)
+        m_towers->drawFloatingTower();
 }
 
 iWaveUnits* cMissionScreen::getMissionWaveUnits()

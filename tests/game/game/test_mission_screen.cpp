@@ -31,6 +31,14 @@
 #include "common/towershierarchy.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
+#include "game/towersbar.h"
+#include "game/towers/towerinfo.h"
+#include "controls/dialog.h"
+#include "ui/guibuttonex.h"
+#include "controls/pricebutton.h"
+#include "common/herotowerproperties.h"
+#include "game/towerslot.h"
+#include "game/panzoom.h"
 #include "help/tutorialmanager.h"
 #include "random.h"
 
@@ -470,4 +478,132 @@ TEST_F(MissionScreenTest, ATowerOnTheFirstMissionKillsEnemiesAndPaysForThem)
     EXPECT_GT(m_state->getKilledEnemies(), 0) << "the tower shot some of the soldiers";
     EXPECT_GT(mostMoney, money) << "kills pay";
     EXPECT_GT(m_state->getLives(), 20 - 8);
+}
+
+TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoots)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersManager* towers = getTowersManager();
+    cTowersBarV1* bar = m_screen->getTowersBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getTowerSlot(0), nullptr);
+    m_state->setGameMoney(1000);
+    const int price = getTowersHierarchy(0)->getRootNode(0)->m_price[0];
+    frame();
+
+    // A point on the first slot, and the screen point of a place beside the first road's bend.
+    Engine::cVector2 slot(-1.0f, -1.0f);
+    for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
+        for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
+            if (bar->getTowerSlot(0)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
+                slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
+    ASSERT_GE(slot.x, 0.0f) << "the slot is on screen";
+    Engine::cVector2 place(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(place);
+    ASSERT_GE(m_screen->getWorld()->getCellValue(place), 1);
+    Engine::cVector2 drop = place;
+    m_screen->getPanZoom()->worldToScreen(drop);
+
+    press(static_cast<int>(slot.x), static_cast<int>(slot.y));
+    frame();
+    move(static_cast<int>(slot.x), static_cast<int>(slot.y) - 30);
+    for (int i = 0; i < 4 && !towers->isFloating(); ++i)
+        frame();
+    ASSERT_TRUE(towers->isFloating()) << "the drag out of the bar picked up a tower";
+    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_EQ(m_screen->getWorld()->getPlacementLevel(), 1) << "the places a tower of the first kind fits glow";
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_FALSE(towers->isFloating());
+    EXPECT_EQ(m_screen->getWorld()->getPlacementLevel(), 0);
+    ASSERT_EQ(towers->getTowers().size(), 1u) << "the dropped tower stands";
+    cTowerBase* tower = towers->getTowers().front();
+    EXPECT_EQ(tower->getKind(), 0);
+    EXPECT_FLOAT_EQ(tower->getPosition().x, place.x);
+    EXPECT_FLOAT_EQ(tower->getPosition().y, place.y);
+    EXPECT_EQ(m_state->getGameMoney(), 1000 - price);
+    EXPECT_EQ(towers->getTowersBuilt(), 1);
+
+    // The battle runs and the new tower shoots the soldiers.
+    tap(SDL_SCANCODE_2, SDLK_2);
+    for (int i = 0; i < 60 * 120 && m_state->getKilledEnemies() == 0; ++i)
+        frame();
+    EXPECT_GT(m_state->getKilledEnemies(), 0);
+}
+
+TEST_F(MissionScreenTest, ThePanelOfATowerUpgradesRepairsAndSellsIt)
+{
+    start();
+    loadTowersHierarchies(true);
+    // The shop has unlocked the first kind's three levels.
+    m_state->setInt("world_0_tower_0_level_0_max_sublevel", 3);
+    getTowersHierarchy(0)->loadMaxSubLevels(0);
+    cTowersManager* towers = getTowersManager();
+    cNode* root = getTowersHierarchy(0)->getRootNode(0);
+    Engine::cVector2 at(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(at);
+    cTowerBase* tower = towers->createTower(0, root, 0, &at, false);
+    towers->addTower(tower);
+    tower->fillExperience();
+    m_state->setGameMoney(1000);
+    frame();
+    cTowerInfo* panel = towers->getTowerInfo();
+    ASSERT_TRUE(panel->isLoaded());
+
+    // A click on a point of the object (found by scanning the screen), over two frames.
+    auto clickOn = [this](guiObject* object, const char* what) {
+        ASSERT_NE(object, nullptr) << what;
+        for (int y = 0; y < 640; y += 3)
+            for (int x = 0; x < 960; x += 3)
+                if (object->isInside(Engine::cVector2(static_cast<float>(x + 6), static_cast<float>(y + 6))))
+                {
+                    press(x + 6, y + 6);
+                    frame();
+                    frame();
+                    release(x + 6, y + 6);
+                    frame();
+                    frame();
+                    return;
+                }
+        ADD_FAILURE() << what << " is not on screen";
+    };
+    Engine::cVector2 screen = at;
+    m_screen->getPanZoom()->worldToScreen(screen);
+    press(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    frame();
+    frame();
+    release(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    frame();
+    ASSERT_EQ(panel->getTower(), tower) << "a click on the tower opens its panel";
+    ASSERT_TRUE(panel->getUpgradeButton(3, 0)->isVisible());
+    EXPECT_EQ(static_cast<cPriceButton*>(panel->getUpgradeButton(3, 0))->getPrice(), root->m_price[1]);
+
+    clickOn(panel->getUpgradeButton(3, 0), "the upgrade button");
+    EXPECT_EQ(tower->getLevel(), 1);
+    EXPECT_EQ(m_state->getGameMoney(), 1000 - root->m_price[1]);
+
+    // Repair: the panel is shown again on the damaged tower.
+    tower->setHealth(tower->getMaxHealth() * 0.5f);
+    panel->select(tower);
+    frame();
+    const int repair = tower->getRepairPrice();
+    const int money = m_state->getGameMoney();
+    ASSERT_GT(repair, 0);
+    clickOn(panel->getRepairButton(), "the repair button");
+    EXPECT_FLOAT_EQ(tower->getHealth(), tower->getMaxHealth());
+    EXPECT_EQ(m_state->getGameMoney(), money - repair);
+
+    // Sell: the confirmation asks first.
+    panel->select(tower);
+    frame();
+    const int sell = tower->getSellPrice();
+    clickOn(panel->getSellButton(), "the sell button");
+    ASSERT_NE(m_screen->getConfirmation()->getDialog(), nullptr) << "the sale asks first";
+    clickOn(m_screen->getConfirmation()->getDialog()->getLeftButton(), "yes");
+    EXPECT_TRUE(towers->getTowers().empty());
+    EXPECT_EQ(m_state->getGameMoney(), money - repair + sell);
 }

@@ -111,10 +111,10 @@ namespace unitstest
                                                 "/><worlds_settings APP_SETTINGS_HOLIDAY_3_WORLD=\"99\" APP_SETTINGS_HOLIDAY_4_WORLD=\"99\"/></app_settings>");
 
         writeData("game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"0\" holiday_world=\"" + std::to_string(fixture.holidayKind) + "\" path=\"game/w0.xml\" "
-                                     "units_path=\"game/units_0.xml\"><title string=\"First\"/></w></worlds></d>");
+                                     "units_path=\"game/units_0.xml\"><title string=\"First\"/></w></worlds>" + fixture.worldsChildren + "</d>");
         writeData("game/game_configs.xml", "<c><worlds><w world_number=\"0\"><r first_mission=\"0\" last_mission=\"0\"/></w></worlds></c>");
         writeData("game/w0.xml", "<m><mission money_start=\"" + std::to_string(fixture.money) + "\" lives=\"" + std::to_string(fixture.lives) +
-                                     "\"><background rect=\"0,0,1024,768\" box_exploding_pos=\"950 360\"><pathes>" + fixture.paths +
+                                     "\"><background rect=\"0,0,1024,768\" box_exploding_pos=\"950 360\" " + fixture.backgroundAttributes + "><pathes>" + fixture.paths +
                                      "</pathes>" + fixture.backgroundChildren + "</background></mission></m>");
         writeData("game/units_0.xml", fixture.unitsFile.empty() ? "<units_file><units>" + fixture.units + "</units></units_file>" : fixture.unitsFile);
         if (!fixture.dissolvings.empty())

@@ -44,6 +44,10 @@ namespace unitstest
         std::string paths;
         // Further children of the mission's "background" element (crossroads, bridges).
         std::string backgroundChildren;
+        // Further attributes of that element (a tower places mask), and further children of
+        // the worlds file's root (the cell size).
+        std::string backgroundAttributes;
+        std::string worldsChildren;
         int lives = 20;
         // The world's "holiday_world" kind.
         int holidayKind = 0;

@@ -9,6 +9,7 @@
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
 #include "game/towers/towerbase.h"
+#include "game/towers/towerinfo.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
@@ -150,4 +151,98 @@ TEST_F(TowerCommandsTest, TheFirstTowerOfTheThirdKindEndsTheBuildingHint)
     const Engine::cVector2 at(200.0f, 100.0f);
     m_towers->addTower(m_towers->createTower(kTowerC, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
     EXPECT_TRUE(tutorials->isDone(1));
+}
+
+TEST_F(TowerCommandsTest, SellingPaysTheSellPriceAndRecordsTheCommanderSold)
+{
+    add(100.0f);
+    cTowerBase* sold = add(200.0f);
+    sold->getHeroProperties().m_commander.m_kind = 3;
+    sold->setHealth(50.0f);
+    const int price = sold->getSellPrice();
+    ASSERT_GT(price, 0);
+    state().setGameMoney(10);
+    m_towers->sellSelectedTower();
+    EXPECT_EQ(m_towers->getTowers().size(), 2u) << "nothing selected, nothing sold";
+    m_towers->getTowerInfo()->select(sold);
+    const int soldCount = state().getInt("commanders_sold_in_battle_count", 0);
+    m_towers->sellSelectedTower();
+    EXPECT_EQ(m_towers->getTowers().size(), 1u);
+    EXPECT_EQ(state().getGameMoney(), 10 + price);
+    EXPECT_EQ(m_towers->getSelectedTower(), nullptr);
+    EXPECT_EQ(state().getInt("commanders_sold_in_battle_count", 0), soldCount + 1);
+}
+
+TEST_F(TowerCommandsTest, ReviveAndLevelUpSpendTheirSupplyOrAskForTheShop)
+{
+    // Two levels unlocked: the supply takes a new tower to its second.
+    getTowersHierarchy(0)->getRootNode(0)->setMaxSubLevel(2);
+    const char* revives = getProfileKeyName(29);
+    const char* levelUps = getProfileKeyName(33);
+    struct sCase
+    {
+        int stock;
+        bool acts;
+    };
+    for (const sCase& c : {sCase{1, true}, sCase{0, false}})
+    {
+        m_towers->clear();
+        game().setShopRequested(false);
+        state().setString(getProfileKeyName(kKeyShopLastOpenedPage), "");
+        state().setInt(revives, c.stock);
+        cTowerBase* wreck = add(100.0f);
+        wreck->getHeroProperties().m_commander.m_kind = 2;
+        wreck->setHealth(-1.0f);
+        frame();
+        ASSERT_TRUE(m_towers->isDestroyed(wreck));
+        // A click on the wreck in revive mode revives it at once.
+        m_towers->setReviveMode(true);
+        press(100, 100);
+        frame(2);
+        release(100, 100);
+        frame(2);
+        EXPECT_EQ(m_towers->isDestroyed(wreck), !c.acts) << c.stock;
+        EXPECT_EQ(state().getInt(revives, -1), 0) << c.stock;
+        EXPECT_EQ(game().isShopRequested(), !c.acts) << c.stock;
+        if (c.acts)
+        {
+            EXPECT_EQ(m_towers->getSelectedTower(), wreck);
+            EXPECT_FLOAT_EQ(wreck->getHealth(), 100.0f);
+            EXPECT_FALSE(m_towers->isReviveMode());
+        }
+        else
+            EXPECT_STREQ(state().getString(getProfileKeyName(kKeyShopLastOpenedPage), ""), "supplies");
+
+        game().setShopRequested(false);
+        state().setInt(levelUps, c.stock);
+        cTowerBase* tower = m_towers->getTowers().empty() ? add(200.0f) : m_towers->getTowers().front();
+        m_towers->getTowerInfo()->select(tower);
+        m_towers->useLevelUpMax();
+        EXPECT_EQ(state().getInt(levelUps, -1), 0) << c.stock;
+        EXPECT_EQ(game().isShopRequested(), !c.acts) << c.stock;
+        EXPECT_EQ(m_towers->getTowers().front()->getLevel(), c.acts ? 1 : 0) << c.stock << ": the root's unlocked levels";
+    }
+}
+
+TEST_F(TowerCommandsTest, ACommanderComesFromTheStoreOrABotIsOffered)
+{
+    cTowerBase* tower = add(100.0f);
+    cCommandersStore& store = state().getCommandersStore();
+    while (store.getCommanderCount() > 0)
+    {
+        const unsigned first = 0;
+        store.removeCommander(&first);
+    }
+    m_towers->assignCommander(tower);
+    EXPECT_FALSE(tower->hasCommander()) << "an empty store: a bot is offered instead";
+    cCommander commander;
+    commander.m_kind = 5;
+    const unsigned end = 0;
+    store.insertCommander(&end, commander);
+    const char* additional = getProfileKeyName(kKeyCommandersAdditional);
+    state().setInt(additional, 1);
+    m_towers->assignCommander(tower);
+    EXPECT_EQ(tower->getHeroProperties().m_commander.m_kind, 5);
+    EXPECT_EQ(store.getCommanderCount(), 0u);
+    EXPECT_EQ(state().getInt(additional, -1), 0);
 }
