@@ -296,6 +296,12 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
   ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp)
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_gui qm_battle qm_common)
+  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/heroslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towerheroslot.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)
