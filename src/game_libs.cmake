@@ -255,7 +255,8 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/waveinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/game/waveinfoanimation.cpp
   ${PROJECT_SOURCE_DIR}/src/game/waveinfoeffect.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/infostring.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
