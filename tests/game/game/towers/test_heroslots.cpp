@@ -23,6 +23,10 @@
 #include "gui/dialogsmanager.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "controls/glow.h"
+#include "help/tutorial.h"
+#include "help/tutorialmakers.h"
+#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
 #include <gtest/gtest.h>
@@ -442,4 +446,62 @@ TEST_F(HeroDragTest, DragFromAHeroSlotHandsOverItsKindAsAHeroTower)
     // An open buy dialog stops the drags.
     bar.getHeroSlots()->requestPurchase(false, 10, 0);
     EXPECT_FALSE(bar.isReady());
+}
+
+TEST_F(HeroSlotsTest, DeckSlotHintLeadsToTheSlotForSaleUntilItIsBought)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    ASSERT_NE(tutorials, nullptr);
+    setAdditional("");
+    fill(1, 0);
+    state().setHeroCollection(true);
+    cHeroSlots slots(root(heroBar(2, 1, "<a price_stars=\"30\"/>")));
+    // Every usable slot is filled and one is for sale: the hint comes at its first step and the
+    // slot for stars glows.
+    slots.processInput(kStep);
+    cTutorial* hint = tutorials->getTutorial(4);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getStep(), 1);
+    auto* sale = dynamic_cast<cHeroTowerSlotAdditional*>(slots.getViews().getObject(2));
+    ASSERT_NE(sale, nullptr);
+    sale->update(kStep);
+    ASSERT_NE(sale->getGlow(), nullptr);
+    EXPECT_TRUE(sale->getGlow()->isEnabled());
+
+    state().setStars(30);
+    slots.requestPurchase(true, 30, 0);
+    slots.getBuyByStars()->buy();
+    EXPECT_EQ(state().getStars(), 0);
+    EXPECT_TRUE(tutorials->isDone(4));
+}
+
+namespace
+{
+    class ThreeSlotBarTest : public HeroSlotsTest
+    {
+    protected:
+        ThreeSlotBarTest() { m_barFile = "<bar><worlds><world world_number=\"0\"><slots><a/><b/><c/></slots></world></worlds></bar>"; }
+    };
+}
+
+TEST_F(ThreeSlotBarTest, ThirdTowerSlotGlowsAtTheFirstHintsSecondStep)
+{
+    setTutorialMaker(1, [](Engine::iXML* config) -> cTutorial* { return new cTutorial(1, config); });
+    cTutorialManager* tutorials = getTutorialManager();
+    tutorials->setEnabled(1, true);
+    cTutorial* hint = tutorials->createTutorial(1);
+    ASSERT_NE(hint, nullptr);
+    cTowersBarV1 bar;
+    ASSERT_NE(bar.getTowerSlot(2), nullptr);
+    for (const int stepOfHint : {1, 2, 3})
+    {
+        hint->setStep(stepOfHint);
+        bar.processInput(kStep, nullptr);
+        EXPECT_EQ(bar.getTowerSlot(2)->getOwnGlow()->isEnabled(), stepOfHint == 2) << stepOfHint;
+        EXPECT_FALSE(bar.getTowerSlot(1)->getOwnGlow()->isEnabled());
+    }
+    tutorials->removeTutorial(1);
+    bar.processInput(kStep, nullptr);
+    EXPECT_FALSE(bar.getTowerSlot(2)->getOwnGlow()->isEnabled());
+    setTutorialMaker(1, nullptr);
 }
