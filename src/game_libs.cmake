@@ -271,6 +271,8 @@ file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/baseupgrades/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
 add_library(qm_units STATIC ${QM_UNITS_SOURCES})
+# The towers manager owns the tower that floats after the pointer while one is placed.
+target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp)
 target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
 # The battle's mission manager and cGame's unit queries call the units' managers, so the two
 # archives link as one group (CMake repeats them on the link line) until that part of the battle
@@ -296,7 +298,6 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp
   ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp
   ${PROJECT_SOURCE_DIR}/src/game/heroslots.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerheroslot.cpp

@@ -2,6 +2,14 @@
 // process-wide rates the mission screen reads from "game/game.xml".
 #pragma once
 
+// The currency kinds the conversion and the not-enough-currency dialog take.
+enum eCurrencyKind
+{
+    kCurrencyMoney = 0,
+    kCurrencyStars = 1,
+    kCurrencyCoins = 2,
+};
+
 constexpr float kDefaultCoinsToStars = 4.0f;
 constexpr float kDefaultStarsToMoney = 10.0f;
 

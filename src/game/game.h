@@ -87,6 +87,15 @@ public:
     // Tells the player the currency (0 battle money, 1 stars, 2 coins) is short by the amount;
     // only battle money offers to pay (yes). Nothing without the mission screen.
     virtual void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no);
+    // Pauses or resumes the battle (the mission screen through its pause button).
+    virtual void setPaused(bool paused);
+    // Offers the player a bot commander (bought with stars) for a tower without one. Nothing
+    // without the screen that sells bots.
+    virtual void showBuyBotConfirmation();
+    // The towers' request for the shop (its page chosen beforehand); the mission screen goes
+    // there and clears it.
+    void setShopRequested(bool requested) { m_shopRequested = requested; }
+    bool isShopRequested() const { return m_shopRequested; }
     // Spends supplies of a counter id (28 to 33; others do nothing) and reports it.
     void useSupply(int id, int count);
     // One resurrection supply pays for reviving the destroyed towers: its sound, the counter
@@ -128,6 +137,7 @@ protected:
     cInterceptorsManager* m_interceptorsManager = nullptr;
     cFloatingText* m_floatingText = nullptr;
     bool m_prizeBoxDropped = false;
+    bool m_shopRequested = false;
     int m_holidayChoice = 2;
     int m_currentWaveIndex = 0;
     int m_waveCount = 0;

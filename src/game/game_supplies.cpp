@@ -57,6 +57,17 @@ void cGame::showSellConfirmation(std::function<void()> /*sell*/)
     Engine::debugLog("(WW) cGame::showSellConfirmation: no mission screen to ask");
 }
 
+void cGame::setPaused(bool paused)
+{
+    if (cGameState* state = getGameState())
+        state->setPaused(paused);
+}
+
+void cGame::showBuyBotConfirmation()
+{
+    Engine::debugLog("(WW) cGame::showBuyBotConfirmation: no bot commanders to offer");
+}
+
 void cGame::showNotEnoughCurrency(int /*currency*/, int /*amount*/, std::function<void()> /*yes*/, std::function<void()> /*no*/)
 {
     Engine::debugLog("(WW) cGame::showNotEnoughCurrency: no mission screen to ask");

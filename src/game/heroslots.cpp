@@ -16,7 +16,9 @@
 #include "game/notenoughdlg.h"
 #include "game/slotavailability.h"
 #include "game/towerheroslot.h"
+#include "game/game.h"
 #include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
@@ -344,7 +346,10 @@ bool cHeroSlots::collectTower(cTowerBase* tower, const Engine::cVector2& point)
         if (!view || !view->isInside(point))
             continue;
         const cHeroTowerProperties collected = tower->getHeroProperties();
-        Engine::debugLog("hero slots: tower of kind %d collected into slot %d; the field keeps it until the swap exists", tower->getKind(), slot);
+        const cHeroTowerProperties former = state->getSlotHeroTower(slot);
+        // The dropped tower leaves the field; the slot's former hero, if any, stands there.
+        if (cTowersManager* towers = getTowersManager())
+            towers->swapInHeroTower(tower, former);
         state->setSlotHeroTower(slot, collected);
         createSlotViews();
         m_collected = true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/serializable.h"
+#include "game/towers/heroslotsaccess.h"
 #include "vector2.h"
 
 #include <memory>
@@ -29,7 +30,7 @@ class cTowerHeroSlot;
 class gfxSprite;
 class guiManager;
 
-class cHeroSlots : public iSerializable
+class cHeroSlots : public iSerializable, public iHeroSlotsAccess
 {
 public:
     // Reads the current world's "hero" node of the towers bar's document (kept by the bar while
@@ -61,7 +62,7 @@ public:
     // The views again from the game state: the usable slots (empty ones hidden and the filled
     // ones packed to "start_pos" outside hero collection), then in hero collection the slots
     // for sale.
-    void createSlotViews();
+    void createSlotViews() override;
     // The local deck copy into the game state's slots 1..count (and the views rebuilt).
     void storeToGameState(bool rebuild);
     // The game state's slots 1..count into the local deck copy.
@@ -76,6 +77,9 @@ public:
     // slot's former hero tower goes to the battlefield in its place. False (nothing changes)
     // outside hero collection, without a tower or outside every slot.
     bool collectTower(cTowerBase* tower, const Engine::cVector2& point);
+    // The towers manager's names for the two above.
+    bool dropTower(cTowerBase* tower, const Engine::cVector2& screenPoint) override { return showDropPreview(tower, screenPoint); }
+    bool exchangeHeroTower(cTowerBase* tower, const Engine::cVector2& screenPoint) override { return collectTower(tower, screenPoint); }
     // An additional slot asks to be bought: a dialog for stars (or the not-enough notice when
     // the stars are short) or for coins.
     void requestPurchase(bool withStars, unsigned price, int index);

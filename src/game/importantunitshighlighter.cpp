@@ -15,7 +15,8 @@ namespace
 
     void registerHighlighter(sImportantUnitsHighlighter* highlighter)
     {
-        Engine::debugLog("important units highlighter: %s the towers manager's draw pass", highlighter ? "joins" : "leaves");
+        if (cTowersManager* towers = getRunningMission() ? getTowersManager() : nullptr)
+            towers->setHighlighter(highlighter);
     }
 }
 

@@ -92,7 +92,7 @@ public:
     // The pause check box (or, without it, the game state's flag) becomes the game state's pause
     // flag; the pause title shows while paused. Returns whether the game is paused.
     bool applyPauseState();
-    void setPaused(bool paused);
+    void setPaused(bool paused) override;
     void setSpeedUp(bool on);
     bool isUiBlocking() const override;
     void showSellConfirmation(std::function<void()> sell) override;
@@ -110,6 +110,7 @@ public:
     cConfirmation* getConfirmation() const { return m_confirmation.get(); }
     cDialog* getAllMissionsDialog() const { return m_allMissionsDialog.get(); }
     guiManager* getHud() const { return m_hud.get(); }
+    cTowersBarV1* getTowersBar() const { return m_towersBar.get(); }
     float getGodHandDuration() const { return m_godHandDuration; }
     float getFreezeDuration() const { return m_freezeDuration; }
     float getStrikeRadius() const { return m_strikeRadius; }

@@ -9,6 +9,7 @@
 #include "game/ingamemenu.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
+#include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
@@ -52,6 +53,8 @@ void cMissionScreen::draw()
         m_healthPane->render();
     if (m_battlefieldWidgets)
         m_battlefieldWidgets->draw();
+    if (m_towers)
+        m_towers->drawInfoPanel();
 
     if (m_statisticPanel)
         m_statisticPanel->draw();

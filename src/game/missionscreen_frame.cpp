@@ -17,6 +17,7 @@
 #include "game/ingamemenu.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
+#include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
@@ -240,7 +241,14 @@ int cMissionScreen::update(float dt)
         if (m_battlefieldWidgets)
             m_battlefieldWidgets->update(dt);
         if (m_towersBar)
-            m_towersBar->processInput(dt, nullptr);
+        {
+            // A tower dragged out of the bar floats after the pointer until it is placed.
+            bool isHero = false;
+            const int kind = m_towersBar->processInput(dt, &isHero);
+            if (kind >= 0 && m_towers)
+                m_towers->createFloatingTower(kind, isHero ? cTowersManager::kFloatingHero : cTowersManager::kFloatingBought,
+                                              m_towersBar->getPressedShopNumber());
+        }
         stepBattle(speed * dt);
         break;
     case kMenuOpen:
@@ -262,6 +270,12 @@ int cMissionScreen::update(float dt)
         break;
     }
 
+    // The towers asked for the shop (its page is chosen).
+    if (isShopRequested())
+    {
+        setShopRequested(false);
+        m_result = kCodeShop;
+    }
     const int code = m_result;
     if (code == kCodeShopBeforeNext)
         m_result = kCodeNone;

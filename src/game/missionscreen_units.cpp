@@ -182,6 +182,8 @@ void cMissionScreen::drawUnits()
         m_bullets->drawAirBullets();
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->drawExplosions();
+    if (m_towers)
+        m_towers->drawFloatingTower();
 }
 
 iWaveUnits* cMissionScreen::getMissionWaveUnits()

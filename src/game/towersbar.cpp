@@ -165,6 +165,8 @@ cTowersBarV1::cTowersBarV1()
 cTowersBarV1::~cTowersBarV1()
 {
     m_highlighter.deactivate();
+    if (cTowersManager* towers = getTowersManager(); towers && m_heroSlots)
+        towers->setHeroSlots(nullptr);
     m_leftManager.reset();
     m_drag.reset();
     m_rightManager.reset();
@@ -194,6 +196,8 @@ void cTowersBarV1::loadLayout(Engine::iXML* root)
 
     Engine::iXML* world = findNodeForCurrentWorld(root);
     m_heroSlots = std::make_unique<cHeroSlots>(root);
+    if (cTowersManager* towers = getTowersManager())
+        towers->setHeroSlots(m_heroSlots.get());
 
     wstringToFloat(m_hideDelta, root->getAttribute("hide_delta"));
     m_leftBackSize = readXmlPoint(root, "left_btns_back_size");
@@ -507,7 +511,7 @@ void cTowersBarV1::doneSequence()
     if (state)
         state->setResumedFromSave(true);
     cTowersManager* towers = getTowersManager();
-    if (state && towers && m_heroSlots && m_heroSlots->isCollected())
+    if (state && towers && towers->hasNoTowersLeft())
     {
         deleteMissionSave();
         if (!state->isTournamentBattle())

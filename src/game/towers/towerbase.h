@@ -97,6 +97,11 @@ public:
     virtual bool canUpgrade();
     // The level counted from the root along the hero record's path.
     int getTotalLevel();
+    // The price of the next upgrade step: a level inside the node, or at its top the recorded
+    // branch (else `branch`, 0 or 1). A ready tower also pays its repair; a tower not ready, or
+    // one asked in stars (inStars true on entry), is quoted in stars (at least 1) and inStars
+    // turns true. 0 below the commander's free levels or without a node to go to.
+    int getUpgradePrice(int branch, bool* inStars = nullptr);
 
     // --- per frame ---
     // True once the tower is destroyed (health 0 or less). active: the battle is not paused.

@@ -6,6 +6,7 @@
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
 #include "debug.h"
+#include "game/currencyconversion.h"
 #include "game/towers/gun.h"
 #include "shop/collection/commandertables.h"
 
@@ -166,4 +167,37 @@ void cTowerBase::refreshNode()
         m_node = node;
     // The record's rank is held inside the node's levels, as setLevel holds any level.
     m_level = m_node ? std::clamp(m_heroProperties->m_rank, 0, std::max(m_node->getTopLevel(), 0)) : m_heroProperties->m_rank;
+}
+
+int cTowerBase::getUpgradePrice(int branch, bool* inStars)
+{
+    if (!m_node)
+        return 0;
+    int chosen = m_heroProperties->getSubLevel(m_node->getDepth());
+    const bool atTop = m_level >= m_node->getTopLevel();
+    // Inside the node the branch does not matter; at its top the recorded branch wins.
+    if (!atTop)
+        branch = -1;
+    if (chosen < 0)
+        chosen = branch;
+    const cNode* target = branch < 0 ? m_node : m_node->getChild(chosen);
+    if (!target)
+        return 0;
+    const int next = atTop ? 0 : m_level + 1;
+    int price = toInt((1.0f - getSkillBonus(kSkillUpgradePrice)) * static_cast<float>(target->m_price[next]));
+    const bool ready = isReadyToUpgrade();
+    // An upgrade also pays the repair.
+    if (ready)
+        price += getRepairPrice();
+    bool stars = inStars && *inStars;
+    if (stars || !ready)
+    {
+        stars = true;
+        price = std::max(1, convertCurrency(kCurrencyMoney, kCurrencyStars, price));
+    }
+    if (inStars)
+        *inStars = stars;
+    if (getTotalLevel() < getSkill6Value())
+        return 0;
+    return price;
 }

@@ -1,5 +1,6 @@
-// The towers manager's service commands (repair, reviving every wreck) and the commanders of its
-// towers at the end of a battle.
+// The towers manager's service commands (the panel's commands, repair, sale, reviving, the
+// level-up supply, commanders, the hero swap) and the commanders of its towers at the end of a
+// battle.
 #include "game/towers/towersmanager.h"
 
 #include "common/analytics.h"
@@ -7,10 +8,17 @@
 #include "common/herotowerproperties.h"
 #include "common/notices.h"
 #include "common/profilekeys.h"
+#include "common/towershierarchy.h"
 #include "controls/glow.h"
+#include "controls/suppliescontrol.h"
+#include "game/floatedtower.h"
+#include "game/game.h"
 #include "game/gamesoundmanager.h"
 #include "game/towers/towerbase.h"
+#include "game/towers/towerinfo.h"
+#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
+#include "shop/shoptabs.h"
 
 #include <algorithm>
 
@@ -18,6 +26,180 @@ namespace
 {
     // The notice raised by a repair.
     constexpr int kNoticeRepair = 25;
+    // The repair hint, done once the player repairs.
+    constexpr int kTutorialRepair = 7;
+    // Supply slots and their stock counters: reviving a tower, levelling one up to the maximum.
+    constexpr int kSupplySlotRevive = 1;
+    constexpr int kSupplySlotLevelUpMax = 5;
+    constexpr int kStockRevive = 29;
+    constexpr int kStockLevelUpMax = 33;
+    // The shop's supplies page.
+    constexpr int kShopTabSupplies = 1;
+
+    void playSound(const char* name)
+    {
+        if (cGameSoundManager* sounds = getGameSoundManager())
+            sounds->play(name);
+    }
+}
+
+void cTowersManager::runPanelCommand(int command, cTowerBase* tower)
+{
+    switch (command)
+    {
+    case cTowerInfo::kUpgradeLeftBranch:
+    case cTowerInfo::kUpgradeLeftOnly:
+    case cTowerInfo::kUpgrade:
+        if (tower->isHeroUpgradeMode())
+            heroUpgradeToMax(tower, true);
+        else
+            upgradeTower(tower, true);
+        break;
+    case cTowerInfo::kUpgradeRightOnly:
+    case cTowerInfo::kUpgradeRightBranch:
+        if (tower->isHeroUpgradeMode())
+            heroUpgradeToMax(tower, false);
+        else
+            upgradeTower(tower, false);
+        break;
+    case cTowerInfo::kRepair:
+        if (cTutorialManager* tutorials = getTutorialManager())
+            tutorials->setDone(kTutorialRepair, true);
+        repairTower(tower);
+        break;
+    case cTowerInfo::kSell:
+        if (cGame* game = getRunningMission())
+            game->showSellConfirmation([this] { sellSelectedTower(); });
+        break;
+    case cTowerInfo::kRevive:
+        m_pendingRevive = tower;
+        reviveSelected();
+        break;
+    case cTowerInfo::kLevelUpMax:
+        useLevelUpMax();
+        break;
+    case cTowerInfo::kCommander:
+        assignCommander(tower);
+        break;
+    default:
+        break;
+    }
+}
+
+void cTowersManager::requestSuppliesShop()
+{
+    if (cGameState* state = getGameState())
+        state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(kShopTabSupplies));
+    if (cGame* game = getRunningMission())
+        game->setShopRequested(true);
+}
+
+void cTowersManager::sellSelectedTower()
+{
+    cGameState* state = getGameState();
+    cTowerBase* tower = getSelectedTower();
+    auto it = std::find(m_towers.begin(), m_towers.end(), tower);
+    if (!state || !tower || it == m_towers.end())
+        return;
+    state->setGameMoney(state->getGameMoney() + tower->getSellPrice());
+    playSound("sell_tower");
+    m_towerInfo->select(nullptr);
+    if (tower->hasCommander())
+        state->getCommandersStore().addSoldInBattle(&tower->getHeroProperties().m_commander);
+    m_towers.erase(it);
+    deleteTower(tower);
+    state->save();
+}
+
+void cTowersManager::reviveSelected()
+{
+    cGameState* state = getGameState();
+    cGame* game = getRunningMission();
+    cTowerBase* tower = m_pendingRevive;
+    if (!state || !game || !tower || !isDestroyed(tower))
+        return;
+    if (!cSuppliesControl::isSupplyAvailable(kSupplySlotRevive) || getSupplyStockById(kStockRevive) <= 0)
+    {
+        requestSuppliesShop();
+        return;
+    }
+    tower->repairFully();
+    m_destroyedTowers.erase(std::find(m_destroyedTowers.begin(), m_destroyedTowers.end(), tower));
+    addTower(tower);
+    if (tower->hasCommander())
+    {
+        const bool revived = true;
+        state->getCommandersStore().setDestroyedInBattle(&tower->getHeroProperties().m_commander, &revived);
+    }
+    state->save();
+    m_towerInfo->select(tower);
+    game->spendResurrection();
+    setReviveMode(false);
+    m_pendingRevive = nullptr;
+}
+
+void cTowersManager::useLevelUpMax()
+{
+    cGameState* state = getGameState();
+    cGame* game = getRunningMission();
+    cTowerBase* tower = getSelectedTower();
+    if (!state || !game || !tower)
+        return;
+    if (!cSuppliesControl::isSupplyAvailable(kSupplySlotLevelUpMax) || getSupplyStockById(kStockLevelUpMax) <= 0)
+    {
+        requestSuppliesShop();
+        return;
+    }
+    heroUpgradeToMax(tower, true);
+    playSound("upgrade_tower");
+    game->useSupply(kStockLevelUpMax, 1);
+    state->save();
+}
+
+void cTowersManager::assignCommander(cTowerBase* tower)
+{
+    cGameState* state = getGameState();
+    if (!state || !tower)
+        return;
+    cCommandersStore& store = state->getCommandersStore();
+    if (store.getCommanderCount() == 0)
+    {
+        if (cGame* game = getRunningMission())
+            game->showBuyBotConfirmation();
+        return;
+    }
+    tower->getHeroProperties().m_commander = store.getCommanders().front();
+    const unsigned first = 0;
+    store.removeCommander(&first);
+    const char* additional = getProfileKeyName(kKeyCommandersAdditional);
+    if (state->getInt(additional, 0) > 0)
+        state->addInt(additional, -1);
+}
+
+void cTowersManager::swapInHeroTower(cTowerBase* old, const cHeroTowerProperties& properties)
+{
+    m_noTowersLeft = true;
+    if (old)
+    {
+        auto it = std::find(m_towers.begin(), m_towers.end(), old);
+        if (it != m_towers.end())
+            m_towers.erase(it);
+        deleteTower(old);
+    }
+    if (properties.m_kind == -1)
+        return;
+    cNode* node = findHeroNode(properties.m_kind, properties);
+    const Engine::cVector2 at = m_floatedTower->getHome();
+    cTowerBase* tower = node ? createTower(properties.m_kind, node, static_cast<int>(properties.m_shopNumber), &at, false) : nullptr;
+    if (!tower)
+    {
+        Engine::debugLog("(WW) towers: the hero of kind %d has no node to stand on", properties.m_kind);
+        return;
+    }
+    tower->setHeroProperties(properties);
+    tower->refreshNode();
+    m_towerInfo->select(tower);
+    addTower(tower);
 }
 
 void cTowersManager::repairTower(cTowerBase* tower)

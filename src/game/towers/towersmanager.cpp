@@ -5,12 +5,18 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/notices.h"
+#include "common/towershierarchy.h"
 #include "common/xmlrelease.h"
 #include "controls/glow.h"
 #include "convert.h"
 #include "debug.h"
+#include "common/pointer.h"
+#include "game/floatedtower.h"
+#include "game/game.h"
 #include "game/healthbar.h"
+#include "game/panzoom.h"
 #include "game/towers/towerbase.h"
+#include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
@@ -27,6 +33,16 @@ namespace
     // The building hint and its last step.
     constexpr int kTutorialBuilding = 1;
     constexpr int kTutorialBuildingLastStep = 3;
+    // The hints that show the upgrade and the repair on a tower.
+    constexpr int kTutorialUpgrade = 6;
+    constexpr int kTutorialRepair = 7;
+    // Below this health percentage a tower the player can afford to repair gets the repair hint.
+    constexpr int kRepairHintHealth = 50;
+
+    bool isHeroPlacement(const cGameState* state)
+    {
+        return state && state->isHeroCollection();
+    }
 }
 
 cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
@@ -35,8 +51,10 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
     , m_towersXml(getExistingXml("game/towers.xml"))
     , m_healthBar(std::make_unique<cHealthBar>())
     , m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
+    , m_towerInfo(std::make_unique<cTowerInfo>(world, panZoom))
 {
     Engine::iXML* worldNode = findNodeForCurrentWorld(m_towersXml);
+    m_floatedTower = std::make_unique<cFloatedTower>(worldNode, panZoom);
     if (!worldNode)
     {
         Engine::debugLog("towers: no element for the current world in game/towers.xml");
@@ -99,20 +117,68 @@ void cTowersManager::update(float dt)
     cGameState* state = getGameState();
     if (!state)
         return;
+    // A placed tower whose star payment failed goes again.
+    if (m_purchaseCancelled)
+    {
+        m_purchaseCancelled = false;
+        if (m_pendingPurchase)
+        {
+            auto it = std::find(m_towers.begin(), m_towers.end(), m_pendingPurchase);
+            if (it != m_towers.end())
+                m_towers.erase(it);
+            deleteTower(m_pendingPurchase);
+        }
+        m_pendingPurchase = nullptr;
+        m_pendingPrice = -1;
+    }
+    Engine::cVector2 screenPoint;
+    const bool down = isPointerDown(0, &screenPoint);
+    Engine::cVector2 worldPoint = screenPoint;
+    if (m_panZoom)
+        m_panZoom->screenToWorld(worldPoint);
     m_glow->update(dt);
+
+    const bool heroPlacement = isHeroPlacement(state);
+    bool panelHit = false;
+    if (!isFloating() && !heroPlacement)
+    {
+        const int command = m_towerInfo->processInput(dt, &panelHit);
+        if (command != cTowerInfo::kNone && m_towerInfo->getTower())
+            runPanelCommand(command, m_towerInfo->getTower());
+    }
+    m_inputCaptured = (down && panelHit) || (heroPlacement && isFloating());
+
     const bool active = !state->isPaused();
     iNotices* notices = getNotices();
+    cTowerBase* nearest = nullptr;
+    float nearestDistance = m_selectRadiusSquared;
+    int position = 0;
+    int controlTowers = 0;
     for (auto it = m_towers.begin(); it != m_towers.end();)
     {
         cTowerBase* tower = *it;
+        ++position;
+        const int kind = tower->getKind();
+        if (kind == kTowerControl)
+            ++controlTowers;
         if (notices && tower->hasCommander())
             notices->setAchievementProgress(kAchievementCommanderInTower, 100.0f);
-        const int kind = tower->getKind();
         const bool bonusKind = kind >= 0 && kind < 4;
         tower->setAttackSpeedBonus(bonusKind ? m_attackSpeedBonus[kind] : 0.0f);
         tower->setDamageBonus(bonusKind ? m_damageBonus[kind] : 0.0f);
         if (!tower->update(dt, active))
         {
+            if (down)
+            {
+                const Engine::cVector2 offset = tower->getPosition() - worldPoint;
+                const float distance = offset.x * offset.x + offset.y * offset.y;
+                if (distance < nearestDistance)
+                {
+                    nearest = tower;
+                    nearestDistance = distance;
+                }
+            }
+            startTowerHints(tower);
             ++it;
             continue;
         }
@@ -127,12 +193,82 @@ void cTowersManager::update(float dt)
                                             static_cast<float>(m_destroyedTowers.size()) * 100.0f / 5.0f);
         it = m_towers.erase(it);
     }
+
+    if (down && !panelHit)
+    {
+        cTowerBase* wreck = nullptr;
+        if (!isFloating())
+        {
+            for (cTowerBase* tower : m_destroyedTowers)
+            {
+                const Engine::cVector2 offset = tower->getPosition() - worldPoint;
+                if (offset.x * offset.x + offset.y * offset.y < m_selectRadiusSquared)
+                {
+                    wreck = tower;
+                    break;
+                }
+            }
+            if (wreck)
+            {
+                m_pendingRevive = wreck;
+                if (m_reviveMode)
+                    reviveSelected();
+                else
+                    m_towerInfo->select(wreck);
+            }
+            else
+                setReviveMode(false);
+        }
+        if (isPointerChanged(0) && !isFloating())
+        {
+            // A wreck hit by this press keeps the panel unless a living tower is nearer.
+            if (nearest || !wreck)
+                m_towerInfo->select(nearest);
+            if (nearest && heroPlacement)
+            {
+                // A hero tower picked up from the map is carried to the hero slots.
+                m_towers.erase(std::find(m_towers.begin(), m_towers.end(), nearest));
+                m_floatedTower->setTower(nearest, kFloatingPickedUp);
+            }
+        }
+    }
+    if (isFloating())
+        placeFloatingTower(down, worldPoint, dt);
+}
+
+void cTowersManager::startTowerHints(cTowerBase* tower)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    cGameState* state = getGameState();
+    if (!tutorials || !state)
+        return;
+    const int coins = state->getGameMoney();
+    bool started = false;
+    if (tower->getHealthPercent() < kRepairHintHealth && coins >= tower->getRepairPrice())
+        started = tutorials->createTutorial(kTutorialRepair) != nullptr;
+    const cNode* node = tower->getNode();
+    if (!started && node && tower->isReadyToUpgrade() && coins >= node->m_price[1])
+        started = tutorials->createTutorial(kTutorialUpgrade) != nullptr;
+    if (!started)
+        return;
+    if (cGame* game = getRunningMission())
+        game->setPaused(true);
+    if (m_panZoom)
+        m_panZoom->resetView();
 }
 
 void cTowersManager::drawPlatforms()
 {
+    cTowerBase* selected = getSelectedTower();
     for (cTowerBase* tower : m_towers)
-        tower->drawPlatform(1.0f);
+        if (tower != selected)
+            tower->drawPlatform(1.0f);
+    if (!isFloating())
+    {
+        m_towerInfo->drawRange();
+        if (selected && !isDestroyed(selected))
+            selected->drawPlatform(1.0f);
+    }
     if (!m_deadTowerSprite)
         return;
     // In revive mode the wrecks pulse inside the glow.
@@ -150,10 +286,58 @@ void cTowersManager::drawTowers()
     for (int part = 0; part < 4; ++part)
         for (cTowerBase* tower : m_towers)
             tower->draw(part, 1.0f);
-    // The experience shows for the tower the information panel selects (the panel comes with
-    // the towers' commands).
+    cTowerBase* selected = getSelectedTower();
     for (cTowerBase* tower : m_towers)
-        m_healthBar->drawTowerBars(tower, false);
+        m_healthBar->drawTowerBars(tower, tower == selected);
+}
+
+void cTowersManager::drawFloatingTower()
+{
+    if (!isFloating())
+        return;
+    m_towerInfo->select(m_floatedTower->getTower());
+    if (!m_floatedTower->isVisible())
+        return;
+    m_towerInfo->drawRange();
+    m_floatedTower->draw();
+}
+
+void cTowersManager::drawInfoPanel()
+{
+    if (!isFloating())
+        m_towerInfo->draw();
+}
+
+cTowerBase* cTowersManager::getSelectedTower() const
+{
+    return m_towerInfo->getTower();
+}
+
+bool cTowersManager::isFloating() const
+{
+    return m_floatedTower && m_floatedTower->getTower();
+}
+
+void cTowersManager::deselectIfShown(const cTowerBase* tower)
+{
+    if (tower && m_towerInfo->getTower() == tower)
+        m_towerInfo->select(nullptr);
+}
+
+void cTowersManager::deleteTower(cTowerBase* tower)
+{
+    if (!tower)
+        return;
+    deselectIfShown(tower);
+    if (m_pendingRevive == tower)
+        m_pendingRevive = nullptr;
+    if (m_pendingUpgrade == tower)
+        m_pendingUpgrade = nullptr;
+    if (m_pendingPurchase == tower)
+        m_pendingPurchase = nullptr;
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->onTowerRemoved(tower);
+    delete tower;
 }
 
 bool cTowersManager::isManagedTower(const cTowerBase* tower) const
@@ -169,25 +353,22 @@ bool cTowersManager::isDestroyed(const cTowerBase* tower) const
 void cTowersManager::clear()
 {
     m_onlyFirstKind = true;
+    m_towerInfo->select(nullptr);
+    releaseFloatingTower();
     // The upgrade and repair hints may point at a tower: they let go before it is deleted.
-    cTutorialManager* tutorials = getTutorialManager();
     for (cTowerBase* tower : m_towers)
-    {
-        if (tutorials)
-            tutorials->onTowerRemoved(tower);
-        delete tower;
-    }
+        deleteTower(tower);
     for (cTowerBase* tower : m_destroyedTowers)
-    {
-        if (tutorials)
-            tutorials->onTowerRemoved(tower);
-        delete tower;
-    }
+        deleteTower(tower);
     m_towers.clear();
     m_destroyedTowers.clear();
+    m_pendingRevive = m_pendingUpgrade = m_pendingPurchase = nullptr;
+    m_purchaseCancelled = false;
+    m_pendingPrice = -1;
     setReviveMode(false);
     std::fill(std::begin(m_attackSpeedBonus), std::end(m_attackSpeedBonus), 0.0f);
     std::fill(std::begin(m_damageBonus), std::end(m_damageBonus), 0.0f);
+    m_towersBuilt = 0;
 }
 
 void cTowersManager::setAutoRepair(bool on)

@@ -22,7 +22,12 @@ class cTowerBase;
 class cGlow;
 class cHealthBar;
 class gfxSprite;
+class cFloatedTower;
+class cTowerInfo;
+class cHeroTowerProperties;
+class iHeroSlotsAccess;
 struct sShakeParameters;
+struct sImportantUnitsHighlighter;
 
 class cTowersManager : public iSerializable
 {
@@ -41,12 +46,49 @@ public:
     // Takes the tower into the living list.
     void addTower(cTowerBase* tower);
 
-    // Bonuses, update and wrecks of every living tower.
+    // Floating-slot tags: where the dragged tower comes from, which says what it costs.
+    enum eFloatingTag
+    {
+        kFloatingNone = 0,
+        // From the towers bar: the root's first price in battle money.
+        kFloatingBought = 1,
+        // A hero tower from the bar's hero slots: the kind's hero tower price.
+        kFloatingHero = 2,
+        // Placed without payment.
+        kFloatingFree = 3,
+        // A living tower picked up from the map while the heroes are placed.
+        kFloatingPickedUp = 4,
+    };
+    // A tower of the kind at its root (while heroes are placed: the selected hero slot's tower
+    // at its node; nothing without a selected slot) goes into the floating slot with the tag;
+    // the world highlights the places it fits.
+    void createFloatingTower(int kind, int tag, int worldNumber);
+    // Takes the floating tower back out: while heroes are placed it stands again, otherwise it
+    // is deleted. The place highlight goes off.
+    void releaseFloatingTower();
+    // While down the floating tower follows the point (battlefield units); on release it is
+    // placed: paid in battle money, or offered for stars when the money is short (it stands at
+    // once and goes again if that payment fails), or deleted on a place too small or taken.
+    void placeFloatingTower(bool down, const Engine::cVector2& point, float dt);
+    // The not-enough-money dialog of a placement: pay in stars, or cancel (the placed tower goes
+    // on the next update).
+    void buildTowerForStars();
+    void cancelBuildForStars();
+    bool isFloating() const;
+    cFloatedTower* getFloatedTower() const { return m_floatedTower.get(); }
+
+    // The frame: a refused purchase undone, the panel's command, bonuses, update and wrecks of
+    // every living tower, the hints, the selection by the pointer and the floating tower.
     void update(float dt);
-    // Every living tower's platform, then the wrecks.
+    // The highlighter, every living tower's platform (the selected one last, over its range
+    // circle), then the wrecks.
     void drawPlatforms();
     // Parts 0 to 3 of every living tower, then every living tower's bars.
     void drawTowers();
+    // The floating tower with its range circle (battlefield space).
+    void drawFloatingTower();
+    // The information panel (screen space), while no tower floats.
+    void drawInfoPanel();
 
     // True while the tower is in either list.
     bool isManagedTower(const cTowerBase* tower) const;
@@ -111,6 +153,43 @@ public:
     void setReviveMode(bool on);
     bool isReviveMode() const { return m_reviveMode; }
 
+    // --- upgrades ---
+    // One paid upgrade step; branchArg true is branch 0 (the left button). Short of money the
+    // star offer opens, and confirmStarUpgrade pays it.
+    void upgradeTower(cTowerBase* tower, bool branchArg);
+    void confirmStarUpgrade();
+    // The hero walk up the recorded path as far as the shop allows; branch true is child 0.
+    void heroUpgradeToMax(cTowerBase* tower, bool branch);
+
+    // --- commands of the panel ---
+    // Sells the panel's tower (after the sell confirmation).
+    void sellSelectedTower();
+    // Revives the wreck chosen for it with a revive supply, or asks for the shop.
+    void reviveSelected();
+    // The level-up-to-max supply on the selected tower, or the shop.
+    void useLevelUpMax();
+    // The first commander of the store goes into the tower, or a bot commander is offered.
+    void assignCommander(cTowerBase* tower);
+    // A hero tower picked up from the map went into a hero slot: the slot's hero (none for kind
+    // -1) stands in its place, selected.
+    void swapInHeroTower(cTowerBase* old, const cHeroTowerProperties& properties);
+    // The important units' highlighter (not owned).
+    void setHighlighter(sImportantUnitsHighlighter* highlighter) { m_highlighter = highlighter; }
+    sImportantUnitsHighlighter* getHighlighter() const { return m_highlighter; }
+    // The towers bar's hero slots (not owned; null: none).
+    void setHeroSlots(iHeroSlotsAccess* slots) { m_heroSlots = slots; }
+
+    // The pointer was the towers' in the last update (the panel, or a hero tower carried).
+    bool isInputCaptured() const { return m_inputCaptured; }
+    // Towers bought or placed from the hero slots in this battle.
+    int getTowersBuilt() const { return m_towersBuilt; }
+    cTowerInfo* getTowerInfo() const { return m_towerInfo.get(); }
+    // The tower the panel shows, or null.
+    cTowerBase* getSelectedTower() const;
+    cTowerBase* getPendingPurchase() const { return m_pendingPurchase; }
+    cTowerBase* getPendingUpgrade() const { return m_pendingUpgrade; }
+    cTowerBase* getPendingRevive() const { return m_pendingRevive; }
+
     // --- commanders at the end of a battle ---
     // A copy of every living tower's commander goes back to the end of the store, each counted
     // in "commanders_additional".
@@ -126,6 +205,23 @@ public:
 private:
     // The element of game/towers.xml for a world number (by its shop number), or null.
     Engine::iXML* findWorld(int worldNumber) const;
+    // The node of the kind's tree reached along the hero record's path, down its depth.
+    cNode* findHeroNode(int kind, const cHeroTowerProperties& properties) const;
+    // Nothing selected when the panel shows the tower.
+    void deselectIfShown(const cTowerBase* tower);
+    // The panel lets go of it, the hints forget it, and it is deleted (in no list).
+    void deleteTower(cTowerBase* tower);
+    // Replaces the tower in the living list by a new one at the node, which takes over its
+    // record; the old one is deleted. The new tower, or null when none could be made.
+    cTowerBase* replaceTower(cTowerBase* old, cNode* node);
+    // The selected hero slot's record goes to the tower and the slot is emptied.
+    void takeSelectedHeroSlot(cTowerBase* tower);
+    // Acts on a command of the panel for its tower.
+    void runPanelCommand(int command, cTowerBase* tower);
+    // The hints of the repair and the upgrade, started on a tower that needs them.
+    void startTowerHints(cTowerBase* tower);
+    // The battle asks for the shop on its supplies page.
+    void requestSuppliesShop();
 
     cWorld* m_world = nullptr;
     cPanZoom* m_panZoom = nullptr;
@@ -141,6 +237,19 @@ private:
     std::unique_ptr<cHealthBar> m_healthBar;
     std::unique_ptr<gfxSprite> m_deadTowerSprite;
     std::unique_ptr<cGlow> m_glow;
+    std::unique_ptr<cTowerInfo> m_towerInfo;
+    std::unique_ptr<cFloatedTower> m_floatedTower;
+    cTowerBase* m_pendingRevive = nullptr;
+    cTowerBase* m_pendingUpgrade = nullptr;
+    bool m_pendingUpgradeArg = false;
+    bool m_confirmingUpgrade = false;
+    cTowerBase* m_pendingPurchase = nullptr;
+    bool m_purchaseCancelled = false;
+    int m_pendingPrice = -1;
+    int m_towersBuilt = 0;
+    bool m_inputCaptured = false;
+    sImportantUnitsHighlighter* m_highlighter = nullptr;
+    iHeroSlotsAccess* m_heroSlots = nullptr;
     float m_attackSpeedBonus[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float m_damageBonus[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };

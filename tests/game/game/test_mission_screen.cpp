@@ -25,6 +25,9 @@
 #include "common/towershierarchy.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
+#include "game/towersbar.h"
+#include "game/towerslot.h"
+#include "game/panzoom.h"
 #include "help/tutorialmanager.h"
 #include "random.h"
 
@@ -405,4 +408,59 @@ TEST_F(MissionScreenTest, ATowerOnTheFirstMissionKillsEnemiesAndPaysForThem)
     EXPECT_GT(m_state->getKilledEnemies(), 0) << "the tower shot some of the soldiers";
     EXPECT_GT(mostMoney, money) << "kills pay";
     EXPECT_GT(m_state->getLives(), 20 - 8);
+}
+
+TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoots)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersManager* towers = getTowersManager();
+    cTowersBarV1* bar = m_screen->getTowersBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getTowerSlot(0), nullptr);
+    m_state->setGameMoney(1000);
+    const int price = getTowersHierarchy(0)->getRootNode(0)->m_price[0];
+    frame();
+
+    // A point on the first slot, and the screen point of a place beside the first road's bend.
+    Engine::cVector2 slot(-1.0f, -1.0f);
+    for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
+        for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
+            if (bar->getTowerSlot(0)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
+                slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
+    ASSERT_GE(slot.x, 0.0f) << "the slot is on screen";
+    Engine::cVector2 place(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(place);
+    ASSERT_GE(m_screen->getWorld()->getCellValue(place), 1);
+    Engine::cVector2 drop = place;
+    m_screen->getPanZoom()->worldToScreen(drop);
+
+    press(static_cast<int>(slot.x), static_cast<int>(slot.y));
+    frame();
+    move(static_cast<int>(slot.x), static_cast<int>(slot.y) - 30);
+    for (int i = 0; i < 4 && !towers->isFloating(); ++i)
+        frame();
+    ASSERT_TRUE(towers->isFloating()) << "the drag out of the bar picked up a tower";
+    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_EQ(m_screen->getWorld()->getPlacementLevel(), 1) << "the places a tower of the first kind fits glow";
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_FALSE(towers->isFloating());
+    EXPECT_EQ(m_screen->getWorld()->getPlacementLevel(), 0);
+    ASSERT_EQ(towers->getTowers().size(), 1u) << "the dropped tower stands";
+    cTowerBase* tower = towers->getTowers().front();
+    EXPECT_EQ(tower->getKind(), 0);
+    EXPECT_FLOAT_EQ(tower->getPosition().x, place.x);
+    EXPECT_FLOAT_EQ(tower->getPosition().y, place.y);
+    EXPECT_EQ(m_state->getGameMoney(), 1000 - price);
+    EXPECT_EQ(towers->getTowersBuilt(), 1);
+
+    // The battle runs and the new tower shoots the soldiers.
+    tap(SDL_SCANCODE_2, SDLK_2);
+    for (int i = 0; i < 60 * 120 && m_state->getKilledEnemies() == 0; ++i)
+        frame();
+    EXPECT_GT(m_state->getKilledEnemies(), 0);
 }

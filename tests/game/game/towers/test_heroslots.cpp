@@ -318,6 +318,7 @@ TEST_F(HeroSlotsTest, DropsInHeroCollectionLandOnlyOnASlot)
     fill(1, 0);
     cHeroSlots slots(root(heroBar(3, 3, "")));
     cTowerBase* dropped = tower(300.0f, 1);
+    m_towers->addTower(dropped);
     const Engine::cVector2 outside(100.0f, 100.0f);
     // Outside hero collection and outside every slot, nothing changes.
     EXPECT_FALSE(slots.collectTower(dropped, Engine::cVector2(540.0f, 540.0f)));
@@ -337,7 +338,9 @@ TEST_F(HeroSlotsTest, DropsInHeroCollectionLandOnlyOnASlot)
     EXPECT_TRUE(slots.isCollected());
     EXPECT_EQ(state().getSlotHeroTower(3).m_kind, 1);
     EXPECT_EQ(state().getSlotHeroTower(3).m_rank, 2);
-    delete dropped;
+    // The tower left the field; the slot was empty, so nothing stands in its place.
+    EXPECT_TRUE(m_towers->getTowers().empty());
+    EXPECT_TRUE(m_towers->hasNoTowersLeft());
 }
 
 TEST_F(HeroSlotsTest, DeckGoesBackToTheGameStateAndCommandersFindTheirTowers)
@@ -389,6 +392,7 @@ TEST_F(HeroSlotsTest, HighlighterMarksLivingTowersWithCommanders)
     highlighter.activate();
     EXPECT_TRUE(highlighter.m_active);
     EXPECT_TRUE(highlighter.m_effects.empty());
+    EXPECT_EQ(m_towers->getHighlighter(), &highlighter);
 
     // A new tower changes the count: the next refresh rebuilds. Three children x two towers with
     // a commander and health left; the one at 0 % is left out.
@@ -407,6 +411,7 @@ TEST_F(HeroSlotsTest, HighlighterMarksLivingTowersWithCommanders)
     highlighter.deactivate();
     EXPECT_FALSE(highlighter.m_active);
     EXPECT_TRUE(highlighter.m_effects.empty());
+    EXPECT_EQ(m_towers->getHighlighter(), nullptr);
 }
 
 TEST_F(HeroSlotsTest, SlotAvailabilityShowsTheLevel)
