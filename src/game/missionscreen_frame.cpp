@@ -134,7 +134,7 @@ void cMissionScreen::onPause(bool paused)
 bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
-           (m_allMissionsDialog && m_allMissionsDialog->isShown());
+           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown());
 }
 
 void cMissionScreen::handleShortcuts()

@@ -16,6 +16,7 @@
 #include "file/ifile.h"
 #include "game/game.h"
 #include "game/heroslots.h"
+#include "game/slotavailability.h"
 #include "game/missionsave.h"
 #include "game/towers/towersmanager.h"
 #include "game/towerslot.h"
@@ -440,6 +441,12 @@ void cTowersBarV1::getTowerSlotPoint(int index, Engine::cVector2& out)
 bool cTowersBarV1::isReady() const
 {
     return m_hideState == kShown && m_pressIdle && (!m_heroSlots || m_heroSlots->canDrag());
+}
+
+bool cTowersBarV1::isDialogShown() const
+{
+    return m_heroSlots && (!m_heroSlots->canDrag() ||
+                           (m_heroSlots->getSlotAvailability() && m_heroSlots->getSlotAvailability()->isVisible()));
 }
 
 void cTowersBarV1::storeHeroSlots(bool rebuild)

@@ -88,6 +88,9 @@ public:
     void resetLayout();
     // Shown, no press tracked, and the hero slots take input (no buy dialog open).
     bool isReady() const;
+    // True while one of the hero slots' dialogs (buy for stars or coins, not enough, slot
+    // availability) is shown.
+    bool isDialogShown() const;
     // The hero slots' deck into the game state's slots (the views rebuilt when asked), and back.
     void storeHeroSlots(bool rebuild);
     void loadHeroSlots();

@@ -449,8 +449,10 @@ TEST_F(HeroDragTest, DragFromAHeroSlotHandsOverItsKindAsAHeroTower)
     EXPECT_TRUE(bar.isReady());
 
     // An open buy dialog stops the drags.
+    EXPECT_FALSE(bar.isDialogShown());
     bar.getHeroSlots()->requestPurchase(false, 10, 0);
     EXPECT_FALSE(bar.isReady());
+    EXPECT_TRUE(bar.isDialogShown());
 }
 
 TEST_F(HeroSlotsTest, DeckSlotHintLeadsToTheSlotForSaleUntilItIsBought)
