@@ -4,6 +4,7 @@
 // carry a commander.
 #include "towerstestkit.h"
 
+#include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -133,7 +134,8 @@ namespace
         {
             const std::string bar = heroBar(3, 3, "");
             m_barFile = "<bar hide_delta=\"120\"><vertical_horizontal_drag_and_drop_base sector_start=\"45\" sector_end=\"135\" "
-                        "distance_to_change_list_state=\"2\"/><tip hide_length=\"5\"/>" + bar.substr(5);
+                        "distance_to_change_list_state=\"2\"/><tip hide_length=\"5\"/><btndone><button>" +
+                        guitest::box("out", 400, 100, 120, 40, "FF00FF00") + "</button></btndone>" + bar.substr(5);
         }
         int input(cTowersBarV1& bar, bool* hero = nullptr)
         {
@@ -208,6 +210,7 @@ TEST_F(HeroSlotsTest, FilledSlotsArePackedToTheStartPositionOutsideHeroCollectio
     EXPECT_TRUE(slots.getSlotView(2)->isVisible());
     EXPECT_FLOAT_EQ(slots.getSlotView(1)->getPosition().x, 300.0f);
     EXPECT_FLOAT_EQ(slots.getSlotView(3)->getPosition().x, 500.0f);
+    slots.draw();
 }
 
 TEST_F(HeroSlotsTest, SlotViewShowsThePriceButtonOfItsKindOrItsBackground)
@@ -511,4 +514,30 @@ TEST_F(ThreeSlotBarTest, ThirdTowerSlotGlowsAtTheFirstHintsSecondStep)
     bar.processInput(kStep, nullptr);
     EXPECT_FALSE(bar.getTowerSlot(2)->getOwnGlow()->isEnabled());
     setTutorialMaker(1, nullptr);
+}
+
+TEST_F(HeroDragTest, DoneReloadsTheDeckOnlyWhenTheCollectionChanged)
+{
+    for (const bool changed : {false, true})
+    {
+        SCOPED_TRACE(changed);
+        setAdditional("");
+        fill(1, 0);
+        cTowersBarV1 bar;
+        ASSERT_EQ(bar.getHeroSlots()->getDeck()[0].m_kind, 0);
+        bar.setHeroCollection(true);
+        // A tower went into the slot during the collection; the manager reports the change.
+        fill(1, 1);
+        m_towers->refreshTowerConfigs();
+        if (!changed)
+            m_towers->addTower(tower(300.0f, 0));
+        m_towers->refreshTowerConfigs();
+        ASSERT_EQ(m_towers->hasNoTowersLeft(), changed);
+        backPressed = true;
+        input(bar);
+        EXPECT_FALSE(bar.isHeroCollection());
+        EXPECT_TRUE(state().isResumedFromSave());
+        EXPECT_EQ(bar.getHeroSlots()->getDeck()[0].m_kind, changed ? 1 : 0);
+        m_towers->clear();
+    }
 }
