@@ -541,3 +541,26 @@ TEST_F(HeroDragTest, DoneReloadsTheDeckOnlyWhenTheCollectionChanged)
         m_towers->clear();
     }
 }
+
+TEST_F(HeroDragTest, BattleCommandersGoBackToTheirDeckSlots)
+{
+    setAdditional("");
+    cCommander fresh;
+    fresh.m_kind = 1;
+    fresh.m_level = 1;
+    fresh.m_owner.m_fuid = "friend_3";
+    state().setSlotHeroTower(2, cHeroTowerProperties(0, 0.0f, 0, 1, &fresh));
+    cCommander trained = fresh;
+    trained.m_level = 6;
+    cCommandersStore& store = state().getCommandersStore();
+    const unsigned first = 0;
+    store.insertCommander(&first, trained);
+    store.startBattle();
+    ASSERT_EQ(store.getAssignedInBattle().size(), 1u);
+
+    cTowersBarV1 bar;
+    bar.restoreBattleCommanders();
+    EXPECT_EQ(state().getSlotHeroTower(2).m_commander.m_level, 6u);
+    EXPECT_EQ(bar.getHeroSlots()->getDeck()[1].m_commander.m_level, 6u);
+    EXPECT_TRUE(store.getAssignedInBattle().empty());
+}
