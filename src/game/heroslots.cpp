@@ -96,7 +96,8 @@ cHeroSlots::cHeroSlots(Engine::iXML* barRoot)
     }
     m_baseCount = std::clamp(m_baseCount, 0, m_total);
 
-    if (cGameState* state = getGameState())
+    // Without the node the profile's entries are left alone: their number belongs to the file.
+    if (cGameState* state = hero ? getGameState() : nullptr)
     {
         const char* key = getProfileKeyName(kKeyHeroTowersAdditional);
         if (std::string(state->getString(key, "")).empty())
