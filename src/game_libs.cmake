@@ -261,7 +261,8 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/waveinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/game/waveinfoanimation.cpp
   ${PROJECT_SOURCE_DIR}/src/game/waveinfoeffect.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/infostring.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
@@ -305,6 +306,12 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp)
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_gui qm_battle qm_common)
+  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/heroslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/towerheroslot.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)

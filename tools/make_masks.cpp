@@ -1,5 +1,5 @@
-// Turns the text grids of the battlefields' tower places (make_masks.txt) into the raw mask
-// files the world reads: one byte per cell, row after row from the top.
+// Turns the text grids of make_masks.txt (the battlefields' tower places, the info string's
+// glyphs) into raw mask files: one byte per cell, row after row from the top.
 //
 // Usage: make_masks DESCRIPTION DATA_FOLDER
 #include "descriptionlines.h"
@@ -19,6 +19,8 @@ namespace
         int line = 0;
         std::vector<uint8_t> cells;
         int rows = 0;
+        // The rows of the grid the mask was declared under.
+        int gridRows = 0;
     };
 
     std::vector<sMask> parseMasks(const std::string& text)
@@ -27,8 +29,8 @@ namespace
         int rows = 0;
         std::vector<sMask> masks;
         auto finish = [&](int line) {
-            if (!masks.empty() && masks.back().rows != rows)
-                tools::failAtLine(line, masks.back().file + " has " + std::to_string(masks.back().rows) + " rows, the grid " + std::to_string(rows));
+            if (!masks.empty() && masks.back().rows != masks.back().gridRows)
+                tools::failAtLine(line, masks.back().file + " has " + std::to_string(masks.back().rows) + " rows, the grid " + std::to_string(masks.back().gridRows));
         };
         for (const tools::sDescriptionLine& line : tools::splitDescription(text))
         {
@@ -43,7 +45,7 @@ namespace
                 if (columns == 0)
                     tools::failAtLine(line.number, "a mask before the grid line");
                 finish(line.number);
-                masks.push_back({line.words[1], line.number, {}, 0});
+                masks.push_back({line.words[1], line.number, {}, 0, rows});
             }
             else if (keyword == "row" && line.words.size() == 2)
             {

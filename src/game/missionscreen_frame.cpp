@@ -134,7 +134,8 @@ void cMissionScreen::onPause(bool paused)
 bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
-           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || isEditorActive();
+           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
+           isEditorActive();
 }
 
 void cMissionScreen::handleShortcuts()

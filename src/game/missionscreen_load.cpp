@@ -264,6 +264,8 @@ bool cMissionScreen::startMission(int missionIndex)
     setHudChecked(kHudPause, true);
     state->setPaused(true);
     applyPauseState();
+    if (m_towersBar)
+        m_towersBar->loadHeroSlots();
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
     // The checkpoint of a saved mission is resumed by the mission save's reader; until the
     // battle has one, a mission always starts at its first wave.
@@ -292,6 +294,11 @@ bool cMissionScreen::startWave(int waveIndex)
 void cMissionScreen::restartMission()
 {
     deleteMissionSave();
+    if (m_towersBar)
+    {
+        m_towersBar->storeHeroSlots(true);
+        m_towersBar->resetLayout();
+    }
     if (const cGameState* state = getGameState())
         startMission(state->getCurrentMission());
 }
@@ -347,7 +354,8 @@ void cMissionScreen::onNextMissionChosen()
 
 void cMissionScreen::storeHeroSlots()
 {
-    // The towers bar keeps the hero slots; the battle has none without it.
+    if (m_towersBar)
+        m_towersBar->storeHeroSlots(false);
 }
 
 void cMissionScreen::unloadAll()

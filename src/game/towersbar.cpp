@@ -5,6 +5,7 @@
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
+#include "common/profilekeys.h"
 #include "common/pointer.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
@@ -14,11 +15,20 @@
 #include "debug.h"
 #include "file/ifile.h"
 #include "game/game.h"
+#include "game/heroslots.h"
+#include "game/slotavailability.h"
+#include "game/missionsave.h"
+#include "game/towers/towersmanager.h"
 #include "game/towerslot.h"
+#include "game/world.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
+#include "help/tutorial.h"
+#include "help/tutorialmanager.h"
+#include "shop/collection/commandersroster.h"
+#include "shop/collection/commandersstore.h"
 #include "ui/draganddropbase.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
@@ -46,13 +56,9 @@ namespace
         return reinterpret_cast<cTowersBarV1*>(button->getData("release", listener));
     }
 
-    void writeInt32(Engine::iFile* file, int32_t value)
-    {
-        const uint32_t v = static_cast<uint32_t>(value);
-        const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        file->write(bytes, 4);
-    }
+    // The tutorial that points at the third tower slot.
+    constexpr int kFirstTutorial = 1;
+    constexpr int kGlowingSlot = 3;
 }
 
 // --- sPaneMover ---
@@ -149,8 +155,8 @@ cTowersBarV1::cTowersBarV1()
         Engine::debugLog("(EE) towers bar: game/towers_bar_v1.xml is missing; the bar stays empty");
         return;
     }
+    m_root = root;
     loadLayout(root);
-    releaseXml(root);
     m_loaded = true;
     m_heroMover.snap(sPaneMover::kAtStart, false);
     m_towerMover.snap(sPaneMover::kAtTarget, false);
@@ -159,9 +165,15 @@ cTowersBarV1::cTowersBarV1()
 
 cTowersBarV1::~cTowersBarV1()
 {
+    m_highlighter.deactivate();
+    if (cTowersManager* towers = getTowersManager(); towers && m_heroSlots)
+        towers->setHeroSlots(nullptr);
     m_leftManager.reset();
     m_drag.reset();
     m_rightManager.reset();
+    m_heroSlots.reset();
+    if (m_root)
+        releaseXml(m_root);
 }
 
 void cTowersBarV1::loadLayout(Engine::iXML* root)
@@ -184,16 +196,9 @@ void cTowersBarV1::loadLayout(Engine::iXML* root)
             m_rightManager->add(right);
 
     Engine::iXML* world = findNodeForCurrentWorld(root);
-    if (Engine::iXML* hero = findXmlChild(world, "hero"))
-    {
-        wstringToInt(m_heroAnchor, hero->getAttribute("anchor"));
-        m_iconsDelta = readXmlPoint(hero, "icons_delta");
-        m_visibleOffset = readXmlPoint(hero, "visible_offset");
-        if (Engine::iXML* settings = findXmlChild(hero, "slots_settings"))
-            wstringToInt(m_slotsTotal, settings->getAttribute("slots_total"));
-        if (m_slotsTotal < 0)
-            m_slotsTotal = 0;
-    }
+    m_heroSlots = std::make_unique<cHeroSlots>(root);
+    if (cTowersManager* towers = getTowersManager())
+        towers->setHeroSlots(m_heroSlots.get());
 
     wstringToFloat(m_hideDelta, root->getAttribute("hide_delta"));
     m_leftBackSize = readXmlPoint(root, "left_btns_back_size");
@@ -319,36 +324,34 @@ void cTowersBarV1::requestTowerForward()
 
 int cTowersBarV1::countFilledHeroSlots() const
 {
-    cGameState* state = getGameState();
-    if (!state)
-        return 0;
-    int filled = 0;
-    for (const auto& slot : state->getSlotHeroTowers())
-        if (slot.first >= 1 && slot.first <= m_slotsTotal && slot.second.m_kind != -1)
-            ++filled;
-    return filled;
+    return m_heroSlots ? m_heroSlots->countFilled() : 0;
+}
+
+int cTowersBarV1::getSlotsTotal() const
+{
+    return m_heroSlots ? m_heroSlots->getTotal() : 0;
 }
 
 void cTowersBarV1::computeHeroStart()
 {
     m_heroMover.m_start = m_heroBaseStart;
-    if (countFilledHeroSlots() == 1 && m_heroMover.m_state == sPaneMover::kAtStart)
-        m_heroMover.m_start = Engine::cVector2(m_heroBaseStart.x + m_iconsDelta.x - m_visibleOffset.x,
-                                               m_heroBaseStart.y + m_iconsDelta.y - m_visibleOffset.y);
+    if (m_heroSlots && countFilledHeroSlots() == 1 && m_heroMover.m_state == sPaneMover::kAtStart)
+        m_heroMover.m_start = m_heroBaseStart + m_heroSlots->getIconsDelta() - m_heroSlots->getVisibleOffset();
 }
 
 void cTowersBarV1::computeHeroTarget()
 {
-    const float n = static_cast<float>(m_heroCollection ? m_slotsTotal : countFilledHeroSlots());
-    m_heroMover.m_target = Engine::cVector2(m_heroMover.m_start.x + n * m_iconsDelta.x - m_visibleOffset.x,
-                                            m_heroMover.m_start.y + n * m_iconsDelta.y - m_visibleOffset.y);
+    if (!m_heroSlots)
+        return;
+    const float n = static_cast<float>(m_heroCollection ? m_heroSlots->getTotal() : countFilledHeroSlots());
+    m_heroMover.m_target = m_heroMover.m_start + m_heroSlots->getIconsDelta() * n - m_heroSlots->getVisibleOffset();
 }
 
 void cTowersBarV1::computeTowerStart()
 {
     m_towerMover.m_start = m_towerBaseStart;
-    if (static_cast<unsigned>(countFilledHeroSlots()) > getAppSettings().heroTowersCountCorrect)
-        m_towerMover.m_start = Engine::cVector2(m_towerBaseStart.x + m_iconsDelta.x, m_towerBaseStart.y + m_iconsDelta.y);
+    if (m_heroSlots && static_cast<unsigned>(countFilledHeroSlots()) > getAppSettings().heroTowersCountCorrect)
+        m_towerMover.m_start = m_towerBaseStart + m_heroSlots->getIconsDelta();
 }
 
 void cTowersBarV1::snapPanes()
@@ -396,6 +399,8 @@ void cTowersBarV1::resetLayout()
 
 void cTowersBarV1::placeHeroPane(const Engine::cVector2& p)
 {
+    if (m_heroSlots)
+        m_heroSlots->setOffset(anchored(static_cast<unsigned>(m_heroSlots->getAnchor()), p));
     if (m_leftButton)
         m_leftButton->setOffset(p);
     if (m_leftBack)
@@ -435,7 +440,36 @@ void cTowersBarV1::getTowerSlotPoint(int index, Engine::cVector2& out)
 
 bool cTowersBarV1::isReady() const
 {
-    return m_hideState == kShown && m_pressIdle;
+    return m_hideState == kShown && m_pressIdle && (!m_heroSlots || m_heroSlots->canDrag());
+}
+
+bool cTowersBarV1::isDialogShown() const
+{
+    return m_heroSlots && (!m_heroSlots->canDrag() ||
+                           (m_heroSlots->getSlotAvailability() && m_heroSlots->getSlotAvailability()->isVisible()));
+}
+
+void cTowersBarV1::storeHeroSlots(bool rebuild)
+{
+    if (m_heroSlots)
+        m_heroSlots->storeToGameState(rebuild);
+}
+
+void cTowersBarV1::loadHeroSlots()
+{
+    if (m_heroSlots)
+        m_heroSlots->loadFromGameState();
+}
+
+void cTowersBarV1::restoreBattleCommanders()
+{
+    cGameState* state = getGameState();
+    if (!state || !m_heroSlots)
+        return;
+    cCommandersStore& store = state->getCommandersStore();
+    m_heroSlots->assignCommanders(store.getAssignedInBattle());
+    m_heroSlots->storeToGameState(true);
+    store.clearBattleLists();
 }
 
 // --- input ---
@@ -480,8 +514,23 @@ void cTowersBarV1::runHideAnimation(float dt)
 
 void cTowersBarV1::doneSequence()
 {
-    if (cGameState* state = getGameState())
+    cGameState* state = getGameState();
+    if (state)
         state->setResumedFromSave(true);
+    cTowersManager* towers = getTowersManager();
+    if (state && towers && towers->hasNoTowersLeft())
+    {
+        deleteMissionSave();
+        if (!state->isTournamentBattle())
+        {
+            towers->returnCommanders();
+            state->getCommandersStore().returnSoldCommanders();
+            state->getCommandersStore().returnDestroyedCommanders();
+            sCommandersRoster().rebuild();
+            loadHeroSlots();
+            state->save();
+        }
+    }
     setHeroCollection(false);
 }
 
@@ -507,6 +556,8 @@ void cTowersBarV1::dragPanes(const Engine::cVector2& pointer)
     const bool inRight = !inLeft && (m_towerDragged || isInsideBack(m_rightBack, m_rightBackSize, pointer));
     if (!inLeft && !inRight)
         return;
+    if (m_heroSlots)
+        m_heroSlots->setInputEnabled(false);
     m_pressPending = false;
     const float d = m_drag->m_delta.x;
     if (inLeft)
@@ -554,6 +605,12 @@ int cTowersBarV1::processInput(float dt, bool* isHero)
     cGameState* state = getGameState();
     if (!m_loaded || !state || !getRunningMission() || !getTowersManager())
         return -1;
+    cTutorialManager* tutorials = getTutorialManager();
+    if (cTowerSlot* glowing = getTowerSlot(kGlowingSlot - 1))
+    {
+        const cTutorial* first = tutorials ? tutorials->getTutorial(kFirstTutorial) : nullptr;
+        glowing->setGlow(first && first->getStep() == 2);
+    }
     Engine::cVector2 pointer;
     const bool down = isPointerDown(0, &pointer);
     if (isBackPressed() && m_doneButton && m_doneButton->isVisible())
@@ -568,6 +625,7 @@ int cTowersBarV1::processInput(float dt, bool* isHero)
         m_drag->update(dt);
         gesture = m_drag->m_state;
     }
+    m_highlighter.refresh();
     if (gesture == cVerticalHorizontalDragAdnDropBase::kUndecided)
     {
         m_heroDragged = m_towerDragged = false;
@@ -575,6 +633,8 @@ int cTowersBarV1::processInput(float dt, bool* isHero)
         m_towerMover.update(dt);
         placePanes();
         snapPanes();
+        if (m_heroSlots)
+            m_heroSlots->setInputEnabled(true);
         if (!down)
         {
             m_pressPending = false;
@@ -596,20 +656,40 @@ int cTowersBarV1::processInput(float dt, bool* isHero)
             requestTowerForward();
         m_paneToRestore = 0;
         const int pressed = m_rightManager->update(dt);
-        if (pressed < 1 || pressed > kTowerSlots || m_heroCollection)
-            return -1;
-        m_pressedShopNumber = getWorldShopNumber(state->getCurrentWorld());
-        state->setSelectedSlot(0);
-        m_pressedIsHero = false;
-        m_pressPending = true;
-        isPointerDownUnblocked(0, &m_pressPosition);
-        m_pressPosition = pointer;
-        m_pressedKind = pressed - 1;
-        m_pressIdle = false;
+        const int hero = m_heroSlots ? m_heroSlots->processInput(dt) : -1;
+        int index = -1;
+        if (pressed >= 1 && pressed <= kTowerSlots && !m_heroCollection)
+        {
+            m_pressedShopNumber = getWorldShopNumber(state->getCurrentWorld());
+            state->setSelectedSlot(0);
+            m_pressedIsHero = false;
+            index = pressed - 1;
+        }
+        else
+        {
+            if (hero == -1)
+                return -1;
+            m_pressedShopNumber = m_heroSlots->getSelectedShopNumber();
+            m_pressedIsHero = true;
+            index = hero;
+        }
+        if (index >= 0)
+        {
+            m_pressPending = true;
+            isPointerDownUnblocked(0, &m_pressPosition);
+            m_pressPosition = pointer;
+            m_pressedKind = index;
+            m_pressIdle = false;
+        }
         return -1;
     }
     if (gesture == cVerticalHorizontalDragAdnDropBase::kInsideSector)
     {
+        if (m_heroSlots && !m_heroSlots->canDrag())
+        {
+            m_heroSlots->processInput(dt);
+            return -1;
+        }
         if (m_towerMover.m_state == sPaneMover::kAtStart)
         {
             m_towerMover.update(dt);
@@ -652,6 +732,8 @@ void cTowersBarV1::setHeroCollection(bool on)
     m_heroCollection = on;
     if (!m_loaded)
         return;
+    if (m_heroSlots)
+        m_heroSlots->createSlotViews();
     computeHeroTarget();
     if (on)
     {
@@ -707,31 +789,33 @@ void cTowersBarV1::draw()
     m_leftManager->draw();
     if (!m_heroCollection)
         m_rightManager->draw();
+    if (!heroPane || !m_heroSlots)
+        return;
+    cGame* mission = getRunningMission();
+    if (mission && mission->getWorld())
+    {
+        // The last wave: the towers that carry a commander are marked.
+        const cWorld* world = mission->getWorld();
+        if (static_cast<unsigned>(world->getCurrentWaveIndex()) >= static_cast<unsigned>(world->getWavesCount() - 1))
+            m_highlighter.activate();
+        else
+            m_highlighter.deactivate();
+    }
+    m_heroSlots->draw();
 }
 
 // --- save record ---
 
 void cTowersBarV1::save(Engine::iFile* file)
 {
-    if (!file)
-        return;
-    writeInt32(file, m_slotsTotal);
-    cGameState* state = getGameState();
-    for (int i = 1; i <= m_slotsTotal; ++i)
-    {
-        cHeroTowerProperties empty;
-        (state ? state->getSlotHeroTower(i) : empty).save(file);
-    }
+    if (file && m_heroSlots)
+        m_heroSlots->save(file);
 }
 
 bool cTowersBarV1::loadRecord(Engine::iFile* file)
 {
-    std::vector<cHeroTowerProperties> records;
-    if (!readRecord(file, m_slotsTotal, records))
+    if (!file || !m_heroSlots || !m_heroSlots->loadRecord(file))
         return false;
-    if (cGameState* state = getGameState())
-        for (size_t i = 0; i < records.size(); ++i)
-            state->setSlotHeroTower(static_cast<int>(i) + 1, records[i]);
     resetLayout();
     return true;
 }

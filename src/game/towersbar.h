@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/serializable.h"
+#include "game/importantunitshighlighter.h"
 #include "vector2.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ namespace Engine
     class iXML;
 }
 
+class cHeroSlots;
 class cHeroTowerProperties;
 class cTowersBarV1;
 class cTowerSlot;
@@ -84,15 +86,25 @@ public:
     void draw();
     void setHeroCollection(bool on);
     void resetLayout();
-    // Shown, no press tracked.
+    // Shown, no press tracked, and the hero slots take input (no buy dialog open).
     bool isReady() const;
+    // True while one of the hero slots' dialogs (buy for stars or coins, not enough, slot
+    // availability) is shown.
+    bool isDialogShown() const;
+    // The hero slots' deck into the game state's slots (the views rebuilt when asked), and back.
+    void storeHeroSlots(bool rebuild);
+    void loadHeroSlots();
+    // The commanders recorded as assigned in battle go back to the deck, which is stored with
+    // its views rebuilt; the commanders store's battle lists are emptied.
+    void restoreBattleCommanders();
     // The tip point of tower slot index + 1 (for the tutorial); unchanged without that slot.
     void getTowerSlotPoint(int index, Engine::cVector2& out);
     // Pane requests of the tutorial and the world script.
     void requestHeroForward();
     void requestTowerForward();
 
-    // The count of hero slots, then each slot's hero tower properties from the game state.
+    // The hero slots' record: the count of hero slots, then each slot's hero tower properties
+    // from the game state. Nothing without a stream or without hero slots.
     void save(Engine::iFile* file) override;
     void load(Engine::iFile* file) override { loadRecord(file); }
     // load that answers whether the record was whole and sound: a count outside 0..slots total
@@ -110,7 +122,9 @@ public:
     float getHideLength() const { return m_hideLength; }
     int getPressedShopNumber() const { return m_pressedShopNumber; }
     bool isHeroCollection() const { return m_heroCollection; }
-    int getSlotsTotal() const { return m_slotsTotal; }
+    int getSlotsTotal() const;
+    cHeroSlots* getHeroSlots() const { return m_heroSlots.get(); }
+    sImportantUnitsHighlighter& getHighlighter() { return m_highlighter; }
     // Hero slots holding a hero tower.
     int countFilledHeroSlots() const;
     cTowerSlot* getTowerSlot(int index) const;
@@ -174,8 +188,8 @@ private:
     Engine::cVector2 m_pressPosition;
     std::vector<std::wstring> m_tipTexts;
     int m_paneToRestore = 0;
-    // The hero slots' geometry and count from the current world's "hero" node.
-    int m_slotsTotal = 1;
-    int m_heroAnchor = 0;
-    Engine::cVector2 m_iconsDelta, m_visibleOffset;
+    // The bar's document: the hero slots rebuild their views from it.
+    Engine::iXML* m_root = nullptr;
+    std::unique_ptr<cHeroSlots> m_heroSlots;
+    sImportantUnitsHighlighter m_highlighter;
 };

@@ -125,6 +125,7 @@ void cTowerSlot::draw()
 
 void cTowerHeroSlotPublic::setPosition(const Engine::cVector2& position)
 {
-    if (gfxSprite* face = getNormalLayer())
-        face->setPosition(position);
+    // Every look moves with the face, so that the pressed and the disabled looks (too little
+    // money for the hero tower) show in the slot too.
+    guiButton::setPosition(position);
 }

@@ -1,7 +1,7 @@
 // cTowerSlot: one button of the towers bar's tower pane. It shows a tower kind with its price,
 // takes a press only while the battle money covers that price (drawn in the disabled look
 // otherwise), and carries the base-upgrade badge of "game/towers.xml". cTowerHeroSlotPublic is
-// the same button inside a hero slot view, moved by its sprite alone.
+// the same button inside a hero slot view, moved by its looks alone.
 #pragma once
 
 #include "controls/pricebutton.h"
@@ -63,6 +63,6 @@ class cTowerHeroSlotPublic : public cTowerSlot
 {
 public:
     using cTowerSlot::cTowerSlot;
-    // Moves only the face.
+    // Moves the button's looks to the point (the pressed one by its pressed offset).
     void setPosition(const Engine::cVector2& position) override;
 };

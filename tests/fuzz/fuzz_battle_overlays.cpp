@@ -1,12 +1,13 @@
 // Fuzzes the battle overlays' readers: the bytes are at once the health-bar layout, the battle
-// panel's layout, the wave number's digits file and a splash's sign file, and the panel's save
-// record. Each is driven through frames, drawing and its edge calls; nothing may crash or hang.
+// panel's layout, the wave number's digits file, a splash's sign file, the info string's layout
+// and glyph mask, and the panel's save record. Each is driven through frames, drawing and its edge calls; nothing may crash or hang.
 #include "fuzzfolders.h"
 #include "bytefile.h"
 
 #include "common/gamestate.h"
 #include "file/filemanagerimpl.h"
 #include "game/healthbar.h"
+#include "game/infostring.h"
 #include "game/statistic.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavesplash.h"
@@ -84,6 +85,14 @@ namespace
                 digits.draw();
             }
         }
+        cInfoString info;
+        info.setNumber(42);
+        info.setText("%s", "0123456789 x");
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            info.update(0.1f);
+            info.draw();
+        }
         cWaveSplash splash("game/sign.xml");
         splash.start();
         for (int frame = 0; frame < 8; ++frame)
@@ -97,7 +106,8 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
-    for (const char* name : {"game/healthbar.xml", "game/statistic.xml", "game/digits.xml", "game/sign.xml"})
+    for (const char* name : {"game/healthbar.xml", "game/statistic.xml", "game/digits.xml", "game/sign.xml", "game/infostring.xml",
+                             "game/infostring_digits.mask"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
     Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
     Engine::cResourceManager resources;

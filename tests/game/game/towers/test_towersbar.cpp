@@ -36,7 +36,7 @@ namespace
         "</towers></world></worlds></h>";
     const std::string kBar =
         "<bar hide_delta=\"120\"><tip hide_length=\"5\"/><worlds><world world_number=\"0\">"
-        "<hero><slots_settings slots_total=\"3\" slots_in_use=\"1\"/></hero>"
+        "<hero><slots_settings slots_total=\"3\" slots_in_use=\"3\"/></hero>"
         "<slots><s/><s/></slots></world></worlds></bar>";
 
     class TowersBarTest : public TowersTest
@@ -370,7 +370,7 @@ namespace
         "<bar><left_button><button>" + guitest::box("out", 10, 10, 40, 40, "FFFFFFFF") + "</button></left_button>"
         "<left_slots_moving anchor=\"3\" start=\"20 50\" target=\"20 50\" speed=\"600 0\"/>"
         "<worlds><world world_number=\"0\"><hero icons_delta=\"96 0\" visible_offset=\"10 0\">"
-        "<slots_settings slots_total=\"3\" slots_in_use=\"1\"/></hero></world></worlds></bar>";
+        "<slots_settings slots_total=\"3\" slots_in_use=\"3\"/></hero></world></worlds></bar>";
 
     class HeroPaneTest : public TowersBarTest
     {

@@ -1,0 +1,262 @@
+// The hero pane's slot views: a deck slot's hero tower, and a deck slot still for sale.
+#include "game/towerheroslot.h"
+
+#include "common/gamestate.h"
+#include "common/herotowerproperties.h"
+#include "common/hierarchies.h"
+#include "common/towershierarchy.h"
+#include "common/xmldocuments.h"
+#include "convert.h"
+#include "friends/commanderavatar.h"
+#include "friends/friendinfo.h"
+#include "game/heroslots.h"
+#include "game/towerslot.h"
+#include "gfx/gfxanimation.h"
+#include "gfx/gfxsprite.h"
+#include "gfx/gfxwebsprite.h"
+#include "help/tutorial.h"
+#include "help/tutorialmanager.h"
+#include "shop/collection/additionalslots.h"
+#include "xml/xml.h"
+
+namespace
+{
+    constexpr int kBuySlotHint = 4;
+    const char* const kSlotBase = "game/slots/tower_hero_slot_base.xml";
+}
+
+// --- cTowerHeroSlot ---
+
+cTowerHeroSlot::cTowerHeroSlot(int id, const Engine::cVector2& rankIconDelta, const Engine::cVector2& rankDelta)
+    : cTowerHeroSlotBase(id, rankIconDelta, rankDelta)
+{
+}
+
+cTowerHeroSlot::~cTowerHeroSlot() = default;
+
+cTowerHeroSlotPublic* cTowerHeroSlot::getPriceButton(int kind) const
+{
+    return kind >= 0 && kind < kKinds ? m_buttons[kind].get() : nullptr;
+}
+
+void cTowerHeroSlot::loadPriceButtons(Engine::iXML* slots, unsigned shopNumber)
+{
+    if (!slots)
+        return;
+    wstringToFloat(m_depth, slots->getAttribute("deep"));
+    const cTowersHierarchy* hierarchy = getTowersHierarchy(shopNumber);
+    for (int kind = 0; kind < kKinds; ++kind)
+    {
+        Engine::iXML* child = nullptr;
+        if (!slots->getChildAt(static_cast<unsigned>(kind), child, nullptr) || !child)
+            continue;
+        if (m_shown == m_buttons[kind].get())
+            m_shown = nullptr;
+        if (m_preview == m_buttons[kind].get())
+            m_preview = nullptr;
+        m_buttons[kind] = std::make_unique<cTowerHeroSlotPublic>(m_id, child);
+        m_buttons[kind]->setTowerKind(kind);
+        m_buttons[kind]->setPrice(hierarchy ? hierarchy->getHeroTowerPrice(kind) : 0);
+        if (Engine::iXML* avatar = findXmlChild(child, "avatar"))
+        {
+            m_avatar = std::make_unique<cCommanderAvatar>();
+            m_avatar->load(avatar);
+        }
+    }
+}
+
+void cTowerHeroSlot::setSpriteAnchor(int anchor)
+{
+    setBackgroundAnchor(anchor);
+    for (const auto& button : m_buttons)
+        if (button)
+            button->setAnchor(anchor);
+}
+
+void cTowerHeroSlot::setTower(const cHeroTowerProperties* tower)
+{
+    m_shown = nullptr;
+    m_rankIcon = nullptr;
+    m_heroIcon = nullptr;
+    if (!tower)
+        return;
+    m_tower = tower;
+    if (tower->m_kind == -1)
+        return;
+    cTowerHeroSlotBase::setTower(tower);
+    if (Engine::iXML* base = getExistingXml(kSlotBase))
+    {
+        wstringToFloat(m_heroIconScale, base->getAttribute("hero_icon_scale"));
+        wstringToFloat(m_rankIconScale, base->getAttribute("rank_icon_scale"));
+    }
+    m_shown = getPriceButton(tower->m_kind);
+    if (tower->m_commander.m_kind != 0 && m_avatar)
+    {
+        m_avatar->setLevel(tower->m_commander.m_level);
+        m_avatar->setPicture(tower->m_commander.m_owner.getAvatarSprite());
+    }
+}
+
+Engine::cVector2 cTowerHeroSlot::anchoredPoint()
+{
+    Engine::cVector2 p = m_position + m_offset;
+    if (m_background)
+        m_background->applyAnchorToPoint(p);
+    return p;
+}
+
+void cTowerHeroSlot::draw()
+{
+    if (!m_background)
+        return;
+    const Engine::cVector2 p = m_position + m_offset;
+    if (m_preview)
+    {
+        m_preview->setAnchor(m_backgroundAnchor);
+        m_preview->setPosition(p);
+        m_preview->draw();
+        return;
+    }
+    if (!m_tower || m_tower->m_kind == -1)
+    {
+        const Engine::cVector2 at = anchoredPoint();
+        m_background->renderAt(at.x, at.y);
+    }
+    if (m_shown)
+    {
+        m_shown->setAnchor(m_backgroundAnchor);
+        m_shown->setPosition(p);
+        m_shown->draw();
+    }
+    if (m_rankIcon && m_tower)
+    {
+        Engine::cVector2 q = p + m_rankIconOffset;
+        m_background->applyAnchorToPoint(q);
+        m_rankIcon->setFrame(m_tower->m_rank);
+        const uint32_t anchor = m_rankIcon->getAnchor();
+        m_rankIcon->setAnchor(0);
+        m_rankIcon->renderTransformed(q.x, q.y, 0.0f, m_rankIconScale, 0.0f);
+        m_rankIcon->setAnchor(anchor);
+    }
+}
+
+bool cTowerHeroSlot::isInside(const Engine::cVector2& point)
+{
+    if (m_shown)
+    {
+        placeShownButton();
+        return m_shown->isInside(point);
+    }
+    if (!m_background)
+        return false;
+    const Engine::cVector2 own = m_background->getPosition();
+    m_background->setPosition(m_position + m_offset);
+    const bool inside = m_background->isInside(point, Engine::cVector2());
+    m_background->setPosition(own);
+    return inside;
+}
+
+bool cTowerHeroSlot::setPressed(bool down)
+{
+    return m_shown ? m_shown->setPressed(down) : false;
+}
+
+void cTowerHeroSlot::setMouseOver(bool over)
+{
+    guiObject::setMouseOver(over);
+    if (m_shown)
+        m_shown->setMouseOver(over);
+}
+
+void cTowerHeroSlot::setPrice(int price)
+{
+    if (m_shown)
+        m_shown->setPrice(price);
+}
+
+void cTowerHeroSlot::getScreenPoint(Engine::cVector2& out)
+{
+    out = anchoredPoint();
+}
+
+void cTowerHeroSlot::setHeroCollection(bool on)
+{
+    if (m_shown)
+    {
+        m_shown->setEnabled(!on);
+        m_shown->setShowPrice(!on);
+    }
+    setEnabled(true);
+}
+
+void cTowerHeroSlot::selectPreview(int kind)
+{
+    m_preview = kind == -1 ? nullptr : getPriceButton(kind);
+    if (m_preview)
+        m_preview->setShowPrice(false);
+}
+
+void cTowerHeroSlot::placeShownButton()
+{
+    if (!m_shown)
+        return;
+    m_shown->setAnchor(m_backgroundAnchor);
+    m_shown->setPosition(m_position + m_offset);
+}
+
+// --- cHeroTowerSlotAdditional ---
+
+cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(int id, Engine::iXML* hero, const char* templateName, int index)
+    : guiButtonEx(id, hero, templateName), m_index(index)
+{
+    Engine::iXML* settings = findXmlChild(hero, "slots_settings");
+    if (!settings)
+        return;
+    const int bought = cAdditionalSlotInHeroDeck::countBoughtFlags();
+    Engine::iXML* entry = nullptr;
+    if (Engine::iXML* slots = findXmlChild(settings, "additional_slots"); slots && index >= 0 &&
+                                                                            slots->getChildAt(static_cast<unsigned>(index), entry, nullptr) && entry)
+    {
+        wstringToUInt(m_priceStars, entry->getAttribute("price_stars"));
+        wstringToUInt(m_priceCoins, entry->getAttribute("price_coins"));
+    }
+    if (bought == index)
+    {
+        if (m_priceStars != 0)
+            setState(kForStars);
+        if (m_priceCoins != 0)
+            setState(kForCoins);
+    }
+    else
+    {
+        setState(kLocked);
+        setEnabled(false);
+    }
+    if (m_state != kLocked)
+        setText(intToWString(static_cast<int>(m_state == kForCoins ? m_priceCoins : m_priceStars)), 0);
+}
+
+int cHeroTowerSlotAdditional::update(float dt)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    const cTutorial* hint = tutorials ? tutorials->getTutorial(kBuySlotHint) : nullptr;
+    setGlow(m_state == kForStars && hint && hint->getStep() == 1);
+    if (const cGameState* state = getGameState())
+    {
+        if (m_priceStars != 0)
+            setEnabled(static_cast<int64_t>(state->getStars()) >= m_priceStars);
+        if (m_priceCoins != 0)
+            setEnabled(static_cast<int64_t>(state->getCoins()) >= m_priceCoins);
+    }
+    return guiButtonEx::update(dt);
+}
+
+void cHeroTowerSlotAdditional::requestPurchase(cHeroSlots* slots)
+{
+    if (!slots)
+        return;
+    if (m_state == kForStars)
+        slots->requestPurchase(true, m_priceStars, m_index);
+    else if (m_state == kForCoins)
+        slots->requestPurchase(false, m_priceCoins, m_index);
+}
