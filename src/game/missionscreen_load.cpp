@@ -21,7 +21,9 @@
 #include "game/towersbar.h"
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
+#include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/statistic.h"
@@ -113,6 +115,7 @@ void cMissionScreen::buildMission()
     readLayout();
     m_statisticPanel = std::make_unique<cStatistic>();
     m_statistic = m_statisticPanel.get();
+    m_collectBanner = std::make_unique<cCollectHeroTowers>();
     createMenu();
     m_confirmation = std::make_unique<cConfirmation>();
     setSmartMoveGenerator(std::make_unique<cSmartMoveGenerator>());
@@ -241,6 +244,7 @@ bool cMissionScreen::startMission(int missionIndex)
         return false;
     if (m_statisticPanel)
         m_statisticPanel->setLivesVisible(true);
+    resetEndOfMission();
     m_battlefieldWidgets = std::make_unique<guiManager>();
     if (!m_world->loadMission(missionIndex))
         return false;
@@ -289,7 +293,7 @@ bool cMissionScreen::startWave(int waveIndex)
 
 void cMissionScreen::restartMission()
 {
-    deleteMissionSave();
+    removeMissionSave();
     if (const cGameState* state = getGameState())
         startMission(state->getCurrentMission());
 }
@@ -352,6 +356,8 @@ void cMissionScreen::unloadAll()
 {
     cResourceLoader::unloadAll();
     m_allMissionsDialog.reset();
+    m_missionOver.reset();
+    m_collectBanner.reset();
     m_confirmation.reset();
     m_inGameMenu.reset();
     m_hud.reset();
