@@ -240,6 +240,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_end.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_save.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionresult.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionover.cpp
   ${PROJECT_SOURCE_DIR}/src/game/medalobject.cpp

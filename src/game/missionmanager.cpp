@@ -1,6 +1,8 @@
 // Loading, advancing, drawing and saving the mission's objects, background effects and base box.
 #include "game/missionmanager.h"
 
+#include <cmath>
+
 #include "convert.h"
 #include "file/ifile.h"
 #include "game/background.h"
@@ -50,9 +52,16 @@ void cMissionManager::save(Engine::iFile* file)
 
 void cMissionManager::load(Engine::iFile* file)
 {
+    loadRecord(file);
+}
+
+bool cMissionManager::loadRecord(Engine::iFile* file)
+{
     float level = 0.0f;
-    if (file && file->read(&level, sizeof level) == sizeof level)
-        m_box->setLevel(level);
+    if (!file || file->read(&level, sizeof level) != sizeof level || !std::isfinite(level) || level < 0.0f || level > 1.0f)
+        return false;
+    m_box->setLevel(level);
+    return true;
 }
 
 void cMissionManager::clear()

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine
+{
+    class iFile;
+}
+
 class cBulletsManager;
 class cCollectHeroTowers;
 class cMissionOver;
@@ -119,6 +124,17 @@ public:
     int getMissionResult() const { return m_missionResult; }
     int getStarsAwarded() const { return m_starsAwarded; }
 
+    // ---- the checkpoint (missionscreen_save.cpp) ----
+    // The mission's own record: state, wave (one less after a prize box), holiday choice, the
+    // world, the towers, the god hand and freeze timers, the evil-view flag.
+    bool saveState(Engine::iFile* file);
+    // Reads it back and restarts the wave it names; false (the mission half-read) for a cut or
+    // damaged record.
+    bool loadState(Engine::iFile* file, bool currentFormat);
+    // The whole file: header, the mission's record, the statistic, the towers bar.
+    bool writeSave(Engine::iFile& file);
+    bool readSave(Engine::iFile& file);
+
     // The process-wide scale every particle emitter multiplies its frame time by.
     static void setEmitterTimeScale(bool enabled, float scale);
 
@@ -160,6 +176,8 @@ private:
     // States 2, 4, 5 and 8; the code to return at once, or -1 to go on with the frame.
     int updateEndOfMission(float dt);
     void updateHeroCollection(float dt);
+    // The save file resumed; false (the file deleted, the mission reloaded) when it is refused.
+    bool resumeFromSave();
     // Deletes the save file and forgets a dropped prize box.
     void removeMissionSave();
     // What a new mission starts without: banner, dialog, tint, collection.

@@ -21,6 +21,8 @@
 #include "game/towersbar.h"
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
+#include "game/missionsave_records.h"
+#include "shop/collection/commandersstore.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"
@@ -125,12 +127,13 @@ void cMissionScreen::buildMission()
     setWaveUnits(getMissionWaveUnits());
     setRunningMission(this);
     m_missionLoaded = true;
+    // The bar exists before the mission starts: a resumed mission reads its record.
+    m_towersBar = std::make_unique<cTowersBarV1>();
     if (state)
     {
         m_world->selectCellsSkin(state->getInt("cells_skin", 0));
         loadWorld(state->getCurrentWorld(), state->getCurrentMission());
     }
-    m_towersBar = std::make_unique<cTowersBarV1>();
     if (cTutorialManager* tutorials = getTutorialManager())
         for (int id : {0, 2, 11})
             tutorials->createTutorial(id);
@@ -267,9 +270,16 @@ bool cMissionScreen::startMission(int missionIndex)
     state->setPaused(true);
     applyPauseState();
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
-    // The checkpoint of a saved mission is resumed by the mission save's reader; until the
-    // battle has one, a mission always starts at its first wave.
-    startWave(0);
+    // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone
+    // and the mission starts at its first wave.
+    cCommandersStore& commanders = state->getCommandersStore();
+    if (hasMissionSave() && resumeFromSave())
+        commanders.reloadBattleLists();
+    else
+    {
+        commanders.startBattle();
+        startWave(0);
+    }
     return true;
 }
 
@@ -282,6 +292,10 @@ bool cMissionScreen::startWave(int waveIndex)
     if (waveIndex >= m_world->getWavesCount())
         return false;
     state->setCurrentWave(waveIndex);
+    // The checkpoint: the mission as it stands at the start of this wave (not while it is being
+    // resumed from that very checkpoint).
+    if (!state->isResumedFromSave())
+        saveMissionSave();
     m_world->startWave(waveIndex);
     m_world->takeWaveCallDone();
     setWaveProgress(waveIndex, m_world->getWavesCount());
@@ -302,9 +316,12 @@ void cMissionScreen::restartInPlace()
 {
     if (!m_world)
         return;
+    const int wave = m_world->getCurrentWaveIndex();
     m_world->loadMission(getGameState() ? getGameState()->getCurrentMission() : 0);
     clearUnitManagers();
-    startWave(m_world->getCurrentWaveIndex());
+    if (hasMissionSave() && resumeFromSave())
+        return;
+    startWave(wave);
 }
 
 void cMissionScreen::goToNextMission()
