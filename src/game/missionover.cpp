@@ -568,6 +568,7 @@ void cMissionOver::recordResult()
     state->setInt("prev_mission", m_missionResult.missionNumber);
     state->setInt("continuos_defeat_count", count);
     state->setInt("prev_world", world);
+    Engine::debugLog("cMissionOver: result recorded (mission %d, defeats in a row %d)", m_missionResult.missionNumber, count);
 }
 
 void cMissionOver::showVideoAd(int placement)

@@ -308,6 +308,7 @@ void cMissionScreen::finishHeroCollection()
         m_collectBanner->cancel();
     if (cMissionOver* dialog = getMissionOverDialog(true))
         dialog->show(true);
+    Engine::debugLog("cMissionScreen: the mission-over dialog shows");
     if (kind == kEndDefeat)
         storeHeroSlots();
     m_state = kMissionOver;
@@ -339,7 +340,10 @@ void cMissionScreen::unlockNextMission()
     }
     const std::string key = missionKey("world_%d_mission_%d_state", worldNumber, mission);
     if (state->getInt(key.c_str(), 0) == 0)
+    {
         state->setInt(key.c_str(), 1);
+        Engine::debugLog("cMissionScreen: world %d mission %d opened", worldNumber, mission);
+    }
 }
 
 void cMissionScreen::payMissionAward()

@@ -10,6 +10,9 @@
 #include "game/missionresult.h"
 #include "game/missionsave.h"
 #include "game/towersbar.h"
+#include "common/hierarchies.h"
+#include "common/towershierarchy.h"
+#include "game/towers/towersmanager.h"
 #include "game/animatedtext.h"
 #include "gui/guiimage.h"
 
@@ -332,4 +335,53 @@ TEST_F(MissionEndTest, TheBannerFadesInHoldsAndATapFadesItOut)
     beginFrame();
     banner->update(0.6f);
     EXPECT_TRUE(banner->isFinished());
+}
+
+TEST_F(MissionEndTest, LeavingTheCollectionWithTowersStandingAsksFirst)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersHierarchy* hierarchy = getTowersHierarchy(0);
+    ASSERT_NE(hierarchy, nullptr);
+    const Engine::cVector2 at(330.0f, 340.0f);
+    getTowersManager()->addTower(getTowersManager()->createTower(0, hierarchy->getRootNode(0), 0, &at, false));
+    m_screen->endBattle(8);
+    ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+    ASSERT_TRUE(m_state->isHeroCollection());
+    EXPECT_TRUE(m_screen->getCollectBanner()->isFinished()) << "a victory shows no banner";
+
+    // No: back to the collection, without the banner.
+    m_state->setHeroCollection(false);
+    frame();
+    ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+    typeEscape();
+    frame();
+    EXPECT_FALSE(m_screen->getConfirmation()->isOpen());
+    EXPECT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+    EXPECT_TRUE(m_state->isHeroCollection());
+    EXPECT_TRUE(m_screen->getCollectBanner()->isFinished());
+
+    // Yes: the collection ends and the mission-over dialog opens.
+    m_state->setHeroCollection(false);
+    frame();
+    ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+    const cDialog* confirmation = m_screen->getConfirmation()->getDialog();
+    const Engine::cVector2 corner = const_cast<cDialog*>(confirmation)->getPosition();
+    click(static_cast<int>(corner.x) + 40 + 90, static_cast<int>(corner.y) + 212 + 28);
+    EXPECT_EQ(m_screen->getState(), cGame::kMissionOver);
+    EXPECT_TRUE(m_screen->getMissionOverDialog(false)->isShown());
+}
+
+TEST_F(MissionEndTest, TheLastMissionOfAWorldOpensTheNextWorld)
+{
+    start(0, 4);
+    ASSERT_EQ(m_screen->getWorld()->getMissionNodeCount(), 5);
+    const int unlocked = m_state->getInt("unlocked_worlds", 1);
+    m_screen->unlockNextMission();
+    EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 1);
+    EXPECT_EQ(m_state->getInt("unlocked_worlds", 1), std::max(unlocked, 2));
+    // A state already reached is kept.
+    m_state->setInt("world_1_mission_0_state", 4);
+    m_screen->unlockNextMission();
+    EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 4);
 }
