@@ -292,10 +292,13 @@ bool cMissionScreen::startWave(int waveIndex)
     if (waveIndex >= m_world->getWavesCount())
         return false;
     state->setCurrentWave(waveIndex);
+    Engine::debugLog("cMissionScreen: wave %d starts with money %d and lives %d", waveIndex, state->getGameMoney(), state->getLives());
     // The checkpoint: the mission as it stands at the start of this wave (not while it is being
     // resumed from that very checkpoint).
     if (!state->isResumedFromSave())
         saveMissionSave();
+    else
+        Engine::debugLog("cMissionScreen: no checkpoint while the mission resumes");
     m_world->startWave(waveIndex);
     m_world->takeWaveCallDone();
     setWaveProgress(waveIndex, m_world->getWavesCount());

@@ -238,9 +238,13 @@ bool saveMissionSave()
     {
         std::unique_ptr<Engine::iFile> file(files->createFile(path, true));
         if (!file)
+        {
+            Engine::debugLog("(EE) Mission save not written: %s cannot be created", path.c_str());
             return false;
+        }
         const bool written = screen->writeSave(*file);
         file->close();
+        Engine::debugLog("Mission save written: %s", path.c_str());
         return written;
     }
     catch (...)
@@ -289,7 +293,8 @@ bool loadMissionSave()
         Engine::debugLog("(EE) Mission save refused (cut, damaged or of another mission): the mission starts from its first wave");
         return false;
     }
-    Engine::debugLog("Mission resumed at wave %d", getGameState() ? getGameState()->getCurrentWave() : 0);
+    if (const cGameState* state = getGameState())
+        Engine::debugLog("Mission resumed at wave %d with money %d and lives %d", state->getCurrentWave(), state->getGameMoney(), state->getLives());
     saveMissionSave();
     return true;
 }
