@@ -244,7 +244,18 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_frame.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_editor.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_editor.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_end.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_save.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionresult.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionover.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/medalobject.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/banner.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/collectherotowers.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/rateme.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/bonusdialog.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/buyherodlg.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/nextmission.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 qm_warnings(qm_mission)

@@ -18,3 +18,22 @@ std::wstring fillDecimalPlaceholders(const std::wstring& format, std::initialize
     }
     return out;
 }
+
+std::string fillTextPlaceholders(const std::string& format, std::initializer_list<std::string> values)
+{
+    std::string out;
+    out.reserve(format.size() + 32);
+    auto next = values.begin();
+    for (size_t i = 0; i < format.size(); ++i)
+    {
+        const char kind = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (format[i] == '%' && (kind == 'd' || kind == 'i' || kind == 'u' || kind == 's') && next != values.end())
+        {
+            out += *next++;
+            ++i;
+            continue;
+        }
+        out += format[i];
+    }
+    return out;
+}

@@ -39,6 +39,7 @@ public:
         kCollectingHeroes = 4,
         kDefeat = 5,
         kDefeatAccepted = 6,
+        kMissionOver = 8,
     };
 
     // A mission screen with its camera and an empty world; not yet the running mission.

@@ -10,6 +10,8 @@
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
 
+#include <cmath>
+
 cMissionManager::cMissionManager() : m_waveGenerator(std::make_unique<cSmartWaveGenerator>()), m_box(std::make_unique<cBox>()), m_background(std::make_unique<cBackground>()) {}
 
 cMissionManager::~cMissionManager()
@@ -29,9 +31,16 @@ void cMissionManager::save(Engine::iFile* file)
 
 void cMissionManager::load(Engine::iFile* file)
 {
+    loadRecord(file);
+}
+
+bool cMissionManager::loadRecord(Engine::iFile* file)
+{
     float level = 0.0f;
-    if (file && file->read(&level, sizeof level) == sizeof level)
-        m_box->setLevel(level);
+    if (!file || file->read(&level, sizeof level) != sizeof level || !std::isfinite(level) || level < 0.0f || level > 1.0f)
+        return false;
+    m_box->setLevel(level);
+    return true;
 }
 
 void cMissionManager::clear()

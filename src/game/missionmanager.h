@@ -38,6 +38,9 @@ public:
     // The box level as one 32-bit float.
     void save(Engine::iFile* file) override;
     void load(Engine::iFile* file) override;
+    // load that answers whether the record was whole: a box level that is not a number from 0
+    // to 1 changes nothing and fails.
+    bool loadRecord(Engine::iFile* file);
 
     // Forgets the objects and their animations.
     void clear();

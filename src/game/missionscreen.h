@@ -8,12 +8,20 @@
 #include "common/countdown.h"
 #include "common/loader/screen.h"
 #include "game/game.h"
+#include "game/missionresult.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace Engine
+{
+    class iFile;
+}
+
 class cBulletsManager;
+class cCollectHeroTowers;
+class cMissionOver;
 class cConfirmation;
 class cConstructionsManager;
 class cDialog;
@@ -101,6 +109,33 @@ public:
     // The video-ad resurrection: the mission restarts where it stood with these lives.
     void resurrect(int lives);
 
+    // ---- the end of the mission (missionscreen_end.cpp) ----
+    // The battle ends: 6 a defeat (its banner shows), 8 a victory (the hero collection starts).
+    void endBattle(int kind);
+    // The collection (or the defeat's banner) is over: the mission-over dialog opens.
+    void finishHeroCollection();
+    // Opens the mission after this one (the first of the next world after the last).
+    void unlockNextMission();
+    // Writes the result and the stars earned into the profile and pays the stars.
+    void payMissionAward();
+    // The mission-over dialog, built and wired on first need when asked to create it.
+    cMissionOver* getMissionOverDialog(bool create);
+    cCollectHeroTowers* getCollectBanner() const { return m_collectBanner.get(); }
+    // The profile state the last result gave the mission, and the stars it paid.
+    int getMissionResult() const { return m_missionResult; }
+    int getStarsAwarded() const { return m_starsAwarded; }
+
+    // ---- the checkpoint (missionscreen_save.cpp) ----
+    // The mission's own record: state, wave (one less after a prize box), holiday choice, the
+    // world, the towers, the god hand and freeze timers, the evil-view flag.
+    bool saveState(Engine::iFile* file);
+    // Reads it back and restarts the wave it names; false (the mission half-read) for a cut or
+    // damaged record.
+    bool loadState(Engine::iFile* file, bool currentFormat);
+    // The whole file: header, the mission's record, the statistic, the towers bar.
+    bool writeSave(Engine::iFile& file);
+    bool readSave(Engine::iFile& file);
+
     // The process-wide scale every particle emitter multiplies its frame time by.
     static void setEmitterTimeScale(bool enabled, float scale);
 
@@ -137,8 +172,27 @@ private:
     void pauseAndStopSpeedUp();
     void onHudClick(int id);
     void handleShortcuts();
-    // The wave is over: the next wave starts, or the mission waits in state 2.
+    // The wave is over: the next wave starts, or the mission is won.
     void onWaveCleared();
+    void winMission();
+    // The fallen base's defeat, once no explosion runs any more.
+    void settleDefeat();
+    // States 2, 4, 5 and 8; the code to return at once, or -1 to go on with the frame.
+    int updateEndOfMission(float dt);
+    void updateHeroCollection(float dt);
+    // The save file resumed; false (the file deleted, the mission reloaded) when it is refused.
+    bool resumeFromSave();
+    // Deletes the save file and forgets a dropped prize box.
+    void removeMissionSave();
+    // What a new mission starts without: banner, dialog, tint, collection.
+    void resetEndOfMission();
+    // The mission's profile state (1 when absent).
+    int readMissionState(int worldNumber, int mission) const;
+    // Over the world's missions: three medals, two medals, completed.
+    void countWorldProgress(int& threeMedals, int& twoMedals, int& completed) const;
+    void offerRating();
+    sMissionResult makeResult(int lives, int heldState) const;
+    sFinishMoney finishMoney() const;
 
     // ---- the units (missionscreen_units.cpp) ----
     // The managers that live with the mission screen's load, and those built per world.
@@ -203,4 +257,9 @@ private:
     bool m_resurrectionPending = false;
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
+    std::unique_ptr<cCollectHeroTowers> m_collectBanner;
+    std::unique_ptr<cMissionOver> m_missionOver;
+    int m_missionResult = 0;
+    int m_starsAwarded = 0;
+    int m_starsBefore = 0;
 };

@@ -6,7 +6,9 @@
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
 #include "game/confirmations.h"
+#include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
@@ -63,6 +65,10 @@ void cMissionScreen::draw()
     const cGameState* state = getGameState();
     if (m_hud && !(state && state->isHeroCollection()))
         m_hud->draw();
+    if (m_collectBanner)
+        m_collectBanner->draw();
+    if (m_missionOver)
+        m_missionOver->draw();
     if (m_inGameMenu)
         m_inGameMenu->draw();
     if (m_confirmation)

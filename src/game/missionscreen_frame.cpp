@@ -15,6 +15,7 @@
 #include "game/confirmations.h"
 #include "game/gamesoundmanager.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
@@ -220,7 +221,8 @@ int cMissionScreen::update(float dt)
     if (m_floating)
         m_floating->update(speed * dt);
 
-    if (!state->isHeroCollection() && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)
+    const bool missionOverShown = m_missionOver && m_missionOver->isShown();
+    if (!state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)
     {
         int id = m_hud->update(dt);
         if (id == 0 && isBackPressed())
@@ -265,8 +267,15 @@ int cMissionScreen::update(float dt)
         }
         break;
     case kWaveCleared:
-        onWaveCleared();
+    case kCollectingHeroes:
+    case kDefeat:
+    case kMissionOver:
+    {
+        const int code = updateEndOfMission(dt);
+        if (code >= 0)
+            return code;
         break;
+    }
     default:
         break;
     }
@@ -330,18 +339,7 @@ void cMissionScreen::stepBattle(float time)
         if (lives > 0)
             stepUnits(slice);
         else if (m_deathCountDown.m_timeLeft <= 0.0f && !m_resurrectionPending && m_state == kRunning)
-            m_state = kDefeat;
+            settleDefeat();
     }
     setEmitterTimeScale(true, 1.0f);
-}
-
-void cMissionScreen::onWaveCleared()
-{
-    // Victory and its rewards come with the end of the mission; until then the next wave starts
-    // at once and the last one leaves the mission waiting in state 2.
-    if (!m_world)
-        return;
-    const int next = m_world->getCurrentWaveIndex() + 1;
-    if (next < m_world->getWavesCount())
-        startWave(next);
 }

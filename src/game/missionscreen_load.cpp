@@ -22,7 +22,11 @@
 #include "game/towersbar.h"
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
+#include "game/missionsave_records.h"
+#include "shop/collection/commandersstore.h"
+#include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/statistic.h"
@@ -114,6 +118,7 @@ void cMissionScreen::buildMission()
     readLayout();
     m_statisticPanel = std::make_unique<cStatistic>();
     m_statistic = m_statisticPanel.get();
+    m_collectBanner = std::make_unique<cCollectHeroTowers>();
     createMenu();
     m_confirmation = std::make_unique<cConfirmation>();
     setSmartMoveGenerator(std::make_unique<cSmartMoveGenerator>());
@@ -123,12 +128,13 @@ void cMissionScreen::buildMission()
     setWaveUnits(getMissionWaveUnits());
     setRunningMission(this);
     m_missionLoaded = true;
+    // The bar exists before the mission starts: a resumed mission reads its record.
+    m_towersBar = std::make_unique<cTowersBarV1>();
     if (state)
     {
         m_world->selectCellsSkin(state->getInt("cells_skin", 0));
         loadWorld(state->getCurrentWorld(), state->getCurrentMission());
     }
-    m_towersBar = std::make_unique<cTowersBarV1>();
     if (cTutorialManager* tutorials = getTutorialManager())
         for (int id : {0, 2, 11})
             tutorials->createTutorial(id);
@@ -242,6 +248,7 @@ bool cMissionScreen::startMission(int missionIndex)
         return false;
     if (m_statisticPanel)
         m_statisticPanel->setLivesVisible(true);
+    resetEndOfMission();
     m_battlefieldWidgets = std::make_unique<guiManager>();
     if (!m_world->loadMission(missionIndex))
         return false;
@@ -267,9 +274,16 @@ bool cMissionScreen::startMission(int missionIndex)
     if (m_towersBar)
         m_towersBar->loadHeroSlots();
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
-    // The checkpoint of a saved mission is resumed by the mission save's reader; until the
-    // battle has one, a mission always starts at its first wave.
-    startWave(0);
+    // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone
+    // and the mission starts at its first wave.
+    cCommandersStore& commanders = state->getCommandersStore();
+    if (hasMissionSave() && resumeFromSave())
+        commanders.reloadBattleLists();
+    else
+    {
+        commanders.startBattle();
+        startWave(0);
+    }
     return true;
 }
 
@@ -282,6 +296,13 @@ bool cMissionScreen::startWave(int waveIndex)
     if (waveIndex >= m_world->getWavesCount())
         return false;
     state->setCurrentWave(waveIndex);
+    Engine::debugLog("cMissionScreen: wave %d starts with money %d and lives %d", waveIndex, state->getGameMoney(), state->getLives());
+    // The checkpoint: the mission as it stands at the start of this wave (not while it is being
+    // resumed from that very checkpoint).
+    if (!state->isResumedFromSave())
+        saveMissionSave();
+    else
+        Engine::debugLog("cMissionScreen: no checkpoint while the mission resumes");
     m_world->startWave(waveIndex);
     m_world->takeWaveCallDone();
     setWaveProgress(waveIndex, m_world->getWavesCount());
@@ -293,7 +314,7 @@ bool cMissionScreen::startWave(int waveIndex)
 
 void cMissionScreen::restartMission()
 {
-    deleteMissionSave();
+    removeMissionSave();
     if (m_towersBar)
     {
         m_towersBar->storeHeroSlots(true);
@@ -307,9 +328,12 @@ void cMissionScreen::restartInPlace()
 {
     if (!m_world)
         return;
+    const int wave = m_world->getCurrentWaveIndex();
     m_world->loadMission(getGameState() ? getGameState()->getCurrentMission() : 0);
     clearUnitManagers();
-    startWave(m_world->getCurrentWaveIndex());
+    if (hasMissionSave() && resumeFromSave())
+        return;
+    startWave(wave);
 }
 
 void cMissionScreen::goToNextMission()
@@ -363,6 +387,8 @@ void cMissionScreen::unloadAll()
     cResourceLoader::unloadAll();
     m_editor.reset();
     m_allMissionsDialog.reset();
+    m_missionOver.reset();
+    m_collectBanner.reset();
     m_confirmation.reset();
     m_inGameMenu.reset();
     m_hud.reset();

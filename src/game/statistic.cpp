@@ -145,18 +145,24 @@ void cStatistic::save(Engine::iFile* file)
 
 void cStatistic::load(Engine::iFile* file)
 {
+    loadRecord(file);
+}
+
+bool cStatistic::loadRecord(Engine::iFile* file)
+{
     cGameState* state = getGameState();
     if (!state || !file)
-        return;
+        return false;
     int32_t record[4] = {0, 0, 0, 0};
     const uint32_t got = file->read(record, sizeof record);
     if (got != sizeof record)
     {
         Engine::debugLog("(EE) cStatistic: the money and lives record is short (%u of %u bytes)", got, static_cast<unsigned>(sizeof record));
-        return;
+        return false;
     }
     state->setGameMoney(record[0]);
     state->setMissionCounter(0, record[1]);
     state->setLives(record[2]);
     state->setMissionCounter(1, record[3]);
+    return true;
 }

@@ -36,6 +36,8 @@ public:
     void save(Engine::iFile* file) override;
     // Reads the four back into the game state; a short record changes nothing.
     void load(Engine::iFile* file) override;
+    // load that answers whether the record was whole; a short one changes nothing.
+    bool loadRecord(Engine::iFile* file);
 
     // The counters show the game state's money and lives at once.
     void refresh();

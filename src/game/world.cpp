@@ -114,12 +114,17 @@ void cWorld::save(Engine::iFile* file)
 
 void cWorld::load(Engine::iFile* file)
 {
+    loadRecord(file);
+}
+
+bool cWorld::loadRecord(Engine::iFile* file)
+{
     int32_t counter = 0;
-    if (!file || file->read(&counter, sizeof counter) != sizeof counter)
-        return;
+    // The repair counts at most two waves ahead, and -1 once it has run out.
+    if (!file || file->read(&counter, sizeof counter) != sizeof counter || counter < -1 || counter > 2)
+        return false;
     m_repairWaveCounter = counter;
-    if (m_missionManager)
-        m_missionManager->load(file);
+    return !m_missionManager || m_missionManager->loadRecord(file);
 }
 
 void cWorld::setCellSkin(Engine::iXML* element)

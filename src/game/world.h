@@ -61,6 +61,9 @@ public:
     // The repair wave counter, then the mission manager's record.
     void save(Engine::iFile* file) override;
     void load(Engine::iFile* file) override;
+    // load that answers whether the record was whole and sound (a repair counter from -1 to 2,
+    // then the mission manager's record).
+    bool loadRecord(Engine::iFile* file);
 
     // The index-th child of "cells" with its "cell_size" becomes the cell skin; nothing when
     // either is missing.

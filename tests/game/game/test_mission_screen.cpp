@@ -2,35 +2,14 @@
 // as SDL events, the manual clock and the seeded generator: a mission begins paused, the
 // shortcuts act on the press only, the battle's slices, an open confirmation stops everything,
 // the in-game menu, the next mission, unloading, and a scripted battle on the first mission.
-#include "dialogtestkit.h"
+#include "missionscreenkit.h"
 
-#include "common/appsettings.h"
-#include "common/gamestate.h"
-#include "common/shellaccess.h"
-#include "common/worldtable.h"
 #include "editor/editor.h"
 #include "editor/patheditormode.h"
-#include "controls/notification.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
-#include "events/eventsstore.h"
-#include "game/confirmations.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/crossroad.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "motion/path.h"
-#include "game/currencyconversion.h"
-#include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
-#include "game/ingamemenu.h"
-#include "game/missionscreen.h"
-#include "game/wave.h"
-#include "game/world.h"
-#include "gamestatekit.h"
-#include "common/hierarchies.h"
-#include "common/towershierarchy.h"
-#include "game/towers/towerbase.h"
-#include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
 #include "game/towers/towerinfo.h"
 #include "controls/dialog.h"
@@ -39,119 +18,14 @@
 #include "common/herotowerproperties.h"
 #include "game/towerslot.h"
 #include "game/panzoom.h"
-#include "help/tutorialmanager.h"
-#include "random.h"
 
 #include <string>
 #include <vector>
 
 namespace
 {
+    using namespace missionscreentest;
     using namespace dialogtest;
-
-    constexpr float kFrame = 1.0f / 60.0f;
-
-    class MissionScreenTest : public DialogTest
-    {
-    protected:
-        void SetUp() override
-        {
-            DialogTest::SetUp();
-            for (const char* folder : {"common", "game", "fonts", "gui", "sounds", "particles", "help", "sys/strings.xml", "atlases.xml", "textures.xml"})
-                copyGameData(folder);
-        }
-        void TearDown() override
-        {
-            m_screen.reset();
-            clearHierarchies();
-            cEnemyManager::resetUnitTables();
-            setGameSoundManager(nullptr);
-            m_sounds.reset();
-            setEventsStore(nullptr);
-            m_events.reset();
-            setNotification(nullptr);
-            m_notification.reset();
-            gamestatetest::endGameState(m_state);
-            setExplodingManager(nullptr);
-            m_exploding.reset();
-            clearWorldTable();
-            resetWorldSize();
-            resetAppSettings();
-            DialogTest::TearDown();
-        }
-
-        // The services, a new profile on the first world's mission, and the screen entered
-        // until its load is done.
-        void start(int world = 0, int mission = 0)
-        {
-            startDialogs();
-            if (m_worldEditor)
-                m_settings->setInt("developer", "world_editor", 1);
-            readAppSettings();
-            // The unit tables are kept per run; each case has data folders of its own.
-            cEnemyManager::resetUnitTables();
-            m_exploding = std::make_unique<cExplodingManager>();
-            setExplodingManager(m_exploding.get());
-            m_state = std::make_unique<cGameState>();
-            setGameState(m_state.get());
-            m_state->load();
-            loadWorldTable(m_state.get());
-            m_notification = std::make_unique<cNotification>();
-            setNotification(m_notification.get());
-            m_sounds = std::make_unique<cGameSoundManager>();
-            setGameSoundManager(m_sounds.get());
-            m_events = std::make_unique<cEventsStore>();
-            setEventsStore(m_events.get());
-            // The hints of a first mission would stop the frame until dismissed.
-            if (cTutorialManager* tutorials = getTutorialManager())
-                for (int id = 0; id < 32; ++id)
-                    tutorials->setEnabled(id, false);
-            m_state->setCurrentWorld(world);
-            m_state->setCurrentMission(mission);
-            Engine::srand15(1234);
-            m_screen = std::make_unique<cMissionScreen>();
-            m_screen->enter();
-            for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
-            {
-            }
-            ASSERT_TRUE(m_screen->isLoaded());
-        }
-
-        // One frame of the shell: events in, the effects, the screen's update and drawing. The
-        // update's code.
-        int frame(float dt = kFrame)
-        {
-            beginFrame();
-            m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
-            m_exploding->updateAll(dt);
-            const int code = m_screen->update(dt);
-            m_screen->draw();
-            m_renderer->flush();
-            // The shell forgets the frame's typed keys at its end.
-            typedChars.clear();
-            return code;
-        }
-        void key(SDL_Scancode scancode, SDL_Keycode code, bool down) { push(inputtest::keyEvent(scancode, code, down)); }
-        void tap(SDL_Scancode scancode, SDL_Keycode code)
-        {
-            key(scancode, code, true);
-            frame();
-            key(scancode, code, false);
-            frame();
-        }
-        bool paused() const { return m_state->isPaused(); }
-        bool speedUp() const { return m_state->isSpeedUp(); }
-        size_t enemyCount() const { return getEnemyManager() ? getEnemyManager()->getEnemies().size() : 0; }
-
-        std::unique_ptr<cExplodingManager> m_exploding;
-        std::unique_ptr<cGameState> m_state;
-        std::unique_ptr<cNotification> m_notification;
-        std::unique_ptr<cGameSoundManager> m_sounds;
-        std::unique_ptr<cEventsStore> m_events;
-        std::unique_ptr<cMissionScreen> m_screen;
-        // The developer setting that opens the world editor over the mission.
-        bool m_worldEditor = false;
-    };
 }
 
 TEST_F(MissionScreenTest, AMissionBeginsPausedAtItsFirstWaveAndNothingMoves)
@@ -245,7 +119,10 @@ TEST_F(MissionScreenTest, AnOpenConfirmationStopsEverythingEvenAFallingBase)
     EXPECT_TRUE(paused()) << "the fall pauses the battle";
     for (int i = 0; i < 60 * 6; ++i)
         frame();
-    EXPECT_EQ(m_screen->getState(), cGame::kDefeat) << "no resurrection is offered: defeat after the death countdown";
+    // No resurrection is offered: defeat after the death countdown (its banner, then the
+    // mission-over dialog).
+    EXPECT_TRUE(m_screen->getState() == cGame::kDefeat || m_screen->getState() == cGame::kMissionOver) << m_screen->getState();
+    EXPECT_EQ(m_state->getInt("world_0_mission_0_state", 0), 5) << "the defeat is recorded";
 }
 
 TEST_F(MissionScreenTest, TheBackKeyOpensTheMenuWhoseButtonsReturnTheirCodes)

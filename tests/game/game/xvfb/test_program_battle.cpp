@@ -98,3 +98,107 @@ TEST(BattleProgramOnX, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
     EXPECT_GT(differing, 100) << "the path mode's info line and markers";
     stop(run);
 }
+namespace
+{
+    // A fresh user folder with a first profile, Play into the first mission and "2" for speed-up.
+    void playFirstMission(sRun& run, const std::string& name, const std::string& home)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(run, name, home));
+        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+        xdotool({"type", "--delay", "100", "Bob"});
+        std::this_thread::sleep_for(300ms);
+        clickGame(run.box, 480, 150 + 250 + 28);
+        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+        clickGame(run.box, 480, 364);
+        ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+        ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
+        bool spedUp = false;
+        for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
+        {
+            xdotool({"keydown", "2"});
+            std::this_thread::sleep_for(200ms);
+            xdotool({"keyup", "2"});
+            spedUp = run.traced("cMissionScreen: speed-up on", 5s);
+        }
+        ASSERT_TRUE(spedUp) << run.text();
+    }
+
+    // The mission save files under the user folder.
+    int countSaves(const std::string& home)
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+            count += entry.path().extension() == ".save" ? 1 : 0;
+        return count;
+    }
+
+    // The line of the trace that starts with the text, or empty.
+    std::string tracedLine(const sRun& run, const std::string& start)
+    {
+        const std::string text = run.text();
+        const size_t at = text.find(start);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    }
+}
+
+TEST(BattleProgramOnX, TheFirstMissionIsWonCollectedRecordedAndOpensTheSecond)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(playFirstMission(run, "won", home));
+    ASSERT_TRUE(run.traced("cMissionScreen: wave 1 starts", 90s)) << run.text();
+    ASSERT_TRUE(run.traced("Mission save written")) << run.text();
+    EXPECT_EQ(countSaves(home), 1) << "the checkpoint of the second wave";
+    // Twelve of twenty lives: two medals (profile state 3) and their stars.
+    ASSERT_TRUE(run.traced("cMissionScreen: mission won, lives 12, result 3, stars 30", 90s)) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: world 0 mission 1 opened")) << run.text();
+    EXPECT_EQ(countSaves(home), 0) << "the won mission's checkpoint is gone";
+    // The collection's done button (bottom left of the bar) ends the collection.
+    bool shown = false;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt)
+    {
+        clickGame(run.box, 460, 482);
+        shown = run.traced("cMissionScreen: the mission-over dialog shows", 3s);
+    }
+    ASSERT_TRUE(shown) << run.text();
+    ASSERT_TRUE(run.traced("cMissionOver: result recorded (mission 1, defeats in a row 0)", 30s)) << run.text();
+    stop(run);
+}
+
+TEST(BattleProgramOnX, AMissionLeftInItsSecondWaveResumesThereWithThatWavesMoneyAndLives)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(playFirstMission(first, "left", home));
+    ASSERT_TRUE(first.traced("cMissionScreen: wave 1 starts", 90s)) << first.text();
+    const std::string checkpoint = tracedLine(first, "cMissionScreen: wave 1 starts");
+    ASSERT_TRUE(first.traced("Mission save written")) << first.text();
+    stop(first);
+    ASSERT_EQ(countSaves(home), 1);
+
+    // Started again: Play asks to resume; yes goes back into the second wave.
+    sRun second;
+    ASSERT_NO_FATAL_FAILURE(start(second, "resumed", home));
+    ASSERT_TRUE(second.traced("cMainMenu: the menu is built")) << second.text();
+    clickGame(second.box, 480, 364);
+    bool resumed = false;
+    for (int attempt = 0; attempt < 5 && !resumed; ++attempt)
+    {
+        clickGame(second.box, 240 + 130, 176 + 240);
+        resumed = second.traced("play: resuming world number 0, mission 0", 3s);
+    }
+    ASSERT_TRUE(resumed) << second.text();
+    // "wave 1 starts with money M and lives L" of the checkpoint, now the resumed mission's.
+    const std::string prefix = "cMissionScreen: wave 1 starts";
+    ASSERT_EQ(checkpoint.rfind(prefix, 0), 0u) << first.text();
+    ASSERT_TRUE(second.traced("Mission resumed at wave 1" + checkpoint.substr(prefix.size()))) << checkpoint << "\n" << second.text();
+    stop(second);
+}

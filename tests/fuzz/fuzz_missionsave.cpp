@@ -1,0 +1,128 @@
+// Fuzzes the mission save's reader: the bytes are a save file loaded into the first mission of
+// the default content (the content the build made beside the program, its textures on a
+// recording device). Nothing may crash or hang; a refused file leaves a mission that restarts.
+#include "fuzzfolders.h"
+
+#include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/hierarchies.h"
+#include "common/shellaccess.h"
+#include "common/worldtable.h"
+#include "config/constants.h"
+#include "config/settings.h"
+#include "controls/notification.h"
+#include "effects/explodingmanager.h"
+#include "events/eventsstore.h"
+#include "file/filemanagerimpl.h"
+#include "game/enemies/enemymanager.h"
+#include "game/gamesoundmanager.h"
+#include "game/missionsave_records.h"
+#include "game/missionscreen.h"
+#include "gfx/gfxrenderer.h"
+#include "graphics/graphics.h"
+#include "graphics/recordingdevice.h"
+#include "help/tutorialmanager.h"
+#include "random.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "window/window.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    struct sMission
+    {
+        std::unique_ptr<Engine::cFileManager> files;
+        std::unique_ptr<Engine::cConstants> constants;
+        std::unique_ptr<Engine::cSettings> settings;
+        std::unique_ptr<Engine::iWindow> window;
+        std::unique_ptr<Engine::cResourceManager> resources;
+        std::unique_ptr<Engine::cGraphics> graphics;
+        std::unique_ptr<cExplodingManager> exploding;
+        std::unique_ptr<cGameState> state;
+        std::unique_ptr<cNotification> notification;
+        std::unique_ptr<cGameSoundManager> sounds;
+        std::unique_ptr<cEventsStore> events;
+        std::unique_ptr<cMissionScreen> screen;
+    };
+
+    // The first mission of the default content, built once per process.
+    cMissionScreen* mission()
+    {
+        static sMission* s_mission = [] {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            const fs::path root = fuzzfolders::makeGameFolders("fuzz-missionsave", "app_directory=\"fuzz-missionsave\"");
+            // The default content the build made: <build>/data beside <build>/tests/fuzz/.
+            const fs::path data = fs::canonical("/proc/self/exe").parent_path() / "../../data";
+            fs::remove(root / "app/data/sys/constants.xml");
+            fs::remove_all(root / "app/data");
+            fs::create_directory_symlink(fs::canonical(data), root / "app/data");
+            auto* m = new sMission;
+            m->files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide((root / "app").string() + "/"), "pack");
+            m->constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+            m->settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
+            Engine::sEngineWindowDesc desc;
+            desc.iconPath = (fs::canonical(data) / "sys/icon.bmp").string();
+            desc.width = 960;
+            desc.height = 640;
+            m->window = Engine::createEngineWindow(desc);
+            m->resources = std::make_unique<Engine::cResourceManager>();
+            m->graphics = std::make_unique<Engine::cGraphics>(*m->window, [](Engine::iWindow&, int width, int height, std::string&) {
+                auto device = std::make_unique<Engine::cRecordingDevice>(width, height);
+                device->setLogging(false);
+                return device;
+            });
+            gfxRenderer::getInstance()->init(20000, 960, 640);
+            readAppSettings();
+            m->exploding = std::make_unique<cExplodingManager>();
+            setExplodingManager(m->exploding.get());
+            m->state = std::make_unique<cGameState>();
+            setGameState(m->state.get());
+            m->state->load();
+            loadWorldTable(m->state.get());
+            m->notification = std::make_unique<cNotification>();
+            setNotification(m->notification.get());
+            m->sounds = std::make_unique<cGameSoundManager>();
+            setGameSoundManager(m->sounds.get());
+            m->events = std::make_unique<cEventsStore>();
+            setEventsStore(m->events.get());
+            if (cTutorialManager* tutorials = getTutorialManager())
+                for (int id = 0; id < 32; ++id)
+                    tutorials->setEnabled(id, false);
+            m->state->setCurrentWorld(0);
+            m->state->setCurrentMission(0);
+            Engine::srand15(1);
+            m->screen = std::make_unique<cMissionScreen>();
+            m->screen->enter();
+            for (int i = 0; i < 100000 && !m->screen->loadPending(); ++i)
+            {
+            }
+            if (!m->screen->isLoaded())
+                std::fprintf(stderr, "fuzz_missionsave: the default mission did not load (build the program's data first)\n");
+            return m;
+        }();
+        return s_mission->screen && s_mission->screen->isLoaded() ? s_mission->screen.get() : nullptr;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    cMissionScreen* screen = mission();
+    if (!screen)
+        return 0;
+    if (loadMissionSaveFrom(data, size))
+    {
+        // A resumed mission runs a few frames of its battle.
+        screen->setPaused(false);
+        for (int frame = 0; frame < 3; ++frame)
+            screen->update(1.0f / 30.0f);
+    }
+    screen->restartMission();
+    return 0;
+}

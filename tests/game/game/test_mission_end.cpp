@@ -1,0 +1,387 @@
+// The end of a mission on the default content: the accounting of a result (table), victory with
+// its collection, the mission-over show and its record, a defeat twice in a row, the banner.
+#include "missionscreenkit.h"
+
+#include "common/placeholders.h"
+#include "config/stringmanager.h"
+#include "game/collectherotowers.h"
+#include "game/medalobject.h"
+#include "game/missionover.h"
+#include "game/missionresult.h"
+#include "game/missionsave.h"
+#include "game/towersbar.h"
+#include "common/hierarchies.h"
+#include "common/towershierarchy.h"
+#include "game/towers/towersmanager.h"
+#include "game/animatedtext.h"
+#include "gui/guiimage.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+    using namespace missionscreentest;
+    using namespace dialogtest;
+
+    struct sAwardCase
+    {
+        const char* name;
+        bool victory;
+        int medalLevel;
+        int held;
+        int earned;
+        int result;
+        int award;
+        bool first;
+    };
+
+    class MissionEndTest : public MissionScreenTest
+    {
+    protected:
+        // Frames until the condition holds; false when it never did within the seconds.
+        template <typename Condition>
+        bool runUntil(Condition condition, float seconds)
+        {
+            for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+            {
+                if (condition())
+                    return true;
+                frame();
+            }
+            return condition();
+        }
+        int profileInt(const char* name, int fallback = -100) const { return m_state->getInt(name, fallback); }
+        // A click at a point of the logical screen over two frames; the codes the frames returned.
+        int click(int x, int y)
+        {
+            press(x, y);
+            int code = frame();
+            release(x, y);
+            const int second = frame();
+            return code != 0 ? code : second;
+        }
+        // The mission-over dialog, shown with a result, its show not yet begun.
+        cMissionOver& showResult(const sMissionResult& result)
+        {
+            cMissionOver* dialog = m_screen->getMissionOverDialog(true);
+            dialog->setResult(result);
+            dialog->show(true);
+            return *dialog;
+        }
+        // Runs the dialog alone for the seconds (or until its show is done).
+        void runShow(cMissionOver& dialog, float seconds)
+        {
+            for (int i = 0; i < static_cast<int>(seconds * 60.0f) && dialog.getPhase() != cMissionOver::kDone; ++i)
+            {
+                beginFrame();
+                dialog.processInput(kFrame);
+            }
+        }
+    };
+}
+
+TEST(MissionAward, VictoriesAndDefeatsPayTheirStarsOnceAndNeverTakeAny)
+{
+    // money_finish 3, 2, 1, 5, 1: medals 1 (level 2), 2+1 (level 3), 3+2+1 (level 4).
+    sFinishMoney money;
+    const int entries[5] = {3, 2, 1, 5, 1};
+    std::copy(entries, entries + 5, money.entries);
+    const sAwardCase cases[] = {
+        {"first victory, two medals", true, 3, 1, 0, 3, 3, true},
+        {"replay not better: replay reward capped by what is left", true, 2, 3, 3, 3, 3, false},
+        {"replay better: the difference", true, 4, 3, 3, 4, 3, false},
+        {"everything earned: nothing more", true, 4, 4, 6, 4, 0, false},
+        {"first victory without a medal counts as a completion", true, 1, 1, 0, 5, 5, true},
+        {"a medal after a medal-less win never takes stars back", true, 2, 5, 5, 2, 0, false},
+        {"defeat on a fresh mission", false, 0, 1, 0, 5, 1, false},
+        {"defeat keeps the medals held", false, 0, 3, 3, 3, 1, false},
+        {"defeat with everything earned", false, 0, 4, 6, 4, 0, false},
+    };
+    for (const sAwardCase& c : cases)
+    {
+        const sMissionAward award = c.victory ? decideVictoryAward(c.medalLevel, c.held, c.earned, money) : decideDefeatAward(c.held, c.earned, money);
+        EXPECT_EQ(award.result, c.result) << c.name;
+        EXPECT_EQ(award.award, c.award) << c.name;
+        EXPECT_EQ(award.firstCompletion, c.first) << c.name;
+    }
+}
+
+TEST(MissionAward, ResultNamesAndDataTextsFilledWithoutPrintf)
+{
+    sMissionResult result;
+    const std::pair<int, const char*> names[] = {{1, "0"}, {5, "0"}, {2, "1"}, {3, "2"}, {4, "3"}, {7, ""}};
+    result.lives = 3;
+    for (const auto& [state, name] : names)
+    {
+        result.medalState = state;
+        EXPECT_EQ(getMissionResultName(result), name) << state;
+    }
+    result.lives = 0;
+    EXPECT_EQ(getMissionResultName(result), "defeat");
+
+    const std::tuple<const char*, std::string> texts[] = {
+        {"Mission %s of %s!", "Mission 3 of Meadows!"},
+        {"%d%% done %n %s%s%s", "3%% done %n Meadows%s%s"},
+        {"%", "%"},
+        {"no placeholders", "no placeholders"},
+    };
+    for (const auto& [format, expected] : texts)
+        EXPECT_EQ(fillTextPlaceholders(format, {"3", "Meadows"}), expected) << format;
+}
+
+TEST_F(MissionEndTest, TheFirstMissionWonIsCollectedShownRecordedAndOpensTheNext)
+{
+    start();
+    const int starsBefore = m_state->getStars();
+    tap(SDL_SCANCODE_2, SDLK_2);
+    ASSERT_TRUE(runUntil([&] { return m_screen->getState() != cGame::kRunning && m_screen->getState() != cGame::kWaveCleared; }, 180.0f));
+    EXPECT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+    EXPECT_EQ(m_state->getLives(), 12);
+    // 12 lives are the third range: two medals, entries 1 and 2 (20 + 10) paid once.
+    EXPECT_EQ(profileInt("world_0_mission_0_state"), 3);
+    EXPECT_EQ(profileInt("world_0_mission_0_stars"), 30);
+    EXPECT_EQ(profileInt("world_0_stars"), 30);
+    EXPECT_EQ(m_state->getStars(), starsBefore + 30);
+    EXPECT_EQ(profileInt("world_0_mission_1_state"), 1) << "the next mission is opened";
+    EXPECT_EQ(profileInt("finish_missions_count"), 1);
+    EXPECT_FALSE(hasMissionSave());
+    cMissionOver* dialog = m_screen->getMissionOverDialog(false);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isShown()) << "the heroes are collected first";
+    EXPECT_EQ(dialog->getResult().lives, 12);
+    EXPECT_EQ(dialog->getResult().totalAward, 30);
+
+    // The player leaves the collection (the bar's done): no towers stand, so the dialog opens.
+    m_state->setHeroCollection(false);
+    frame();
+    EXPECT_EQ(m_screen->getState(), cGame::kMissionOver);
+    EXPECT_TRUE(dialog->isShown());
+    ASSERT_TRUE(runUntil([&] { return dialog->getPhase() == cMissionOver::kDone; }, 30.0f));
+    runUntil([] { return false; }, 1.5f);
+    EXPECT_TRUE(dialog->getMedal(0)->isVisible());
+    EXPECT_TRUE(dialog->getMedal(1)->isVisible());
+    EXPECT_FALSE(dialog->getMedal(2)->isVisible());
+    EXPECT_FLOAT_EQ(dialog->getBackFill(2), 2.0f / 6.0f);
+    EXPECT_EQ(dialog->getAwardTotal(), 30);
+    EXPECT_EQ(profileInt("prev_mission"), 1);
+    EXPECT_EQ(profileInt("continuos_defeat_count"), 0);
+    EXPECT_EQ(profileInt("world_0_mission_0_stars"), 30) << "the award was paid once";
+
+    // Next: the second mission is loaded and the shell is sent to the shop before it.
+    const Engine::cVector2 corner = dialog->getPosition();
+    const int code = click(static_cast<int>(corner.x) + 470, static_cast<int>(corner.y) + 358);
+    EXPECT_EQ(code, cMissionScreen::kCodeShopBeforeNext);
+    EXPECT_EQ(m_state->getCurrentMission(), 1);
+    EXPECT_EQ(m_screen->getState(), cGame::kRunning);
+    EXPECT_FALSE(dialog->isShown());
+}
+
+TEST_F(MissionEndTest, TwoDefeatsInARowAreCountedAndEachPaysTheDefeatReward)
+{
+    start();
+    for (int round = 1; round <= 2; ++round)
+    {
+        m_state->setLives(1);
+        tap(SDL_SCANCODE_2, SDLK_2);
+        ASSERT_TRUE(runUntil([&] { return m_screen->getState() == cGame::kDefeat; }, 120.0f)) << round;
+        cCollectHeroTowers* banner = m_screen->getCollectBanner();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_NE(banner->getState(), cCollectHeroTowers::kIdle) << "the defeat's banner shows";
+        EXPECT_EQ(profileInt("world_0_mission_0_state"), 5);
+        EXPECT_EQ(profileInt("world_0_mission_0_stars"), 8 * round) << "each defeat pays its reward once";
+        ASSERT_TRUE(runUntil([&] { return m_screen->getState() == cGame::kMissionOver; }, 10.0f));
+        EXPECT_EQ(profileInt("world_0_mission_1_state"), 1) << "a defeat opens the next mission";
+        cMissionOver* dialog = m_screen->getMissionOverDialog(false);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isDefeat());
+        EXPECT_TRUE(dialog->getGui().getObject(cMissionOver::kMissionSelector)->isVisible());
+        ASSERT_TRUE(runUntil([&] { return dialog->getPhase() == cMissionOver::kDone; }, 10.0f));
+        EXPECT_EQ(profileInt("continuos_defeat_count"), round);
+        // Again: the left button restarts the mission.
+        const Engine::cVector2 corner = dialog->getPosition();
+        click(static_cast<int>(corner.x) + 130, static_cast<int>(corner.y) + 358);
+        EXPECT_EQ(m_screen->getState(), cGame::kRunning) << round;
+        EXPECT_EQ(m_state->getLives(), 20);
+    }
+}
+
+TEST_F(MissionEndTest, TheShowPoursTheLivesAtTheLayoutsRateAndATapJumpsToTheEnd)
+{
+    start();
+    sMissionResult result;
+    result.lives = 20;
+    result.medalState = 1;
+    result.missionNumber = 1;
+    const int stars[3] = {10, 20, 30};
+    std::copy(stars, stars + 3, result.medalStars);
+    result.totalAward = 60;
+    cMissionOver& dialog = showResult(result);
+    ASSERT_TRUE(dialog.isLoaded());
+    EXPECT_EQ(dialog.getMedalSize(0), 5);
+    EXPECT_EQ(dialog.getMedalSize(2), 6);
+    // The time between hearts, per medal: 1 s over its size.
+    std::vector<std::pair<int, float>> hearts;
+    float now = 0.0f;
+    float lastLives = dialog.getCountedLives();
+    for (int i = 0; i < 60 * 20 && dialog.getPhase() != cMissionOver::kDone; ++i)
+    {
+        beginFrame();
+        dialog.processInput(kFrame);
+        now += kFrame;
+        if (dialog.getCountedLives() != lastLives)
+            hearts.emplace_back(dialog.getMedalIndex(), now);
+        lastLives = dialog.getCountedLives();
+    }
+    ASSERT_EQ(hearts.size(), 16u);
+    for (size_t i = 1; i < hearts.size(); ++i)
+        if (hearts[i].first == hearts[i - 1].first)
+            EXPECT_NEAR(hearts[i].second - hearts[i - 1].second, hearts[i].first == 2 ? 1.0f / 6.0f : 0.2f, 1.5f * kFrame) << i;
+    EXPECT_EQ(dialog.getLivesCounter()->getTarget(), 4);
+    runShow(dialog, 1.5f);
+    for (int i = 0; i < 3; ++i)
+    {
+        beginFrame();
+        dialog.processInput(1.2f);
+        EXPECT_TRUE(dialog.getMedal(i)->isVisible()) << i;
+    }
+    EXPECT_EQ(dialog.getAwardTotal(), 60);
+
+    // Seven lives: the first medal is covered, the second back fills to two fifths, the third
+    // shows empty. A tap during the first medal jumps there at once.
+    result.lives = 7;
+    dialog.setResult(result);
+    for (int i = 0; i < 60 && dialog.getPhase() != cMissionOver::kPour; ++i)
+    {
+        beginFrame();
+        dialog.processInput(kFrame);
+    }
+    ASSERT_EQ(dialog.getPhase(), cMissionOver::kPour);
+    EXPECT_EQ(dialog.getMedalIndex(), 0);
+    press(480, 600);
+    beginFrame();
+    dialog.processInput(kFrame);
+    release(480, 600);
+    beginFrame();
+    dialog.processInput(kFrame);
+    EXPECT_EQ(dialog.getPhase(), cMissionOver::kRecord) << "the jump ends in the recording phase";
+    EXPECT_TRUE(dialog.getMedal(0)->isVisible()) << "a covered medal shows at once";
+    EXPECT_FALSE(dialog.getMedal(1)->isVisible());
+    EXPECT_FLOAT_EQ(dialog.getBackFill(1), 0.4f);
+    EXPECT_FLOAT_EQ(dialog.getBackFill(2), 0.0f);
+    EXPECT_TRUE(dialog.getBack(2)->isVisible());
+    EXPECT_EQ(dialog.getAwardCounter()->getTarget(), 60);
+    EXPECT_EQ(dialog.getLivesCounter()->getTarget(), 0);
+    beginFrame();
+    dialog.processInput(kFrame);
+    EXPECT_EQ(dialog.getPhase(), cMissionOver::kDone);
+    EXPECT_TRUE(dialog.isResultRecorded());
+
+    // Hiding and showing again records nothing twice; a held medal shows from the start.
+    m_state->setInt("prev_mission", 9);
+    dialog.show(false);
+    dialog.show(true);
+    runShow(dialog, 1.0f);
+    EXPECT_EQ(profileInt("prev_mission"), 9);
+    result.medalState = 3;
+    dialog.setResult(result);
+    EXPECT_TRUE(dialog.getMedal(0)->isVisible());
+    EXPECT_TRUE(dialog.getMedal(1)->isVisible());
+    EXPECT_FALSE(dialog.getMedal(2)->isVisible());
+}
+
+TEST_F(MissionEndTest, SocialRewardsAndTheVictoryTexts)
+{
+    start();
+    Engine::cStringManager strings;
+    const std::pair<int, int> rewards[] = {{5, 1}, {37, 3}, {0, 1}};
+    for (const auto& [award, reward] : rewards)
+    {
+        sMissionResult result;
+        result.lives = 10;
+        result.totalAward = award;
+        result.socialMessage = 2;
+        result.missionNumber = 4;
+        result.titleKey = "WORLD_0_TITLE";
+        cMissionOver& dialog = showResult(result);
+        EXPECT_EQ(getSocialReward(), reward) << award;
+        EXPECT_NE(dialog.getPostText().find("mission 4"), std::string::npos) << dialog.getPostText();
+    }
+    const int stars = m_state->getStars();
+    postMissionResultToFacebook(true);
+    postMissionResultToFacebook(true);
+    EXPECT_EQ(m_state->getStars(), stars + 1) << "a post pays once per result";
+}
+
+TEST_F(MissionEndTest, TheBannerFadesInHoldsAndATapFadesItOut)
+{
+    start();
+    cCollectHeroTowers* banner = m_screen->getCollectBanner();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_FLOAT_EQ(banner->getTimeUp(), 0.5f);
+    banner->show(true);
+    EXPECT_EQ(banner->getState(), cCollectHeroTowers::kIdle) << "silent";
+    banner->show(false);
+    EXPECT_EQ(banner->getState(), cCollectHeroTowers::kFadingIn);
+    beginFrame();
+    banner->update(0.25f);
+    EXPECT_EQ(banner->getAlpha(), 127);
+    press(100, 100);
+    beginFrame();
+    banner->update(0.0f);
+    EXPECT_EQ(banner->getState(), cCollectHeroTowers::kFadingOut);
+    EXPECT_EQ(banner->getAlpha(), 255) << "fading out from full";
+    release(100, 100);
+    beginFrame();
+    banner->update(0.6f);
+    EXPECT_TRUE(banner->isFinished());
+}
+
+TEST_F(MissionEndTest, LeavingTheCollectionWithTowersStandingAsksFirst)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersHierarchy* hierarchy = getTowersHierarchy(0);
+    ASSERT_NE(hierarchy, nullptr);
+    const Engine::cVector2 at(330.0f, 340.0f);
+    getTowersManager()->addTower(getTowersManager()->createTower(0, hierarchy->getRootNode(0), 0, &at, false));
+    m_screen->endBattle(8);
+    ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+    ASSERT_TRUE(m_state->isHeroCollection());
+    EXPECT_TRUE(m_screen->getCollectBanner()->isFinished()) << "a victory shows no banner";
+
+    // No: back to the collection, without the banner.
+    m_state->setHeroCollection(false);
+    frame();
+    ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+    typeEscape();
+    frame();
+    EXPECT_FALSE(m_screen->getConfirmation()->isOpen());
+    EXPECT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+    EXPECT_TRUE(m_state->isHeroCollection());
+    EXPECT_TRUE(m_screen->getCollectBanner()->isFinished());
+
+    // Yes: the collection ends and the mission-over dialog opens.
+    m_state->setHeroCollection(false);
+    frame();
+    ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+    const cDialog* confirmation = m_screen->getConfirmation()->getDialog();
+    const Engine::cVector2 corner = const_cast<cDialog*>(confirmation)->getPosition();
+    click(static_cast<int>(corner.x) + 40 + 90, static_cast<int>(corner.y) + 212 + 28);
+    EXPECT_EQ(m_screen->getState(), cGame::kMissionOver);
+    EXPECT_TRUE(m_screen->getMissionOverDialog(false)->isShown());
+}
+
+TEST_F(MissionEndTest, TheLastMissionOfAWorldOpensTheNextWorld)
+{
+    start(0, 4);
+    ASSERT_EQ(m_screen->getWorld()->getMissionNodeCount(), 5);
+    const int unlocked = m_state->getInt("unlocked_worlds", 1);
+    m_screen->unlockNextMission();
+    EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 1);
+    EXPECT_EQ(m_state->getInt("unlocked_worlds", 1), std::max(unlocked, 2));
+    // A state already reached is kept.
+    m_state->setInt("world_1_mission_0_state", 4);
+    m_screen->unlockNextMission();
+    EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 4);
+}

@@ -1,0 +1,157 @@
+// The mission save on the default content: a checkpoint at each wave start, the resume at the
+// start of that wave with its money and lives, the old format rewritten, a dropped prize box, and
+// a cut or damaged file that never crashes and starts the mission from its first wave.
+#include "missionscreenkit.h"
+
+#include "bytefile.h"
+#include "file/filemanager.h"
+#include "game/missionsave.h"
+#include "game/missionsave_records.h"
+#include "game/towers/towersmanager.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+    using namespace missionscreentest;
+    using namespace dialogtest;
+
+    class MissionSaveTest : public MissionScreenTest
+    {
+    protected:
+        std::string readSave() const
+        {
+            std::unique_ptr<Engine::iFile> file(Engine::iFileManager::getInstance()->openFile(getMissionSavePath()));
+            if (!file)
+                return std::string();
+            std::string bytes(file->getSize(), '\0');
+            file->read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            return bytes;
+        }
+        void writeSave(const std::string& bytes) const
+        {
+            std::unique_ptr<Engine::iFile> file(Engine::iFileManager::getInstance()->createFile(getMissionSavePath(), true));
+            ASSERT_TRUE(file);
+            file->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            file->close();
+        }
+        static int32_t word(const std::string& bytes, size_t offset)
+        {
+            int32_t value = 0;
+            if (offset + 4 <= bytes.size())
+                std::memcpy(&value, bytes.data() + offset, 4);
+            return value;
+        }
+        // The program left and started again: the screen is unloaded and entered anew.
+        void reenter()
+        {
+            m_screen->unloadAll();
+            m_screen->enter();
+            for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+            {
+            }
+            ASSERT_TRUE(m_screen->isLoaded());
+        }
+        // Plays until the second wave starts; the money and lives at its start.
+        std::pair<int, int> playToSecondWave()
+        {
+            tap(SDL_SCANCODE_2, SDLK_2);
+            for (int i = 0; i < 60 * 120 && m_screen->getWorld()->getCurrentWaveIndex() < 1; ++i)
+                frame();
+            EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
+            return {m_state->getGameMoney(), m_state->getLives()};
+        }
+    };
+}
+
+TEST_F(MissionSaveTest, AMissionLeftInItsSecondWaveResumesAtThatWavesStartWithItsMoneyAndLives)
+{
+    start();
+    const auto [money, lives] = playToSecondWave();
+    const std::string checkpoint = readSave();
+    EXPECT_EQ(word(checkpoint, 0), 3) << "the current format's version";
+    EXPECT_EQ(word(checkpoint, 16), 1) << "the second wave";
+    EXPECT_EQ(m_state->getInt("base_upgrades_save_version", 0), 0) << "no base upgrades: the markers stay unset";
+    for (int i = 0; i < 120; ++i)
+        frame();
+    m_state->setGameMoney(money + 77);
+
+    reenter();
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
+    EXPECT_EQ(m_state->getGameMoney(), money);
+    EXPECT_EQ(m_state->getLives(), lives);
+    EXPECT_EQ(m_screen->getState(), cGame::kRunning);
+    EXPECT_EQ(readSave(), checkpoint) << "the resume writes the same checkpoint again";
+
+    // An old file (no version word, no holiday choice, no evil-view byte) resumes the same and
+    // is rewritten in the current format.
+    qmtest::cByteFile towers;
+    getTowersManager()->save(&towers);
+    const size_t evilByte = 12 + 12 + 8 + towers.bytes().size() + 16;
+    const std::string old = checkpoint.substr(4, 16) + checkpoint.substr(24, evilByte - 24) + checkpoint.substr(evilByte + 1);
+    writeSave(old);
+    reenter();
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
+    EXPECT_EQ(m_state->getGameMoney(), money);
+    EXPECT_EQ(readSave(), checkpoint);
+}
+
+TEST_F(MissionSaveTest, AFileCutAtAnyByteIsRefusedAndTheMissionStartsFromItsFirstWave)
+{
+    start();
+    playToSecondWave();
+    const std::string checkpoint = readSave();
+    ASSERT_GT(checkpoint.size(), 60u);
+    for (size_t size = 0; size < checkpoint.size(); ++size)
+        EXPECT_FALSE(loadMissionSaveFrom(reinterpret_cast<const uint8_t*>(checkpoint.data()), size)) << size;
+    const std::pair<size_t, char> damages[] = {{4, 9}, {8, 4}, {16, 99}, {20, 7}, {24, 50}};
+    for (const auto& [offset, value] : damages)
+    {
+        std::string damaged = checkpoint;
+        damaged[offset] = value;
+        EXPECT_FALSE(loadMissionSaveFrom(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size())) << offset;
+    }
+    EXPECT_TRUE(loadMissionSaveFrom(reinterpret_cast<const uint8_t*>(checkpoint.data()), checkpoint.size()));
+
+    // Through the file: the cut checkpoint goes, the mission starts afresh and checkpoints again.
+    writeSave(checkpoint.substr(0, checkpoint.size() / 2));
+    reenter();
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0);
+    EXPECT_EQ(m_state->getLives(), 20);
+    EXPECT_EQ(m_state->getGameMoney(), 200);
+    EXPECT_EQ(word(readSave(), 16), 0);
+}
+
+TEST_F(MissionSaveTest, APrizeBoxDroppedInAWaveResumesThatWaveAgain)
+{
+    start();
+    playToSecondWave();
+    // Table: the wave the checkpoint is taken at with a prize box dropped -> the stored wave and
+    // the wave resumed.
+    const int cases[][3] = {{1, 0, 0}, {0, -1, 0}};
+    for (const auto& c : cases)
+    {
+        m_screen->setPrizeBoxDropped(true);
+        m_screen->startWave(c[0]);
+        EXPECT_EQ(word(readSave(), 16), c[1]) << c[0];
+        reenter();
+        EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), c[2]) << c[0];
+    }
+    m_screen->restartMission();
+    EXPECT_FALSE(m_screen->isPrizeBoxDropped());
+}
+
+TEST_F(MissionSaveTest, TheEndOfAMissionDeletesItsCheckpoint)
+{
+    start();
+    m_state->setLives(1);
+    tap(SDL_SCANCODE_2, SDLK_2);
+    for (int i = 0; i < 60 * 120 && m_screen->getState() == cGame::kRunning; ++i)
+        frame();
+    EXPECT_EQ(m_screen->getState(), cGame::kDefeat);
+    EXPECT_FALSE(hasMissionSave());
+    reenter();
+    EXPECT_EQ(m_state->getLives(), 20) << "a lost mission starts again";
+}
