@@ -238,7 +238,9 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_load.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_frame.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_abilities.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_markers.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 qm_warnings(qm_mission)
@@ -257,6 +259,13 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/waveinfoeffect.cpp
   ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
+# The wave markers: the kind row, the flights to the entry edges and the entry-point queues, with
+# their tweens.
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/markertweens.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/typemarker.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/entrypointmarker.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/mainwavemarker.cpp)
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each

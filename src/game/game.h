@@ -26,6 +26,7 @@ class cBaseUpgradesManager;
 class cInterceptorsManager;
 class cDissolvingManager;
 class cFloatingText;
+class cMainWaveMarker;
 
 class cGame
 {
@@ -71,6 +72,8 @@ public:
     cBaseUpgradesManager* getBaseUpgradesManager() const { return m_baseUpgradesManager; }
     cInterceptorsManager* getInterceptorsManager() const { return m_interceptorsManager; }
     cDissolvingManager* getDissolvingManager() const { return m_dissolvingManager; }
+    // The wave markers of the mission, or null.
+    cMainWaveMarker* getMainWaveMarker() const { return m_mainWaveMarker; }
     // The texts that rise over the battlefield (money rewards), or null.
     cFloatingText* getFloatingText() const { return m_floatingText; }
 
@@ -127,6 +130,8 @@ protected:
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
     cFloatingText* m_floatingText = nullptr;
+    // Owned by the mission screen.
+    cMainWaveMarker* m_mainWaveMarker = nullptr;
     bool m_prizeBoxDropped = false;
     int m_holidayChoice = 2;
     int m_currentWaveIndex = 0;

@@ -24,6 +24,11 @@ class cStatistic;
 class cTowersManager;
 class cTowersBarV1;
 class iWaveUnits;
+class cMainWaveMarker;
+namespace Engine
+{
+    class iXML;
+}
 class cInGameMenu;
 class gfxSprite;
 class guiManager;
@@ -39,6 +44,11 @@ public:
         kHudPauseTitle = 2,
         kHudPause = 3,
         kHudSpeedUp = 4,
+        // The ability buttons: repair, security strike, god hand, freeze.
+        kHudRepair = 6,
+        kHudSecurityStrike = 7,
+        kHudGodHand = 8,
+        kHudFreeze = 9,
     };
 
     // Return codes of the update.
@@ -100,6 +110,18 @@ public:
     // The video-ad resurrection: the mission restarts where it stood with these lives.
     void resurrect(int lives);
 
+    // ---- the abilities (missionscreen_abilities.cpp) ----
+    // Lock and plus icons and the stock of the four ability buttons; all four show only when the
+    // player has seen the packs and this is not the first mission of the first world.
+    void updateSupplyButtons();
+    // The strike's start without a supply: the holiday's own base wave where the world has one,
+    // its sound, and the strike running (speed-up off meanwhile).
+    void securityStrikeFeast();
+    bool isStrikeActive() const { return m_strikeActive; }
+    float getStrikeProgress() const { return m_strikeProgress; }
+    float getGodHandTimeLeft() const { return m_godHandTimeLeft; }
+    float getFreezeTimeLeft() const { return m_freezeTimeLeft; }
+
     // The process-wide scale every particle emitter multiplies its frame time by.
     static void setEmitterTimeScale(bool enabled, float scale);
 
@@ -135,6 +157,36 @@ private:
     void handleShortcuts();
     // The wave is over: the next wave starts, or the mission waits in state 2.
     void onWaveCleared();
+
+    // ---- the abilities (missionscreen_abilities.cpp) ----
+    // The four ability buttons of the layout (those it has).
+    void readAbilityButtons(Engine::iXML* layout);
+    // A click on an ability button; without the supply in stock the shop opens on its supplies
+    // tab instead.
+    void onAbilityClick(int id);
+    void startRepair();
+    void startSecurityStrike();
+    void startGodHand();
+    void startFreeze();
+    // Speed-up goes off for the strike (remembered) and the strike starts growing.
+    void beginStrike();
+    // The strike's ring grows and strikes the units inside it; speed-up comes back at its end.
+    void updateStrike(float dt);
+    // God hand and freeze count down at the battle's speed.
+    void updateAbilityCountdowns(float dt);
+    // The repair's waves are over: auto repair ends.
+    void endRepair();
+    // Shows the plus icon of an ability button when its supply is spent.
+    void showPlusWhenEmpty(int id, int counter);
+
+    // ---- the wave markers (missionscreen_markers.cpp) ----
+    // A fresh wave marker for the mission (the old one goes).
+    void createWaveMarker();
+    // A wave started: the marker shows it (made first when there is none).
+    void startWaveMarker();
+    // Rebuilt (and started at once) after a zoom or screen size change, then updated.
+    void updateWaveMarker(float dt);
+    void deleteWaveMarker();
 
     // ---- the units (missionscreen_units.cpp) ----
     // The managers that live with the mission screen's load, and those built per world.
@@ -190,4 +242,11 @@ private:
     bool m_resurrectionPending = false;
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
+    std::unique_ptr<cMainWaveMarker> m_waveMarker;
+    // The zoom and screen size the wave marker was built for.
+    float m_waveMarkerZoom = 0.0f;
+    int m_waveMarkerScreen[2] = {0, 0};
+    float m_strikeProgress = 0.0f;
+    bool m_strikeActive = false;
+    bool m_speedUpBeforeStrike = false;
 };

@@ -186,6 +186,12 @@ void cMissionScreen::onHudClick(int id)
             state->setSpeedUp(speedUp);
         break;
     }
+    case kHudRepair:
+    case kHudSecurityStrike:
+    case kHudGodHand:
+    case kHudFreeze:
+        onAbilityClick(id);
+        break;
     default:
         break;
     }
@@ -228,7 +234,15 @@ int cMissionScreen::update(float dt)
         }
         if (id != 0)
             onHudClick(id);
+        // An ability without stock sends the player to the shop at once.
+        if (m_result == kCodeShop)
+        {
+            m_result = kCodeNone;
+            return kCodeShop;
+        }
     }
+    updateStrike(dt);
+    updateAbilityCountdowns(dt);
 
     switch (m_state)
     {
@@ -241,6 +255,7 @@ int cMissionScreen::update(float dt)
             m_battlefieldWidgets->update(dt);
         if (m_towersBar)
             m_towersBar->processInput(dt, nullptr);
+        updateWaveMarker(speed * dt);
         stepBattle(speed * dt);
         break;
     case kMenuOpen:

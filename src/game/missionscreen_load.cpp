@@ -22,6 +22,7 @@
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
 #include "game/ingamemenu.h"
+#include "game/mainwavemarker.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/statistic.h"
@@ -78,6 +79,7 @@ cMissionScreen::cMissionScreen()
 
 cMissionScreen::~cMissionScreen()
 {
+    deleteWaveMarker();
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);
@@ -165,6 +167,7 @@ void cMissionScreen::readLayout()
     readFloat(child(layout, "btnsecuritystrike"), "radius", m_strikeRadius);
     readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed);
     clearSupplyCounters();
+    readAbilityButtons(layout);
 
     if (child(layout, "btnpausetitle"))
     {
@@ -262,7 +265,12 @@ bool cMissionScreen::startMission(int missionIndex)
     setHudChecked(kHudPause, true);
     state->setPaused(true);
     applyPauseState();
+    m_strikeActive = false;
+    if (guiObject* repair = hud(kHudRepair); repair && !m_world->hasWaveCall())
+        repair->setEnabled(true);
+    updateSupplyButtons();
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
+    createWaveMarker();
     // The checkpoint of a saved mission is resumed by the mission save's reader; until the
     // battle has one, a mission always starts at its first wave.
     startWave(0);
@@ -279,11 +287,13 @@ bool cMissionScreen::startWave(int waveIndex)
         return false;
     state->setCurrentWave(waveIndex);
     m_world->startWave(waveIndex);
-    m_world->takeWaveCallDone();
+    if (m_world->takeWaveCallDone())
+        endRepair();
     setWaveProgress(waveIndex, m_world->getWavesCount());
     if (m_statisticPanel)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
     state->setResumedFromSave(false);
+    startWaveMarker();
     return true;
 }
 
@@ -361,6 +371,7 @@ void cMissionScreen::unloadAll()
     m_floatingText = nullptr;
     m_floating.reset();
     m_towersBar.reset();
+    deleteWaveMarker();
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);
@@ -447,6 +458,7 @@ void cMissionScreen::showNotEnoughCurrency(int currency, int amount, std::functi
 
 void cMissionScreen::resurrect(int lives)
 {
+    updateSupplyButtons();
     restartInPlace();
     if (cGameState* state = getGameState())
         state->setLives(lives);
