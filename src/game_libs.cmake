@@ -240,7 +240,10 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_abilities.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_markers.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_markers.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/buybuttons.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/prizebox.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 qm_warnings(qm_mission)

@@ -96,11 +96,11 @@ public:
     // less one, reported and saved.
     void spendResurrection();
     // Shows a prize-box button at the battlefield point.
-    void dropPrizeBox(const Engine::cVector2& point);
+    virtual void dropPrizeBox(const Engine::cVector2& point);
     // Opens the seasonal view.
     void showNewYearView();
     // True unless a bought base protection is running (the base loses no lives meanwhile).
-    bool isBaseProtectionOver() const;
+    virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }
     bool isPrizeBoxDropped() const { return m_prizeBoxDropped; }
     // 1 or 2 on the Halloween world: which of its two holiday kinds the battle uses.

@@ -25,6 +25,7 @@ class cTowersManager;
 class cTowersBarV1;
 class iWaveUnits;
 class cMainWaveMarker;
+class cBuyHealthsButton;
 namespace Engine
 {
     class iXML;
@@ -49,6 +50,9 @@ public:
         kHudSecurityStrike = 7,
         kHudGodHand = 8,
         kHudFreeze = 9,
+        // The buy buttons: lives, battle money.
+        kHudBuyHealths = 12,
+        kHudBuyGameMoney = 13,
     };
 
     // Return codes of the update.
@@ -117,6 +121,15 @@ public:
     // The strike's start without a supply: the holiday's own base wave where the world has one,
     // its sound, and the strike running (speed-up off meanwhile).
     void securityStrikeFeast();
+    // ---- the seasonal hooks (missionscreen_seasonal.cpp) ----
+    // A prize-box button falls at the battlefield point, numbered in the order of dropping.
+    void dropPrizeBox(const Engine::cVector2& point) override;
+    int getDroppedPrizeBoxes() const { return m_droppedPrizeBoxes; }
+    guiManager* getBattlefieldWidgets() const { return m_battlefieldWidgets.get(); }
+
+    // False while the lives just bought protect the base.
+    bool isBaseProtectionOver() const override;
+    cBuyHealthsButton* getBuyHealthsButton() const { return m_buyHealths; }
     bool isStrikeActive() const { return m_strikeActive; }
     float getStrikeProgress() const { return m_strikeProgress; }
     float getGodHandTimeLeft() const { return m_godHandTimeLeft; }
@@ -243,6 +256,10 @@ private:
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
     std::unique_ptr<cMainWaveMarker> m_waveMarker;
+    // Prize boxes dropped in this mission.
+    int m_droppedPrizeBoxes = 0;
+    // The lives button among the HUD's elements, or null.
+    cBuyHealthsButton* m_buyHealths = nullptr;
     // The zoom and screen size the wave marker was built for.
     float m_waveMarkerZoom = 0.0f;
     int m_waveMarkerScreen[2] = {0, 0};

@@ -9,6 +9,7 @@
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "controls/packbutton.h"
+#include "game/buybuttons.h"
 #include "controls/suppliescontrol.h"
 #include "convert.h"
 #include "debug.h"
@@ -84,6 +85,19 @@ void cMissionScreen::readAbilityButtons(Engine::iXML* layout)
     for (const sAbility& ability : kAbilities)
         if (layout && layout->getChild(ability.child, element))
             m_hud->add(new cPackButton(ability.id, layout, ability.child));
+    m_buyHealths = nullptr;
+    if (layout && layout->getChild("buy_healths_btn", element))
+    {
+        m_buyHealths = new cBuyHealthsButton(kHudBuyHealths, layout, "buy_healths_btn");
+        m_hud->add(m_buyHealths);
+    }
+    if (layout && layout->getChild("buy_game_money_btn", element))
+        m_hud->add(new cBuyGameMoneyButton(kHudBuyGameMoney, layout, "buy_game_money_btn"));
+}
+
+bool cMissionScreen::isBaseProtectionOver() const
+{
+    return !m_buyHealths || m_buyHealths->isProtectionOver();
 }
 
 void cMissionScreen::updateSupplyButtons()

@@ -245,6 +245,7 @@ bool cMissionScreen::startMission(int missionIndex)
     if (m_statisticPanel)
         m_statisticPanel->setLivesVisible(true);
     m_battlefieldWidgets = std::make_unique<guiManager>();
+    m_droppedPrizeBoxes = 0;
     if (!m_world->loadMission(missionIndex))
         return false;
     char key[64];
@@ -364,6 +365,7 @@ void cMissionScreen::unloadAll()
     m_allMissionsDialog.reset();
     m_confirmation.reset();
     m_inGameMenu.reset();
+    m_buyHealths = nullptr;
     m_hud.reset();
     m_battlefieldWidgets.reset();
     m_statistic = nullptr;
