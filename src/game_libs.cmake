@@ -263,12 +263,13 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
 # The wave markers: the kind row, the flights to the entry edges and the entry-point queues, with
-# their tweens.
+# their tweens; and the wave trails along the roads.
 target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/markertweens.cpp
   ${PROJECT_SOURCE_DIR}/src/game/typemarker.cpp
   ${PROJECT_SOURCE_DIR}/src/game/entrypointmarker.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/mainwavemarker.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/mainwavemarker.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/wavetrails.cpp)
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
