@@ -98,7 +98,11 @@ public:
     // Shows a prize-box button at the battlefield point.
     virtual void dropPrizeBox(const Engine::cVector2& point);
     // Opens the seasonal view.
-    void showNewYearView();
+    virtual void showNewYearView();
+    // The Halloween complexity selector's picks: a random applicable nasty (amenity) of its
+    // model is activated and its number stored. Nothing without the mission screen.
+    virtual void applyRandomNasty() {}
+    virtual void applyRandomAmenity() {}
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }

@@ -26,6 +26,10 @@ class cTowersBarV1;
 class iWaveUnits;
 class cMainWaveMarker;
 class cBuyHealthsButton;
+class cEvilView;
+class cNewYear2014View;
+class cHalloweenModifiers;
+class cHoliday4Button;
 namespace Engine
 {
     class iXML;
@@ -50,6 +54,8 @@ public:
         kHudSecurityStrike = 7,
         kHudGodHand = 8,
         kHudFreeze = 9,
+        // The holiday-4 button.
+        kHudHoliday4 = 11,
         // The buy buttons: lives, battle money.
         kHudBuyHealths = 12,
         kHudBuyGameMoney = 13,
@@ -125,6 +131,14 @@ public:
     // A prize-box button falls at the battlefield point, numbered in the order of dropping.
     void dropPrizeBox(const Engine::cVector2& point) override;
     int getDroppedPrizeBoxes() const { return m_droppedPrizeBoxes; }
+    void applyRandomNasty() override;
+    void applyRandomAmenity() override;
+    void showNewYearView() override;
+    // The holiday-4 button's click: without an item, its hint points at it.
+    void onHoliday4Button();
+    cHalloweenModifiers* getNasties() const { return m_nasties.get(); }
+    cHalloweenModifiers* getAmenities() const { return m_amenities.get(); }
+    bool isEvilViewActive() const { return m_evilViewActive; }
     guiManager* getBattlefieldWidgets() const { return m_battlefieldWidgets.get(); }
 
     // False while the lives just bought protect the base.
@@ -192,6 +206,19 @@ private:
     // Shows the plus icon of an ability button when its supply is spent.
     void showPlusWhenEmpty(int id, int counter);
 
+    // ---- the seasonal hooks (missionscreen_seasonal.cpp) ----
+    // The holiday-4 button and the Halloween lists, once the camera exists.
+    void createSeasonal();
+    void destroySeasonal();
+    // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
+    void onSeasonalWaveStart(int waveIndex);
+    void updateSeasonal(float dt);
+    // In the battlefield's pass, under the camera.
+    void drawSeasonal();
+    bool isSeasonalBlocking() const;
+    // One random applicable modifier of the model's list, activated, its number stored.
+    void applyRandomModifier(const char* listName, cHalloweenModifiers* list);
+
     // ---- the wave markers (missionscreen_markers.cpp) ----
     // A fresh wave marker for the mission (the old one goes).
     void createWaveMarker();
@@ -256,6 +283,12 @@ private:
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
     std::unique_ptr<cMainWaveMarker> m_waveMarker;
+    std::unique_ptr<cEvilView> m_evilView;
+    bool m_evilViewActive = false;
+    std::unique_ptr<cNewYear2014View> m_newYearView;
+    std::unique_ptr<cHalloweenModifiers> m_amenities;
+    std::unique_ptr<cHalloweenModifiers> m_nasties;
+    cHoliday4Button* m_holiday4Button = nullptr;
     // Prize boxes dropped in this mission.
     int m_droppedPrizeBoxes = 0;
     // The lives button among the HUD's elements, or null.

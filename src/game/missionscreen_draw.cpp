@@ -38,6 +38,7 @@ void cMissionScreen::draw()
     if (m_panZoom)
         m_panZoom->applyToRenderer();
     drawUnits();
+    drawSeasonal();
     if (m_floating)
         m_floating->render();
     toScreenSpace();

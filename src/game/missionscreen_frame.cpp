@@ -133,7 +133,7 @@ void cMissionScreen::onPause(bool paused)
 bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
-           (m_allMissionsDialog && m_allMissionsDialog->isShown());
+           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || isSeasonalBlocking();
 }
 
 void cMissionScreen::handleShortcuts()
@@ -186,6 +186,9 @@ void cMissionScreen::onHudClick(int id)
             state->setSpeedUp(speedUp);
         break;
     }
+    case kHudHoliday4:
+        onHoliday4Button();
+        break;
     case kHudRepair:
     case kHudSecurityStrike:
     case kHudGodHand:
@@ -256,6 +259,7 @@ int cMissionScreen::update(float dt)
         if (m_towersBar)
             m_towersBar->processInput(dt, nullptr);
         updateWaveMarker(speed * dt);
+        updateSeasonal(dt);
         stepBattle(speed * dt);
         break;
     case kMenuOpen:

@@ -22,6 +22,8 @@
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
 #include "game/ingamemenu.h"
+#include "events/halloweenmodifiers.h"
+#include "events/seasonalviews.h"
 #include "game/mainwavemarker.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
@@ -120,6 +122,7 @@ void cMissionScreen::buildMission()
     setSmartMoveGenerator(std::make_unique<cSmartMoveGenerator>());
     setWorld(std::make_unique<cWorld>());
     m_panZoom = std::make_unique<cPanZoom>(m_world.get(), m_zoomInFactor, m_zoomInitial);
+    createSeasonal();
     createUnitManagers();
     setWaveUnits(getMissionWaveUnits());
     setRunningMission(this);
@@ -246,6 +249,7 @@ bool cMissionScreen::startMission(int missionIndex)
         m_statisticPanel->setLivesVisible(true);
     m_battlefieldWidgets = std::make_unique<guiManager>();
     m_droppedPrizeBoxes = 0;
+    m_holidayChoice = 2;
     if (!m_world->loadMission(missionIndex))
         return false;
     char key[64];
@@ -295,6 +299,7 @@ bool cMissionScreen::startWave(int waveIndex)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
     state->setResumedFromSave(false);
     startWaveMarker();
+    onSeasonalWaveStart(waveIndex);
     return true;
 }
 
@@ -366,6 +371,7 @@ void cMissionScreen::unloadAll()
     m_confirmation.reset();
     m_inGameMenu.reset();
     m_buyHealths = nullptr;
+    destroySeasonal();
     m_hud.reset();
     m_battlefieldWidgets.reset();
     m_statistic = nullptr;
