@@ -10,6 +10,7 @@
 #include "xml/xml.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -66,7 +67,11 @@ bool cWaveTrails::isReady() const
     if (m_styles.size() != kStyleCount)
         return false;
     for (const auto& style : m_styles)
-        if (!style->sprite || style->spriteStep <= 0.0f)
+        if (!style->sprite || !(style->spriteStep > 0.0f))
+            return false;
+    // A pulse without speed would never leave its road.
+    for (int pulse : {kAirPulse, kGroundPulse})
+        if (!(m_styles[static_cast<size_t>(pulse)]->trailSpeed > 0.0f) || !(m_styles[static_cast<size_t>(pulse)]->distanceToMinAlpha >= 0.0f))
             return false;
     return true;
 }
@@ -75,7 +80,7 @@ void cWaveTrails::start(const std::vector<const cPath*>& paths)
 {
     if (!isReady())
     {
-        Engine::debugLog("(WW) cWaveTrails: the trails need four styles with their sprites");
+        Engine::debugLog("(WW) cWaveTrails: the trails need four styles with their sprites, steps and pulse speeds");
         return;
     }
     m_current = 0;
@@ -107,11 +112,26 @@ void cWaveTrails::collectMarks(const cPath& path, float pulseTime, std::vector<s
     const sWaveTrailStyle& dim = *m_styles[ground ? kGroundDim : kAirDim];
     const sWaveTrailStyle& pulse = *m_styles[ground ? kGroundPulse : kAirPulse];
     const float n = static_cast<float>(path.getPointsCount());
-    for (float s = dim.deltaFromStart; s < n - dim.deltaFromEnd; s += dim.spriteStep)
+    // At most one marker per spline point, whatever the style's numbers.
+    const int most = static_cast<int>(path.getPointsCount()) + 1;
+    auto positions = [n, most](const sWaveTrailStyle& style) {
+        std::vector<float> out;
+        for (int k = 0; k < most; ++k)
+        {
+            const float s = style.deltaFromStart + static_cast<float>(k) * style.spriteStep;
+            if (!(s < n - style.deltaFromEnd))
+                break;
+            if (s >= 0.0f)
+                out.push_back(s);
+        }
+        return out;
+    };
+    for (float s : positions(dim))
     {
         sMark mark;
         mark.index = s;
-        path.getPointAt(s, mark.position);
+        if (!path.getPointAt(s, mark.position))
+            continue;
         mark.angle = path.getDirectionAt(static_cast<unsigned>(s));
         mark.colour = dim.sprite->getColor();
         out.push_back(mark);
@@ -120,17 +140,20 @@ void cWaveTrails::collectMarks(const cPath& path, float pulseTime, std::vector<s
     if (reach <= 0.0f)
         return;
     const float head = std::fmod(pulse.trailSpeed * pulseTime, 2.0f * reach + n) - reach;
-    for (float s = pulse.deltaFromStart; s < n - pulse.deltaFromEnd; s += pulse.spriteStep)
+    for (float s : positions(pulse))
     {
         const float e = std::fabs(head - s);
         if (!(e < reach && (head > s || pulse.forward)))
             continue;
         sMark mark;
         mark.index = s;
-        path.getPointAt(s, mark.position);
+        if (!path.getPointAt(s, mark.position))
+            continue;
         mark.angle = path.getDirectionAt(static_cast<unsigned>(s));
         const float alpha = (1.0f - e / reach) * (255.0f - pulse.minAlpha) + pulse.minAlpha;
-        mark.colour = (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu;
+        // A "min_alpha" outside 0-255 is held to the byte's range.
+        const float byte = alpha > 255.0f ? 255.0f : (alpha >= 0.0f ? alpha : 0.0f);
+        mark.colour = (static_cast<uint32_t>(byte) << 24) | 0x00FFFFFFu;
         mark.pulse = true;
         out.push_back(mark);
     }
