@@ -311,3 +311,30 @@ TEST_F(BuyButtonsTest, PrizeBoxesAreNumberedInDroppingOrderAndTheCountRestartsWi
     m_screen->dropPrizeBox(Engine::cVector2(100.0f, 100.0f));
     EXPECT_NE(m_screen->getBattlefieldWidgets()->getObject(1), nullptr);
 }
+
+TEST_F(BuyButtonsTest, InTheFirstMissionsLastWaveTheLivesButtonBuysLivesByAClick)
+{
+    begin(layout(""), 0);
+    m_state->setCoins(1000);
+    cBuyHealthsButton* button = m_screen->getBuyHealthsButton();
+    ASSERT_NE(button, nullptr);
+    const int lastWave = m_screen->getWaveCount() - 1;
+    m_screen->setPaused(false);
+    for (int i = 0; i < 60 * 120 && m_screen->getCurrentWaveIndex() < lastWave; ++i)
+        frame();
+    ASSERT_EQ(m_screen->getCurrentWaveIndex(), lastWave);
+    const int lives = m_state->getLives();
+    ASSERT_LT(lives, 100);
+    // The last wave offers the lives at once; the button slides down into place.
+    for (int i = 0; i < 60 && button->getAnimator()->state != sSlideAnimator::kShown; ++i)
+        frame();
+    ASSERT_EQ(button->getAnimator()->state, sSlideAnimator::kShown);
+    EXPECT_TRUE(button->isLabelActive());
+    const Engine::cVector2 at = button->getButton()->getPosition();
+    click(static_cast<int>(at.x) + 32, static_cast<int>(at.y) + 32);
+    EXPECT_EQ(m_state->getLives(), 100);
+    const int missing = 100 - lives;
+    EXPECT_EQ(m_state->getCoins(), 1000 - (missing + 4) / 5 * 5) << "the default rates: five coins per five lives";
+    EXPECT_FALSE(m_screen->isBaseProtectionOver());
+    EXPECT_EQ(button->getAnimator()->state, sSlideAnimator::kHidden);
+}
