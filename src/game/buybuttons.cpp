@@ -6,6 +6,7 @@
 #include "common/shellaccess.h"
 #include "common/shellservices.h"
 #include "convert.h"
+#include "debug.h"
 #include "effects/explodingmanager.h"
 #include "engine/reportsystem.h"
 #include "game/enemies/enemybase.h"
@@ -386,6 +387,7 @@ void cBuyHealthsButton::show()
         m_animator->show();
     if (!m_shownOnce)
     {
+        Engine::debugLog("cBuyHealthsButton: lives offered at %d", m_lastLives);
         m_labelActive = true;
         m_shownOnce = true;
         refreshLabel();
@@ -454,6 +456,7 @@ void cBuyHealthsButton::buyLives()
     if (!spendPrice(price))
         return;
     m_gameState->setLives(lives() + n);
+    Engine::debugLog("cBuyHealthsButton: %d lives bought", n);
     const std::string amount = std::to_string(n);
     reports->logEventWithParams("bought_healths_to_fullfill_up_100", "amount", amount.c_str(), nullptr);
     m_protection.restart();

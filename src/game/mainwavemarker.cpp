@@ -4,6 +4,7 @@
 #include "common/hierarchies.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
+#include "debug.h"
 #include "game/panzoom.h"
 #include "game/typemarker.h"
 #include "game/world.h"
@@ -144,6 +145,7 @@ void cMainWaveMarker::showRow(bool next)
     }
     if (!next)
         m_countdownA = m_appearingTime;
+    Engine::debugLog("cMainWaveMarker: a row of %d kinds", n);
 }
 
 void cMainWaveMarker::launchFlights()
@@ -184,9 +186,14 @@ void cMainWaveMarker::launchFlights()
         }
         lists.push_back(std::move(inner));
     }
+    size_t flights = 0;
     for (auto& list : lists)
+    {
+        flights += list.size();
         m_flying.push_back(std::move(list));
+    }
     m_countdownB = m_assignmentTime;
+    Engine::debugLog("cMainWaveMarker: %d flights", static_cast<int>(flights));
 }
 
 Engine::cVector2 cMainWaveMarker::getFlightTarget(int pathId, int i, int m) const
@@ -210,6 +217,7 @@ void cMainWaveMarker::createEntryMarkers()
         marker->placePointer();
         m_entryMarkers.push_back(std::move(marker));
     }
+    Engine::debugLog("cMainWaveMarker: %d entry markers", static_cast<int>(m_upcoming.size()));
 }
 
 void cMainWaveMarker::onUnitSpawned(int pathId, const sWaveEntry& entry, float initialStartTime)
