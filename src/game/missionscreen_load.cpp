@@ -470,4 +470,6 @@ void cMissionScreen::resurrect(int lives)
     restartInPlace();
     if (cGameState* state = getGameState())
         state->setLives(lives);
+    // The mission save has no writer in the battle yet: the resurrection is not saved.
+    Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; no mission save written", lives);
 }

@@ -338,3 +338,24 @@ TEST_F(BuyButtonsTest, InTheFirstMissionsLastWaveTheLivesButtonBuysLivesByAClick
     EXPECT_FALSE(m_screen->isBaseProtectionOver());
     EXPECT_EQ(button->getAnimator()->state, sSlideAnimator::kHidden);
 }
+
+TEST_F(BuyButtonsTest, TheBuyStarsCheckBoxClicksLikeAPlainButtonWithoutToggling)
+{
+    begin(layout(""));
+    // The money button's face serves as the check box's.
+    Engine::iXML* element = nullptr;
+    ASSERT_TRUE(m_layout->getChild("buy_game_money_btn", element));
+    ASSERT_TRUE(element->getChild("button", element));
+    static int s_released = 0;
+    s_released = 0;
+    cBuyStarsButton stars(7, element);
+    stars.addActionListener("release", [](guiButton*) { ++s_released; }, 0);
+    for (int click = 1; click <= 2; ++click)
+    {
+        stars.setMouseOver(true);
+        stars.setPressed(true);
+        EXPECT_TRUE(stars.setPressed(false));
+        EXPECT_EQ(s_released, click);
+        EXPECT_FALSE(stars.isChecked());
+    }
+}
