@@ -9,6 +9,7 @@
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"
+#include "game/mainwavemarker.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
@@ -40,6 +41,7 @@ void cMissionScreen::draw()
     if (m_panZoom)
         m_panZoom->applyToRenderer();
     drawUnits();
+    drawSeasonal();
     if (m_floating)
         m_floating->render();
     toScreenSpace();
@@ -53,6 +55,8 @@ void cMissionScreen::draw()
     }
     if (m_healthPane)
         m_healthPane->render();
+    if (m_waveMarker)
+        m_waveMarker->draw();
     if (m_battlefieldWidgets)
         m_battlefieldWidgets->draw();
     if (m_towers)

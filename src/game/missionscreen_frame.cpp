@@ -136,7 +136,7 @@ bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
            (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
-           isEditorActive();
+           isEditorActive() || isSeasonalBlocking();
 }
 
 void cMissionScreen::handleShortcuts()
@@ -189,6 +189,15 @@ void cMissionScreen::onHudClick(int id)
             state->setSpeedUp(speedUp);
         break;
     }
+    case kHudHoliday4:
+        onHoliday4Button();
+        break;
+    case kHudRepair:
+    case kHudSecurityStrike:
+    case kHudGodHand:
+    case kHudFreeze:
+        onAbilityClick(id);
+        break;
     default:
         break;
     }
@@ -232,7 +241,15 @@ int cMissionScreen::update(float dt)
         }
         if (id != 0)
             onHudClick(id);
+        // An ability without stock sends the player to the shop at once.
+        if (m_result == kCodeShop)
+        {
+            m_result = kCodeNone;
+            return kCodeShop;
+        }
     }
+    updateStrike(dt);
+    updateAbilityCountdowns(dt);
 
     switch (m_state)
     {
@@ -252,6 +269,8 @@ int cMissionScreen::update(float dt)
                 m_towers->createFloatingTower(kind, isHero ? cTowersManager::kFloatingHero : cTowersManager::kFloatingBought,
                                               m_towersBar->getPressedShopNumber());
         }
+        updateWaveMarker(speed * dt);
+        updateSeasonal(dt);
         stepBattle(speed * dt);
         break;
     case kMenuOpen:

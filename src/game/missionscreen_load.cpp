@@ -27,6 +27,9 @@
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"
+#include "events/halloweenmodifiers.h"
+#include "events/seasonalviews.h"
+#include "game/mainwavemarker.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/statistic.h"
@@ -83,6 +86,7 @@ cMissionScreen::cMissionScreen()
 
 cMissionScreen::~cMissionScreen()
 {
+    deleteWaveMarker();
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);
@@ -124,6 +128,7 @@ void cMissionScreen::buildMission()
     setSmartMoveGenerator(std::make_unique<cSmartMoveGenerator>());
     setWorld(std::make_unique<cWorld>());
     m_panZoom = std::make_unique<cPanZoom>(m_world.get(), m_zoomInFactor, m_zoomInitial);
+    createSeasonal();
     createUnitManagers();
     setWaveUnits(getMissionWaveUnits());
     setRunningMission(this);
@@ -172,6 +177,7 @@ void cMissionScreen::readLayout()
     readFloat(child(layout, "btnsecuritystrike"), "radius", m_strikeRadius);
     readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed);
     clearSupplyCounters();
+    readAbilityButtons(layout);
 
     if (child(layout, "btnpausetitle"))
     {
@@ -250,6 +256,8 @@ bool cMissionScreen::startMission(int missionIndex)
         m_statisticPanel->setLivesVisible(true);
     resetEndOfMission();
     m_battlefieldWidgets = std::make_unique<guiManager>();
+    m_droppedPrizeBoxes = 0;
+    m_holidayChoice = 2;
     if (!m_world->loadMission(missionIndex))
         return false;
     char key[64];
@@ -271,9 +279,14 @@ bool cMissionScreen::startMission(int missionIndex)
     setHudChecked(kHudPause, true);
     state->setPaused(true);
     applyPauseState();
+    m_strikeActive = false;
+    if (guiObject* repair = hud(kHudRepair); repair && !m_world->hasWaveCall())
+        repair->setEnabled(true);
+    updateSupplyButtons();
     if (m_towersBar)
         m_towersBar->loadHeroSlots();
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
+    createWaveMarker();
     // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone
     // and the mission starts at its first wave.
     cCommandersStore& commanders = state->getCommandersStore();
@@ -304,11 +317,14 @@ bool cMissionScreen::startWave(int waveIndex)
     else
         Engine::debugLog("cMissionScreen: no checkpoint while the mission resumes");
     m_world->startWave(waveIndex);
-    m_world->takeWaveCallDone();
+    if (m_world->takeWaveCallDone())
+        endRepair();
     setWaveProgress(waveIndex, m_world->getWavesCount());
     if (m_statisticPanel)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
     state->setResumedFromSave(false);
+    startWaveMarker();
+    onSeasonalWaveStart(waveIndex);
     return true;
 }
 
@@ -391,6 +407,8 @@ void cMissionScreen::unloadAll()
     m_collectBanner.reset();
     m_confirmation.reset();
     m_inGameMenu.reset();
+    m_buyHealths = nullptr;
+    destroySeasonal();
     m_hud.reset();
     m_battlefieldWidgets.reset();
     m_statistic = nullptr;
@@ -398,6 +416,7 @@ void cMissionScreen::unloadAll()
     m_floatingText = nullptr;
     m_floating.reset();
     m_towersBar.reset();
+    deleteWaveMarker();
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);
@@ -484,7 +503,10 @@ void cMissionScreen::showNotEnoughCurrency(int currency, int amount, std::functi
 
 void cMissionScreen::resurrect(int lives)
 {
+    updateSupplyButtons();
     restartInPlace();
     if (cGameState* state = getGameState())
         state->setLives(lives);
+    // The mission save has no writer in the battle yet: the resurrection is not saved.
+    Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; no mission save written", lives);
 }

@@ -67,9 +67,10 @@ namespace missionscreentest
             DialogTest::TearDown();
         }
 
-        // The services, a new profile on the first world's mission, and the screen entered
-        // until its load is done.
-        void start(int world = 0, int mission = 0)
+        // The services and a new profile (prepare may change it before the screen loads), then
+        // the screen entered until its load is done.
+        template <typename Prepare>
+        void start(int world, int mission, Prepare prepare)
         {
             startDialogs();
             if (m_worldEditor)
@@ -95,6 +96,7 @@ namespace missionscreentest
                     tutorials->setEnabled(id, false);
             m_state->setCurrentWorld(world);
             m_state->setCurrentMission(mission);
+            prepare(*m_state);
             Engine::srand15(1234);
             m_screen = std::make_unique<cMissionScreen>();
             m_screen->enter();
@@ -102,6 +104,10 @@ namespace missionscreentest
             {
             }
             ASSERT_TRUE(m_screen->isLoaded());
+        }
+        void start(int world = 0, int mission = 0)
+        {
+            start(world, mission, [](cGameState&) {});
         }
 
         // One frame of the shell: events in, the effects, the screen's update and drawing. The
@@ -116,6 +122,23 @@ namespace missionscreentest
             m_renderer->flush();
             // The shell forgets the frame's typed keys at its end.
             typedChars.clear();
+            return code;
+        }
+        // A click at a game point over two frames; the code of the second frame (or the first,
+        // when it has one).
+        int click(int x, int y)
+        {
+            int code = 0;
+            clickWith(x, y, [&] {
+                m_clock.advanceMicroseconds(static_cast<uint64_t>(kFrame * 1e6f));
+                const int c = m_screen->update(kFrame);
+                m_screen->draw();
+                m_renderer->flush();
+                // The shell forgets the frame's typed keys at its end.
+                typedChars.clear();
+                if (code == 0)
+                    code = c;
+            });
             return code;
         }
         void key(SDL_Scancode scancode, SDL_Keycode code, bool down) { push(inputtest::keyEvent(scancode, code, down)); }
