@@ -6,6 +6,7 @@
 #include "dialogtestkit.h"
 
 #include "common/appsettings.h"
+#include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
@@ -72,6 +73,8 @@ namespace missionscreentest
         void start(int world = 0, int mission = 0)
         {
             startDialogs();
+            if (m_worldEditor)
+                m_settings->setInt("developer", "world_editor", 1);
             readAppSettings();
             // The unit tables are kept per run; each case has data folders of its own.
             cEnemyManager::resetUnitTables();
@@ -112,6 +115,8 @@ namespace missionscreentest
             const int code = m_screen->update(dt);
             m_screen->draw();
             m_renderer->flush();
+            // The shell forgets the frame's typed keys at its end.
+            typedChars.clear();
             return code;
         }
         void key(SDL_Scancode scancode, SDL_Keycode code, bool down) { push(inputtest::keyEvent(scancode, code, down)); }
@@ -132,5 +137,7 @@ namespace missionscreentest
         std::unique_ptr<cGameSoundManager> m_sounds;
         std::unique_ptr<cEventsStore> m_events;
         std::unique_ptr<cMissionScreen> m_screen;
+        // The developer setting that opens the world editor over the mission.
+        bool m_worldEditor = false;
     };
 }
