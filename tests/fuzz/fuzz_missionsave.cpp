@@ -3,6 +3,8 @@
 // recording device). Nothing may crash or hang; a refused file leaves a mission that restarts.
 #include "fuzzfolders.h"
 
+#include "../game/common/gamestatekit.h"
+
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
@@ -29,6 +31,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -52,11 +55,78 @@ namespace
         std::unique_ptr<cMissionScreen> screen;
     };
 
+    // A window of the logical size with no system window behind it: the recording device draws
+    // nowhere, and no display library is loaded.
+    class cNoWindow : public Engine::iWindow
+    {
+    public:
+        void setTitle(const std::wstring&) override {}
+        bool setIcon(const std::string&) override { return true; }
+        void setClientSize(int, int) override {}
+        void setPosition(int, int) override {}
+        bool setFullscreenDesktop(bool) override { return false; }
+        void show() override {}
+        void restore() override {}
+        void raise() override {}
+        bool isMinimized() const override { return false; }
+        bool isFullscreen() const override { return false; }
+        bool getClientRect(Engine::sWindowRect& rect) const override { return fill(rect); }
+        bool getWindowRect(Engine::sWindowRect& rect) const override { return fill(rect); }
+        bool getFrameSize(Engine::sWindowRect& frame) const override
+        {
+            frame = Engine::sWindowRect();
+            return true;
+        }
+        void getDrawableSize(int& width, int& height) const override
+        {
+            width = 960;
+            height = 640;
+        }
+        void* getNativeHandle() const override { return nullptr; }
+
+    private:
+        static bool fill(Engine::sWindowRect& rect)
+        {
+            rect = Engine::sWindowRect();
+            rect.right = 960;
+            rect.bottom = 640;
+            return true;
+        }
+    };
+
+    sMission* g_mission = nullptr;
+
+    // Everything the mission made, in the order the tests end it, when the process ends.
+    void endMission()
+    {
+        sMission* m = g_mission;
+        g_mission = nullptr;
+        if (!m)
+            return;
+        if (m->screen)
+            m->screen->unloadAll();
+        m->screen.reset();
+        clearHierarchies();
+        cEnemyManager::resetUnitTables();
+        setGameSoundManager(nullptr);
+        m->sounds.reset();
+        setEventsStore(nullptr);
+        m->events.reset();
+        setNotification(nullptr);
+        m->notification.reset();
+        gamestatetest::endGameState(m->state);
+        setExplodingManager(nullptr);
+        m->exploding.reset();
+        clearWorldTable();
+        resetAppSettings();
+        gfxRenderer::destroyInstance();
+        delete m;
+    }
+
     // The first mission of the default content, built once per process.
     cMissionScreen* mission()
     {
         static sMission* s_mission = [] {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
             const fs::path root = fuzzfolders::makeGameFolders("fuzz-missionsave", "app_directory=\"fuzz-missionsave\"");
             // The default content the build made: <build>/data beside <build>/tests/fuzz/.
             const fs::path data = fs::canonical("/proc/self/exe").parent_path() / "../../data";
@@ -67,11 +137,7 @@ namespace
             m->files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide((root / "app").string() + "/"), "pack");
             m->constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
             m->settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
-            Engine::sEngineWindowDesc desc;
-            desc.iconPath = (fs::canonical(data) / "sys/icon.bmp").string();
-            desc.width = 960;
-            desc.height = 640;
-            m->window = Engine::createEngineWindow(desc);
+            m->window = std::make_unique<cNoWindow>();
             m->resources = std::make_unique<Engine::cResourceManager>();
             m->graphics = std::make_unique<Engine::cGraphics>(*m->window, [](Engine::iWindow&, int width, int height, std::string&) {
                 auto device = std::make_unique<Engine::cRecordingDevice>(width, height);
@@ -105,9 +171,11 @@ namespace
             }
             if (!m->screen->isLoaded())
                 std::fprintf(stderr, "fuzz_missionsave: the default mission did not load (build the program's data first)\n");
+            g_mission = m;
+            std::atexit(endMission);
             return m;
         }();
-        return s_mission->screen && s_mission->screen->isLoaded() ? s_mission->screen.get() : nullptr;
+        return g_mission && s_mission->screen && s_mission->screen->isLoaded() ? s_mission->screen.get() : nullptr;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dialogtestkit.h"
 
 #include "common/appsettings.h"
+#include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"

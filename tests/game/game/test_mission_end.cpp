@@ -235,8 +235,12 @@ TEST_F(MissionEndTest, TheShowPoursTheLivesAtTheLayoutsRateAndATapJumpsToTheEnd)
     }
     ASSERT_EQ(hearts.size(), 16u);
     for (size_t i = 1; i < hearts.size(); ++i)
+    {
         if (hearts[i].first == hearts[i - 1].first)
+        {
             EXPECT_NEAR(hearts[i].second - hearts[i - 1].second, hearts[i].first == 2 ? 1.0f / 6.0f : 0.2f, 1.5f * kFrame) << i;
+        }
+    }
     EXPECT_EQ(dialog.getLivesCounter()->getTarget(), 4);
     runShow(dialog, 1.5f);
     for (int i = 0; i < 3; ++i)

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+
 namespace
 {
     using namespace missionscreentest;
