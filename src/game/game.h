@@ -103,6 +103,8 @@ public:
     // model is activated and its number stored. Nothing without the mission screen.
     virtual void applyRandomNasty() {}
     virtual void applyRandomAmenity() {}
+    // Lets the player throw the next holiday item (the last one has broken).
+    virtual void enableHolidayButton();
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }

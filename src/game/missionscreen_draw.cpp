@@ -70,4 +70,5 @@ void cMissionScreen::draw()
         m_confirmation->draw();
     if (m_allMissionsDialog)
         m_allMissionsDialog->draw();
+    drawEditor();
 }

@@ -133,7 +133,7 @@ void cMissionScreen::onPause(bool paused)
 bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
-           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || isSeasonalBlocking();
+           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || isEditorActive() || isSeasonalBlocking();
 }
 
 void cMissionScreen::handleShortcuts()
@@ -221,7 +221,7 @@ int cMissionScreen::update(float dt)
         return kCodeSelection;
     }
 
-    if (m_panZoom)
+    if (m_panZoom && !isEditorActive())
         m_panZoom->update(dt);
     const float speed = static_cast<float>(std::max(1, getGameSpeed()));
     if (m_floating)
@@ -256,7 +256,7 @@ int cMissionScreen::update(float dt)
         handleShortcuts();
         if (m_battlefieldWidgets)
             m_battlefieldWidgets->update(dt);
-        if (m_towersBar)
+        if (m_towersBar && !isEditorActive())
             m_towersBar->processInput(dt, nullptr);
         updateWaveMarker(speed * dt);
         updateSeasonal(dt);
@@ -281,6 +281,7 @@ int cMissionScreen::update(float dt)
         break;
     }
 
+    updateEditor(dt);
     const int code = m_result;
     if (code == kCodeShopBeforeNext)
         m_result = kCodeNone;

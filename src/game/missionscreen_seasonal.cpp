@@ -175,6 +175,12 @@ void cMissionScreen::onHoliday4Button()
     tip->requestTip(kHoliday4Tip, point, false, false);
 }
 
+void cMissionScreen::enableHolidayButton()
+{
+    if (m_holiday4Button)
+        m_holiday4Button->setEnabled(true);
+}
+
 void cMissionScreen::updateSeasonal(float dt)
 {
     if (m_nasties)
