@@ -218,6 +218,8 @@ private:
     // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
     void onSeasonalWaveStart(int waveIndex);
     void updateSeasonal(float dt);
+    // While heroes are collected no modifier acts.
+    void deactivateModifiers();
     // In the battlefield's pass, under the camera.
     void drawSeasonal();
     bool isSeasonalBlocking() const;

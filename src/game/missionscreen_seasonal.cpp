@@ -136,10 +136,7 @@ void cMissionScreen::onSeasonalWaveStart(int waveIndex)
         m_evilView = std::make_unique<cEvilView>();
         m_evilViewActive = m_evilView->rollAppearance(waveIndex);
     }
-    if (m_nasties)
-        m_nasties->deactivateAll();
-    if (m_amenities)
-        m_amenities->deactivateAll();
+    deactivateModifiers();
 
     if (!m_holiday4Button)
         return;
@@ -189,6 +186,14 @@ void cMissionScreen::updateSeasonal(float dt)
         m_amenities->update(dt);
     if (m_evilViewActive && m_evilView && m_state == kRunning)
         m_evilView->update(dt);
+}
+
+void cMissionScreen::deactivateModifiers()
+{
+    if (m_nasties)
+        m_nasties->deactivateAll();
+    if (m_amenities)
+        m_amenities->deactivateAll();
 }
 
 void cMissionScreen::drawSeasonal()
