@@ -109,12 +109,12 @@ public:
     virtual void dropPrizeBox(const Engine::cVector2& point);
     // Opens the seasonal view.
     virtual void showNewYearView();
-    // Lets the player throw the next holiday item (the last one has broken).
-    void enableHolidayButton();
     // The Halloween complexity selector's picks: a random applicable nasty (amenity) of its
     // model is activated and its number stored. Nothing without the mission screen.
     virtual void applyRandomNasty() {}
     virtual void applyRandomAmenity() {}
+    // Lets the player throw the next holiday item (the last one has broken).
+    virtual void enableHolidayButton();
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }

@@ -172,6 +172,8 @@ public:
     void showNewYearView() override;
     // The holiday-4 button's click: without an item, its hint points at it.
     void onHoliday4Button();
+    // The thrown holiday item broke: the holiday-4 button takes clicks again.
+    void enableHolidayButton() override;
     cHalloweenModifiers* getNasties() const { return m_nasties.get(); }
     cHalloweenModifiers* getAmenities() const { return m_amenities.get(); }
     bool isEvilViewActive() const { return m_evilViewActive; }
@@ -271,6 +273,8 @@ private:
     // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
     void onSeasonalWaveStart(int waveIndex);
     void updateSeasonal(float dt);
+    // While heroes are collected no modifier acts.
+    void deactivateModifiers();
     // In the battlefield's pass, under the camera.
     void drawSeasonal();
     bool isSeasonalBlocking() const;

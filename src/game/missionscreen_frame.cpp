@@ -250,6 +250,8 @@ int cMissionScreen::update(float dt)
     }
     updateStrike(dt);
     updateAbilityCountdowns(dt);
+    if (m_state == kCollectingHeroes)
+        deactivateModifiers();
 
     switch (m_state)
     {

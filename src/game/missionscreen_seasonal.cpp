@@ -136,10 +136,7 @@ void cMissionScreen::onSeasonalWaveStart(int waveIndex)
         m_evilView = std::make_unique<cEvilView>();
         m_evilViewActive = m_evilView->rollAppearance(waveIndex);
     }
-    if (m_nasties)
-        m_nasties->deactivateAll();
-    if (m_amenities)
-        m_amenities->deactivateAll();
+    deactivateModifiers();
 
     if (!m_holiday4Button)
         return;
@@ -175,6 +172,12 @@ void cMissionScreen::onHoliday4Button()
     tip->requestTip(kHoliday4Tip, point, false, false);
 }
 
+void cMissionScreen::enableHolidayButton()
+{
+    if (m_holiday4Button)
+        m_holiday4Button->setEnabled(true);
+}
+
 void cMissionScreen::updateSeasonal(float dt)
 {
     if (m_nasties)
@@ -183,6 +186,14 @@ void cMissionScreen::updateSeasonal(float dt)
         m_amenities->update(dt);
     if (m_evilViewActive && m_evilView && m_state == kRunning)
         m_evilView->update(dt);
+}
+
+void cMissionScreen::deactivateModifiers()
+{
+    if (m_nasties)
+        m_nasties->deactivateAll();
+    if (m_amenities)
+        m_amenities->deactivateAll();
 }
 
 void cMissionScreen::drawSeasonal()

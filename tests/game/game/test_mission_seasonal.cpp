@@ -19,6 +19,7 @@ namespace
     {
         int made = 0;
         int activated = 0;
+        int deactivated = 0;
     };
     class cTestModifier : public cHalloweenModifier
     {
@@ -26,7 +27,7 @@ namespace
         cTestModifier(bool applicable, sCounts& counts) : m_applicable(applicable), m_counts(counts) { ++m_counts.made; }
         bool isApplicable() const override { return m_applicable; }
         void activate() override { ++m_counts.activated; }
-        void deactivate() override {}
+        void deactivate() override { ++m_counts.deactivated; }
         void update(float) override {}
         void draw() override {}
         bool isBlocking() const override { return false; }
@@ -86,6 +87,19 @@ TEST_F(MissionSeasonalTest, NothingIsPickedFromAnEmptyModelOrOneWhoseKindsAreUnk
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(MissionSeasonalTest, ModifiersGoOffAtEachWaveStartAndWhileHeroesAreCollected)
+{
+    begin(R"(<n0 kind="good"/>)");
+    m_screen->applyRandomNasty();
+    ASSERT_EQ(m_counts.activated, 1);
+    ASSERT_TRUE(m_screen->startWave(1));
+    EXPECT_EQ(m_counts.deactivated, 1);
+    m_screen->setState(cGame::kCollectingHeroes);
+    frame();
+    frame();
+    EXPECT_EQ(m_counts.deactivated, 3);
 }
 
 TEST_F(MissionSeasonalTest, OnTheDefaultWorldsNoHolidayPartShowsOrBlocks)
