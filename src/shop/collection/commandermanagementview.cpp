@@ -54,6 +54,7 @@ cCommanderManagementView::cCommanderManagementView(cTowersListControl* heroColle
         return;
     }
     load(document);
+    setCloseButtonId(getChildId(kClose));
     Engine::iXML* particles = nullptr;
     if (document->getChild("particlesontop", particles) && particles)
     {
@@ -132,7 +133,12 @@ int cCommanderManagementView::update(float dt)
     }
     setChildVisible(kCheat1, false);
     setChildVisible(kCheat2, false);
-    return cTemplateDialog::update(dt);
+    m_closeHandled = false;
+    const int result = cTemplateDialog::update(dt);
+    // The back key reports the close button without pressing it.
+    if (result != 0 && result == m_closeButtonId && !m_closeHandled)
+        closeView();
+    return result;
 }
 
 void cCommanderManagementView::show()
@@ -348,8 +354,14 @@ void cCommanderManagementView::onClosePressed(guiButton* button)
     auto* view = listenerData<cCommanderManagementView>(button, &cCommanderManagementView::onClosePressed);
     if (!view)
         return;
-    view->hide();
-    view->storeHero(cHeroTowerProperties(view->m_hero));
+    view->m_closeHandled = true;
+    view->closeView();
+}
+
+void cCommanderManagementView::closeView()
+{
+    hide();
+    storeHero(cHeroTowerProperties(m_hero));
 }
 
 // --- the sale confirmation ---
@@ -363,6 +375,7 @@ cConfirmationHeroSale::cConfirmationHeroSale(cCommanderManagementView* view) : m
         return;
     }
     load(document);
+    setCloseButtonId(getChildId(kClose));
     if (auto* caption = dynamic_cast<guiText*>(getChild(kCaption)))
     {
         std::wstring text = caption->getText();
@@ -380,6 +393,16 @@ void cConfirmationHeroSale::onLoaded()
     addActionListener(kClose, "release", &cConfirmationHeroSale::onCancelPressed, reinterpret_cast<intptr_t>(this));
 }
 
+int cConfirmationHeroSale::update(float dt)
+{
+    m_cancelHandled = false;
+    const int result = cTemplateDialog::update(dt);
+    // The back key reports the cancel button without pressing it.
+    if (result != 0 && result == m_closeButtonId && !m_cancelHandled)
+        hide();
+    return result;
+}
+
 void cConfirmationHeroSale::onConfirmPressed(guiButton* button)
 {
     if (auto* dialog = listenerData<cConfirmationHeroSale>(button, &cConfirmationHeroSale::onConfirmPressed))
@@ -389,7 +412,10 @@ void cConfirmationHeroSale::onConfirmPressed(guiButton* button)
 void cConfirmationHeroSale::onCancelPressed(guiButton* button)
 {
     if (auto* dialog = listenerData<cConfirmationHeroSale>(button, &cConfirmationHeroSale::onCancelPressed))
+    {
+        dialog->m_cancelHandled = true;
         dialog->hide();
+    }
 }
 
 void cConfirmationHeroSale::confirm()

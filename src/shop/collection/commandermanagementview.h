@@ -36,7 +36,8 @@ public:
 
     // The dialog, then the panel, the skills, the sale button again and the currencies bar.
     void draw() override;
-    // While shown, the panel, the skills and the bar; then the dialog's update.
+    // While shown, the panel, the skills and the bar; then the dialog's update. The back key
+    // closes the view as its close button does.
     int update(float dt) override;
     // The dialog's layout, then the panel ("friend_info"), the skills ("skill_selector") and the
     // bar ("currencies_info_bar") from their elements.
@@ -73,6 +74,7 @@ public:
     static void onRemoveHeroPressed(guiButton* button);
     // "release" of "close_btn": the view hides and writes the hero back.
     static void onClosePressed(guiButton* button);
+    void closeView();
 
     const cHeroTowerProperties& getHero() const { return m_hero; }
     int getMode() const { return m_mode; }
@@ -97,6 +99,8 @@ private:
     std::unique_ptr<cConfirmationHeroSale> m_saleConfirmation;
     std::unique_ptr<cCurrenciesInfoBar> m_currenciesBar;
     int m_locked = 0;
+    // Set when the close button's listener ran in this update.
+    bool m_closeHandled = false;
 };
 
 // The question before a hero is sold, with the price in its caption.
@@ -109,6 +113,8 @@ public:
 
     // The confirm and cancel buttons' listeners.
     void onLoaded() override;
+    // The dialog's update; the back key cancels.
+    int update(float dt) override;
 
     // Sells: the hero goes, the stars come, the profile is saved once.
     static void onConfirmPressed(guiButton* button);
@@ -118,4 +124,5 @@ public:
 
 private:
     cCommanderManagementView* m_view;
+    bool m_cancelHandled = false;
 };

@@ -2,6 +2,7 @@
 // write-back on close for every place, and the sale with its confirmation.
 #include "heromgmttestkit.h"
 
+#include "common/backrequest.h"
 #include "common/herotowerproperties.h"
 #include "game/animatedtext.h"
 #include "shop/collection/currenciesinfobar.h"
@@ -77,6 +78,24 @@ namespace
             store().removeCommander(&one);
             store().removeCommander(&zero);
         }
+    }
+
+    TEST_F(ManagementViewTest, TheBackKeyClosesLikeTheCloseButton)
+    {
+        const unsigned zero = 0, skill = 0, level = 1;
+        cCommander boss = commander("a", 1);
+        store().insertCommander(&zero, boss);
+        cCommanderManagementView& view = open(tower(-1, boss), 2, 0);
+        cHeroTowerProperties changed = view.getHero();
+        changed.m_commander.setSkillLevel(&skill, &level);
+        const int mode = 2, index = 0;
+        const bool flag = false;
+        view.setHero(changed, &mode, &index, &flag);
+        backPressed = true;
+        frames(30);
+        EXPECT_FALSE(backPressed);
+        EXPECT_FALSE(view.isVisible());
+        EXPECT_EQ(storeEntry(0)->getSkillLevel(&skill), 1);
     }
 
     TEST_F(ManagementViewTest, TheSalePriceFollowsTheUpgradeTotal)
