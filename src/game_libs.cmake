@@ -149,8 +149,7 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_panel.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_stars.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerupgradetree.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp
-  ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -202,6 +201,22 @@ target_link_libraries(qm_hero_lists PUBLIC qm_gui)
 qm_warnings(qm_hero_lists)
 # The mission goals view shows the hero deck.
 target_link_libraries(qm_missionselector PUBLIC qm_hero_lists)
+# Looking after one hero: the commander management view with the hero sale, the commander panel,
+# the skills and their selector, the currencies bar (with the delayed bank request it shares with
+# the shop).
+add_library(qm_hero_management STATIC
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandermanagementview.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/skillinfo.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/skillselector.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/currenciesinfobar.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/managementhooks.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/placeholders.cpp
+  ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
+target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui)
+qm_warnings(qm_hero_management)
+# The goals view's heroes open the management view.
+target_link_libraries(qm_missionselector PUBLIC qm_hero_management)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
 # mission and the shortcuts the battle's modules reach it through.

@@ -11,6 +11,7 @@
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "shop/collection/additionalslots.h"
+#include "shop/collection/commandermanagementview.h"
 #include "shop/collection/listslots.h"
 #include "xml/xml.h"
 
@@ -46,12 +47,15 @@ void cMissionHeroes::draw()
     cTowersListControl::draw();
 }
 
-void cMissionHeroes::openManagementView(cCommanderManagementView* view, const cHeroTowerProperties*, int)
+void cMissionHeroes::openManagementView(cCommanderManagementView* view, const cHeroTowerProperties* tower, int index)
 {
-    // The commander management view is not part of the game yet; the goals view passes none.
-    if (!view)
+    // The goals view passes no view; the deck's heroes are written back to their slots.
+    if (!view || !tower)
         return;
-    Engine::debugLog("mission heroes: no management view to show the hero in");
+    const int mode = cCommanderManagementView::kFromDeck;
+    const bool panelFlag = true;
+    view->setHero(*tower, &mode, &index, &panelFlag);
+    view->show();
 }
 
 void cMissionHeroes::load(Engine::iXML* node)
