@@ -1,0 +1,70 @@
+// Fuzzes the bank's pages built from an arbitrary page node: the conversion page with its trade
+// items, driven through a few frames with a game state and a running mission whose state changes.
+// Nothing may crash or hang, and no trade of a page built from hostile data may take currency
+// without giving any.
+#include "fuzzfolders.h"
+
+#include "bank/conversionpage.h"
+#include "common/gamestate.h"
+#include "common/pointer.h"
+#include "controls/pagedslider.h"
+#include "file/filemanagerimpl.h"
+#include "game/game.h"
+#include "gfx/gfxrenderer.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+    const std::string& appFolder()
+    {
+        static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-bank-pages");
+        return s_app;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string& app = appFolder();
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cResourceManager resources;
+    Engine::cXML root;
+    std::string error;
+    root.parseText(data, size, error);
+    cGameState state;
+    setGameState(&state);
+    {
+        cGame game;
+        cConvertionPage page(3, &root);
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            setRunningMission(frame % 2 ? &game : nullptr);
+            game.setState(frame);
+            updatePointers();
+            page.update(0.1f);
+            page.draw();
+        }
+        if (cSlider* slider = page.getSlider())
+            for (guiObject* item : slider->getItems())
+                if (auto* trade = dynamic_cast<cConversionUnion*>(item))
+                {
+                    state.setStars(5);
+                    state.setCoins(5);
+                    const int before = state.getStars() + state.getCoins();
+                    cStarsToMoney().convert(trade->getAmount());
+                    cCoinsToStars().convert(trade->getAmount());
+                    if (state.getStars() < 0 || state.getCoins() < 0 || (trade->getAmount() <= 0 && state.getStars() + state.getCoins() != before))
+                        std::abort();
+                }
+        setRunningMission(nullptr);
+    }
+    setGameState(nullptr);
+    resetPointers();
+    gfxRenderer::destroyInstance();
+    return 0;
+}
