@@ -1,9 +1,14 @@
 // The bank pages' base.
 #include "bank/bankpage.h"
 
+#include "bank/buyoffers.h"
+#include "common/purchases.h"
+#include "common/shellservices.h"
 #include "controls/pagedslider.h"
+#include "ui/configurableguiunion.h"
 
 #include "debug.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 cBankPage::cBankPage(int id) : guiUnion(id)
@@ -85,7 +90,23 @@ guiObject* cBankPage::createChild(Engine::iXML* node, const std::string& type)
 {
     if (guiObject* made = guiUnion::createChild(node, type))
         return made;
-    guiObject* item = createExtraChild(node, type);
+    guiObject* item = nullptr;
+    if (type == "btn_buy")
+    {
+        std::string key = Engine::wideToUtf8(node->getAttribute("purchase_key"));
+        const std::string& group = getPaymentGroup();
+        if (const cPurchases* purchases = getPurchases())
+            key = purchases->getGroupTarget(key, group);
+        cBuyCommandHandler* handler = createBuyHandler(key, node);
+        if (!handler)
+            return nullptr;
+        auto* offer = new cConfigurableGuiUnion(getNextChildId(), nullptr, nullptr);
+        offer->load(node);
+        offer->setCommandHandler(handler);
+        item = offer;
+    }
+    else
+        item = createExtraChild(node, type);
     if (item && m_slider)
         m_slider->addItem(item);
     return item;
@@ -94,4 +115,9 @@ guiObject* cBankPage::createChild(Engine::iXML* node, const std::string& type)
 guiObject* cBankPage::createExtraChild(Engine::iXML*, const std::string&)
 {
     return nullptr;
+}
+
+cBuyCommandHandler* cBankPage::createBuyHandler(const std::string& purchaseKey, Engine::iXML*)
+{
+    return new cBuyWithRealMoney(purchaseKey);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class cBuyCommandHandler;
 class cSlider;
 
 class cBankPage : public guiUnion
@@ -25,11 +26,14 @@ public:
     // slider moves.
     int update(float dt) override;
     void relayout() override;
-    // The ordinary widgets first; the offer types go into the slider.
+    // The ordinary widgets first; then the offer items ("btn_buy", with the purchase key mapped
+    // through the payments group) and the page's own kinds, which go into the slider.
     guiObject* createChild(Engine::iXML* node, const std::string& type) override;
 
     // An offer item of the page's own kinds; none here.
     virtual guiObject* createExtraChild(Engine::iXML* node, const std::string& type);
+    // The command handler of an offer item; a pack bought with real money here. Null makes no item.
+    virtual cBuyCommandHandler* createBuyHandler(const std::string& purchaseKey, Engine::iXML* node);
 
     cSlider* getSlider() const { return m_slider; }
     // Asks for an arrangement of the slider at the next update.

@@ -1,9 +1,10 @@
 // Fuzzes the bank's pages built from an arbitrary page node: the conversion page with its trade
-// items, driven through a few frames with a game state and a running mission whose state changes.
+// items and the two pages of packs with their offers and buy commands, driven through a few frames with a game state and a running mission whose state changes.
 // Nothing may crash or hang, and no trade of a page built from hostile data may take currency
 // without giving any.
 #include "fuzzfolders.h"
 
+#include "bank/buyoffers.h"
 #include "bank/conversionpage.h"
 #include "common/gamestate.h"
 #include "common/pointer.h"
@@ -13,6 +14,7 @@
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "ui/configurableguiunion.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -62,6 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         std::abort();
                 }
         setRunningMission(nullptr);
+        cBuyPage buy(4, &root);
+        cBuyHealthsPage goods(5, &root);
+        for (cBankPage* offers : {static_cast<cBankPage*>(&buy), static_cast<cBankPage*>(&goods)})
+        {
+            offers->update(0.1f);
+            offers->draw();
+            if (cSlider* slider = offers->getSlider())
+                for (guiObject* item : slider->getItems())
+                    if (auto* offer = dynamic_cast<cConfigurableGuiUnion*>(item))
+                        if (auto* handler = dynamic_cast<cBuyCommandHandler*>(offer->getCommandHandler()))
+                            handler->onCommand("buy");
+        }
     }
     setGameState(nullptr);
     resetPointers();
