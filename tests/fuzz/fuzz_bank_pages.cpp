@@ -1,10 +1,16 @@
-// Fuzzes the bank's pages built from an arbitrary page node: the conversion page with its trade
-// items and the two pages of packs with their offers and buy commands, driven through a few frames with a game state and a running mission whose state changes.
-// Nothing may crash or hang, and no trade of a page built from hostile data may take currency
-// without giving any.
+// Fuzzes the bank's readers of layouts: the bytes are the daily reward dialog's, the add-stars
+// message's and the purchase progress dialog's layout files, and the page node of the bank's
+// pages (the conversion page with its trades, the two pages of packs with their offers and buy
+// commands), driven through a few frames with a game state and a running mission whose state
+// changes. Nothing may crash or hang, and no trade of a page built from hostile data may take
+// currency without giving any.
 #include "fuzzfolders.h"
 
+#include "bank/addstarsdialog.h"
 #include "bank/buyoffers.h"
+#include "bank/dailyrewarddialog.h"
+#include "bank/transactions.h"
+#include "mainmenu/dailyreward.h"
 #include "bank/conversionpage.h"
 #include "common/gamestate.h"
 #include "common/pointer.h"
@@ -33,6 +39,8 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
+    for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml"})
+        fuzzfolders::writeBytes(app + "data/" + name, data, size);
     Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
     Engine::cResourceManager resources;
     Engine::cXML root;
@@ -76,6 +84,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         if (auto* handler = dynamic_cast<cBuyCommandHandler*>(offer->getCommandHandler()))
                             handler->onCommand("buy");
         }
+    }
+    {
+        cDailyRewardManager manager;
+        manager.onServerTime("2026-03-10 10:00:00");
+        cDailyRewardDialog dialog(&manager);
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            updatePointers();
+            dialog.update(0.1f);
+            dialog.draw();
+        }
+        dialog.onTransactionFinished(manager.getPurchaseKey(), 0, 0);
+        cAddStarsDialog stars;
+        stars.setAmount(static_cast<int>(size));
+        stars.show(true);
+        stars.processInput(0.1f);
+        stars.draw();
+        stars.show(false);
+        cTransactions transactions;
+        transactions.showProgress("k", 2);
+        transactions.processInput(0.1f);
+        transactions.draw();
     }
     setGameState(nullptr);
     resetPointers();
