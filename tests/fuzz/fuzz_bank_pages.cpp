@@ -1,12 +1,13 @@
-// Fuzzes the bank's readers of layouts: the bytes are the daily reward dialog's, the add-stars
-// message's and the purchase progress dialog's layout files, and the page node of the bank's
-// pages (the conversion page with its trades, the two pages of packs with their offers and buy
-// commands), driven through a few frames with a game state and a running mission whose state
-// changes. Nothing may crash or hang, and no trade of a page built from hostile data may take
-// currency without giving any.
+// Fuzzes the bank's readers of layouts: the bytes are the layout files of the daily reward
+// dialog, the add-stars message, the beginners pack and the purchase progress dialog, and the
+// page node of the bank's pages (the conversion page with its trades, the two pages of packs with
+// their offers and buy commands), driven through a few frames with a game state and a running
+// mission whose state changes. Nothing may crash or hang, and no trade of a page built from
+// hostile data may take currency without giving any.
 #include "fuzzfolders.h"
 
 #include "bank/addstarsdialog.h"
+#include "bank/beginersdialog.h"
 #include "bank/buyoffers.h"
 #include "bank/dailyrewarddialog.h"
 #include "bank/transactions.h"
@@ -39,7 +40,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
-    for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml"})
+    for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml", "game/beginers_pack_dialog.xml"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
     Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
     Engine::cResourceManager resources;
@@ -102,6 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         stars.processInput(0.1f);
         stars.draw();
         stars.show(false);
+        cBeginersDialog beginners;
+        for (bool active : {true, false, true})
+        {
+            beginners.setActive(active);
+            beginners.update(0.1f);
+            beginners.draw();
+        }
+        beginners.onTransactionFinished(beginners.getPurchaseKey(), 0, 0);
         cTransactions transactions;
         transactions.showProgress("k", 2);
         transactions.processInput(0.1f);
