@@ -14,6 +14,7 @@
 #include "xml/xml.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace
@@ -49,6 +50,13 @@ namespace
         if (!wstringToInt(value, node->getAttribute(name)) || value < 0 || value > 0xFFFF)
             return 0;
         return static_cast<uint16_t>(value);
+    }
+
+    // A pack's count times the multiplier, truncated, within the int range.
+    int scaled(uint16_t count, float multiplier)
+    {
+        const double value = static_cast<double>(count) * multiplier;
+        return value >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(value);
     }
 
     bool readDigits(const std::string& text, size_t at, size_t count, int& value)
@@ -337,14 +345,14 @@ void cDailyRewardManager::collectReward()
     {
         const tPack& pack = m_packs[m_dayPack];
         if (pack[0] != 0)
-            addReward(1, static_cast<int>(pack[0] * m_multiplier), true);
+            addReward(1, scaled(pack[0], m_multiplier), true);
         bool added = false;
         for (int kind = 1; kind < static_cast<int>(pack.size()); ++kind)
         {
             const auto key = m_supplyKeys.find(kind);
             if (pack[kind] == 0 || key == m_supplyKeys.end())
                 continue;
-            state->addInt(key->second.c_str(), static_cast<int>(pack[kind] * m_multiplier));
+            state->addInt(key->second.c_str(), scaled(pack[kind], m_multiplier));
             added = true;
         }
         if (added)

@@ -6,6 +6,7 @@
 #include "mainmenu/dailyreward.h"
 #include "ui/simple_dialog.h"
 
+#include <climits>
 #include <fstream>
 
 namespace
@@ -165,6 +166,22 @@ namespace
             EXPECT_FALSE(manager.isRewardPending());
             EXPECT_FALSE(manager.m_dialogOpen);
         }
+    }
+
+    TEST_F(DailyRewardTest, AHugeBonusCoefficientPaysAtMostTheIntRange)
+    {
+        std::ofstream(dataFolder() + "mainmenu/daily_reward.xml", std::ios::trunc)
+            << "<daily_reward><multiplier_coefficient coefficient=\"1e30\"/>" << kThreePacks << "</daily_reward>";
+        startState();
+        m_state->setInt("daily_permanent_bonus_buy", 1);
+        m_state->setStars(0);
+        m_state->setInt("autorepairs", 0);
+        store("20260309 080000", 0);
+        cDailyRewardManager manager;
+        manager.onServerTime("2026-03-10 08:00:00");
+        manager.collectReward();
+        EXPECT_GT(m_state->getStars(), 0);
+        EXPECT_EQ(m_state->getInt("autorepairs", 0), INT_MAX);
     }
 
     TEST_F(DailyRewardTest, DamagedPacksFilesGiveEmptyPacksAndNoRewardWithoutPacks)
