@@ -355,3 +355,12 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
 target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)
+
+# The bank: its pages with their offers and currency trades (above the battle, whose mission
+# state and rates the trades read), its dialogs and the developer balance commands (above the
+# shell, whose mode they switch).
+file(GLOB QM_BANK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/bank/*.cpp)
+list(REMOVE_ITEM QM_BANK_SOURCES ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
+add_library(qm_bank STATIC ${QM_BANK_SOURCES})
+target_link_libraries(qm_bank PUBLIC qm_shell qm_battle qm_gui qm_common)
+qm_warnings(qm_bank)

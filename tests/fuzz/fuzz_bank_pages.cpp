@@ -1,0 +1,123 @@
+// Fuzzes the bank's readers of layouts: the bytes are the layout files of the daily reward
+// dialog, the add-stars message, the beginners pack and the purchase progress dialog, and the
+// page node of the bank's pages (the conversion page with its trades, the two pages of packs with
+// their offers and buy commands), driven through a few frames with a game state and a running
+// mission whose state changes. Nothing may crash or hang, and no trade of a page built from
+// hostile data may take currency without giving any.
+#include "fuzzfolders.h"
+
+#include "bank/addstarsdialog.h"
+#include "bank/beginersdialog.h"
+#include "bank/buyoffers.h"
+#include "bank/dailyrewarddialog.h"
+#include "bank/transactions.h"
+#include "mainmenu/dailyreward.h"
+#include "bank/conversionpage.h"
+#include "common/gamestate.h"
+#include "common/pointer.h"
+#include "controls/pagedslider.h"
+#include "file/filemanagerimpl.h"
+#include "game/game.h"
+#include "gfx/gfxrenderer.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "ui/configurableguiunion.h"
+#include "xml/xml.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+    const std::string& appFolder()
+    {
+        static const std::string s_app = fuzzfolders::makeAppWithTexture("fuzz-bank-pages");
+        return s_app;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string& app = appFolder();
+    for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml", "game/beginers_pack_dialog.xml"})
+        fuzzfolders::writeBytes(app + "data/" + name, data, size);
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cResourceManager resources;
+    Engine::cXML root;
+    std::string error;
+    root.parseText(data, size, error);
+    cGameState state;
+    setGameState(&state);
+    {
+        cGame game;
+        cConvertionPage page(3, &root);
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            setRunningMission(frame % 2 ? &game : nullptr);
+            game.setState(frame);
+            updatePointers();
+            page.update(0.1f);
+            page.draw();
+        }
+        if (cSlider* slider = page.getSlider())
+            for (guiObject* item : slider->getItems())
+                if (auto* trade = dynamic_cast<cConversionUnion*>(item))
+                {
+                    state.setStars(5);
+                    state.setCoins(5);
+                    const int before = state.getStars() + state.getCoins();
+                    cStarsToMoney().convert(trade->getAmount());
+                    cCoinsToStars().convert(trade->getAmount());
+                    if (state.getStars() < 0 || state.getCoins() < 0 || (trade->getAmount() <= 0 && state.getStars() + state.getCoins() != before))
+                        std::abort();
+                }
+        setRunningMission(nullptr);
+        cBuyPage buy(4, &root);
+        cBuyHealthsPage goods(5, &root);
+        for (cBankPage* offers : {static_cast<cBankPage*>(&buy), static_cast<cBankPage*>(&goods)})
+        {
+            offers->update(0.1f);
+            offers->draw();
+            if (cSlider* slider = offers->getSlider())
+                for (guiObject* item : slider->getItems())
+                    if (auto* offer = dynamic_cast<cConfigurableGuiUnion*>(item))
+                        if (auto* handler = dynamic_cast<cBuyCommandHandler*>(offer->getCommandHandler()))
+                            handler->onCommand("buy");
+        }
+    }
+    {
+        cDailyRewardManager manager;
+        manager.onServerTime("2026-03-10 10:00:00");
+        cDailyRewardDialog dialog(&manager);
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            updatePointers();
+            dialog.update(0.1f);
+            dialog.draw();
+        }
+        dialog.onTransactionFinished(manager.getPurchaseKey(), 0, 0);
+        cAddStarsDialog stars;
+        stars.setAmount(static_cast<int>(size));
+        stars.show(true);
+        stars.processInput(0.1f);
+        stars.draw();
+        stars.show(false);
+        cBeginersDialog beginners;
+        for (bool active : {true, false, true})
+        {
+            beginners.setActive(active);
+            beginners.update(0.1f);
+            beginners.draw();
+        }
+        beginners.onTransactionFinished(beginners.getPurchaseKey(), 0, 0);
+        cTransactions transactions;
+        transactions.showProgress("k", 2);
+        transactions.processInput(0.1f);
+        transactions.draw();
+    }
+    setGameState(nullptr);
+    resetPointers();
+    gfxRenderer::destroyInstance();
+    return 0;
+}

@@ -1,0 +1,286 @@
+// The daily reward manager on its packs file and the real profile store: the day decided from
+// the server's date and the stored one, the packs cycling, the payment with the permanent bonus,
+// a damaged packs file, and when the reward dialog and the no-internet notice open.
+#include "mainmenutestkit.h"
+
+#include "mainmenu/dailyreward.h"
+#include "ui/simple_dialog.h"
+
+#include <climits>
+#include <fstream>
+
+namespace
+{
+    using namespace mainmenutest;
+
+    // Three packs: 5, 10 and 15 stars, with one autorepair and one freeze on the second day.
+    const char* const kThreePacks = "<packs><pack day=\"1\"><supply type=\"0\" count=\"5\"/></pack>"
+                                    "<pack day=\"2\"><supply type=\"0\" count=\"10\"/><supply type=\"1\" count=\"1\"/><supply type=\"5\" count=\"1\"/></pack>"
+                                    "<pack day=\"3\"><supply type=\"0\" count=\"15\"/></pack></packs>";
+
+    int s_opened = 0;
+    cTemplateDialog* openTestDialog(cDailyRewardManager&)
+    {
+        ++s_opened;
+        return new cSimpleDialog("mainmenu/no_internet_for_reward_confirmation.xml");
+    }
+
+    class DailyRewardTest : public MainMenuTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MainMenuTest::SetUp();
+            startContent();
+            s_opened = 0;
+        }
+
+        void TearDown() override
+        {
+            cDailyRewardManager::setDialogOpener(nullptr);
+            MainMenuTest::TearDown();
+        }
+
+        void writeRewards(const std::string& body)
+        {
+            std::ofstream(dataFolder() + "mainmenu/daily_reward.xml", std::ios::trunc)
+                << "<daily_reward><multiplier_coefficient coefficient=\"2\" purchase_key=\"bonus_key extra\"/>" << body << "</daily_reward>";
+        }
+
+        void store(const char* date, int pack)
+        {
+            m_state->setString("daily_last_date", date);
+            m_state->setInt("daily_last_day_pack_number", pack);
+        }
+
+        std::string storedDate() const { return m_state->getString("daily_last_date", ""); }
+    };
+
+    TEST_F(DailyRewardTest, TheServerDateAgainstTheStoredOneDecidesTodaysPack)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        struct Case
+        {
+            const char* stored;
+            int storedPack;
+            const char* server;
+            bool pending;
+            int pack;
+        };
+        const Case cases[] = {
+            {"", 2, "2026-03-10 09:00:00", true, 0},                    // first reward
+            {"20260131 235959", 1, "2026-02-01 00:00:01", true, 2},     // month end
+            {"20260430 120000", 0, "2026-05-01 12:00:00", true, 1},     // a 30-day month
+            {"20260530 120000", 0, "2026-06-01 12:00:00", true, 0},     // May has 31 days
+            {"20270228 120000", 0, "2027-03-01 12:00:00", true, 1},     // February of a common year
+            {"20280228 120000", 0, "2028-02-29 12:00:00", true, 1},     // leap day follows
+            {"20280229 120000", 0, "2028-03-01 12:00:00", true, 1},     // after the leap day
+            {"20260105 120000", 0, "2026-03-06 12:00:00", true, 0},     // same day difference, months apart
+            {"20261231 120000", 1, "2027-01-01 12:00:00", true, 2},     // the year turns
+            {"20250115 120000", 1, "2026-01-16 12:00:00", true, 0},     // a year apart
+            {"20260310 080000", 1, "2026-03-10 21:00:00", false, 1},    // the same date again
+            {"20260309 080000", 7, "2026-03-10 21:00:00", true, 1},     // stored pack beyond the packs counts as 0
+            {"20260309 080000", -4, "2026-03-10 21:00:00", true, 1},
+            {"2026 March 9", 1, "2026-03-10 21:00:00", true, 0},       // damaged stored date: a gap
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.stored) + " -> " + c.server);
+            store(c.stored, c.storedPack);
+            cDailyRewardManager manager;
+            manager.onServerTime(c.server);
+            EXPECT_TRUE(manager.isServerTimeReceived());
+            EXPECT_EQ(manager.isRewardPending(), c.pending);
+            EXPECT_EQ(manager.getDayPackNumber(), c.pack);
+            std::string expectedDate = c.server;
+            expectedDate.erase(std::remove_if(expectedDate.begin(), expectedDate.end(), [](char ch) { return ch == '-' || ch == ':'; }),
+                               expectedDate.end());
+            EXPECT_EQ(storedDate(), expectedDate);
+            EXPECT_EQ(m_state->getInt("daily_last_day_pack_number", -1), c.pack);
+        }
+    }
+
+    TEST_F(DailyRewardTest, AnUnreadableServerDateDecidesNothing)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        for (const char* text : {"", "garbage", "2026-13-01 00:00:00", "2026-02-30 00:00:00", "2027-02-29 10:00:00", "2026-03-10 9",
+                                 "2026-03-10 10:00:00 extra", "2026/03/10"})
+        {
+            SCOPED_TRACE(text);
+            store("20260309 080000", 1);
+            cDailyRewardManager manager;
+            manager.onServerTime(text);
+            EXPECT_FALSE(manager.isServerTimeReceived());
+            EXPECT_FALSE(manager.isRewardPending());
+            EXPECT_EQ(storedDate(), "20260309 080000");
+            EXPECT_EQ(m_state->getInt("daily_last_day_pack_number", -1), 1);
+        }
+    }
+
+    TEST_F(DailyRewardTest, ConsecutiveDaysCycleThroughThePacks)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        cDailyRewardManager manager;
+        manager.onServerTime("2026-12-30 10:00:00");
+        std::vector<int> packs{manager.getDayPackNumber()};
+        for (int day = 0; day < 4; ++day)
+        {
+            manager.advanceDay();
+            EXPECT_TRUE(manager.isRewardPending());
+            packs.push_back(manager.getDayPackNumber());
+        }
+        EXPECT_EQ(packs, (std::vector<int>{0, 1, 2, 0, 1}));
+        EXPECT_EQ(storedDate(), "20270103 000000");
+    }
+
+    TEST_F(DailyRewardTest, CollectingPaysTodaysPackWithThePermanentBonus)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        struct Case
+        {
+            int bonus;
+            int stars;
+            int supplies;
+        };
+        for (const Case c : {Case{0, 10, 1}, Case{1, 20, 2}})
+        {
+            SCOPED_TRACE(c.bonus);
+            m_state->setInt("daily_permanent_bonus_buy", c.bonus);
+            m_state->setStars(0);
+            m_state->setInt("autorepairs", 0);
+            m_state->setInt("freeze", 0);
+            store("20260309 080000", 0);
+            cDailyRewardManager manager;
+            manager.onServerTime("2026-03-10 08:00:00");
+            ASSERT_EQ(manager.getDayPackNumber(), 1);
+            manager.m_dialogOpen = true;
+            manager.collectReward();
+            EXPECT_EQ(m_state->getStars(), c.stars);
+            EXPECT_EQ(m_state->getInt("autorepairs", 0), c.supplies);
+            EXPECT_EQ(m_state->getInt("freeze", 0), c.supplies);
+            EXPECT_EQ(m_state->getInt("ressurections", 0), 0);
+            EXPECT_FALSE(manager.isRewardPending());
+            EXPECT_FALSE(manager.m_dialogOpen);
+        }
+    }
+
+    TEST_F(DailyRewardTest, AHugeBonusCoefficientPaysAtMostTheIntRange)
+    {
+        std::ofstream(dataFolder() + "mainmenu/daily_reward.xml", std::ios::trunc)
+            << "<daily_reward><multiplier_coefficient coefficient=\"1e30\"/>" << kThreePacks << "</daily_reward>";
+        startState();
+        m_state->setInt("daily_permanent_bonus_buy", 1);
+        m_state->setStars(0);
+        m_state->setInt("autorepairs", 0);
+        store("20260309 080000", 0);
+        cDailyRewardManager manager;
+        manager.onServerTime("2026-03-10 08:00:00");
+        manager.collectReward();
+        EXPECT_GT(m_state->getStars(), 0);
+        EXPECT_EQ(m_state->getInt("autorepairs", 0), INT_MAX);
+    }
+
+    TEST_F(DailyRewardTest, DamagedPacksFilesGiveEmptyPacksAndNoRewardWithoutPacks)
+    {
+        startState();
+        // A day outside the packs and a type beyond the supplies are left out; the missing day
+        // is an empty pack.
+        writeRewards("<packs><pack day=\"1\"><supply type=\"9\" count=\"4\"/><supply type=\"0\" count=\"3\"/></pack>"
+                     "<pack day=\"7\"><supply type=\"0\" count=\"50\"/></pack><pack day=\"x\"/></packs>");
+        {
+            cDailyRewardManager manager;
+            ASSERT_EQ(manager.getPackCount(), 3u);
+            EXPECT_EQ(manager.getPack(0), (cDailyRewardManager::tPack{3, 0, 0, 0, 0, 0, 0}));
+            EXPECT_EQ(manager.getPack(1), cDailyRewardManager::tPack{});
+            EXPECT_EQ(manager.getPack(2), cDailyRewardManager::tPack{});
+            EXPECT_EQ(manager.getPurchaseKey(), "bonus_key");
+            store("20260309 080000", 0);
+            manager.onServerTime("2026-03-10 08:00:00");
+            m_state->setStars(0);
+            manager.collectReward();
+            EXPECT_EQ(m_state->getStars(), 0);
+        }
+        for (const char* body : {"", "<packs/>", "<packs><other day=\"1\"/></packs>"})
+        {
+            SCOPED_TRACE(body);
+            writeRewards(body);
+            store("", 0);
+            cDailyRewardManager manager;
+            manager.onServerTime("2026-03-10 08:00:00");
+            EXPECT_FALSE(manager.isRewardPending());
+            manager.update(0.1f, 2);
+            manager.collectReward();
+            EXPECT_EQ(s_opened, 0);
+        }
+    }
+
+    TEST_F(DailyRewardTest, ThePendingRewardOpensItsDialogOnlyInSuitableScreens)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        cDailyRewardManager::setDialogOpener(openTestDialog);
+        m_state->setInt("is_first_launch", 1);
+        cDailyRewardManager manager;
+        manager.onServerTime("2026-03-10 08:00:00");
+        ASSERT_TRUE(manager.isRewardPending());
+        // Splash, mission, no mode, and the main menu on the very first launch: nothing.
+        for (int mode : {0, 3, -1, 1})
+            manager.update(0.1f, mode);
+        EXPECT_EQ(s_opened, 0);
+        EXPECT_TRUE(manager.isRewardPending());
+        manager.update(0.1f, 2);
+        EXPECT_EQ(s_opened, 1);
+        EXPECT_FALSE(manager.isRewardPending());
+        EXPECT_TRUE(manager.m_dialogOpen);
+        manager.update(0.1f, 2);
+        EXPECT_EQ(s_opened, 1);
+
+        m_state->setInt("is_first_launch", 0);
+        store("20260309 080000", 0);
+        cDailyRewardManager second;
+        second.onServerTime("2026-03-10 08:00:00");
+        second.update(0.1f, 1);
+        EXPECT_EQ(s_opened, 2);
+    }
+
+    TEST_F(DailyRewardTest, WithoutInternetTheNoticeShowsOncePerRunAndOkHidesIt)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        {
+            cDailyRewardManager manager;
+            for (int frame = 0; frame < 3; ++frame)
+                manager.update(1.0f / 60.0f, 2);
+            EXPECT_TRUE(manager.m_dialogOpen);
+            ASSERT_EQ(g_dialogsManager->getLayers().size(), 2u);
+            auto* notice = dynamic_cast<cSimpleDialog*>(g_dialogsManager->getLayers().back().back());
+            ASSERT_NE(notice, nullptr);
+            for (int frame = 0; frame < 30; ++frame)
+                managerFrame();
+            // The button "ok" of the default layout (480 x 288 centred on 960 x 640).
+            clickWith(240 + 150 + 40, 176 + 212 + 20, [&] { g_dialogsManager->update(1.0f / 60.0f); g_dialogsManager->render(); m_renderer->flush(); });
+            for (int frame = 0; frame < 30; ++frame)
+                managerFrame();
+            EXPECT_FALSE(manager.m_dialogOpen);
+            EXPECT_EQ(g_dialogsManager->getLayers().size(), 1u);
+            manager.update(1.0f / 60.0f, 2);
+            EXPECT_FALSE(manager.m_dialogOpen);
+        }
+        // A notice that outlives its manager still closes.
+        {
+            auto manager = std::make_unique<cDailyRewardManager>();
+            manager->requestServerTime();
+            manager.reset();
+            for (int frame = 0; frame < 30; ++frame)
+                managerFrame();
+            clickWith(240 + 150 + 40, 176 + 212 + 20, [&] { g_dialogsManager->update(1.0f / 60.0f); g_dialogsManager->render(); m_renderer->flush(); });
+            for (int frame = 0; frame < 30; ++frame)
+                managerFrame();
+            EXPECT_EQ(g_dialogsManager->getLayers().size(), 1u);
+        }
+    }
+}
