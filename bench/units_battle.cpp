@@ -1,8 +1,19 @@
 // A busy battle's units over the recording device: 200 enemies on four roads, 40 towers (ten of
 // each kind) and their bullets, fixed 1/60 s frames, seeded. Reports this thread's CPU per frame
 // of the units' update and of their drawing (mean and 99th percentile), the bullets in flight,
-// and the gun's target choice beside a plain loop over the same positions.
+// and the gun's target choice beside a plain loop over the same positions. Then the same battle
+// with two crossing roads under crossroads, 100 more vehicles in chains and 40 hedgehogs they
+// push: the frame's update and the pressure model's share of it (the movers' calls into the
+// constructions manager, replayed after each frame, and the manager's own update).
 #include "unitsbattle.h"
+
+#include "game/collisionobject.h"
+#include "game/constructions/engineeringconstruction.h"
+#include "game/constructions/hedgehog.h"
+#include "motion/path.h"
+#include "common/shellaccess.h"
+#include "effects/explodingmanager.h"
+#include "game/constructions/collisiongroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,10 +65,119 @@ namespace
         return best;
     }
 
+    constexpr int kPushingVehicles = 100;
+    constexpr int kHedgehogs = 40;
+
+    // What the vehicles and hedgehogs ask of the constructions manager in a frame: the
+    // crossroads, the wire or dome under a vehicle, and the collision check of the chains along
+    // their headings.
+    void pressureModelCalls(cConstructionsManager& constructions)
+    {
+        const std::vector<iCollisionObject*> objects = constructions.getCollisionObjects();
+        for (iCollisionObject* object : objects)
+        {
+            float angle = 0.0f;
+            if (auto* vehicle = dynamic_cast<cEnemyBase*>(object))
+            {
+                angle = vehicle->getAngle();
+                const Engine::cVector2 at = object->getPosition();
+                constructions.findConstruction(at.x, at.y, object->getRadius(), kConstructionEnergyWire | kConstructionDome, 0);
+            }
+            else if (auto* hedgehog = dynamic_cast<cHedgehog*>(object))
+                angle = hedgehog->getAngle();
+            else
+                continue;
+            constructions.crossroadsAllow(object);
+            constructions.checkCollisions(object, std::cos(angle), std::sin(angle));
+        }
+    }
+
+    // A frame of the units with each unit updated by itself: the enemy manager's own update
+    // waits for the battle's sounds, notices and hints, which the benchmark does not start.
+    void pushingFrame(unitsbattle::sBattle& battle, float dt)
+    {
+        battle.towers->update(dt);
+        for (cEnemyBase* unit : battle.enemies->getEnemies())
+            unit->update(dt);
+        battle.bullets->update(dt);
+        battle.constructions->update(dt);
+        unitsbattle::keepBulletsInFlight(battle);
+    }
+
+    // The busy battle goes on with 100 more vehicles in chains behind 40 hedgehogs, over the
+    // crossing roads too.
+    void runPushing(unitsbattle::sBattle& battle)
+    {
+        cExplodingManager effects;
+        setExplodingManager(&effects);
+        cConstructionsManager& constructions = *battle.constructions;
+        // Hedgehogs spread over the four roads ahead of the chains; tough enough to stay pushed
+        // for the whole run.
+        const std::vector<std::unique_ptr<cPath>>& paths = battle.game->getWorld()->getPaths();
+        int hedgehogs = 0;
+        for (int attempt = 0; attempt < 400 && hedgehogs < kHedgehogs; ++attempt)
+        {
+            cPath* road = paths[static_cast<size_t>(attempt % unitsbattle::kRoads)].get();
+            Engine::cVector2 at;
+            if (!road->getPointAt(700.0f + static_cast<float>(Engine::rand15() % 800), at))
+                continue;
+            if (auto* hedgehog = dynamic_cast<cHedgehog*>(constructions.createHedgehog(at, road)))
+            {
+                hedgehog->setHealth(1.0e9f);
+                ++hedgehogs;
+            }
+        }
+        // Vehicles of the default kinds in chains on all six roads, 40 points apart.
+        const int vehicleKinds[] = {1, 2, 3, 5};
+        sUnitModifiers modifiers;
+        modifiers.factor_health = 400.0f;
+        int vehicles = 0;
+        for (int i = 0; i < kPushingVehicles; ++i)
+        {
+            const int road = i % static_cast<int>(paths.size());
+            if (cEnemyBase* unit = battle.enemies->spawnUnit(vehicleKinds[i % 4], 0xFFFFFFFF, paths[static_cast<size_t>(road)]->getId(),
+                                                             40.0f * static_cast<float>(i / static_cast<int>(paths.size()))))
+            {
+                unit->applyModifiers(modifiers);
+                ++vehicles;
+            }
+        }
+
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            pushingFrame(battle, kStep);
+        std::vector<double> frames, model;
+        double groups = 0.0, pushed = 0.0, chained = 0.0;
+        for (int i = 0; i < kFrames; ++i)
+        {
+            const double start = benchgame::threadCpuMs();
+            pushingFrame(battle, kStep);
+            const double updated = benchgame::threadCpuMs();
+            pressureModelCalls(constructions);
+            constructions.update(0.0f);
+            const double replayed = benchgame::threadCpuMs();
+            frames.push_back(updated - start);
+            model.push_back(replayed - updated);
+            groups += static_cast<double>(constructions.getGroups().size());
+            pushed += static_cast<double>(constructions.getPushedHedgehogCount());
+            for (const auto& group : constructions.getGroups())
+                chained += group->getMembers().size() > 1 ? static_cast<double>(group->getMembers().size()) : 0.0;
+        }
+        setExplodingManager(nullptr);
+        const sStats frame = stats(frames);
+        const sStats pressure = stats(model);
+        std::printf("pushing: %d hedgehogs and %d more vehicles on six roads, %zu crossroads; on average %.0f groups, "
+                    "%.0f objects in chains, %.1f hedgehogs pushed\n",
+                    hedgehogs, vehicles, constructions.getCrossroads().size(), groups / kFrames, chained / kFrames,
+                    pushed / kFrames);
+        std::printf("  units' update  CPU ms/frame: mean %.3f, p99 %.3f (budget 1 ms)\n", frame.mean, frame.p99);
+        std::printf("  pressure model CPU ms/frame: mean %.3f, p99 %.3f (%.0f%% of the update)\n", pressure.mean,
+                    pressure.p99, frame.mean > 0.0 ? 100.0 * pressure.mean / frame.mean : 0.0);
+    }
+
     int run()
     {
         unitsbattle::sBattle battle;
-        if (!unitsbattle::build(battle, kSeed))
+        if (!unitsbattle::build(battle, kSeed, true))
             return 1;
 
         for (int i = 0; i < kWarmUpFrames; ++i)
@@ -109,6 +229,7 @@ namespace
         std::printf("  units' drawing CPU ms/frame: mean %.3f, p99 %.3f (%.0f triangles a frame)\n", draw.mean, draw.p99, triangles);
         std::printf("  target choice: %.2f us a query (%d found); plain loop %.2f us (%d found)\n",
                     (queried - queryStart) * 1000.0 / queries, found, (looped - queried) * 1000.0 / queries, plainFound);
+        runPushing(battle);
         return 0;
     }
 }

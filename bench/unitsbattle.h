@@ -2,8 +2,8 @@
 // towers, bullets, hierarchy and units, a field of four roads, the engine over a recording
 // device, a game state, and a running battle holding the units' managers; then 200 enemies of
 // the default kinds on the roads, 40 towers (ten of each kind) beside them and about 300 bullets
-// in flight, seeded. Later
-// benchmarks (the mission's whole frame) build on the same scenario.
+// in flight, seeded; optionally two crossing roads under crossroads. Later benchmarks (the
+// mission's whole frame, the pushing of hedgehogs) build on the same scenario.
 #pragma once
 
 #include "benchgame.h"
@@ -80,7 +80,9 @@ namespace unitsbattle
 
     // Writes the battle's files into the program folder from the build's data folder; false
     // with a line on standard error when a default file is missing.
-    inline bool writeFiles(const std::filesystem::path& folder)
+    // With crossings, two more roads (ids 4 and 5) run down across the others at x = 300 and
+    // x = 650, under crossroads where they cross roads 1 and 2.
+    inline bool writeFiles(const std::filesystem::path& folder, bool crossings = false)
     {
         const std::filesystem::path data = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../data";
         const std::filesystem::path app = folder / "app/data";
@@ -107,12 +109,26 @@ namespace unitsbattle
             paths += "<path id=\"" + std::to_string(road) + "\" base_index=\"0\"><p point=\"-40 " + y + "\"/><p point=\"300 " + y +
                      "\"/><p point=\"650 " + y + "\"/><p point=\"1000 " + y + "\"/></path>";
         }
+        std::string crossroads;
+        if (crossings)
+        {
+            const float xs[] = {300.0f, 650.0f};
+            for (int i = 0; i < 2; ++i)
+            {
+                const std::string x = std::to_string(xs[i]);
+                paths += "<path id=\"" + std::to_string(kRoads + i) + "\" base_index=\"0\"><p point=\"" + x + " -40\"/><p point=\"" + x +
+                         " 200\"/><p point=\"" + x + " 450\"/><p point=\"" + x + " 700\"/></path>";
+                crossroads += "<c position=\"" + x + " " + std::to_string(roadY(1 + i)) + "\" radius=\"60\"/>";
+            }
+            crossroads = "<crossroads>" + crossroads + "</crossroads>";
+        }
         benchgame::writeFile(app / "game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"0\" holiday_world=\"0\" "
                                                        "path=\"game/w0.xml\" units_path=\"game/units.xml\"><title string=\"Bench\"/></w></worlds></d>");
         benchgame::writeFile(app / "game/game_configs.xml",
                              "<c><worlds><w world_number=\"0\"><r first_mission=\"0\" last_mission=\"0\"/></w></worlds></c>");
         benchgame::writeFile(app / "game/w0.xml", "<m><mission money_start=\"0\" lives=\"1000\"><background rect=\"0,0,1024,768\" "
-                                                   "box_exploding_pos=\"950 360\"><pathes>" + paths + "</pathes></background></mission></m>");
+                                                   "box_exploding_pos=\"950 360\"><pathes>" + paths + "</pathes>" + crossroads +
+                                                   "</background></mission></m>");
         benchgame::writeFile(app / "common/app_settings.xml",
                              "<app_settings><common_settings APP_SETTINGS_REST_HEALTH_FOR_SMOKE=\"0.3\" "
                              "APP_SETTINGS_SPLINE_PARAMETERS_COUNT=\"10\"/></app_settings>");
@@ -155,10 +171,10 @@ namespace unitsbattle
     };
 
     // Builds the scenario; false with a line on standard error when it cannot.
-    inline bool build(sBattle& battle, unsigned seed)
+    inline bool build(sBattle& battle, unsigned seed, bool crossings = false)
     {
         battle.folder = benchgame::makeProgramFolder("units");
-        if (battle.folder.empty() || !writeFiles(battle.folder))
+        if (battle.folder.empty() || !writeFiles(battle.folder, crossings))
             return false;
         battle.files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(battle.folder.string() + "/app/"), "pack");
         battle.constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
@@ -198,6 +214,7 @@ namespace unitsbattle
         setRunningMission(battle.game.get());
         battle.constructions = std::make_unique<cConstructionsManager>();
         battle.enemies = std::make_unique<cEnemyManager>(battle.game->getWorld(), battle.game->getPanZoom());
+        battle.constructions->loadFromWorld(*battle.game->getWorld());
         battle.towers = std::make_unique<cTowersManager>(battle.game->getWorld(), battle.game->getPanZoom());
         battle.bullets = std::make_unique<cBulletsManager>();
         battle.game->setManagers(battle.enemies.get(), battle.towers.get(), battle.bullets.get(), battle.constructions.get());
@@ -254,12 +271,14 @@ namespace unitsbattle
         }
     }
 
-    // One battle frame of the units: towers, enemies, bullets (the battle's update order).
+    // One battle frame of the units: towers, enemies, bullets, constructions (the battle's
+    // update order).
     inline void update(sBattle& battle, float dt)
     {
         battle.towers->update(dt);
         battle.enemies->update(dt);
         battle.bullets->update(dt);
+        battle.constructions->update(dt);
         keepBulletsInFlight(battle);
     }
 

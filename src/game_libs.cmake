@@ -238,7 +238,8 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_load.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_frame.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_editor.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 qm_warnings(qm_mission)
@@ -291,6 +292,8 @@ file(GLOB QM_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/editor/*
 add_library(qm_editor STATIC ${QM_EDITOR_SOURCES})
 target_link_libraries(qm_editor PUBLIC qm_battle qm_motion qm_gui qm_common)
 qm_warnings(qm_editor)
+# The mission screen hosts the editor when the developer setting asks for it.
+target_link_libraries(qm_mission PUBLIC qm_editor)
 # The towers bar of the mission screen: its panes and tower slots, and the tower that follows the
 # pointer while one is dragged out of it; above the units (towers) and the GUI.
 add_library(qm_towersbar STATIC

@@ -1,6 +1,7 @@
 // The world -> hierarchy maps of the application.
 #include "common/hierarchies.h"
 
+#include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
@@ -15,15 +16,17 @@
 namespace
 {
     std::map<unsigned int, cTowersHierarchy*> s_towers;
-    // Filled once base-upgrade hierarchies can be built; nothing creates one yet.
     std::map<unsigned int, cBaseUpgradesHierarchy*> s_baseUpgrades;
 
-    void clearTowers()
+    template <typename T>
+    void clearMap(std::map<unsigned int, T*>& map)
     {
-        for (auto& [number, hierarchy] : s_towers)
+        for (auto& [number, hierarchy] : map)
             delete hierarchy;
-        s_towers.clear();
+        map.clear();
     }
+
+    void clearTowers() { clearMap(s_towers); }
 
     unsigned int currentShopNumber(const cGameState& state)
     {
@@ -64,13 +67,35 @@ void loadBaseUpgradesHierarchies(bool force)
 {
     if (!s_baseUpgrades.empty() && !force)
         return;
-    if (!dataFileExists("game/base_upgrades_hierarchy.xml"))
+    clearMap(s_baseUpgrades);
+    Engine::iXML* document = openDataXml("game/base_upgrades_hierarchy.xml");
+    if (!document)
+    {
         Engine::debugLog("(EE) game/base_upgrades_hierarchy.xml is missing: no base-upgrades hierarchy");
+        return;
+    }
+    Engine::iXML* worlds = nullptr;
+    if (document->getChild("worlds", worlds) && worlds)
+    {
+        Engine::iXML* world = nullptr;
+        for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
+        {
+            unsigned int number = 0;
+            wstringToUInt(number, world->getAttribute("world_number"));
+            auto* hierarchy = new cBaseUpgradesHierarchy(world);
+            hierarchy->loadLevels(static_cast<int>(number));
+            // A second world of the same number replaces the first.
+            delete s_baseUpgrades[number];
+            s_baseUpgrades[number] = hierarchy;
+        }
+    }
+    releaseXml(document);
 }
 
 void clearHierarchies()
 {
     clearTowers();
+    clearMap(s_baseUpgrades);
 }
 
 cTowersHierarchy* getTowersHierarchy(unsigned int worldNumber)

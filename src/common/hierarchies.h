@@ -14,7 +14,7 @@ class cBaseUpgradesHierarchy;
 // element, under its "world_number", its max sub-levels read from the profile. A missing file
 // leaves the map empty and traces an error.
 void loadTowersHierarchies(bool force);
-// The same for the base upgrades; that map stays empty until base-upgrade hierarchies exist.
+// The same for the base upgrades ("world_%d_baseupgrade_%d_level_%d_max_sublevel").
 void loadBaseUpgradesHierarchies(bool force);
 // Deletes every hierarchy of both maps.
 void clearHierarchies();

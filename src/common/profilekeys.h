@@ -50,6 +50,9 @@ enum eProfileKey
     kKeyDayPerDayPlayCount = 87,
     kKeyLoginClientUserId = 90,
     kKeyIsFirstLaunch = 94,
+    kKeyBaseUpgradeLevel = 96,
+    kKeyBaseUpgradeTimeB = 97,
+    kKeyBaseUpgradeTimeD = 98,
     kKeyGameVersion = 122,
 };
 

@@ -28,6 +28,12 @@ Engine::iXML* findXmlChild(Engine::iXML* node, const char* name)
     return out;
 }
 
+bool xmlChildAt(Engine::iXML* node, unsigned index, Engine::iXML*& item)
+{
+    item = nullptr;
+    return node && node->getChildAt(index, item, nullptr);
+}
+
 Engine::cVector2 readXmlPoint(Engine::iXML* node, const char* name)
 {
     float xy[2] = {0.0f, 0.0f};

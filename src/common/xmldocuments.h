@@ -20,5 +20,17 @@ Engine::iXML* openDataXml(const std::string& name);
 bool dataFileExists(const std::string& name);
 // The node's first child of that element name; null for a null node or no such child.
 Engine::iXML* findXmlChild(Engine::iXML* node, const char* name);
+// The node's i-th child in document order into item; false past the last one or for a null node.
+bool xmlChildAt(Engine::iXML* node, unsigned index, Engine::iXML*& item);
+// Calls visit with each child of the node in order (element name, then document order); nothing
+// for a null node.
+template <typename Visit>
+void forEachXmlChild(Engine::iXML* node, Visit visit)
+{
+    Engine::iXML* item = nullptr;
+    for (unsigned i = 0; xmlChildAt(node, i, item); ++i)
+        if (item)
+            visit(item);
+}
 // The node's attribute of two floats; (0, 0) for a null node or an absent attribute.
 Engine::cVector2 readXmlPoint(Engine::iXML* node, const char* name);

@@ -105,6 +105,8 @@ public:
     void dropPrizeBox(const Engine::cVector2& point);
     // Opens the seasonal view.
     void showNewYearView();
+    // Lets the player throw the next holiday item (the last one has broken).
+    void enableHolidayButton();
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }

@@ -35,6 +35,11 @@ void cGame::showNewYearView()
     // The seasonal view comes with the mission's seasonal hooks.
 }
 
+void cGame::enableHolidayButton()
+{
+    // The holiday button comes with the battle's seasonal hooks.
+}
+
 bool cGame::isBaseProtectionOver() const
 {
     // Without the buy-lives button no protection runs.

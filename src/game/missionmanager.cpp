@@ -1,6 +1,7 @@
 // Loading, advancing, drawing and saving the mission's objects, background effects and base box.
 #include "game/missionmanager.h"
 
+#include "common/xmldocuments.h"
 #include "convert.h"
 #include "file/ifile.h"
 #include "game/background.h"
@@ -8,28 +9,6 @@
 #include "game/smartwavegenerator.h"
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
-
-namespace
-{
-    Engine::iXML* child(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* out = nullptr;
-        if (!node || !node->getChild(name, out))
-            return nullptr;
-        return out;
-    }
-
-    template <typename Visit>
-    void forEachChild(Engine::iXML* node, Visit visit)
-    {
-        if (!node)
-            return;
-        Engine::iXML* item = nullptr;
-        for (unsigned i = 0; node->getChildAt(i, item, nullptr); ++i)
-            if (item)
-                visit(item);
-    }
-}
 
 cMissionManager::cMissionManager() : m_waveGenerator(std::make_unique<cSmartWaveGenerator>()), m_box(std::make_unique<cBox>()), m_background(std::make_unique<cBackground>()) {}
 
@@ -64,17 +43,17 @@ void cMissionManager::clear()
 void cMissionManager::loadObjects(Engine::iXML* node, const Engine::cVector2& offset, const std::vector<Engine::cVector2>& explodingPositions)
 {
     clear();
-    Engine::iXML* list = child(node, "objectslist");
+    Engine::iXML* list = findXmlChild(node, "objectslist");
     m_objectAnimations.reserve(list ? list->getChildCount() : 0);
-    forEachChild(list, [&](Engine::iXML* item) {
+    forEachXmlChild(list, [&](Engine::iXML* item) {
         auto animation = std::make_unique<gfxAnimation2>(item);
         animation->setPosition(animation->getPosition() + offset);
         animation->setPlaying(true);
         m_objectAnimations.push_back(std::move(animation));
     });
-    Engine::iXML* objects = child(node, "objects");
+    Engine::iXML* objects = findXmlChild(node, "objects");
     m_objects.reserve(objects ? objects->getChildCount() : 0);
-    forEachChild(objects, [&](Engine::iXML* item) {
+    forEachXmlChild(objects, [&](Engine::iXML* item) {
         sObject object;
         wstringToInt(object.animationId, item->getAttribute("id"));
         float xy[2] = {0.0f, 0.0f};

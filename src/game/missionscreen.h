@@ -18,6 +18,7 @@ class cConfirmation;
 class cConstructionsManager;
 class cDialog;
 class cDissolvingManager;
+class cEditor;
 class cEnemyManager;
 class cFloatingText;
 class cStatistic;
@@ -118,6 +119,8 @@ public:
     float getLastHitTimeout() const { return m_lastHitTimeout; }
     const cCountDown& getDeathCountDown() const { return m_deathCountDown; }
     bool isLoaded() const { return m_missionLoaded; }
+    // The developer's world editor, or null without the setting.
+    cEditor* getEditor() const { return m_editor.get(); }
 
 private:
     // The steps of the load once the textures are in.
@@ -151,6 +154,14 @@ private:
     // The waves' spawns through the running mission's enemy manager.
     static iWaveUnits* getMissionWaveUnits();
 
+    // ---- the developer's world editor (missionscreen_editor.cpp) ----
+    // Creates the editor once a mission is in (with the setting), or hands it the new level.
+    void attachEditor();
+    void updateEditor(float dt);
+    void drawEditor();
+    // While the editor is active the battlefield, its camera and the towers bar take no pointer.
+    bool isEditorActive() const;
+
     static void onMenuRestart(void* self);
     static void onMenuMission(void* self);
     static void onMenuShop(void* self);
@@ -175,6 +186,7 @@ private:
     std::unique_ptr<gfxSprite> m_healthPane;
     // The strip of tower slots at the bottom, built for the current world.
     std::unique_ptr<cTowersBarV1> m_towersBar;
+    std::unique_ptr<cEditor> m_editor;
     float m_overlayScale[2] = {1.0f, 1.0f};
     float m_godHandTimeLeft = -1.0f;
     float m_godHandDuration = 1.0f;

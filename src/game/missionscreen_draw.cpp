@@ -69,4 +69,5 @@ void cMissionScreen::draw()
         m_confirmation->draw();
     if (m_allMissionsDialog)
         m_allMissionsDialog->draw();
+    drawEditor();
 }

@@ -134,7 +134,7 @@ void cMissionScreen::onPause(bool paused)
 bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
-           (m_allMissionsDialog && m_allMissionsDialog->isShown());
+           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || isEditorActive();
 }
 
 void cMissionScreen::handleShortcuts()
@@ -213,7 +213,7 @@ int cMissionScreen::update(float dt)
         return kCodeSelection;
     }
 
-    if (m_panZoom)
+    if (m_panZoom && !isEditorActive())
         m_panZoom->update(dt);
     const float speed = static_cast<float>(std::max(1, getGameSpeed()));
     if (m_floating)
@@ -240,7 +240,7 @@ int cMissionScreen::update(float dt)
         handleShortcuts();
         if (m_battlefieldWidgets)
             m_battlefieldWidgets->update(dt);
-        if (m_towersBar)
+        if (m_towersBar && !isEditorActive())
         {
             // A tower dragged out of the bar floats after the pointer until it is placed.
             bool isHero = false;
@@ -276,6 +276,7 @@ int cMissionScreen::update(float dt)
         setShopRequested(false);
         m_result = kCodeShop;
     }
+    updateEditor(dt);
     const int code = m_result;
     if (code == kCodeShopBeforeNext)
         m_result = kCodeNone;

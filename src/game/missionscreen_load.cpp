@@ -12,6 +12,7 @@
 #include "controls/glowbuttons.h"
 #include "convert.h"
 #include "debug.h"
+#include "editor/editor.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/confirmations.h"
 #include "game/constructions/constructionsmanager.h"
@@ -254,6 +255,7 @@ bool cMissionScreen::startMission(int missionIndex)
     m_freezeTimeLeft = m_freezeTimeLeft != 0.0f ? 0.0f : m_freezeTimeLeft;
     if (m_panZoom)
         m_panZoom->resetView();
+    attachEditor();
     clearUnitManagers();
     if (m_statisticPanel)
         m_statisticPanel->refresh();
@@ -351,6 +353,7 @@ void cMissionScreen::storeHeroSlots()
 void cMissionScreen::unloadAll()
 {
     cResourceLoader::unloadAll();
+    m_editor.reset();
     m_allMissionsDialog.reset();
     m_confirmation.reset();
     m_inGameMenu.reset();

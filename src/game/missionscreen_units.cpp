@@ -1,4 +1,5 @@
-// The mission screen's units: creating and clearing the battle's managers, one battle slice of
+// The mission screen's units: creating and clearing the battle's managers (the constructions
+// manager takes the mission's crossroads and goal points at each start), one battle slice of
 // their updates with the wave's end, their drawing in the battlefield's layer order, and the
 // waves' spawns through the enemy manager.
 #include "game/missionscreen.h"
@@ -119,6 +120,13 @@ void cMissionScreen::clearUnitManagers()
         m_enemies->clear();
     if (m_bullets)
         m_bullets->clear();
+    if (m_constructions)
+    {
+        m_constructions->clear();
+        // The crossroads and the goal points of the mission's roads.
+        if (m_world)
+            m_constructions->loadFromWorld(*m_world);
+    }
 }
 
 void cMissionScreen::deleteUnitManagers()
@@ -140,6 +148,8 @@ void cMissionScreen::stepUnits(float slice)
     const cGameState* state = getGameState();
     if (m_towers)
         m_towers->update(slice);
+    if (m_constructions)
+        m_constructions->updatePauseSound();
     if (state && state->isPaused())
         return;
     if (m_dissolving)
@@ -148,6 +158,8 @@ void cMissionScreen::stepUnits(float slice)
         m_enemies->update(slice);
     if (m_bullets)
         m_bullets->update(slice);
+    if (m_constructions)
+        m_constructions->update(slice);
     const bool waveFinished = m_world && m_world->update(slice);
     if (!waveFinished || m_state != kRunning)
         return;
@@ -165,6 +177,8 @@ void cMissionScreen::drawUnits()
         m_world->drawBackground();
     if (m_dissolving)
         m_dissolving->draw();
+    if (m_constructions)
+        m_constructions->draw(0);
     if (m_enemies)
         m_enemies->drawGroundUnits();
     if (m_world)
@@ -176,12 +190,19 @@ void cMissionScreen::drawUnits()
     }
     if (m_bullets)
         m_bullets->drawGroundBullets();
+    if (m_constructions)
+    {
+        m_constructions->draw(1);
+        m_constructions->draw(2);
+    }
     if (m_enemies)
         m_enemies->drawUpperUnits();
     if (m_bullets)
         m_bullets->drawAirBullets();
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->drawExplosions();
+    if (m_constructions)
+        m_constructions->draw(3);
     if (m_towers)
         m_towers->drawFloatingTower();
 }

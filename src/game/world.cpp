@@ -33,41 +33,12 @@ namespace
     int g_worldWidth = 1024;
     int g_worldHeight = 768;
 
-    Engine::iXML* child(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* out = nullptr;
-        if (!node || !node->getChild(name, out))
-            return nullptr;
-        return out;
-    }
-
-    // The attribute's two floats; (0, 0) when it is absent or unreadable.
-    Engine::cVector2 readPoint(Engine::iXML* node, const char* name)
-    {
-        float xy[2] = {0.0f, 0.0f};
-        if (node)
-            wstringToFloat2(xy, node->getAttribute(name));
-        return Engine::cVector2(xy[0], xy[1]);
-    }
-
     int readInt(Engine::iXML* node, const char* name, int fallback)
     {
         int value = fallback;
         if (node)
             wstringToInt(value, node->getAttribute(name));
         return value;
-    }
-
-    // Children in the interface's order (element name, then document order).
-    template <typename Visit>
-    void forEachChild(Engine::iXML* node, Visit visit)
-    {
-        if (!node)
-            return;
-        Engine::iXML* item = nullptr;
-        for (unsigned i = 0; node->getChildAt(i, item, nullptr); ++i)
-            if (item)
-                visit(item);
     }
 
     int truncProduct(float size, float scale)
@@ -112,12 +83,12 @@ cWorld::cWorld() : m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
     DXColor tint(m_gameOverTint);
     if (!m_description->getAttribute("game_over_color").empty() && wstringToColor(tint, m_description->getAttribute("game_over_color")))
         m_gameOverTint = tint.toArgb();
-    Engine::iXML* worlds = child(m_description, "worlds");
+    Engine::iXML* worlds = findXmlChild(m_description, "worlds");
     m_worldCount = worlds ? worlds->getChildCount() : 0;
     if (cGameState* state = getGameState())
         m_worldCount = std::min(m_worldCount, state->getWorldsCount());
-    setCellSkin(child(m_description, "cell"));
-    if (Engine::iXML* point = child(m_description, "point"))
+    setCellSkin(findXmlChild(m_description, "cell"));
+    if (Engine::iXML* point = findXmlChild(m_description, "point"))
         m_pointMarker = std::make_unique<gfxSprite>(point, nullptr);
 }
 
@@ -171,7 +142,7 @@ void cWorld::setCellSkin(Engine::iXML* element)
 
 void cWorld::selectCellsSkin(int index)
 {
-    Engine::iXML* cells = child(m_description, "cells");
+    Engine::iXML* cells = findXmlChild(m_description, "cells");
     Engine::iXML* skin = nullptr;
     if (!cells || index < 0 || !cells->getChildAt(static_cast<unsigned>(index), skin, nullptr) || !skin)
         return;
@@ -198,7 +169,7 @@ bool cWorld::selectWorld(int worldIndex)
     }
     else
         Engine::debugLog("(WW) cWorld: world %d names no readable map document \"%s\"", m_worldNumber, path.c_str());
-    if (Engine::iXML* title = child(world, "title"))
+    if (Engine::iXML* title = findXmlChild(world, "title"))
         m_title = title->getAttribute("string");
     return true;
 }
@@ -246,7 +217,7 @@ bool cWorld::loadMission(int missionIndex)
 
     m_missionManager = std::make_unique<cMissionManager>();
     m_extraTowerPlaces.clear();
-    Engine::iXML* background = child(mission, "background");
+    Engine::iXML* background = findXmlChild(mission, "background");
     if (background)
         readBackground(background);
     readWaves(mission);
@@ -262,9 +233,9 @@ void cWorld::readBackground(Engine::iXML* background)
     Engine::cVector2 offset;
     getBackgroundOffset(offset);
 
-    m_boxExplodingPositions.push_back(readPoint(background, "box_exploding_pos") + offset);
-    forEachChild(child(background, "box_exploding_positions"),
-                 [&](Engine::iXML* item) { m_boxExplodingPositions.push_back(readPoint(item, "point") + offset); });
+    m_boxExplodingPositions.push_back(readXmlPoint(background, "box_exploding_pos") + offset);
+    forEachXmlChild(findXmlChild(background, "box_exploding_positions"),
+                    [&](Engine::iXML* item) { m_boxExplodingPositions.push_back(readXmlPoint(item, "point") + offset); });
 
     buildGrid(offset);
     std::string maskName;
@@ -281,12 +252,12 @@ void cWorld::readBackground(Engine::iXML* background)
     readSatellites(background, offset);
 
     m_bridges.clear();
-    forEachChild(child(background, "bridges"), [&](Engine::iXML* item) {
+    forEachXmlChild(findXmlChild(background, "bridges"), [&](Engine::iXML* item) {
         auto bridge = std::make_shared<gfxSprite>(item, nullptr);
         bridge->setPosition(bridge->getPosition() + offset);
         m_bridges.push_back(bridge);
-        const Engine::cVector2 enter = readPoint(item, "enter_pos") + offset;
-        const Engine::cVector2 exit = readPoint(item, "exit_pos") + offset;
+        const Engine::cVector2 enter = readXmlPoint(item, "enter_pos") + offset;
+        const Engine::cVector2 exit = readXmlPoint(item, "exit_pos") + offset;
         for (auto* list : {&m_paths, &m_reversedPaths})
             for (auto& path : *list)
                 path->addBridge(enter.x, enter.y, exit.x, exit.y);
@@ -295,18 +266,18 @@ void cWorld::readBackground(Engine::iXML* background)
     loadCrossroads(background, offset);
     loadGoalPoints();
 
-    forEachChild(child(background, "extra_tower_places"),
-                 [&](Engine::iXML* item) { m_extraTowerPlaces.push_back(readPoint(item, "position") + offset); });
+    forEachXmlChild(findXmlChild(background, "extra_tower_places"),
+                    [&](Engine::iXML* item) { m_extraTowerPlaces.push_back(readXmlPoint(item, "position") + offset); });
     if (m_extraTowerPlaces.empty())
-        m_extraTowerPlaces.push_back(readPoint(background, "tower_place_on_box") + offset);
+        m_extraTowerPlaces.push_back(readXmlPoint(background, "tower_place_on_box") + offset);
 }
 
 void cWorld::loadCrossroads(Engine::iXML* background, const Engine::cVector2& offset)
 {
     m_crossroads.clear();
-    forEachChild(child(background, "crossroads"), [&](Engine::iXML* item) {
+    forEachXmlChild(findXmlChild(background, "crossroads"), [&](Engine::iXML* item) {
         sCrossroadPlace place;
-        place.centre = readPoint(item, "position") + offset;
+        place.centre = readXmlPoint(item, "position") + offset;
         wstringToFloat(place.radius, item->getAttribute("radius"));
         m_crossroads.push_back(place);
     });
@@ -335,9 +306,9 @@ void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
     m_satellites.clear();
     m_paths.clear();
     m_reversedPaths.clear();
-    forEachChild(child(background, "pathes"), [&](Engine::iXML* item) {
+    forEachXmlChild(findXmlChild(background, "pathes"), [&](Engine::iXML* item) {
         std::vector<Engine::cVector2> points;
-        forEachChild(item, [&](Engine::iXML* point) { points.push_back(readPoint(point, "point") + offset); });
+        forEachXmlChild(item, [&](Engine::iXML* point) { points.push_back(readXmlPoint(point, "point") + offset); });
         const int id = readInt(item, "id", -1);
         const int baseIndex = readInt(item, "base_index", 0);
         for (bool reversed : {false, true})
@@ -360,7 +331,7 @@ void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
 
 void cWorld::readSatellites(Engine::iXML* background, const Engine::cVector2& offset)
 {
-    forEachChild(child(background, "satellite_pathes"), [&](Engine::iXML* item) {
+    forEachXmlChild(findXmlChild(background, "satellite_pathes"), [&](Engine::iXML* item) {
         cPath* main = findPath(readInt(item, "satellite_of", -1));
         if (!main)
         {
@@ -370,7 +341,7 @@ void cWorld::readSatellites(Engine::iXML* background, const Engine::cVector2& of
         auto satellite = std::make_unique<cPath>(static_cast<unsigned>(item->getChildCount()));
         satellite->setId(readInt(item, "id", -1));
         main->addNextPath(satellite.get());
-        forEachChild(item, [&](Engine::iXML* point) { satellite->addBasePoint(readPoint(point, "point") + offset); });
+        forEachXmlChild(item, [&](Engine::iXML* point) { satellite->addBasePoint(readXmlPoint(point, "point") + offset); });
         satellite->build();
         // The main road follows on into its satellite; the world owns it apart from the roads
         // the enemies start on.
@@ -515,7 +486,7 @@ std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex,
     Engine::iXML* mission = nullptr;
     if (!map || missionIndex < 0 || !map->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)
         return config;
-    Engine::iXML* icon = child(mission, "mission_icon");
+    Engine::iXML* icon = findXmlChild(mission, "mission_icon");
     if (!icon)
         return config;
     config->icon = std::make_unique<gfxAnimation2>(icon);
@@ -523,7 +494,7 @@ std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex,
     wstringToInt(showIndex, icon->getAttribute("need_show_index"));
     config->showIndex = showIndex != 0;
     wstringToULong(config->anchor, icon->getAttribute("button_anchor"));
-    config->additionalGoal = child(icon, "additional_goal");
+    config->additionalGoal = findXmlChild(icon, "additional_goal");
     return config;
 }
 

@@ -3,6 +3,7 @@
 #include "options/options.h"
 
 #include "common/appsettings.h"
+#include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/adpopup.h"
@@ -214,8 +215,9 @@ void cOptions::unloadAll()
     m_fullscreenBox = nullptr;
     m_gui->clear();
     m_confirmation.reset();
-    if (getBaseUpgradesHierarchy(0))
-        Engine::debugLog("(WW) cOptions: the first world's base-upgrade levels cannot be reloaded yet");
+    // What the options changed in the profile reaches the first world's base-upgrade levels.
+    if (cBaseUpgradesHierarchy* hierarchy = getBaseUpgradesHierarchy(0))
+        hierarchy->loadLevels(0);
     if (cGameState* state = getGameState())
         state->save();
 }

@@ -1,12 +1,15 @@
 // Fuzzes the constructions' readers: the bytes are both "game/towers_world_0.xml" and
-// "game/baseupgrades_world_0.xml"; every creator builds its construction on a road from them,
-// the walls are hit until they fall, everything is flown, searched and cleared. Nothing may
-// crash or hang.
+// "game/baseupgrades_world_0.xml"; every creator builds its construction on a road from them
+// (and the hedgehog's node also makes a barbed hedgehog and a holiday item), the walls are hit
+// until they fall, the hedgehogs are worn as if pushed, everything is flown, searched and
+// cleared. Nothing may crash or hang.
 #include "fuzzfolders.h"
 
 #include "file/filemanagerimpl.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/engineeringconstruction.h"
+#include "game/constructions/hedgehog.h"
+#include "common/xmldocuments.h"
 #include "motion/splinepath.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
@@ -47,6 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         made.push_back(manager.createEnergoWire(at + Engine::cVector2(0.0f, -40.0f), &road, i));
         made.push_back(manager.createDome(at + Engine::cVector2(0.0f, 80.0f), &road, i - 1));
     }
+    for (int i = 0; i < 2; ++i)
+    {
+        const Engine::cVector2 at(150.0f + 300.0f * float(i), 300.0f);
+        made.push_back(i == 0 ? manager.createHedgehog(at, &road) : manager.createHedgehogAgain(at, &road));
+    }
+    Engine::iXML* hedgehogNode = openDataXml("game/towers_world_0.xml");
+    for (const char* step : {"common", "towers", "tower_a", "level_3", "construction"})
+        hedgehogNode = findXmlChild(hedgehogNode, step);
+    if (hedgehogNode)
+    {
+        manager.addThrownConstruction(new cBarbHedgehog(hedgehogNode, Engine::cVector2(250.0f, 300.0f), nullptr, &road));
+        manager.addThrownConstruction(
+            new cHoliday4Item(hedgehogNode, Engine::cVector2(350.0f, 300.0f), Engine::cVector2(0.0f, 0.0f), &road));
+    }
+    for (cEngineeringConstruction* construction : manager.getThrownConstructions())
+        if (auto* hedgehog = dynamic_cast<cHedgehog*>(construction))
+        {
+            hedgehog->setDeathSpeed(hedgehog->getMaxHealth() * 0.5f);
+            hedgehog->getHealthPercent();
+            hedgehog->attachToPath(&road);
+        }
     for (cEngineeringConstruction* construction : made)
         if (construction)
         {

@@ -66,6 +66,7 @@ TEST(WindowRules, EachEventReachesTheServicesItConcerns)
         {"escape types 27", key(vk::kEscape), {"key 27", "char 27"}},
         {"enter types 13", key(vk::kReturn), {"key 13", "char 13"}},
         {"backspace types 8", key(vk::kBack), {"key 8", "char 8"}},
+        {"tab types 9", key(vk::kTab), {"key 9", "char 9"}},
         {"key without a code", key(0), {}},
         {"alt+enter", key(vk::kReturn, true), {"toggleFullscreen"}},
         {"alt+enter held", key(vk::kReturn, true, true), {}},

@@ -68,7 +68,8 @@ namespace Engine
                 return;
             events.onKeyDown(event.virtualKey);
             // These keys type a control character as well, which text input does not deliver.
-            if (event.virtualKey == vk::kBack || event.virtualKey == vk::kReturn || event.virtualKey == vk::kEscape)
+            if (event.virtualKey == vk::kBack || event.virtualKey == vk::kTab || event.virtualKey == vk::kReturn ||
+                event.virtualKey == vk::kEscape)
                 events.onChar(event.virtualKey);
         }
 

@@ -158,14 +158,19 @@ void cBulletBase::onEnemyKilled(cEnemyBase* enemy)
                        coefficients, owner, 0.5f);
         explodeAt("hit_ground", at);
     }
+    if (!aircraft && antitank)
+    {
+        const Engine::cVector2 at = enemy->getPosition();
+        if (getConstructionsManager()->createHedgehog(at, enemy->getPath()))
+            explodeAt("enemy_hadgehog", at);
+    }
     if (wire)
     {
         const Engine::cVector2 at = enemy->getPosition();
         if (getConstructionsManager()->createBarbWire(at, enemy->getPath()))
             explodeAt("enemy_hadgehog", at);
     }
-    // The hedgehog left on the road and the aircraft steered onto a crash point come with the
-    // pushing model and the aircraft's manoeuvres.
+    // The aircraft steered onto a crash point comes with the aircraft's manoeuvres.
 }
 
 void dealAreaDamage(float x, float y, float power, float radius, const cArray<float, 11>& coefficients,

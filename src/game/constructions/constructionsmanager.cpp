@@ -5,6 +5,7 @@
 #include "game/constructions/collisiongroup.h"
 #include "game/constructions/crossroad.h"
 #include "game/constructions/engineeringconstruction.h"
+#include "game/constructions/hedgehog.h"
 #include "game/constructions/wires.h"
 #include "game/game.h"
 #include "game/gamesoundmanager.h"
@@ -218,6 +219,22 @@ cEngineeringConstruction* cConstructionsManager::createDome(const Engine::cVecto
     return place(dome, path, dome->getTargetRadius(), kConstructionDome, true);
 }
 
+cEngineeringConstruction* cConstructionsManager::createHedgehog(const Engine::cVector2& position, cSplinePath* path)
+{
+    Engine::iXML* node = path ? findNode(kTowersFile, {"common", "towers", "tower_a", "level_3", "construction"}) : nullptr;
+    if (!node)
+        return nullptr;
+    auto* hedgehog = new cHedgehog(node, position, nullptr, path);
+    // Nothing refuses a hedgehog but a collision object on the spot.
+    return place(hedgehog, path, hedgehog->getCollisionRadius(), 0, false);
+}
+
+cEngineeringConstruction* cConstructionsManager::createHedgehogAgain(const Engine::cVector2& position,
+                                                                     cSplinePath* path)
+{
+    return createHedgehog(position, path);
+}
+
 // --- queries ---
 
 cEngineeringConstruction* cConstructionsManager::findConstruction(float x, float y, float radius, int mask,
@@ -328,7 +345,11 @@ void cConstructionsManager::drawLayer(cEngineeringConstruction* construction, in
         construction->draw();
         const float fraction = static_cast<float>(construction->getHealthPercent()) / 100.0f;
         if ((construction->getKindFlags() & kConstructionHedgehog) && fraction < 1.0f)
-            m_healthBar->drawAt(construction->getPosition(), fraction);
+        {
+            const auto* hedgehog = dynamic_cast<const cHedgehog*>(construction);
+            const Engine::cVector2 offset = hedgehog ? hedgehog->getHealthBarOffset() : Engine::cVector2(0.0f, 0.0f);
+            m_healthBar->drawAt(construction->getPosition() + offset, fraction);
+        }
     }
     else if (layer == 2 && construction->isDeploying())
         construction->draw();

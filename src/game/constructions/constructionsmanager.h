@@ -87,6 +87,9 @@ public:
     cEngineeringConstruction* createBarbWireLevel1(const Engine::cVector2& position, cSplinePath* path);
     cEngineeringConstruction* createEnergoWire(const Engine::cVector2& position, cSplinePath* path, int level);
     cEngineeringConstruction* createDome(const Engine::cVector2& position, cSplinePath* path, int level);
+    // A hedgehog without owner (left by a killed unit; its twin serves a crashing aircraft).
+    cEngineeringConstruction* createHedgehog(const Engine::cVector2& position, cSplinePath* path);
+    cEngineeringConstruction* createHedgehogAgain(const Engine::cVector2& position, cSplinePath* path);
 
     // The first construction with a flag of mask and none of exclusion touching the circle: base
     // constructions first (destroyed ones skipped), then thrown ones.

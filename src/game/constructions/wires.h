@@ -47,7 +47,7 @@ private:
 bool footprintIntersects(const Engine::cVector2& position, const Engine::cVector2& size, float angle, float reach,
                          float x, float y, float r);
 
-// The collision face of a wall: its radius comes from the owner's collisionRadius, apart from
+// The collision face of a wall or a hedgehog: its radius comes from the owner's collisionRadius, apart from
 // the construction's hit radius.
 class cWallCollisionFace : public iCollisionObject
 {

@@ -99,6 +99,13 @@ TEST(ConstructionsContent, EveryCreatorsNodeAndWhatItNamesExists)
         for (const char* sound : {"deployment_sound", "destruction_sound"})
             EXPECT_TRUE(attr(construction, sound).empty() || soundNames.count(attr(construction, sound))) << sound;
     }
+    // The hedgehog's pushing settings (a missing one would fall back to a default silently).
+    iXML* hedgehog = walk(towers.get(), {"common", "towers", "tower_a", "level_3", "construction"});
+    for (const char* key : {"hp", "resistance", "living_distance", "living_time", "self_radius", "explode_chance",
+                            "explode_damage", "health_bar_offset"})
+        EXPECT_FALSE(attr(hedgehog, key).empty()) << key;
+    EXPECT_TRUE(effects.count("hedge_interact"));
+    EXPECT_TRUE(soundNames.count("hedgehogs_pushed"));
     // The defaults every construction plays, and the effect of one placed at a point.
     EXPECT_TRUE(soundNames.count("sell_tower"));
     EXPECT_TRUE(soundNames.count("explode_unit_ground"));

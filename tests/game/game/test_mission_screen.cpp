@@ -8,11 +8,17 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
+#include "editor/editor.h"
+#include "editor/patheditormode.h"
 #include "controls/notification.h"
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "game/confirmations.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/constructions/crossroad.h"
+#include "game/constructions/engineeringconstruction.h"
+#include "motion/path.h"
 #include "game/currencyconversion.h"
 #include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
@@ -79,6 +85,8 @@ namespace
         void start(int world = 0, int mission = 0)
         {
             startDialogs();
+            if (m_worldEditor)
+                m_settings->setInt("developer", "world_editor", 1);
             readAppSettings();
             // The unit tables are kept per run; each case has data folders of its own.
             cEnemyManager::resetUnitTables();
@@ -119,6 +127,8 @@ namespace
             const int code = m_screen->update(dt);
             m_screen->draw();
             m_renderer->flush();
+            // The shell forgets the frame's typed keys at its end.
+            typedChars.clear();
             return code;
         }
         void key(SDL_Scancode scancode, SDL_Keycode code, bool down) { push(inputtest::keyEvent(scancode, code, down)); }
@@ -139,6 +149,8 @@ namespace
         std::unique_ptr<cGameSoundManager> m_sounds;
         std::unique_ptr<cEventsStore> m_events;
         std::unique_ptr<cMissionScreen> m_screen;
+        // The developer setting that opens the world editor over the mission.
+        bool m_worldEditor = false;
     };
 }
 
@@ -146,6 +158,8 @@ TEST_F(MissionScreenTest, AMissionBeginsPausedAtItsFirstWaveAndNothingMoves)
 {
     start();
     EXPECT_EQ(getRunningMission(), m_screen.get());
+    EXPECT_EQ(m_screen->getEditor(), nullptr) << "no world editor without the developer setting";
+    EXPECT_FALSE(m_screen->isUiBlocking());
     EXPECT_TRUE(paused());
     EXPECT_FALSE(speedUp());
     ASSERT_NE(m_screen->getWorld(), nullptr);
@@ -288,6 +302,57 @@ TEST_F(MissionScreenTest, UnloadingEndsTheRunningMission)
     {
     }
     EXPECT_EQ(getRunningMission(), m_screen.get()) << "entered again";
+}
+
+TEST_F(MissionScreenTest, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
+{
+    m_worldEditor = true;
+    start();
+    cEditor* editor = m_screen->getEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isActive());
+    EXPECT_TRUE(m_screen->isUiBlocking()) << "the battlefield and the towers bar take no pointer";
+    tap(SDL_SCANCODE_TAB, SDLK_TAB);
+    EXPECT_EQ(editor->getCurrentMode(), cEditor::kPathMode) << "the editor runs in the mission's frame";
+    auto* paths = dynamic_cast<cPathEditorMode*>(editor->getMode(cEditor::kPathMode));
+    ASSERT_NE(paths, nullptr);
+    EXPECT_FALSE(paths->getPaths().empty()) << "the first mission's roads";
+
+    // The next mission's level reaches the same editor.
+    m_screen->goToNextMission();
+    EXPECT_EQ(m_screen->getEditor(), editor);
+    EXPECT_FALSE(paths->getPaths().empty());
+    m_screen->unloadAll();
+    EXPECT_EQ(m_screen->getEditor(), nullptr) << "deleted with the mission";
+}
+
+TEST_F(MissionScreenTest, TheConstructionsTakeTheMissionsCrossroadsAndRunWithTheBattle)
+{
+    // The first world's last mission: its two roads cross under one crossroad.
+    start(0, 4);
+    cConstructionsManager* constructions = getConstructionsManager();
+    ASSERT_NE(constructions, nullptr);
+    ASSERT_EQ(constructions->getCrossroads().size(), 1u);
+    const auto& stretches = constructions->getCrossroads().front()->getStretches();
+    ASSERT_EQ(stretches.size(), 2u) << "one stretch of each road";
+    EXPECT_NE(stretches[0].branch, stretches[1].branch);
+    EXPECT_FALSE(constructions->getGoalPoints().empty());
+
+    // The battle updates the constructions: a broken wire leaves in the next frame.
+    tap(SDL_SCANCODE_2, SDLK_2);
+    cPath* road = m_screen->getWorld()->getPaths().front().get();
+    Engine::cVector2 spot;
+    ASSERT_TRUE(road->getPoint(road->getPointsCount() / 2, spot));
+    cEngineeringConstruction* wire = constructions->createBarbWire(spot, road);
+    ASSERT_NE(wire, nullptr);
+    wire->destroy();
+    frame();
+    EXPECT_TRUE(constructions->getThrownConstructions().empty());
+
+    // A restart keeps the mission's crossroads, once.
+    m_screen->restartMission();
+    EXPECT_EQ(getConstructionsManager()->getCrossroads().size(), 1u);
+    EXPECT_TRUE(getConstructionsManager()->getThrownConstructions().empty());
 }
 
 TEST_F(MissionScreenTest, ScriptedBattleOnTheFirstMission)

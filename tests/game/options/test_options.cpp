@@ -6,6 +6,8 @@
 
 #include "recordingdesktop.h"
 
+#include "common/baseupgradeshierarchy.h"
+#include "common/hierarchies.h"
 #include "common/profilekeys.h"
 #include "config/settings.h"
 #include "game/missionsave.h"
@@ -285,4 +287,21 @@ TEST_F(OptionsTest, WithoutItsLayoutTheScreenClosesBackToTheMainMenu)
     ASSERT_TRUE(runUntilLoaded(kModeOptions));
     frame();
     EXPECT_EQ(appMode, kModeMainMenu);
+}
+
+TEST_F(OptionsTest, LeavingReadsTheFirstWorldsBaseUpgradeLevelsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openFromMainMenu());
+    cBaseUpgradesHierarchy* hierarchy = getBaseUpgradesHierarchy(0);
+    ASSERT_NE(hierarchy, nullptr) << "the default content";
+    cBaseUpgradeNode* reinforcement = hierarchy->getRoot(1)->getChild(0);
+    getGameState()->setInt(formatProfileKey3(kKeyBaseUpgradeLevel, 0, 1, 1), 3);
+    hierarchy->loadLevels(0);
+    ASSERT_EQ(reinforcement->getLevel(), 3);
+
+    click(kRestartX, kRestartY);
+    clickConfirmation(kConfirmYesX, kConfirmY);
+    EXPECT_EQ(appMode, kModeMainMenu);
+    EXPECT_EQ(reinforcement->getLevel(), 1) << "the profile started over: the first item as a new player has it";
+    EXPECT_EQ(getGameState()->getInt(formatProfileKey3(kKeyBaseUpgradeLevel, 0, 1, 1), -1), 1);
 }

@@ -4,6 +4,7 @@
 #include "menuprogram.h"
 #include "screenshot.h"
 
+#include <fstream>
 #include <string>
 
 using namespace menuprogram;
@@ -58,5 +59,42 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     };
     EXPECT_GT(differing(paused, walking), 200) << "the first soldiers walked onto the field";
     EXPECT_GT(differing(walking, hit), 200);
+    stop(run);
+}
+
+// The developer setting in a plain user settings file: the first mission opens with the world
+// editor over it, and Tab moves it to the path mode (its info line and the roads' markers).
+TEST(BattleProgramOnX, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home + "/quillmarch/sys");
+    {
+        std::ofstream settings(home + "/quillmarch/sys/settings.xml");
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings>\n  <developer world_editor=\"1\"/>\n</settings>\n";
+    }
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "editor", home));
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+    xdotool({"type", "--delay", "100", "Eve"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(run.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+    clickGame(run.box, 480, 364);
+    ASSERT_TRUE(run.traced("cMissionScreen: the world editor is open")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture first;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/editor.ppm", first));
+    xdotool({"key", "Tab"});
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture paths;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/path_mode.ppm", paths));
+    int differing = 0;
+    for (int y = 0; y < first.height && y < paths.height; ++y)
+        for (int x = 0; x < first.width && x < paths.width; ++x)
+            differing += first.at(x, y) != paths.at(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 100) << "the path mode's info line and markers";
     stop(run);
 }
