@@ -11,6 +11,7 @@
 #include "controls/towerinfobuttons.h"
 #include "convert.h"
 #include "dxcolor.h"
+#include "enginestring.h"
 #include "debug.h"
 #include "game/game.h"
 #include "game/panzoom.h"
@@ -89,6 +90,30 @@ cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* panZoom) : m_world(world), m_pan
         Engine::debugLog("cTowerInfo: game/towerinfo.xml is missing: the tower panel has no buttons");
         return;
     }
+    try
+    {
+        read(root);
+    }
+    catch (const Engine::cString<char>& error)
+    {
+        // A damaged layout (a picture named as another kind of resource): no panel rather
+        // than a crash.
+        Engine::debugLog("(EE) cTowerInfo: game/towerinfo.xml cannot be used (%s): the tower panel has no buttons",
+                         error.c_str());
+        m_buttons.reset();
+        m_rangeSprite.reset();
+        m_rangeDiameter = 0.0f;
+        for (auto& row : m_upgradeButtons)
+            row[0] = row[1] = nullptr;
+        m_repairButton = m_sellButton = nullptr;
+        m_reviveButton = m_levelUpMaxButton = nullptr;
+        m_commanderButton = nullptr;
+    }
+    releaseXml(root);
+}
+
+void cTowerInfo::read(Engine::iXML* root)
+{
     wstringToFloat4(m_borderDelta, root->getAttribute("border_delta"));
     for (float& margin : m_borderDelta)
         if (!std::isfinite(margin))
@@ -124,7 +149,6 @@ cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* panZoom) : m_world(world), m_pan
     }
     else
         Engine::debugLog("cTowerInfo: no \"gui\" element in game/towerinfo.xml");
-    releaseXml(root);
 }
 
 cTowerInfo::~cTowerInfo() = default;

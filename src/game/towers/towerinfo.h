@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace Engine
+{
+    class iXML;
+}
+
 class cWorld;
 class cPanZoom;
 class cTowerBase;
@@ -88,6 +93,8 @@ public:
     uint32_t getColourWrong() const { return m_colorWrong; }
 
 private:
+    // The margins, the range circle and the buttons of the layout's root.
+    void read(Engine::iXML* root);
     void hideUpgradeButtons();
     // Prices one upgrade button for the branch (-1 none) and shows it.
     void priceUpgradeButton(int branch, int row, int column, int level);
