@@ -279,6 +279,8 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
+# A hero changed in the management screens reloads the battle's hero slots.
+target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
 # The staged initialisation creates the mission screen.
 target_link_libraries(qm_shell PUBLIC qm_mission)

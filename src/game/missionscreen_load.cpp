@@ -39,6 +39,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "help/tutorialmanager.h"
+#include "shop/collection/managementhooks.h"
 #include "shop/shoptabs.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
@@ -82,6 +83,12 @@ cMissionScreen::cMissionScreen()
     Engine::iXML* precache = openDataXml("common/precached_pathes.xml");
     readPrecacheDirsFrom(precache, "game");
     releaseXml(precache);
+    // A hero changed in the management screens reaches the running battle's hero slots.
+    setBattleHeroSlotsHandler([] {
+        if (auto* mission = dynamic_cast<cMissionScreen*>(getRunningMission()))
+            if (cTowersBarV1* bar = mission->getTowersBar())
+                bar->loadHeroSlots();
+    });
 }
 
 cMissionScreen::~cMissionScreen()
