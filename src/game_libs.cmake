@@ -57,7 +57,7 @@ qm_warnings(qm_common)
 # the reminder hold.
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
 # The command handler of an event's row is a GUI command handler: it goes with the GUI below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_events PUBLIC qm_common)
@@ -87,8 +87,9 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 # The friend avatar that the commander button draws (the friends folder's drawing, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
-# The command handler of an event's row (the events folder's GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp)
+# The command handler of an event's row and the battle's holiday-4 button (the events folder's
+# GUI part, by file).
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)
@@ -239,7 +240,13 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_frame.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_editor.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_editor.cpp
+
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_abilities.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_markers.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/buybuttons.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/prizebox.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 qm_warnings(qm_mission)
@@ -258,6 +265,14 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/waveinfoeffect.cpp
   ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
+# The wave markers: the kind row, the flights to the entry edges and the entry-point queues, with
+# their tweens; and the wave trails along the roads.
+target_sources(qm_battle PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/markertweens.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/typemarker.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/entrypointmarker.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/mainwavemarker.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/wavetrails.cpp)
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each

@@ -26,6 +26,7 @@ class cBaseUpgradesManager;
 class cInterceptorsManager;
 class cDissolvingManager;
 class cFloatingText;
+class cMainWaveMarker;
 
 class cGame
 {
@@ -71,6 +72,8 @@ public:
     cBaseUpgradesManager* getBaseUpgradesManager() const { return m_baseUpgradesManager; }
     cInterceptorsManager* getInterceptorsManager() const { return m_interceptorsManager; }
     cDissolvingManager* getDissolvingManager() const { return m_dissolvingManager; }
+    // The wave markers of the mission, or null.
+    cMainWaveMarker* getMainWaveMarker() const { return m_mainWaveMarker; }
     // The texts that rise over the battlefield (money rewards), or null.
     cFloatingText* getFloatingText() const { return m_floatingText; }
 
@@ -93,13 +96,17 @@ public:
     // less one, reported and saved.
     void spendResurrection();
     // Shows a prize-box button at the battlefield point.
-    void dropPrizeBox(const Engine::cVector2& point);
+    virtual void dropPrizeBox(const Engine::cVector2& point);
     // Opens the seasonal view.
-    void showNewYearView();
+    virtual void showNewYearView();
     // Lets the player throw the next holiday item (the last one has broken).
     void enableHolidayButton();
+    // The Halloween complexity selector's picks: a random applicable nasty (amenity) of its
+    // model is activated and its number stored. Nothing without the mission screen.
+    virtual void applyRandomNasty() {}
+    virtual void applyRandomAmenity() {}
     // True unless a bought base protection is running (the base loses no lives meanwhile).
-    bool isBaseProtectionOver() const;
+    virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }
     bool isPrizeBoxDropped() const { return m_prizeBoxDropped; }
     // 1 or 2 on the Halloween world: which of its two holiday kinds the battle uses.
@@ -129,6 +136,8 @@ protected:
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
     cFloatingText* m_floatingText = nullptr;
+    // Owned by the mission screen.
+    cMainWaveMarker* m_mainWaveMarker = nullptr;
     bool m_prizeBoxDropped = false;
     int m_holidayChoice = 2;
     int m_currentWaveIndex = 0;

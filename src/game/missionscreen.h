@@ -25,6 +25,16 @@ class cStatistic;
 class cTowersManager;
 class cTowersBarV1;
 class iWaveUnits;
+class cMainWaveMarker;
+class cBuyHealthsButton;
+class cEvilView;
+class cNewYear2014View;
+class cHalloweenModifiers;
+class cHoliday4Button;
+namespace Engine
+{
+    class iXML;
+}
 class cInGameMenu;
 class gfxSprite;
 class guiManager;
@@ -40,6 +50,16 @@ public:
         kHudPauseTitle = 2,
         kHudPause = 3,
         kHudSpeedUp = 4,
+        // The ability buttons: repair, security strike, god hand, freeze.
+        kHudRepair = 6,
+        kHudSecurityStrike = 7,
+        kHudGodHand = 8,
+        kHudFreeze = 9,
+        // The holiday-4 button.
+        kHudHoliday4 = 11,
+        // The buy buttons: lives, battle money.
+        kHudBuyHealths = 12,
+        kHudBuyGameMoney = 13,
     };
 
     // Return codes of the update.
@@ -101,6 +121,35 @@ public:
     // The video-ad resurrection: the mission restarts where it stood with these lives.
     void resurrect(int lives);
 
+    // ---- the abilities (missionscreen_abilities.cpp) ----
+    // Lock and plus icons and the stock of the four ability buttons; all four show only when the
+    // player has seen the packs and this is not the first mission of the first world.
+    void updateSupplyButtons();
+    // The strike's start without a supply: the holiday's own base wave where the world has one,
+    // its sound, and the strike running (speed-up off meanwhile).
+    void securityStrikeFeast();
+    // ---- the seasonal hooks (missionscreen_seasonal.cpp) ----
+    // A prize-box button falls at the battlefield point, numbered in the order of dropping.
+    void dropPrizeBox(const Engine::cVector2& point) override;
+    int getDroppedPrizeBoxes() const { return m_droppedPrizeBoxes; }
+    void applyRandomNasty() override;
+    void applyRandomAmenity() override;
+    void showNewYearView() override;
+    // The holiday-4 button's click: without an item, its hint points at it.
+    void onHoliday4Button();
+    cHalloweenModifiers* getNasties() const { return m_nasties.get(); }
+    cHalloweenModifiers* getAmenities() const { return m_amenities.get(); }
+    bool isEvilViewActive() const { return m_evilViewActive; }
+    guiManager* getBattlefieldWidgets() const { return m_battlefieldWidgets.get(); }
+
+    // False while the lives just bought protect the base.
+    bool isBaseProtectionOver() const override;
+    cBuyHealthsButton* getBuyHealthsButton() const { return m_buyHealths; }
+    bool isStrikeActive() const { return m_strikeActive; }
+    float getStrikeProgress() const { return m_strikeProgress; }
+    float getGodHandTimeLeft() const { return m_godHandTimeLeft; }
+    float getFreezeTimeLeft() const { return m_freezeTimeLeft; }
+
     // The process-wide scale every particle emitter multiplies its frame time by.
     static void setEmitterTimeScale(bool enabled, float scale);
 
@@ -138,6 +187,49 @@ private:
     void handleShortcuts();
     // The wave is over: the next wave starts, or the mission waits in state 2.
     void onWaveCleared();
+
+    // ---- the abilities (missionscreen_abilities.cpp) ----
+    // The four ability buttons of the layout (those it has).
+    void readAbilityButtons(Engine::iXML* layout);
+    // A click on an ability button; without the supply in stock the shop opens on its supplies
+    // tab instead.
+    void onAbilityClick(int id);
+    void startRepair();
+    void startSecurityStrike();
+    void startGodHand();
+    void startFreeze();
+    // Speed-up goes off for the strike (remembered) and the strike starts growing.
+    void beginStrike();
+    // The strike's ring grows and strikes the units inside it; speed-up comes back at its end.
+    void updateStrike(float dt);
+    // God hand and freeze count down at the battle's speed.
+    void updateAbilityCountdowns(float dt);
+    // The repair's waves are over: auto repair ends.
+    void endRepair();
+    // Shows the plus icon of an ability button when its supply is spent.
+    void showPlusWhenEmpty(int id, int counter);
+
+    // ---- the seasonal hooks (missionscreen_seasonal.cpp) ----
+    // The holiday-4 button and the Halloween lists, once the camera exists.
+    void createSeasonal();
+    void destroySeasonal();
+    // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
+    void onSeasonalWaveStart(int waveIndex);
+    void updateSeasonal(float dt);
+    // In the battlefield's pass, under the camera.
+    void drawSeasonal();
+    bool isSeasonalBlocking() const;
+    // One random applicable modifier of the model's list, activated, its number stored.
+    void applyRandomModifier(const char* listName, cHalloweenModifiers* list);
+
+    // ---- the wave markers (missionscreen_markers.cpp) ----
+    // A fresh wave marker for the mission (the old one goes).
+    void createWaveMarker();
+    // A wave started: the marker shows it (made first when there is none).
+    void startWaveMarker();
+    // Rebuilt (and started at once) after a zoom or screen size change, then updated.
+    void updateWaveMarker(float dt);
+    void deleteWaveMarker();
 
     // ---- the units (missionscreen_units.cpp) ----
     // The managers that live with the mission screen's load, and those built per world.
@@ -202,4 +294,21 @@ private:
     bool m_resurrectionPending = false;
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
+    std::unique_ptr<cMainWaveMarker> m_waveMarker;
+    std::unique_ptr<cEvilView> m_evilView;
+    bool m_evilViewActive = false;
+    std::unique_ptr<cNewYear2014View> m_newYearView;
+    std::unique_ptr<cHalloweenModifiers> m_amenities;
+    std::unique_ptr<cHalloweenModifiers> m_nasties;
+    cHoliday4Button* m_holiday4Button = nullptr;
+    // Prize boxes dropped in this mission.
+    int m_droppedPrizeBoxes = 0;
+    // The lives button among the HUD's elements, or null.
+    cBuyHealthsButton* m_buyHealths = nullptr;
+    // The zoom and screen size the wave marker was built for.
+    float m_waveMarkerZoom = 0.0f;
+    int m_waveMarkerScreen[2] = {0, 0};
+    float m_strikeProgress = 0.0f;
+    bool m_strikeActive = false;
+    bool m_speedUpBeforeStrike = false;
 };

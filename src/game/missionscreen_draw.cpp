@@ -7,6 +7,7 @@
 #include "controls/floatingtext.h"
 #include "game/confirmations.h"
 #include "game/ingamemenu.h"
+#include "game/mainwavemarker.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
 #include "game/towersbar.h"
@@ -37,6 +38,7 @@ void cMissionScreen::draw()
     if (m_panZoom)
         m_panZoom->applyToRenderer();
     drawUnits();
+    drawSeasonal();
     if (m_floating)
         m_floating->render();
     toScreenSpace();
@@ -50,6 +52,8 @@ void cMissionScreen::draw()
     }
     if (m_healthPane)
         m_healthPane->render();
+    if (m_waveMarker)
+        m_waveMarker->draw();
     if (m_battlefieldWidgets)
         m_battlefieldWidgets->draw();
 

@@ -133,7 +133,8 @@ void cMissionScreen::onPause(bool paused)
 bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
-           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || isEditorActive();
+           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || isEditorActive() ||
+           isSeasonalBlocking();
 }
 
 void cMissionScreen::handleShortcuts()
@@ -186,6 +187,15 @@ void cMissionScreen::onHudClick(int id)
             state->setSpeedUp(speedUp);
         break;
     }
+    case kHudHoliday4:
+        onHoliday4Button();
+        break;
+    case kHudRepair:
+    case kHudSecurityStrike:
+    case kHudGodHand:
+    case kHudFreeze:
+        onAbilityClick(id);
+        break;
     default:
         break;
     }
@@ -228,7 +238,15 @@ int cMissionScreen::update(float dt)
         }
         if (id != 0)
             onHudClick(id);
+        // An ability without stock sends the player to the shop at once.
+        if (m_result == kCodeShop)
+        {
+            m_result = kCodeNone;
+            return kCodeShop;
+        }
     }
+    updateStrike(dt);
+    updateAbilityCountdowns(dt);
 
     switch (m_state)
     {
@@ -241,6 +259,8 @@ int cMissionScreen::update(float dt)
             m_battlefieldWidgets->update(dt);
         if (m_towersBar && !isEditorActive())
             m_towersBar->processInput(dt, nullptr);
+        updateWaveMarker(speed * dt);
+        updateSeasonal(dt);
         stepBattle(speed * dt);
         break;
     case kMenuOpen:

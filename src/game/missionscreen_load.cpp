@@ -23,6 +23,9 @@
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
 #include "game/ingamemenu.h"
+#include "events/halloweenmodifiers.h"
+#include "events/seasonalviews.h"
+#include "game/mainwavemarker.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/statistic.h"
@@ -79,6 +82,7 @@ cMissionScreen::cMissionScreen()
 
 cMissionScreen::~cMissionScreen()
 {
+    deleteWaveMarker();
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);
@@ -119,6 +123,7 @@ void cMissionScreen::buildMission()
     setSmartMoveGenerator(std::make_unique<cSmartMoveGenerator>());
     setWorld(std::make_unique<cWorld>());
     m_panZoom = std::make_unique<cPanZoom>(m_world.get(), m_zoomInFactor, m_zoomInitial);
+    createSeasonal();
     createUnitManagers();
     setWaveUnits(getMissionWaveUnits());
     setRunningMission(this);
@@ -166,6 +171,7 @@ void cMissionScreen::readLayout()
     readFloat(child(layout, "btnsecuritystrike"), "radius", m_strikeRadius);
     readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed);
     clearSupplyCounters();
+    readAbilityButtons(layout);
 
     if (child(layout, "btnpausetitle"))
     {
@@ -243,6 +249,8 @@ bool cMissionScreen::startMission(int missionIndex)
     if (m_statisticPanel)
         m_statisticPanel->setLivesVisible(true);
     m_battlefieldWidgets = std::make_unique<guiManager>();
+    m_droppedPrizeBoxes = 0;
+    m_holidayChoice = 2;
     if (!m_world->loadMission(missionIndex))
         return false;
     char key[64];
@@ -264,7 +272,12 @@ bool cMissionScreen::startMission(int missionIndex)
     setHudChecked(kHudPause, true);
     state->setPaused(true);
     applyPauseState();
+    m_strikeActive = false;
+    if (guiObject* repair = hud(kHudRepair); repair && !m_world->hasWaveCall())
+        repair->setEnabled(true);
+    updateSupplyButtons();
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
+    createWaveMarker();
     // The checkpoint of a saved mission is resumed by the mission save's reader; until the
     // battle has one, a mission always starts at its first wave.
     startWave(0);
@@ -281,11 +294,14 @@ bool cMissionScreen::startWave(int waveIndex)
         return false;
     state->setCurrentWave(waveIndex);
     m_world->startWave(waveIndex);
-    m_world->takeWaveCallDone();
+    if (m_world->takeWaveCallDone())
+        endRepair();
     setWaveProgress(waveIndex, m_world->getWavesCount());
     if (m_statisticPanel)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
     state->setResumedFromSave(false);
+    startWaveMarker();
+    onSeasonalWaveStart(waveIndex);
     return true;
 }
 
@@ -357,6 +373,8 @@ void cMissionScreen::unloadAll()
     m_allMissionsDialog.reset();
     m_confirmation.reset();
     m_inGameMenu.reset();
+    m_buyHealths = nullptr;
+    destroySeasonal();
     m_hud.reset();
     m_battlefieldWidgets.reset();
     m_statistic = nullptr;
@@ -364,6 +382,7 @@ void cMissionScreen::unloadAll()
     m_floatingText = nullptr;
     m_floating.reset();
     m_towersBar.reset();
+    deleteWaveMarker();
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);
@@ -450,7 +469,10 @@ void cMissionScreen::showNotEnoughCurrency(int currency, int amount, std::functi
 
 void cMissionScreen::resurrect(int lives)
 {
+    updateSupplyButtons();
     restartInPlace();
     if (cGameState* state = getGameState())
         state->setLives(lives);
+    // The mission save has no writer in the battle yet: the resurrection is not saved.
+    Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; no mission save written", lives);
 }

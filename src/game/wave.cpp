@@ -6,6 +6,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "game/game.h"
+#include "game/mainwavemarker.h"
 #include "game/gamesoundmanager.h"
 #include "game/smartmovegenerator.h"
 #include "game/waveunits.h"
@@ -182,6 +183,8 @@ bool cWave::update(float t)
         units->spawn(entry);
         entry.nextSpawnTime += moves->getDelay(entry.moveTemplate, t, entry.interval);
         --entry.remainingCount;
+        if (entry.remainingCount == 0 && mission->getMainWaveMarker())
+            mission->getMainWaveMarker()->onUnitSpawned(static_cast<int>(entry.pathId), entry, entry.initialStartTime);
     }
     return finished;
 }

@@ -1,6 +1,8 @@
 // The game program on the X display of the test command, from the build tree on a fresh user
-// folder: a first profile, Play into the first mission, "2" for speed-up; the soldiers walk
-// (screenshots taken apart differ) and reaching the base they take lives (the trace).
+// folder: a first profile, Play into the first mission; while it is paused the wave marker's row
+// slides in and its flight ends in a queue at the road's edge (screenshots taken apart differ
+// there); "2" for speed-up; the soldiers walk (screenshots taken apart differ) and reaching the
+// base they take lives (the trace); in the last wave the lives button buys the lives back.
 #include "menuprogram.h"
 #include "screenshot.h"
 
@@ -28,9 +30,27 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
     // The screen takes keys once its resources are in and its counters show.
     ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
+    windowtest::sPicture starting;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/starting.ppm", starting));
+    // The wave marker: the soldiers' row, one flight, one queue at the road's edge.
+    ASSERT_TRUE(run.traced("cMainWaveMarker: a row of 1 kinds")) << run.text();
+    ASSERT_TRUE(run.traced("cMainWaveMarker: 1 flights")) << run.text();
+    ASSERT_TRUE(run.traced("cMainWaveMarker: 1 entry markers")) << run.text();
     std::this_thread::sleep_for(1s);
     windowtest::sPicture paused;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/paused.ppm", paused));
+    // Pixels that differ in a rectangle of the game's 960 x 640 screen.
+    auto differingIn = [&run](const windowtest::sPicture& a, const windowtest::sPicture& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = run.box.y + y0 * run.box.height / 640; y < run.box.y + y1 * run.box.height / 640; ++y)
+            for (int x = run.box.x + x0 * run.box.width / 960; x < run.box.x + x1 * run.box.width / 960; ++x)
+                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        return count;
+    };
+    // Nothing moves while paused but the markers: the row at the top's middle, the queue and its
+    // arrow at the left edge, where the first mission's road comes in.
+    EXPECT_GT(differingIn(starting, paused, 400, 0, 560, 80), 200) << "the row";
+    EXPECT_GT(differingIn(starting, paused, 0, 80, 200, 560), 200) << "the queue";
     // The key is held across a few frames; on a loaded machine a press can still be missed:
     // press again only when the first one did not take.
     bool spedUp = false;
@@ -59,6 +79,19 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     };
     EXPECT_GT(differing(paused, walking), 200) << "the first soldiers walked onto the field";
     EXPECT_GT(differing(walking, hit), 200);
+
+    // The last wave offers the lives; a click on the button (its face at 700,56 when shown) buys
+    // them back with the new profile's coins.
+    ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 120s)) << run.text();
+    std::this_thread::sleep_for(1s);
+    bool bought = false;
+    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
+    {
+        clickGame(run.box, 732, 88);
+        bought = run.traced("lives bought", 5s);
+    }
+    ASSERT_TRUE(bought) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: lives 100")) << run.text();
     stop(run);
 }
 

@@ -1,0 +1,17 @@
+// An emitter its owner keeps (not the exploding manager): taken off the manager's list of
+// external emitters before it is deleted.
+#pragma once
+
+#include "effects/emitter.h"
+
+#include <memory>
+
+struct sOwnedEmitterDeleter
+{
+    void operator()(cEmitter* emitter) const
+    {
+        unregisterEmitter(emitter);
+        delete emitter;
+    }
+};
+using tOwnedEmitter = std::unique_ptr<cEmitter, sOwnedEmitterDeleter>;

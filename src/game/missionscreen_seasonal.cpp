@@ -1,0 +1,200 @@
+// The mission screen's seasonal hooks: the prize boxes that fall on the battlefield, the
+// Halloween modifiers and evil view, the New Year view and the holiday-4 button. The default
+// worlds are no holiday worlds, so the holiday parts stay quiet in play.
+#include "game/missionscreen.h"
+
+#include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/shellaccess.h"
+#include "common/xmldocuments.h"
+#include "controls/notification.h"
+#include "controls/tooltip.h"
+#include "events/halloweenmodifiers.h"
+#include "events/holiday4button.h"
+#include "events/seasonalviews.h"
+#include "game/panzoom.h"
+#include "game/prizebox.h"
+#include "game/world.h"
+#include "gui/guimanager.h"
+#include "help/tutorial.h"
+#include "help/tutorialmanager.h"
+#include "mathutil.h"
+#include "xml/xml.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+    const char* const kSelectorFile = "game/halloween_2013_complexity_selector_view.xml";
+    constexpr int kHoliday4Hint = 19;
+    constexpr int kHoliday4Tip = 17;
+    constexpr int kPrizeBoxesAchievement = 44;
+
+    bool isWorld(const cWorld* world, unsigned number)
+    {
+        return world && world->getWorldNumber() == static_cast<int>(number);
+    }
+}
+
+void cMissionScreen::dropPrizeBox(const Engine::cVector2& point)
+{
+    if (!m_battlefieldWidgets)
+        return;
+    Engine::cVector2 screen = point;
+    if (m_panZoom)
+        m_panZoom->worldToScreen(screen);
+    Engine::iXML* layout = openDataXml("game/prize_box_control.xml");
+    Engine::iXML* element = nullptr;
+    if (layout && layout->getChild("prize_button", element))
+    {
+        auto* button = new cPrizeBoxButton(m_droppedPrizeBoxes + 1, element);
+        button->setPosition(screen);
+        m_battlefieldWidgets->add(button);
+        ++m_droppedPrizeBoxes;
+    }
+    releaseXml(layout);
+}
+
+void cMissionScreen::createSeasonal()
+{
+    m_amenities = std::make_unique<cHalloweenModifiers>();
+    m_nasties = std::make_unique<cHalloweenModifiers>();
+    m_holiday4Button = nullptr;
+    if (m_hud)
+    {
+        m_holiday4Button = new cHoliday4Button(kHudHoliday4, m_panZoom.get());
+        m_hud->add(m_holiday4Button);
+    }
+}
+
+void cMissionScreen::destroySeasonal()
+{
+    if (m_nasties)
+        m_nasties->destroyAll();
+    if (m_amenities)
+        m_amenities->destroyAll();
+    m_evilView.reset();
+    m_evilViewActive = false;
+    m_newYearView.reset();
+    m_holiday4Button = nullptr;
+}
+
+void cMissionScreen::applyRandomNasty()
+{
+    applyRandomModifier("nasties", m_nasties.get());
+}
+
+void cMissionScreen::applyRandomAmenity()
+{
+    applyRandomModifier("amenities", m_amenities.get());
+}
+
+void cMissionScreen::applyRandomModifier(const char* listName, cHalloweenModifiers* list)
+{
+    cGameState* state = getGameState();
+    if (!state || !list)
+        return;
+    Engine::iXML* layout = openDataXml(kSelectorFile);
+    Engine::iXML* model = nullptr;
+    Engine::iXML* modifiers = nullptr;
+    if (layout && layout->getChild("model", model) && model->getChild(listName, modifiers))
+    {
+        std::vector<int> candidates;
+        for (int i = 0; i < modifiers->getChildCount(); ++i)
+            candidates.push_back(i);
+        // Every draw takes a candidate out unless it applies: the pick ends within n draws.
+        while (!candidates.empty())
+        {
+            const int k = Engine::randomInt(0, static_cast<int>(candidates.size()));
+            const int c = candidates[static_cast<size_t>(k)];
+            cHalloweenModifier* modifier = list->create(modifiers, "n" + std::to_string(c));
+            if (modifier && modifier->isApplicable())
+            {
+                state->setInt("halloween_buff_number", c);
+                modifier->activate();
+                break;
+            }
+            candidates.erase(candidates.begin() + k);
+        }
+    }
+    releaseXml(layout);
+}
+
+void cMissionScreen::showNewYearView()
+{
+    m_newYearView = std::make_unique<cNewYear2014View>();
+    m_newYearView->show();
+}
+
+void cMissionScreen::onSeasonalWaveStart(int waveIndex)
+{
+    const sAppSettings& settings = getAppSettings();
+    m_evilViewActive = false;
+    if (isWorld(m_world.get(), settings.holiday3World))
+    {
+        m_evilView = std::make_unique<cEvilView>();
+        m_evilViewActive = m_evilView->rollAppearance(waveIndex);
+    }
+    if (m_nasties)
+        m_nasties->deactivateAll();
+    if (m_amenities)
+        m_amenities->deactivateAll();
+
+    if (!m_holiday4Button)
+        return;
+    const cGameState* state = getGameState();
+    const cNotification* notification = getNotification();
+    const bool offered = m_world && state && isWorld(m_world.get(), settings.holiday4World) &&
+                         state->getCurrentMission() == m_world->getMissionNodeCount() - 1 && waveIndex == m_world->getWavesCount() - 1 &&
+                         (!notification || notification->getAchievementProgress(kPrizeBoxesAchievement) < 100);
+    if (offered)
+    {
+        m_holiday4Button->show(true);
+        m_holiday4Button->refreshFromPrizeBoxMask();
+    }
+    else
+    {
+        m_holiday4Button->setVisible(false);
+        m_holiday4Button->setEnabled(false);
+    }
+}
+
+void cMissionScreen::onHoliday4Button()
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    cToolTip* tip = getToolTip();
+    if (!m_hud || !tutorials || !tip || !m_holiday4Button)
+        return;
+    // Throwing an item comes with the holiday items; without one the hint points at the button.
+    if (m_holiday4Button->hasItem() || !tutorials->getTutorial(kHoliday4Hint))
+        return;
+    Engine::cVector2 point = m_holiday4Button->getWorldPosition();
+    if (m_panZoom)
+        m_panZoom->worldToScreen(point);
+    tip->requestTip(kHoliday4Tip, point, false, false);
+}
+
+void cMissionScreen::updateSeasonal(float dt)
+{
+    if (m_nasties)
+        m_nasties->update(dt);
+    if (m_amenities)
+        m_amenities->update(dt);
+    if (m_evilViewActive && m_evilView && m_state == kRunning)
+        m_evilView->update(dt);
+}
+
+void cMissionScreen::drawSeasonal()
+{
+    if (m_nasties)
+        m_nasties->draw();
+    if (m_amenities)
+        m_amenities->draw();
+}
+
+bool cMissionScreen::isSeasonalBlocking() const
+{
+    return (m_evilViewActive && m_evilView && m_evilView->isVisible()) || (m_nasties && m_nasties->isBlocking()) ||
+           (m_amenities && m_amenities->isBlocking());
+}

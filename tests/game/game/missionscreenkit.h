@@ -1,0 +1,136 @@
+// A mission screen on the default content for the battle's own tests: the services the screen
+// needs, a new profile on a chosen world and mission, the screen entered until its load is
+// done, and frames run as the shell runs them (headless, manual clock, seeded generator).
+#pragma once
+
+#include "dialogtestkit.h"
+
+#include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/shellaccess.h"
+#include "common/worldtable.h"
+#include "controls/notification.h"
+#include "effects/explodingmanager.h"
+#include "events/eventsstore.h"
+#include "game/enemies/enemymanager.h"
+#include "game/gamesoundmanager.h"
+#include "game/missionscreen.h"
+#include "game/world.h"
+#include "gamestatekit.h"
+#include "common/hierarchies.h"
+#include "help/tutorialmanager.h"
+#include "random.h"
+
+#include <memory>
+
+namespace missiontest
+{
+    using namespace dialogtest;
+
+    constexpr float kFrame = 1.0f / 60.0f;
+
+    class MissionKitTest : public DialogTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DialogTest::SetUp();
+            for (const char* folder : {"common", "game", "fonts", "gui", "sounds", "particles", "help", "sys/strings.xml", "atlases.xml", "textures.xml"})
+                copyGameData(folder);
+        }
+        void TearDown() override
+        {
+            m_screen.reset();
+            clearHierarchies();
+            cEnemyManager::resetUnitTables();
+            setGameSoundManager(nullptr);
+            m_sounds.reset();
+            setEventsStore(nullptr);
+            m_events.reset();
+            setNotification(nullptr);
+            m_notification.reset();
+            gamestatetest::endGameState(m_state);
+            setExplodingManager(nullptr);
+            m_exploding.reset();
+            clearWorldTable();
+            resetWorldSize();
+            resetAppSettings();
+            DialogTest::TearDown();
+        }
+
+        // The services and a new profile (prepare may change it before the screen loads), then
+        // the screen entered until its load is done.
+        template <typename Prepare>
+        void start(int world, int mission, Prepare prepare)
+        {
+            startDialogs();
+            readAppSettings();
+            cEnemyManager::resetUnitTables();
+            m_exploding = std::make_unique<cExplodingManager>();
+            setExplodingManager(m_exploding.get());
+            m_state = std::make_unique<cGameState>();
+            setGameState(m_state.get());
+            m_state->load();
+            loadWorldTable(m_state.get());
+            m_notification = std::make_unique<cNotification>();
+            setNotification(m_notification.get());
+            m_sounds = std::make_unique<cGameSoundManager>();
+            setGameSoundManager(m_sounds.get());
+            m_events = std::make_unique<cEventsStore>();
+            setEventsStore(m_events.get());
+            // The hints of a first mission would stop the frame until dismissed.
+            if (cTutorialManager* tutorials = getTutorialManager())
+                for (int id = 0; id < 32; ++id)
+                    tutorials->setEnabled(id, false);
+            m_state->setCurrentWorld(world);
+            m_state->setCurrentMission(mission);
+            prepare(*m_state);
+            Engine::srand15(1234);
+            m_screen = std::make_unique<cMissionScreen>();
+            m_screen->enter();
+            for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+            {
+            }
+            ASSERT_TRUE(m_screen->isLoaded());
+        }
+        void start(int world = 0, int mission = 0)
+        {
+            start(world, mission, [](cGameState&) {});
+        }
+
+        // One frame of the shell: events in, the effects, the screen's update and drawing. The
+        // update's code.
+        int frame(float dt = kFrame)
+        {
+            beginFrame();
+            m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
+            m_exploding->updateAll(dt);
+            const int code = m_screen->update(dt);
+            m_screen->draw();
+            m_renderer->flush();
+            return code;
+        }
+        // A click at a game point over two frames; the code of the second frame (or the first,
+        // when it has one).
+        int click(int x, int y)
+        {
+            int code = 0;
+            clickWith(x, y, [&] {
+                m_clock.advanceMicroseconds(static_cast<uint64_t>(kFrame * 1e6f));
+                const int c = m_screen->update(kFrame);
+                m_screen->draw();
+                m_renderer->flush();
+                if (code == 0)
+                    code = c;
+            });
+            return code;
+        }
+
+        std::unique_ptr<cExplodingManager> m_exploding;
+        std::unique_ptr<cGameState> m_state;
+        std::unique_ptr<cNotification> m_notification;
+        std::unique_ptr<cGameSoundManager> m_sounds;
+        std::unique_ptr<cEventsStore> m_events;
+        std::unique_ptr<cMissionScreen> m_screen;
+    };
+}

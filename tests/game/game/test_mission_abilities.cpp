@@ -1,0 +1,210 @@
+// The mission's ability buttons on the default content: the stock checks that send the player to
+// the shop, the buttons hidden in the very first mission, the security strike's ring and its
+// victims, god hand and freeze at the battle's speed, and the repair's two waves.
+#include "missionscreenkit.h"
+
+#include "common/profilekeys.h"
+#include "game/enemies/enemybase.h"
+#include "game/panzoom.h"
+#include "gui/guimanager.h"
+#include "gui/guiobject.h"
+#include "motion/path.h"
+#include "shop/shoptabs.h"
+
+#include <string>
+
+namespace
+{
+    using namespace missiontest;
+
+    // Where the default layout puts each ability button (its face's middle).
+    struct sButton
+    {
+        int id;
+        const char* counter;
+        int x;
+        int y;
+    };
+    constexpr sButton kRepair{cMissionScreen::kHudRepair, "autorepairs", 916, 132};
+    constexpr sButton kStrike{cMissionScreen::kHudSecurityStrike, "securitystrikes", 916, 212};
+    constexpr sButton kGodHand{cMissionScreen::kHudGodHand, "godhands", 916, 292};
+    constexpr sButton kFreeze{cMissionScreen::kHudFreeze, "freeze", 916, 372};
+
+    class MissionAbilitiesTest : public MissionKitTest
+    {
+    protected:
+        // The second mission of the first world with the packs seen and that stock of each.
+        void startWithStock(int stock)
+        {
+            start(0, 1, [stock](cGameState& state) {
+                state.setInt("new_packs_already_shown", 1);
+                for (const sButton& button : {kRepair, kStrike, kGodHand, kFreeze})
+                    state.setInt(button.counter, stock);
+            });
+        }
+        guiObject* button(int id) const { return m_screen->getHud()->getObject(id); }
+        int stock(const sButton& button) const { return m_state->getInt(button.counter, -1); }
+        // "2": the battle runs at its fast speed.
+        void runFast()
+        {
+            push(inputtest::keyEvent(SDL_SCANCODE_2, SDLK_2, true));
+            frame();
+            push(inputtest::keyEvent(SDL_SCANCODE_2, SDLK_2, false));
+            frame();
+            ASSERT_TRUE(m_state->isSpeedUp());
+        }
+    };
+}
+
+TEST_F(MissionAbilitiesTest, WithoutStockEachButtonOpensTheShopOnItsSuppliesTabAndSpendsNothing)
+{
+    startWithStock(0);
+    m_screen->setPaused(false);
+    for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
+    {
+        SCOPED_TRACE(b.counter);
+        m_state->setString(getProfileKeyName(kKeyShopLastOpenedPage), "");
+        ASSERT_TRUE(button(b.id) && button(b.id)->isVisible());
+        EXPECT_EQ(click(b.x, b.y), cMissionScreen::kCodeShop);
+        EXPECT_EQ(std::string(m_state->getString(getProfileKeyName(kKeyShopLastOpenedPage), "")), getShopTabName(1));
+        EXPECT_EQ(stock(b), 0);
+        EXPECT_FALSE(m_screen->isStrikeActive());
+        EXPECT_EQ(frame(), cMissionScreen::kCodeNone) << "the shop is asked for once";
+    }
+}
+
+TEST_F(MissionAbilitiesTest, TheButtonsShowOnlyOutsideTheFirstMissionOfTheFirstWorldOnceThePacksWereSeen)
+{
+    struct sCase
+    {
+        int world;
+        int mission;
+        int packsSeen;
+        bool shown;
+    };
+    for (const sCase& c : {sCase{0, 0, 1, false}, sCase{0, 1, 1, true}, sCase{1, 0, 1, true}, sCase{0, 1, 0, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.world) + "/" + std::to_string(c.mission) + " seen " + std::to_string(c.packsSeen));
+        start(c.world, c.mission, [&c](cGameState& state) {
+            state.setInt("new_packs_already_shown", c.packsSeen);
+            state.setInt("godhands", 3);
+        });
+        for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
+            EXPECT_EQ(button(b.id)->isVisible(), c.shown) << b.counter;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MissionAbilitiesTest, TheStrikeGrowsToItsRadiusStrikingUnitsOnTheWayAndGivesSpeedUpBack)
+{
+    startWithStock(2);
+    m_screen->setPaused(false);
+    runFast();
+    cEnemyManager* enemies = getEnemyManager();
+    cWorld* world = m_screen->getWorld();
+    ASSERT_TRUE(enemies && world && !world->getBoxExplodingPositions().empty() && !world->getPaths().empty());
+    const Engine::cVector2 base = world->getBoxExplodingPositions().front();
+    const int pathId = world->getPaths().front()->getId();
+    cEnemyBase* near = enemies->spawnUnit(0, 0xFFFFFFFF, pathId, 0.0f);
+    cEnemyBase* far = enemies->spawnUnit(0, 0xFFFFFFFF, pathId, 0.0f);
+    ASSERT_TRUE(near && far);
+    const float farHealth = far->getHealth();
+    const float nearHealth = near->getHealth();
+
+    ASSERT_EQ(click(kStrike.x, kStrike.y), cMissionScreen::kCodeNone);
+    ASSERT_TRUE(m_screen->isStrikeActive());
+    EXPECT_FALSE(m_state->isSpeedUp()) << "no speed-up during the strike";
+    EXPECT_EQ(stock(kStrike), 1);
+    EXPECT_EQ(m_state->getInt("security_strike_used_count", 0), 1);
+    EXPECT_FALSE(button(kStrike.id)->isEnabled());
+
+    // Radius 300 at 150 per second: enabled again after a second, over after two.
+    float t = 2.0f * kFrame;
+    float enabledAt = -1.0f;
+    bool nearHit = false;
+    while (m_screen->isStrikeActive() && t < 5.0f)
+    {
+        if (enemies->contains(near))
+            near->setPosition(base + Engine::cVector2(100.0f, 0.0f));
+        far->setPosition(base + Engine::cVector2(0.0f, 600.0f));
+        frame();
+        t += kFrame;
+        nearHit = nearHit || !enemies->contains(near) || near->getHealth() < nearHealth;
+        if (enabledAt < 0.0f && button(kStrike.id)->isEnabled())
+            enabledAt = t;
+    }
+    EXPECT_NEAR(enabledAt, 1.0f, 2.5f * kFrame);
+    EXPECT_NEAR(t, 2.0f, 2.5f * kFrame);
+    EXPECT_TRUE(nearHit);
+    EXPECT_EQ(far->getHealth(), farHealth) << "outside the radius";
+    EXPECT_TRUE(m_state->isSpeedUp()) << "speed-up is back";
+}
+
+TEST_F(MissionAbilitiesTest, AStrikeClickedWhilePausedDoesNothing)
+{
+    startWithStock(1);
+    ASSERT_TRUE(m_state->isPaused());
+    click(kStrike.x, kStrike.y);
+    EXPECT_FALSE(m_screen->isStrikeActive());
+    EXPECT_EQ(stock(kStrike), 1);
+    EXPECT_TRUE(button(kStrike.id)->isEnabled());
+}
+
+TEST_F(MissionAbilitiesTest, GodHandAndFreezeCountDownAtTheBattleSpeed)
+{
+    for (const sButton& b : {kGodHand, kFreeze})
+    {
+        SCOPED_TRACE(b.counter);
+        startWithStock(1);
+        m_screen->setPaused(false);
+        runFast();
+        const float factor = static_cast<float>(m_state->getSpeedUpFactor());
+        const float duration = b.id == kGodHand.id ? m_screen->getGodHandDuration() : m_screen->getFreezeDuration();
+        ASSERT_GT(factor, 1.0f);
+        click(b.x, b.y);
+        EXPECT_EQ(stock(b), 0);
+        cEnemyManager* enemies = getEnemyManager();
+        EXPECT_TRUE(b.id == kGodHand.id ? enemies->m_godHandArmed : enemies->m_frozen);
+        if (b.id == kGodHand.id)
+        {
+            EXPECT_FALSE(m_screen->getPanZoom()->getLastFlag());
+        }
+
+        // Paused time does not count.
+        m_screen->setPaused(true);
+        for (int i = 0; i < 600; ++i)
+            frame();
+        EXPECT_FALSE(button(b.id)->isEnabled());
+        m_screen->setPaused(false);
+        runFast();
+
+        float t = 2.0f * kFrame;
+        while (!button(b.id)->isEnabled() && t < 30.0f)
+        {
+            frame();
+            t += kFrame;
+        }
+        EXPECT_NEAR(t, duration / factor, 2.5f * kFrame);
+        EXPECT_FALSE(enemies->m_godHandArmed);
+        EXPECT_FALSE(enemies->m_frozen);
+        EXPECT_TRUE(m_screen->getPanZoom()->getLastFlag());
+        EXPECT_LT(m_screen->getGodHandTimeLeft(), 0.0f);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MissionAbilitiesTest, RepairLastsForTheRestOfThisWaveAndTheNext)
+{
+    startWithStock(1);
+    m_screen->setPaused(false);
+    ASSERT_GE(m_screen->getWorld()->getWavesCount(), 3);
+    click(kRepair.x, kRepair.y);
+    EXPECT_EQ(stock(kRepair), 0);
+    EXPECT_FALSE(button(kRepair.id)->isEnabled());
+    m_screen->startWave(1);
+    EXPECT_FALSE(button(kRepair.id)->isEnabled());
+    m_screen->startWave(2);
+    EXPECT_TRUE(button(kRepair.id)->isEnabled());
+}
