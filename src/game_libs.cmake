@@ -145,6 +145,11 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/shopcolumnpage.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/suppliescolumn.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_panel.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_stars.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/towerupgradetree.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp
   ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
 qm_warnings(qm_shell)
 

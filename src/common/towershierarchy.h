@@ -40,6 +40,9 @@ public:
     int getTopLevel() const { return m_topLevel; }
     int getMaxSubLevel() const { return m_maxSubLevel; }
     void setMaxSubLevel(int level) { m_maxSubLevel = level; }
+    // The id of the shop's level button that shows this node (0 before the shop built one).
+    int getShopButtonId() const { return m_shopButtonId; }
+    void setShopButtonId(int id) { m_shopButtonId = id; }
     int getDepth() const { return m_depth; }
     const std::string& getTowerName() const { return m_towerName; }
     const std::string& getIconName() const { return m_iconName; }
@@ -67,6 +70,7 @@ private:
     int m_depth = 0;
     int m_maxSubLevel = -1;
     int m_topLevel = 1;
+    int m_shopButtonId = 0;
     std::string m_towerName;
     std::string m_iconName;
 };

@@ -30,6 +30,7 @@
 #include "shop/collection/commandersstore.h"
 #include "shop/shoptabs.h"
 #include "shop/suppliescolumn.h"
+#include "shop/towerscolumn.h"
 #include "ui/tabbedcontrol.h"
 #include "xml/xml.h"
 
@@ -230,9 +231,11 @@ cTabbedControlPageBase* cShopExtendedView::createColumnPage(cTabbedControlBase* 
     if (column)
         wstringToString(type, column->getAttribute("type"));
     cTabbedControlPageBase* page = nullptr;
-    if (type == "supplies")
+    if (type == "towers")
+        page = new cPageTowers(getNextChildId(), tabs, type);
+    else if (type == "supplies")
         page = new cSuppliesColumnPage(getNextChildId(), tabs, type);
-    // The towers, base-upgrades and collections columns have no page class yet: no tab.
+    // The base-upgrades and collections columns have no page class yet: no tab.
     if (!page)
     {
         Engine::debugLog("(WW) Unknown page type of column (type = %s) in 'cShopExtendedView::createColumnPage'.",

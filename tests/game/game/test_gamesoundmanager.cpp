@@ -185,8 +185,9 @@ TEST(GameSoundContent, EverySoundPlayedByNameHasAFileOfTheDefaultContent)
     ASSERT_NE(data, nullptr) << "QM_GAME_DATA names the build's data folder";
     cSoundFolder folder;
     folder.writeData("sounds/soundmanager.xml", qmtest::readFile(std::string(data) + "/sounds/soundmanager.xml"));
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(data) + "/sounds/game"))
-        folder.writeData("sounds/game/" + entry.path().filename().string(), qmtest::readFile(entry.path().string()));
+    for (const std::string folderName : {"sounds/game/", "sounds/gui/"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(data) + "/" + folderName))
+            folder.writeData(folderName + entry.path().filename().string(), qmtest::readFile(entry.path().string()));
     folder.start();
     cTestSoundManager engine;
     {

@@ -1,0 +1,304 @@
+// The towers column's panel: the selected family's tree, the selected level's texts, target
+// kinds and next rank, and the buy button with its hint.
+#include "shop/towerscolumn.h"
+
+#include "common/gamestate.h"
+#include "common/notices.h"
+#include "common/profilekeys.h"
+#include "common/shellaccess.h"
+#include "common/towershierarchy.h"
+#include "controls/pricebutton.h"
+#include "controls/tooltip.h"
+#include "convert.h"
+#include "debug.h"
+#include "game/enemies/enemymanager.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guimanager.h"
+#include "gui/guitext.h"
+#include "help/tutorial.h"
+#include "help/tutorialmanager.h"
+#include "shop/towerlevelbutton.h"
+#include "shop/towerscolumn_stars.h"
+#include "shop/towerupgradetree.h"
+#include "xml/xml.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+    constexpr int kBuyId = 1;
+    constexpr int kUpgradesHint = 5;
+    constexpr int kBuyToolTip = 3;
+    constexpr int kUpgradesAchievement = 31;
+    constexpr int kUpgradeBoughtNotice = 26;
+    // The unit ids of the tables (0-10).
+    constexpr int kUnitIds = 11;
+
+    cTutorial* liveHint()
+    {
+        cTutorialManager* tutorials = getTutorialManager();
+        return tutorials ? tutorials->getTutorial(kUpgradesHint) : nullptr;
+    }
+
+    cPageTower* ownerOf(guiButton* button, guiActionListener listener, const char* type)
+    {
+        return button ? reinterpret_cast<cPageTower*>(button->getData(type, listener)) : nullptr;
+    }
+
+    void setShownAndEnabled(guiObject* widget, bool on)
+    {
+        if (!widget)
+            return;
+        widget->setVisible(on);
+        widget->setEnabled(on);
+    }
+}
+
+void cPageTower::loadPanel(Engine::iXML* panel)
+{
+    m_title = new guiText(0, panel, "info_title");
+    m_description = new guiText(0, panel, "info_description");
+    m_unavailable = new guiText(0, panel, "info_unavailable");
+    m_buyButton = new cPriceButton(kBuyId, panel, "btn_buy_tower");
+    m_stars = new cTowerStars(0, panel, "info_stars");
+    for (guiObject* widget : {static_cast<guiObject*>(m_title), static_cast<guiObject*>(m_description),
+                              static_cast<guiObject*>(m_unavailable), static_cast<guiObject*>(m_buyButton), static_cast<guiObject*>(m_stars)})
+        m_widgets->add(widget);
+    m_starsHome = m_stars->getPosition();
+    m_buyButton->addActionListener("press", &cPageTower::onBuyPressed, reinterpret_cast<intptr_t>(this));
+    m_buyButton->addActionListener("release", &cPageTower::onBuyReleased, reinterpret_cast<intptr_t>(this));
+    m_buyButton->addActionListener("unhover", &cPageTower::onBuyReleased, reinterpret_cast<intptr_t>(this));
+}
+
+cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin) : m_widgets(std::make_unique<guiManager>())
+{
+    if (!page)
+        return;
+    // Without "page_towers" the panel has no widgets, but the families still show and hide.
+    Engine::iXML* panel = nullptr;
+    if (page->getChild("page_towers", panel) && panel)
+        loadPanel(panel);
+    else
+        Engine::debugLog("(WW) cPageTower: no \"page_towers\": the towers column shows no texts and no buy button");
+
+    Engine::iXML* pages = nullptr;
+    if (page->getChild("pages", pages) && pages)
+    {
+        Engine::iXML* family = nullptr;
+        for (unsigned i = 0; pages->getChildAt(i, family, nullptr); ++i)
+            if (family)
+                m_families.push_back(new cPageTowerSub(static_cast<int>(i), family, origin));
+    }
+
+    Engine::iXML* targets = nullptr;
+    if (page->getChild("effective_target_icons", targets) && targets)
+    {
+        const auto& ids = getUnitIdsByName();
+        Engine::iXML* icon = nullptr;
+        for (unsigned i = 0; targets->getChildAt(i, icon, nullptr); ++i)
+        {
+            if (!icon)
+                continue;
+            std::string unit;
+            wstringToString(unit, icon->getAttribute("enemy_id"));
+            const auto found = ids.find(unit);
+            if (found == ids.end())
+            {
+                Engine::debugLog("(WW) cPageTower: unknown enemy_id '%s' among the target icons", unit.c_str());
+                continue;
+            }
+            const int kind = getUnitKind(found->second);
+            if (kind < 0 || kind > 3)
+                continue;
+            m_targetIcons[kind].sprite = std::make_unique<gfxSprite>(icon, nullptr);
+            m_targetIcons[kind].shown = false;
+            m_targetPositions[kind] = m_targetIcons[kind].sprite->getPosition();
+        }
+    }
+    m_widgets->setOffset(origin);
+}
+
+cPageTower::~cPageTower()
+{
+    for (cPageTowerSub* family : m_families)
+        delete family;
+}
+
+void cPageTower::onBuyPressed(guiButton* button)
+{
+    cPageTower* page = ownerOf(button, &cPageTower::onBuyPressed, "press");
+    if (!page || !page->m_stars)
+        return;
+    page->m_stars->setPosition(page->m_stars->getPosition() + button->getPressedOffset());
+}
+
+void cPageTower::onBuyReleased(guiButton* button)
+{
+    cPageTower* page = ownerOf(button, &cPageTower::onBuyReleased, "release");
+    if (!page)
+        page = ownerOf(button, &cPageTower::onBuyReleased, "unhover");
+    if (page && page->m_stars)
+        page->m_stars->setPosition(page->m_starsHome);
+}
+
+cPageTowerSub* cPageTower::getSelectedFamily() const
+{
+    return m_selected >= 0 && m_selected < static_cast<int>(m_families.size()) ? m_families[m_selected] : nullptr;
+}
+
+void cPageTower::selectTower(int index, bool instant)
+{
+    m_selected = index;
+    for (size_t i = 0; i < m_families.size(); ++i)
+        m_families[i]->setShown(static_cast<int>(i) == m_selected, instant);
+    if (getSelectedFamily())
+        refresh();
+    update(0.0f);
+}
+
+void cPageTower::showTargets(const cNode* node, int bought)
+{
+    for (sTargetIcon& icon : m_targetIcons)
+        icon.shown = false;
+    if (!node)
+        return;
+    const int level = std::clamp(bought, 0, node->getTopLevel());
+    for (int unit = 0; unit < kUnitIds; ++unit)
+        if (node->getHitCoefficient(level, unit) > 0.0f)
+        {
+            const int kind = getUnitKind(unit);
+            if (kind >= 0 && kind < 4)
+                m_targetIcons[kind].shown = true;
+        }
+    int place = 0;
+    for (sTargetIcon& icon : m_targetIcons)
+        if (icon.shown && icon.sprite)
+            icon.sprite->setPosition(m_targetPositions[place++]);
+}
+
+void cPageTower::refresh()
+{
+    cPageTowerSub* family = getSelectedFamily();
+    cNode* node = family ? family->getSelectedNode() : nullptr;
+    if (!node)
+        return;
+    const int bought = node->getMaxSubLevel();
+    const int last = node->getTopLevel();
+    if (m_title)
+    {
+        m_title->setVisible(true);
+        m_title->setText(family->getSelectedTitle());
+    }
+    if (m_description)
+    {
+        m_description->setVisible(true);
+        m_description->setText(family->getSelectedDescription(bought));
+    }
+    const int price = node->m_shopPrice[static_cast<int>(static_cast<uint32_t>(bought) % static_cast<uint32_t>(node->m_shopPrice.size()))];
+    const bool buyable = bought >= 0 && bought <= last;
+    if (m_buyButton)
+    {
+        m_buyButton->setPrice(price);
+        setShownAndEnabled(m_buyButton, buyable);
+        const cGameState* state = getGameState();
+        if (buyable && (!state || state->getStars() < price))
+            m_buyButton->setEnabled(false);
+        m_buyButton->updateLayer();
+    }
+    setShownAndEnabled(m_stars, buyable);
+    if (m_unavailable)
+        m_unavailable->setVisible(bought == -1);
+    showTargets(node, bought);
+    if (m_stars)
+        m_stars->setStars(node, std::max(bought, 0), last >= bought ? 1 : 0);
+}
+
+void cPageTower::draw()
+{
+    m_widgets->draw();
+    for (cPageTowerSub* family : m_families)
+        family->draw();
+    for (const sTargetIcon& icon : m_targetIcons)
+        if (icon.shown && icon.sprite)
+            icon.sprite->render();
+}
+
+void cPageTower::setOffset(const Engine::cVector2& origin)
+{
+    m_widgets->setOffset(origin);
+    for (cPageTowerSub* family : m_families)
+        family->setOffset(origin);
+}
+
+int cPageTower::getCompletionPercent() const
+{
+    if (m_families.empty())
+        return 0;
+    int complete = 0;
+    for (const cPageTowerSub* family : m_families)
+        if (family->isComplete(family->getLevelButton(0) ? family->getLevelButton(0)->getNode() : nullptr))
+            ++complete;
+    return complete * 100 / static_cast<int>(m_families.size());
+}
+
+void cPageTower::updateHint(int clicked)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    cGameState* state = getGameState();
+    if (tutorials && state && !tutorials->isDone(kUpgradesHint) &&
+        state->getInt(formatProfileKey2(kKeyMissionState, 0, 0), 0) > 1)
+        tutorials->createTutorial(kUpgradesHint);
+    cTutorial* hint = liveHint();
+    bool glow = false;
+    if (hint && hint->getStep() <= 1)
+    {
+        if (state && state->getStars() > 0)
+        {
+            hint->setStep(1);
+            glow = true;
+            cToolTip* tips = getToolTip();
+            gfxSprite* face = m_buyButton ? m_buyButton->getCurrentLayer() : nullptr;
+            if (tips && face)
+            {
+                // The right edge of the buy button's face, half-way down.
+                Engine::cVector2 edge = face->getPosition() + m_buyButton->getOffset();
+                face->applyAnchor(edge.x, edge.y);
+                edge.x += static_cast<float>(face->getDrawnWidth());
+                edge.y += static_cast<float>(face->getDrawnHeight()) * 0.5f;
+                tips->requestTip(kBuyToolTip, edge, false, false);
+            }
+        }
+        glow = glow && hint->getStep() == 1;
+    }
+    if (m_buyButton)
+        m_buyButton->setGlow(glow);
+    if (hint && hint->getStep() == 1 && clicked == kBuyId)
+        hint->setStep(2);
+}
+
+bool cPageTower::update(float dt)
+{
+    for (size_t i = 0; i < m_families.size(); ++i)
+        if (m_families[i]->update(dt) && static_cast<int>(i) == m_selected)
+            refresh();
+    const int clicked = m_widgets->update(dt);
+    updateHint(clicked);
+    if (clicked != kBuyId)
+        return false;
+    cPageTowerSub* family = getSelectedFamily();
+    if (family && family->buySelected())
+    {
+        if (iNotices* notices = getNotices())
+        {
+            notices->setAchievementProgress(kUpgradesAchievement, static_cast<float>(getCompletionPercent()));
+            notices->notifyKind(kUpgradeBoughtNotice);
+        }
+        refresh();
+        if (cGameState* state = getGameState())
+            state->save();
+        return false;
+    }
+    m_lackOfStars = true;
+    return true;
+}
