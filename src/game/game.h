@@ -105,6 +105,9 @@ public:
     // model is activated and its number stored. Nothing without the mission screen.
     virtual void applyRandomNasty() {}
     virtual void applyRandomAmenity() {}
+    // Brings the battle's supply buttons in line with the stock after the shop sold supplies.
+    // Nothing without the mission screen.
+    virtual void updateSupplyButtons() {}
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }
