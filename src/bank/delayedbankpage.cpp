@@ -14,6 +14,7 @@ void sDelayedBankPage::arm(float delay, const std::string& page, cAnimatedText* 
     m_counter = counter;
     m_counter->setGlowColor(1.0f, 0.0f, 0.0f);
     m_counter->glow(true);
+    m_counter->setCountingSpeed(kCountingSpeed);
 }
 
 void sDelayedBankPage::advance(float dt)
@@ -31,7 +32,10 @@ void sDelayedBankPage::advance(float dt)
 void sDelayedBankPage::cancel()
 {
     if (m_counter)
+    {
         m_counter->glow(false);
+        m_counter->setCountingSpeed(1.0f);
+    }
     m_counter = nullptr;
     m_delay = 0.0f;
     m_page.clear();

@@ -10,12 +10,14 @@ struct sDelayedBankPage
 {
     // The delay of a request from the shop, in seconds.
     static constexpr float kDelay = 0.7f;
+    // How many times faster the counter counts (and glows) meanwhile.
+    static constexpr float kCountingSpeed = 4.1f;
 
     // Starts a request; a null counter arms nothing. An earlier request is cancelled first.
     void arm(float delay, const std::string& page, cAnimatedText* counter);
     // Counts the delay down; when it ends the page is asked for and the glow goes off.
     void advance(float dt);
-    // Drops a pending request (its counter stops glowing).
+    // Drops a pending request (its counter stops glowing and counts at its own pace again).
     void cancel();
     bool isPending() const { return m_counter != nullptr; }
 

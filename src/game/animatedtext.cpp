@@ -5,6 +5,7 @@
 #include "common/xmldocuments.h"
 #include "controls/glow.h"
 #include "convert.h"
+#include "debug.h"
 #include "gfx/gfxfont.h"
 #include "xml/xml.h"
 
@@ -41,13 +42,24 @@ void cAnimatedText::draw()
         m_glow->endRender();
 }
 
+void cAnimatedText::setCountingSpeed(float factor)
+{
+    if (!(factor > 0.0f) || !std::isfinite(factor))
+    {
+        Engine::debugLog("(WW) cAnimatedText::setCountingSpeed: %g is not a speed; counting at 1", factor);
+        factor = 1.0f;
+    }
+    m_countingSpeed = factor;
+}
+
 int cAnimatedText::update(float dt)
 {
+    const float counted = dt * m_countingSpeed;
     if (m_glow)
-        m_glow->update(dt);
+        m_glow->update(counted);
     if (m_rate != 0.0f)
     {
-        m_current += m_rate * dt;
+        m_current += m_rate * counted;
         const float target = static_cast<float>(m_target);
         if ((m_rate > 0.0f && m_current >= target) || (m_rate <= 0.0f && m_current <= target))
         {

@@ -34,6 +34,10 @@ public:
     virtual void glow(bool on);
     // The glow's colour (channels 0 to 1).
     void setGlowColor(float r, float g, float b);
+    // Counting and the glow run this many times faster (1 is their own pace). A factor that is
+    // not a positive number is refused with a warning and the pace stays 1.
+    void setCountingSpeed(float factor);
+    float getCountingSpeed() const { return m_countingSpeed; }
     // Reads "speed" and makes a new glow, switched off.
     void loadSettings(Engine::iXML* node);
 
@@ -51,6 +55,7 @@ protected:
     float m_speed = 1.0f;
     // Units per second while counting; 0 when idle.
     float m_rate = 0.0f;
+    float m_countingSpeed = 1.0f;
     float m_current = 0.0f;
     int m_target = 0;
     std::unique_ptr<cGlow> m_glow;

@@ -115,6 +115,9 @@ public:
     virtual void applyRandomAmenity() {}
     // Lets the player throw the next holiday item (the last one has broken).
     virtual void enableHolidayButton();
+    // Brings the battle's supply buttons in line with the stock after the shop sold supplies.
+    // Nothing without the mission screen.
+    virtual void updateSupplyButtons() {}
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }

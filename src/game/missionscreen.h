@@ -159,7 +159,7 @@ public:
     // ---- the abilities (missionscreen_abilities.cpp) ----
     // Lock and plus icons and the stock of the four ability buttons; all four show only when the
     // player has seen the packs and this is not the first mission of the first world.
-    void updateSupplyButtons();
+    void updateSupplyButtons() override;
     // The strike's start without a supply: the holiday's own base wave where the world has one,
     // its sound, and the strike running (speed-up off meanwhile).
     void securityStrikeFeast();

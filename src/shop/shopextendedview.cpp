@@ -156,8 +156,8 @@ bool cShopExtendedView::loadPending()
         delete removeChild(getChildId(kContinue));
     if (cGameState* state = getGameState())
         state->setInt("new_packs_already_shown", 1);
-    if (getRunningMission())
-        Engine::debugLog("(II) cShopExtendedView: the battle's supply buttons are not built yet");
+    if (cGame* mission = getRunningMission())
+        mission->updateSupplyButtons();
     show();
     return true;
 }

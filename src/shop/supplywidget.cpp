@@ -122,8 +122,8 @@ bool cSupplyWidget::buy()
                                     "whereis", where.c_str(), static_cast<const char*>(nullptr));
     }
     state->save();
-    if (getRunningMission())
-        Engine::debugLog("(II) cSupplyWidget::buy: the battle's supply buttons are not built yet");
+    if (cGame* mission = getRunningMission())
+        mission->updateSupplyButtons();
     trackSpendPrice(price, makeIndexedName(m_kind, "buy_supply"));
     return true;
 }

@@ -102,6 +102,25 @@ TEST_F(CounterTest, CountTakesTheSpeedsTimeAndShowsTheCeilingOnTheWay)
     }
 }
 
+TEST_F(CounterTest, ACountingSpeedRunsTheCountFasterAndANonsenseOneFallsBackToOne)
+{
+    auto text = counter("speed=\"1\"");
+    EXPECT_FLOAT_EQ(text->getCountingSpeed(), 1.0f);
+    text->setValue(0, true);
+    text->setValue(100, false);
+    text->setCountingSpeed(4.0f);
+    text->update(0.125f);
+    EXPECT_EQ(text->getText(), L"50");
+    for (float bad : {0.0f, -2.0f, std::nanf(""), INFINITY})
+    {
+        text->setCountingSpeed(4.0f);
+        text->setCountingSpeed(bad);
+        EXPECT_FLOAT_EQ(text->getCountingSpeed(), 1.0f) << bad;
+    }
+    text->update(0.25f);
+    EXPECT_EQ(text->getText(), L"75");
+}
+
 TEST_F(CounterTest, SameTargetKeepsTheCountAndANewOneRestartsFromTheShownNumber)
 {
     auto text = counter("speed=\"1\" string_before=\"$\"");

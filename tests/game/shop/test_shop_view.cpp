@@ -8,6 +8,7 @@
 #include "common/shell/appmodes.h"
 #include "common/shell/shellstate.h"
 #include "controls/suppliescontrol.h"
+#include "game/game.h"
 #include "game/animatedtext.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
@@ -27,6 +28,7 @@ namespace
         {
             GoalsTest::SetUp();
             copyGameData("shop");
+            writeContent();
             startGoals();
             m_supplies = std::make_unique<cSuppliesControl>();
             setSuppliesControl(m_supplies.get());
@@ -45,6 +47,10 @@ namespace
             m_supplies.reset();
             GoalsTest::TearDown();
         }
+
+        // Extra data files, written before the content starts (the file manager lists the data
+        // folder then).
+        virtual void writeContent() {}
 
         // Opens the shop the way the shell does, from the mode given, on the tab given.
         void openShop(int from, bool betweenMissions, const char* tab)
@@ -137,6 +143,32 @@ namespace
         EXPECT_EQ(m_state->getCoins(), 7);
     }
 
+    // A running battle whose supply buttons count their refreshes.
+    class cCountingMission : public cGame
+    {
+    public:
+        void updateSupplyButtons() override { ++m_refreshes; }
+        int m_refreshes = 0;
+    };
+
+    TEST_F(ShopViewTest, TheRunningBattlesSupplyButtonsFollowTheShop)
+    {
+        cCountingMission mission;
+        setRunningMission(&mission);
+        addSupplies(0, 0);
+        m_state->setCoins(100000);
+        openShop(kModeMission, false, "supplies");
+        EXPECT_EQ(mission.m_refreshes, 1);
+        // A purchase refreshes them; a refused one (a kind not opened yet) does not.
+        ASSERT_TRUE(cSuppliesControl::isSupplyAvailable(0));
+        EXPECT_TRUE(widget(0)->buy());
+        EXPECT_EQ(mission.m_refreshes, 2);
+        ASSERT_FALSE(cSuppliesControl::isSupplyAvailable(3));
+        EXPECT_FALSE(widget(3)->buy());
+        EXPECT_EQ(mission.m_refreshes, 2);
+        setRunningMission(nullptr);
+    }
+
     TEST_F(ShopViewTest, AKindNotOpenedShowsGrayAndCannotBeBought)
     {
         m_state->setCoins(100000);
@@ -217,6 +249,35 @@ namespace
         EXPECT_EQ(appMode, kModeShop);
     }
 
+    // The second mission of the first world needs stars to open.
+    class ShopStarLockTest : public ShopViewTest
+    {
+    protected:
+        void writeContent() override
+        {
+            writeData("game/stars_to_open_mission.xml",
+                      "<stars><world><mission stars_to_open=\"0\"/><mission stars_to_open=\"5\"/></world></stars>");
+        }
+    };
+
+    TEST_F(ShopStarLockTest, ContinueToAStarLockedMissionLeavesForTheSelectionShortOfStars)
+    {
+        m_state->setCurrentWorld(0);
+        m_state->setCurrentMission(1);
+        m_state->setLackOfStars(false);
+        openShop(kModeMission, true, "supplies");
+        for (int i = 0; i < 60; ++i)
+            shopFrame();
+        ASSERT_NE(m_shop->getContinueButton(), nullptr);
+        clickWith(860, 592, [&] { shopFrame(); });
+        for (int i = 0; i < 120 && appMode == kModeShop; ++i)
+            shopFrame();
+        EXPECT_EQ(appMode, kModeSelection);
+        EXPECT_EQ(m_shop->getMissionGoalsView(), nullptr);
+        EXPECT_TRUE(m_state->isLackOfStars());
+        modeLoadState = kLoadReady;
+    }
+
     TEST_F(ShopViewTest, AColumnPageLoadedTwiceReplacesItsEmitter)
     {
         openShop(kModeSelection, false, "supplies");
@@ -252,11 +313,15 @@ namespace
             EXPECT_FALSE(m_shop->getDelayedBankPage().isPending());
             c.request(1);
             ASSERT_TRUE(m_shop->getDelayedBankPage().isPending());
-            EXPECT_EQ(static_cast<guiObject*>(m_shop->getDelayedBankPage().m_counter), m_shop->getChild(c.counter));
+            auto* counter = dynamic_cast<cAnimatedText*>(m_shop->getChild(c.counter));
+            EXPECT_EQ(m_shop->getDelayedBankPage().m_counter, counter);
+            // Meanwhile the counter counts 4.1 times faster, and at its own pace again after.
+            EXPECT_FLOAT_EQ(counter->getCountingSpeed(), 4.1f);
             shopFrame(0.5f);
             EXPECT_TRUE(m_shop->getDelayedBankPage().isPending());
             shopFrame(0.25f);
             EXPECT_FALSE(m_shop->getDelayedBankPage().isPending());
+            EXPECT_FLOAT_EQ(counter->getCountingSpeed(), 1.0f);
         }
     }
 }
