@@ -96,10 +96,11 @@ TEST_F(MissionSeasonalTest, ModifiersGoOffAtEachWaveStartAndWhileHeroesAreCollec
     ASSERT_EQ(m_counts.activated, 1);
     ASSERT_TRUE(m_screen->startWave(1));
     EXPECT_EQ(m_counts.deactivated, 1);
+    // The collection's frame switches them off again (the end of the mission may then leave the
+    // collection at once: the mission has no heroes to collect).
     m_screen->setState(cGame::kCollectingHeroes);
     frame();
-    frame();
-    EXPECT_EQ(m_counts.deactivated, 3);
+    EXPECT_EQ(m_counts.deactivated, 2);
 }
 
 TEST_F(MissionSeasonalTest, OnTheDefaultWorldsNoHolidayPartShowsOrBlocks)
