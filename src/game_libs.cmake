@@ -327,6 +327,8 @@ target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
 # moves above the units.
 target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
+# The important-units highlighter's effects are drawn with the tower platforms.
+target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
@@ -353,8 +355,7 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/towerheroslot.cpp
   ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
   ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
 target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)
 

@@ -14,6 +14,7 @@
 #include "game/floatedtower.h"
 #include "game/game.h"
 #include "game/healthbar.h"
+#include "game/importantunitshighlighter.h"
 #include "game/panzoom.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
@@ -263,6 +264,8 @@ void cTowersManager::startTowerHints(cTowerBase* tower)
 
 void cTowersManager::drawPlatforms()
 {
+    if (m_highlighter)
+        m_highlighter->drawEffects();
     cTowerBase* selected = getSelectedTower();
     for (cTowerBase* tower : m_towers)
         if (tower != selected)

@@ -410,6 +410,8 @@ TEST_F(HeroSlotsTest, HighlighterMarksLivingTowersWithCommanders)
     ASSERT_EQ(highlighter.m_effects.size(), 6u);
     EXPECT_FLOAT_EQ(highlighter.m_effects[2]->getPosition().x, first->getPosition().x);
     EXPECT_FLOAT_EQ(highlighter.m_effects[3]->getPosition().x, 300.0f);
+    // The towers manager draws them with the platforms.
+    m_towers->drawPlatforms();
 
     highlighter.deactivate();
     EXPECT_FALSE(highlighter.m_active);
