@@ -12,6 +12,45 @@
 using namespace menuprogram;
 using namespace std::chrono_literals;
 
+namespace
+{
+    // A fresh user folder with a first profile, and Play into the first mission until its
+    // counters show (the screen takes keys from then on).
+    void openFirstMission(sRun& run, const std::string& name, const std::string& home)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(run, name, home));
+        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+        xdotool({"type", "--delay", "100", "Bob"});
+        std::this_thread::sleep_for(300ms);
+        clickGame(run.box, 480, 150 + 250 + 28);
+        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+        clickGame(run.box, 480, 364);
+        ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+        ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
+    }
+
+    // "2" for speed-up. The key is held across a few frames; on a loaded machine a press can still
+    // be missed: press again only when the first one did not take.
+    void speedUp(sRun& run)
+    {
+        bool spedUp = false;
+        for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
+        {
+            xdotool({"keydown", "2"});
+            std::this_thread::sleep_for(200ms);
+            xdotool({"keyup", "2"});
+            spedUp = run.traced("cMissionScreen: speed-up on", 5s);
+        }
+        ASSERT_TRUE(spedUp) << run.text();
+    }
+
+    void playFirstMission(sRun& run, const std::string& name, const std::string& home)
+    {
+        ASSERT_NO_FATAL_FAILURE(openFirstMission(run, name, home));
+        ASSERT_NO_FATAL_FAILURE(speedUp(run));
+    }
+}
+
 TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
@@ -19,17 +58,7 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     std::filesystem::create_directories(home);
 
     sRun run;
-    ASSERT_NO_FATAL_FAILURE(start(run, "battle", home));
-    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
-    xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
-    clickGame(run.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
-
-    clickGame(run.box, 480, 364);
-    ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
-    // The screen takes keys once its resources are in and its counters show.
-    ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
+    ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "battle", home));
     windowtest::sPicture starting;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/starting.ppm", starting));
     // The wave marker: the soldiers' row, one flight, one queue at the road's edge.
@@ -51,17 +80,7 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     // arrow at the left edge, where the first mission's road comes in.
     EXPECT_GT(differingIn(starting, paused, 400, 0, 560, 80), 200) << "the row";
     EXPECT_GT(differingIn(starting, paused, 0, 80, 200, 560), 200) << "the queue";
-    // The key is held across a few frames; on a loaded machine a press can still be missed:
-    // press again only when the first one did not take.
-    bool spedUp = false;
-    for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
-    {
-        xdotool({"keydown", "2"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", "2"});
-        spedUp = run.traced("cMissionScreen: speed-up on", 5s);
-    }
-    ASSERT_TRUE(spedUp) << run.text();
+    ASSERT_NO_FATAL_FAILURE(speedUp(run));
     std::this_thread::sleep_for(3s);
     windowtest::sPicture walking;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/walking.ppm", walking));
@@ -108,15 +127,8 @@ TEST(BattleProgramOnX, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
     }
 
     sRun run;
-    ASSERT_NO_FATAL_FAILURE(start(run, "editor", home));
-    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
-    xdotool({"type", "--delay", "100", "Eve"});
-    std::this_thread::sleep_for(300ms);
-    clickGame(run.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
-    clickGame(run.box, 480, 364);
+    ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "editor", home));
     ASSERT_TRUE(run.traced("cMissionScreen: the world editor is open")) << run.text();
-    ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
     std::this_thread::sleep_for(1s);
     windowtest::sPicture first;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/editor.ppm", first));
@@ -131,31 +143,9 @@ TEST(BattleProgramOnX, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
     EXPECT_GT(differing, 100) << "the path mode's info line and markers";
     stop(run);
 }
+
 namespace
 {
-    // A fresh user folder with a first profile, Play into the first mission and "2" for speed-up.
-    void playFirstMission(sRun& run, const std::string& name, const std::string& home)
-    {
-        ASSERT_NO_FATAL_FAILURE(start(run, name, home));
-        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
-        xdotool({"type", "--delay", "100", "Bob"});
-        std::this_thread::sleep_for(300ms);
-        clickGame(run.box, 480, 150 + 250 + 28);
-        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
-        clickGame(run.box, 480, 364);
-        ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
-        ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
-        bool spedUp = false;
-        for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
-        {
-            xdotool({"keydown", "2"});
-            std::this_thread::sleep_for(200ms);
-            xdotool({"keyup", "2"});
-            spedUp = run.traced("cMissionScreen: speed-up on", 5s);
-        }
-        ASSERT_TRUE(spedUp) << run.text();
-    }
-
     // The mission save files under the user folder.
     int countSaves(const std::string& home)
     {
