@@ -34,7 +34,6 @@ guiButton::~guiButton()
     clearCaptions();
     if (m_clickSound)
         m_clickSound->release();
-    delete m_glow;
     delete m_emitter;
 }
 

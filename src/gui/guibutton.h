@@ -88,6 +88,8 @@ public:
     virtual void updateLayer();
     // Reads depth, groups, state, captions, click sound and particle effect.
     virtual void load(Engine::iXML* node);
+    // The constructors' load: a load that throws (a damaged layout) releases what it made first.
+    void loadOrRelease(Engine::iXML* node);
     // Reads one state group's layers from a section.
     virtual void loadState(Engine::iXML* section);
 
@@ -109,7 +111,7 @@ public:
     gfxSprite* getPressedLayer() const { return m_pressedLayer; }
     gfxSprite* getDisabledLayer() const { return m_disabledLayer; }
     const Engine::cVector2& getPressedOffset() const { return m_pressedOffset; }
-    cGlow* getGlow() const { return m_glow; }
+    cGlow* getGlow() const { return m_glow.get(); }
     cEmitter* getEmitter() const { return m_emitter; }
     size_t getCaptionCount() const { return m_captions.size(); }
     guiText* getCaption(size_t index) const { return index < m_captions.size() ? m_captions[index] : nullptr; }
@@ -139,7 +141,7 @@ protected:
     std::vector<guiText*> m_captions;
     int32_t m_state = -1;
     Engine::cVector2 m_pressedOffset;
-    cGlow* m_glow = nullptr;
+    std::unique_ptr<cGlow> m_glow;
     ListenerTable m_releaseListeners;
     ListenerTable m_pressListeners;
     ListenerTable m_unhoverListeners;

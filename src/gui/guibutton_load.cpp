@@ -29,22 +29,42 @@ namespace
     }
 }
 
-guiButton::guiButton(int id, Engine::iXML* node) : guiObject(id), m_glow(new cGlow(kGlowRed, kGlowGreen, kGlowBlue))
+guiButton::guiButton(int id, Engine::iXML* node) : guiObject(id), m_glow(std::make_unique<cGlow>(kGlowRed, kGlowGreen, kGlowBlue))
 {
     if (node)
-        load(node);
+        loadOrRelease(node);
 }
 
 guiButton::guiButton(int id, Engine::iXML* node, const char* childName)
-    : guiObject(id), m_pressedOffset(0.0f, 2.0f), m_glow(new cGlow(kGlowRed, kGlowGreen, kGlowBlue))
+    : guiObject(id), m_pressedOffset(0.0f, 2.0f), m_glow(std::make_unique<cGlow>(kGlowRed, kGlowGreen, kGlowBlue))
 {
     Engine::iXML* child = nullptr;
     if (node && childName && node->getChild(childName, child))
-        load(child);
+        loadOrRelease(child);
     else
     {
         Engine::debugLog("(WW:guiButton::guiButton) xml == nullptr");
         setState(0);
+    }
+}
+
+void guiButton::loadOrRelease(Engine::iXML* node)
+{
+    // A constructor that throws runs no destructor: what the load made so far is released here.
+    try
+    {
+        load(node);
+    }
+    catch (...)
+    {
+        guiButton::reset();
+        clearCaptions();
+        if (m_clickSound)
+            m_clickSound->release();
+        m_clickSound = nullptr;
+        delete m_emitter;
+        m_emitter = nullptr;
+        throw;
     }
 }
 
