@@ -19,6 +19,7 @@ enum eProfileKey
     kKeySecurityStrikeUsedCount = 14,
     kKeyTutorialAlreadyShown = 15,
     kKeyTutorialAvailable = 16,
+    kKeyMissionStars = 18,
     kKeyWorldsScoreCount = 19,
     kKeyWorldScore = 20,
     kKeyWorldMissionsCount = 21,

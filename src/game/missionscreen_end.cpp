@@ -4,6 +4,7 @@
 #include "game/missionscreen.h"
 
 #include "common/gamestate.h"
+#include "common/profilekeys.h"
 #include "common/profilebackup.h"
 #include "common/analytics.h"
 #include "common/shellaccess.h"
@@ -37,13 +38,6 @@ namespace
     // Kinds of the battle's end: how the banner and the mission-over dialog are reached.
     constexpr int kEndDefeat = 6;
     constexpr int kEndVictory = 8;
-
-    std::string missionKey(const char* format, int world, int mission)
-    {
-        char key[96];
-        std::snprintf(key, sizeof(key), format, world, mission);
-        return key;
-    }
 
     void notifyKind(int kind)
     {
@@ -102,7 +96,7 @@ void cMissionScreen::resetEndOfMission()
 int cMissionScreen::readMissionState(int worldNumber, int mission) const
 {
     const cGameState* state = getGameState();
-    return state ? state->getInt(missionKey("world_%d_mission_%d_state", worldNumber, mission).c_str(), 1) : 1;
+    return state ? state->getInt(formatProfileKey2(kKeyMissionState, worldNumber, mission), 1) : 1;
 }
 
 void cMissionScreen::countWorldProgress(int& threeMedals, int& twoMedals, int& completed) const
@@ -113,7 +107,7 @@ void cMissionScreen::countWorldProgress(int& threeMedals, int& twoMedals, int& c
         return;
     for (int mission = 0; mission < m_world->getMissionNodeCount(); ++mission)
     {
-        const int value = state->getInt(missionKey("world_%d_mission_%d_state", m_world->getWorldNumber(), mission).c_str(), 0);
+        const int value = state->getInt(formatProfileKey2(kKeyMissionState, m_world->getWorldNumber(), mission), 0);
         threeMedals += value == 4 ? 1 : 0;
         twoMedals += value == 3 ? 1 : 0;
         completed += value > 1 ? 1 : 0;
@@ -199,7 +193,7 @@ void cMissionScreen::winMission()
     const int mission = state->getCurrentMission();
     const int held = readMissionState(worldNumber, mission);
     state->adjustComplexityFactor(level == 4);
-    m_starsBefore = state->getInt(missionKey("world_%d_mission_%d_stars", worldNumber, mission).c_str(), 0);
+    m_starsBefore = state->getInt(formatProfileKey2(kKeyMissionStars, worldNumber, mission), 0);
     const sMissionAward award = decideVictoryAward(level, held, m_starsBefore, finishMoney());
     if (m_towers)
         m_towers->applyCommandersBattleExperience(award.result);
@@ -240,7 +234,7 @@ void cMissionScreen::settleDefeat()
     const int worldNumber = m_world->getWorldNumber();
     const int mission = state->getCurrentMission();
     const int held = readMissionState(worldNumber, mission);
-    m_starsBefore = state->getInt(missionKey("world_%d_mission_%d_stars", worldNumber, mission).c_str(), 0);
+    m_starsBefore = state->getInt(formatProfileKey2(kKeyMissionStars, worldNumber, mission), 0);
     const sMissionAward award = decideDefeatAward(held, m_starsBefore, finishMoney());
     m_missionResult = award.result;
     m_starsAwarded = award.award;
@@ -338,7 +332,7 @@ void cMissionScreen::unlockNextMission()
             state->setInt("unlocked_worlds", worldNumber + 1);
         mission = 0;
     }
-    const std::string key = missionKey("world_%d_mission_%d_state", worldNumber, mission);
+    const std::string key = formatProfileKey2(kKeyMissionState, worldNumber, mission);
     if (state->getInt(key.c_str(), 0) == 0)
     {
         state->setInt(key.c_str(), 1);
@@ -353,11 +347,11 @@ void cMissionScreen::payMissionAward()
         return;
     const int worldNumber = m_world->getWorldNumber();
     const int mission = state->getCurrentMission();
-    state->setInt(missionKey("world_%d_mission_%d_stars", worldNumber, mission).c_str(), m_starsBefore + m_starsAwarded);
+    state->setInt(formatProfileKey2(kKeyMissionStars, worldNumber, mission), m_starsBefore + m_starsAwarded);
     char worldStars[64];
     std::snprintf(worldStars, sizeof(worldStars), "world_%d_stars", worldNumber);
     state->addInt(worldStars, m_starsAwarded);
-    state->setInt(missionKey("world_%d_mission_%d_state", worldNumber, mission).c_str(), m_missionResult);
+    state->setInt(formatProfileKey2(kKeyMissionState, worldNumber, mission), m_missionResult);
     state->setStars(state->getStars() + m_starsAwarded);
     state->save();
     trackReceiveStars(m_starsAwarded, makeIndexedName(mission, "mission_award"));

@@ -12,8 +12,6 @@ namespace
 {
     // The mission count assumed when no game configuration says otherwise.
     constexpr int kDefaultMissionCount = 24;
-    // The profile key table's "world_%d_mission_%d_stars".
-    constexpr int kKeyMissionStars = 18;
 }
 
 Engine::iXML* findChildNode(Engine::iXML* node, const char* name)
