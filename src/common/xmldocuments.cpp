@@ -2,6 +2,7 @@
 #include "common/xmldocuments.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "file/filemanager.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
@@ -17,7 +18,17 @@ Engine::iXML* openDataXml(const std::string& name)
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (!resources || !dataFileExists(name))
         return nullptr;
-    return resources->getXML(name);
+    try
+    {
+        return resources->getXML(name);
+    }
+    catch (const Engine::cString<char>& error)
+    {
+        // The name is cached as another kind of resource (a picture named like this document):
+        // the document is missing for its reader rather than a crash.
+        Engine::debugLog("(EE) %s cannot be read as a document: %s", name.c_str(), error.c_str());
+        return nullptr;
+    }
 }
 
 Engine::iXML* findXmlChild(Engine::iXML* node, const char* name)

@@ -14,7 +14,7 @@ namespace Engine
 }
 
 // The parsed document of a data-folder file through the resource manager; null when there is no
-// resource manager or the file does not exist.
+// resource manager, the file does not exist or its name is cached as another kind of resource.
 Engine::iXML* openDataXml(const std::string& name);
 // True when the file manager knows the data-folder file.
 bool dataFileExists(const std::string& name);

@@ -1,7 +1,7 @@
 // Asking for an existing document, and dropping a document from the resource manager's cache and deleting it.
 #include "common/xmlrelease.h"
 
-#include "file/filemanager.h"
+#include "common/xmldocuments.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
@@ -18,9 +18,5 @@ void releaseXml(Engine::iXML*& document)
 
 Engine::iXML* getExistingXml(const char* name)
 {
-    Engine::iFileManager* files = Engine::iFileManager::getInstance();
-    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    if (!name || !files || !resources || !files->fileExists(name))
-        return nullptr;
-    return resources->getXML(name);
+    return name ? openDataXml(name) : nullptr;
 }

@@ -12,5 +12,6 @@ namespace Engine
 void releaseXml(Engine::iXML*& document);
 
 // The document of an existing file from the resource manager; null when the file is missing
-// (the resource manager would hand out an empty document for it) or there is no manager.
+// (the resource manager would hand out an empty document for it), cached as another kind of
+// resource, or there is no manager.
 Engine::iXML* getExistingXml(const char* name);

@@ -13,10 +13,17 @@ cDialogsManager::cDialogsManager()
 
 cDialogsManager::~cDialogsManager()
 {
-    // A deleted dialog tells the manager to forget it: the queue is taken out first.
-    std::vector<cTemplateDialog*> queue;
-    queue.swap(m_deleteQueue);
-    for (cTemplateDialog* dialog : queue)
+    // A deleted dialog tells the manager to forget it: the queue and the layers are taken out
+    // first. Dialogs left to the manager that are still open (one under another's layer that
+    // closed itself stays there) go with it too.
+    std::vector<cTemplateDialog*> owned;
+    owned.swap(m_deleteQueue);
+    for (const tLayer& layer : m_layers)
+        for (cTemplateDialog* entry : layer)
+            if (entry && entry->m_deleteOnClose && std::find(owned.begin(), owned.end(), entry) == owned.end())
+                owned.push_back(entry);
+    m_layers.clear();
+    for (cTemplateDialog* dialog : owned)
         delete dialog;
 }
 

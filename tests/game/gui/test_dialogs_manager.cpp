@@ -196,6 +196,26 @@ namespace
         EXPECT_TRUE(near(at(600, 200), kGreen));
     }
 
+    TEST_F(DialogsManagerTest, ADialogLeftToTheManagerAndStillOpenBelowAnotherGoesWithTheManager)
+    {
+        startDialogs();
+        bool deleted = false;
+        auto* left = new cProbeDialog();
+        load(*left, 100, "FFFF0000");
+        left->m_deleteOnClose = true;
+        left->m_deleted = &deleted;
+        left->show();
+        cProbeDialog above;
+        load(above, 500, "FF00FF00");
+        above.show();
+        left->close();
+        ASSERT_TRUE(g_dialogsManager->isOpen(left)) << "only the top layer closes";
+
+        delete g_dialogsManager;
+        g_dialogsManager = nullptr;
+        EXPECT_TRUE(deleted);
+    }
+
     TEST_F(DialogsManagerTest, AFullscreenDialogHidesWhatLiesBelowOnceItHasAppeared)
     {
         startDialogs();
