@@ -28,7 +28,11 @@ public:
         kToggleGui = 6,
     };
     static constexpr int kModeCount = 5;
+    static constexpr int kTowerMode = 0;
     static constexpr int kPathMode = 1;
+    static constexpr int kObjectsMode = 2;
+    static constexpr int kCrossroadsMode = 3;
+    static constexpr int kBridgesMode = 4;
 
     cEditor();
     virtual ~cEditor();
