@@ -98,7 +98,7 @@ void cTowerEditorMode::readMask()
         read = false;
     }
     // A mask this editor created is on the disk but not yet in the index.
-    if (!read)
+    if (!read && !getDataFolder().empty())
     {
         std::ifstream in(getDataFolder() + m_maskFile, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
