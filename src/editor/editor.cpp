@@ -205,6 +205,7 @@ void cEditor::loadWorld(bool keepCached)
     const std::string name = findMapName();
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     m_mapXml = nullptr;
+    m_level = nullptr;
     if (name.empty() || !resources)
         return;
     if (!keepCached)
@@ -218,12 +219,14 @@ void cEditor::loadWorld(bool keepCached)
 
 bool cEditor::applyNodes()
 {
+    m_level = nullptr;
     cGameState* state = getGameState();
     if (!m_mapXml || !state || state->getCurrentMission() < 0)
         return false;
     Engine::iXML* level = nullptr;
     if (!m_mapXml->getChildAt(static_cast<unsigned>(state->getCurrentMission()), level, nullptr) || !level)
         return false;
+    m_level = level;
     for (auto& mode : m_modes)
         mode->setNode(level);
     return true;
@@ -231,8 +234,9 @@ bool cEditor::applyNodes()
 
 void cEditor::saveAll()
 {
+    // Without the mission's level (no map file, or no child for the mission) nothing is written.
     auto* document = dynamic_cast<Engine::cXML*>(m_mapXml);
-    if (!document)
+    if (!document || !m_level)
     {
         loadWorld(false);
         return;

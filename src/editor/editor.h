@@ -77,6 +77,8 @@ private:
     cAnimatedText* m_infoText = nullptr;
     std::unique_ptr<guiManager> m_gui;
     Engine::iXML* m_mapXml = nullptr;
+    // The mission's level in the map document; null when there is none.
+    Engine::iXML* m_level = nullptr;
     int m_zoomSteps = 0;
     float m_lastZoom = 1.0f;
     std::string m_saveError;
