@@ -111,7 +111,7 @@ namespace
     }
 }
 
-TEST_F(EditorMissionOnX, ADraggedRoadPointIsSavedAndTheNextMissionsSoldiersWalkThroughIt)
+TEST_F(EditorMissionOnX, ADraggedRoadPointIsSavedAndTheMissionEnteredAgainWalksTheMovedRoad)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
     // The battlefield's picture too, for the screenshots.
