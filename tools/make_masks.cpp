@@ -1,12 +1,16 @@
 // Turns the text grids of make_masks.txt (the battlefields' tower places, the info string's
-// glyphs) into raw mask files: one byte per cell, row after row from the top.
+// glyphs) into raw mask files: one byte per cell, row after row from the top. A mask file that
+// the world editor saved into the repository's data folder (SOURCE_DATA_FOLDER) takes the place
+// of its text grid, so edits made in the editor survive the next build.
 //
-// Usage: make_masks DESCRIPTION DATA_FOLDER
+// Usage: make_masks DESCRIPTION DATA_FOLDER [SOURCE_DATA_FOLDER]
 #include "descriptionlines.h"
 #include "outputfiles.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,20 +72,41 @@ namespace
         finish(0);
         return masks;
     }
+
+    // The saved mask of that name in the source data folder, when there is one; it must hold
+    // the grid's number of cells.
+    bool readSavedMask(const std::filesystem::path& source, const sMask& mask, std::vector<uint8_t>& out)
+    {
+        const std::filesystem::path path = source / mask.file;
+        if (source.empty() || !std::filesystem::is_regular_file(path))
+            return false;
+        std::ifstream in(path, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.eof() && in.fail())
+            throw std::runtime_error("cannot read " + path.string());
+        if (out.size() != mask.cells.size())
+            throw std::runtime_error(path.string() + " holds " + std::to_string(out.size()) + " bytes, the grid of line " + std::to_string(mask.line) +
+                                     " " + std::to_string(mask.cells.size()) + " cells");
+        return true;
+    }
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        std::cerr << "usage: make_masks DESCRIPTION DATA_FOLDER\n";
+        std::cerr << "usage: make_masks DESCRIPTION DATA_FOLDER [SOURCE_DATA_FOLDER]\n";
         return 2;
     }
     try
     {
         const std::filesystem::path folder = argv[2];
+        const std::filesystem::path source = argc == 4 ? argv[3] : "";
         for (const sMask& mask : tools::parseDescriptionFile(argv[1], parseMasks))
-            tools::writeGeneratedFile(folder / mask.file, mask.cells);
+        {
+            std::vector<uint8_t> saved;
+            tools::writeGeneratedFile(folder / mask.file, readSavedMask(source, mask, saved) ? saved : mask.cells);
+        }
     }
     catch (const std::exception& error)
     {

@@ -1,14 +1,17 @@
 // The world editor's frame, commands, zoom and saving.
 #include "editor/editor.h"
 
+#include "editor/bridgeseditormode.h"
+#include "editor/crossroadseditormode.h"
 #include "editor/editormode.h"
 #include "editor/mapfile.h"
+#include "editor/objectseditormode.h"
 #include "editor/patheditormode.h"
+#include "editor/towereditormode.h"
 
 #include "common/gamestate.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "config/constants.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/animatedtext.h"
@@ -36,21 +39,16 @@ namespace
         }
         return exponent < 0 ? 1.0f / result : result;
     }
-
-    float cameraZoom()
-    {
-        cPanZoom* camera = getPanZoom();
-        return camera ? camera->getZoom() : 1.0f;
-    }
 }
 
 cEditor::cEditor()
 {
-    m_modes.emplace_back(std::make_unique<cEditorMode>());
+    m_modes.emplace_back(std::make_unique<cTowerEditorMode>());
     m_modes.emplace_back(std::make_unique<cPathEditorMode>());
-    for (int i = 2; i < kModeCount; ++i)
-        m_modes.emplace_back(std::make_unique<cEditorMode>());
-    m_lastZoom = cameraZoom();
+    m_modes.emplace_back(std::make_unique<cObjectsEditorMode>());
+    m_modes.emplace_back(std::make_unique<cCrossroadsEditorMode>());
+    m_modes.emplace_back(std::make_unique<cBridgesEditorMode>());
+    m_lastZoom = getEditorZoom();
     loadWorld(true);
     createGui();
     m_currentMode = 0;
@@ -81,9 +79,9 @@ void cEditor::createGui()
     if (!findXmlChild(menu, "info_world_name"))
         return;
     m_infoText = new cAnimatedText(0, menu, "info_world_name");
-    float width = 960.0f;
-    if (Engine::iConstants* constants = Engine::iConstants::getInstance())
-        constants->getFloat("graphics", "width", width, 960.0f);
+    float width = 0.0f;
+    float height = 0.0f;
+    getLogicalScreen(width, height);
     m_infoText->setPosition(Engine::cVector2(width * 0.5f, 40.0f));
     m_gui->add(m_infoText);
 }
@@ -113,10 +111,10 @@ void cEditor::update(float dt)
 {
     if (!m_active)
         return;
-    if (cameraZoom() != m_lastZoom)
+    if (getEditorZoom() != m_lastZoom)
     {
         m_zoomSteps = 0;
-        m_lastZoom = cameraZoom();
+        m_lastZoom = getEditorZoom();
     }
     const int clicked = m_guiVisible && m_gui ? m_gui->update(dt) : 0;
     int command = clicked;
@@ -207,6 +205,7 @@ void cEditor::loadWorld(bool keepCached)
     const std::string name = findMapName();
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     m_mapXml = nullptr;
+    m_level = nullptr;
     if (name.empty() || !resources)
         return;
     if (!keepCached)
@@ -220,12 +219,14 @@ void cEditor::loadWorld(bool keepCached)
 
 bool cEditor::applyNodes()
 {
+    m_level = nullptr;
     cGameState* state = getGameState();
     if (!m_mapXml || !state || state->getCurrentMission() < 0)
         return false;
     Engine::iXML* level = nullptr;
     if (!m_mapXml->getChildAt(static_cast<unsigned>(state->getCurrentMission()), level, nullptr) || !level)
         return false;
+    m_level = level;
     for (auto& mode : m_modes)
         mode->setNode(level);
     return true;
@@ -233,28 +234,31 @@ bool cEditor::applyNodes()
 
 void cEditor::saveAll()
 {
+    // Without the mission's level (no map file, or no child for the mission) nothing is written.
     auto* document = dynamic_cast<Engine::cXML*>(m_mapXml);
-    if (!document)
+    if (!document || !m_level)
     {
         loadWorld(false);
         return;
     }
-    for (auto& mode : m_modes)
-        mode->save();
+    // The modes write into the document; the tower mode writes its mask file itself.
     std::string error;
-    const std::string name = findMapName();
-    const std::string folder = getEditorSaveFolder();
-    const std::string dataFolder = getDataFolder();
-    bool written = writeMapFile(*document, folder, name, error);
-    // The running game reads the data folder: a copy there lets the reload and the next mission
-    // show the edits when they went to another folder.
-    if (written && folder != dataFolder)
-        written = writeMapFile(*document, dataFolder, name, error);
-    if (!written)
+    for (auto& mode : m_modes)
     {
-        // The edits live only in the document now: keep it rather than read the old file back.
+        mode->save();
+        if (error.empty())
+            error = mode->getSaveError();
+    }
+    std::string mapError;
+    if (!writeEditedFile(findMapName(), mapFileText(*document), mapError))
+    {
+        Engine::debugLog("(EE) cEditor: the map was not saved: %s", mapError.c_str());
+        error = mapError;
+    }
+    if (!error.empty())
+    {
+        // Some edits live only in memory now: keep them rather than read the old files back.
         m_saveError = error;
-        Engine::debugLog("(EE) cEditor: the map was not saved: %s", error.c_str());
         return;
     }
     m_saveError.clear();

@@ -28,7 +28,11 @@ public:
         kToggleGui = 6,
     };
     static constexpr int kModeCount = 5;
+    static constexpr int kTowerMode = 0;
     static constexpr int kPathMode = 1;
+    static constexpr int kObjectsMode = 2;
+    static constexpr int kCrossroadsMode = 3;
+    static constexpr int kBridgesMode = 4;
 
     cEditor();
     virtual ~cEditor();
@@ -73,6 +77,8 @@ private:
     cAnimatedText* m_infoText = nullptr;
     std::unique_ptr<guiManager> m_gui;
     Engine::iXML* m_mapXml = nullptr;
+    // The mission's level in the map document; null when there is none.
+    Engine::iXML* m_level = nullptr;
     int m_zoomSteps = 0;
     float m_lastZoom = 1.0f;
     std::string m_saveError;

@@ -2,11 +2,16 @@
 #include "editor/editormode.h"
 
 #include "common/backrequest.h"
+#include "common/pointer.h"
 #include "common/xmldocuments.h"
+#include "config/constants.h"
+#include "game/panzoom.h"
 #include "game/world.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
+
+#include <sstream>
 
 bool isKeyTyped(uint16_t key)
 {
@@ -33,6 +38,50 @@ Engine::cVector2 getBackgroundOffset(const gfxSprite& background)
 {
     return Engine::cVector2(static_cast<float>(static_cast<int>(background.getDrawnWidth() - getWorldWidth())) * 0.5f,
                             static_cast<float>(static_cast<int>(background.getDrawnHeight() - getWorldHeight())) * 0.5f);
+}
+
+float getEditorZoom()
+{
+    cPanZoom* camera = getPanZoom();
+    return camera ? camera->getZoom() : 1.0f;
+}
+
+Engine::cVector2 editorToScreen(Engine::cVector2 point)
+{
+    if (cPanZoom* camera = getPanZoom())
+        camera->worldToScreen(point);
+    return point;
+}
+
+bool readEditorPointer(const Engine::cVector2& origin, Engine::cVector2& local, bool& changed)
+{
+    Engine::cVector2 pointer;
+    const bool down = isPointerDownUnblocked(0, &pointer);
+    changed = isPointerChanged(0);
+    if (!down)
+        return false;
+    if (cPanZoom* camera = getPanZoom())
+        camera->screenToWorld(pointer);
+    local = pointer - origin;
+    return true;
+}
+
+std::wstring formatEditorPoint(const Engine::cVector2& point)
+{
+    std::wostringstream text;
+    text << point.x << L' ' << point.y;
+    return text.str();
+}
+
+void getLogicalScreen(float& width, float& height)
+{
+    width = 960.0f;
+    height = 640.0f;
+    if (Engine::iConstants* constants = Engine::iConstants::getInstance())
+    {
+        constants->getFloat("graphics", "width", width, 960.0f);
+        constants->getFloat("graphics", "height", height, 640.0f);
+    }
 }
 
 void addEditorButtons(guiManager& gui, const std::vector<sEditorButton>& buttons)

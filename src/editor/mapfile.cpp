@@ -43,21 +43,19 @@ bool isSafeDataName(const std::string& name)
     return true;
 }
 
-bool writeMapFile(Engine::cXML& document, const std::string& folder, const std::string& name, std::string& error)
+bool writeDataFile(const std::string& folder, const std::string& name, const std::string& bytes, std::string& error)
 {
     if (!isSafeDataName(name))
     {
-        error = "the map file name \"" + name + "\" leaves the data folder";
+        error = "the file name \"" + name + "\" leaves the data folder";
         return false;
     }
-    cStringFile text;
-    document.writeNode(&text, 0, "world");
     std::string path = folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (out)
-            out.write(text.text.data(), static_cast<std::streamsize>(text.text.size()));
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out)
         {
@@ -73,6 +71,27 @@ bool writeMapFile(Engine::cXML& document, const std::string& folder, const std::
         return false;
     }
     return true;
+}
+
+std::string mapFileText(Engine::cXML& document)
+{
+    cStringFile text;
+    document.writeNode(&text, 0, "world");
+    return text.text;
+}
+
+bool writeMapFile(Engine::cXML& document, const std::string& folder, const std::string& name, std::string& error)
+{
+    return writeDataFile(folder, name, mapFileText(document), error);
+}
+
+bool writeEditedFile(const std::string& name, const std::string& bytes, std::string& error)
+{
+    const std::string folder = getEditorSaveFolder();
+    const std::string dataFolder = getDataFolder();
+    // The running game reads the data folder: a copy there lets the reload and the next mission
+    // show the edits when they went to another folder.
+    return writeDataFile(folder, name, bytes, error) && (folder == dataFolder || writeDataFile(dataFolder, name, bytes, error));
 }
 
 std::string getDataFolder()

@@ -11,6 +11,15 @@ namespace Engine
 // True for a file name that stays inside a data folder: not empty, relative, no ".." part and
 // no backslash.
 bool isSafeDataName(const std::string& name);
+// Writes the bytes to a temporary file beside folder/name, then renames it over the old file
+// (or creates it), so a failed write leaves the old file as it was. False with the cause in
+// error; a name that is not safe is refused.
+bool writeDataFile(const std::string& folder, const std::string& name, const std::string& bytes, std::string& error);
+// The document as the map files hold it, its root element named "world".
+std::string mapFileText(Engine::cXML& document);
+// Writes an edited data file into the save folder and, when that is another folder, into the
+// data folder too.
+bool writeEditedFile(const std::string& name, const std::string& bytes, std::string& error);
 // Writes the document as text to a temporary file beside folder/name, then renames it over the
 // old file, so a failed write leaves the old file as it was. False with the cause in error.
 bool writeMapFile(Engine::cXML& document, const std::string& folder, const std::string& name, std::string& error);

@@ -19,26 +19,6 @@
 
 namespace
 {
-    float cameraZoom()
-    {
-        cPanZoom* camera = getPanZoom();
-        return camera ? camera->getZoom() : 1.0f;
-    }
-
-    Engine::cVector2 toScreen(Engine::cVector2 point)
-    {
-        if (cPanZoom* camera = getPanZoom())
-            camera->worldToScreen(point);
-        return point;
-    }
-
-    std::wstring formatPoint(const Engine::cVector2& point)
-    {
-        std::wostringstream text;
-        text << point.x << L' ' << point.y;
-        return text.str();
-    }
-
     // Reads the base points of a path element into the path and builds its spline.
     void readPoints(Engine::iXML* element, cPath& path)
     {
@@ -63,24 +43,13 @@ namespace
                 return path.get();
         return nullptr;
     }
-
-    void logicalScreen(float& width, float& height)
-    {
-        width = 960.0f;
-        height = 640.0f;
-        if (Engine::iConstants* constants = Engine::iConstants::getInstance())
-        {
-            constants->getFloat("graphics", "width", width, 960.0f);
-            constants->getFloat("graphics", "height", height, 640.0f);
-        }
-    }
 }
 
 cPathEditorMode::cPathEditorMode() : m_gui(std::make_unique<guiManager>())
 {
     float w = 0.0f;
     float h = 0.0f;
-    logicalScreen(w, h);
+    getLogicalScreen(w, h);
     addEditorButtons(*m_gui, {{kAddPath, L"(n)add path", w - 240, h},
                               {kAddPoint, L"(b)add point to path", w - 240, h - 50},
                               {kDeletePath, L"(j)delete selected path", w - 240, h - 220},
@@ -132,7 +101,7 @@ int cPathEditorMode::nextFreeId() const
 
 bool cPathEditorMode::pickPoint(float x, float y)
 {
-    const float limit = 10.0f / cameraZoom();
+    const float limit = 10.0f / getEditorZoom();
     const Engine::cVector2 at(x, y);
     auto hit = [&](const cPath& path) {
         const auto& points = path.getBasePoints();
@@ -304,18 +273,18 @@ void cPathEditorMode::draw()
         Engine::cVector2 from;
         Engine::cVector2 to;
         for (unsigned i = 0; path->getPoint(i, from) && path->getPoint(i + 20, to); i += 20)
-            overlay->drawLine(2, toScreen(from + m_origin), toScreen(to + m_origin), color, selected ? 3.0f : 1.0f);
+            overlay->drawLine(2, editorToScreen(from + m_origin), editorToScreen(to + m_origin), color, selected ? 3.0f : 1.0f);
         const auto& points = path->getBasePoints();
         for (size_t i = 0; i < points.size(); ++i)
         {
-            const Engine::cVector2 at = toScreen(points[i] + m_origin);
+            const Engine::cVector2 at = editorToScreen(points[i] + m_origin);
             if (i + 1 == points.size())
             {
                 overlay->drawRect(2, at, 10, 10, 0xFAFF0000u, 0.0f, false);
                 break;
             }
             if (selected)
-                overlay->drawLine(2, at, toScreen(points[i + 1] + m_origin), 0xB40000FFu, 2.0f);
+                overlay->drawLine(2, at, editorToScreen(points[i + 1] + m_origin), 0xB40000FFu, 2.0f);
             overlay->drawRect(2, at, 10, 10, color, 0.0f, false);
         }
         if (renderer)
@@ -406,6 +375,6 @@ void cPathEditorMode::save()
         if (parent)
             element->getAttributes()["satellite_of"] = std::to_wstring(parent->getId());
         for (const auto& point : path->getBasePoints())
-            element->addChild("point")->getAttributes()["point"] = formatPoint(point);
+            element->addChild("point")->getAttributes()["point"] = formatEditorPoint(point);
     }
 }

@@ -11,8 +11,10 @@
 #include "editor/patheditormode.h"
 #include "game/panzoom.h"
 #include "motion/path.h"
+#include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -432,5 +434,35 @@ namespace
         frame(editor, "s");
         EXPECT_EQ(firstY(editor), -1.0f);
         EXPECT_EQ(editor.getMode(cEditor::kPathMode)->getNode(), nullptr);
+    }
+
+    TEST_F(EditorSaveTest, NoMatchingWorldOrNoMapFileLeavesEveryModeEmptyAndWritesNothing)
+    {
+        // The map file goes first, then the world's entry in the worlds' description.
+        Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+        for (bool noMap : {true, false})
+        {
+            SCOPED_TRACE(noMap ? "no map file" : "no matching world");
+            if (noMap)
+            {
+                std::filesystem::remove(dataFolder() + "game/world_0.xml");
+                resources->forgetResource("game/world_0.xml");
+            }
+            else
+            {
+                writeData("game/worlds.xml", "<d world_size=\"1024 768\"><worlds><w world_number=\"7\" path=\"game/world_0.xml\"/></worlds></d>");
+                resources->forgetResource("game/worlds.xml");
+            }
+            cEditor editor;
+            editor.setActive(true);
+            for (int mode = 0; mode < cEditor::kModeCount; ++mode)
+            {
+                frame(editor, "s");
+                EXPECT_EQ(editor.getMode(mode)->getNode(), nullptr) << mode;
+                frame(editor, "\t");
+            }
+            EXPECT_TRUE(editor.getSaveError().empty());
+        }
+        EXPECT_FALSE(std::filesystem::exists(dataFolder() + "game/world_0.xml")) << "nothing written";
     }
 }

@@ -1,0 +1,168 @@
+// The tower cells mode: the grid, its presses, its drawing and the mask file.
+#include "editor/towereditormode.h"
+
+#include "editor/mapfile.h"
+
+#include "common/xmldocuments.h"
+#include "convert.h"
+#include "debug.h"
+#include "file/wholefile.h"
+#include "game/panzoom.h"
+#include "gfx/gfxanimation.h"
+#include "platform/platform.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+cTowerEditorMode::cTowerEditorMode() = default;
+
+cTowerEditorMode::~cTowerEditorMode() = default;
+
+void cTowerEditorMode::readCellSkin()
+{
+    // The first skin of "cells", else the battlefield's own "cell" skin.
+    Engine::iXML* description = openDataXml("game/worlds.xml");
+    Engine::iXML* skin = nullptr;
+    Engine::iXML* cells = findXmlChild(description, "cells");
+    if (!cells || !cells->getChildAt(0, skin, nullptr))
+        skin = findXmlChild(description, "cell");
+    if (!skin)
+        return;
+    m_cellSprite = std::make_unique<gfxAnimation>(skin);
+    Engine::cRect rect;
+    m_cellSprite->getRect(rect);
+    // The rectangle holds the width and height in its right and bottom fields.
+    rect.right -= 2.0f;
+    rect.bottom -= 2.0f;
+    m_cellSprite->setRect(rect);
+    wstringToInt(m_cellSize, skin->getAttribute("cell_size"));
+    const int width = static_cast<int>(static_cast<float>(static_cast<int>(rect.right)) * m_cellSprite->getScale().x);
+    m_cellScale = width > 0 ? static_cast<float>(m_cellSize) / static_cast<float>(width) : 0.0f;
+}
+
+void cTowerEditorMode::setNode(Engine::iXML* node)
+{
+    m_node = node;
+    m_mask.clear();
+    m_columns = 0;
+    m_rows = 0;
+    m_maskFile.clear();
+    readCellSkin();
+    Engine::iXML* background = findXmlChild(node, "background");
+    if (!background)
+        return;
+    const Engine::cVector2 origin = getBackgroundOffset(gfxSprite(background, nullptr));
+    std::string name;
+    wstringToString(name, background->getAttribute("mask"));
+    m_maskFile = name;
+    // Without a cell size there is no grid: nothing is shown, pressed or written.
+    if (m_cellSize <= 0)
+        return;
+    const int width = getWorldWidth();
+    const int height = getWorldHeight();
+    m_columns = static_cast<int>(std::ceil(static_cast<double>(width) / m_cellSize));
+    m_rows = static_cast<int>(std::ceil(static_cast<double>(height) / m_cellSize));
+    if (m_columns <= 0 || m_rows <= 0)
+    {
+        m_columns = 0;
+        m_rows = 0;
+        return;
+    }
+    m_gridOrigin = origin + Engine::cVector2(static_cast<float>((width - m_columns * m_cellSize) / 2),
+                                             static_cast<float>((height - m_rows * m_cellSize) / 2));
+    m_mask.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 1);
+    readMask();
+}
+
+void cTowerEditorMode::readMask()
+{
+    if (m_maskFile.empty())
+        return;
+    if (!isSafeDataName(m_maskFile))
+    {
+        Engine::debugLog("(WW) cTowerEditorMode: the mask name \"%s\" leaves the data folder", m_maskFile.c_str());
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    bool read = false;
+    try
+    {
+        read = Engine::readWholeFile(m_maskFile, bytes);
+    }
+    catch (...)
+    {
+        read = false;
+    }
+    // A mask this editor created is on the disk but not yet in the index.
+    if (!read && !getDataFolder().empty())
+    {
+        std::ifstream in(getDataFolder() + m_maskFile, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (bytes.size() == m_mask.size())
+        m_mask = std::move(bytes);
+    else if (!bytes.empty())
+        Engine::debugLog("(WW) cTowerEditorMode: mask \"%s\" holds %zu bytes, the grid %zu cells: ignored", m_maskFile.c_str(), bytes.size(),
+                         m_mask.size());
+}
+
+void cTowerEditorMode::update(float)
+{
+    Engine::cVector2 local;
+    bool changed = false;
+    if (!readEditorPointer(m_gridOrigin, local, changed) || !changed || m_cellSize <= 0)
+        return;
+    if (local.x < 0.0f || local.y < 0.0f || local.x >= static_cast<float>(m_cellSize * m_columns) || local.y >= static_cast<float>(m_cellSize * m_rows))
+        return;
+    const int column = static_cast<int>(local.x / static_cast<float>(m_cellSize));
+    const int row = static_cast<int>(local.y / static_cast<float>(m_cellSize));
+    uint8_t& value = m_mask[static_cast<size_t>(row * m_columns + column)];
+    value = value > 1 ? 0 : static_cast<uint8_t>(value + 1);
+}
+
+void cTowerEditorMode::draw()
+{
+    if (!m_cellSprite || m_cellSize <= 0)
+        return;
+    const float scale = getEditorZoom() * m_cellScale;
+    for (int row = 0; row < m_rows; ++row)
+        for (int column = 0; column < m_columns; ++column)
+        {
+            m_cellSprite->setFrame(m_mask[static_cast<size_t>(row * m_columns + column)]);
+            const Engine::cVector2 at =
+                editorToScreen(m_gridOrigin + Engine::cVector2(static_cast<float>(column * m_cellSize), static_cast<float>(row * m_cellSize)));
+            m_cellSprite->renderTransformed(at.x, at.y, 0.0f, scale, scale);
+        }
+}
+
+std::wstring cTowerEditorMode::getInfo() const
+{
+    int x = 0;
+    int y = 0;
+    Engine::platform::getCursorPosition(x, y);
+    Engine::cVector2 at(static_cast<float>(x), static_cast<float>(y));
+    if (cPanZoom* camera = getPanZoom())
+        camera->screenToWorld(at);
+    char text[100];
+    std::snprintf(text, sizeof text, "mouse pos.x = %f, pos.y= %f", at.x, at.y);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+void cTowerEditorMode::save()
+{
+    m_saveError.clear();
+    if (m_maskFile.empty() || m_mask.empty())
+        return;
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    if (resources)
+        resources->forgetResource(m_maskFile);
+    const std::string bytes(m_mask.begin(), m_mask.end());
+    if (!writeEditedFile(m_maskFile, bytes, m_saveError))
+        Engine::debugLog("(EE) cTowerEditorMode: the mask was not saved: %s", m_saveError.c_str());
+    if (resources)
+        resources->forgetResource(m_maskFile);
+}
