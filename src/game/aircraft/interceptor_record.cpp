@@ -171,6 +171,11 @@ bool cInterceptor::loadRecord(Engine::iFile* file)
     m_returnOffset = record.returnOffset;
     m_scaleTween = record.scale;
     m_scale = record.scaleValue;
+    // The enemies are not part of the save, nor the battle circle's centre: a plane that was
+    // after or fighting an aircraft flies back to its patrol instead of circling nothing.
+    const auto hunting = [](int state) { return state == kStateToTarget || state == kStateBattle; };
+    if (m_requestedState != kStateFalling && (hunting(m_state) || hunting(m_requestedState)))
+        m_requestedState = kStateReturn;
     return true;
 }
 

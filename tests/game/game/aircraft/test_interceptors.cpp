@@ -251,6 +251,36 @@ TEST_F(InterceptorsTest, TheRadarGivesAnAircraftToOneFreePlaneThatFightsItAndRet
     EXPECT_NEAR((engaged->getPosition() - at).length(), 60.0f, 2.0f);
 }
 
+TEST_F(InterceptorsTest, ASaveInTheFightResumesWithThePlaneFlyingBackToItsPatrol)
+{
+    const Engine::cVector2 at(500, 200);
+    cControlTower* tower = build("ctrl", at);
+    frame(400);
+    cAircraftBase* fighter = fly(6, 700.0f);
+    ASSERT_TRUE(frameUntil([&] { return m_interceptors->findByTarget(tower, fighter) != nullptr; }, 1500));
+    cInterceptor* engaged = m_interceptors->findByTarget(tower, fighter);
+    ASSERT_TRUE(frameUntil([&] { return engaged->getState() == cInterceptor::kStateBattle; }, 600));
+    frame(20);
+    cMemoryFile file;
+    tower->save(&file);
+
+    // The mission comes back without its enemies: the fighting plane flies home.
+    auto* loaded = dynamic_cast<cControlTower*>(m_towers->createTower(kTowerControl, tower->getNode(), 0, &at, false));
+    m_towers->addTower(loaded);
+    m_interceptors->removeTower(tower);
+    enemies().clear();
+    loaded->load(&file);
+    const std::vector<cInterceptor*> back = planes(loaded);
+    ASSERT_EQ(back.size(), 2u);
+    cInterceptor* fighting = back[0]->getState() == cInterceptor::kStateBattle ? back[0] : back[1];
+    ASSERT_EQ(fighting->getState(), cInterceptor::kStateBattle);
+    EXPECT_EQ(fighting->getTarget(), nullptr);
+    frame();
+    EXPECT_EQ(fighting->getState(), cInterceptor::kStateReturn);
+    ASSERT_TRUE(frameUntil([&] { return fighting->getState() == cInterceptor::kStatePatrol; }, 3000));
+    EXPECT_NEAR((fighting->getPosition() - at).length(), 60.0f, 2.0f);
+}
+
 TEST_F(InterceptorsTest, TheBattleStartsWithinFiveOfTheBattleDistanceButNotNearer)
 {
     cControlTower* tower = build("still", Engine::cVector2(480, 100), "0,0,0");
