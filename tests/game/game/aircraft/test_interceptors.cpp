@@ -281,6 +281,33 @@ TEST_F(InterceptorsTest, ASaveInTheFightResumesWithThePlaneFlyingBackToItsPatrol
     EXPECT_NEAR((fighting->getPosition() - at).length(), 60.0f, 2.0f);
 }
 
+TEST_F(InterceptorsTest, TheRadarSweepsItsTwoSectorsInTurnAndWithoutSectorsSwitchesEveryFrame)
+{
+    cControlTower* tower = build("ctrl", Engine::cVector2(480, 150), "0,0,0");
+    auto* radar = dynamic_cast<cControlTowerGun*>(tower->getGuns().front());
+    ASSERT_NE(radar, nullptr);
+    // 60 degrees a second: the small sector (30) takes half a second, the big one (90) 1.5 s.
+    int switches = 0;
+    bool big = radar->isSweepingBig();
+    for (int i = 0; i < 135; ++i)
+    {
+        radar->update(kStep);
+        switches += radar->isSweepingBig() != big;
+        big = radar->isSweepingBig();
+    }
+    EXPECT_EQ(switches, 2) << "small, big, small";
+
+    const std::string text = "<gun rotation_speed=\"60\"/>";
+    Engine::cXML element(text.data(), text.size());
+    cControlTowerGun bare(tower, &element);
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool before = bare.isSweepingBig();
+        bare.update(kStep);
+        EXPECT_NE(bare.isSweepingBig(), before) << i;
+    }
+}
+
 TEST_F(InterceptorsTest, TheBattleStartsWithinFiveOfTheBattleDistanceButNotNearer)
 {
     cControlTower* tower = build("still", Engine::cVector2(480, 100), "0,0,0");
