@@ -4,6 +4,8 @@
 
 #include "common/appsettings.h"
 #include "common/worldtable.h"
+#include "game/aircraft/interceptor.h"
+#include "game/aircraft/interceptorsmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/target.h"
@@ -13,11 +15,13 @@
 std::vector<iTarget*> cGame::getTargets(int kind) const
 {
     std::vector<iTarget*> targets;
-    // The living towers and the base constructions still standing; the interceptors' manager
-    // holds no targets yet.
+    // The living towers, the interceptors and the base constructions still standing.
     if (kind == kTargetTower && m_towersManager)
         for (cTowerBase* tower : m_towersManager->getTowers())
             targets.push_back(tower);
+    if (kind == kTargetInterceptor && m_interceptorsManager)
+        for (cInterceptor* plane : m_interceptorsManager->getAllInterceptors())
+            targets.push_back(plane);
     if (kind == kTargetConstruction && m_constructionsManager)
         for (cEngineeringConstruction* construction : m_constructionsManager->getBaseConstructions())
             if (!construction->isDestroyed())

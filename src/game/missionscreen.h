@@ -325,6 +325,8 @@ private:
     std::unique_ptr<cTowersManager> m_towers;
     std::unique_ptr<cConstructionsManager> m_constructions;
     std::unique_ptr<cEnemyManager> m_enemies;
+    // After the towers and enemies: its planes go first.
+    std::unique_ptr<cInterceptorsManager> m_interceptors;
     std::unique_ptr<cStatistic> m_statisticPanel;
     std::unique_ptr<cFloatingText> m_floating;
     std::unique_ptr<guiManager> m_hud;

@@ -3,6 +3,8 @@
 // in the profile, and the mission-over dialog the player leaves the mission from.
 #include "game/missionscreen.h"
 
+#include "game/aircraft/interceptorsmanager.h"
+
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/profilebackup.h"
@@ -254,6 +256,8 @@ void cMissionScreen::endBattle(int kind)
     setHudChecked(kHudSpeedUp, false);
     if (cGameState* state = getGameState())
         state->setSpeedUp(false);
+    if (m_interceptors)
+        m_interceptors->clear();
     if (m_bullets)
         m_bullets->clear();
     if (m_enemies)

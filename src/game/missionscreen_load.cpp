@@ -2,6 +2,8 @@
 // mission and a wave, restart and the next mission, the in-game menu's wiring, and unloading.
 #include "game/missionscreen.h"
 
+#include "game/aircraft/interceptorsmanager.h"
+
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/analytics.h"

@@ -7,6 +7,7 @@
 #include "common/gamestate.h"
 #include "effects/explodingmanager.h"
 #include "common/shellaccess.h"
+#include "game/aircraft/interceptorsmanager.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
@@ -108,10 +109,14 @@ void cMissionScreen::createWorldManagers()
     m_enemies->getEndTimer().setDuration(m_lastHitTimeout);
     m_constructionsManager = m_constructions.get();
     m_enemyManager = m_enemies.get();
+    m_interceptors = std::make_unique<cInterceptorsManager>();
+    m_interceptorsManager = m_interceptors.get();
 }
 
 void cMissionScreen::clearUnitManagers()
 {
+    if (m_interceptors)
+        m_interceptors->clear();
     if (m_dissolving)
         m_dissolving->clear();
     if (m_towers)
@@ -131,6 +136,8 @@ void cMissionScreen::clearUnitManagers()
 
 void cMissionScreen::deleteUnitManagers()
 {
+    m_interceptorsManager = nullptr;
+    m_interceptors.reset();
     m_towersManager = nullptr;
     m_enemyManager = nullptr;
     m_bulletsManager = nullptr;
@@ -158,6 +165,8 @@ void cMissionScreen::stepUnits(float slice)
         m_enemies->update(slice);
     if (m_bullets)
         m_bullets->update(slice);
+    if (m_interceptors)
+        m_interceptors->update(slice);
     if (m_constructions)
         m_constructions->update(slice);
     const bool waveFinished = m_world && m_world->update(slice);
@@ -197,6 +206,8 @@ void cMissionScreen::drawUnits()
     }
     if (m_enemies)
         m_enemies->drawUpperUnits();
+    if (m_interceptors)
+        m_interceptors->draw();
     if (m_bullets)
         m_bullets->drawAirBullets();
     if (cExplodingManager* exploding = getExplodingManager())

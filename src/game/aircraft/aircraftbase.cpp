@@ -3,6 +3,8 @@
 #include "game/aircraft/aircraftbase.h"
 
 #include "game/aircraft/aircraftcannons.h"
+#include "game/aircraft/interceptor.h"
+#include "game/aircraft/interceptorsmanager.h"
 #include "game/aircraft/serialisabletween.h"
 #include "game/bullets/bulletbase.h"
 #include "game/constructions/constructionsmanager.h"
@@ -104,22 +106,6 @@ namespace
             wstringToString(value, node->getAttribute(key));
     }
 
-    // The fall's and the crash's sounds: a named battle sound when the battle's sounds have
-    // one, otherwise the sound file of that name through the engine.
-    void playSound(const std::string& name)
-    {
-        if (name.empty())
-            return;
-        cGameSoundManager* sounds = getGameSoundManager();
-        if (sounds && sounds->hasSound(name))
-        {
-            sounds->play(name);
-            return;
-        }
-        if (Engine::cSoundManager* engine = Engine::cSoundManager::getInstance())
-            engine->playSound(name);
-    }
-
     void explodeAt(const char* name, const Engine::cVector2& point)
     {
         if (cExplodingManager* effects = getExplodingManager())
@@ -148,6 +134,20 @@ namespace
     };
 }
 
+void playFlightSound(const std::string& name)
+{
+    if (name.empty())
+        return;
+    cGameSoundManager* sounds = getGameSoundManager();
+    if (sounds && sounds->hasSound(name))
+    {
+        sounds->play(name);
+        return;
+    }
+    if (Engine::cSoundManager* engine = Engine::cSoundManager::getInstance())
+        engine->playSound(name);
+}
+
 cAircraftBase::cAircraftBase(Engine::iXML* description, int type)
     : cEnemyBase(description, type), m_battleSpeed(24.0f * kDegree), m_acceleration(5.0f * kDegree),
       m_approachRadius(30.0f, 0.0f)
@@ -172,7 +172,12 @@ cAircraftBase::cAircraftBase(Engine::iXML* description, int type)
 }
 
 // The planes of the interceptors' manager let go of the aircraft when that manager exists.
-cAircraftBase::~cAircraftBase() = default;
+cAircraftBase::~cAircraftBase()
+{
+    if (m_interceptingTower)
+        if (cInterceptorsManager* interceptors = getInterceptorsManager())
+            interceptors->assignTarget(m_interceptingTower, this, true);
+}
 
 cCannon* cAircraftBase::createCannon(Engine::iXML* element)
 {
@@ -190,7 +195,8 @@ iTarget* cAircraftBase::findCannonTarget(const Engine::cVector2& point, float ra
     {
         // The main cannon fires at the interceptor engaged with this aircraft, which the
         // interceptors' manager names; a battle without that manager has none.
-        return nullptr;
+        cInterceptorsManager* interceptors = getInterceptorsManager();
+        return interceptors && m_interceptingTower ? interceptors->findByTarget(m_interceptingTower, this) : nullptr;
     }
     return cEnemyBase::findCannonTarget(point, range, cannon);
 }
@@ -285,9 +291,12 @@ void cAircraftBase::enterState(int state)
     switch (state)
     {
     case kStateBattle:
-        // The engaged interceptor, found by the interceptors' manager, gives the battle centre
-        // (beginBattleAround).
+        // The engaged interceptor, found by the interceptors' manager, gives the battle circle
+        // and its centre.
         m_aimEmitter.reset();
+        if (cInterceptorsManager* interceptors = getInterceptorsManager())
+            if (cInterceptor* plane = m_interceptingTower ? interceptors->findByTarget(m_interceptingTower, this) : nullptr)
+                beginBattleAround(plane->getPosition(), plane->getAngle(), plane->getBattleOffset());
         break;
     case kStateReturn:
         enterReturn();
@@ -434,7 +443,7 @@ float cAircraftBase::estimateFallTime()
 void cAircraftBase::startFalling()
 {
     m_scaleRamp = std::make_shared<cLinearTween>(m_scaleMax, m_scaleMin, estimateFallTime());
-    playSound(m_fallingSound);
+    playFlightSound(m_fallingSound);
 }
 
 int cAircraftBase::fall(float dt)
@@ -473,7 +482,7 @@ int cAircraftBase::crash()
         if (cConstructionsManager* constructions = getConstructionsManager())
             if (constructions->createHedgehogAgain(point.position, point.path))
                 explodeAt("enemy_hadgehog", point.position);
-    playSound(m_explosionSound);
+    playFlightSound(m_explosionSound);
     return kUnitKilled;
 }
 

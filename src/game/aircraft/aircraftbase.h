@@ -14,6 +14,11 @@
 class cLinearTween;
 class cTowerBase;
 
+// The fall's and the crash's sounds of aircraft and interceptors: a named battle sound when the
+// battle's sounds have one, otherwise the sound file of that name through the engine; nothing
+// for an empty name.
+void playFlightSound(const std::string& name);
+
 class cAircraftBase : public cEnemyBase, public cAirManeuvers
 {
 public:

@@ -4,6 +4,8 @@
 
 #include "game/bullets/bulletbase.h"
 #include "game/bullets/bulletsmanager.h"
+#include "game/aircraft/interceptor.h"
+#include "game/aircraft/interceptorsmanager.h"
 #include "game/game.h"
 #include "game/towers/towerbase.h"
 
@@ -107,9 +109,11 @@ void cInterceptorBaseCannon::fireAt(const Engine::cVector2& aimPoint)
 
 bool cInterceptorMainCannon::aim(float dt)
 {
-    // The barrel turns all the same. Whether this tower's plane fights the target is the
-    // interceptors' manager's answer; a battle without one has no plane in battle, so the main
-    // cannon holds fire.
-    cInterceptorBaseCannon::aim(dt);
-    return false;
+    // The barrel turns all the same; it fires only while this tower's plane fights the target.
+    const bool aimed = cInterceptorBaseCannon::aim(dt);
+    cInterceptorsManager* interceptors = getInterceptorsManager();
+    if (!aimed || !interceptors)
+        return false;
+    const cInterceptor* plane = interceptors->findByTarget(m_ownerTower, m_target);
+    return plane && plane->getState() == cInterceptor::kStateBattle;
 }

@@ -17,6 +17,7 @@
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
+#include "game/towers/controltowergun.h"
 #include "game/towers/gunanimated.h"
 #include "game/towers/katysha.h"
 #include "game/towers/towerbase.h"
@@ -65,8 +66,10 @@ cGun* cGun::create(Engine::iXML* element, cTowerBase* tower, int kind)
         if (element && element->getAttribute("type") == L"katysha")
             return new cKatysha(element, tower);
         return new cGun(element, tower);
+    case kTowerControl:
+        return new cControlTowerGun(tower, element);
     default:
-        // The control tower's radar comes with the interceptors; other kinds have no guns.
+        // Other kinds have no guns.
         return nullptr;
     }
 }

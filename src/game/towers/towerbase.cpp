@@ -57,7 +57,21 @@ namespace
 const char* cTowerBase::getKindName(int kind)
 {
     static const char* const kNames[] = {"tower_a", "tower_b", "tower_c", "tower_d"};
+    if (kind == kTowerControl)
+        return "tower_control";
     return kind >= 0 && kind < 4 ? kNames[kind] : nullptr;
+}
+
+Engine::iXML* cTowerBase::findDescription(Engine::iXML* worldNode, int kind, const cNode* node)
+{
+    Engine::iXML* towers = nullptr;
+    Engine::iXML* family = nullptr;
+    Engine::iXML* description = nullptr;
+    const char* kindName = getKindName(kind);
+    if (worldNode && node && kindName && worldNode->getChild("towers", towers) && towers &&
+        towers->getChild(kindName, family) && family && family->getChild(node->getTowerName(), description))
+        return description;
+    return nullptr;
 }
 
 cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
@@ -71,7 +85,6 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
     // The tower's own record carries its kind, so that a tower taking over this one's record
     // (copyFrom) keeps the kind.
     m_heroProperties->m_kind = kind;
-    Engine::iXML* description = nullptr;
     if (worldNode)
     {
         Engine::iXML* burn = nullptr;
@@ -80,13 +93,8 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
         Engine::iXML* icon = nullptr;
         if (worldNode->getChild("baseupgrades_icon", icon) && icon)
             m_baseUpgradesIcon = std::make_unique<gfxSprite>(icon, nullptr);
-        Engine::iXML* towers = nullptr;
-        Engine::iXML* family = nullptr;
-        const char* kindName = getKindName(kind);
-        if (node && kindName && worldNode->getChild("towers", towers) && towers &&
-            towers->getChild(kindName, family) && family)
-            family->getChild(node->getTowerName(), description);
     }
+    Engine::iXML* description = findDescription(worldNode, kind, node);
     if (description)
     {
         Engine::iXML* platform = nullptr;

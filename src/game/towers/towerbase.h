@@ -62,8 +62,12 @@ struct sShakeParameters
 class cTowerBase : public iSerializable, public iTarget
 {
 public:
-    // The kind's name in game/towers.xml ("tower_a".."tower_d"), null for any other kind.
+    // The kind's name in game/towers.xml ("tower_a".."tower_d", "tower_control" for the
+    // control tower), null for any other kind.
     static const char* getKindName(int kind);
+    // The tower's description in the world element: towers / kind name / the node's tower
+    // name; null when a step is missing.
+    static Engine::iXML* findDescription(Engine::iXML* worldNode, int kind, const cNode* node);
 
     // A tower of the kind at the node, described by the world element of game/towers.xml (null
     // or incomplete: no platform, head or guns, radius 20); at level 0 with full health.

@@ -16,6 +16,7 @@
 #include "game/healthbar.h"
 #include "game/importantunitshighlighter.h"
 #include "game/panzoom.h"
+#include "game/towers/controltower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
@@ -81,12 +82,16 @@ Engine::iXML* cTowersManager::findWorld(int worldNumber) const
 }
 
 cTowerBase* cTowersManager::createTower(int kind, cNode* node, int worldNumber, const Engine::cVector2* position,
-                                        bool /*suppress*/)
+                                        bool suppress)
 {
-    // The engineer tower and the control tower come with their own issues.
-    if (kind < kTowerA || kind > kTowerD)
+    // The engineer tower comes with its own issue.
+    cTowerBase* tower = nullptr;
+    if (kind == kTowerControl)
+        tower = new cControlTower(findWorld(worldNumber), kind, node, suppress);
+    else if (kind >= kTowerA && kind <= kTowerD)
+        tower = new cTowerBase(findWorld(worldNumber), kind, node);
+    else
         return nullptr;
-    cTowerBase* tower = new cTowerBase(findWorld(worldNumber), kind, node);
     if (position)
         tower->setPosition(*position);
     tower->getHeroProperties().m_shopNumber = static_cast<unsigned>(std::max(worldNumber, 0));

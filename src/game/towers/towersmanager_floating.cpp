@@ -3,6 +3,8 @@
 // battle money or stars, and the hero slot records a placed hero tower takes.
 #include "game/towers/towersmanager.h"
 
+#include "game/aircraft/interceptorsmanager.h"
+
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -224,7 +226,13 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
     m_towerInfo->select(nullptr);
     addTower(tower);
     if (tag == kFloatingBought || tag == kFloatingHero)
+    {
         ++m_towersBuilt;
+        // A control tower gets its first plane (a sold or refused one takes its planes along).
+        if (tower->getKind() == kTowerControl)
+            if (cInterceptorsManager* interceptors = getInterceptorsManager())
+                interceptors->createInterceptor(tower, false);
+    }
     if ((tag == kFloatingHero || tag == kFloatingFree) && m_heroSlots)
         m_heroSlots->createSlotViews();
 }

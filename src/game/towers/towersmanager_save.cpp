@@ -7,6 +7,8 @@
 #include "common/towershierarchy.h"
 #include "debug.h"
 #include "file/ifile.h"
+#include "game/aircraft/interceptor.h"
+#include "game/towers/controltower.h"
 #include "game/towers/towerbase.h"
 
 #include <algorithm>
@@ -61,6 +63,45 @@ namespace
         uint32_t m_position = 0;
     };
 
+    // Reads through to another file and keeps every byte it delivered.
+    class cCapturingFile : public Engine::iFile
+    {
+    public:
+        cCapturingFile(Engine::iFile* file, std::vector<uint8_t>& bytes) : m_file(file), m_bytes(bytes) {}
+        uint32_t getSize() override { return m_file->getSize(); }
+        int32_t seek(int32_t, int) override { return -1; }
+        uint32_t read(void* buffer, uint32_t count) override
+        {
+            const uint32_t got = m_file->read(buffer, count);
+            const auto* bytes = static_cast<const uint8_t*>(buffer);
+            m_bytes.insert(m_bytes.end(), bytes, bytes + got);
+            return got;
+        }
+        uint32_t write(const void*, uint32_t) override { return 0; }
+        void close() override {}
+
+    private:
+        Engine::iFile* m_file;
+        std::vector<uint8_t>& m_bytes;
+    };
+
+    // A control tower's planes after its own record: their count and records, kept with the
+    // tower's bytes. A count the file cannot hold or a short plane record is damage.
+    bool readPlanes(Engine::iFile* file, std::vector<uint8_t>& own)
+    {
+        uint32_t count = 0;
+        if (!readValue(file, count) || count > cControlTower::kMaxSavedPlanes ||
+            static_cast<uint64_t>(count) * cInterceptor::kMinRecordBytes > file->getSize())
+            return false;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&count);
+        own.insert(own.end(), bytes, bytes + sizeof(count));
+        cCapturingFile capture(file, own);
+        for (uint32_t i = 0; i < count; ++i)
+            if (!cInterceptor::skipRecord(&capture))
+                return false;
+        return true;
+    }
+
     struct sTowerRecord
     {
         int32_t kind = 0;
@@ -105,6 +146,8 @@ namespace
             if (!std::isfinite(value))
                 return false;
         }
+        if (record.kind == kTowerControl && !readPlanes(file, record.own))
+            return false;
         record.node = walkToNode(record.kind, record.hero, depth);
         const int topLevel = record.node ? std::max(record.node->getTopLevel(), 0) : 2;
         return level >= 0 && level <= topLevel;
