@@ -126,8 +126,11 @@ public:
     bool isUiBlocking() const override;
     void showSellConfirmation(std::function<void()> sell) override;
     void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no) override;
-    // The video-ad resurrection: the mission restarts where it stood with these lives.
+    // The video-ad resurrection: the mission restarts where it stood with these lives, and the
+    // mission save is written with them.
     void resurrect(int lives);
+    // The destroyed towers stand again (the towers manager's revive of them all), with its sound.
+    void resurrectTowers();
 
     // ---- the end of the mission (missionscreen_end.cpp) ----
     // The battle ends: 6 a defeat (its banner shows), 8 a victory (the hero collection starts).

@@ -18,6 +18,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
+#include "game/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
 #include "game/currencyconversion.h"
@@ -514,6 +515,15 @@ void cMissionScreen::resurrect(int lives)
     restartInPlace();
     if (cGameState* state = getGameState())
         state->setLives(lives);
-    // The mission save has no writer in the battle yet: the resurrection is not saved.
-    Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; no mission save written", lives);
+    // The checkpoint carries the new lives: leaving now resumes the resurrected base.
+    if (!saveMissionSave())
+        Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; the mission save was not written", lives);
+}
+
+void cMissionScreen::resurrectTowers()
+{
+    if (m_towersManager)
+        m_towersManager->reviveAll();
+    if (cGameSoundManager* sounds = getGameSoundManager())
+        sounds->play("ressurect_tower");
 }
