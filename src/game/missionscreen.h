@@ -20,6 +20,7 @@ namespace Engine
 }
 
 class cBulletsManager;
+class cBuyBotConfirmation;
 class cCollectHeroTowers;
 class cMissionOver;
 class cConfirmation;
@@ -126,6 +127,9 @@ public:
     bool isUiBlocking() const override;
     void showSellConfirmation(std::function<void()> sell) override;
     void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no) override;
+    // The notice that no commander is free for a hero tower; it replaces the previous one.
+    void showBuyBotConfirmation() override;
+    cBuyBotConfirmation* getBuyBotConfirmation() const { return m_buyBotConfirmation.get(); }
     // The video-ad resurrection: the mission restarts where it stood with these lives, and the
     // mission save is written with them.
     void resurrect(int lives);
@@ -335,6 +339,7 @@ private:
     std::unique_ptr<cInGameMenu> m_inGameMenu;
     std::unique_ptr<cConfirmation> m_confirmation;
     std::unique_ptr<cDialog> m_allMissionsDialog;
+    std::unique_ptr<cBuyBotConfirmation> m_buyBotConfirmation;
     std::unique_ptr<gfxSprite> m_overlay;
     std::unique_ptr<gfxSprite> m_healthPane;
     // The strip of tower slots at the bottom, built for the current world.

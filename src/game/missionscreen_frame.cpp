@@ -25,6 +25,7 @@
 #include "gui/guitext.h"
 #include "help/tutorialmanager.h"
 #include "input/input.h"
+#include "shop/collection/buybotconfirmation.h"
 
 #include <algorithm>
 
@@ -136,6 +137,7 @@ bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
            (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
+           (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) ||
            isEditorActive() || isSeasonalBlocking();
 }
 

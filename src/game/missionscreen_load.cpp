@@ -24,6 +24,7 @@
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
 #include "game/missionsave_records.h"
+#include "shop/collection/buybotconfirmation.h"
 #include "shop/collection/commandersstore.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
@@ -411,6 +412,7 @@ void cMissionScreen::unloadAll()
     cResourceLoader::unloadAll();
     m_editor.reset();
     m_allMissionsDialog.reset();
+    m_buyBotConfirmation.reset();
     m_missionOver.reset();
     m_collectBanner.reset();
     m_confirmation.reset();
@@ -507,6 +509,13 @@ void cMissionScreen::showNotEnoughCurrency(int currency, int amount, std::functi
 {
     if (m_confirmation)
         m_confirmation->openNotEnough(currency, amount, std::move(yes), std::move(no));
+}
+
+void cMissionScreen::showBuyBotConfirmation()
+{
+    m_buyBotConfirmation.reset();
+    m_buyBotConfirmation = std::make_unique<cBuyBotConfirmation>();
+    m_buyBotConfirmation->show();
 }
 
 void cMissionScreen::resurrect(int lives)
