@@ -21,6 +21,9 @@ namespace Engine
 
 class cBulletsManager;
 class cBuyBotConfirmation;
+class cEmitter;
+class cWaveInfoEffect;
+class cWaveSplash;
 class cCollectHeroTowers;
 class cMissionOver;
 class cConfirmation;
@@ -130,6 +133,8 @@ public:
     // The notice that no commander is free for a hero tower; it replaces the previous one.
     void showBuyBotConfirmation() override;
     cBuyBotConfirmation* getBuyBotConfirmation() const { return m_buyBotConfirmation.get(); }
+    cWaveInfoEffect* getWaveInfoEffect() const { return m_waveInfoEffect.get(); }
+    cEmitter* getWeather() const { return m_weather.get(); }
     // The video-ad resurrection: the mission restarts where it stood with these lives, and the
     // mission save is written with them.
     void resurrect(int lives);
@@ -340,6 +345,12 @@ private:
     std::unique_ptr<cConfirmation> m_confirmation;
     std::unique_ptr<cDialog> m_allMissionsDialog;
     std::unique_ptr<cBuyBotConfirmation> m_buyBotConfirmation;
+    // The starting wave's number in large digits, and the sign that nothing in the battle starts.
+    std::unique_ptr<cWaveInfoEffect> m_waveInfoEffect;
+    std::unique_ptr<cWaveSplash> m_waveSplash;
+    // The world's weather effect over the battlefield (advanced by the exploding manager with
+    // the other caller-owned emitters), or null.
+    std::unique_ptr<cEmitter> m_weather;
     std::unique_ptr<gfxSprite> m_overlay;
     std::unique_ptr<gfxSprite> m_healthPane;
     // The strip of tower slots at the bottom, built for the current world.

@@ -20,6 +20,8 @@
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavesplash.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
@@ -231,6 +233,10 @@ int cMissionScreen::update(float dt)
     const float speed = static_cast<float>(std::max(1, getGameSpeed()));
     if (m_floating)
         m_floating->update(speed * dt);
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->update(dt);
+    if (m_waveSplash)
+        m_waveSplash->update(dt);
 
     const bool missionOverShown = m_missionOver && m_missionOver->isShown();
     if (!state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)

@@ -6,6 +6,7 @@
 #include "common/gamestate.h"
 #include "common/analytics.h"
 #include "common/profilekeys.h"
+#include "common/shellaccess.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/floatingtext.h"
@@ -17,6 +18,8 @@
 #include "game/confirmations.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/dissolvingmanager.h"
+#include "effects/emitter.h"
+#include "effects/explodingmanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
@@ -35,6 +38,8 @@
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/statistic.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavesplash.h"
 #include "game/waveunits.h"
 #include "game/world.h"
 #include "gfx/gfxsprite.h"
@@ -131,6 +136,8 @@ void cMissionScreen::buildMission()
     readLayout();
     m_statisticPanel = std::make_unique<cStatistic>();
     m_statistic = m_statisticPanel.get();
+    m_waveInfoEffect = std::make_unique<cWaveInfoEffect>("game/digits.xml");
+    m_waveSplash = std::make_unique<cWaveSplash>("game/hard_complexity_sign.xml");
     m_collectBanner = std::make_unique<cCollectHeroTowers>();
     createMenu();
     m_confirmation = std::make_unique<cConfirmation>();
@@ -252,6 +259,11 @@ bool cMissionScreen::loadWorld(int worldIndex, int missionIndex)
         return false;
     if (cGameState* state = getGameState())
         state->setCurrentWorld(worldIndex);
+    // The world's weather; the previous world's goes first.
+    m_weather.reset();
+    const std::string weather = getWorldWeatherName(worldIndex);
+    if (cExplodingManager* exploding = getExplodingManager(); exploding && !weather.empty())
+        m_weather.reset(exploding->createEmitter(weather.c_str(), nullptr, true));
     createWorldManagers();
     return startMission(missionIndex);
 }
@@ -331,6 +343,8 @@ bool cMissionScreen::startWave(int waveIndex)
     setWaveProgress(waveIndex, m_world->getWavesCount());
     if (m_statisticPanel)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->start(waveIndex + 1);
     state->setResumedFromSave(false);
     startWaveMarker();
     onSeasonalWaveStart(waveIndex);
@@ -413,6 +427,9 @@ void cMissionScreen::unloadAll()
     m_editor.reset();
     m_allMissionsDialog.reset();
     m_buyBotConfirmation.reset();
+    m_weather.reset();
+    m_waveInfoEffect.reset();
+    m_waveSplash.reset();
     m_missionOver.reset();
     m_collectBanner.reset();
     m_confirmation.reset();
