@@ -196,6 +196,7 @@ add_library(qm_hero_lists STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/buybotconfirmation.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
 target_link_libraries(qm_hero_lists PUBLIC qm_gui)
 qm_warnings(qm_hero_lists)

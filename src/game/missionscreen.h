@@ -20,6 +20,10 @@ namespace Engine
 }
 
 class cBulletsManager;
+class cBuyBotConfirmation;
+class cEmitter;
+class cWaveInfoEffect;
+class cWaveSplash;
 class cCollectHeroTowers;
 class cMissionOver;
 class cConfirmation;
@@ -126,8 +130,16 @@ public:
     bool isUiBlocking() const override;
     void showSellConfirmation(std::function<void()> sell) override;
     void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no) override;
-    // The video-ad resurrection: the mission restarts where it stood with these lives.
+    // The notice that no commander is free for a hero tower; it replaces the previous one.
+    void showBuyBotConfirmation() override;
+    cBuyBotConfirmation* getBuyBotConfirmation() const { return m_buyBotConfirmation.get(); }
+    cWaveInfoEffect* getWaveInfoEffect() const { return m_waveInfoEffect.get(); }
+    cEmitter* getWeather() const { return m_weather.get(); }
+    // The video-ad resurrection: the mission restarts where it stood with these lives, and the
+    // mission save is written with them.
     void resurrect(int lives);
+    // The destroyed towers stand again (the towers manager's revive of them all), with its sound.
+    void resurrectTowers();
 
     // ---- the end of the mission (missionscreen_end.cpp) ----
     // The battle ends: 6 a defeat (its banner shows), 8 a victory (the hero collection starts).
@@ -334,6 +346,13 @@ private:
     std::unique_ptr<cInGameMenu> m_inGameMenu;
     std::unique_ptr<cConfirmation> m_confirmation;
     std::unique_ptr<cDialog> m_allMissionsDialog;
+    std::unique_ptr<cBuyBotConfirmation> m_buyBotConfirmation;
+    // The starting wave's number in large digits, and the sign that nothing in the battle starts.
+    std::unique_ptr<cWaveInfoEffect> m_waveInfoEffect;
+    std::unique_ptr<cWaveSplash> m_waveSplash;
+    // The world's weather effect over the battlefield (advanced by the exploding manager with
+    // the other caller-owned emitters), or null.
+    std::unique_ptr<cEmitter> m_weather;
     std::unique_ptr<gfxSprite> m_overlay;
     std::unique_ptr<gfxSprite> m_healthPane;
     // The strip of tower slots at the bottom, built for the current world.

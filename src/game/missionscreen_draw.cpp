@@ -5,6 +5,7 @@
 #include "common/gamestate.h"
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
+#include "effects/emitter.h"
 #include "game/confirmations.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
@@ -14,6 +15,8 @@
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavesplash.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
@@ -44,6 +47,8 @@ void cMissionScreen::draw()
     drawSeasonal();
     if (m_floating)
         m_floating->render();
+    if (m_weather)
+        m_weather->draw(-1);
     toScreenSpace();
 
     if (m_overlay && m_overlay->getDrawnWidth() > 0 && m_overlay->getDrawnHeight() > 0)
@@ -69,6 +74,10 @@ void cMissionScreen::draw()
     const cGameState* state = getGameState();
     if (m_hud && !(state && state->isHeroCollection()))
         m_hud->draw();
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->draw();
+    if (m_waveSplash)
+        m_waveSplash->draw();
     if (m_collectBanner)
         m_collectBanner->draw();
     if (m_missionOver)

@@ -20,11 +20,14 @@
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavesplash.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "help/tutorialmanager.h"
 #include "input/input.h"
+#include "shop/collection/buybotconfirmation.h"
 
 #include <algorithm>
 
@@ -136,6 +139,7 @@ bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
            (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
+           (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) ||
            isEditorActive() || isSeasonalBlocking();
 }
 
@@ -229,6 +233,10 @@ int cMissionScreen::update(float dt)
     const float speed = static_cast<float>(std::max(1, getGameSpeed()));
     if (m_floating)
         m_floating->update(speed * dt);
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->update(dt);
+    if (m_waveSplash)
+        m_waveSplash->update(dt);
 
     const bool missionOverShown = m_missionOver && m_missionOver->isShown();
     if (!state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)

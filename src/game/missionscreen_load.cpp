@@ -8,6 +8,7 @@
 #include "common/gamestate.h"
 #include "common/analytics.h"
 #include "common/profilekeys.h"
+#include "common/shellaccess.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/floatingtext.h"
@@ -19,12 +20,16 @@
 #include "game/confirmations.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/dissolvingmanager.h"
+#include "effects/emitter.h"
+#include "effects/explodingmanager.h"
 #include "game/enemies/enemymanager.h"
+#include "game/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
 #include "game/missionsave_records.h"
+#include "shop/collection/buybotconfirmation.h"
 #include "shop/collection/commandersstore.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
@@ -35,6 +40,8 @@
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/statistic.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavesplash.h"
 #include "game/waveunits.h"
 #include "game/world.h"
 #include "gfx/gfxsprite.h"
@@ -131,6 +138,8 @@ void cMissionScreen::buildMission()
     readLayout();
     m_statisticPanel = std::make_unique<cStatistic>();
     m_statistic = m_statisticPanel.get();
+    m_waveInfoEffect = std::make_unique<cWaveInfoEffect>("game/digits.xml");
+    m_waveSplash = std::make_unique<cWaveSplash>("game/hard_complexity_sign.xml");
     m_collectBanner = std::make_unique<cCollectHeroTowers>();
     createMenu();
     m_confirmation = std::make_unique<cConfirmation>();
@@ -252,6 +261,11 @@ bool cMissionScreen::loadWorld(int worldIndex, int missionIndex)
         return false;
     if (cGameState* state = getGameState())
         state->setCurrentWorld(worldIndex);
+    // The world's weather; the previous world's goes first.
+    m_weather.reset();
+    const std::string weather = getWorldWeatherName(worldIndex);
+    if (cExplodingManager* exploding = getExplodingManager(); exploding && !weather.empty())
+        m_weather.reset(exploding->createEmitter(weather.c_str(), nullptr, true));
     createWorldManagers();
     return startMission(missionIndex);
 }
@@ -331,6 +345,8 @@ bool cMissionScreen::startWave(int waveIndex)
     setWaveProgress(waveIndex, m_world->getWavesCount());
     if (m_statisticPanel)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->start(waveIndex + 1);
     state->setResumedFromSave(false);
     startWaveMarker();
     onSeasonalWaveStart(waveIndex);
@@ -412,6 +428,10 @@ void cMissionScreen::unloadAll()
     cResourceLoader::unloadAll();
     m_editor.reset();
     m_allMissionsDialog.reset();
+    m_buyBotConfirmation.reset();
+    m_weather.reset();
+    m_waveInfoEffect.reset();
+    m_waveSplash.reset();
     m_missionOver.reset();
     m_collectBanner.reset();
     m_confirmation.reset();
@@ -510,12 +530,28 @@ void cMissionScreen::showNotEnoughCurrency(int currency, int amount, std::functi
         m_confirmation->openNotEnough(currency, amount, std::move(yes), std::move(no));
 }
 
+void cMissionScreen::showBuyBotConfirmation()
+{
+    m_buyBotConfirmation.reset();
+    m_buyBotConfirmation = std::make_unique<cBuyBotConfirmation>();
+    m_buyBotConfirmation->show();
+}
+
 void cMissionScreen::resurrect(int lives)
 {
     updateSupplyButtons();
     restartInPlace();
     if (cGameState* state = getGameState())
         state->setLives(lives);
-    // The mission save has no writer in the battle yet: the resurrection is not saved.
-    Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; no mission save written", lives);
+    // The checkpoint carries the new lives: leaving now resumes the resurrected base.
+    if (!saveMissionSave())
+        Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; the mission save was not written", lives);
+}
+
+void cMissionScreen::resurrectTowers()
+{
+    if (m_towersManager)
+        m_towersManager->reviveAll();
+    if (cGameSoundManager* sounds = getGameSoundManager())
+        sounds->play("ressurect_tower");
 }

@@ -244,7 +244,7 @@ bool saveMissionSave()
         }
         const bool written = screen->writeSave(*file);
         file->close();
-        Engine::debugLog("Mission save written: %s", path.c_str());
+        Engine::debugLog(written ? "Mission save written: %s" : "(EE) Mission save not written: %s has no mission to store", path.c_str());
         return written;
     }
     catch (...)

@@ -1,11 +1,14 @@
-// The default campaign stays winnable: every mission of the first world, played headless at the fixed step
-// with speed-up from its start, is won by towers of the first level placed on the tower places
-// nearest to the roads (the same placement for every run: the places closest to the roads'
-// points, one tower of each kind in turn). Units or waves that change keep this table green.
+// The default campaign stays winnable: every default mission, played headless at the fixed step
+// with speed-up from its start, is won by towers placed on the tower places nearest to the roads
+// (the same placement for every run: the places closest to the roads' points, one tower of each
+// kind in turn): towers of the first level in the first world; in the second, towers upgraded as
+// far as the shop's purchases (the profile's "world_%d_tower_%d_level_%d_max_sublevel" of the
+// world's shop number) allow. Units or waves that change keep this table green.
 #include "dialogtestkit.h"
 
 #include "common/appsettings.h"
 #include "common/gamestate.h"
+#include "common/profilekeys.h"
 #include "common/hierarchies.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
@@ -80,6 +83,9 @@ namespace
             setGameState(m_state.get());
             m_state->load();
             loadWorldTable(m_state.get());
+            // The second world is played with towers bought up to their last sub-level.
+            if (mission.world > 0)
+                unlockTowerUpgrades(getWorldShopNumber(mission.world));
             loadTowersHierarchies(true);
             m_notification = std::make_unique<cNotification>();
             setNotification(m_notification.get());
@@ -99,6 +105,15 @@ namespace
             {
             }
             ASSERT_TRUE(m_screen->isLoaded());
+        }
+
+        // What buying every sub-level of the first branch of each tower family in the shop
+        // stores: the root (node 0) and its first child (node 1) at sub-level 3.
+        void unlockTowerUpgrades(int shopNumber)
+        {
+            for (int kind = 0; kind < 4; ++kind)
+                for (int node = 0; node < 2; ++node)
+                    m_state->setInt(formatProfileKey3(kKeyTowerMaxSubLevel, shopNumber, kind, node), 3);
         }
 
         // The tower places nearest to the roads' points, each taken once.
@@ -144,19 +159,38 @@ namespace
     };
 }
 
-TEST_P(MissionBalanceTest, FirstLevelTowersByTheRoadsWinTheMission)
+TEST_P(MissionBalanceTest, TowersByTheRoadsWinTheMission)
 {
     const sMission mission = GetParam();
     start(mission);
-    cTowersHierarchy* hierarchy = getTowersHierarchy(static_cast<unsigned>(getWorldShopNumber(m_screen->getWorld()->getWorldIndex())));
+    // Towers are built by the world's shop number, as the towers bar builds them.
+    const int shopNumber = getWorldShopNumber(m_screen->getWorld()->getWorldIndex());
+    cTowersHierarchy* hierarchy = getTowersHierarchy(static_cast<unsigned>(shopNumber));
     ASSERT_NE(hierarchy, nullptr);
     int kind = 0;
     for (const Engine::cVector2& at : placesByTheRoads())
     {
-        cTowerBase* tower = getTowersManager()->createTower(kind, hierarchy->getRootNode(kind), m_screen->getWorld()->getWorldNumber(), &at, false);
+        // The deepest node of the first branch that the purchases unlock, at its last bought
+        // sub-level (a root without purchases: level 0).
+        cNode* node = hierarchy->getRootNode(kind);
+        while (node && node->getChild(0) && node->getChild(0)->getMaxSubLevel() > 0)
+            node = node->getChild(0);
+        ASSERT_NE(node, nullptr);
+        cTowerBase* tower = getTowersManager()->createTower(kind, node, shopNumber, &at, false);
         ASSERT_NE(tower, nullptr);
+        tower->setLevel(std::max(0, std::min(node->getMaxSubLevel(), node->getTopLevel() + 1) - 1));
         getTowersManager()->addTower(tower);
         kind = (kind + 1) % 4;
+    }
+    if (mission.world == 0)
+    {
+        EXPECT_EQ(getTowersManager()->getTowers().front()->getNode(), hierarchy->getRootNode(0)) << "the first world is won with first-level towers";
+    }
+    else
+    {
+        const cTowerBase* first = getTowersManager()->getTowers().front();
+        EXPECT_EQ(first->getNode(), hierarchy->getRootNode(0)->getChild(0)) << "the second world is played with upgraded towers";
+        EXPECT_EQ(first->getLevel(), 2);
     }
     m_screen->setPaused(false);
     m_screen->setSpeedUp(true);
@@ -200,7 +234,6 @@ TEST_P(MissionWithoutTowersTest, OnlyTheFirstMissionIsWonWithoutTowers)
 INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionWithoutTowersTest,
                          ::testing::Values(sMission{0, 0}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}));
 
-// The second world's missions join the table once "game/towers.xml" describes its towers (it
-// holds the first world's only, so no tower can be built there yet).
 INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionBalanceTest,
-                         ::testing::Values(sMission{0, 0}, sMission{0, 1}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}));
+                         ::testing::Values(sMission{0, 0}, sMission{0, 1}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}, sMission{1, 0},
+                                           sMission{1, 1}, sMission{1, 2}, sMission{1, 3}, sMission{1, 4}));

@@ -155,3 +155,37 @@ TEST_F(MissionSaveTest, TheEndOfAMissionDeletesItsCheckpoint)
     reenter();
     EXPECT_EQ(m_state->getLives(), 20) << "a lost mission starts again";
 }
+
+TEST_F(MissionSaveTest, AResurrectedBaseRestartsItsWaveAndItsLivesAreInTheCheckpoint)
+{
+    start();
+    const auto [money, lives] = playToSecondWave();
+    for (int i = 0; i < 120; ++i)
+        frame();
+    m_state->setLives(1);
+    ASSERT_NE(lives, 15);
+    m_screen->resurrect(15);
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
+    EXPECT_EQ(m_state->getGameMoney(), money);
+    EXPECT_EQ(m_state->getLives(), 15);
+    // Left at once and started again: the resurrection is not lost.
+    reenter();
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
+    EXPECT_EQ(m_state->getLives(), 15);
+}
+
+TEST_F(MissionSaveTest, ResurrectingTowersRaisesTheWrecks)
+{
+    start();
+    loadTowersHierarchies(true);
+    const Engine::cVector2 at(330.0f, 340.0f);
+    cTowerBase* tower = getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false);
+    ASSERT_NE(tower, nullptr);
+    getTowersManager()->addTower(tower);
+    tower->setHealth(-1.0f);
+    frame();
+    ASSERT_EQ(getTowersManager()->getDestroyedTowers().size(), 1u);
+    m_screen->resurrectTowers();
+    EXPECT_TRUE(getTowersManager()->getDestroyedTowers().empty());
+    EXPECT_EQ(getTowersManager()->getTowers(), std::vector<cTowerBase*>{tower});
+}
