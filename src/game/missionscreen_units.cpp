@@ -8,6 +8,7 @@
 #include "effects/explodingmanager.h"
 #include "common/shellaccess.h"
 #include "game/aircraft/interceptorsmanager.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
@@ -111,6 +112,10 @@ void cMissionScreen::createWorldManagers()
     m_enemyManager = m_enemies.get();
     m_interceptors = std::make_unique<cInterceptorsManager>();
     m_interceptorsManager = m_interceptors.get();
+    m_baseUpgrades.reset();
+    m_baseUpgradesManager = nullptr;
+    m_baseUpgrades = std::make_unique<cBaseUpgradesManager>(m_world.get());
+    m_baseUpgradesManager = m_baseUpgrades.get();
 }
 
 void cMissionScreen::clearUnitManagers()
@@ -132,6 +137,18 @@ void cMissionScreen::clearUnitManagers()
         if (m_world)
             m_constructions->loadFromWorld(*m_world);
     }
+    // The base upgrades start from the player's bought levels; a resumed mission then reads
+    // their records over these.
+    if (m_baseUpgrades)
+    {
+        m_baseUpgrades->reset();
+        m_baseUpgrades->loadCurrentLevel();
+    }
+    for (int item = 0; item < 4; ++item)
+    {
+        setBaseUpgradeRunning(1, item, false);
+        setBaseUpgradeRunning(3, item, false);
+    }
 }
 
 void cMissionScreen::deleteUnitManagers()
@@ -143,6 +160,8 @@ void cMissionScreen::deleteUnitManagers()
     m_bulletsManager = nullptr;
     m_constructionsManager = nullptr;
     m_dissolvingManager = nullptr;
+    m_baseUpgradesManager = nullptr;
+    m_baseUpgrades.reset();
     m_towers.reset();
     m_enemies.reset();
     m_bullets.reset();
@@ -169,6 +188,8 @@ void cMissionScreen::stepUnits(float slice)
         m_interceptors->update(slice);
     if (m_constructions)
         m_constructions->update(slice);
+    if (m_baseUpgrades)
+        m_baseUpgrades->update(slice);
     const bool waveFinished = m_world && m_world->update(slice);
     if (!waveFinished || m_state != kRunning)
         return;
@@ -190,6 +211,8 @@ void cMissionScreen::drawUnits()
         m_constructions->draw(0);
     if (m_enemies)
         m_enemies->drawGroundUnits();
+    if (m_baseUpgrades)
+        m_baseUpgrades->drawUnitsOffBridges();
     if (m_world)
         m_world->drawCells(true);
     if (m_towers)
@@ -204,6 +227,8 @@ void cMissionScreen::drawUnits()
         m_constructions->draw(1);
         m_constructions->draw(2);
     }
+    if (m_baseUpgrades)
+        m_baseUpgrades->drawUnitsOnBridges();
     if (m_enemies)
         m_enemies->drawUpperUnits();
     if (m_interceptors)

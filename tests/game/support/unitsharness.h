@@ -75,6 +75,7 @@ namespace unitstest
         void setTowersManager(cTowersManager* manager) { m_towersManager = manager; }
         void setBulletsManager(cBulletsManager* manager) { m_bulletsManager = manager; }
         void setInterceptorsManager(cInterceptorsManager* manager) { m_interceptorsManager = manager; }
+        void setBaseUpgradesManager(cBaseUpgradesManager* manager) { m_baseUpgradesManager = manager; }
     };
 
     class UnitsTest : public effectstest::EffectsTest
