@@ -149,7 +149,12 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_panel.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_stars.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerupgradetree.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn_panel.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradestars.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradetree.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradelevelbutton.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
