@@ -281,7 +281,9 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_markers.cpp
   ${PROJECT_SOURCE_DIR}/src/game/buybuttons.cpp
   ${PROJECT_SOURCE_DIR}/src/game/prizebox.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 # A hero changed in the management screens reloads the battle's hero slots.

@@ -192,6 +192,10 @@ void cMissionScreen::onHudClick(int id)
     case kHudHoliday4:
         onHoliday4Button();
         break;
+    case kHudBaseUpgradesD:
+    case kHudBaseUpgradesB:
+        onBaseUpgradeClick(id);
+        break;
     case kHudRepair:
     case kHudSecurityStrike:
     case kHudGodHand:
@@ -199,6 +203,8 @@ void cMissionScreen::onHudClick(int id)
         onAbilityClick(id);
         break;
     default:
+        if (id > kHudBaseUpgradesD && id <= kHudLastBaseUpgrade)
+            onBaseUpgradeClick(id);
         break;
     }
 }
@@ -241,6 +247,9 @@ int cMissionScreen::update(float dt)
         }
         if (id != 0)
             onHudClick(id);
+        // A press on free HUD space folds the base-upgrade panels.
+        if ((id < kHudBaseUpgradesD || id > kHudLastBaseUpgrade) && isPointerDownUnblocked(0))
+            foldBaseUpgradePanels();
         // An ability without stock sends the player to the shop at once.
         if (m_result == kCodeShop)
         {
@@ -250,6 +259,7 @@ int cMissionScreen::update(float dt)
     }
     updateStrike(dt);
     updateAbilityCountdowns(dt);
+    updateBaseUpgradeButtons();
     if (m_state == kCollectingHeroes)
         deactivateModifiers();
 
