@@ -54,6 +54,8 @@ enum eProfileKey
     kKeyBaseUpgradeLevel = 96,
     kKeyBaseUpgradeTimeB = 97,
     kKeyBaseUpgradeTimeD = 98,
+    kKeyBaseUpgradesSaveVersion = 120,
+    kKeyBaseUpgradesSaveVersion13 = 121,
     kKeyGameVersion = 122,
 };
 

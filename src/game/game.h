@@ -130,6 +130,10 @@ public:
     int getCurrentWaveIndex() const { return m_currentWaveIndex; }
     int getWaveCount() const { return m_waveCount; }
     void setWaveProgress(int currentWave, int waveCount);
+    // The base-upgrade panels' items in use this mission: branch 1 (B) or 3 (D), item 0-3
+    // (kept in the mission save); false for anything else.
+    bool isBaseUpgradeRunning(int branch, int item) const;
+    void setBaseUpgradeRunning(int branch, int item, bool running);
 
 protected:
     int m_state = kRunning;
@@ -156,6 +160,8 @@ protected:
     int m_holidayChoice = 2;
     int m_currentWaveIndex = 0;
     int m_waveCount = 0;
+    bool m_baseUpgradeRunningB[4] = {false, false, false, false};
+    bool m_baseUpgradeRunningD[4] = {false, false, false, false};
 };
 
 // The running mission, or null outside a mission.

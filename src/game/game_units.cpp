@@ -57,6 +57,27 @@ void cGame::setWaveProgress(int currentWave, int waveCount)
     m_waveCount = waveCount;
 }
 
+bool cGame::isBaseUpgradeRunning(int branch, int item) const
+{
+    if (item < 0 || item > 3)
+        return false;
+    if (branch == 1)
+        return m_baseUpgradeRunningB[item];
+    if (branch == 3)
+        return m_baseUpgradeRunningD[item];
+    return false;
+}
+
+void cGame::setBaseUpgradeRunning(int branch, int item, bool running)
+{
+    if (item < 0 || item > 3)
+        return;
+    if (branch == 1)
+        m_baseUpgradeRunningB[item] = running;
+    else if (branch == 3)
+        m_baseUpgradeRunningD[item] = running;
+}
+
 int getBattleHolidayKind(int worldIndex)
 {
     const cGame* mission = getRunningMission();

@@ -19,6 +19,7 @@ namespace Engine
     class iFile;
 }
 
+class cBaseUpgradesManager;
 class cBulletsManager;
 class cCollectHeroTowers;
 class cMissionOver;
@@ -156,11 +157,14 @@ public:
 
     // ---- the checkpoint (missionscreen_save.cpp) ----
     // The mission's own record: state, wave (one less after a prize box), holiday choice, the
-    // world, the towers, the god hand and freeze timers, the evil-view flag.
+    // world, the towers, the god hand and freeze timers, the evil-view flag, and the base
+    // upgrades' records (D items in use, the construction, B items in use, the allied units).
     bool saveState(Engine::iFile* file);
     // Reads it back and restarts the wave it names; false (the mission half-read) for a cut or
     // damaged record.
     bool loadState(Engine::iFile* file, bool currentFormat);
+    // The base upgrades' records, each read only while its profile marker is set.
+    bool loadBaseUpgradeRecords(Engine::iFile& file);
     // The whole file: header, the mission's record, the statistic, the towers bar.
     bool writeSave(Engine::iFile& file);
     bool readSave(Engine::iFile& file);
@@ -351,6 +355,7 @@ private:
     std::unique_ptr<cBulletsManager> m_bullets;
     std::unique_ptr<cTowersManager> m_towers;
     std::unique_ptr<cConstructionsManager> m_constructions;
+    std::unique_ptr<cBaseUpgradesManager> m_baseUpgrades;
     std::unique_ptr<cEnemyManager> m_enemies;
     std::unique_ptr<cStatistic> m_statisticPanel;
     std::unique_ptr<cFloatingText> m_floating;

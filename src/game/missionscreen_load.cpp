@@ -13,6 +13,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "editor/editor.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/confirmations.h"
 #include "game/constructions/constructionsmanager.h"

@@ -8,6 +8,9 @@
 #include "debug.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
+#include "common/baseupgradeshierarchy.h"
+#include "common/profilekeys.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/missionsave.h"
 #include "game/missionsave_records.h"
@@ -104,9 +107,64 @@ bool cMissionScreen::saveState(Engine::iFile* file)
     writeValue(*file, m_freezeTimeLeft);
     writeValue(*file, m_freezeDuration);
     writeValue<uint8_t>(*file, 0);
-    // The base upgrades' records follow only once the battle has base upgrades and sets the
-    // profile markers for them; until then the markers stay unset.
+    // The base upgrades: the D items in use and the construction, the B items in use and the
+    // allied units. The profile markers tell a later load that these records are there.
+    for (int item = 0; item < 4; ++item)
+        writeValue<uint8_t>(*file, isBaseUpgradeRunning(3, item) ? 1 : 0);
+    if (m_baseUpgrades)
+        m_baseUpgrades->save(file);
+    else
+        cBaseUpgradesManager(nullptr).save(file);
+    state->setInt(getProfileKeyName(kKeyBaseUpgradesSaveVersion), 1);
+    for (int item = 0; item < 4; ++item)
+        writeValue<uint8_t>(*file, isBaseUpgradeRunning(1, item) ? 1 : 0);
+    if (m_baseUpgrades)
+        m_baseUpgrades->saveUnits(file);
+    else
+        writeValue<uint64_t>(*file, 0);
+    state->setInt(getProfileKeyName(kKeyBaseUpgradesSaveVersion13), 1);
     state->save();
+    return true;
+}
+
+bool cMissionScreen::loadBaseUpgradeRecords(Engine::iFile& file)
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return false;
+    // Each group of flags is four bytes of 0 or 1.
+    auto readFlags = [&](int branch) {
+        for (int item = 0; item < 4; ++item)
+        {
+            uint8_t flag = 0;
+            if (!readValue(file, flag) || flag > 1)
+                return false;
+            setBaseUpgradeRunning(branch, item, flag == 1);
+        }
+        return true;
+    };
+    if (state->getInt(getProfileKeyName(kKeyBaseUpgradesSaveVersion), 0) != 0)
+    {
+        if (!readFlags(3))
+            return false;
+        for (int item = 0; item < 4 && m_towers; ++item)
+            if (isBaseUpgradeRunning(3, item))
+            {
+                m_towers->setDamageBonus(item, cBaseUpgradesHierarchy::getBonusDamagePercentD(item));
+                m_towers->setAttackSpeedBonus(item, cBaseUpgradesHierarchy::getBonusAspdPercentD(item));
+            }
+        cBaseUpgradesManager spare(nullptr);
+        if (!(m_baseUpgrades ? m_baseUpgrades.get() : &spare)->loadRecord(&file))
+            return false;
+    }
+    if (state->getInt(getProfileKeyName(kKeyBaseUpgradesSaveVersion13), 0) != 0)
+    {
+        if (!readFlags(1))
+            return false;
+        cBaseUpgradesManager spare(nullptr);
+        if (!(m_baseUpgrades ? m_baseUpgrades.get() : &spare)->loadUnits(&file))
+            return false;
+    }
     return true;
 }
 
@@ -157,7 +215,7 @@ bool cMissionScreen::loadState(Engine::iFile* file, bool currentFormat)
         m_enemies->m_godHandArmed = m_godHandTimeLeft > 0.0f;
         m_enemies->m_frozen = m_freezeTimeLeft > 0.0f;
     }
-    return true;
+    return loadBaseUpgradeRecords(*file);
 }
 
 bool cMissionScreen::writeSave(Engine::iFile& file)

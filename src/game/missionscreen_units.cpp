@@ -7,6 +7,7 @@
 #include "common/gamestate.h"
 #include "effects/explodingmanager.h"
 #include "common/shellaccess.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
@@ -108,6 +109,10 @@ void cMissionScreen::createWorldManagers()
     m_enemies->getEndTimer().setDuration(m_lastHitTimeout);
     m_constructionsManager = m_constructions.get();
     m_enemyManager = m_enemies.get();
+    m_baseUpgrades.reset();
+    m_baseUpgradesManager = nullptr;
+    m_baseUpgrades = std::make_unique<cBaseUpgradesManager>(m_world.get());
+    m_baseUpgradesManager = m_baseUpgrades.get();
 }
 
 void cMissionScreen::clearUnitManagers()
@@ -127,6 +132,18 @@ void cMissionScreen::clearUnitManagers()
         if (m_world)
             m_constructions->loadFromWorld(*m_world);
     }
+    // The base upgrades start from the player's bought levels; a resumed mission then reads
+    // their records over these.
+    if (m_baseUpgrades)
+    {
+        m_baseUpgrades->reset();
+        m_baseUpgrades->loadCurrentLevel();
+    }
+    for (int item = 0; item < 4; ++item)
+    {
+        setBaseUpgradeRunning(1, item, false);
+        setBaseUpgradeRunning(3, item, false);
+    }
 }
 
 void cMissionScreen::deleteUnitManagers()
@@ -136,6 +153,8 @@ void cMissionScreen::deleteUnitManagers()
     m_bulletsManager = nullptr;
     m_constructionsManager = nullptr;
     m_dissolvingManager = nullptr;
+    m_baseUpgradesManager = nullptr;
+    m_baseUpgrades.reset();
     m_towers.reset();
     m_enemies.reset();
     m_bullets.reset();
@@ -160,6 +179,8 @@ void cMissionScreen::stepUnits(float slice)
         m_bullets->update(slice);
     if (m_constructions)
         m_constructions->update(slice);
+    if (m_baseUpgrades)
+        m_baseUpgrades->update(slice);
     const bool waveFinished = m_world && m_world->update(slice);
     if (!waveFinished || m_state != kRunning)
         return;
@@ -181,6 +202,8 @@ void cMissionScreen::drawUnits()
         m_constructions->draw(0);
     if (m_enemies)
         m_enemies->drawGroundUnits();
+    if (m_baseUpgrades)
+        m_baseUpgrades->drawUnitsOffBridges();
     if (m_world)
         m_world->drawCells(true);
     if (m_towers)
@@ -195,6 +218,8 @@ void cMissionScreen::drawUnits()
         m_constructions->draw(1);
         m_constructions->draw(2);
     }
+    if (m_baseUpgrades)
+        m_baseUpgrades->drawUnitsOnBridges();
     if (m_enemies)
         m_enemies->drawUpperUnits();
     if (m_bullets)

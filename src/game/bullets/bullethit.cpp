@@ -1,6 +1,8 @@
 // A bullet's damage: the impact around its point, the hit rule for one enemy, the kill
 // consequences, and the explosion damage that bullets and crashes share.
 #include "game/bullets/bulletbase.h"
+#include "game/baseupgrades/alliedunits.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 
 #include "common/achievementmethods.h"
 #include "common/gamestate.h"
@@ -62,11 +64,15 @@ void cBulletBase::hit()
     if (m_targetKind == kTargetGroundEnemy || m_targetKind == kTargetEnemyAircraft ||
         m_targetKind == kTargetAlliedUnit)
     {
-        // The base upgrades' allied units (kind 5) come with their own manager.
-        if (m_targetKind == kTargetAlliedUnit)
-            return;
+        // Enemies' shells aimed at allied units hurt the base upgrades' units only.
         std::vector<cEnemyBase*> units;
-        if (cEnemyManager* enemies = getEnemyManager())
+        if (m_targetKind == kTargetAlliedUnit)
+        {
+            if (const cBaseUpgradesManager* upgrades = getBaseUpgradesManager())
+                for (cBU_Trooper* unit : upgrades->getUnits())
+                    units.push_back(unit);
+        }
+        else if (cEnemyManager* enemies = getEnemyManager())
             units = enemies->getEnemies();
         for (cEnemyBase* unit : units)
         {

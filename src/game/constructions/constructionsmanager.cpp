@@ -2,12 +2,17 @@
 #include "game/constructions/constructionsmanager.h"
 
 #include "game/collisionobject.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
+#include "game/constructions/basemine.h"
 #include "game/constructions/collisiongroup.h"
 #include "game/constructions/crossroad.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/hedgehog.h"
 #include "game/constructions/wires.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/enemymanager.h"
 #include "game/game.h"
+#include "game/towers/engineer.h"
 #include "game/gamesoundmanager.h"
 #include "game/healthbar.h"
 
@@ -47,6 +52,13 @@ namespace
     bool contains(const std::vector<cEngineeringConstruction*>& list, const cEngineeringConstruction* construction)
     {
         return std::find(list.begin(), list.end(), construction) != list.end();
+    }
+
+    // The engineer that threw the construction, while it stands, counts it off.
+    void tellOwner(cEngineeringConstruction* construction)
+    {
+        if (auto* engineer = dynamic_cast<cEngineer*>(construction->getOwnerIfLive()))
+            engineer->onConstructionRemoved(construction);
     }
 
     constexpr int kWallFlags = kConstructionHedgehog | kConstructionEnergyWire | kConstructionDome;
@@ -127,6 +139,7 @@ void cConstructionsManager::removeConstruction(cEngineeringConstruction* constru
 {
     if (!construction)
         return;
+    tellOwner(construction);
     eraseAll(m_thrown, construction);
     if (construction->getKindFlags() & kConstructionHedgehog)
         unregisterCollisionObject(construction->getCollisionObject());
@@ -137,6 +150,7 @@ void cConstructionsManager::removeBaseConstruction(cEngineeringConstruction* con
 {
     if (!construction)
         return;
+    tellOwner(construction);
     if (remove)
         eraseAll(m_base, construction);
     unregisterWalls(construction);
@@ -217,6 +231,18 @@ cEngineeringConstruction* cConstructionsManager::createDome(const Engine::cVecto
     auto* dome = new cBU_Dome(node, position, nullptr, path, level);
     dome->setFlightPosition(position.x, position.y);
     return place(dome, path, dome->getTargetRadius(), kConstructionDome, true);
+}
+
+cEngineeringConstruction* cConstructionsManager::createBaseMine(const Engine::cVector2& position, cSplinePath* path,
+                                                                int level)
+{
+    Engine::iXML* node =
+        path ? findNode(kBaseUpgradesFile, {"common", "base_upgrades", "base_upgrade_a", "level_1", "construction"})
+             : nullptr;
+    if (!node)
+        return nullptr;
+    auto* mine = new cBaseMine(node, position, nullptr, path, level);
+    return place(mine, path, mine->getTargetRadius(), kConstructionEnergyWire, true);
 }
 
 cEngineeringConstruction* cConstructionsManager::createHedgehog(const Engine::cVector2& position, cSplinePath* path)
@@ -317,8 +343,54 @@ bool cConstructionsManager::holdsBaseConstruction(const cEngineeringConstruction
 
 // --- frame ---
 
+void cConstructionsManager::updateBaseMine(float dt)
+{
+    cEnemyManager* enemies = getEnemyManager();
+    const cBaseUpgradesManager* upgrades = getBaseUpgradesManager();
+    if (!enemies || !upgrades)
+        return;
+    cEngineeringConstruction* current = upgrades->getConstruction();
+    if (!current || !isActiveBaseConstruction(current) || current->getKindFlags() != kConstructionMine)
+        return;
+    auto* mine = dynamic_cast<cBaseMine*>(current);
+    if (!mine)
+        return;
+    mine->m_reloadTimer += dt;
+    if (mine->getReloadTime() > mine->m_reloadTimer)
+        return;
+    std::vector<cEnemyBase*> eligible;
+    for (cEnemyBase* unit : enemies->getEnemies())
+    {
+        // Internal ids 6 and 7 (the aircraft kinds) and ids past 10 are left alone.
+        const int kind = unit->getType();
+        if (unit->getUnitClass() != kUnitAircraft && ((kind >= 0 && kind <= 5) || (kind >= 8 && kind <= 10)))
+            eligible.push_back(unit);
+    }
+    const bool triggered = std::any_of(eligible.begin(), eligible.end(), [mine](cEnemyBase* unit) {
+        return mine->intersectsCircle(unit->getPosition().x, unit->getPosition().y, unit->getRadius());
+    });
+    if (!triggered)
+        return;
+    const Engine::cVector2 at = mine->getPosition();
+    for (cEnemyBase* unit : eligible)
+        if (mine->inDamageRadius(unit->getPosition().x, unit->getPosition().y, unit->getRadius()))
+            unit->takeDamage(mine->getBlastDamage(), at, kDamageBurning, nullptr);
+    if (cExplodingManager* effects = getExplodingManager())
+        effects->explode(mine->getExplosionEffect().c_str(), &at, false);
+    if (cGameSoundManager* sounds = getGameSoundManager())
+        sounds->play(mine->getExplosionSound());
+    if (mine->getCharges() > 1)
+    {
+        mine->setCharges(mine->getCharges() - 1);
+        mine->m_reloadTimer = 0.0f;
+    }
+    else
+        mine->destroy();
+}
+
 void cConstructionsManager::update(float dt)
 {
+    updateBaseMine(dt);
     // Walk a copy: removal changes the list.
     const std::vector<cEngineeringConstruction*> thrown = m_thrown;
     for (cEngineeringConstruction* construction : thrown)

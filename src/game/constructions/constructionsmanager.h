@@ -87,6 +87,8 @@ public:
     cEngineeringConstruction* createBarbWireLevel1(const Engine::cVector2& position, cSplinePath* path);
     cEngineeringConstruction* createEnergoWire(const Engine::cVector2& position, cSplinePath* path, int level);
     cEngineeringConstruction* createDome(const Engine::cVector2& position, cSplinePath* path, int level);
+    // A base mine of that level (refused where an energy wire lies).
+    cEngineeringConstruction* createBaseMine(const Engine::cVector2& position, cSplinePath* path, int level);
     // A hedgehog without owner (left by a killed unit; its twin serves a crashing aircraft).
     cEngineeringConstruction* createHedgehog(const Engine::cVector2& position, cSplinePath* path);
     cEngineeringConstruction* createHedgehogAgain(const Engine::cVector2& position, cSplinePath* path);
@@ -105,8 +107,13 @@ public:
     bool isActiveBaseConstruction(const cEngineeringConstruction* construction) const;
     bool holdsBaseConstruction(const cEngineeringConstruction* construction) const;
 
-    // Flights; destroyed thrown constructions leave at once, destroyed base ones stay.
+    // The base upgrades' mine first (its trigger), then the flights; destroyed thrown
+    // constructions leave at once, destroyed base ones stay.
     void update(float dt);
+    // The trigger and blast of the base upgrades' current mine: armed after its reload, set off
+    // by the first ground unit (not kinds 6, 7 or above 10) in its trigger circle, it damages
+    // every such unit in its damage radius and is destroyed with its last charge.
+    void updateBaseMine(float dt);
     // Layer 0 the landed constructions, 1 the developer overlay, 2 the flying ones, 3 the domes.
     void draw(int layer);
     // Every construction and registration goes; the goal points stay with the world.

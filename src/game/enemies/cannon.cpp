@@ -1,6 +1,7 @@
 // cCannon: reading its element, the holiday bullet, placing, targets, the fire permission and
 // the burst cycle. The aiming rules are in cannon_aiming.cpp.
 #include "game/enemies/cannon.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 
 #include "game/bullets/bulletsmanager.h"
 #include "game/enemies/animparts.h"
@@ -33,8 +34,7 @@ namespace
                 values[i] = 1.0f / values[i];
     }
 
-    // Whether the battle still holds the target of that kind; allied units come with the base
-    // upgrades, until then none counts as held.
+    // Whether the battle still holds the target of that kind.
     bool isHeldByBattle(iTarget* target, int kind)
     {
         if (kind == kTargetConstruction)
@@ -44,6 +44,11 @@ namespace
                 return false;
             const std::vector<iTarget*> held = game->getTargets(kTargetConstruction);
             return std::find(held.begin(), held.end(), target) != held.end();
+        }
+        if (kind == kTargetAlliedUnit)
+        {
+            const cBaseUpgradesManager* upgrades = getBaseUpgradesManager();
+            return upgrades && upgrades->isUnit(target);
         }
         if (kind == kTargetGroundEnemy)
         {

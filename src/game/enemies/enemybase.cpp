@@ -1,6 +1,7 @@
 // cEnemyBase: loading, placing, the frame update, moving and drawing. Damage and death are in
 // enemybase_damage.cpp.
 #include "game/enemies/enemybase.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 
 #include "game/dissolvingmanager.h"
 #include "game/enemies/aircraftshadow.h"
@@ -277,7 +278,9 @@ cCannon* cEnemyBase::createCannon(Engine::iXML* element)
 
 iTarget* cEnemyBase::findCannonTarget(const Engine::cVector2& point, float range, cCannon* cannon)
 {
-    // Allied units come first once the base upgrades send them out.
+    if (const cBaseUpgradesManager* upgrades = getBaseUpgradesManager())
+        if (iTarget* allied = upgrades->findUnitNear(point, range))
+            return allied;
     const float direction = cannon->getAngle();
     const float halfWidth = cannon->getHalfAttackSector();
     if (cConstructionsManager* constructions = getConstructionsManager())
@@ -401,8 +404,10 @@ int cEnemyBase::move(float dt)
     const cGame* game = getRunningMission();
     if (state && state->getLives() > 0 && !m_withoutDamage && game && game->isBaseProtectionOver())
     {
-        // An aircraft under a standing dome costs nothing; the base upgrades bring the dome.
-        state->setLives(state->getLives() - 1);
+        // An aircraft under a standing dome costs nothing.
+        const cBaseUpgradesManager* upgrades = getBaseUpgradesManager();
+        if (getUnitClass() != kUnitAircraft || !upgrades || !upgrades->isDomeStanding())
+            state->setLives(state->getLives() - 1);
     }
     return m_withoutDamage ? kUnitRemoved : kUnitReachedEnd;
 }

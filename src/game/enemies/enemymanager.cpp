@@ -1,6 +1,7 @@
 // cEnemyManager: the unit tables, spawning, the frame update with its removals, the god hand and
 // the engine sounds, drawing and clearing. The target queries are in enemymanager_queries.cpp.
 #include "game/enemies/enemymanager.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 
 #include "game/aircraft/aircraftbase.h"
 #include "game/collisionobject.h"
@@ -346,8 +347,10 @@ void cEnemyManager::update(float dt)
                 m_endTimer.restart();
                 m_endTimer.m_running = true;
             }
-            // The dome of the base upgrades will spare the base the hit of an aircraft.
-            if (m_world)
+            // The base upgrades' standing dome spares the base the hit of an aircraft.
+            const cBaseUpgradesManager* upgrades = getBaseUpgradesManager();
+            const bool domeCovers = unit->getUnitClass() == kUnitAircraft && upgrades && upgrades->isDomeStanding();
+            if (m_world && !domeCovers)
                 m_world->onBaseHit(dynamic_cast<const cPath*>(unit->getPath()));
             removeUnit(it);
             continue;

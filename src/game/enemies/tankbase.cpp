@@ -1,8 +1,10 @@
 // cTankBase: the vehicle's place in the obstacle model.
 #include "game/enemies/tankbase.h"
 
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/wires.h"
+#include "game/enemies/cannon.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
 
@@ -48,6 +50,10 @@ int cTankBase::update(float dt)
 
     const bool free = constructions->crossroadsAllow(this) && !m_halted;
     m_stopFactor = 1.0f;
+    if (const cBaseUpgradesManager* upgrades = getBaseUpgradesManager())
+        for (const auto& cannon : m_cannons)
+            if (upgrades->findUnitNear(cannon->getWorldPosition(), cannon->getAttackRadius()))
+                m_stopFactor = 0.0f;
 
     m_obstacleTimer += dt;
     if (m_obstacleTimer > 1.0f)

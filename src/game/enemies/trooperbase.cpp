@@ -2,10 +2,12 @@
 // contact with barbed and electrified constructions.
 #include "game/enemies/trooperbase.h"
 
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/wires.h"
+#include "game/enemies/cannon.h"
 #include "game/game.h"
 
 #include "controls/matrix.h"
@@ -62,11 +64,12 @@ int cTrooperBase::update(float dt)
     m_brakeTime -= dt;
     if (m_brakeTime <= 0.0f)
         m_speedFactor = 1.0f;
-    // The stop while an allied unit is in a cannon's range comes with the base upgrades' units.
     // A unit that left the battle this frame does no more.
     if (status != kUnitAlive)
         return status;
-    if (m_contactTimer > kContactPeriod)
+    stopForTargets();
+    // Allied units ignore the constructions.
+    if (m_contactTimer > kContactPeriod && getTargetKind() != kTargetAlliedUnit)
         checkContact();
     if (m_routeTimer > kRoutePeriod)
     {
@@ -74,6 +77,23 @@ int cTrooperBase::update(float dt)
         checkRoute();
     }
     return status;
+}
+
+void cTrooperBase::stopForTargets()
+{
+    // Enemy infantry stops while an allied unit is in one of its cannons' range; an allied unit
+    // stops while one of its cannons has an enemy to fire at.
+    const bool allied = getTargetKind() == kTargetAlliedUnit;
+    const cBaseUpgradesManager* upgrades = getBaseUpgradesManager();
+    if (!allied && !upgrades)
+        return;
+    for (const auto& cannon : m_cannons)
+    {
+        const Engine::cVector2 point = cannon->getWorldPosition();
+        const float range = cannon->getAttackRadius();
+        if (allied ? findCannonTarget(point, range, cannon.get()) != nullptr : upgrades->findUnitNear(point, range) != nullptr)
+            m_speedFactor = 0.0f;
+    }
 }
 
 void cTrooperBase::checkContact()

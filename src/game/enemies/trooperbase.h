@@ -31,6 +31,8 @@ protected:
     // Jumps to a following road when the home road is blocked ahead or behind, and home again
     // when both are clear.
     void checkRoute();
+    // Stops (speed factor 0) while a cannon has something to fight in range.
+    void stopForTargets();
     // The construction under the unit: its braking and damage.
     void checkContact();
 

@@ -6,6 +6,7 @@
 #include "common/hierarchies.h"
 #include "common/notices.h"
 #include "common/towershierarchy.h"
+#include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "controls/glow.h"
 #include "convert.h"
@@ -16,6 +17,7 @@
 #include "game/healthbar.h"
 #include "game/importantunitshighlighter.h"
 #include "game/panzoom.h"
+#include "game/towers/engineer.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
@@ -69,6 +71,20 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
     m_selectRadiusSquared = radius * radius;
 }
 
+namespace
+{
+    // The first kind's description of the node is tagged "engineer".
+    bool isEngineerNode(Engine::iXML* world, cNode* node)
+    {
+        Engine::iXML* family = node ? findXmlChild(findXmlChild(world, "towers"), "tower_a") : nullptr;
+        Engine::iXML* description = findXmlChild(family, node ? node->getTowerName().c_str() : "");
+        std::string tag;
+        if (description)
+            wstringToString(tag, description->getAttribute("tag"));
+        return tag == "engineer";
+    }
+}
+
 cTowersManager::~cTowersManager()
 {
     m_destroying = true;
@@ -83,10 +99,12 @@ Engine::iXML* cTowersManager::findWorld(int worldNumber) const
 cTowerBase* cTowersManager::createTower(int kind, cNode* node, int worldNumber, const Engine::cVector2* position,
                                         bool /*suppress*/)
 {
-    // The engineer tower and the control tower come with their own issues.
+    // The control tower comes with its own issue.
     if (kind < kTowerA || kind > kTowerD)
         return nullptr;
-    cTowerBase* tower = new cTowerBase(findWorld(worldNumber), kind, node);
+    Engine::iXML* world = findWorld(worldNumber);
+    cTowerBase* tower = kind == kTowerA && isEngineerNode(world, node) ? new cEngineer(world, kind, node)
+                                                                        : new cTowerBase(world, kind, node);
     if (position)
         tower->setPosition(*position);
     tower->getHeroProperties().m_shopNumber = static_cast<unsigned>(std::max(worldNumber, 0));

@@ -73,7 +73,8 @@ TEST_F(MissionSaveTest, AMissionLeftInItsSecondWaveResumesAtThatWavesStartWithIt
     const std::string checkpoint = readSave();
     EXPECT_EQ(word(checkpoint, 0), 3) << "the current format's version";
     EXPECT_EQ(word(checkpoint, 16), 1) << "the second wave";
-    EXPECT_EQ(m_state->getInt("base_upgrades_save_version", 0), 0) << "no base upgrades: the markers stay unset";
+    EXPECT_EQ(m_state->getInt("base_upgrades_save_version", 0), 1) << "the base upgrades' records are there";
+    EXPECT_EQ(m_state->getInt("base_upgrades_save_version_1_3", 0), 1);
     for (int i = 0; i < 120; ++i)
         frame();
     m_state->setGameMoney(money + 77);

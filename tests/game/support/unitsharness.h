@@ -74,6 +74,7 @@ namespace unitstest
         void setFloatingText(cFloatingText* text) { m_floatingText = text; }
         void setTowersManager(cTowersManager* manager) { m_towersManager = manager; }
         void setBulletsManager(cBulletsManager* manager) { m_bulletsManager = manager; }
+        void setBaseUpgradesManager(cBaseUpgradesManager* manager) { m_baseUpgradesManager = manager; }
     };
 
     class UnitsTest : public effectstest::EffectsTest

@@ -1,0 +1,160 @@
+// The base mine's trigger and blasts, and the allied units against the enemies: tanks halting to
+// shell them, allied gunners halting to fire, and the dome sparing the base an aircraft's hit.
+#include "baseupgradeskit.h"
+
+#include "game/constructions/basemine.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/tankbase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+    using baseupgradestest::BaseUpgradesTest;
+
+    class BaseMineTest : public BaseUpgradesTest
+    {
+    protected:
+        // The mine of depth 1 placed and landed; its spline index on the main road.
+        cBaseMine* layMine()
+        {
+            begin(1);
+            battle();
+            auto* mine = dynamic_cast<cBaseMine*>(m_upgrades->getConstruction());
+            EXPECT_NE(mine, nullptr);
+            m_mineIndex = static_cast<float>(road()->getPointsCount() - 1 - 250);
+            return mine;
+        }
+        cEnemyBase* enemyAt(int id, float indexOffset)
+        {
+            cEnemyBase* unit = enemies().spawnUnit(id, 0xFFFFFFFF, 0, m_mineIndex + indexOffset);
+            EXPECT_NE(unit, nullptr);
+            return unit;
+        }
+        size_t blasts() const { return logOf("sound mine_sound").size(); }
+
+        float m_mineIndex = 0.0f;
+    };
+}
+
+TEST_F(BaseMineTest, ItWaitsItsReloadAndIgnoresTheAircraftKinds)
+{
+    cBaseMine* mine = layMine();
+    ASSERT_NE(mine, nullptr);
+    cEnemyBase* six = enemyAt(6, 0.0f);
+    cEnemyBase* seven = enemyAt(7, 0.0f);
+    cEnemyBase* soldier = enemyAt(0, 0.0f);
+    battle(55);
+    EXPECT_EQ(blasts(), 0u) << "not armed in its first second";
+    battle(10);
+    EXPECT_EQ(blasts(), 1u);
+    EXPECT_FLOAT_EQ(soldier->getHealth(), 950.0f);
+    EXPECT_FLOAT_EQ(six->getHealth(), 1000.0f);
+    EXPECT_FLOAT_EQ(seven->getHealth(), 1000.0f);
+    EXPECT_EQ(logOf("effect mine_blast").size(), 1u);
+}
+
+TEST_F(BaseMineTest, ThreeChargesGiveThreeBlastsAReloadApartThenItIsUsedUp)
+{
+    cBaseMine* mine = layMine();
+    ASSERT_NE(mine, nullptr);
+    cEnemyBase* soldier = enemyAt(0, 0.0f);
+    std::vector<int> frames;
+    for (int i = 0; i < 60 * 5; ++i)
+    {
+        const size_t before = blasts();
+        battle();
+        if (blasts() > before)
+            frames.push_back(i);
+        if (blasts() == 1 && frames.size() == 1)
+        {
+            constructions().draw(0);
+            EXPECT_TRUE(mine->isChargeBarShown()) << "2 of 3 charges left";
+        }
+    }
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_GE(frames[1] - frames[0], 60);
+    EXPECT_GE(frames[2] - frames[1], 60);
+    EXPECT_TRUE(mine->isDestroyed());
+    EXPECT_TRUE(constructions().holdsBaseConstruction(mine)) << "a used-up mine stays listed until the clear";
+    EXPECT_FLOAT_EQ(soldier->getHealth(), 850.0f);
+}
+
+TEST_F(BaseMineTest, UnitsInTheDamageRadiusAreHitWhenAnotherTriggersIt)
+{
+    cBaseMine* mine = layMine();
+    ASSERT_NE(mine, nullptr);
+    constructions().draw(0);
+    EXPECT_FALSE(mine->isChargeBarShown()) << "full charges show no bar";
+    cEnemyBase* near = enemyAt(0, 60.0f);
+    battle(120);
+    EXPECT_EQ(blasts(), 0u) << "outside the trigger circle";
+    cEnemyBase* over = enemyAt(0, 0.0f);
+    battle();
+    EXPECT_EQ(blasts(), 1u);
+    EXPECT_FLOAT_EQ(near->getHealth(), 950.0f);
+    EXPECT_FLOAT_EQ(over->getHealth(), 950.0f);
+}
+
+TEST_F(BaseUpgradesTest, AnEnemyTankHaltsToShellAnAlliedUnitInRangeAndDrivesOnAfterIt)
+{
+    begin(0);
+    m_upgrades->enqueueUnits(0, 1, 1);
+    battle();
+    ASSERT_EQ(m_upgrades->getUnits().size(), 1u);
+    cBU_Trooper* ally = m_upgrades->getUnits().front();
+    ally->setHealth(30.0f);
+    const float last = static_cast<float>(road()->getPointsCount() - 1);
+    auto* tank = dynamic_cast<cTankBase*>(enemies().spawnUnit(2, 0xFFFFFFFF, 0, last - 500.0f));
+    ASSERT_NE(tank, nullptr);
+    float offset = -1.0f;
+    ASSERT_TRUE(stepUntil([&] {
+        const float now = tank->getPathOffset();
+        const bool still = now == offset;
+        offset = now;
+        battle();
+        return still;
+    }, 60 * 10)) << "the tank halts";
+    EXPECT_LE((tank->getPosition() - ally->getPosition()).length(), 150.0f + ally->getRadius());
+    ASSERT_TRUE(stepUntil([&] { battle(); return m_upgrades->getUnits().empty(); }, 60 * 10))
+        << "its shells (aimed at allied units) kill the ally";
+    const float stopped = tank->getPathOffset();
+    battle(3);
+    EXPECT_GT(tank->getPathOffset(), stopped) << "it drives on";
+}
+
+TEST_F(BaseUpgradesTest, AnAlliedGunnerHaltsAndFiresAtAnEnemyInRange)
+{
+    begin(0);
+    cEnemyBase* enemy = enemies().spawnUnit(0, 0xFFFFFFFF, 0, static_cast<float>(road()->getPointsCount() - 400));
+    ASSERT_NE(enemy, nullptr);
+    m_upgrades->enqueueUnits(0, 1, 3);
+    battle();
+    ASSERT_EQ(m_upgrades->getUnits().size(), 1u);
+    cBU_Trooper* ally = m_upgrades->getUnits().front();
+    ASSERT_TRUE(stepUntil([&] { battle(); return enemy->getHealth() < 1000.0f; }, 60 * 10));
+    const float at = ally->getPathOffset();
+    battle(30);
+    EXPECT_FLOAT_EQ(ally->getPathOffset(), at) << "it stands while it has a target";
+    EXPECT_LE((enemy->getPosition() - ally->getPosition()).length(), 150.0f + enemy->getRadius());
+}
+
+TEST_F(BaseUpgradesTest, APlaneReachingTheBaseCostsNoLifeWhileTheDomeStands)
+{
+    for (int depth : {3, 0})
+    {
+        SCOPED_TRACE(depth);
+        begin(depth);
+        battle();
+        EXPECT_EQ(m_upgrades->isDomeStanding(), depth == 3);
+        const int lives = state().getLives();
+        cEnemyBase* plane = enemies().spawnUnit(5, 0xFFFFFFFF, 0, static_cast<float>(road()->getPointsCount() - 200));
+        ASSERT_NE(plane, nullptr);
+        ASSERT_TRUE(stepUntil([&] { battle(); return enemies().getEnemies().empty(); }, 60 * 5));
+        EXPECT_EQ(state().getLives(), depth == 3 ? lives : lives - 1);
+        TearDown();
+        SetUp();
+    }
+}
