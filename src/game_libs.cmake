@@ -149,7 +149,12 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_panel.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_stars.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerupgradetree.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn_panel.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradestars.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradetree.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradelevelbutton.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -277,7 +282,9 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_markers.cpp
   ${PROJECT_SOURCE_DIR}/src/game/buybuttons.cpp
   ${PROJECT_SOURCE_DIR}/src/game/prizebox.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
 # A hero changed in the management screens reloads the battle's hero slots.

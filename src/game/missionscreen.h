@@ -40,6 +40,7 @@ class cTowersBarV1;
 class iWaveUnits;
 class cMainWaveMarker;
 class cBuyHealthsButton;
+class cBaseUpgradeButton;
 class cEvilView;
 class cNewYear2014View;
 class cHalloweenModifiers;
@@ -73,6 +74,14 @@ public:
         // The buy buttons: lives, battle money.
         kHudBuyHealths = 12,
         kHudBuyGameMoney = 13,
+        // The base-upgrade panels: D's toggle, items and (never shown) accelerations, then B's.
+        kHudBaseUpgradesD = 14,
+        kHudBaseUpgradeD1 = 15,
+        kHudBaseUpgradeD1Acceleration = 19,
+        kHudBaseUpgradesB = 23,
+        kHudBaseUpgradeB1 = 24,
+        kHudBaseUpgradeB1Acceleration = 28,
+        kHudLastBaseUpgrade = 31,
     };
 
     // Return codes of the update.
@@ -199,6 +208,7 @@ public:
     bool isBaseProtectionOver() const override;
     cBuyHealthsButton* getBuyHealthsButton() const { return m_buyHealths; }
     bool isStrikeActive() const { return m_strikeActive; }
+    bool isBasePanelOpen(int side) const { return side == 0 ? m_basePanelOpenD : m_basePanelOpenB; }
     float getStrikeProgress() const { return m_strikeProgress; }
     float getGodHandTimeLeft() const { return m_godHandTimeLeft; }
     float getFreezeTimeLeft() const { return m_freezeTimeLeft; }
@@ -264,6 +274,23 @@ private:
     // ---- the abilities (missionscreen_abilities.cpp) ----
     // The four ability buttons of the layout (those it has).
     void readAbilityButtons(Engine::iXML* layout);
+
+    // ---- the base-upgrade panels (missionscreen_baseupgrades.cpp) ----
+    // The toggles, items and accelerations of the layout (those it has), folded.
+    void readBaseUpgradeButtons(Engine::iXML* layout);
+    cBaseUpgradeButton* baseUpgradeButton(int id) const;
+    // No item running, both panels folded.
+    void resetBaseUpgradePanels();
+    // Both panels folded, their toggles shown.
+    void foldBaseUpgradePanels();
+    // Side 0 is D, 1 is B.
+    void showBaseUpgradeItems(int side, bool shown);
+    // Each frame: every item's state, lock, reload bar and counters from the world-0 hierarchy.
+    void updateBaseUpgradeButtons();
+    void onBaseUpgradeClick(int id);
+    // A ready item starts: D gives the towers its bonuses, B sends out its units.
+    void startBaseUpgrade(int side, int item);
+    void deployBaseUpgradeUnits(int item);
     // A click on an ability button; without the supply in stock the shop opens on its supplies
     // tab instead.
     void onAbilityClick(int id);
@@ -400,5 +427,9 @@ private:
     int m_waveMarkerScreen[2] = {0, 0};
     float m_strikeProgress = 0.0f;
     bool m_strikeActive = false;
+    bool m_basePanelOpenD = false;
+    bool m_basePanelOpenB = false;
+    bool m_baseUpgradeRunningD[4] = {false, false, false, false};
+    bool m_baseUpgradeRunningB[4] = {false, false, false, false};
     bool m_speedUpBeforeStrike = false;
 };

@@ -196,6 +196,10 @@ void cMissionScreen::onHudClick(int id)
     case kHudHoliday4:
         onHoliday4Button();
         break;
+    case kHudBaseUpgradesD:
+    case kHudBaseUpgradesB:
+        onBaseUpgradeClick(id);
+        break;
     case kHudRepair:
     case kHudSecurityStrike:
     case kHudGodHand:
@@ -203,6 +207,8 @@ void cMissionScreen::onHudClick(int id)
         onAbilityClick(id);
         break;
     default:
+        if (id > kHudBaseUpgradesD && id <= kHudLastBaseUpgrade)
+            onBaseUpgradeClick(id);
         break;
     }
 }
@@ -249,6 +255,9 @@ int cMissionScreen::update(float dt)
         }
         if (id != 0)
             onHudClick(id);
+        // A press on free HUD space folds the base-upgrade panels.
+        if ((id < kHudBaseUpgradesD || id > kHudLastBaseUpgrade) && isPointerDownUnblocked(0))
+            foldBaseUpgradePanels();
         // An ability without stock sends the player to the shop at once.
         if (m_result == kCodeShop)
         {
@@ -258,6 +267,7 @@ int cMissionScreen::update(float dt)
     }
     updateStrike(dt);
     updateAbilityCountdowns(dt);
+    updateBaseUpgradeButtons();
     if (m_state == kCollectingHeroes)
         deactivateModifiers();
 

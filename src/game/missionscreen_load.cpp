@@ -197,6 +197,7 @@ void cMissionScreen::readLayout()
     readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed);
     clearSupplyCounters();
     readAbilityButtons(layout);
+    readBaseUpgradeButtons(layout);
 
     if (child(layout, "btnpausetitle"))
     {
@@ -296,6 +297,7 @@ bool cMissionScreen::startMission(int missionIndex)
         m_panZoom->resetView();
     attachEditor();
     clearUnitManagers();
+    resetBaseUpgradePanels();
     if (m_statisticPanel)
         m_statisticPanel->refresh();
     state->setSpeedUp(false);

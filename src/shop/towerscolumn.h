@@ -19,6 +19,11 @@ class gfxSprite;
 class guiManager;
 class guiText;
 
+// Steps 1 and 2 of the upgrades hint (5) on a column's buy button: while the hint is at step 1
+// or below and the player has stars, step 1 with the button's glow and tool-tip 3 at its right
+// edge; a buy click at step 1 moves it to step 2. Nothing else while the hint does not run.
+void updateUpgradesHint(cPriceButton* buyButton, bool buyClicked);
+
 class cPageTower : public cShopPage
 {
 public:

@@ -242,13 +242,9 @@ int cPageTower::getCompletionPercent() const
     return complete * 100 / static_cast<int>(m_families.size());
 }
 
-void cPageTower::updateHint(int clicked)
+void updateUpgradesHint(cPriceButton* buyButton, bool buyClicked)
 {
-    cTutorialManager* tutorials = getTutorialManager();
     cGameState* state = getGameState();
-    if (tutorials && state && !tutorials->isDone(kUpgradesHint) &&
-        state->getInt(formatProfileKey2(kKeyMissionState, 0, 0), 0) > 1)
-        tutorials->createTutorial(kUpgradesHint);
     cTutorial* hint = liveHint();
     bool glow = false;
     if (hint && hint->getStep() <= 1)
@@ -258,11 +254,11 @@ void cPageTower::updateHint(int clicked)
             hint->setStep(1);
             glow = true;
             cToolTip* tips = getToolTip();
-            gfxSprite* face = m_buyButton ? m_buyButton->getCurrentLayer() : nullptr;
+            gfxSprite* face = buyButton ? buyButton->getCurrentLayer() : nullptr;
             if (tips && face)
             {
                 // The right edge of the buy button's face, half-way down.
-                Engine::cVector2 edge = face->getPosition() + m_buyButton->getOffset();
+                Engine::cVector2 edge = face->getPosition() + buyButton->getOffset();
                 face->applyAnchor(edge.x, edge.y);
                 edge.x += static_cast<float>(face->getDrawnWidth());
                 edge.y += static_cast<float>(face->getDrawnHeight()) * 0.5f;
@@ -271,10 +267,20 @@ void cPageTower::updateHint(int clicked)
         }
         glow = glow && hint->getStep() == 1;
     }
-    if (m_buyButton)
-        m_buyButton->setGlow(glow);
-    if (hint && hint->getStep() == 1 && clicked == kBuyId)
+    if (buyButton)
+        buyButton->setGlow(glow);
+    if (hint && hint->getStep() == 1 && buyClicked)
         hint->setStep(2);
+}
+
+void cPageTower::updateHint(int clicked)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    cGameState* state = getGameState();
+    if (tutorials && state && !tutorials->isDone(kUpgradesHint) &&
+        state->getInt(formatProfileKey2(kKeyMissionState, 0, 0), 0) > 1)
+        tutorials->createTutorial(kUpgradesHint);
+    updateUpgradesHint(m_buyButton, clicked == kBuyId);
 }
 
 bool cPageTower::update(float dt)

@@ -2,10 +2,8 @@
 // profile store and towers hierarchy, its level buttons on the real GL device, the panel's texts,
 // price, rank and target icons, the upgrades hint, and purchases made with clicks pushed as SDL
 // events, recorded by a report system and the shell's notices.
-#include "goalstestkit.h"
+#include "shoptestkit.h"
 
-#include "../common/recordingnotices.h"
-#include "../common/recordingreports.h"
 #include "common/hierarchies.h"
 #include "common/xmlrelease.h"
 #include "common/perks.h"
@@ -31,108 +29,26 @@
 
 namespace
 {
-    using namespace goalstest;
+    using namespace shoptest;
 
     // Where the default layout puts the column's controls (960 x 640 screen): their middles.
     constexpr int kRootX = 350, kRootY = 200, kChild0X = 230, kChild1X = 470, kChildY = 390;
     constexpr int kBuyX = 750, kBuyY = 508;
     constexpr int kTowersTabX = 120, kSuppliesTabX = 250, kTabY = 102;
     constexpr int kSelectorX = 90, kSelectorBY = 275;
-    constexpr float kFrame = 1.0f / 60.0f;
 
     std::string levelKey(int family, int level)
     {
         return formatProfileKey3(kKeyTowerMaxSubLevel, 0, family, level);
     }
 
-    class ShopTowersTest : public GoalsTest
+    class ShopTowersTest : public shoptest::ShopTest
     {
     protected:
-        void SetUp() override
-        {
-            GoalsTest::SetUp();
-            copyGameData("shop");
-            // The hierarchies are a process-wide map: each case reads them over its own profile.
-            clearHierarchies();
-            startGoals();
-            m_perks = std::make_unique<cPerks>();
-            setPerks(m_perks.get());
-            m_supplies = std::make_unique<cSuppliesControl>();
-            setSuppliesControl(m_supplies.get());
-            m_shop = new cShopExtendedView();
-            setModeScreen(kModeShop, m_shop);
-        }
-
-        void TearDown() override
-        {
-            if (appMode == kModeShop)
-                unloadMode(kModeShop);
-            setModeScreen(kModeShop, nullptr);
-            delete m_shop;
-            appMode = kModeNone;
-            setSuppliesControl(nullptr);
-            m_supplies.reset();
-            setPerks(nullptr);
-            m_perks.reset();
-            clearHierarchies();
-            GoalsTest::TearDown();
-        }
-
-        // Opens the shop from the selection screen on the tab given, and lets its fades end.
-        void openShop(const char* tab = "towers")
-        {
-            appMode = kModeSelection;
-            m_state->setString(getProfileKeyName(kKeyShopLastOpenedPage), tab);
-            m_shop->setReturnMode(kModeSelection);
-            m_shop->setBetweenMissions(false);
-            setAppMode(kModeShop, false);
-            for (int i = 0; i < 100 && !m_shop->loadPending(); ++i)
-            {
-            }
-            for (int i = 0; i < 30; ++i)
-                shopFrame();
-        }
-
-        int shopFrame(float dt = kFrame)
-        {
-            beginFrame();
-            const int result = m_shop->update(dt);
-            m_shop->draw();
-            m_renderer->flush();
-            return result;
-        }
-
-        void click(int x, int y)
-        {
-            clickWith(x, y, [&] { shopFrame(); });
-            shopFrame();
-        }
-
-        cPageTowers* column()
-        {
-            for (cTabbedControlPageBase* page : m_shop->getTabControl()->getPages())
-                if (auto* towers = dynamic_cast<cPageTowers*>(page))
-                    return towers;
-            return nullptr;
-        }
+        cPageTowers* column() { return columnOf<cPageTowers>(); }
         cPageTower& panel() { return *column()->getTowerPage(); }
         cPageTowerSub& tree(int family) { return *panel().getFamilies().at(static_cast<size_t>(family)); }
         int stored(int family, int level) const { return m_state->getInt(levelKey(family, level).c_str(), -1); }
-
-        std::vector<progresstest::sReportedEvent> upgradeReports()
-        {
-            std::vector<progresstest::sReportedEvent> found;
-            for (const auto& event : m_reports.events())
-                if (event.name == "buy_upgrade" || event.name == "upgrade_count")
-                    found.push_back(event);
-            return found;
-        }
-
-        progresstest::cScopedReports m_reports;
-        progresstest::cRecordingNotices m_notices;
-        std::unique_ptr<cPerks> m_perks;
-        std::unique_ptr<cSuppliesControl> m_supplies;
-        cShopExtendedView* m_shop = nullptr;
     };
 
     TEST_F(ShopTowersTest, AFreshProfileOpensEveryRootAtOneAndLocksTheRest)

@@ -1,0 +1,172 @@
+// The battle's base-upgrade panels on the default content: the toggles folding out the D and B
+// items, each item's state from the world-0 hierarchy's reloads on the manual clock, a ready item
+// started by a click, a tap elsewhere folding the panels; and the panel button itself: its faces
+// under the pointer, its clicks, hint 8 and its item count.
+#include "missionscreenkit.h"
+
+#include "common/baseupgradeshierarchy.h"
+#include "common/profilekeys.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guimanager.h"
+#include "gui/guitext.h"
+#include "help/tutorialmanager.h"
+#include "shop/baseupgradebutton.h"
+#include "xml/xml.h"
+
+#include <string>
+
+namespace
+{
+    using namespace missionscreentest;
+
+    // The default layout's toggles and first items (their faces' middles), 72 apart downwards.
+    constexpr int kPanelX = 44, kToggleDY = 132, kToggleBY = 212, kFirstItemY = 132, kItemStep = 72;
+    constexpr int64_t kNow = 1772366400;
+
+    class MissionBaseUpgradesTest : public MissionScreenTest
+    {
+    protected:
+        // The second mission of the first world; D's first item and B's chain bought at level 1.
+        void startWithItems()
+        {
+            m_clock.setWallSeconds(kNow);
+            start(0, 1, [](cGameState&) {
+                cBaseUpgradesHierarchy* world0 = getBaseUpgradesHierarchy(0);
+                ASSERT_NE(world0, nullptr);
+                world0->getRoot(3)->getChild(0)->setLevel(1);
+            });
+        }
+        cBaseUpgradeButton* button(int id) const { return dynamic_cast<cBaseUpgradeButton*>(m_screen->getHud()->getObject(id)); }
+        int itemState(int keyIndex) const { return m_state->getInt(getProfileKeyName(keyIndex), -1); }
+    };
+
+    // A button built from a layout text (the element "b").
+    std::unique_ptr<cBaseUpgradeButton> panelButton(const std::string& inner)
+    {
+        const std::string text = "<layout><b>" + inner + "</b></layout>";
+        Engine::cXML document(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        return std::make_unique<cBaseUpgradeButton>(5, &document, "b");
+    }
+}
+
+TEST_F(MissionBaseUpgradesTest, TheTogglesFoldOutTheirItemsAndATapElsewhereFoldsThem)
+{
+    startWithItems();
+    // The default layout has no acceleration buttons: the battle never shows them.
+    for (int id : {cMissionScreen::kHudBaseUpgradesD, cMissionScreen::kHudBaseUpgradesB})
+        ASSERT_NE(button(id), nullptr) << id;
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_NE(button(cMissionScreen::kHudBaseUpgradeD1 + i), nullptr) << i;
+        ASSERT_NE(button(cMissionScreen::kHudBaseUpgradeB1 + i), nullptr) << i;
+    }
+    EXPECT_TRUE(button(cMissionScreen::kHudBaseUpgradesD)->isVisible());
+    EXPECT_FALSE(button(cMissionScreen::kHudBaseUpgradeD1)->isVisible());
+
+    click(kPanelX, kToggleDY);
+    EXPECT_TRUE(m_screen->isBasePanelOpen(0));
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(button(cMissionScreen::kHudBaseUpgradeD1 + i)->isVisible()) << i;
+        EXPECT_FALSE(button(cMissionScreen::kHudBaseUpgradeB1 + i)->isVisible()) << i;
+    }
+    EXPECT_FALSE(button(cMissionScreen::kHudBaseUpgradesD)->isVisible());
+    EXPECT_FALSE(button(cMissionScreen::kHudBaseUpgradesB)->isVisible());
+
+    // A tap on the battlefield folds both panels and brings the toggles back.
+    click(480, 320);
+    EXPECT_FALSE(m_screen->isBasePanelOpen(0));
+    EXPECT_FALSE(button(cMissionScreen::kHudBaseUpgradeD1)->isVisible());
+    EXPECT_TRUE(button(cMissionScreen::kHudBaseUpgradesB)->isVisible());
+
+    click(kPanelX, kToggleBY);
+    EXPECT_TRUE(m_screen->isBasePanelOpen(1));
+    EXPECT_FALSE(m_screen->isBasePanelOpen(0));
+    EXPECT_TRUE(button(cMissionScreen::kHudBaseUpgradeB1)->isVisible());
+}
+
+TEST_F(MissionBaseUpgradesTest, AReadyItemStartsItsReloadAndAnUnboughtOneStaysLocked)
+{
+    startWithItems();
+    frame();
+    cBaseUpgradeButton* damage = button(cMissionScreen::kHudBaseUpgradeD1);
+    cBaseUpgradeButton* attackSpeed = button(cMissionScreen::kHudBaseUpgradeD1 + 1);
+    // "base upgrade 4_1" and "4_2": ready and not bought (level 0: no time left, not ready).
+    EXPECT_EQ(itemState(109), 1);
+    EXPECT_TRUE(damage->isEnabled());
+    EXPECT_FALSE(damage->isShowingLock());
+    EXPECT_EQ(itemState(110), 0);
+    EXPECT_FALSE(attackSpeed->isEnabled());
+    EXPECT_TRUE(attackSpeed->isShowingLock());
+
+    click(kPanelX, kToggleDY);
+    click(kPanelX, kFirstItemY);
+    const cBaseUpgradesHierarchy* world0 = getBaseUpgradesHierarchy(0);
+    int64_t left = 0;
+    EXPECT_FALSE(world0->getReloadTimeLeftD(0, &left));
+    EXPECT_GT(left, 0);
+    frame();
+    EXPECT_FALSE(damage->isEnabled());
+    EXPECT_TRUE(damage->isShowingEffects());
+    EXPECT_EQ(itemState(109), 0);
+    // A click on the reloading item starts nothing more.
+    const int64_t before = m_state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, 0), 0);
+    click(kPanelX, kFirstItemY);
+    EXPECT_EQ(m_state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, 0), 0), before);
+}
+
+TEST_F(MissionBaseUpgradesTest, WithoutAHierarchyThePanelsDoNothing)
+{
+    startWithItems();
+    clearHierarchies();
+    click(kPanelX, kToggleDY);
+    click(kPanelX, kFirstItemY);
+    EXPECT_EQ(m_state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, 0), 0), 0);
+}
+
+TEST_F(MissionBaseUpgradesTest, ThePanelButtonTracksThePointerAndCountsItsItems)
+{
+    startWithItems();
+    const std::string faces = "<button><out texture=\"icon_star\" position=\"100,100\"/>"
+                              "<disabled texture=\"icon_lock\" position=\"100,100\"/></button>";
+    auto plain = panelButton(faces + "<caption font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" string=\"0\" size=\"32,20\"/>");
+    // No "pressed" face: the out face while pressed; hovering alone changes nothing.
+    gfxSprite* out = plain->getOutSprite();
+    ASSERT_NE(out, nullptr);
+    plain->setMouseOver(true);
+    EXPECT_EQ(plain->getCurrentSprite(), out);
+    EXPECT_FALSE(plain->setPressed(true));
+    EXPECT_EQ(plain->getCurrentSprite(), out);
+    // Pressed, moved off, released: no click. Pressed and released over it: a click.
+    plain->setMouseOver(false);
+    EXPECT_FALSE(plain->setPressed(false));
+    plain->setMouseOver(true);
+    plain->setPressed(true);
+    EXPECT_TRUE(plain->setPressed(false));
+
+    // Hint 8 starts for a count above 0 only.
+    cTutorialManager* tutorials = getTutorialManager();
+    tutorials->setEnabled(8, true);
+    m_state->setInt("base upgrades", 0);
+    plain->showItemCount(108);
+    plain->update(kFrame);
+    EXPECT_EQ(tutorials->getTutorial(8), nullptr);
+    m_state->setInt("base upgrades", 3);
+    plain->showItemCount(108);
+    EXPECT_EQ(plain->getCaption(0)->getText(), L"3");
+    plain->update(kFrame);
+    EXPECT_NE(tutorials->getTutorial(8), nullptr);
+
+    // With two captions the count is not shown anywhere.
+    auto two = panelButton(faces + "<caption font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" string=\"7\" size=\"32,20\">"
+                                   "<second font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" string=\"8\" size=\"32,20\"/></caption>");
+    ASSERT_EQ(two->getCaptionCount(), 2u);
+    two->showItemCount(108);
+    EXPECT_EQ(two->getCaption(0)->getText(), L"7");
+    EXPECT_EQ(two->getCaption(1)->getText(), L"8");
+
+    // Disabled, it shows its disabled face.
+    plain->setEnabled(false);
+    plain->chooseStateSprite();
+    EXPECT_EQ(plain->getCurrentSprite(), plain->getDisabledSprite());
+}
