@@ -29,6 +29,7 @@
 #include "shop/collection/commander.h"
 #include "shop/collection/commandersstore.h"
 #include "shop/shoptabs.h"
+#include "shop/herotowerscollectionpage.h"
 #include "shop/suppliescolumn.h"
 #include "shop/towerscolumn.h"
 #include "ui/tabbedcontrol.h"
@@ -235,7 +236,9 @@ cTabbedControlPageBase* cShopExtendedView::createColumnPage(cTabbedControlBase* 
         page = new cPageTowers(getNextChildId(), tabs, type);
     else if (type == "supplies")
         page = new cSuppliesColumnPage(getNextChildId(), tabs, type);
-    // The base-upgrades and collections columns have no page class yet: no tab.
+    else if (type == "collections")
+        page = new cHeroTowersCollectionPage(getNextChildId(), tabs, type);
+    // The base-upgrades column has no page class yet: no tab.
     if (!page)
     {
         Engine::debugLog("(WW) Unknown page type of column (type = %s) in 'cShopExtendedView::createColumnPage'.",

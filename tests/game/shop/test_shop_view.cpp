@@ -98,8 +98,9 @@ namespace
     {
         openShop(kModeSelection, false, "supplies");
         ASSERT_NE(m_shop->getTabControl(), nullptr);
-        // Only the towers and supplies columns have a page class: the other types make no tab.
-        ASSERT_EQ(m_shop->getTabControl()->getPages().size(), 2u);
+        // The towers, supplies and collections columns have a page class: the base upgrades make
+        // no tab.
+        ASSERT_EQ(m_shop->getTabControl()->getPages().size(), 3u);
         ASSERT_NE(supplies(), nullptr);
         EXPECT_TRUE(supplies()->isActive());
         for (int kind = 0; kind < 6; ++kind)
