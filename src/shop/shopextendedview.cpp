@@ -277,6 +277,10 @@ void cShopExtendedView::show()
     cGameState* state = getGameState();
     if (!state)
         return;
+    // The lock comes before the page is shown: the collections page asks about the mission save
+    // when it is shown locked, and must not refresh the deck under a saved battle.
+    if (m_returnMode == kModeSelection && hasMissionSave())
+        state->setInt(getProfileKeyName(kKeyPageCollectionsLockedState), 4);
     if (m_tabControl)
         m_tabControl->selectPage(state->getString(getProfileKeyName(kKeyShopLastOpenedPage), ""));
     cTabbedControlPageBase* page = activePage(m_tabControl);
@@ -284,8 +288,6 @@ void cShopExtendedView::show()
         m_topParticles->setPosition(page->getTabButton()->getPosition());
     const int heroes = state->getInt("hero_towers_in_collection_additional", 0) + state->getSlotHeroTowersCount();
     report("heroes_count", "count", std::to_string(heroes));
-    if (m_returnMode == kModeSelection && hasMissionSave())
-        state->setInt(getProfileKeyName(kKeyPageCollectionsLockedState), 4);
 }
 
 void cShopExtendedView::close()

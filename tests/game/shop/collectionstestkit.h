@@ -104,6 +104,16 @@ namespace collectionstest
             clickWith(x, y, [&] { frame(); });
         }
 
+        // The friends list's slot selected the way a press would (its slots draw and take
+        // nothing of their own), as the only selection of the page, then dragged.
+        void dragCommander(int index, int toX, int toY)
+        {
+            deck().setSelection(-1);
+            collection().setSelection(-1);
+            friends().setSelection(index);
+            drag(itemX(index), kFriendsY, toX, toY);
+        }
+
         cHeroTowersCollectionPage* page() { return cHeroTowersCollectionPage::getInstance(); }
         cHeroDeck& deck() { return *static_cast<cHeroDeck*>(page()->getDeckList()); }
         cHeroCollection& collection() { return *static_cast<cHeroCollection*>(page()->getCollectionList()); }
