@@ -6,6 +6,9 @@
 
 #include "../common/recordingreports.h"
 #include "common/herotowerproperties.h"
+#include "common/xmldocuments.h"
+#include "common/xmlrelease.h"
+#include "game/heroslots.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "help/tutorial.h"
@@ -334,5 +337,55 @@ namespace
         EXPECT_EQ(collectionKind(1), 3);
         EXPECT_EQ(m_state->getCommandersStore().getCommanderCount(), 0u);
         EXPECT_EQ(m_state->getInt("hero_towers_in_collection_additional", 0), 2);
+    }
+}
+
+namespace
+{
+    // The deck's buy button for the slot after the free one.
+    constexpr int kBuyX = itemX(1);
+
+    TEST_F(CollectionsTest, TwoCollectedHeroesGoIntoTheDeckByDragAndByMoveAfterASlotIsBought)
+    {
+        giveCollection({hero(0), hero(1)});
+        m_state->setStars(40);
+        openCollections();
+
+        // The first hero dragged into the free slot.
+        drag(itemX(0), kCollectionY, itemX(0), kDeckY);
+        EXPECT_EQ(deckKind(1), 0);
+        ASSERT_EQ(m_state->getCollectionHeroTowersCount(), 1);
+
+        // The second slot bought for stars, then the other hero moved into it.
+        click(kBuyX, kDeckY);
+        frame();
+        EXPECT_EQ(m_state->getStars(), 10);
+        EXPECT_STREQ(m_state->getString(getProfileKeyName(kKeyHeroTowersAdditional), ""), "1 0 ");
+        EXPECT_EQ(deck().getCount(), 2);
+        click(itemX(0), kCollectionY);
+        frame();
+        ASSERT_EQ(collection().getSelection(), 0);
+        click(kMoveX, kMoveY);
+        frame();
+        EXPECT_EQ(deckKind(2), 1);
+        EXPECT_EQ(m_state->getCollectionHeroTowersCount(), 0);
+
+        // What the next battle's hero slots read after a restart: both heroes in two usable
+        // slots.
+        m_shop->close();
+        unloadMode(kModeShop);
+        appMode = kModeNone;
+        gamestatetest::endGameState(m_state);
+        startState();
+        Engine::iXML* bar = openDataXml("game/towers_bar_v1.xml");
+        ASSERT_NE(bar, nullptr);
+        {
+            cHeroSlots slots(bar);
+            EXPECT_EQ(slots.getCount(), 2);
+            EXPECT_EQ(slots.countFilled(), 2);
+        }
+        releaseXml(bar);
+        EXPECT_EQ(deckKind(1), 0);
+        EXPECT_EQ(deckKind(2), 1);
     }
 }
