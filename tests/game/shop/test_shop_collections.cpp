@@ -13,6 +13,7 @@
 #include "gui/guitext.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
+#include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commandersroster.h"
 #include "shop/confirmationremovingmissionsave.h"
 #include "controls/notification.h"
@@ -387,5 +388,19 @@ namespace
         releaseXml(bar);
         EXPECT_EQ(deckKind(1), 0);
         EXPECT_EQ(deckKind(2), 1);
+    }
+}
+
+namespace
+{
+    TEST_F(CollectionDragsTest, ATapOnAHeroWithACommanderOpensItsManagementView)
+    {
+        cCommanderManagementView* view = page()->getManagementView();
+        ASSERT_NE(view, nullptr);
+        click(itemX(1), kCollectionY);
+        frame();
+        EXPECT_TRUE(g_dialogsManager->isOpen(view));
+        EXPECT_EQ(view->getMode(), cCommanderManagementView::kFromCollection);
+        EXPECT_EQ(view->getIndex(), 1);
     }
 }
