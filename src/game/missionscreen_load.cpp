@@ -1,5 +1,6 @@
 // The mission screen's lifecycle: loading "game/game.xml" and the HUD, starting a world, a
 // mission and a wave, restart and the next mission, the in-game menu's wiring, and unloading.
+#include "game/heroslots.h"
 #include "game/missionscreen.h"
 
 #include "game/aircraft/interceptorsmanager.h"
@@ -311,6 +312,8 @@ bool cMissionScreen::startMission(int missionIndex)
     updateSupplyButtons();
     if (m_towersBar)
         m_towersBar->loadHeroSlots();
+    if (const cHeroSlots* heroes = m_towersBar ? m_towersBar->getHeroSlots() : nullptr)
+        Engine::debugLog("cMissionScreen: %d hero slots, %d with a hero", heroes->getCount(), heroes->countFilled());
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
     createWaveMarker();
     // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone

@@ -45,6 +45,8 @@ namespace
     constexpr int kHeroTip = 11;
     // "hero_towers_in_collection_additional" in the profile key table.
     constexpr int kKeyHeroTowersInCollectionAdditional = 42;
+    // Opens the shop on its collections tab; installed by the shell.
+    void (*g_openCollections)() = nullptr;
 
     // The text with its first occurrence of the placeholder replaced.
     bool replaceFirst(std::wstring& text, const std::wstring& placeholder, const std::wstring& value)
@@ -320,6 +322,13 @@ void cMissionGoalsView::onOpenCollections(guiButton* button)
     state->setInt(getProfileKeyName(kKeyPageBaseUpgradesLockedState), 1);
     state->setInt(getProfileKeyName(kKeyPageUpgradesLockedState), 3);
     state->setInt(getProfileKeyName(kKeyPageSuppliesLockedState), 3);
-    // The shop screen is not part of the game yet: no mode to switch to.
-    Engine::debugLog("goals view: no shop to open the collections in");
+    if (g_openCollections)
+        g_openCollections();
+    else
+        Engine::debugLog("goals view: no shop to open the collections in");
+}
+
+void cMissionGoalsView::setOpenCollectionsHook(void (*open)())
+{
+    g_openCollections = open;
 }

@@ -58,6 +58,8 @@ public:
     // Handlers of the hero collections' buttons, which the default layouts leave out.
     static void onEdit(guiButton* button);
     static void onOpenCollections(guiButton* button);
+    // What opens the shop on its collections tab (the shop lives above this library).
+    static void setOpenCollectionsHook(void (*open)());
 
     const sMissionGoals* getGoals() const { return m_goals.get(); }
     cMissionEnemiesTypes& getEnemyTypes() { return *m_enemyTypes; }

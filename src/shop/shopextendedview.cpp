@@ -30,6 +30,7 @@
 #include "shop/collection/commandersstore.h"
 #include "shop/shoptabs.h"
 #include "shop/baseupgradescolumn.h"
+#include "shop/herotowerscollectionpage.h"
 #include "shop/suppliescolumn.h"
 #include "shop/towerscolumn.h"
 #include "ui/tabbedcontrol.h"
@@ -238,7 +239,8 @@ cTabbedControlPageBase* cShopExtendedView::createColumnPage(cTabbedControlBase* 
         page = new cSuppliesColumnPage(getNextChildId(), tabs, type);
     else if (type == "base_upgrades")
         page = new cPageBaseUpgrades(getNextChildId(), tabs, type);
-    // The collections column has no page class yet: no tab.
+    else if (type == "collections")
+        page = new cHeroTowersCollectionPage(getNextChildId(), tabs, type);
     if (!page)
     {
         Engine::debugLog("(WW) Unknown page type of column (type = %s) in 'cShopExtendedView::createColumnPage'.",
@@ -277,6 +279,10 @@ void cShopExtendedView::show()
     cGameState* state = getGameState();
     if (!state)
         return;
+    // The lock comes before the page is shown: the collections page asks about the mission save
+    // when it is shown locked, and must not refresh the deck under a saved battle.
+    if (m_returnMode == kModeSelection && hasMissionSave())
+        state->setInt(getProfileKeyName(kKeyPageCollectionsLockedState), 4);
     if (m_tabControl)
         m_tabControl->selectPage(state->getString(getProfileKeyName(kKeyShopLastOpenedPage), ""));
     cTabbedControlPageBase* page = activePage(m_tabControl);
@@ -284,8 +290,6 @@ void cShopExtendedView::show()
         m_topParticles->setPosition(page->getTabButton()->getPosition());
     const int heroes = state->getInt("hero_towers_in_collection_additional", 0) + state->getSlotHeroTowersCount();
     report("heroes_count", "count", std::to_string(heroes));
-    if (m_returnMode == kModeSelection && hasMissionSave())
-        state->setInt(getProfileKeyName(kKeyPageCollectionsLockedState), 4);
 }
 
 void cShopExtendedView::close()

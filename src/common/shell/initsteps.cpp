@@ -29,9 +29,11 @@
 #include "logic/achievements.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
+#include "missionselector/missiongoalsview.h"
 #include "missionselector/selectionmanager.h"
 #include "options/options.h"
 #include "services/servicemanager.h"
+#include "shop/herotowerscollectionpage.h"
 #include "xml/xml.h"
 
 namespace
@@ -188,6 +190,7 @@ bool initGameStep()
     case 11:
         if (!getModeScreen(kModeShop))
             setModeScreen(kModeShop, new cShopExtendedView());
+        cMissionGoalsView::setOpenCollectionsHook(&cHeroTowersCollectionPage::openInShop);
         break;
     case 12:
         if (!getModeScreen(kModeOptions))

@@ -1,12 +1,24 @@
-// The collections screens as the hero lists see them: none is built yet.
+// The collections screens as the hero lists see them: the shop's collections page registers its
+// management view; the edit view is not built yet.
 #include "shop/collection/collectionviews.h"
 
 #include "debug.h"
 
+namespace
+{
+    cCommanderManagementView* g_pageView = nullptr;
+}
+
 cCommanderManagementView* findSlotManagementView()
 {
-    Engine::debugLog("hero lists: no collections screen holds a management view");
-    return nullptr;
+    if (!g_pageView)
+        Engine::debugLog("hero lists: no collections screen holds a management view");
+    return g_pageView;
+}
+
+void setSlotManagementView(cCommanderManagementView* view)
+{
+    g_pageView = view;
 }
 
 bool requestStarsFromEditView()

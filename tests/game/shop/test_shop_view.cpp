@@ -98,8 +98,8 @@ namespace
     {
         openShop(kModeSelection, false, "supplies");
         ASSERT_NE(m_shop->getTabControl(), nullptr);
-        // The towers, supplies and base-upgrades columns have a page class: collections makes no tab.
-        ASSERT_EQ(m_shop->getTabControl()->getPages().size(), 3u);
+        // All four columns have a page class.
+        ASSERT_EQ(m_shop->getTabControl()->getPages().size(), 4u);
         ASSERT_NE(supplies(), nullptr);
         EXPECT_TRUE(supplies()->isActive());
         for (int kind = 0; kind < 6; ++kind)
