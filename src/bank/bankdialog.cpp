@@ -78,6 +78,7 @@ cBankDialog::cBankDialog()
     hooks.showPage = &hookShowPage;
     hooks.countNewFreeOffers = &hookCountFreeOffers;
     setBankHooks(hooks);
+    Engine::debugLog("cBankDialog: a bank is built");
 
     Engine::iXML* document = getExistingXml(kLayout);
     if (!document)
