@@ -6,6 +6,7 @@
 
 #include "../common/recordingreports.h"
 
+#include "bank/balancecommands.h"
 #include "bank/bankdialog.h"
 #include "bank/bankpages.h"
 #include "bank/freepage.h"
@@ -196,10 +197,10 @@ namespace
         EXPECT_FALSE(visible("number")) << "seen once, the offer is no longer new";
     }
 
-    TEST_F(BankTest, OkHidesTheNotEnabledNotice)
+    TEST_F(BankTest, TheDeveloperCommandShowsTheNotEnabledNoticeAndOkHidesIt)
     {
         cBankDialog& bank = openBank();
-        bank.showNoenableDialog();
+        EXPECT_TRUE(runBalanceCommand("open_notenabled_ads"));
         for (int i = 0; i < 30; ++i)
             managerFrame();
         ASSERT_TRUE(bank.getNoenableDialog()->isVisible());
