@@ -57,7 +57,7 @@ qm_warnings(qm_common)
 # the reminder hold.
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
 # The command handler of an event's row is a GUI command handler: it goes with the GUI below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|freemoneyaction|holiday4button)\\.cpp$")
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_events PUBLIC qm_common)
@@ -89,7 +89,8 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 # The command handler of an event's row and the battle's holiday-4 button (the events folder's
 # GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp ${PROJECT_SOURCE_DIR}/src/events/freemoneyaction.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)

@@ -1,6 +1,7 @@
 // The developer balance commands.
 #include "bank/balancecommands.h"
 
+#include "bank/bankdialog.h"
 #include "common/gamestate.h"
 #include "common/reward.h"
 #include "common/shell/appmodes.h"
@@ -37,9 +38,9 @@ namespace
 
     void openNotEnabledAds()
     {
-        // The bank of the process shows its not-enabled notice; there is none on this platform.
-        if (!getBankDialog())
-            return;
+        // The bank of the process shows its not-enabled notice; the game builds none.
+        if (cBankDialog* bank = getBankDialog())
+            bank->showNoenableDialog();
     }
 
     void startFirstLevel()

@@ -1,11 +1,22 @@
-// The bank's page requests and page names; no bank exists on this platform.
+// The bank's page names and the requests to open it.
 #include "bank/bankpages.h"
+
+#include "common/shellservices.h"
 
 #include "debug.h"
 
 namespace
 {
+    const char* const kPageNames[kBankPageNameCount] = {
+        "buy_page",           "conversion_page",           "free_page",           "buy_healths_page",
+        "buy_page_halloween", "conversion_page_halloween", "free_page_halloween", "buy_healths_page_halloween",
+        "buy_page_newyear",   "conversion_page_newyear",   "free_page_newyear",   "buy_healths_page_newyear"};
+
+    std::string s_currentBuy = "buy_page";
+    std::string s_currentConversion = "conversion_page";
+
     tShopBankRequest s_shopHandler = nullptr;
+    sBankHooks s_hooks;
 
     void request(int inShop, const char* page, const char* counter)
     {
@@ -16,14 +27,19 @@ namespace
     }
 }
 
+const char* getBankPageName(int index)
+{
+    return index >= 0 && index < kBankPageNameCount ? kPageNames[index] : "";
+}
+
 const char* getCurrentBuyPageName()
 {
-    return "buy_page";
+    return s_currentBuy.c_str();
 }
 
 const char* getCurrentConversionPageName()
 {
-    return "conversion_page";
+    return s_currentConversion.c_str();
 }
 
 const char* getCurrentFreePageName()
@@ -31,9 +47,29 @@ const char* getCurrentFreePageName()
     return "free_page";
 }
 
+const char* getCurrentBuyHealthsPageName()
+{
+    return "buy_healths_page";
+}
+
+void setCurrentBuyPageName(const std::string& name)
+{
+    s_currentBuy = name;
+}
+
+void setCurrentConversionPageName(const std::string& name)
+{
+    s_currentConversion = name;
+}
+
 void setShopBankRequestHandler(tShopBankRequest handler)
 {
     s_shopHandler = handler;
+}
+
+void setBankHooks(const sBankHooks& hooks)
+{
+    s_hooks = hooks;
 }
 
 void showBankBuyPage(int inShop)
@@ -48,5 +84,18 @@ void showBankConversionPage(int inShop)
 
 void showBankPage(const char* pageName)
 {
-    Engine::debugLog("(II) No bank to show the page '%s'", pageName ? pageName : "");
+    const std::string page = pageName ? pageName : "";
+    cBankDialog* bank = getBankDialog();
+    if (!bank || !s_hooks.showPage)
+    {
+        Engine::debugLog("(II) No bank to show the page '%s'", page.c_str());
+        return;
+    }
+    s_hooks.showPage(bank, page);
+}
+
+int countBankNewFreeOffers()
+{
+    cBankDialog* bank = getBankDialog();
+    return bank && s_hooks.countNewFreeOffers ? s_hooks.countNewFreeOffers(bank) : 0;
 }

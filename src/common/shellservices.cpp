@@ -12,6 +12,7 @@
 namespace
 {
     std::vector<iAppListener*> s_listeners;
+    cBankDialog* s_bank = nullptr;
 }
 
 const std::string& getPaymentGroup()
@@ -63,7 +64,12 @@ void reportFacebookPost(bool posted)
 
 cBankDialog* getBankDialog()
 {
-    return nullptr;
+    return s_bank;
+}
+
+void setBankDialog(cBankDialog* bank)
+{
+    s_bank = bank;
 }
 
 void addAppListener(iAppListener* listener)

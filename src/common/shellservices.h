@@ -18,9 +18,12 @@ void reportVerifiedPayment(const std::string& packageId);
 void reportFacebookLogin();
 void reportFacebookPost(bool posted);
 
-// The bank dialog of the process: nothing registers one on this platform, so it is null and
-// every request to open the bank through it does nothing.
+// The bank dialog of the process: nothing in the game registers one, so it is null and every
+// request to open the bank through it does nothing.
 cBankDialog* getBankDialog();
+// Where an owner of a bank would keep it (not owned here; null forgets it). Only the bank's tests
+// set one.
+void setBankDialog(cBankDialog* bank);
 
 // Objects told of the application's two broadcasts (nothing broadcasts them on this platform).
 class iAppListener

@@ -34,12 +34,34 @@ cFreeMoneyEventInfo::cFreeMoneyEventInfo(Engine::iXML* element) : cEventInfo(ele
     readSettings();
 }
 
-void cFreeMoneyEventInfo::readSettings()
+Engine::iXML* cFreeMoneyEventInfo::findConfigNode(const std::string& section) const
 {
-    Engine::iXML* document = openDataXml("bank/free_page.xml");
+    const char* file = nullptr;
+    const char* list = nullptr;
+    if (section == "free_page")
+    {
+        file = "bank/free_page.xml";
+        list = "free_actions";
+    }
+    else if (section == "message")
+    {
+        file = "message_center/message_center.xml";
+        list = "messages";
+    }
+    else
+        return nullptr;
+    Engine::iXML* document = openDataXml(file);
     Engine::iXML* actions = nullptr;
     Engine::iXML* settings = nullptr;
-    if (!document || !document->getChild("free_actions", actions) || !actions || !actions->getChild(m_uniqueName, settings) || !settings)
+    if (!document || !document->getChild(list, actions) || !actions || !actions->getChild(m_uniqueName, settings))
+        return nullptr;
+    return settings;
+}
+
+void cFreeMoneyEventInfo::readSettings()
+{
+    Engine::iXML* settings = findConfigNode("free_page");
+    if (!settings)
         return;
     wstringToInt(m_amount, settings->getAttribute("amount"));
     float hours = 0.0f;

@@ -28,6 +28,12 @@ public:
 
     // The amount to pay now.
     int getAmount() const { return m_amount; }
+    // The name of the action the record stands for: its unique name.
+    const std::string& getActionName() const { return m_uniqueName; }
+    // The record's element in the settings of a section: "free_page" ("bank/free_page.xml",
+    // under "free_actions") or "message" ("message_center/message_center.xml", under
+    // "messages"); null for another section or when the file or element is missing.
+    Engine::iXML* findConfigNode(const std::string& section) const;
 
     // 0 none, 1 stars, 2 coins.
     int32_t m_rewardType = 0;

@@ -118,6 +118,9 @@ public:
     // Brings the battle's supply buttons in line with the stock after the shop sold supplies.
     // Nothing without the mission screen.
     virtual void updateSupplyButtons() {}
+    // Draws the mission (a view over it asks after a screen-size change, so the mission lays
+    // itself out for the new size). Nothing without the mission screen.
+    virtual void draw() {}
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
     void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }

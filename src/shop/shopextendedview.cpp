@@ -2,12 +2,14 @@
 #include "shop/shopextendedview.h"
 
 #include "bank/bankpages.h"
+#include "common/adpopup.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
 #include "common/shell/shellstate.h"
 #include "common/shellaccess.h"
+#include "common/shellservices.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
 #include "debug.h"
@@ -18,6 +20,7 @@
 #include "game/game.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionsave.h"
+#include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
 #include "ui/guibuttonex.h"
 #include "gui/guimanager.h"
@@ -297,6 +300,8 @@ void cShopExtendedView::close()
     cGameState* state = getGameState();
     if (!getTutorialManager() || !state)
         return;
+    clearAdPopupState();
+    setBannerShown(false);
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->clearExplosions();
     cTemplateDialog::close();
@@ -328,6 +333,8 @@ void cShopExtendedView::continueTutorials()
 
 void cShopExtendedView::onContinueReleased(guiButton* button)
 {
+    clearAdPopupState();
+    setBannerShown(false);
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->clearExplosions();
     auto* view = button ? reinterpret_cast<cShopExtendedView*>(button->getData("release", &onContinueReleased)) : nullptr;
@@ -373,9 +380,12 @@ int cShopExtendedView::update(float dt)
         level->setText(std::to_wstring(skills));
     setChildVisible("level_number", skills > 0);
     setChildVisible("level_number_back", skills > 0);
-    // No bank exists: the free-offer badge counts 0.
-    setChildVisible("number", false);
-    setChildVisible("number_back", false);
+    // The bank's unseen free offers (0 without a bank).
+    const int offers = countBankNewFreeOffers();
+    if (auto* number = dynamic_cast<guiText*>(getChild("number")))
+        number->setText(std::to_wstring(offers));
+    setChildVisible("number", offers > 0);
+    setChildVisible("number_back", offers > 0);
     setChildVisible("baseupgrades_tab_back", state->getInt(kBaseUpgradesNewIcon, 0) == 0);
     if (m_missionGoalsView)
     {
@@ -467,6 +477,10 @@ int cShopExtendedView::update(float dt)
 
 void cShopExtendedView::draw()
 {
+    // After a screen-size change the mission under the shop lays itself out again first.
+    if (gfxRenderer::isScreenSizeChanged())
+        if (cGame* mission = getRunningMission())
+            mission->draw();
     cTemplateDialog::draw();
     if (!m_tabControl)
         return;

@@ -122,6 +122,7 @@ bool cSupplyWidget::buy()
                                     "whereis", where.c_str(), static_cast<const char*>(nullptr));
     }
     state->save();
+    Engine::debugLog("cSupplyWidget: kind %d bought, %d in stock, coins %d", m_kind, getSupplyCount(m_kind), state->getCoins());
     if (cGame* mission = getRunningMission())
         mission->updateSupplyButtons();
     trackSpendPrice(price, makeIndexedName(m_kind, "buy_supply"));

@@ -1,5 +1,6 @@
 // Fuzzes the bank's readers of layouts: the bytes are the layout files of the daily reward
-// dialog, the add-stars message, the beginners pack and the purchase progress dialog, and the
+// dialog, the add-stars message, the beginners pack, the purchase progress dialog, the bank and
+// its free offers' rows, and the
 // page node of the bank's pages (the conversion page with its trades, the two pages of packs with
 // their offers and buy commands), driven through a few frames with a game state and a running
 // mission whose state changes. Nothing may crash or hang, and no trade of a page built from
@@ -7,6 +8,10 @@
 #include "fuzzfolders.h"
 
 #include "bank/addstarsdialog.h"
+#include "bank/bankdialog.h"
+#include "bank/freepage.h"
+#include "events/eventsstore.h"
+#include "events/freemoneyeventinfo.h"
 #include "bank/beginersdialog.h"
 #include "bank/buyoffers.h"
 #include "bank/dailyrewarddialog.h"
@@ -40,7 +45,8 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
-    for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml", "game/beginers_pack_dialog.xml"})
+    for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml", "game/beginers_pack_dialog.xml",
+                             "bank/bank.xml", "bank/free_page.xml"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
     Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
     Engine::cResourceManager resources;
@@ -115,6 +121,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         transactions.showProgress("k", 2);
         transactions.processInput(0.1f);
         transactions.draw();
+    }
+    {
+        // The bank from the bytes, with free offers whose rows come from the bytes too.
+        cEventsStore store;
+        setEventsStore(&store);
+        for (const char* name : {"watchpromo", "rateme"})
+            store.postEvent(new cFreeMoneyEventInfo(name), 0);
+        store.flushPending();
+        {
+            cBankDialog bank;
+            cFreePage free(9, &root);
+            for (const char* page : {"buy_page", "conversion_page_newyear", "free_page", "buy_healths_page", ""})
+            {
+                bank.showPage(page);
+                updatePointers();
+                bank.update(0.1f);
+                bank.draw();
+                free.update(0.1f);
+                free.draw();
+            }
+            bank.showPageDelayed("buy_page", true);
+            bank.showNoenableDialog();
+            bank.update(1.0f);
+            if (cEventInfo* offer = store.findEventByName("watchpromo"))
+                offer->markDone();
+            store.flushPending();
+            bank.update(0.1f);
+            bank.draw();
+        }
+        setEventsStore(nullptr);
     }
     setGameState(nullptr);
     resetPointers();

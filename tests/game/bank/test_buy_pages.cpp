@@ -7,6 +7,7 @@
 
 #include "bank/buyoffers.h"
 #include "common/purchases.h"
+#include "engine/engine.h"
 #include "common/shellservices.h"
 #include "controls/pagedslider.h"
 #include "gui/guibutton.h"
@@ -154,6 +155,40 @@ namespace
             handlerOf(offers[0])->onCommand(command);
         ASSERT_EQ(m_reports->m_events.size(), 1u);
         EXPECT_EQ(m_reports->m_events[0].name, "buy_healths_or_game_money_clicked");
+    }
+
+    // An engine that answers only the internet test, counting the no-network signals it raises.
+    class cNetworkEngine : public Engine::iEngine
+    {
+    public:
+        cNetworkEngine() { noInternetSignal.connect(this, &cNetworkEngine::onNoInternet); }
+        Engine::iWindow* getWindowHandle() const override { return nullptr; }
+        void* getInstanceHandle() const override { return nullptr; }
+        bool isInternetConnected() override { return m_online; }
+        void onNoInternet(std::uint32_t) { ++m_signals; }
+        bool m_online = false;
+        int m_signals = 0;
+    };
+
+    TEST_F(BuyPagesTest, ARealMoneyBuyOnlyAsksForTheNetworkAndGrantsNothing)
+    {
+        auto page = makePage<cBuyPage>(offer("plain_pack"));
+        cBuyCommandHandler* handler = handlerOf(offersOf(*page).at(0));
+        ASSERT_NE(handler, nullptr);
+        cNetworkEngine engine;
+        const int stars = m_state->getStars(), coins = m_state->getCoins();
+        for (bool online : {false, true})
+        {
+            SCOPED_TRACE(online);
+            engine.m_online = online;
+            engine.m_signals = 0;
+            handler->onCommand("buy");
+            EXPECT_EQ(engine.m_signals, online ? 0 : 1);
+            EXPECT_EQ(m_state->getStars(), stars);
+            EXPECT_EQ(m_state->getCoins(), coins);
+            EXPECT_TRUE(m_reports->m_events.empty());
+        }
+        engine.noInternetSignal.disconnect(&engine, &cNetworkEngine::onNoInternet);
     }
 
     TEST_F(BuyPagesTest, TheAmountGoesIntoTheFirstPlaceholderOnly)

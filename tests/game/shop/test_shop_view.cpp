@@ -5,6 +5,7 @@
 #include "../common/recordingreports.h"
 #include "bank/bankpages.h"
 #include "common/profilekeys.h"
+#include "common/shellservices.h"
 #include "common/shell/appmodes.h"
 #include "common/shell/shellstate.h"
 #include "controls/suppliescontrol.h"
@@ -328,6 +329,36 @@ namespace
 
 namespace
 {
+    // The bank's count of unseen free offers, as a registered bank answers it.
+    int s_freeOffers = 0;
+    int countFreeOffers(cBankDialog*)
+    {
+        return s_freeOffers;
+    }
+
+    TEST_F(ShopViewTest, TheFreeOfferBadgeShowsTheBanksUnseenOffers)
+    {
+        openShop(kModeSelection, false, "supplies");
+        shopFrame();
+        EXPECT_FALSE(m_shop->getChild("number")->isVisible()) << "no bank: no offers";
+        // Any object stands for the bank here: only the registered count is asked.
+        int bankStandIn = 0;
+        sBankHooks hooks;
+        hooks.countNewFreeOffers = &countFreeOffers;
+        setBankHooks(hooks);
+        setBankDialog(reinterpret_cast<cBankDialog*>(&bankStandIn));
+        for (int offers : {3, 0})
+        {
+            s_freeOffers = offers;
+            shopFrame();
+            EXPECT_EQ(m_shop->getChild("number")->isVisible(), offers > 0);
+            EXPECT_EQ(m_shop->getChild("number_back")->isVisible(), offers > 0);
+            EXPECT_EQ(dynamic_cast<guiText*>(m_shop->getChild("number"))->getText(), std::to_wstring(offers));
+        }
+        setBankDialog(nullptr);
+        setBankHooks(sBankHooks());
+    }
+
     TEST_F(ShopViewTest, AMissionSaveLocksTheCollectionsWhenOpenedFromTheSelection)
     {
         // Opened from the selection screen with a saved mission: collections locked (4);

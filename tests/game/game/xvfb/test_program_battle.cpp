@@ -7,6 +7,7 @@
 #include "screenshot.h"
 
 #include <fstream>
+#include <regex>
 #include <string>
 
 using namespace menuprogram;
@@ -224,4 +225,107 @@ TEST(BattleProgramOnX, AMissionLeftInItsSecondWaveResumesThereWithThatWavesMoney
     ASSERT_EQ(checkpoint.rfind(prefix, 0), 0u) << first.text();
     ASSERT_TRUE(second.traced("Mission resumed at wave 1" + checkpoint.substr(prefix.size()))) << checkpoint << "\n" << second.text();
     stop(second);
+}
+
+// After the first mission is won, the mission-over's next opens the shop over the released
+// mission: the supplies tab sells one auto repair, continue opens the second mission's goals view
+// and accept starts that mission.
+TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNextMission)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(playFirstMission(run, "shop", home));
+    ASSERT_TRUE(run.traced("cMissionScreen: mission won", 180s)) << run.text();
+    bool over = false;
+    for (int attempt = 0; attempt < 5 && !over; ++attempt)
+    {
+        clickGame(run.box, 460, 482);
+        over = run.traced("cMissionScreen: the mission-over dialog shows", 3s);
+    }
+    ASSERT_TRUE(over) << run.text();
+    // The mission-over (600 x 420, centred): next is its right button.
+    bool shop = false;
+    for (int attempt = 0; attempt < 10 && !shop; ++attempt)
+    {
+        clickGame(run.box, 180 + 380 + 90, 110 + 330 + 28);
+        shop = run.traced(" --- Precaching resources for mode: 4", 3s);
+    }
+    ASSERT_TRUE(shop) << run.text();
+    std::this_thread::sleep_for(2s);
+    windowtest::sPicture towers;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/shop_towers.ppm", towers));
+    // The supplies tab, then the buy button of the first card (auto repair).
+    clickGame(run.box, 190 + 60, 80 + 22);
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture supplies;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/shop_supplies.ppm", supplies));
+    int differing = 0;
+    for (int y = 0; y < towers.height && y < supplies.height; ++y)
+        for (int x = 0; x < towers.width && x < supplies.width; ++x)
+            differing += towers.at(x, y) != supplies.at(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 1000) << "the supplies column replaced the towers column";
+    bool bought = false;
+    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
+    {
+        clickGame(run.box, 200, 250 + 40 + 28);
+        bought = run.traced("cSupplyWidget: kind 0 bought", 3s);
+    }
+    ASSERT_TRUE(bought) << run.text();
+    // Balance down, one more in stock: "kind 0 bought, N in stock, coins C".
+    std::smatch sale;
+    const std::string text = run.text();
+    ASSERT_TRUE(std::regex_search(text, sale, std::regex("cSupplyWidget: kind 0 bought, ([0-9]+) in stock, coins ([0-9]+)"))) << text;
+    EXPECT_GE(std::stoi(sale[1].str()), 1);
+    // Continue (bottom right) opens the goals view of mission 2; its accept starts it.
+    clickGame(run.box, 800 + 60, 570 + 22);
+    bool started = false;
+    for (int attempt = 0; attempt < 6 && !started; ++attempt)
+    {
+        std::this_thread::sleep_for(1s);
+        clickGame(run.box, 540 + 90, 516 + 28);
+        started = run.traced("cMissionScreen: world index 0, mission 1 started", 5s);
+    }
+    ASSERT_TRUE(started) << run.text();
+    // The game builds no bank: the shop's requests for it only make a counter glow.
+    EXPECT_EQ(run.text().find("cBankDialog: a bank is built"), std::string::npos);
+    stop(run);
+}
+
+// From the selection screen the shop button opens the shop and its close goes back.
+TEST(BattleProgramOnX, TheSelectionsShopButtonOpensTheShopAndCloseReturns)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    {
+        sRun first;
+        ASSERT_NO_FATAL_FAILURE(openFirstMission(first, "first", home));
+        stop(first);
+    }
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "selection", home));
+    clickGame(run.box, 480, 364);
+    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 2")) << run.text();
+    ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
+    std::this_thread::sleep_for(1s);
+    bool shop = false;
+    for (int attempt = 0; attempt < 3 && !shop; ++attempt)
+    {
+        clickGame(run.box, 760 + 90, 576 + 28);
+        shop = run.traced(" --- Precaching resources for mode: 4", 3s);
+    }
+    ASSERT_TRUE(shop) << run.text();
+    std::this_thread::sleep_for(2s);
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt)
+    {
+        clickGame(run.box, 40 + 60, 570 + 22);
+        closed = run.traced(" --- The shop is closed, back to mode: 2", 3s);
+    }
+    ASSERT_TRUE(closed) << run.text();
+    stop(run);
 }

@@ -1,0 +1,307 @@
+// The bank on its default layout with the real dialog manager, game state and events store: the
+// page switching with its seasonal names and the lives page's rule, the delayed page and its
+// glowing counter, a tab click dropping it, the unseen-offers badge, the not-enabled notice, and
+// the free page's items following the events store.
+#include "mainmenutestkit.h"
+
+#include "../common/recordingreports.h"
+
+#include "bank/balancecommands.h"
+#include "bank/bankdialog.h"
+#include "bank/bankpages.h"
+#include "bank/freepage.h"
+#include "common/shellservices.h"
+#include "controls/pagedslider.h"
+#include "events/eventsstore.h"
+#include "events/freemoneyeventinfo.h"
+#include "game/animatedtext.h"
+#include "gui/guitext.h"
+#include "ui/configurableguiunion.h"
+#include "xml/xml.h"
+
+#include <fstream>
+
+namespace
+{
+    using namespace mainmenutest;
+
+    // The bank's tabs (120 x 44 at y 80) and close on the 960 x 640 layout.
+    constexpr int kTabsY = 102, kConversionTabX = 260, kOkX = 240 + 240, kOkY = 176 + 240;
+
+    bool s_buyHealthsAllowed = false;
+    bool buyHealthsAllowed()
+    {
+        return s_buyHealthsAllowed;
+    }
+
+    // A free-money row: its "amount" text and "get" button.
+    std::string freeAction(const std::string& name, const std::string& attributes)
+    {
+        return "<" + name + " " + attributes + " size=\"200,180\"><text tag=\"amount\" font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" string=\"\" size=\"180,20\"/>" +
+               boxButton("button", 10, 100, 180, 50, "FF20A020", " tag=\"get\"") + "</" + name + ">";
+    }
+
+    class BankTest : public MainMenuTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MainMenuTest::SetUp();
+            copyGameData("bank");
+            std::ofstream(dataFolder() + "bank/free_page.xml", std::ios::trunc)
+                << "<free_page><free_actions>" << freeAction("watchpromo", "amount=\"5\" reward_type=\"stars\" priority=\"1\"")
+                << freeAction("rateme", "amount=\"7\" reward_type=\"coins\" priority=\"3\"") << freeAction("tellafriend", "amount=\"2\" reward_type=\"coins\"")
+                << freeAction("mopub", "amount=\"9\" reward_type=\"coins\"") << freeAction("nothing", "amount=\"0\" reward_type=\"none\"")
+                << "</free_actions></free_page>";
+            startContent();
+            startState();
+            m_store = std::make_unique<cEventsStore>();
+            setEventsStore(m_store.get());
+            s_buyHealthsAllowed = false;
+            cGameState::setBuyHealthsCheck(&buyHealthsAllowed);
+            setCurrentBuyPageName("buy_page");
+            setCurrentConversionPageName("conversion_page");
+        }
+
+        void TearDown() override
+        {
+            setBankDialog(nullptr);
+            m_bank.reset();
+            setEventsStore(nullptr);
+            m_store.reset();
+            cGameState::setBuyHealthsCheck(nullptr);
+            MainMenuTest::TearDown();
+        }
+
+        // Free-money events stored before anything follows the store.
+        void storeFreeMoney(std::initializer_list<const char*> names)
+        {
+            for (const char* name : names)
+                m_store->postEvent(new cFreeMoneyEventInfo(name), 0);
+            m_store->flushPending();
+        }
+
+        cBankDialog& openBank()
+        {
+            m_bank = std::make_unique<cBankDialog>();
+            setBankDialog(m_bank.get());
+            m_bank->show();
+            for (int i = 0; i < 30; ++i)
+                managerFrame();
+            return *m_bank;
+        }
+
+        // The pages shown, by name.
+        std::vector<std::string> activePages()
+        {
+            std::vector<std::string> shown;
+            for (int i = 0; i < kBankPageNameCount; ++i)
+                if (guiObject* page = m_bank->getChild(getBankPageName(i)); page && page->isVisible())
+                    shown.push_back(getBankPageName(i));
+            return shown;
+        }
+
+        const cAnimatedText* counter(const char* name) { return dynamic_cast<cAnimatedText*>(m_bank->getChild(name)); }
+
+        bool visible(const char* name)
+        {
+            guiObject* child = m_bank->getChild(name);
+            return child && child->isVisible();
+        }
+
+        std::unique_ptr<cEventsStore> m_store;
+        std::unique_ptr<cBankDialog> m_bank;
+    };
+
+    TEST_F(BankTest, PagesSwitchToThePlainSeasonAndTheLivesPageNeedsPermission)
+    {
+        progresstest::cScopedReports reports;
+        cBankDialog& bank = openBank();
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_page"});
+        EXPECT_FALSE(visible("buy")) << "the buy tab is hidden when the bank is built";
+        EXPECT_FALSE(visible("free"));
+
+        bank.showPage("buy_page_newyear");
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_page"});
+        EXPECT_STREQ(getCurrentBuyPageName(), "buy_page");
+        bank.showPage("conversion_page_halloween");
+        EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"});
+        EXPECT_EQ(reports.events().back().params, (std::vector<std::string>{"tab", "conversion_page"}));
+        EXPECT_FALSE(visible("btn_buy_coins"));
+
+        bank.showPage("buy_healths_page");
+        EXPECT_TRUE(activePages().empty()) << "lives cannot be bought now: no page";
+        EXPECT_TRUE(visible("btn_buy_coins"));
+        EXPECT_TRUE(visible("btn_buy_stars"));
+        s_buyHealthsAllowed = true;
+        m_state->setResumedFromSave(false);
+        bank.showPage("buy_healths_page");
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_healths_page"});
+        managerFrame();
+        EXPECT_TRUE(visible("buy_healths"));
+        s_buyHealthsAllowed = false;
+        managerFrame();
+        EXPECT_FALSE(visible("buy_healths"));
+        bank.showPage("no_such_page");
+        EXPECT_TRUE(activePages().empty());
+    }
+
+    TEST_F(BankTest, ADelayedPageComesBackAfterItsDelayWhileTheRightCounterGlows)
+    {
+        cBankDialog& bank = openBank();
+        bank.showPageDelayed("buy_page", true);
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_page"});
+        EXPECT_EQ(bank.getDelayedPage().m_counter, counter("info_coins"));
+        bank.showPage("conversion_page");
+        for (int i = 0; i < 6; ++i)
+            managerFrame(0.1f);
+        EXPECT_TRUE(bank.getDelayedPage().isPending());
+        EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"});
+        managerFrame(0.15f);
+        EXPECT_FALSE(bank.getDelayedPage().isPending());
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_page"});
+        EXPECT_FLOAT_EQ(counter("info_coins")->getCountingSpeed(), 1.0f);
+
+        bank.showPageDelayed("conversion_page", false);
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_page"}) << "not opened first";
+        EXPECT_EQ(bank.getDelayedPage().m_counter, counter("info_stars"));
+    }
+
+    TEST_F(BankTest, ATabClickDropsThePendingPage)
+    {
+        cBankDialog& bank = openBank();
+        bank.showPageDelayed("buy_page", false);
+        ASSERT_TRUE(bank.getDelayedPage().isPending());
+        clickWith(kConversionTabX, kTabsY, [&] { managerFrame(); });
+        EXPECT_FALSE(bank.getDelayedPage().isPending());
+        EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"});
+        for (int i = 0; i < 10; ++i)
+            managerFrame(0.1f);
+        EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"}) << "the dropped page never shows";
+    }
+
+    TEST_F(BankTest, TheBadgeCountsUnseenOffersOnlyWhileTheFreePageIsHidden)
+    {
+        storeFreeMoney({"watchpromo", "rateme"});
+        cBankDialog& bank = openBank();
+        EXPECT_TRUE(visible("number"));
+        EXPECT_TRUE(visible("number_back"));
+        EXPECT_EQ(dynamic_cast<guiText*>(bank.getChild("number"))->getText(), L"1") << "only rows with a handler count";
+        EXPECT_EQ(countBankNewFreeOffers(), 1);
+        bank.showPage("free_page");
+        managerFrame();
+        EXPECT_FALSE(visible("number"));
+        EXPECT_EQ(countBankNewFreeOffers(), 0);
+        bank.showPage("buy_page");
+        managerFrame();
+        EXPECT_FALSE(visible("number")) << "seen once, the offer is no longer new";
+    }
+
+    TEST_F(BankTest, TheDeveloperCommandShowsTheNotEnabledNoticeAndOkHidesIt)
+    {
+        cBankDialog& bank = openBank();
+        EXPECT_TRUE(runBalanceCommand("open_notenabled_ads"));
+        for (int i = 0; i < 30; ++i)
+            managerFrame();
+        ASSERT_TRUE(bank.getNoenableDialog()->isVisible());
+        clickWith(kOkX, kOkY, [&] { managerFrame(); });
+        for (int i = 0; i < 30; ++i)
+            managerFrame();
+        EXPECT_FALSE(bank.getNoenableDialog()->isVisible());
+        EXPECT_TRUE(bank.isVisible());
+    }
+
+    TEST_F(BankTest, ABankThatCannotOpenStillAnswersPageRequests)
+    {
+        // Without a dialog manager the bank cannot open: asking for a page must not ask again
+        // and again.
+        cDialogsManager* manager = g_dialogsManager;
+        g_dialogsManager = nullptr;
+        cBankDialog bank;
+        bank.showPage("free_page");
+        bank.show();
+        g_dialogsManager = manager;
+        EXPECT_FALSE(bank.isVisible());
+    }
+
+    TEST_F(BankTest, WithoutABankRequestsDoNothing)
+    {
+        setBankDialog(nullptr);
+        showBankBuyPage(0);
+        showBankPage("free_page");
+        EXPECT_EQ(countBankNewFreeOffers(), 0);
+        EXPECT_EQ(getBankDialog(), nullptr);
+    }
+
+    // ---- the free page ----
+
+    class FreePageTest : public BankTest
+    {
+    protected:
+        std::unique_ptr<cFreePage> makePage()
+        {
+            const std::string text = "<free_page><supply_slider icons_scheme=\"3,1\"/><text tag=\"no_free\" font=\"fonts/regular_16.fnt\" "
+                                     "texture=\"fonts/regular_16.png\" string=\"none\"/></free_page>";
+            Engine::cXML document(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+            return std::make_unique<cFreePage>(7, &document);
+        }
+
+        static std::vector<std::string> listed(cFreePage& page)
+        {
+            std::vector<std::string> names;
+            cEventsStore* store = getEventsStore();
+            for (guiObject* item : page.getSlider()->getItems())
+                for (size_t id = 0; id < 64; ++id)
+                    if (page.getChild(std::to_string(id)) == item)
+                        names.push_back(store->findEventById(static_cast<int32_t>(id))->getUniqueName());
+            return names;
+        }
+
+        static bool noFreeShown(cFreePage& page) { return page.getChild("no_free")->isVisible(); }
+    };
+
+    TEST_F(FreePageTest, StoredOffersAreListedAtOnceSortedByPriorityAndRefusedOnesNever)
+    {
+        storeFreeMoney({"watchpromo", "tellafriend", "mopub", "rateme", "nothing", "unknown"});
+        auto page = makePage();
+        page->update(0.0f);
+        EXPECT_EQ(listed(*page), (std::vector<std::string>{"rateme", "watchpromo", "tellafriend"}));
+        EXPECT_FALSE(noFreeShown(*page));
+        auto* row = dynamic_cast<cConfigurableGuiUnion*>(page->getChild(std::to_string(m_store->findEventByName("watchpromo")->m_id)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(dynamic_cast<guiText*>(row->getChild("amount"))->getText(), std::wstring(1, wchar_t(169)) + L" 5");
+    }
+
+    TEST_F(FreePageTest, ItemsFollowTheStoreAndTheLastRemovedShowsNoFree)
+    {
+        auto page = makePage();
+        EXPECT_TRUE(noFreeShown(*page));
+        storeFreeMoney({"watchpromo"});
+        EXPECT_EQ(listed(*page), std::vector<std::string>{"watchpromo"});
+        EXPECT_FALSE(noFreeShown(*page));
+        cEventInfo* event = m_store->findEventByName("watchpromo");
+        event->markDone();
+        m_store->flushPending();
+        EXPECT_TRUE(listed(*page).empty());
+        EXPECT_TRUE(noFreeShown(*page));
+        page->update(0.0f);
+    }
+
+    TEST_F(FreePageTest, UnseenOffersFallToZeroAfterOneVisibleUpdateEachPostedOnce)
+    {
+        storeFreeMoney({"watchpromo"});
+        auto page = makePage();
+        EXPECT_EQ(page->countNewFreeOffers(), 1);
+        page->setVisible(false);
+        page->update(0.0f);
+        EXPECT_EQ(page->countNewFreeOffers(), 1) << "a hidden page sees nothing";
+        page->setVisible(true);
+        page->update(0.0f);
+        EXPECT_EQ(page->countNewFreeOffers(), 0);
+        cEventInfo* event = m_store->findEventByName("watchpromo");
+        EXPECT_EQ(m_store->getPendingState(event), 1);
+        m_store->flushPending();
+        page->update(0.0f);
+        EXPECT_EQ(m_store->getPendingState(event), -1) << "posted once";
+    }
+}
