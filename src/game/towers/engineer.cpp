@@ -26,15 +26,6 @@ namespace
 {
     // Path points per unit of length.
     constexpr float kPointsPerUnit = 1.9230769f;
-
-    // The tower's description: towers / tower_a / the node's tower name.
-    Engine::iXML* findDescription(Engine::iXML* worldNode, cNode* node)
-    {
-        if (!worldNode || !node)
-            return nullptr;
-        Engine::iXML* family = findXmlChild(findXmlChild(worldNode, "towers"), "tower_a");
-        return findXmlChild(family, node->getTowerName().c_str());
-    }
 }
 
 cEngineer::cEngineer(Engine::iXML* worldNode, int kind, cNode* node)
@@ -45,7 +36,7 @@ cEngineer::cEngineer(Engine::iXML* worldNode, int kind, cNode* node)
         m_maxConstructions[i] = 1;
         m_reloadTime[i] = 1.0f;
     }
-    if (Engine::iXML* description = findDescription(worldNode, node))
+    if (Engine::iXML* description = findDescription(worldNode, kTowerA, node))
     {
         std::string type;
         wstringToString(type, description->getAttribute("type"));
