@@ -153,3 +153,18 @@ TEST_F(EngineerTest, TheStockFollowsTheLevelAndRefills)
     battle(70);
     EXPECT_GE(tower->getCharges() + tower->getPlacedCount(), 1u) << "the reload refills the stock";
 }
+
+TEST_F(EngineerTest, AThrowShortOfItsFrameStaysPendingUntilTheNextThrowReleasesIt)
+{
+    beginEngineer("hedgehog", "><animation frames=\"4\" fps=\"10\" throw_frame=\"9\"/");
+    cEngineer* tower = engineer();
+    tower->setLevel(2);
+    enemies().spawnUnit(2, 0xFFFFFFFF, 0, 300.0f);
+    ASSERT_TRUE(stepUntil([&] { battle(); return tower->getPlacedCount() == 1u; }, 30));
+    cEngineeringConstruction* first = tower->getPendingConstruction();
+    ASSERT_NE(first, nullptr) << "frame 9 is never reached";
+    EXPECT_TRUE(logOf("sound throw").empty());
+    ASSERT_TRUE(stepUntil([&] { battle(); return tower->getPlacedCount() == 2u; }, 30));
+    EXPECT_EQ(logOf("sound throw").size(), 1u) << "the first is released by the second throw";
+    EXPECT_NE(tower->getPendingConstruction(), first);
+}
