@@ -6,6 +6,7 @@
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/profilekeys.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
@@ -113,6 +114,23 @@ TEST_F(MissionBaseUpgradesTest, AReadyItemStartsItsReloadAndAnUnboughtOneStaysLo
     const int64_t before = m_state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, 0), 0);
     click(kPanelX, kFirstItemY);
     EXPECT_EQ(m_state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, 0), 0), before);
+}
+
+TEST_F(MissionBaseUpgradesTest, AReadyBItemSendsOutItsUnitsAndRunsTillTheMissionRestarts)
+{
+    startWithItems();
+    cBaseUpgradesManager* manager = getBaseUpgradesManager();
+    ASSERT_NE(manager, nullptr);
+    const size_t before = manager->getQueue().size() + manager->getUnits().size();
+    click(kPanelX, kToggleBY);
+    click(kPanelX, kFirstItemY);
+    // B's first item on a new profile: level 1, its "units_count" 3.
+    EXPECT_EQ(manager->getQueue().size() + manager->getUnits().size(), before + 3);
+    EXPECT_TRUE(m_screen->isBaseUpgradeRunning(1, 0));
+    int64_t left = 0;
+    EXPECT_FALSE(getBaseUpgradesHierarchy(0)->getReloadTimeLeftB(0, &left));
+    m_screen->restartMission();
+    EXPECT_FALSE(m_screen->isBaseUpgradeRunning(1, 0));
 }
 
 TEST_F(MissionBaseUpgradesTest, WithoutAHierarchyThePanelsDoNothing)
