@@ -1,6 +1,7 @@
 // Fuzzes the constructions' readers: the bytes are both "game/towers_world_0.xml" and
-// "game/baseupgrades_world_0.xml"; every creator builds its construction on a road from them
-// (and the hedgehog's node also makes a barbed hedgehog and a holiday item), the walls are hit
+// "game/baseupgrades_world_0.xml"; every creator (the base mine too) builds its construction on
+// a road from them (and the hedgehog's node also makes a barbed hedgehog and a holiday item), the
+// walls are hit
 // until they fall, the hedgehogs are worn as if pushed, everything is flown, searched and
 // cleared. Nothing may crash or hang.
 #include "fuzzfolders.h"
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         made.push_back(manager.createBarbWireLevel1(at + Engine::cVector2(0.0f, 40.0f), &road));
         made.push_back(manager.createEnergoWire(at + Engine::cVector2(0.0f, -40.0f), &road, i));
         made.push_back(manager.createDome(at + Engine::cVector2(0.0f, 80.0f), &road, i - 1));
+        made.push_back(manager.createBaseMine(at + Engine::cVector2(0.0f, -80.0f), &road, i - 1));
     }
     for (int i = 0; i < 2; ++i)
     {

@@ -1,7 +1,7 @@
 // Fuzzes the towers' and bullets' readers with one input read three ways: as game/towers.xml
-// (every tower description of the first world element built for its kind, levelled, hit,
-// repaired and updated), as a tower's saved record, and as game/bullets.xml (every type fired in
-// both forms and flown to the end). Nothing may crash or hang.
+// (every tower description of the first world element built for its kind, the first kind's also
+// as an engineer, levelled, hit, repaired and updated), as a tower's saved record, and as
+// game/bullets.xml (every type fired in both forms and flown to the end). Nothing may crash or hang.
 #include "bytefile.h"
 #include "fuzzfolders.h"
 
@@ -9,6 +9,7 @@
 #include "file/filemanagerimpl.h"
 #include "game/bullets/bulletbase.h"
 #include "game/bullets/bulletsmanager.h"
+#include "game/towers/engineer.h"
 #include "game/towers/towerbase.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
@@ -83,6 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 cNode node(&named, nullptr, 0, 1.0f, 1.0f);
                 cTowerBase tower(world, kind, &node);
                 exercise(tower);
+                // The first kind's descriptions also as an engineer (its stock, reload and level).
+                if (kind == 0)
+                {
+                    cEngineer engineer(world, kind, &node);
+                    engineer.setLevel(2);
+                    engineer.setLevel(0);
+                    engineer.updateGuns(0.5f, true);
+                    (void)engineer.getReloadProgress();
+                    exercise(engineer);
+                }
             }
         }
     }

@@ -318,3 +318,20 @@ TEST_F(BaseUpgradesTest, FieldUnitsComeBackAheadOfTheWaitingQueueAndDamagedBlock
     ASSERT_EQ(manager.getQueue().size(), 1u);
     EXPECT_EQ(manager.getQueue().front().kind, 3);
 }
+
+TEST_F(BaseUpgradesTest, AFiredBranchBSlotQueuesItsUnitsAtItsLevel)
+{
+    begin(0);
+    const int level = cBaseUpgradesHierarchy::getLevelB(0);
+    ASSERT_GT(level, 0);
+    m_upgrades->deployUnitsB(0);
+    ASSERT_EQ(m_upgrades->getQueue().size(), 3u) << "units_count of the slot's node";
+    EXPECT_EQ(m_upgrades->getQueue().front().kind, 0);
+    EXPECT_EQ(m_upgrades->getQueue().front().level, level);
+    m_upgrades->deployUnitsB(4);
+    m_upgrades->deployUnitsB(-1);
+    EXPECT_EQ(m_upgrades->getQueue().size(), 3u);
+    battle();
+    ASSERT_EQ(m_upgrades->getUnits().size(), 1u);
+    EXPECT_EQ(m_upgrades->getUnits().front()->getPath(), world().findReversedPath(0)) << "down the reversed road";
+}
