@@ -429,7 +429,5 @@ private:
     bool m_strikeActive = false;
     bool m_basePanelOpenD = false;
     bool m_basePanelOpenB = false;
-    bool m_baseUpgradeRunningD[4] = {false, false, false, false};
-    bool m_baseUpgradeRunningB[4] = {false, false, false, false};
     bool m_speedUpBeforeStrike = false;
 };

@@ -10,7 +10,7 @@
 #include "common/pointer.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
-#include "debug.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "gui/guimanager.h"
@@ -20,11 +20,13 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace
 {
     constexpr int kSides = 2;
+    constexpr int kBranchB = 1, kBranchD = 3;
     constexpr int kItems = 4;
     // The base-upgrades hint and its profile mark.
     constexpr int kBaseUpgradesHint = 22;
@@ -96,8 +98,9 @@ void cMissionScreen::readBaseUpgradeButtons(Engine::iXML* layout)
 
 void cMissionScreen::resetBaseUpgradePanels()
 {
-    for (bool* running : {m_baseUpgradeRunningD, m_baseUpgradeRunningB})
-        std::fill(running, running + kItems, false);
+    for (int branch : {kBranchD, kBranchB})
+        for (int i = 0; i < kItems; ++i)
+            setBaseUpgradeRunning(branch, i, false);
     foldBaseUpgradePanels();
 }
 
@@ -142,7 +145,7 @@ void cMissionScreen::updateBaseUpgradeButtons()
             cBaseUpgradeButton* button = baseUpgradeButton(panel.firstItem + i);
             if (!button)
                 continue;
-            const bool running = d ? m_baseUpgradeRunningD[i] : m_baseUpgradeRunningB[i];
+            const bool running = isBaseUpgradeRunning(d ? kBranchD : kBranchB, i);
             const int64_t total = static_cast<int64_t>(d ? hierarchy->getReloadTimeoutD(i) : hierarchy->getReloadTimeoutB(i)) * 60;
             int64_t left = 0;
             const bool ready = d ? hierarchy->getReloadTimeLeftD(i, &left) : hierarchy->getReloadTimeLeftB(i, &left);
@@ -193,7 +196,7 @@ void cMissionScreen::startBaseUpgrade(int side, int item)
     const bool d = side == 0;
     if (!hierarchy || !(d ? hierarchy->getReloadTimeLeftD(item, &left) : hierarchy->getReloadTimeLeftB(item, &left)))
         return;
-    (d ? m_baseUpgradeRunningD : m_baseUpgradeRunningB)[item] = true;
+    setBaseUpgradeRunning(d ? kBranchD : kBranchB, item, true);
     if (cBaseUpgradeButton* button = baseUpgradeButton(kPanelSides[side].firstItem + item))
     {
         button->setEnabled(false);
@@ -224,8 +227,8 @@ void cMissionScreen::startBaseUpgrade(int side, int item)
 
 void cMissionScreen::deployBaseUpgradeUnits(int item)
 {
-    // The allied units of branch B come with the base upgrades manager.
-    Engine::debugLog("(WW) cMissionScreen: base upgrade B%d started; no base upgrades manager deploys its units", item + 1);
+    if (cBaseUpgradesManager* manager = getBaseUpgradesManager())
+        manager->deployUnitsB(item);
 }
 
 void cMissionScreen::onBaseUpgradeClick(int id)

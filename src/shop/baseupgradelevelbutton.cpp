@@ -99,13 +99,14 @@ namespace
         return out.str();
     }
 
-    // The increase of second over first in per cent, rounded; 0 when first is not above 0.
+    // The increase of second over first in per cent, rounded; 0 when first is not above 0. Equal
+    // values are no increase (0, not 100).
     int increasePercent(float first, float second)
     {
         if (!(first > 0.0f))
             return 0;
         float r = second / first * 100.0f;
-        if (r > 100.0f)
+        if (r >= 100.0f)
             r -= 100.0f;
         return static_cast<int>(r + 0.5f);
     }

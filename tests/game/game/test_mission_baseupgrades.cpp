@@ -6,6 +6,8 @@
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/profilekeys.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
+#include "controls/radialprogressbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
@@ -29,12 +31,18 @@ namespace
         // The second mission of the first world; D's first item and B's chain bought at level 1.
         void startWithItems()
         {
-            m_clock.setWallSeconds(kNow);
+            useManualClock();
             start(0, 1, [](cGameState&) {
                 cBaseUpgradesHierarchy* world0 = getBaseUpgradesHierarchy(0);
                 ASSERT_NE(world0, nullptr);
                 world0->getRoot(3)->getChild(0)->setLevel(1);
             });
+        }
+        // The reloads run on the fixture's clock (TearDown puts the system clock back).
+        void useManualClock()
+        {
+            m_clock.setWallSeconds(kNow);
+            Engine::setClock(&m_clock);
         }
         cBaseUpgradeButton* button(int id) const { return dynamic_cast<cBaseUpgradeButton*>(m_screen->getHud()->getObject(id)); }
         int itemState(int keyIndex) const { return m_state->getInt(getProfileKeyName(keyIndex), -1); }
@@ -113,6 +121,46 @@ TEST_F(MissionBaseUpgradesTest, AReadyItemStartsItsReloadAndAnUnboughtOneStaysLo
     const int64_t before = m_state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, 0), 0);
     click(kPanelX, kFirstItemY);
     EXPECT_EQ(m_state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, 0), 0), before);
+}
+
+TEST_F(MissionBaseUpgradesTest, AReadyBItemSendsOutItsUnitsAndRunsTillTheMissionRestarts)
+{
+    startWithItems();
+    cBaseUpgradesManager* manager = getBaseUpgradesManager();
+    ASSERT_NE(manager, nullptr);
+    const size_t before = manager->getQueue().size() + manager->getUnits().size();
+    click(kPanelX, kToggleBY);
+    click(kPanelX, kFirstItemY);
+    // B's first item on a new profile: level 1, its "units_count" 3.
+    EXPECT_EQ(manager->getQueue().size() + manager->getUnits().size(), before + 3);
+    EXPECT_TRUE(m_screen->isBaseUpgradeRunning(1, 0));
+    int64_t left = 0;
+    EXPECT_FALSE(getBaseUpgradesHierarchy(0)->getReloadTimeLeftB(0, &left));
+    m_screen->restartMission();
+    EXPECT_FALSE(m_screen->isBaseUpgradeRunning(1, 0));
+}
+
+TEST_F(MissionBaseUpgradesTest, BsSecondItemBoughtInTheShopIsOfferedWithItsReload)
+{
+    useManualClock();
+    start(0, 1, [](cGameState& state) {
+        // What the shop writes for the motorcycles at level 1 (branch 1, pre-order index 2).
+        state.setInt(formatProfileKey3(kKeyBaseUpgradeLevel, 0, 1, 2), 1);
+        getBaseUpgradesHierarchy(0)->loadLevels(0);
+    });
+    frame();
+    cBaseUpgradeButton* motorcycles = button(cMissionScreen::kHudBaseUpgradeB1 + 1);
+    EXPECT_TRUE(motorcycles->isEnabled());
+    EXPECT_EQ(itemState(101), 1);
+    click(kPanelX, kToggleBY);
+    click(kPanelX, kFirstItemY + kItemStep);
+    // Its reload: 12 minutes at level 1; a minute later the bar has a twelfth done.
+    m_clock.advanceMicroseconds(60ull * 1000000ull);
+    frame();
+    EXPECT_FALSE(motorcycles->isEnabled());
+    EXPECT_EQ(itemState(101), 0);
+    ASSERT_NE(motorcycles->getProgressBar(), nullptr);
+    EXPECT_NEAR(motorcycles->getProgressBar()->getProgress(), 11.0f / 12.0f, 0.01f);
 }
 
 TEST_F(MissionBaseUpgradesTest, WithoutAHierarchyThePanelsDoNothing)

@@ -36,7 +36,6 @@ namespace shoptest
             copyGameData("shop");
             // The hierarchies are a process-wide map: each case reads them over its own profile.
             clearHierarchies();
-            writeContent();
             startGoals();
             m_perks = std::make_unique<cPerks>();
             setPerks(m_perks.get());
@@ -60,9 +59,6 @@ namespace shoptest
             clearHierarchies();
             GoalsTest::TearDown();
         }
-
-        // Replaces data files before the content is indexed.
-        virtual void writeContent() {}
 
         // Opens the shop from the selection screen on the tab given, and lets its fades end.
         void openShop(const char* tab = "towers")

@@ -255,22 +255,7 @@ namespace
         EXPECT_FALSE(panel().getAccelerateButton()->isVisible());
     }
 
-    class ShopBaseUpgradeTextsTest : public ShopBaseUpgradesTest
-    {
-    protected:
-        void writeContent() override
-        {
-            writeData("game/worlds/baseupgrades_units.xml",
-                      "<units_description><units>"
-                      "<soldier_lvl_1 health=\"100\"><cannons><cannon bullet_name=\"bullet_enemy_shell\"/></cannons></soldier_lvl_1>"
-                      "<soldier_lvl_2 health=\"150\"/>"
-                      "<soldier_lvl_3 health=\"150\"><cannons><cannon bullet_name=\"bullet_enemy_bomb\"/></cannons></soldier_lvl_3>"
-                      "<moto_lvl_1 health=\"0\"/><moto_lvl_2 health=\"90\"/>"
-                      "</units></units_description>");
-        }
-    };
-
-    TEST_F(ShopBaseUpgradeTextsTest, DescriptionsTakeTheirNumbersFromTheGameData)
+    TEST_F(ShopBaseUpgradesTest, DescriptionsTakeTheirNumbersFromTheGameData)
     {
         openShop("base_upgrades");
         const cBaseUpgradesHierarchy* hierarchy = getCurrentBaseUpgradesHierarchy();
@@ -289,12 +274,14 @@ namespace
             const wchar_t* first;
             const wchar_t* second;
         };
-        // A mine: its items count; the dome: health over its first (100, 150, 200); soldiers:
-        // health 100 -> 150 and the bullets' power 6 -> 14
-        // ("game/bullets.xml") as increases; a first health of 0 gives 0;
-        // D: the stored fraction x 100. Slot 0 and the final text are never filled.
+        // On the default content ("game/baseupgrades_world_0.xml", "game/worlds/
+        // baseupgrades_units.xml", "game/bullets.xml"): a mine, its items count; the dome, health
+        // over its first (100, 150, 200); soldiers and motorcycles, the increase of health from
+        // level 1 to 2 (60 -> 90, 100 -> 140) and of their bullets' power from level 1 to 3 (one
+        // bullet type: no increase, 0 and not 100); D, the stored fraction x 100. Slot 0 and the
+        // final text are never filled.
         for (const sCase& c : {sCase{"mine", mine, L"a3", L"b4"}, sCase{"dome", dome, L"a1.5", L"b2"},
-                               sCase{"soldiers", soldiers, L"a50", L"b133"}, sCase{"motorcycles", motorcycles, L"a0", L"b0"},
+                               sCase{"soldiers", soldiers, L"a50", L"b0"}, sCase{"motorcycles", motorcycles, L"a40", L"b0"},
                                sCase{"damage", damage, L"a10", L"b15"}})
         {
             SCOPED_TRACE(c.name);
