@@ -236,7 +236,8 @@ cTabbedControlPageBase* cShopExtendedView::createColumnPage(cTabbedControlBase* 
         page = new cPageTowers(getNextChildId(), tabs, type);
     else if (type == "supplies")
         page = new cSuppliesColumnPage(getNextChildId(), tabs, type);
-    else if (type == "collections")
+    // One collections page at a time: a second such column in a damaged layout makes no tab.
+    else if (type == "collections" && !cHeroTowersCollectionPage::getInstance())
         page = new cHeroTowersCollectionPage(getNextChildId(), tabs, type);
     // The base-upgrades column has no page class yet: no tab.
     if (!page)
