@@ -242,7 +242,8 @@ cTabbedControlPageBase* cShopExtendedView::createColumnPage(cTabbedControlBase* 
         page = new cSuppliesColumnPage(getNextChildId(), tabs, type);
     else if (type == "base_upgrades")
         page = new cPageBaseUpgrades(getNextChildId(), tabs, type);
-    else if (type == "collections")
+    // One collections page at a time: a second such column in a damaged layout makes no tab.
+    else if (type == "collections" && !cHeroTowersCollectionPage::getInstance())
         page = new cHeroTowersCollectionPage(getNextChildId(), tabs, type);
     if (!page)
     {

@@ -39,6 +39,7 @@ namespace collectionstest
         {
             GoalsTest::SetUp();
             copyGameData("shop");
+            writeContent();
             startGoals();
             m_supplies = std::make_unique<cSuppliesControl>();
             setSuppliesControl(m_supplies.get());
@@ -57,6 +58,9 @@ namespace collectionstest
             m_supplies.reset();
             GoalsTest::TearDown();
         }
+
+        // Changes to the copied content, before it starts.
+        virtual void writeContent() {}
 
         // The shop from the selection screen on the collections tab, one frame run.
         void openCollections()

@@ -404,3 +404,29 @@ namespace
         EXPECT_EQ(view->getIndex(), 1);
     }
 }
+
+namespace
+{
+    // A damaged layout naming the collections column twice.
+    class TwoCollectionsColumnsTest : public CollectionsTest
+    {
+    protected:
+        void writeContent() override
+        {
+            std::string layout = qmtest::readFile(dataFolder() + "shop/shop_extended_view.xml");
+            const size_t from = layout.find("<shop_column type=\"collections\"");
+            const size_t to = layout.find("</shop_column>", from) + std::string("</shop_column>").size();
+            ASSERT_NE(from, std::string::npos);
+            layout.insert(to, layout.substr(from, to - from));
+            writeData("shop/shop_extended_view.xml", layout);
+        }
+    };
+
+    TEST_F(TwoCollectionsColumnsTest, TheSecondCollectionsColumnMakesNoTab)
+    {
+        openCollections();
+        EXPECT_EQ(m_shop->getTabControl()->getPages().size(), 3u);
+        ASSERT_NE(page(), nullptr);
+        EXPECT_TRUE(page()->isActive());
+    }
+}
