@@ -425,7 +425,7 @@ namespace
     TEST_F(TwoCollectionsColumnsTest, TheSecondCollectionsColumnMakesNoTab)
     {
         openCollections();
-        EXPECT_EQ(m_shop->getTabControl()->getPages().size(), 3u);
+        EXPECT_EQ(m_shop->getTabControl()->getPages().size(), 4u) << "towers, supplies, base upgrades and one collections page";
         ASSERT_NE(page(), nullptr);
         EXPECT_TRUE(page()->isActive());
     }
