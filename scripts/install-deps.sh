@@ -6,7 +6,7 @@
 set -euo pipefail
 
 GAME_PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache mold
   libexpat1-dev libjpeg-dev libpng-dev libmng-dev libminizip-dev zlib1g-dev
   libvorbis-dev libogg-dev libopenal-dev libopenal1 libasound2-dev
   libcurl4-openssl-dev libssl-dev ca-certificates rapidjson-dev
