@@ -215,29 +215,34 @@ void cEventsStore::load()
     {
         // Read straight from the file: a copy the resource manager might hold could be stale.
         Engine::cXML document(name);
-        Engine::iXML* element = nullptr;
-        for (unsigned i = 0; document.getChildAt(i, element, nullptr); ++i)
-        {
-            if (!element)
-                continue;
-            cEventInfo* event = createEvent(element);
-            if (!event)
-                continue;
-            if (!isEventAllowed(event))
-            {
-                delete event;
-                continue;
-            }
-            // A record whose id another record of the file took gets a new one.
-            bool taken = event->m_id <= 0;
-            for (const auto& [other, state] : m_pending)
-                taken = taken || other->m_id == event->m_id;
-            if (taken)
-                event->m_id = 0;
-            postEvent(event, 0);
-        }
+        readEvents(&document);
     }
     loadDefaults();
+}
+
+void cEventsStore::readEvents(Engine::iXML* root)
+{
+    Engine::iXML* element = nullptr;
+    for (unsigned i = 0; root && root->getChildAt(i, element, nullptr); ++i)
+    {
+        if (!element)
+            continue;
+        cEventInfo* event = createEvent(element);
+        if (!event)
+            continue;
+        if (!isEventAllowed(event))
+        {
+            delete event;
+            continue;
+        }
+        // A record whose id another record of the file took gets a new one.
+        bool taken = event->m_id <= 0 || m_events.count(event->m_id) != 0;
+        for (const auto& [other, state] : m_pending)
+            taken = taken || other->m_id == event->m_id;
+        if (taken)
+            event->m_id = 0;
+        postEvent(event, 0);
+    }
 }
 
 void cEventsStore::loadDefaults()

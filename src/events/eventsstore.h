@@ -54,6 +54,8 @@ public:
     // none; every root child whatever its name, kinds 0-8; a record whose id another took gets a
     // free one), then the defaults. Old "MercenariesComander" values are moved to the new scale.
     void load() override;
+    // Queues a record for every child of an events file's root (see load).
+    void readEvents(Engine::iXML* root);
     // Adds the records of "game/default_events.xml" the store lacks: a free-money record per
     // "name" of "free_money", an achievement record per "name" of "achievements", a simple
     // message per "name" of "notification_messages"; names the store holds already and records
