@@ -47,7 +47,10 @@ cEventsStore::~cEventsStore()
 
 void cEventsStore::postEvent(cEventInfo* event, int state)
 {
-    if (!event || !isEventAllowed(event))
+    // The allow-list is applied where the store builds records itself (the events file and the
+    // defaults): the rating dialog and the bank's free page post and then use records the list
+    // would refuse, and a refused post would leave them unowned.
+    if (!event)
         return;
     if (event->m_id == 0)
         event->m_id = getFreeId();

@@ -30,8 +30,8 @@ public:
     cEventsStore& operator=(const cEventsStore&) = delete;
 
     // Queues a change (0 new, 1 changed, 2 done, 3 remove); the store owns the record from now
-    // on. A record already queued keeps the higher state. A record isEventAllowed refuses is
-    // left alone (the caller keeps it); state 2 runs the record's own markDone first.
+    // on. A record already queued keeps the higher state; state 2 runs the record's own
+    // markDone first.
     void postEvent(cEventInfo* event, int state) override;
     // The first stored record (ascending id) of that unique name, else the first queued one,
     // else null.

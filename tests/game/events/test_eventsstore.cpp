@@ -224,11 +224,6 @@ TEST_F(EventsStoreTest, AllowListRefusesSharingOffersAndSharingAchievements)
         cEventInfo event(c.type, c.name);
         EXPECT_EQ(isEventAllowed(&event), c.allowed) << c.type << " " << c.name;
     }
-    loadState();
-    cEventsStore& store = newStore();
-    cEventInfo refused(0, "rateme");
-    store.postEvent(&refused, 0);
-    EXPECT_EQ(store.getPendingState(&refused), -1) << "a refused record is neither queued nor owned";
 }
 
 TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)

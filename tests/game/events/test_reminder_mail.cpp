@@ -91,8 +91,7 @@ TEST_F(ReminderMailTest, SentMailsReportAndCompleteTheirEvents)
 {
     loadState();
     cScopedReports reports;
-    // A message of that name: the store refuses a free bonus named "tellafriend".
-    auto* tell = new cEventInfo(3, "tellafriend");
+    auto* tell = new cEventInfo(0, "tellafriend");
     m_store.postEvent(tell, 0);
     m_store.update(0.0f);
 
