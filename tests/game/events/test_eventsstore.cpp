@@ -384,3 +384,26 @@ TEST_F(EventsStoreTest, EventRewardsPayStarsOrCoinsWithTheirNotice)
     EXPECT_EQ(state.getCoins(), coins + 7);
     EXPECT_EQ(notices.m_notified, (std::vector<std::pair<int, int>>{{53, 4}, {54, 7}}));
 }
+
+TEST_F(EventsStoreTest, TakingSharingAndRatingBonusesStampsAndPays)
+{
+    dataFile("bank/free_page.xml", "<bank><free_actions><facebookpost amount=\"3\" reward_type=\"stars\"/><twitter amount=\"4\" reward_type=\"coins\"/>"
+                                   "<rateme amount=\"6\" reward_type=\"stars\" coldown=\"0.5\"/></free_actions></bank>");
+    cGameState& state = loadState();
+    state.setInt("rateme_no", 1);
+    cRecordingNotices notices;
+    cEventsStore& store = newStore();
+    const int coins = state.getCoins();
+    for (const char* name : {"facebookpost", "twitter", "rateme"})
+    {
+        auto* bonus = new cFreeMoneyEventInfo(name);
+        store.postEvent(bonus, 2);
+        bonus->markDone();
+    }
+    EXPECT_EQ(state.getLong("last_facebook_posted", 0), static_cast<int32_t>(progresstest::kWallSeconds));
+    EXPECT_EQ(state.getLong("last_twitted", 0), static_cast<int32_t>(progresstest::kWallSeconds));
+    EXPECT_EQ(notices.m_notified, (std::vector<std::pair<int, int>>{{19, 0}, {53, 3}, {20, 0}, {54, 4}, {53, 6}})) << "each paid once";
+    EXPECT_EQ(state.getStars(), 9);
+    EXPECT_EQ(state.getCoins(), coins + 4);
+    EXPECT_NEAR(dynamic_cast<cFreeMoneyEventInfo*>(store.findEventByName("rateme"))->m_countdown.getTimeLeft(), 1800.0f, 1.0f);
+}
