@@ -87,11 +87,7 @@ void cAchievementEventInfo::markDone()
     if (isDone())
         return;
     cEventInfo::markDone();
-    if (m_rewardType == 1)
-        trackReceiveStars(m_amount, "reward");
-    else if (m_rewardType == 2)
-        trackReceiveCoins(m_amount, "reward");
-    addReward(m_rewardType, m_amount, true);
+    grantEventReward(m_rewardType, m_amount);
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
     {
         const std::string where = getWhereIs();

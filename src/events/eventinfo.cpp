@@ -3,6 +3,10 @@
 
 #include "events/eventsstore.h"
 
+#include "common/analytics.h"
+#include "common/reward.h"
+#include "common/xmldocuments.h"
+
 #include "convert.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -18,7 +22,11 @@ cEventInfo::cEventInfo(Engine::iXML* element)
     if (wstringToUInt(id, element->getAttribute("id")))
         m_id = static_cast<int32_t>(id);
     wstringToBool(m_isOld, element->getAttribute("is_old"));
-    wstringToString(m_uniqueName, element->getAttribute("unique_name"));
+    // The whole name: the defaults give names whole, so a name cut at a blank would never be found
+    // again and its default would be posted anew at every start.
+    const std::wstring& name = element->getAttribute("unique_name");
+    if (!name.empty())
+        m_uniqueName = Engine::wideToUtf8(name);
     wstringToBool(m_isDone, element->getAttribute("is_done"));
 }
 
@@ -48,8 +56,29 @@ void cEventInfo::reset()
         store->postEvent(this, 0);
 }
 
+void grantEventReward(int rewardType, int amount)
+{
+    if (rewardType == 1)
+        trackReceiveStars(amount, "reward");
+    else if (rewardType == 2)
+        trackReceiveCoins(amount, "reward");
+    else
+        return;
+    addReward(rewardType, amount, true);
+}
+
 void setXmlAttribute(Engine::cXML* element, const char* name, const std::wstring& value)
 {
     if (element)
         element->getAttributes()[name] = value;
+}
+
+Engine::iXML* findMessageLayout(const std::string& name)
+{
+    Engine::iXML* document = openDataXml("message_center/message_center.xml");
+    Engine::iXML* messages = nullptr;
+    Engine::iXML* layout = nullptr;
+    if (!document || !document->getChild("messages", messages) || !messages || !messages->getChild(name, layout))
+        return nullptr;
+    return layout;
 }

@@ -19,6 +19,11 @@ enum eEventType
     kEventAchievement = 1,
     kEventRecieveStars = 2,
     kEventSimpleMessage = 3,
+    kEventShareWithFriends = 4,
+    kEventTournament = 5,
+    kEventFriends = 6,
+    kEventRecieveHalloween = 7,
+    kEventRecieveNewYear2015 = 8,
     kEventLastKind = 8,
 };
 
@@ -30,7 +35,7 @@ public:
     // A new simple-message record.
     explicit cEventInfo(const std::string& uniqueName) : cEventInfo(kEventSimpleMessage, uniqueName) {}
     // A record read from an events-file element: "event_type" (3 when absent), "id", "is_old",
-    // "unique_name" (its first word) and "is_done"; missing attributes keep the defaults.
+    // "unique_name" (whole) and "is_done"; missing attributes keep the defaults.
     explicit cEventInfo(Engine::iXML* element);
     virtual ~cEventInfo() = default;
 
@@ -93,5 +98,11 @@ public:
 // The kind of an achievement name; 42 when the name is not an achievement.
 int findAchievementKind(const std::string& name);
 
+// Pays an event's reward: type 1 stars, 2 coins (reported with the target "reward", the notice
+// 53 or 54 raised with the amount); any other type pays and shows nothing.
+void grantEventReward(int rewardType, int amount);
+
 // Sets (or replaces) an attribute of an element being written.
 void setXmlAttribute(Engine::cXML* element, const char* name, const std::wstring& value);
+// The message's element under "messages" of "message_center/message_center.xml", or null.
+Engine::iXML* findMessageLayout(const std::string& name);

@@ -8,6 +8,8 @@
 #include "events/freemoneyeventinfo.h"
 #include "events/friendseventinfo.h"
 #include "events/recievestarseventinfo.h"
+#include "events/seasonalrewardeventinfo.h"
+#include "events/simplemessageeventinfo.h"
 
 #include "convert.h"
 #include "debug.h"
@@ -15,6 +17,7 @@
 #include "textencoding.h"
 #include "common/xmldocuments.h"
 #include "file/filemanager.h"
+#include "logic/achievements.h"
 #include "logic/profile.h"
 #include "xml/xml.h"
 
@@ -44,6 +47,9 @@ cEventsStore::~cEventsStore()
 
 void cEventsStore::postEvent(cEventInfo* event, int state)
 {
+    // The allow-list is applied where the store builds records itself (the defaults): the
+    // rating dialog and the bank's free page post and then use records the list would refuse,
+    // and a refused post would leave them unowned.
     if (!event)
         return;
     if (event->m_id == 0)
@@ -152,6 +158,25 @@ void cEventsStore::clear(bool save)
     flushPending(save);
 }
 
+void cEventsStore::migrateAchievementValues()
+{
+    // Older profiles counted this achievement in steps of 20 up to 80; it now completes at 100.
+    static const char* const kName = "MercenariesComander";
+    Engine::cAchievementsSystem* achievements = Engine::getAchievementsSystem();
+    const int32_t value = achievements ? achievements->getValue(kName) : -1;
+    if (value < 0)
+        return;
+    int32_t migrated = value;
+    if (value == 20)
+        migrated = 33;
+    else if (value == 40)
+        migrated = 66;
+    else if (value == 60 || value == 80)
+        migrated = 100;
+    if (migrated != value)
+        achievements->setValue(kName, migrated);
+}
+
 std::string cEventsStore::getEventsFileName()
 {
     return getProfileEventsFileName();
@@ -159,6 +184,8 @@ std::string cEventsStore::getEventsFileName()
 
 cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
 {
+    if (!element)
+        return nullptr;
     int type = 0;
     wstringToInt(type, element->getAttribute("event_type"));
     switch (type)
@@ -169,8 +196,14 @@ cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
         return new cAchievementEventInfo(element);
     case kEventRecieveStars:
         return new cRecieveStarsEventInfo(element);
+    case kEventSimpleMessage:
+        return new cSimpleMessageEventInfo(element);
+    case kEventRecieveHalloween:
+        return new cRecieveHalloweenEventInfo(element);
+    case kEventRecieveNewYear2015:
+        return new cRecieveNewYear2015EventInfo(element);
     default:
-        // The other kinds keep their common attributes until their own records exist.
+        // Sharing, tournaments and friends keep their common attributes here.
         return type > 0 && type <= kEventLastKind ? new cEventInfo(element) : nullptr;
     }
 }
@@ -178,47 +211,70 @@ cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
 void cEventsStore::load()
 {
     clear(false);
+    migrateAchievementValues();
     const std::string name = getEventsFileName();
     Engine::iFileManager* files = Engine::iFileManager::getInstance();
     if (!name.empty() && files && files->fileExists(name))
     {
         // Read straight from the file: a copy the resource manager might hold could be stale.
         Engine::cXML document(name);
-        Engine::iXML* element = nullptr;
-        for (unsigned i = 0; document.getChildAt(i, element, nullptr); ++i)
-        {
-            if (!element)
-                continue;
-            cEventInfo* event = createEvent(element);
-            if (!event)
-                continue;
-            // A record whose id another record of the file took gets a new one.
-            bool taken = event->m_id <= 0;
-            for (const auto& [other, state] : m_pending)
-                taken = taken || other->m_id == event->m_id;
-            if (taken)
-                event->m_id = 0;
-            postEvent(event, 0);
-        }
+        readEvents(&document);
     }
     loadDefaults();
+}
+
+void cEventsStore::readEvents(Engine::iXML* root)
+{
+    Engine::iXML* element = nullptr;
+    for (unsigned i = 0; root && root->getChildAt(i, element, nullptr); ++i)
+    {
+        if (!element)
+            continue;
+        // Every record the game stored comes back, whether or not the allow-list would build it:
+        // the rating dialog's record must outlive a restart.
+        cEventInfo* event = createEvent(element);
+        if (!event)
+            continue;
+        // A record whose id another record of the file took gets a new one.
+        bool taken = event->m_id <= 0 || m_events.count(event->m_id) != 0;
+        for (const auto& [other, state] : m_pending)
+            taken = taken || other->m_id == event->m_id;
+        if (taken)
+            event->m_id = 0;
+        postEvent(event, 0);
+    }
 }
 
 void cEventsStore::loadDefaults()
 {
     Engine::iXML* document = openDataXml("game/default_events.xml");
-    Engine::iXML* achievements = nullptr;
-    if (!document || !document->getChild("achievements", achievements) || !achievements)
+    if (!document)
         return;
-    Engine::iXML* child = nullptr;
-    for (unsigned i = 0; achievements->getChildAt(i, child, nullptr); ++i)
+    for (const char* section : {"free_money", "achievements", "notification_messages"})
     {
-        if (!child)
+        Engine::iXML* list = nullptr;
+        if (!document->getChild(section, list) || !list)
             continue;
-        const std::string name = Engine::wideToUtf8(child->getAttribute("name"));
-        if (findEventByName(name) || !isAchievementAllowed(name))
-            continue;
-        postEvent(new cAchievementEventInfo(findAchievementKind(name)), 0);
+        Engine::iXML* child = nullptr;
+        for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
+        {
+            if (!child)
+                continue;
+            const std::string name = Engine::wideToUtf8(child->getAttribute("name"));
+            if (findEventByName(name))
+                continue;
+            cEventInfo* event = nullptr;
+            if (section[0] == 'f')
+                event = new cFreeMoneyEventInfo(name);
+            else if (section[0] == 'a')
+                event = new cAchievementEventInfo(findAchievementKind(name));
+            else
+                event = new cSimpleMessageEventInfo(name);
+            if (isEventAllowed(event))
+                postEvent(event, 0);
+            else
+                delete event;
+        }
     }
 }
 
@@ -273,10 +329,29 @@ void setEventsStore(cEventsStore* store)
     installFriendsEventPoster(store);
 }
 
-bool isAchievementAllowed(const std::string& name)
+bool isEventAllowed(const cEventInfo* event)
 {
-    const int kind = findAchievementKind(name);
-    return kind != 42 && kind != 0 && (kind < 17 || kind > 21);
+    if (!event)
+        return false;
+    const std::string& name = event->getUniqueName();
+    if (name.empty())
+        return true;
+    if (event->getEventType() == kEventFreeMoney)
+    {
+        static const char* const kRefused[] = {"facebook", "facebookpost", "twitter", "subscribe", "tellafriend",
+                                               "tapjoy", "sponsorpay", "moreourgames", "watchpromo", "rateme"};
+        for (const char* refused : kRefused)
+            if (name == refused)
+                return false;
+        return true;
+    }
+    if (event->getEventType() == kEventAchievement)
+    {
+        for (int kind : {0, 19, 17, 21, 20, 18})
+            if (name == getNotificationName(kind))
+                return false;
+    }
+    return true;
 }
 
 const std::string& getNotificationName(int kind)

@@ -30,7 +30,8 @@ public:
     cEventsStore& operator=(const cEventsStore&) = delete;
 
     // Queues a change (0 new, 1 changed, 2 done, 3 remove); the store owns the record from now
-    // on. A record already queued keeps the higher state.
+    // on. A record already queued keeps the higher state; state 2 runs the record's own
+    // markDone first.
     void postEvent(cEventInfo* event, int state) override;
     // The first stored record (ascending id) of that unique name, else the first queued one,
     // else null.
@@ -50,11 +51,15 @@ public:
     // Every record queued for removal, then delivered.
     void clear(bool save) override;
     // The current profile's records from its events file (a missing or damaged file gives
-    // none), then the defaults.
+    // none; every root child whatever its name, kinds 0-8; a record whose id another took gets a
+    // free one), then the defaults. Old "MercenariesComander" values are moved to the new scale.
     void load() override;
-    // Adds the records of "game/default_events.xml" the store lacks: its "achievements" (an
-    // achievement record per "name"); names the store holds already, names that are not
-    // achievements and the achievements kept out of the store are skipped.
+    // Queues a record for every child of an events file's root (see load).
+    void readEvents(Engine::iXML* root);
+    // Adds the records of "game/default_events.xml" the store lacks: a free-money record per
+    // "name" of "free_money", an achievement record per "name" of "achievements", a simple
+    // message per "name" of "notification_messages"; names the store holds already and records
+    // isEventAllowed refuses are skipped.
     void loadDefaults() override;
     // Writes the stored records that can be shown to the events file, replacing it whole;
     // nothing without a profile or a profiles list. False when the file could not be written.
@@ -74,6 +79,8 @@ public:
     static cEventInfo* createEvent(Engine::iXML* element);
 
 private:
+    // Rescales the achievement values older profiles kept.
+    static void migrateAchievementValues();
     // One delivered change to every registered handler.
     void tellHandlers(cEventInfo* event, int state);
 
@@ -86,9 +93,9 @@ private:
 cEventsStore* getEventsStore();
 // Installs the events store (null when it is deleted); the shell owns it.
 void setEventsStore(cEventsStore* store);
-// Whether the store may hold an achievement record: not for a name outside the achievement
-// table, nor for the achievements of sharing and friends (kinds 0 and 17 to 21), which the store
-// keeps out.
-bool isAchievementAllowed(const std::string& name);
+// Whether the store may hold the record: any with an empty unique name; not the free-money
+// records of the sharing, offer-wall and rating names; not the achievements of sharing and
+// friends.
+bool isEventAllowed(const cEventInfo* event);
 // The achievement name of the kind; the first entry's name for a kind not in the table.
 const std::string& getNotificationName(int kind);

@@ -36,24 +36,14 @@ cFreeMoneyEventInfo::cFreeMoneyEventInfo(Engine::iXML* element) : cEventInfo(ele
 
 Engine::iXML* cFreeMoneyEventInfo::findConfigNode(const std::string& section) const
 {
-    const char* file = nullptr;
-    const char* list = nullptr;
-    if (section == "free_page")
-    {
-        file = "bank/free_page.xml";
-        list = "free_actions";
-    }
-    else if (section == "message")
-    {
-        file = "message_center/message_center.xml";
-        list = "messages";
-    }
-    else
+    if (section == "message")
+        return findMessageLayout(m_uniqueName);
+    if (section != "free_page")
         return nullptr;
-    Engine::iXML* document = openDataXml(file);
+    Engine::iXML* document = openDataXml("bank/free_page.xml");
     Engine::iXML* actions = nullptr;
     Engine::iXML* settings = nullptr;
-    if (!document || !document->getChild(list, actions) || !actions || !actions->getChild(m_uniqueName, settings))
+    if (!document || !document->getChild("free_actions", actions) || !actions || !actions->getChild(m_uniqueName, settings))
         return nullptr;
     return settings;
 }
@@ -129,10 +119,5 @@ void cFreeMoneyEventInfo::markDone()
         Engine::platform::openUrlInBrowser(state->getConfigUrl("RateMeUrl"));
     }
 
-    const int amount = getAmount();
-    if (m_rewardType == 1)
-        trackReceiveStars(amount, "reward");
-    else if (m_rewardType == 2)
-        trackReceiveCoins(amount, "reward");
-    addReward(m_rewardType, amount, true);
+    grantEventReward(m_rewardType, getAmount());
 }

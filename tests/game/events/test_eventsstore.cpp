@@ -8,9 +8,17 @@
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
+#include "events/eventhandler.h"
 #include "events/recievestarseventinfo.h"
+#include "events/seasonalrewardeventinfo.h"
+#include "events/simplemessageeventinfo.h"
 
+#include "file/filemanager.h"
 #include "file/ifile.h"
+#include "logic/achievements.h"
+
+#include <algorithm>
+#include <map>
 
 #include <cstring>
 
@@ -172,4 +180,230 @@ TEST_F(EventsStoreTest, GameStateReloadsTheStoreAndItsResetClearsIt)
     delete Engine::cProfile::getInstance();
     orphan.update(0.0f);
     EXPECT_FALSE(orphan.save()) << "no profile: nothing is written";
+}
+
+namespace
+{
+    // Every change the store delivers, in order; optionally posts a record from inside onEvent.
+    class cRecordingHandler : public iEventHandler
+    {
+    public:
+        void onEvent(cEventInfo* event, int state) override
+        {
+            m_seen.emplace_back(event->getUniqueName(), state);
+            m_ids.push_back(event->m_id);
+            if (m_postFromHandler && getEventsStore())
+            {
+                m_postFromHandler = false;
+                getEventsStore()->postEvent(new cEventInfo(3, "from_handler"), 0);
+            }
+        }
+        std::vector<std::pair<std::string, int>> m_seen;
+        std::vector<int32_t> m_ids;
+        bool m_postFromHandler = false;
+    };
+
+    std::string readUserFile(Engine::iFileManager* files, const std::string& name)
+    {
+        std::unique_ptr<Engine::iFile> file(files->openFile(name));
+        if (!file)
+            return std::string();
+        std::string text(file->getSize(), '\0');
+        file->read(text.data(), static_cast<uint32_t>(text.size()));
+        return text;
+    }
+}
+
+TEST_F(EventsStoreTest, AllowListRefusesSharingOffersAndSharingAchievements)
+{
+    struct sCase { int type; const char* name; bool allowed; };
+    for (const sCase& c : {sCase{0, "twitter", false}, sCase{0, "rateme", false}, sCase{0, "watchpromo", false}, sCase{0, "mopub", true},
+                           sCase{0, "", true}, sCase{1, "TweetyBird", false}, sCase{1, "HonorableDefender", false},
+                           sCase{1, "VictoryRush", true}, sCase{1, "", true}, sCase{3, "twitter", true}})
+    {
+        cEventInfo event(c.type, c.name);
+        EXPECT_EQ(isEventAllowed(&event), c.allowed) << c.type << " " << c.name;
+    }
+}
+
+TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)
+{
+    cGameState& state = loadState();
+    cEventsStore& store = newStore();
+    cRecordingHandler handler;
+    store.addHandler(&handler);
+
+    // 2 then 0 before an update: delivered once with 2; a free bonus posted done pays at once.
+    auto* twice = new cEventInfo(3, "twice");
+    store.postEvent(twice, 2);
+    store.postEvent(twice, 0);
+    const int coins = state.getCoins();
+    auto* bonus = new cFreeMoneyEventInfo("mopub");
+    store.postEvent(bonus, 2);
+    EXPECT_TRUE(bonus->isDone());
+    EXPECT_EQ(state.getCoins(), coins + 5) << "paid at the post, not at the flush";
+    store.update(0.0f);
+    ASSERT_EQ(handler.m_seen.size(), 2u);
+    EXPECT_EQ(std::count(handler.m_seen.begin(), handler.m_seen.end(), std::make_pair(std::string("twice"), 2)), 1);
+    EXPECT_EQ(std::count(handler.m_seen.begin(), handler.m_seen.end(), std::make_pair(std::string("mopub"), 2)), 1);
+
+    // Records 2 and 3 stored, 1 removed: 1 is free again; with 1 queued the next id is 4.
+    auto* third = new cEventInfo(3, "third");
+    third->m_id = 3;
+    store.postEvent(third, 0);
+    store.update(0.0f);
+    store.postEvent(twice, 3);
+    store.update(0.0f);
+    EXPECT_EQ(store.findEventById(1), nullptr) << "removed and deleted";
+    EXPECT_EQ(handler.m_seen.back(), std::make_pair(std::string("twice"), 3));
+    EXPECT_EQ(store.getFreeId(), 1);
+    store.postEvent(new cEventInfo(3, "one"), 0);
+    EXPECT_EQ(store.getFreeId(), 4);
+
+    // A post from inside onEvent waits for the next flush.
+    handler.m_postFromHandler = true;
+    store.update(0.0f);
+    EXPECT_EQ(store.findEventById(4), nullptr);
+    EXPECT_NE(store.findEventByName("from_handler"), nullptr);
+    EXPECT_EQ(store.getPendingState(store.findEventByName("from_handler")), 0);
+    store.update(0.0f);
+    EXPECT_NE(store.findEventById(store.findEventByName("from_handler")->m_id), nullptr);
+
+    // A late handler learns every stored record at once, in id order.
+    cRecordingHandler late;
+    store.addHandler(&late);
+    EXPECT_EQ(late.m_ids, (std::vector<int32_t>{1, 2, 3, 4}));
+    store.removeHandler(&late);
+    store.removeHandler(&handler);
+}
+
+TEST_F(EventsStoreTest, EveryKindRoundTripsThroughTheEventsFile)
+{
+    dataFile("message_center/message_center.xml",
+             "<mc><messages><deer action=\"rescue_deer_action now\"/><bonus_action/><with_action action=\"show_begginerspack and more\"/></messages></mc>");
+    loadState();
+    cEventsStore& store = newStore();
+    auto* message = new cSimpleMessageEventInfo("with_action");
+    ASSERT_NE(message->getMessageLayout(), nullptr);
+    EXPECT_EQ(message->getActionName(), "show_begginerspack");
+    auto* plain = new cSimpleMessageEventInfo("bonus_action");
+    ASSERT_NE(plain->getMessageLayout(), nullptr);
+    EXPECT_EQ(plain->getActionName(), "bonus_action") << "no \"action\": the unique name";
+    auto* deer = new cSimpleMessageEventInfo("deer");
+    deer->getMessageLayout();
+    EXPECT_FALSE(deer->canShow());
+    auto* halloween = new cRecieveHalloweenEventInfo();
+    EXPECT_EQ(halloween->getMessageLayout(), nullptr);
+    store.postEvent(new cFreeMoneyEventInfo("mopub"), 0);
+    store.postEvent(new cAchievementEventInfo("VictoryRush"), 0);
+    store.postEvent(new cRecieveStarsEventInfo(9), 0);
+    store.postEvent(message, 0);
+    store.postEvent(plain, 0);
+    store.postEvent(deer, 0);
+    store.postEvent(halloween, 0);
+    store.postEvent(new cRecieveNewYear2015EventInfo(), 0);
+    store.postEvent(new cEventInfo(3, "two words"), 0);
+    halloween->markDone();
+    halloween->m_isOld = true;
+    store.update(0.0f);
+    EXPECT_NE(store.findEventByName("deer"), nullptr) << "kept in the store while the program runs";
+    const std::string text = readUserFile(m_files.get(), cEventsStore::getEventsFileName());
+    EXPECT_EQ(text.find("deer"), std::string::npos) << text;
+    EXPECT_NE(text.find("action=\"show_begginerspack\""), std::string::npos) << text;
+    const int32_t halloweenId = halloween->m_id;
+
+    restart();
+    cEventsStore& fresh = newStore();
+    fresh.load();
+    fresh.update(0.0f);
+    EXPECT_EQ(fresh.getEventCount(), 8u);
+    std::map<int, int> kinds;
+    for (int32_t id = 1; id <= 9; ++id)
+        if (cEventInfo* event = fresh.findEventById(id))
+            ++kinds[event->getEventType()];
+    EXPECT_EQ(kinds, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 3}, {7, 1}, {8, 1}}));
+    EXPECT_NE(fresh.findEventByName("two words"), nullptr) << "a name with a blank comes back whole";
+    auto* read = dynamic_cast<cSimpleMessageEventInfo*>(fresh.findEventByName("with_action"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_action, "show_begginerspack");
+    auto* seasonal = dynamic_cast<cRecieveHalloweenEventInfo*>(fresh.findEventById(halloweenId));
+    ASSERT_NE(seasonal, nullptr) << "the same id";
+    EXPECT_TRUE(seasonal->isDone());
+    EXPECT_TRUE(seasonal->m_isOld);
+    EXPECT_EQ(dynamic_cast<cRecieveStarsEventInfo*>(fresh.findEventByName(""))->m_stars, 9);
+}
+
+TEST_F(EventsStoreTest, DefaultsAreAddedOnceAndRefusedNamesNever)
+{
+    dataFile("game/default_events.xml", "<d><free_money><a name=\"mopub\"/><b name=\"watchpromo\"/><c name=\"moreourgames\"/></free_money>"
+                                        "<achievements><a name=\"VictoryRush\"/><b name=\"TweetyBird\"/><c name=\"NoSuchThing\"/></achievements>"
+                                        "<notification_messages><m name=\"welcome_message\"/><n name=\"two words\"/></notification_messages></d>");
+    loadState();
+    for (int run = 0; run < 2; ++run)
+    {
+        restart();
+        cEventsStore& store = newStore();
+        cRecordingHandler handler;
+        store.addHandler(&handler);
+        store.load();
+        store.update(0.0f);
+        EXPECT_EQ(store.getEventCount(), 4u) << "run " << run;
+        for (const char* name : {"mopub", "VictoryRush", "welcome_message", "two words"})
+            EXPECT_NE(store.findEventByName(name), nullptr) << name;
+        EXPECT_EQ(dynamic_cast<cSimpleMessageEventInfo*>(store.findEventByName("welcome_message"))->getEventType(), 3);
+        EXPECT_EQ(handler.m_seen.size(), 4u) << "nothing posted twice";
+        store.removeHandler(&handler);
+    }
+}
+
+TEST_F(EventsStoreTest, LoadRescalesOldMercenariesCommanderValues)
+{
+    loadState();
+    Engine::setAchievementsSystem(new Engine::cAchievementsSystem());
+    Engine::getAchievementsSystem()->addName("MercenariesComander");
+    Engine::getAchievementsSystem()->synchronize();
+    for (const auto& [before, after] : std::vector<std::pair<int, int>>{{20, 33}, {40, 66}, {60, 100}, {80, 100}, {50, 50}, {100, 100}})
+    {
+        Engine::getAchievementsSystem()->setValue("MercenariesComander", before);
+        newStore().load();
+        EXPECT_EQ(Engine::getAchievementsSystem()->getValue("MercenariesComander"), after) << before;
+    }
+    Engine::setAchievementsSystem(nullptr);
+}
+
+TEST_F(EventsStoreTest, EventRewardsPayStarsOrCoinsWithTheirNotice)
+{
+    cGameState& state = loadState();
+    cRecordingNotices notices;
+    const int coins = state.getCoins();
+    const int stars = state.getStars();
+    grantEventReward(1, 4);
+    grantEventReward(2, 7);
+    grantEventReward(0, 9);
+    EXPECT_EQ(state.getStars(), stars + 4);
+    EXPECT_EQ(state.getCoins(), coins + 7);
+    EXPECT_EQ(notices.m_notified, (std::vector<std::pair<int, int>>{{53, 4}, {54, 7}}));
+}
+
+TEST_F(EventsStoreTest, TakingSharingAndRatingBonusesStampsAndPays)
+{
+    dataFile("bank/free_page.xml", "<bank><free_actions><facebookpost amount=\"3\" reward_type=\"stars\"/><twitter amount=\"4\" reward_type=\"coins\"/>"
+                                   "<rateme amount=\"6\" reward_type=\"stars\" coldown=\"0.5\"/></free_actions></bank>");
+    cGameState& state = loadState();
+    state.setInt("rateme_no", 1);
+    cRecordingNotices notices;
+    cEventsStore& store = newStore();
+    const int coins = state.getCoins();
+    for (const char* name : {"facebookpost", "twitter", "rateme"})
+    {
+        auto* bonus = new cFreeMoneyEventInfo(name);
+        store.postEvent(bonus, 2);
+        bonus->markDone();
+    }
+    EXPECT_EQ(state.getLong("last_facebook_posted", 0), static_cast<int32_t>(progresstest::kWallSeconds));
+    EXPECT_EQ(state.getLong("last_twitted", 0), static_cast<int32_t>(progresstest::kWallSeconds));
+    EXPECT_EQ(notices.m_notified, (std::vector<std::pair<int, int>>{{19, 0}, {53, 3}, {20, 0}, {54, 4}, {53, 6}})) << "each paid once";
+    EXPECT_EQ(state.getStars(), 9);
+    EXPECT_EQ(state.getCoins(), coins + 4);
+    EXPECT_NEAR(dynamic_cast<cFreeMoneyEventInfo*>(store.findEventByName("rateme"))->m_countdown.getTimeLeft(), 1800.0f, 1.0f);
 }

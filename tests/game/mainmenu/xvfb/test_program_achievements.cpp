@@ -103,6 +103,8 @@ TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
         if (entry.path().filename().string().find("_event_storage.xml") != std::string::npos)
             events += readUserFile(entry.path().string());
     EXPECT_TRUE(std::regex_search(events, std::regex("is_done=\"1\"[^>]*unique_name=\"HeroOfEpisode1\""))) << events;
+    // The default welcome message is stored with the profile.
+    EXPECT_TRUE(std::regex_search(events, std::regex("event_type=\"3\"[^>]*unique_name=\"welcome_message\""))) << events;
 
     sRun third;
     ASSERT_NO_FATAL_FAILURE(start(third, "third", home));
@@ -110,4 +112,16 @@ TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
     ASSERT_TRUE(third.traced("cAchievements: 36 rows, 0 to collect")) << third.text();
     stop(third);
     EXPECT_EQ(starsIn(readUserFile(propertiesPath)), stars + 5);
+    // Nothing the defaults give is posted a second time by the restarts.
+    std::string after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find("_event_storage.xml") != std::string::npos)
+            after += readUserFile(entry.path().string());
+    for (const char* name : {"unique_name=\"welcome_message\"", "unique_name=\"HeroOfEpisode1\""})
+    {
+        size_t count = 0;
+        for (size_t at = after.find(name); at != std::string::npos; at = after.find(name, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << name << "\n" << after;
+    }
 }

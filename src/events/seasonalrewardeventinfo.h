@@ -1,0 +1,25 @@
+// The records telling the player that a seasonal event's rewards wait in the message centre:
+// Halloween 2014 (kind 7) and New Year 2015 (kind 8). They keep the base attributes only.
+#pragma once
+
+#include "events/eventinfo.h"
+
+class cRecieveHalloweenEventInfo : public cEventInfo
+{
+public:
+    cRecieveHalloweenEventInfo() : cEventInfo(kEventRecieveHalloween, std::string()) {}
+    explicit cRecieveHalloweenEventInfo(Engine::iXML* element);
+
+    // "recieve_halloween_rewards" under "messages" of the message centre's layout, or null.
+    Engine::iXML* getMessageLayout() const;
+};
+
+class cRecieveNewYear2015EventInfo : public cEventInfo
+{
+public:
+    cRecieveNewYear2015EventInfo() : cEventInfo(kEventRecieveNewYear2015, std::string()) {}
+    explicit cRecieveNewYear2015EventInfo(Engine::iXML* element);
+
+    // "recieve_newyear_2015_rewards" under "messages" of the message centre's layout, or null.
+    Engine::iXML* getMessageLayout() const;
+};
