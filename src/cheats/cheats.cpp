@@ -2,6 +2,7 @@
 #include "cheats/cheats.h"
 
 #include "bank/balancecommands.h"
+#include "common/gamestate.h"
 #include "common/xmlrelease.h"
 #include "controls/pagedslider.h"
 #include "debug.h"
@@ -118,12 +119,17 @@ int cCheats::update(float dt)
     // A copy runs: a command may switch the application's mode or change the table.
     const std::function<void()> action = it->second;
     action();
+    if (const cGameState* state = getGameState())
+        Engine::debugLog("cCheats: ran %s (stars %d, coins %d)", name.c_str(), state->getStars(), state->getCoins());
+    else
+        Engine::debugLog("cCheats: ran %s", name.c_str());
     return getId();
 }
 
 void cCheats::show()
 {
     cTemplateDialog::show();
+    Engine::debugLog("cCheats: shown with %d buttons", m_slider ? static_cast<int>(m_slider->getItems().size()) : 0);
     if (m_slider)
     {
         m_slider->setPage(0);

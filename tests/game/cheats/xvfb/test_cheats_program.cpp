@@ -1,0 +1,88 @@
+// The game program on the X display of the test command with the developer settings in the user
+// folder: F12 on the main menu shows the cheats dialog with its eight buttons, "add_200_coins"
+// pays 200 coins, and "start_1_level" opens the first mission under the world editor.
+#include "menuprogram.h"
+#include "screenshot.h"
+
+#include <fstream>
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    // The middle of a command button: the dialog's slider puts 2 x 4 buttons of 240 x 68 from
+    // (220, 120), 280 across and 90 down.
+    std::pair<int, int> buttonCentre(int index)
+    {
+        return {220 + (index % 2) * 280 + 120, 120 + (index / 2) * 90 + 34};
+    }
+
+    // Clicks until the line is traced (a click on a loaded machine can miss its frame).
+    bool clickUntilTraced(sRun& run, std::pair<int, int> at, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickGame(run.box, at.first, at.second);
+            if (run.traced(line, 5s))
+                return true;
+        }
+        return false;
+    }
+}
+
+TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMission)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home + "/quillmarch/sys");
+    {
+        std::ofstream settings(home + "/quillmarch/sys/settings.xml");
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings>\n  <developer world_editor=\"1\" cheats=\"1\"/>\n</settings>\n";
+    }
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "cheats", home));
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+    xdotool({"type", "--delay", "100", "Bob"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(run.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+    EXPECT_EQ(run.count("cCheats: shown"), 0u);
+
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        xdotool({"key", "F12"});
+        shown = run.traced("cCheats: shown with 8 buttons", 5s);
+    }
+    ASSERT_TRUE(shown) << run.text();
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture dialog;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/cheats.ppm", dialog));
+
+    ASSERT_TRUE(clickUntilTraced(run, buttonCentre(4), "cCheats: ran add_200_coins")) << run.text();
+    // The first profile's coins and 200 more.
+    const std::string trace = run.text();
+    const size_t at = trace.find("cCheats: ran add_200_coins");
+    EXPECT_NE(trace.find("coins ", at), std::string::npos) << trace.substr(at);
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture paid;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/coins_paid.ppm", paid));
+    // The coins notification slides in over the top of the screen; the buttons stay as they were.
+    auto differingIn = [&run](const windowtest::sPicture& a, const windowtest::sPicture& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = run.box.y + y0 * run.box.height / 640; y < run.box.y + y1 * run.box.height / 640; ++y)
+            for (int x = run.box.x + x0 * run.box.width / 960; x < run.box.x + x1 * run.box.width / 960; ++x)
+                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(differingIn(dialog, paid, 300, 10, 660, 60), 1000) << "the coins notification";
+    EXPECT_EQ(differingIn(dialog, paid, 220, 120, 740, 460), 0) << "the buttons";
+
+    ASSERT_TRUE(clickUntilTraced(run, buttonCentre(7), "cCheats: ran start_1_level")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: the world editor is open")) << run.text();
+    stop(run);
+}
