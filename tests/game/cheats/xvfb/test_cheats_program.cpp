@@ -1,6 +1,8 @@
 // The game program on the X display of the test command with the developer settings in the user
 // folder: F12 on the main menu shows the cheats dialog with its eight buttons, "add_200_coins"
-// pays 200 coins, and "start_1_level" opens the first mission under the world editor.
+// pays 200 coins, and "start_1_level" opens the first mission under the world editor, whose tower
+// mode turns a cell's 1 into a 2 and writes the mask with 's'. The program runs from a copy
+// beside a copy of the built content, so the build's data folder is never written.
 #include "menuprogram.h"
 #include "screenshot.h"
 
@@ -30,6 +32,21 @@ namespace
         }
         return false;
     }
+
+    // The program linked (or copied) beside a copy of the built content; the program's path.
+    std::string copyProgram(const std::string& folder)
+    {
+        namespace fs = std::filesystem;
+        const fs::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
+        fs::create_directories(folder);
+        const fs::path copy = fs::path(folder) / "quillmarch";
+        std::error_code error;
+        fs::create_hard_link(program, copy, error);
+        if (error)
+            fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        fs::copy(program.parent_path() / "data", fs::path(folder) / "data", fs::copy_options::recursive);
+        return copy.string();
+    }
 }
 
 TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMission)
@@ -42,13 +59,27 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
         settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings>\n  <developer world_editor=\"1\" cheats=\"1\"/>\n</settings>\n";
     }
 
+    const std::string folder = qmtest::caseDir() + "/game";
+    const std::string program = copyProgram(folder);
+    ASSERT_EQ(setenv("QM_GAME_PROGRAM", program.c_str(), 1), 0);
+    const std::string maskFile = folder + "/data/game/masks/world_0_mission_0.mask";
+    const std::string originalMask = qmtest::readFile(maskFile);
+    ASSERT_FALSE(originalMask.empty());
+
     sRun run;
     ASSERT_NO_FATAL_FAILURE(start(run, "cheats", home));
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
-    xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
-    clickGame(run.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+    // The name, then OK; on a loaded machine the first keys can come before the form takes them.
+    bool named = false;
+    for (int attempt = 0; attempt < 3 && !named; ++attempt)
+    {
+        std::this_thread::sleep_for(500ms);
+        xdotool({"type", "--delay", "100", "Bob"});
+        std::this_thread::sleep_for(300ms);
+        clickGame(run.box, 480, 150 + 250 + 28);
+        named = run.traced("cMainMenu: the first-profile form closed", 10s);
+    }
+    ASSERT_TRUE(named) << run.text();
     EXPECT_EQ(run.count("cCheats: shown"), 0u);
 
     bool shown = false;
@@ -84,5 +115,33 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     ASSERT_TRUE(clickUntilTraced(run, buttonCentre(7), "cCheats: ran start_1_level")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: the world editor is open")) << run.text();
+    // The dialog stays over the mission until it is closed.
+    std::this_thread::sleep_for(1s);
+    clickGame(run.box, 480, 514 + 28);
+    std::this_thread::sleep_for(1s);
+
+    // The editor opens on its tower mode. Presses on field points until one turns a 1 into a 2:
+    // each press and 's' leave the mask whole, with one cell changed.
+    std::string mask = originalMask;
+    bool turned = false;
+    for (const auto& at : std::vector<std::pair<int, int>>{{480, 320}, {400, 280}, {560, 360}, {320, 360}, {640, 280}, {480, 240}, {400, 400}})
+    {
+        clickGame(run.box, at.first, at.second);
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "s"});
+        std::string saved;
+        waitUntil([&] { saved = qmtest::readFile(maskFile); return saved != mask; }, 5s);
+        ASSERT_EQ(saved.size(), originalMask.size()) << "the mask is written whole";
+        std::vector<size_t> changed;
+        for (size_t i = 0; i < saved.size(); ++i)
+            if (saved[i] != mask[i])
+                changed.push_back(i);
+        ASSERT_LE(changed.size(), 1u) << at.first << "," << at.second;
+        turned = changed.size() == 1 && mask[changed[0]] == 1 && saved[changed[0]] == 2;
+        mask = saved;
+        if (turned)
+            break;
+    }
+    EXPECT_TRUE(turned) << "no press turned a 1 into a 2";
     stop(run);
 }
