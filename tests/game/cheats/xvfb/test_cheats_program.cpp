@@ -121,10 +121,13 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     std::this_thread::sleep_for(1s);
 
     // The editor opens on its tower mode. Presses on field points until one turns a 1 into a 2:
-    // each press and 's' leave the mask whole, with one cell changed.
+    // each press and 's' leave the mask whole, with one cell changed. The points keep clear of
+    // the middle, where the mission's countdown fades.
     std::string mask = originalMask;
     bool turned = false;
-    for (const auto& at : std::vector<std::pair<int, int>>{{480, 320}, {400, 280}, {560, 360}, {320, 360}, {640, 280}, {480, 240}, {400, 400}})
+    std::pair<int, int> pressedAt;
+    size_t pressedCell = 0;
+    for (const auto& at : std::vector<std::pair<int, int>>{{240, 290}, {470, 470}, {830, 230}, {300, 230}, {700, 470}, {240, 230}, {530, 470}})
     {
         clickGame(run.box, at.first, at.second);
         std::this_thread::sleep_for(300ms);
@@ -138,10 +141,56 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
                 changed.push_back(i);
         ASSERT_LE(changed.size(), 1u) << at.first << "," << at.second;
         turned = changed.size() == 1 && mask[changed[0]] == 1 && saved[changed[0]] == 2;
+        if (turned)
+        {
+            pressedAt = at;
+            pressedCell = changed[0];
+        }
         mask = saved;
         if (turned)
             break;
     }
-    EXPECT_TRUE(turned) << "no press turned a 1 into a 2";
+    ASSERT_TRUE(turned) << "no press turned a 1 into a 2";
     stop(run);
+
+    // The first mission entered again through the cheats without the editor: once over the saved
+    // mask, once with the pressed cell back at 1. The battlefield draws the cell differently.
+    {
+        std::ofstream settings(home + "/quillmarch/sys/settings.xml", std::ios::trunc);
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings>\n  <developer cheats=\"1\"/>\n</settings>\n";
+    }
+    sWindowBox box;
+    auto missionPicture = [&](const std::string& name, windowtest::sPicture& picture) {
+        sRun again;
+        ASSERT_NO_FATAL_FAILURE(start(again, name, home));
+        bool open = false;
+        for (int attempt = 0; attempt < 3 && !open; ++attempt)
+        {
+            xdotool({"key", "F12"});
+            open = again.traced("cCheats: shown with 8 buttons", 5s);
+        }
+        ASSERT_TRUE(open) << again.text();
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(clickUntilTraced(again, buttonCentre(7), "cCheats: ran start_1_level")) << again.text();
+        ASSERT_TRUE(again.traced("cMissionScreen: world index 0, mission 0 started")) << again.text();
+        EXPECT_EQ(again.count("the world editor is open"), 0u);
+        std::this_thread::sleep_for(1s);
+        clickGame(again.box, 480, 514 + 28);
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/" + name + ".ppm", picture));
+        box = again.box;
+        stop(again);
+    };
+    windowtest::sPicture withTwo;
+    ASSERT_NO_FATAL_FAILURE(missionPicture("mission_with_2", withTwo));
+    std::string backToOne = mask;
+    backToOne[pressedCell] = 1;
+    ASSERT_TRUE(qmtest::writeFile(maskFile, backToOne));
+    windowtest::sPicture withOne;
+    ASSERT_NO_FATAL_FAILURE(missionPicture("mission_with_1", withOne));
+    int differing = 0;
+    for (int y = box.y + (pressedAt.second - 40) * box.height / 640; y < box.y + (pressedAt.second + 40) * box.height / 640; ++y)
+        for (int x = box.x + (pressedAt.first - 40) * box.width / 960; x < box.x + (pressedAt.first + 40) * box.width / 960; ++x)
+            differing += withTwo.at(x, y) != withOne.at(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 100) << "the pressed cell at " << pressedAt.first << "," << pressedAt.second;
 }
