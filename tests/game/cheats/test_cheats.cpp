@@ -10,6 +10,7 @@
 #include "gui/guitext.h"
 #include "ui/guibuttonex.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
