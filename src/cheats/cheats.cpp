@@ -19,7 +19,7 @@ namespace
 cCheats::cCheats()
 {
     m_commands.reserve(8);
-    loadCheats();
+    load();
     // Every command gets its button, in the table's order.
     for (const auto& command : getBalanceCommands())
         addCommand(command.first, command.second);
@@ -32,7 +32,7 @@ cCheats::~cCheats()
     m_slider.reset();
 }
 
-void cCheats::loadCheats()
+void cCheats::load()
 {
     removeAllChildren();
     // The slider listed the deleted buttons: it goes with them even when no new one is made.

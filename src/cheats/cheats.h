@@ -27,7 +27,7 @@ public:
     // Rebuilds the dialog from "game/cheats.xml": its layout, the slider and one button per
     // command already registered. A missing file or one without "cheats_slider" leaves the
     // dialog empty.
-    virtual void loadCheats();
+    virtual void load();
     using cTemplateDialog::load;
 
     // A button for the command name from the "cheat_button" template, on the slider.

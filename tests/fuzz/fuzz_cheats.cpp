@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cheats.addCommand("add_100_stars", [] {});
         cheats.removeCommand("add_100_stars");
         cheats.addCheatButton("ghost");
-        cheats.loadCheats();
+        cheats.load();
         cheats.update(0.1f);
         cheats.draw();
     }
