@@ -387,3 +387,10 @@ list(REMOVE_ITEM QM_BANK_SOURCES ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp ${
 add_library(qm_bank STATIC ${QM_BANK_SOURCES})
 target_link_libraries(qm_bank PUBLIC qm_shell qm_battle qm_gui qm_common)
 qm_warnings(qm_bank)
+
+# The developer's cheats dialog and its key (above the bank, whose balance commands it lists).
+add_library(qm_cheats STATIC
+  ${PROJECT_SOURCE_DIR}/src/cheats/cheats.cpp
+  ${PROJECT_SOURCE_DIR}/src/cheats/cheatskey.cpp)
+target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
+qm_warnings(qm_cheats)

@@ -2,6 +2,7 @@
 // control to the engine with the shell's start and finish callbacks until its window closes. A
 // start-up failure ends with its message. The local time it starts with goes to the trace (a
 // tester may have set it with QUILLMARCH_CLOCK).
+#include "cheats/cheatskey.h"
 #include "clock.h"
 #include "common/shell/appcallbacks.h"
 #include "debug.h"
@@ -52,6 +53,8 @@ int main(int, char**)
     desc.singleInstance = true;
     desc.onInit = onInit;
     desc.onDeinit = onDeinit;
+    // F12 opens the cheats dialog when the developer setting asks for it.
+    installCheatsKey();
     try
     {
         std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));

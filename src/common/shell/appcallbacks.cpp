@@ -55,6 +55,7 @@
 namespace
 {
     cNoNetworkConnectionHandler s_noNetworkHandler;
+    sDeveloperHooks s_developerHooks;
 
     template <class T>
     void deleteAndClear(T*& object)
@@ -131,6 +132,8 @@ bool onDeinit(uint32_t)
     setLoadingProgressBar(nullptr);
     delete getGameSoundManager();
     setGameSoundManager(nullptr);
+    if (s_developerHooks.shutdown)
+        s_developerHooks.shutdown();
     deleteAndClear(g_dialogsManager);
     delete getPurchases();
     setPurchases(nullptr);
@@ -211,8 +214,15 @@ void requestProfileReload()
     getShellFlags().reloadProfile = true;
 }
 
-void onKeyDown(uint32_t, void*)
+void onKeyDown(uint32_t virtualKey, void*)
 {
+    if (s_developerHooks.keyDown)
+        s_developerHooks.keyDown(virtualKey);
+}
+
+void setDeveloperHooks(const sDeveloperHooks& hooks)
+{
+    s_developerHooks = hooks;
 }
 
 void showExitConfirmation()

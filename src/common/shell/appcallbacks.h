@@ -18,8 +18,17 @@ void onAppPaused(bool paused);
 void onPause(bool paused);
 // The frame logic's close callback: the next frame outside the splash reloads the profile.
 void requestProfileReload();
-// The input device's key handler; no key has a meaning of its own here.
+// The input device's key handler: hands the key to the developer hook when one is installed.
 void onKeyDown(uint32_t virtualKey, void* instance);
+
+// Developer tools that the program installs above the shell: a key-down hook that sees every
+// key in any mode, and their clean-up, run by onDeinit before the dialogs manager goes.
+struct sDeveloperHooks
+{
+    void (*keyDown)(uint32_t virtualKey) = nullptr;
+    void (*shutdown)() = nullptr;
+};
+void setDeveloperHooks(const sDeveloperHooks& hooks);
 // The window's close request and the back key of the main menu: opens the exit confirmation
 // (once); without a ready renderer the game quits at once.
 void showExitConfirmation();

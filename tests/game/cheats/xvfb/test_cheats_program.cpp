@@ -1,0 +1,196 @@
+// The game program on the X display of the test command with the developer settings in the user
+// folder: F12 on the main menu shows the cheats dialog with its eight buttons, "add_200_coins"
+// pays 200 coins, and "start_1_level" opens the first mission under the world editor, whose tower
+// mode turns a cell's 1 into a 2 and writes the mask with 's'. The program runs from a copy
+// beside a copy of the built content, so the build's data folder is never written.
+#include "menuprogram.h"
+#include "screenshot.h"
+
+#include <fstream>
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    // The middle of a command button: the dialog's slider puts 2 x 4 buttons of 240 x 68 from
+    // (220, 120), 280 across and 90 down.
+    std::pair<int, int> buttonCentre(int index)
+    {
+        return {220 + (index % 2) * 280 + 120, 120 + (index / 2) * 90 + 34};
+    }
+
+    // Clicks until the line is traced (a click on a loaded machine can miss its frame).
+    bool clickUntilTraced(sRun& run, std::pair<int, int> at, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickGame(run.box, at.first, at.second);
+            if (run.traced(line, 5s))
+                return true;
+        }
+        return false;
+    }
+
+    // The program linked (or copied) beside a copy of the built content; the program's path.
+    std::string copyProgram(const std::string& folder)
+    {
+        namespace fs = std::filesystem;
+        const fs::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
+        fs::create_directories(folder);
+        const fs::path copy = fs::path(folder) / "quillmarch";
+        std::error_code error;
+        fs::create_hard_link(program, copy, error);
+        if (error)
+            fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        fs::copy(program.parent_path() / "data", fs::path(folder) / "data", fs::copy_options::recursive);
+        return copy.string();
+    }
+}
+
+TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMission)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home + "/quillmarch/sys");
+    {
+        std::ofstream settings(home + "/quillmarch/sys/settings.xml");
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings>\n  <developer world_editor=\"1\" cheats=\"1\"/>\n</settings>\n";
+    }
+
+    const std::string folder = qmtest::caseDir() + "/game";
+    const std::string program = copyProgram(folder);
+    ASSERT_EQ(setenv("QM_GAME_PROGRAM", program.c_str(), 1), 0);
+    const std::string maskFile = folder + "/data/game/masks/world_0_mission_0.mask";
+    const std::string originalMask = qmtest::readFile(maskFile);
+    ASSERT_FALSE(originalMask.empty());
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "cheats", home));
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+    // The name, then OK; on a loaded machine the first keys can come before the form takes them.
+    bool named = false;
+    for (int attempt = 0; attempt < 3 && !named; ++attempt)
+    {
+        std::this_thread::sleep_for(500ms);
+        xdotool({"type", "--delay", "100", "Bob"});
+        std::this_thread::sleep_for(300ms);
+        clickGame(run.box, 480, 150 + 250 + 28);
+        named = run.traced("cMainMenu: the first-profile form closed", 10s);
+    }
+    ASSERT_TRUE(named) << run.text();
+    EXPECT_EQ(run.count("cCheats: shown"), 0u);
+
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        xdotool({"key", "F12"});
+        shown = run.traced("cCheats: shown with 8 buttons", 5s);
+    }
+    ASSERT_TRUE(shown) << run.text();
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture dialog;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/cheats.ppm", dialog));
+
+    ASSERT_TRUE(clickUntilTraced(run, buttonCentre(4), "cCheats: ran add_200_coins")) << run.text();
+    // The first profile's coins and 200 more.
+    const std::string trace = run.text();
+    const size_t at = trace.find("cCheats: ran add_200_coins");
+    EXPECT_NE(trace.find("coins ", at), std::string::npos) << trace.substr(at);
+    std::this_thread::sleep_for(1s);
+    windowtest::sPicture paid;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/coins_paid.ppm", paid));
+    // The coins notification slides in over the top of the screen; the buttons stay as they were.
+    auto differingIn = [&run](const windowtest::sPicture& a, const windowtest::sPicture& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = run.box.y + y0 * run.box.height / 640; y < run.box.y + y1 * run.box.height / 640; ++y)
+            for (int x = run.box.x + x0 * run.box.width / 960; x < run.box.x + x1 * run.box.width / 960; ++x)
+                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(differingIn(dialog, paid, 300, 10, 660, 60), 1000) << "the coins notification";
+    EXPECT_EQ(differingIn(dialog, paid, 220, 120, 740, 460), 0) << "the buttons";
+
+    ASSERT_TRUE(clickUntilTraced(run, buttonCentre(7), "cCheats: ran start_1_level")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: the world editor is open")) << run.text();
+    // The dialog stays over the mission until it is closed.
+    std::this_thread::sleep_for(1s);
+    clickGame(run.box, 480, 514 + 28);
+    std::this_thread::sleep_for(1s);
+
+    // The editor opens on its tower mode. Presses on field points until one turns a 1 into a 2:
+    // each press and 's' leave the mask whole, with one cell changed. The points keep clear of
+    // the middle, where the mission's countdown fades.
+    std::string mask = originalMask;
+    bool turned = false;
+    std::pair<int, int> pressedAt;
+    size_t pressedCell = 0;
+    for (const auto& at : std::vector<std::pair<int, int>>{{240, 290}, {470, 470}, {830, 230}, {300, 230}, {700, 470}, {240, 230}, {530, 470}})
+    {
+        clickGame(run.box, at.first, at.second);
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "s"});
+        std::string saved;
+        waitUntil([&] { saved = qmtest::readFile(maskFile); return saved != mask; }, 5s);
+        ASSERT_EQ(saved.size(), originalMask.size()) << "the mask is written whole";
+        std::vector<size_t> changed;
+        for (size_t i = 0; i < saved.size(); ++i)
+            if (saved[i] != mask[i])
+                changed.push_back(i);
+        ASSERT_LE(changed.size(), 1u) << at.first << "," << at.second;
+        turned = changed.size() == 1 && mask[changed[0]] == 1 && saved[changed[0]] == 2;
+        if (turned)
+        {
+            pressedAt = at;
+            pressedCell = changed[0];
+        }
+        mask = saved;
+        if (turned)
+            break;
+    }
+    ASSERT_TRUE(turned) << "no press turned a 1 into a 2";
+    stop(run);
+
+    // The first mission entered again through the cheats without the editor: once over the saved
+    // mask, once with the pressed cell back at 1. The battlefield draws the cell differently.
+    {
+        std::ofstream settings(home + "/quillmarch/sys/settings.xml", std::ios::trunc);
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings>\n  <developer cheats=\"1\"/>\n</settings>\n";
+    }
+    sWindowBox box;
+    auto missionPicture = [&](const std::string& name, windowtest::sPicture& picture) {
+        sRun again;
+        ASSERT_NO_FATAL_FAILURE(start(again, name, home));
+        bool open = false;
+        for (int attempt = 0; attempt < 3 && !open; ++attempt)
+        {
+            xdotool({"key", "F12"});
+            open = again.traced("cCheats: shown with 8 buttons", 5s);
+        }
+        ASSERT_TRUE(open) << again.text();
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(clickUntilTraced(again, buttonCentre(7), "cCheats: ran start_1_level")) << again.text();
+        ASSERT_TRUE(again.traced("cMissionScreen: world index 0, mission 0 started")) << again.text();
+        EXPECT_EQ(again.count("the world editor is open"), 0u);
+        std::this_thread::sleep_for(1s);
+        clickGame(again.box, 480, 514 + 28);
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/" + name + ".ppm", picture));
+        box = again.box;
+        stop(again);
+    };
+    windowtest::sPicture withTwo;
+    ASSERT_NO_FATAL_FAILURE(missionPicture("mission_with_2", withTwo));
+    std::string backToOne = mask;
+    backToOne[pressedCell] = 1;
+    ASSERT_TRUE(qmtest::writeFile(maskFile, backToOne));
+    windowtest::sPicture withOne;
+    ASSERT_NO_FATAL_FAILURE(missionPicture("mission_with_1", withOne));
+    int differing = 0;
+    for (int y = box.y + (pressedAt.second - 40) * box.height / 640; y < box.y + (pressedAt.second + 40) * box.height / 640; ++y)
+        for (int x = box.x + (pressedAt.first - 40) * box.width / 960; x < box.x + (pressedAt.first + 40) * box.width / 960; ++x)
+            differing += withTwo.at(x, y) != withOne.at(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 100) << "the pressed cell at " << pressedAt.first << "," << pressedAt.second;
+}
