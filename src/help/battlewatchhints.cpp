@@ -3,7 +3,6 @@
 #include "help/battlewatchhints.h"
 
 #include "common/gamestate.h"
-#include "common/shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
 #include "convert.h"
@@ -33,6 +32,13 @@ namespace
     constexpr int kWaiting = 0;
     constexpr int kShown = 1;
     constexpr int kFinished = 2;
+
+    bool (*s_inBattle)() = nullptr;
+
+    bool isBattleScreen()
+    {
+        return s_inBattle ? s_inBattle() : getRunningMission() != nullptr;
+    }
 
     bool hasTowers()
     {
@@ -155,7 +161,7 @@ void cTutorialTowerHint::setTarget(cTowerBase* tower, cTowerInfo* towerInfo)
 
 bool cTutorialTowerHint::updateCommon()
 {
-    if (appMode != kModeMission)
+    if (!isBattleScreen())
     {
         if (m_state == kShown)
         {
@@ -290,8 +296,9 @@ void cTutorialUseDeer::update(float dt)
     m_stepTime += m_step < 2 ? getBattleHintTime(dt) : dt;
 }
 
-void registerBattleWatchHints()
+void registerBattleWatchHints(bool (*inBattle)())
 {
+    s_inBattle = inBattle;
     setTutorialMaker(kAntitankHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialAntitank(config); });
     setTutorialMaker(kUnpauseHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialUnpauseGame(config); });
     setTutorialMaker(kUpgradeHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialTowerUpgrade(config); });

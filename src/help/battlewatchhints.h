@@ -121,8 +121,9 @@ public:
 };
 
 // Registers the makers of the watch hints (1, 2, 6, 7, 11, 18, 19) and the tower-removed
-// handlers of 6 and 7 with the tutorial manager's table.
-void registerBattleWatchHints();
+// handlers of 6 and 7 with the tutorial manager's table. inBattle tells the upgrade and repair
+// hints whether the battle screen is the current mode; without it, whether a mission runs.
+void registerBattleWatchHints(bool (*inBattle)() = nullptr);
 // The player upgraded (6) or repaired (7) a tower: the live hint of that id, if any, is
 // cancelled so the manager ends it.
 void cancelTowerHint(int id);

@@ -185,7 +185,7 @@ bool initGameStep()
         if (!getModeScreen(kModeMission))
         {
             cMissionScreen::setExitConfirmationHook(&showExitConfirmation);
-            registerBattleWatchHints();
+            registerBattleWatchHints([] { return appMode == kModeMission; });
             setModeScreen(kModeMission, new cMissionScreen());
         }
         break;
