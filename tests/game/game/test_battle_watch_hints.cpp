@@ -228,3 +228,21 @@ TEST_F(BattleWatchHintsTest, TimedHintsRunInBattleTimeAndReadTheirDelays)
     useDeer->update(0.5f);
     EXPECT_FLOAT_EQ(useDeer->getStepTime(), 0.5f) << "from step 2 on the frame time runs, also paused";
 }
+
+TEST_F(BattleWatchHintsTest, AHurtTowerTheMoneyCoversStartsTheRepairHintOnItAndItsPanel)
+{
+    startWith({7});
+    cTowerBase* tower = addTower();
+    m_screen->setPaused(false);
+    m_state->setGameMoney(100000);
+    frame();
+    EXPECT_EQ(getTutorialManager()->getTutorial(7), nullptr) << "a whole tower needs no repair";
+
+    tower->setHealth(tower->getHealth() * 0.3f);
+    frame();
+    auto* hint = dynamic_cast<cTutorialTowerRepair*>(getTutorialManager()->getTutorial(7));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->m_target, tower);
+    EXPECT_EQ(hint->m_towerInfo, getTowersManager()->getTowerInfo());
+    EXPECT_TRUE(paused());
+}
