@@ -296,6 +296,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/prizebox.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
@@ -349,6 +350,8 @@ target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
 # The important-units highlighter's effects are drawn with the tower platforms.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
+# The battle-watch hints light the units, the tower panel and the battle's buttons.
+target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)

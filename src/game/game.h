@@ -93,6 +93,10 @@ public:
     virtual void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no);
     // Pauses or resumes the battle (the mission screen through its pause button).
     virtual void setPaused(bool paused);
+    // The unpause (speed-up) hint: the pause (speed-up) button glows and, when on, tip 1 (8) is
+    // requested at it. Nothing without the mission screen.
+    virtual void showUnpauseTip(bool) {}
+    virtual void showSpeedUpTip(bool) {}
     // Offers the player a bot commander (bought with stars) for a tower without one. Nothing
     // without the screen that sells bots.
     virtual void showBuyBotConfirmation();

@@ -136,6 +136,9 @@ public:
     // flag; the pause title shows while paused. Returns whether the game is paused.
     bool applyPauseState();
     void setPaused(bool paused) override;
+    // The pause (speed-up) button's glow with tip 1 (8) requested at its sprite (missionscreen_hints.cpp).
+    void showUnpauseTip(bool on) override;
+    void showSpeedUpTip(bool on) override;
     void setSpeedUp(bool on);
     bool isUiBlocking() const override;
     void showSellConfirmation(std::function<void()> sell) override;

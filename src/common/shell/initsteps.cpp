@@ -26,6 +26,7 @@
 #include "events/reminder.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
+#include "help/battlewatchhints.h"
 #include "logic/achievements.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
@@ -184,6 +185,7 @@ bool initGameStep()
         if (!getModeScreen(kModeMission))
         {
             cMissionScreen::setExitConfirmationHook(&showExitConfirmation);
+            registerBattleWatchHints([] { return appMode == kModeMission; });
             setModeScreen(kModeMission, new cMissionScreen());
         }
         break;

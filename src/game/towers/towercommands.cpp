@@ -16,6 +16,7 @@
 #include "game/gamesoundmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
+#include "help/battlewatchhints.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 #include "shop/shoptabs.h"
@@ -63,6 +64,7 @@ void cTowersManager::runPanelCommand(int command, cTowerBase* tower)
             upgradeTower(tower, false);
         break;
     case cTowerInfo::kRepair:
+        cancelTowerHint(kTutorialRepair);
         if (cTutorialManager* tutorials = getTutorialManager())
             tutorials->setDone(kTutorialRepair, true);
         repairTower(tower);

@@ -23,6 +23,7 @@
 #include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
 #include "help/tutorial.h"
+#include "help/battlewatchhints.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 #include "xml/xml.h"
@@ -270,14 +271,17 @@ void cTowersManager::startTowerHints(cTowerBase* tower)
     if (!tutorials || !state)
         return;
     const int coins = state->getGameMoney();
-    bool started = false;
+    cTutorial* hint = nullptr;
     if (tower->getHealthPercent() < kRepairHintHealth && coins >= tower->getRepairPrice())
-        started = tutorials->createTutorial(kTutorialRepair) != nullptr;
+        hint = tutorials->createTutorial(kTutorialRepair);
     const cNode* node = tower->getNode();
-    if (!started && node && tower->isReadyToUpgrade() && coins >= node->m_price[1])
-        started = tutorials->createTutorial(kTutorialUpgrade) != nullptr;
-    if (!started)
+    if (!hint && node && tower->isReadyToUpgrade() && coins >= node->m_price[1])
+        hint = tutorials->createTutorial(kTutorialUpgrade);
+    if (!hint)
         return;
+    // The hint points at the tower and, once the player opens it, at the panel.
+    if (auto* towerHint = dynamic_cast<cTutorialTowerHint*>(hint))
+        towerHint->setTarget(tower, m_towerInfo.get());
     if (cGame* game = getRunningMission())
         game->setPaused(true);
     if (m_panZoom)

@@ -17,6 +17,7 @@
 #include "game/healthbar.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
+#include "help/battlewatchhints.h"
 #include "help/tutorialmanager.h"
 
 #include <algorithm>
@@ -101,6 +102,7 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool branchArg)
         }
         return;
     }
+    cancelTowerHint(kTutorialUpgrade);
     if (cTutorialManager* tutorials = getTutorialManager())
         tutorials->setDone(kTutorialUpgrade, true);
     cNode* node = tower->getNode();

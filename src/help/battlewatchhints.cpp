@@ -1,0 +1,322 @@
+// The battle-watch hints: their state machines and timers, their makers and the handlers that
+// drop a removed tower.
+#include "help/battlewatchhints.h"
+
+#include "common/gamestate.h"
+#include "common/shellaccess.h"
+#include "controls/tooltip.h"
+#include "convert.h"
+#include "game/game.h"
+#include "game/panzoom.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towerinfo.h"
+#include "game/towers/towersmanager.h"
+#include "game/world.h"
+#include "help/tutorialmakers.h"
+#include "help/tutorialmanager.h"
+#include "xml/xml.h"
+#include "vector2.h"
+
+namespace
+{
+    constexpr int kAntitankHint = 1;
+    constexpr int kUnpauseHint = 2;
+    constexpr int kUpgradeHint = 6;
+    constexpr int kRepairHint = 7;
+    constexpr int kSpeedupHint = 11;
+    constexpr int kRescueDeerHint = 18;
+    constexpr int kUseDeerHint = 19;
+    constexpr int kUpgradeTip = 4;
+    constexpr int kRepairTip = 5;
+
+    constexpr int kWaiting = 0;
+    constexpr int kShown = 1;
+    constexpr int kFinished = 2;
+
+    bool (*s_inBattle)() = nullptr;
+
+    bool isBattleScreen()
+    {
+        return s_inBattle ? s_inBattle() : getRunningMission() != nullptr;
+    }
+
+    bool hasTowers()
+    {
+        const cTowersManager* towers = getTowersManager();
+        return towers && !towers->getTowers().empty();
+    }
+
+    bool isBattlePaused()
+    {
+        const cGameState* state = getGameState();
+        return state && state->isPaused();
+    }
+
+    // Reads a seconds attribute of the node named in the document root; absent stays as it is.
+    void readDelay(Engine::iXML* node, const char* name, float& out)
+    {
+        if (node)
+            wstringToFloat(out, node->getAttribute(name));
+    }
+
+    Engine::iXML* findNode(Engine::iXML* config, const char* name)
+    {
+        Engine::iXML* node = nullptr;
+        if (!config || !config->getChild(name, node))
+            return nullptr;
+        return node;
+    }
+
+    template <class Hint>
+    void dropRemovedTower(cTutorial* tutorial, cTowerBase* tower)
+    {
+        if (auto* hint = dynamic_cast<Hint*>(tutorial); hint && hint->m_target == tower)
+            hint->setTarget(nullptr, nullptr);
+    }
+}
+
+float getBattleHintTime(float dt)
+{
+    const cGameState* state = getGameState();
+    if (!state || state->isPaused())
+        return 0.0f;
+    return dt * static_cast<float>(state->getSpeedUpFactor());
+}
+
+cTutorialUnpauseGame::cTutorialUnpauseGame(Engine::iXML* config) : cTutorial(kUnpauseHint, config)
+{
+}
+
+void cTutorialUnpauseGame::update(float dt)
+{
+    cTutorial::update(dt);
+    cGame* game = getRunningMission();
+    if (m_state == kFinished || !game)
+        return;
+    if (m_state == kWaiting)
+    {
+        if (!hasTowers())
+            return;
+        m_pausedAtStart = isBattlePaused();
+        if (!m_pausedAtStart)
+            return;
+        game->showUnpauseTip(true);
+        m_state = kShown;
+        return;
+    }
+    if (isBattlePaused() != m_pausedAtStart)
+    {
+        game->showUnpauseTip(false);
+        m_state = kFinished;
+    }
+}
+
+cTutorialSpeedupGame::cTutorialSpeedupGame(Engine::iXML* config) : cTutorial(kSpeedupHint, config)
+{
+}
+
+void cTutorialSpeedupGame::update(float dt)
+{
+    cTutorial::update(dt);
+    const cGameState* state = getGameState();
+    cGame* game = getRunningMission();
+    const cTutorialManager* tutorials = getTutorialManager();
+    if (!state || m_state == kFinished || !game || !tutorials || !tutorials->isDone(kUnpauseHint))
+        return;
+    if (m_state == kWaiting)
+    {
+        if (hasTowers() && !state->isPaused() && game->getState() == cGame::kRunning)
+        {
+            game->showSpeedUpTip(true);
+            m_state = kShown;
+        }
+        return;
+    }
+    if (state->isSpeedUp())
+    {
+        game->showSpeedUpTip(false);
+        m_state = kFinished;
+    }
+}
+
+cTutorialTowerHint::cTutorialTowerHint(int id, int tip, Engine::iXML* config) : cTutorial(id, config), m_tip(tip)
+{
+}
+
+void cTutorialTowerHint::setTarget(cTowerBase* tower, cTowerInfo* towerInfo)
+{
+    m_state = kWaiting;
+    m_target = tower;
+    if (tower)
+    {
+        tower->setGlowEnabled(true);
+        Engine::cVector2 at = tower->getPosition();
+        if (cGame* game = getRunningMission(); game && game->getPanZoom())
+            game->getPanZoom()->worldToScreen(at);
+        if (cToolTip* tips = getToolTip())
+            tips->requestTip(m_tip, at, false, true);
+    }
+    m_towerInfo = towerInfo;
+}
+
+bool cTutorialTowerHint::updateCommon()
+{
+    if (!isBattleScreen())
+    {
+        if (m_state == kShown)
+        {
+            m_target = nullptr;
+            m_state = kWaiting;
+        }
+        return false;
+    }
+    if (m_state == kWaiting)
+    {
+        if (m_target && m_towerInfo && m_towerInfo->getTower() == m_target)
+        {
+            m_target->setGlowEnabled(false);
+            setPanelGlow(true);
+            m_state = kShown;
+        }
+        return false;
+    }
+    return m_state == kShown;
+}
+
+cTutorialTowerUpgrade::cTutorialTowerUpgrade(Engine::iXML* config) : cTutorialTowerHint(kUpgradeHint, kUpgradeTip, config)
+{
+}
+
+void cTutorialTowerUpgrade::setPanelGlow(bool on)
+{
+    if (m_towerInfo)
+        m_towerInfo->setUpgradeButtonsGlow(on);
+}
+
+void cTutorialTowerUpgrade::update(float dt)
+{
+    cTutorial::update(dt);
+    if (!updateCommon() || !m_towerInfo)
+        return;
+    m_target = m_towerInfo->getTower();
+    if (m_target && m_target->getLevel() > 0)
+    {
+        setPanelGlow(false);
+        m_state = kFinished;
+    }
+}
+
+void cTutorialTowerUpgrade::cancel()
+{
+    if (!m_towerInfo)
+        return;
+    if (m_target)
+        m_target->setGlowEnabled(false);
+    m_target = m_towerInfo->getTower();
+    if (m_target)
+        setPanelGlow(false);
+    m_state = kFinished;
+}
+
+cTutorialTowerRepair::cTutorialTowerRepair(Engine::iXML* config) : cTutorialTowerHint(kRepairHint, kRepairTip, config)
+{
+}
+
+cTutorialTowerRepair::~cTutorialTowerRepair()
+{
+    if (m_state == kFinished)
+        return;
+    if (m_target)
+        m_target->setGlowEnabled(false);
+    setPanelGlow(false);
+}
+
+void cTutorialTowerRepair::setPanelGlow(bool on)
+{
+    if (m_towerInfo)
+        m_towerInfo->setRepairButtonGlow(on);
+}
+
+void cTutorialTowerRepair::update(float dt)
+{
+    cTutorial::update(dt);
+    if (!updateCommon() || !m_towerInfo)
+        return;
+    const bool showsTarget = m_target && m_towerInfo->getTower() == m_target;
+    setPanelGlow(showsTarget);
+    if (showsTarget && m_target->getHealthPercent() >= 100)
+    {
+        setPanelGlow(false);
+        m_state = kFinished;
+    }
+}
+
+void cTutorialTowerRepair::cancel()
+{
+    if (m_target)
+        m_target->setGlowEnabled(false);
+    setPanelGlow(false);
+    m_state = kFinished;
+}
+
+cTutorialAntitank::cTutorialAntitank(Engine::iXML* config) : cTutorial(kAntitankHint, config)
+{
+}
+
+void cTutorialAntitank::update(float dt)
+{
+    m_stepTime += getBattleHintTime(dt);
+    if (cGame* game = getRunningMission(); game && game->getWorld())
+        game->getWorld()->updateGlow(dt);
+}
+
+cTutorialRescueDeer::cTutorialRescueDeer(int id, Engine::iXML* config) : cTutorial(id, config)
+{
+    readDelay(findNode(config, "rescue_deer"), "tip_delay", m_tipDelay);
+}
+
+void cTutorialRescueDeer::update(float dt)
+{
+    m_stepTime += getBattleHintTime(dt);
+}
+
+cTutorialUseDeer::cTutorialUseDeer(int id, Engine::iXML* config) : cTutorial(id, config)
+{
+    Engine::iXML* node = findNode(config, "use_deer");
+    readDelay(node, "santa_glow_delay", m_santaGlowDelay);
+    readDelay(node, "santa_glow_duration", m_santaGlowDuration);
+    readDelay(node, "santa_tip_delay", m_santaTipDelay);
+    readDelay(node, "supply_glow_delay", m_supplyGlowDelay);
+    readDelay(node, "supply_glow_duration", m_supplyGlowDuration);
+    readDelay(node, "supply_tip_delay", m_supplyTipDelay);
+}
+
+void cTutorialUseDeer::update(float dt)
+{
+    m_stepTime += m_step < 2 ? getBattleHintTime(dt) : dt;
+}
+
+void registerBattleWatchHints(bool (*inBattle)())
+{
+    s_inBattle = inBattle;
+    setTutorialMaker(kAntitankHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialAntitank(config); });
+    setTutorialMaker(kUnpauseHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialUnpauseGame(config); });
+    setTutorialMaker(kUpgradeHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialTowerUpgrade(config); });
+    setTutorialMaker(kRepairHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialTowerRepair(config); });
+    setTutorialMaker(kSpeedupHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialSpeedupGame(config); });
+    setTutorialMaker(kRescueDeerHint,
+                     [](Engine::iXML* config) -> cTutorial* { return new cTutorialRescueDeer(kRescueDeerHint, config); });
+    setTutorialMaker(kUseDeerHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialUseDeer(kUseDeerHint, config); });
+    setTutorialTowerRemovedHandler(kUpgradeHint, &dropRemovedTower<cTutorialTowerUpgrade>);
+    setTutorialTowerRemovedHandler(kRepairHint, &dropRemovedTower<cTutorialTowerRepair>);
+}
+
+void cancelTowerHint(int id)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    cTutorial* hint = tutorials ? tutorials->getTutorial(id) : nullptr;
+    if (auto* upgrade = dynamic_cast<cTutorialTowerUpgrade*>(hint))
+        upgrade->cancel();
+    else if (auto* repair = dynamic_cast<cTutorialTowerRepair*>(hint))
+        repair->cancel();
+}

@@ -1,0 +1,248 @@
+// The battle-watch hints in a battle: the unpause hint waits for a tower, lights the pause switch
+// with tip 1 and ends on unpausing, after which the speed-up hint lights its switch with tip 8;
+// the repair and upgrade hints move from the tower to the panel, drop a removed tower safely
+// and forget it when the battle screen is left; the battle time runs with the speed-up factor.
+#include "missionscreenkit.h"
+
+#include "controls/glow.h"
+#include "controls/glowbuttons.h"
+#include "controls/pricebutton.h"
+#include "controls/tooltip.h"
+#include "game/towers/towerinfo.h"
+#include "gui/guimanager.h"
+#include "help/battlewatchhints.h"
+#include "help/tutorialmakers.h"
+
+namespace
+{
+    using namespace missionscreentest;
+
+    // Whether the battle screen is the shell's current mode, as the tests set it.
+    bool s_battleScreen = true;
+
+    class BattleWatchHintsTest : public MissionScreenTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MissionScreenTest::SetUp();
+            s_battleScreen = true;
+            registerBattleWatchHints([] { return s_battleScreen; });
+        }
+        void TearDown() override
+        {
+            setToolTip(nullptr);
+            m_toolTip.reset();
+            MissionScreenTest::TearDown();
+            clearTutorialMakers();
+        }
+        // A battle with the given hints enabled (the kit disables every hint).
+        void startWith(std::initializer_list<int> ids)
+        {
+            start(0, 0, [&](cGameState&) {
+                for (int id : ids)
+                    getTutorialManager()->setEnabled(id, true);
+            });
+            loadTowersHierarchies(true);
+            m_toolTip = std::make_unique<cToolTip>();
+            setToolTip(m_toolTip.get());
+        }
+        cTowerBase* addTower()
+        {
+            const Engine::cVector2 at(330.0f, 340.0f);
+            cTowerBase* tower = getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false);
+            getTowersManager()->addTower(tower);
+            return tower;
+        }
+        void hintFrame() { getTutorialManager()->update(kFrame); }
+        bool hudGlows(int id)
+        {
+            auto* button = dynamic_cast<cGlowCheckBox*>(m_screen->getHud()->getObject(id));
+            return button && button->getOwnGlow()->isEnabled();
+        }
+        std::unique_ptr<cToolTip> m_toolTip;
+
+        bool repairGlows()
+        {
+            cPriceButton* button = getTowersManager()->getTowerInfo()->getRepairButton();
+            return button && button->getOwnGlow() && button->getOwnGlow()->isEnabled();
+        }
+    };
+}
+
+TEST_F(BattleWatchHintsTest, UnpauseThenSpeedUpLightTheirSwitchesInTurn)
+{
+    startWith({2, 11});
+    cTutorialManager* tutorials = getTutorialManager();
+    ASSERT_NE(tutorials->getTutorial(2), nullptr);
+    ASSERT_NE(tutorials->getTutorial(11), nullptr);
+
+    m_screen->setPaused(true);
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(2)->m_state, 0) << "no tower yet, even while paused";
+
+    addTower();
+    m_screen->setPaused(false);
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(2)->m_state, 0) << "not paused: the check repeats";
+    EXPECT_EQ(tutorials->getTutorial(11)->m_state, 0) << "the speed-up hint waits for the unpause hint";
+
+    m_screen->setPaused(true);
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(2)->m_state, 1);
+    EXPECT_TRUE(hudGlows(cMissionScreen::kHudPause));
+    EXPECT_TRUE(getToolTip()->isQueued(1) || getToolTip()->isShowing());
+
+    m_screen->setPaused(false);
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(2), nullptr);
+    EXPECT_TRUE(tutorials->isDone(2));
+    EXPECT_FALSE(hudGlows(cMissionScreen::kHudPause));
+
+    hintFrame();
+    ASSERT_NE(tutorials->getTutorial(11), nullptr);
+    EXPECT_EQ(tutorials->getTutorial(11)->m_state, 1);
+    EXPECT_TRUE(hudGlows(cMissionScreen::kHudSpeedUp));
+    EXPECT_TRUE(getToolTip()->isQueued(8) || getToolTip()->isShowing());
+
+    m_state->setSpeedUp(true);
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(11), nullptr);
+    EXPECT_TRUE(tutorials->isDone(11));
+    EXPECT_FALSE(hudGlows(cMissionScreen::kHudSpeedUp));
+}
+
+TEST_F(BattleWatchHintsTest, TheRepairHintMovesToThePanelAndSurvivesItsTowerLeaving)
+{
+    startWith({7});
+    cTutorialManager* tutorials = getTutorialManager();
+    cTowerBase* tower = addTower();
+    tower->setHealth(tower->getHealth() * 0.3f);
+    cTowerInfo* panel = getTowersManager()->getTowerInfo();
+    auto* hint = dynamic_cast<cTutorialTowerRepair*>(tutorials->createTutorial(7));
+    ASSERT_NE(hint, nullptr);
+    hint->setTarget(tower, panel);
+    EXPECT_TRUE(getToolTip()->isQueued(5) || getToolTip()->isShowing());
+
+    hintFrame();
+    EXPECT_EQ(hint->m_state, 0) << "waits until the panel shows the tower";
+    panel->select(tower);
+    hintFrame();
+    EXPECT_EQ(hint->m_state, 1);
+    EXPECT_TRUE(repairGlows());
+    panel->select(nullptr);
+    hintFrame();
+    EXPECT_FALSE(repairGlows()) << "glows exactly while the panel shows the target";
+
+    // Leaving the battle screen forgets the tower.
+    s_battleScreen = false;
+    hintFrame();
+    EXPECT_EQ(hint->m_state, 0);
+    EXPECT_EQ(hint->m_target, nullptr);
+    s_battleScreen = true;
+
+    // The tower leaves: the hint drops it, and cancelling or deleting it touches nothing gone.
+    hint->setTarget(tower, panel);
+    tutorials->onTowerRemoved(tower);
+    EXPECT_EQ(hint->m_target, nullptr);
+    EXPECT_EQ(hint->m_towerInfo, nullptr);
+    hint->cancel();
+    EXPECT_TRUE(hint->isFinished());
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(7), nullptr);
+
+    // A second run: the target healed ends it.
+    tutorials->setDone(7, false);
+    hint = dynamic_cast<cTutorialTowerRepair*>(tutorials->createTutorial(7));
+    ASSERT_NE(hint, nullptr);
+    hint->setTarget(tower, panel);
+    panel->select(tower);
+    hintFrame();
+    tower->repairFully();
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(7), nullptr);
+    EXPECT_TRUE(tutorials->isDone(7));
+    EXPECT_FALSE(repairGlows());
+}
+
+TEST_F(BattleWatchHintsTest, TheUpgradeHintEndsOnAnUpgradeOrCancelAndWaitsWithoutItsTower)
+{
+    startWith({6});
+    cTutorialManager* tutorials = getTutorialManager();
+    cTowerBase* tower = addTower();
+    cTowerInfo* panel = getTowersManager()->getTowerInfo();
+    auto* hint = dynamic_cast<cTutorialTowerUpgrade*>(tutorials->createTutorial(6));
+    ASSERT_NE(hint, nullptr);
+    hint->setTarget(tower, panel);
+    tutorials->onTowerRemoved(tower);
+    hintFrame();
+    EXPECT_EQ(hint->m_state, 0) << "without a target it waits";
+    EXPECT_EQ(hint->m_target, nullptr);
+
+    hint->setTarget(tower, panel);
+    panel->select(tower);
+    hintFrame();
+    EXPECT_EQ(hint->m_state, 1);
+    hintFrame();
+    EXPECT_EQ(hint->m_state, 1) << "level 0 keeps it";
+    tower->setLevel(1);
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(6), nullptr);
+    EXPECT_TRUE(tutorials->isDone(6));
+
+    tutorials->setDone(6, false);
+    ASSERT_NE(tutorials->createTutorial(6), nullptr);
+    cancelTowerHint(6);
+    hintFrame();
+    EXPECT_NE(tutorials->getTutorial(6), nullptr) << "without a panel cancelling leaves it waiting";
+    tutorials->getTutorial(6)->m_state = 0;
+    static_cast<cTutorialTowerUpgrade*>(tutorials->getTutorial(6))->setTarget(tower, panel);
+    cancelTowerHint(6);
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(6), nullptr) << "cancelled with a panel it ends";
+}
+
+TEST_F(BattleWatchHintsTest, TimedHintsRunInBattleTimeAndReadTheirDelays)
+{
+    startWith({1, 18, 19});
+    cTutorialManager* tutorials = getTutorialManager();
+    cTutorial* antitank = tutorials->createTutorial(1);
+    ASSERT_NE(antitank, nullptr);
+    m_screen->setPaused(false);
+    m_state->setSpeedUpFactor(3);
+    antitank->update(1.0f);
+    EXPECT_FLOAT_EQ(antitank->getStepTime(), 3.0f) << "the factor counts with speed-up off too";
+    m_screen->setPaused(true);
+    antitank->update(1.0f);
+    EXPECT_FLOAT_EQ(antitank->getStepTime(), 3.0f) << "paused: no battle time";
+
+    auto* rescue = dynamic_cast<cTutorialRescueDeer*>(tutorials->createTutorial(18));
+    auto* useDeer = dynamic_cast<cTutorialUseDeer*>(tutorials->createTutorial(19));
+    ASSERT_NE(rescue, nullptr);
+    ASSERT_NE(useDeer, nullptr);
+    EXPECT_EQ(rescue->getStepCount(), 3);
+    EXPECT_EQ(useDeer->getStepCount(), 4);
+    EXPECT_FLOAT_EQ(rescue->m_tipDelay, 2.0f);
+    EXPECT_FLOAT_EQ(useDeer->m_santaGlowDuration, 4.0f);
+    useDeer->setStep(2);
+    useDeer->update(0.5f);
+    EXPECT_FLOAT_EQ(useDeer->getStepTime(), 0.5f) << "from step 2 on the frame time runs, also paused";
+}
+
+TEST_F(BattleWatchHintsTest, AHurtTowerTheMoneyCoversStartsTheRepairHintOnItAndItsPanel)
+{
+    startWith({7});
+    cTowerBase* tower = addTower();
+    m_screen->setPaused(false);
+    m_state->setGameMoney(100000);
+    frame();
+    EXPECT_EQ(getTutorialManager()->getTutorial(7), nullptr) << "a whole tower needs no repair";
+
+    tower->setHealth(tower->getHealth() * 0.3f);
+    frame();
+    auto* hint = dynamic_cast<cTutorialTowerRepair*>(getTutorialManager()->getTutorial(7));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->m_target, tower);
+    EXPECT_EQ(hint->m_towerInfo, getTowersManager()->getTowerInfo());
+    EXPECT_TRUE(paused());
+}
