@@ -143,6 +143,8 @@ void cGameState::load()
 
     sCommandersRoster roster;
     roster.rebuild();
+    m_botsStore->loadBotList();
+    m_botsStore->loadUsedBots();
     m_friendsInGameStore->load();
     m_commandersStore->loadCommanders();
 
@@ -291,6 +293,7 @@ void cGameState::initNewProfile()
     m_collection->clear();
 
     m_botsStore->reset();
+    m_botsStore->loadBotList();
     m_friendsInGameStore->reset();
     m_commandersStore->clearAll();
     registerStoreListeners();
