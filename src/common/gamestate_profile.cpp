@@ -143,7 +143,9 @@ void cGameState::load()
 
     sCommandersRoster roster;
     roster.rebuild();
+    // Another profile may have been open: its used bots are not this one's.
     m_botsStore->loadBotList();
+    m_botsStore->getUsedBots().clear();
     m_botsStore->loadUsedBots();
     m_friendsInGameStore->load();
     m_commandersStore->loadCommanders();
