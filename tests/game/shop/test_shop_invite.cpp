@@ -232,3 +232,24 @@ namespace
         EXPECT_EQ(shown->getCards()[0]->getPreview()->m_commander.m_owner.m_fuid, "bot_1");
     }
 }
+
+namespace
+{
+    using namespace collectionstest;
+
+    TEST_F(CollectionsTest, AUsedBotOutlivesARestartWithTheBotsOfTheBotsFile)
+    {
+        m_state->getBotsStore().loadBotList();
+        ASSERT_TRUE(m_state->getBotsStore().useBot("bot_2"));
+        m_state->save();
+        gamestatetest::endGameState(m_state);
+        startState();
+        cBotsStore& bots = m_state->getBotsStore();
+        ASSERT_EQ(bots.getBots().size(), 3u);
+        ASSERT_EQ(bots.getUsedBots().size(), 1u);
+        EXPECT_EQ(bots.getUsedBots()[0].m_fuid, "bot_2");
+        EXPECT_EQ(bots.getUnusedBots().size(), 2u);
+        // Its commander came back with the profile too.
+        EXPECT_EQ(m_state->getCommandersStore().getCommanderCount(), 1u);
+    }
+}
