@@ -164,6 +164,7 @@ namespace
         progresstest::cScopedReports reports;
         m_state->setInt("invite_view_appeared", 1);
         m_state->setCoins(200);
+        m_state->setSlotHeroTower(1, hero(0));
         cInviteView* shown = openInvite();
         ASSERT_NE(shown, nullptr);
         const int additional = m_state->getInt("commanders_additional", 0);
@@ -188,6 +189,10 @@ namespace
         for (const auto& event : reports.events())
             tracked = tracked || event.name == "buy_bot";
         EXPECT_TRUE(tracked);
+
+        // The new commander dragged onto the deck hero.
+        dragCommander(static_cast<int>(last), itemX(0), kDeckY);
+        EXPECT_EQ(deckCommander(1), "bot_1");
     }
 
     TEST_F(InviteTest, AShortBalanceOrAStaleCardBuysNothing)
