@@ -5,6 +5,9 @@
 #include "../common/recordingnotices.h"
 #include "../common/recordingreports.h"
 #include "common/price.h"
+#include "common/xmldocuments.h"
+#include "common/xmlrelease.h"
+#include "game/heroslots.h"
 #include "controls/pagedslider.h"
 #include "friends/friendstores.h"
 #include "gui/guibutton.h"
@@ -193,6 +196,21 @@ namespace
         // The new commander dragged onto the deck hero.
         dragCommander(static_cast<int>(last), itemX(0), kDeckY);
         EXPECT_EQ(deckCommander(1), "bot_1");
+
+        // After a restart the next battle's hero slot holds the hero with that commander.
+        m_shop->close();
+        unloadMode(kModeShop);
+        appMode = kModeNone;
+        gamestatetest::endGameState(m_state);
+        startState();
+        EXPECT_EQ(deckCommander(1), "bot_1");
+        Engine::iXML* bar = openDataXml("game/towers_bar_v1.xml");
+        ASSERT_NE(bar, nullptr);
+        {
+            cHeroSlots slots(bar);
+            EXPECT_EQ(slots.countFilled(), 1);
+        }
+        releaseXml(bar);
     }
 
     TEST_F(InviteTest, AShortBalanceOrAStaleCardBuysNothing)
