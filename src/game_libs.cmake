@@ -230,6 +230,9 @@ add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/currenciesinfobar.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/managementhooks.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/placeholders.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview_buy.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp
   ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
 target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui)
 qm_warnings(qm_hero_management)

@@ -143,6 +143,10 @@ void cGameState::load()
 
     sCommandersRoster roster;
     roster.rebuild();
+    // Another profile may have been open: its used bots are not this one's.
+    m_botsStore->loadBotList();
+    m_botsStore->getUsedBots().clear();
+    m_botsStore->loadUsedBots();
     m_friendsInGameStore->load();
     m_commandersStore->loadCommanders();
 
@@ -291,6 +295,7 @@ void cGameState::initNewProfile()
     m_collection->clear();
 
     m_botsStore->reset();
+    m_botsStore->loadBotList();
     m_friendsInGameStore->reset();
     m_commandersStore->clearAll();
     registerStoreListeners();

@@ -37,6 +37,7 @@ enum eProfileKey
     kKeyCommanderDestroyedInBattle = 52,
     kKeyFriendsInGameCount = 53,
     kKeyFriendInGame = 54,
+    kKeyBotsCount = 55,
     kKeyUsedBot = 56,
     kKeyPageUpgradesLockedState = 58,
     kKeyPageSuppliesLockedState = 59,

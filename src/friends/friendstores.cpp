@@ -1,8 +1,12 @@
 // The stores of bots and friends: listener sets, and the friends in the game kept in the profile.
 #include "friends/friendstores.h"
 
+#include "common/botlist.h"
 #include "common/gamestate.h"
+#include "common/notices.h"
 #include "common/profilekeys.h"
+
+#include "engine/reportsystem.h"
 
 #include <algorithm>
 #include <locale>
@@ -40,6 +44,83 @@ void cBotsStore::saveUsedBots()
     for (const cFriendInfo& bot : m_usedBots)
         if (!bot.m_fuid.empty())
             state->setString(formatProfileKey1(kKeyUsedBot, index++), bot.m_fuid.c_str());
+}
+
+void cBotsStore::loadBotList()
+{
+    const cBotList list;
+    m_bots.clear();
+    for (const sBotInfo& bot : list.getBots())
+    {
+        cFriendInfo info;
+        info.m_fuid = bot.id;
+        info.m_name = bot.name;
+        info.m_email = bot.email;
+        info.m_pictureUrl = bot.picture;
+        m_bots.push_back(info);
+    }
+}
+
+void cBotsStore::loadUsedBots()
+{
+    const cGameState* state = getGameState();
+    if (!state)
+        return;
+    const int count = std::min(state->getInt(getProfileKeyName(kKeyBotsCount), 0), kMaxFriendsInGame);
+    for (int i = 0; i < count; ++i)
+    {
+        const char* id = state->getString(formatProfileKey1(kKeyUsedBot, i), "");
+        // A profile read twice must not count its bots twice.
+        if (id && *id && isUnused(id))
+            m_usedBots.push_back(getBot(id));
+    }
+}
+
+bool cBotsStore::isUnused(const std::string& id) const
+{
+    const auto known = std::find_if(m_bots.begin(), m_bots.end(), [&id](const cFriendInfo& bot) { return bot.m_fuid == id; });
+    return known != m_bots.end() && std::find(m_usedBots.begin(), m_usedBots.end(), *known) == m_usedBots.end();
+}
+
+bool cBotsStore::hasUnusedBots() const
+{
+    return std::any_of(m_bots.begin(), m_bots.end(),
+                       [this](const cFriendInfo& bot) { return std::find(m_usedBots.begin(), m_usedBots.end(), bot) == m_usedBots.end(); });
+}
+
+std::vector<cFriendInfo> cBotsStore::getUnusedBots() const
+{
+    std::vector<cFriendInfo> unused;
+    for (const cFriendInfo& bot : m_bots)
+        if (std::find(m_usedBots.begin(), m_usedBots.end(), bot) == m_usedBots.end())
+            unused.push_back(bot);
+    return unused;
+}
+
+cFriendInfo cBotsStore::getBot(const std::string& id) const
+{
+    for (const cFriendInfo& bot : m_bots)
+        if (bot.m_fuid == id)
+            return bot;
+    return cFriendInfo();
+}
+
+bool cBotsStore::useBot(const std::string& id)
+{
+    if (!isUnused(id))
+        return false;
+    const cFriendInfo bot = getBot(id);
+    m_usedBots.push_back(bot);
+    const int used = static_cast<int>(m_usedBots.size());
+    if (iNotices* notices = getNotices())
+        notices->setAchievementProgress(32, static_cast<float>(used * 100 / 3));
+    const std::string number = std::to_string(used);
+    if (Engine::iReportSystem* reports = Engine::getReportSystem())
+        reports->logEventWithParams("buy_bot", "bot_number", number.c_str(), nullptr);
+    if (cGameState* state = getGameState())
+        state->setInt(getProfileKeyName(kKeyBotsCount), used);
+    m_listeners.notify(bot);
+    return true;
 }
 
 void cFriendsInGameStore::load()

@@ -35,9 +35,27 @@ public:
     // Empties the bot lists (there is no online service to ask for new ones).
     void reset();
     void addListener(FriendListener function, void* context) { m_listeners.add(function, context); }
+    // Replaces the list of every bot (the used ones stay as they are).
+    void setAllBots(const std::vector<cFriendInfo>& bots) { m_bots = bots; }
+    // Takes the bots of "common/bots.xml" as every bot there is.
+    void loadBotList();
+    // Appends the bots "used_bot_%d" names ("bots_count" of them); a missing entry, an unknown
+    // bot or one used already is skipped.
+    void loadUsedBots();
     // Writes "used_bot_%d" := the user id of each used bot that has one.
     void saveUsedBots();
 
+    bool hasUnusedBots() const;
+    // The bots not used yet, in list order.
+    std::vector<cFriendInfo> getUnusedBots() const;
+    bool isUnused(const std::string& id) const;
+    // The bot of that user id; a record of "fake" fields when none has it.
+    cFriendInfo getBot(const std::string& id) const;
+    // Takes an unused bot into use: achievement 32, "buy_bot", "bots_count", then the listeners.
+    // False (nothing changes) when no unused bot has that id.
+    bool useBot(const std::string& id);
+
+    const std::vector<cFriendInfo>& getBots() const { return m_bots; }
     std::vector<cFriendInfo>& getUsedBots() { return m_usedBots; }
     const cFriendListeners& getListeners() const { return m_listeners; }
 

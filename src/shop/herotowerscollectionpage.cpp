@@ -18,6 +18,7 @@
 #include "shop/collection/commanderscollection.h"
 #include "shop/collection/commandersstore.h"
 #include "shop/collection/floated_slot.h"
+#include "shop/collection/inviteview.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"
@@ -79,6 +80,7 @@ void cHeroTowersCollectionPage::load(Engine::iXML* node)
     m_deckManager->setFriends(m_friendsList.get());
     m_managementView = std::make_unique<cCommanderManagementView>(m_collectionList.get(), m_deckList.get(), m_friendsList.get());
     setSlotManagementView(m_managementView.get());
+    setInviteViewFactory(&cInviteView::create);
 }
 
 void cHeroTowersCollectionPage::onLoaded()

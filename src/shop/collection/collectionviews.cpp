@@ -7,6 +7,7 @@
 namespace
 {
     cCommanderManagementView* g_pageView = nullptr;
+    InviteViewFactory g_inviteViewFactory = nullptr;
 }
 
 cCommanderManagementView* findSlotManagementView()
@@ -31,4 +32,14 @@ bool requestCoinsFromEditView()
 {
     Engine::debugLog("hero lists: no collections edit view to ask for coins");
     return false;
+}
+
+void setInviteViewFactory(InviteViewFactory factory)
+{
+    g_inviteViewFactory = factory;
+}
+
+cTemplateDialog* createInviteView(cTowersListControl* owner)
+{
+    return g_inviteViewFactory ? g_inviteViewFactory(owner) : nullptr;
 }

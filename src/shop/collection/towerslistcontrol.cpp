@@ -236,9 +236,13 @@ void cTowersListControl::openSlotManagement(cTowerHeroSlotBase* slot)
 
 void cTowersListControl::openInviteView()
 {
-    // The invite view is not built yet: the old one goes and none takes its place.
+    // One view at a time: the new one replaces the old.
     m_inviteView.reset();
-    Engine::debugLog("hero lists: no invite view to open");
+    m_inviteView.reset(createInviteView(this));
+    if (m_inviteView)
+        m_inviteView->show();
+    else
+        Engine::debugLog("hero lists: no invite view to open");
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
         reports->logEventWithParams("tap_invite", static_cast<const char*>(nullptr));
 }

@@ -102,6 +102,7 @@ public:
     void openSlotManagement(cTowerHeroSlotBase* slot);
     // Opens a new invite view (none exists yet) and reports "tap_invite".
     void openInviteView();
+    cTemplateDialog* getInviteView() const { return m_inviteView.get(); }
     void decrementCount() { --m_count; }
     void setNeedsRebuild(bool needs) { m_needsRebuild = needs; }
     void setSelectionKept(bool kept) { m_selectionKept = kept; }

@@ -18,6 +18,7 @@
 #include "shop/herotowerscollectionpage.h"
 #include "shop/shopextendedview.h"
 #include "ui/guilistadv.h"
+#include "ui/templatedialog.h"
 #include "ui/tabbedcontrol.h"
 
 #include <memory>
@@ -106,6 +107,21 @@ namespace collectionstest
         void click(int x, int y)
         {
             clickWith(x, y, [&] { frame(); });
+        }
+
+        // A tap on a hero without a commander opens that list's invite view over the page; its
+        // close button (the view is 640 x 480 in the middle of the screen) hides it again.
+        void closeInviteOf(cTowersListControl& list)
+        {
+            ASSERT_NE(list.getInviteView(), nullptr);
+            EXPECT_TRUE(list.getInviteView()->isVisible());
+            // Its appear effect runs out before it takes clicks.
+            for (int i = 0; i < 30; ++i)
+                frame();
+            click(160 + 500 + 60, 80 + 12 + 22);
+            for (int i = 0; i < 30; ++i)
+                frame();
+            EXPECT_FALSE(list.getInviteView()->isVisible());
         }
 
         // The friends list's slot selected the way a press would (its slots draw and take

@@ -262,6 +262,7 @@ namespace
         click(itemX(1), kCollectionY);
         frame();
         EXPECT_EQ(collection().getSelection(), 1);
+        closeInviteOf(collection());
         EXPECT_EQ(move->getState(), 1);
         EXPECT_FALSE(move->isEnabled());
 
@@ -270,6 +271,7 @@ namespace
         click(itemX(0), kDeckY);
         frame();
         EXPECT_EQ(deck().getSelection(), 0);
+        closeInviteOf(deck());
         EXPECT_EQ(collection().getSelection(), -1);
         EXPECT_EQ(move->getState(), 0);
         EXPECT_TRUE(move->isEnabled());
@@ -283,6 +285,7 @@ namespace
         // Now the deck has room: a collection hero moves into its free slot.
         click(itemX(2), kCollectionY);
         frame();
+        closeInviteOf(collection());
         EXPECT_TRUE(move->isEnabled());
         click(kMoveX, kMoveY);
         frame();
@@ -366,6 +369,7 @@ namespace
         click(itemX(0), kCollectionY);
         frame();
         ASSERT_EQ(collection().getSelection(), 0);
+        closeInviteOf(collection());
         click(kMoveX, kMoveY);
         frame();
         EXPECT_EQ(deckKind(2), 1);

@@ -120,12 +120,15 @@ TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHero
     std::this_thread::sleep_for(1s);
 
     // The collection's first hero into the deck's free slot; the next slot bought for 30 stars;
-    // the other hero selected and moved.
+    // the other hero selected (its invite view closed) and moved.
     dragGame(run.box, 108, 198, 108, 338);
     clickGame(run.box, 218, 338);
     std::this_thread::sleep_for(1s);
     clickGame(run.box, 108, 198);
-    std::this_thread::sleep_for(500ms);
+    // A hero without a commander opens the invite view over the page: its close button.
+    std::this_thread::sleep_for(1s);
+    clickGame(run.box, 160 + 500 + 60, 80 + 12 + 22);
+    std::this_thread::sleep_for(1s);
     clickGame(run.box, 420 + 90, 310 + 28);
     std::this_thread::sleep_for(1s);
     // Close: back to the selection screen (the shop saves the profile as it goes).
