@@ -6,41 +6,31 @@
 // To make the golden image again (after a deliberate change to the art or the layout), run
 // scripts/write-golden.sh, then look at tests/game/shop/golden/baseupgrades_column.png before
 // committing.
-#include "goldenscene.h"
+#include "shopcolumnscene.h"
 
 #include "../../common/gamestatekit.h"
 
-#include "common/appsettings.h"
 #include "common/hierarchies.h"
 #include "common/perks.h"
 #include "common/profilekeys.h"
 #include "config/stringmanager.h"
-#include "resource/resourcemanager.h"
 #include "shop/baseupgradelevelbutton.h"
 #include "shop/baseupgradescolumn.h"
 #include "shop/baseupgradetree.h"
-#include "ui/tabbedcontrol.h"
-#include "xml/xml.h"
 
 #include <string>
 
 namespace
 {
-    constexpr int kWidth = 960, kHeight = 640;
-    // The palette's night.
-    constexpr uint32_t kBackground = 0x23344F;
+    using namespace shopscene;
 
-    class BaseUpgradesColumnScreenshot : public goldentest::GoldenSceneTest
+    class BaseUpgradesColumnScreenshot : public ShopColumnScreenshot
     {
     };
 
     TEST_F(BaseUpgradesColumnScreenshot, BranchAWithTheWireBoughtMatchesTheGoldenImage)
     {
-        startGoldenScene(kWidth, kHeight, [this] {
-            goldentest::copyDefaultContent([this](const std::string& path, const std::string& bytes) { writeData(path, bytes); });
-            writeData("sys/strings.xml", qmtest::readFile(qmtest::builtDataPath("sys/strings.xml")));
-        });
-        readAppSettings();
+        startShopScene();
         Engine::cStringManager strings;
         auto state = std::make_unique<cGameState>();
         setGameState(state.get());
@@ -52,17 +42,9 @@ namespace
         cPerks perks;
         setPerks(&perks);
         {
-            Engine::iXML* layout = m_resources->getXML("shop/shop_extended_view.xml");
-            Engine::iXML* back = nullptr;
             Engine::iXML* tabsNode = nullptr;
-            ASSERT_TRUE(layout && layout->getChild("shop_back", back) && back && back->getChild("tab_control", tabsNode) && tabsNode);
-            Engine::XMLList columns;
-            tabsNode->getChildren("shop_column", columns);
             Engine::iXML* column = nullptr;
-            for (Engine::iXML* candidate : columns)
-                if (candidate->getAttribute("type") == L"base_upgrades")
-                    column = candidate;
-            ASSERT_NE(column, nullptr);
+            ASSERT_TRUE(findColumn(L"base_upgrades", tabsNode, column));
             cTabbedControlBase tabs(1, tabsNode);
             auto* page = new cPageBaseUpgrades(2, &tabs, "base_upgrades");
             page->load(column);
@@ -73,13 +55,7 @@ namespace
             ASSERT_EQ(branch.getLevelCount(), 4);
             ASSERT_EQ(branch.getLevelButton(2)->getLevel(), 1);
             page->getUpgradePage()->refresh();
-
-            Engine::sWindowRect client;
-            ASSERT_TRUE(m_window->getClientRect(client));
-            windowtest::sPicture screenshot;
-            goldentest::showScene([&] { drawFrame(kBackground, [&] { tabs.draw(); }); }, client, kBackground, screenshot);
-            if (!HasFatalFailure())
-                goldentest::expectGolden(screenshot, client, kWidth, kHeight, "game/shop/golden/baseupgrades_column.png");
+            expectColumnGolden(tabs, "game/shop/golden/baseupgrades_column.png");
         }
         setPerks(nullptr);
         gamestatetest::endGameState(state);

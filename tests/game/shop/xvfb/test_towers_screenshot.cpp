@@ -5,37 +5,27 @@
 //
 // To make the golden image again (after a deliberate change to the art or the layout), run
 // scripts/write-golden.sh, then look at tests/game/shop/golden/towers_column.png before committing.
-#include "goldenscene.h"
+#include "shopcolumnscene.h"
 
 #include "../../common/gamestatekit.h"
 
-#include "common/appsettings.h"
 #include "common/perks.h"
 #include "common/profilekeys.h"
 #include "config/stringmanager.h"
-#include "resource/resourcemanager.h"
 #include "shop/towerscolumn.h"
 #include "shop/towerupgradetree.h"
-#include "ui/tabbedcontrol.h"
-#include "xml/xml.h"
 
 namespace
 {
-    constexpr int kWidth = 960, kHeight = 640;
-    // The palette's night.
-    constexpr uint32_t kBackground = 0x23344F;
+    using namespace shopscene;
 
-    class TowersColumnScreenshot : public goldentest::GoldenSceneTest
+    class TowersColumnScreenshot : public ShopColumnScreenshot
     {
     };
 
     TEST_F(TowersColumnScreenshot, APartlyBoughtFamilyMatchesTheGoldenImage)
     {
-        startGoldenScene(kWidth, kHeight, [this] {
-            goldentest::copyDefaultContent([this](const std::string& path, const std::string& bytes) { writeData(path, bytes); });
-            writeData("sys/strings.xml", qmtest::readFile(qmtest::builtDataPath("sys/strings.xml")));
-        });
-        readAppSettings();
+        startShopScene();
         Engine::cStringManager strings;
         auto state = std::make_unique<cGameState>();
         setGameState(state.get());
@@ -46,16 +36,12 @@ namespace
         cPerks perks;
         setPerks(&perks);
         {
-            Engine::iXML* layout = m_resources->getXML("shop/shop_extended_view.xml");
-            Engine::iXML* back = nullptr;
             Engine::iXML* tabsNode = nullptr;
-            ASSERT_TRUE(layout && layout->getChild("shop_back", back) && back && back->getChild("tab_control", tabsNode) && tabsNode);
-            Engine::XMLList columns;
-            tabsNode->getChildren("shop_column", columns);
-            ASSERT_FALSE(columns.empty());
+            Engine::iXML* towersNode = nullptr;
+            ASSERT_TRUE(findColumn(L"towers", tabsNode, towersNode));
             cTabbedControlBase tabs(1, tabsNode);
             auto* column = new cPageTowers(2, &tabs, "towers");
-            column->load(columns.front());
+            column->load(towersNode);
             tabs.addPage(column);
             tabs.selectPage("towers");
             ASSERT_NE(column->getTowerPage(), nullptr);
@@ -67,13 +53,7 @@ namespace
             ASSERT_EQ(family.getSelectedIndex(), 1);
             ASSERT_TRUE(family.buySelected());
             column->getTowerPage()->refresh();
-
-            Engine::sWindowRect client;
-            ASSERT_TRUE(m_window->getClientRect(client));
-            windowtest::sPicture screenshot;
-            goldentest::showScene([&] { drawFrame(kBackground, [&] { tabs.draw(); }); }, client, kBackground, screenshot);
-            if (!HasFatalFailure())
-                goldentest::expectGolden(screenshot, client, kWidth, kHeight, "game/shop/golden/towers_column.png");
+            expectColumnGolden(tabs, "game/shop/golden/towers_column.png");
         }
         setPerks(nullptr);
         gamestatetest::endGameState(state);
