@@ -48,13 +48,18 @@ cTowerStars::~cTowerStars() = default;
 
 void cTowerStars::setStars(const cNode* node, int first, int count)
 {
+    setStarsOfIcon(node ? &node->getIconName() : nullptr, first, count);
+}
+
+void cTowerStars::setStarsOfIcon(const std::string* iconName, int first, int count)
+{
     m_first = first;
     m_end = first + count;
     m_icon = nullptr;
     const cPerks* perks = getPerks();
     const cGameState* state = getGameState();
-    if (perks && node)
-        m_icon = perks->getRankIcon(node->getIconName(), static_cast<unsigned>(getWorldShopNumber(state ? state->getCurrentWorld() : 0)),
+    if (perks && iconName)
+        m_icon = perks->getRankIcon(*iconName, static_cast<unsigned>(getWorldShopNumber(state ? state->getCurrentWorld() : 0)),
                                     kBigRankIcon);
 }
 

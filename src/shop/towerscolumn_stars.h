@@ -4,6 +4,8 @@
 
 #include "gui/guiobject.h"
 
+#include <string>
+
 class cNode;
 class gfxAnimation2;
 
@@ -30,6 +32,8 @@ public:
 
     // Frames first .. first+count-1 of the node's big rank icon (none without perks or icon).
     void setStars(const cNode* node, int first, int count);
+    // The same for the big rank icon of that name (none for a null name).
+    void setStarsOfIcon(const std::string* iconName, int first, int count);
 
     int getFirst() const { return m_first; }
     int getEnd() const { return m_end; }
