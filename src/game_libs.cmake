@@ -236,6 +236,13 @@ add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
 target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui)
 qm_warnings(qm_hero_management)
+# The message centre: the mail box dialog over the events store, and the hero-management view it
+# opens for a friend's commander.
+file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
+add_library(qm_messagecenter STATIC ${QM_MESSAGECENTER_SOURCES})
+target_link_libraries(qm_messagecenter PUBLIC qm_hero_management qm_gui qm_events qm_common)
+qm_warnings(qm_messagecenter)
+target_link_libraries(qm_shell PUBLIC qm_messagecenter)
 # The goals view's heroes open the management view.
 target_link_libraries(qm_missionselector PUBLIC qm_hero_management)
 # The battlefield of a mission: the world files read into the background, the grid of tower
