@@ -57,7 +57,10 @@ qm_warnings(qm_common)
 # the reminder hold.
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
 # The command handler of an event's row is a GUI command handler: it goes with the GUI below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|freemoneyaction|holiday4button)\\.cpp$")
+# The rows' command handlers beyond that base (files named for their actions) reach the screens,
+# the bank and the message centre: they make the event-actions library further down.
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_events PUBLIC qm_common)
@@ -89,7 +92,7 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 # The command handler of an event's row and the battle's holiday-4 button (the events folder's
 # GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp ${PROJECT_SOURCE_DIR}/src/events/freemoneyaction.cpp
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
   ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
@@ -400,6 +403,14 @@ list(REMOVE_ITEM QM_BANK_SOURCES ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp ${
 add_library(qm_bank STATIC ${QM_BANK_SOURCES})
 target_link_libraries(qm_bank PUBLIC qm_shell qm_battle qm_gui qm_common)
 qm_warnings(qm_bank)
+# The command handlers of the message rows and the bank's free page, and the records' makers of
+# them: every src/events file named for its action(s) but the handlers' base (in the GUI).
+file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
+list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
+add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
+target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
+qm_warnings(qm_event_actions)
+target_link_libraries(qm_bank PUBLIC qm_event_actions)
 
 # The developer's cheats dialog and its key (above the bank, whose balance commands it lists).
 add_library(qm_cheats STATIC
