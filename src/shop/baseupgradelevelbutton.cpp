@@ -5,62 +5,23 @@
 #include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
-#include "common/perks.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
-#include "common/worldtable.h"
 #include "common/xmlrelease.h"
-#include "config/stringmanager.h"
 #include "controls/radialprogressbar.h"
 #include "convert.h"
-#include "debug.h"
-#include "effects/explodingmanager.h"
-#include "game/gamesoundmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
-#include "ui/guiunion.h"
 #include "xml/xml.h"
 
-#include <algorithm>
 #include <cwchar>
 #include <sstream>
 
 namespace
 {
-    constexpr float kFadeSpeed = 5.0f;
-    constexpr int kMediumRankIcon = 1;
     constexpr int kBranchA = 0, kBranchB = 1, kBranchD = 3;
     // "BASE_UPGRADES_NEW_SHOP_ICON_%d" of the profile key table.
     constexpr int kKeyBaseUpgradesNewShopIcon = 119;
-
-    bool readText(Engine::iXML* node, const char* name, std::wstring& out)
-    {
-        Engine::iXML* child = nullptr;
-        if (!node->getChild(name, child) || !child)
-            return false;
-        out = child->getAttribute("string");
-        if (Engine::iStringManager* strings = Engine::iStringManager::getInstance())
-            out = strings->getString(out);
-        return true;
-    }
-
-    void playNamedSound(const std::string& name)
-    {
-        if (cGameSoundManager* sounds = getGameSoundManager(); sounds && !name.empty())
-            sounds->play(name);
-    }
-
-    void explodeAt(const std::string& name, const Engine::cVector2& at)
-    {
-        if (cExplodingManager* exploding = getExplodingManager(); exploding && !name.empty())
-            exploding->explode(name.c_str(), &at, false);
-    }
-
-    unsigned currentShopNumber()
-    {
-        const cGameState* state = getGameState();
-        return state ? static_cast<unsigned>(getWorldShopNumber(state->getCurrentWorld())) : 0u;
-    }
 
     // The element at the end of a path of child names, or null.
     Engine::iXML* descend(Engine::iXML* node, std::initializer_list<std::string> path)
@@ -111,50 +72,26 @@ namespace
         return static_cast<int>(r + 0.5f);
     }
 }
+namespace
+{
+    std::string iconOf(const cBaseUpgradeNode* node)
+    {
+        return node ? node->getIconName() : std::string();
+    }
+}
 
 cBaseUpgradeLevelButton::cBaseUpgradeLevelButton(int id, cBaseUpgradeNode* node, Engine::iXML* parent, const std::string& childName,
                                                  bool root)
-    : guiButton(id, parent, childName.c_str()), m_node(node), m_alwaysShown(root)
+    : cShopLevelButton(id, parent, childName, root, iconOf(node), "Base upgrade"), m_node(node)
 {
     if (m_node)
         m_node->setButtonId(id);
-    if (!m_normalLayer)
-        Engine::debugLog("(EE) Base upgrade icon '%s' can't be loaded", childName.c_str());
-    else
-        setPosition(m_normalLayer->getPosition());
-
-    Engine::iXML* own = nullptr;
-    if (parent && parent->getChild(childName, own) && own)
+    if (m_element)
     {
-        readText(own, "title", m_title);
-        int count = 0;
-        for (const char* name : {"description", "description_1", "description_2", "description_final"})
-            if (readText(own, name, m_descriptions[count]))
-                ++count;
-        fillDescriptions(m_node, count);
-        Engine::iXML* button = nullptr;
-        Engine::iXML* grayed = nullptr;
-        if (own->getChild("button", button) && button && button->getChild("grayed", grayed) && grayed)
-            m_grayedSprite = std::make_unique<gfxSprite>(grayed, nullptr);
-        Engine::iXML* particles = nullptr;
-        if (own->getChild("particles_union", particles) && particles)
-        {
-            m_particles = std::make_unique<guiUnion>(0);
-            m_particles->setAnchor(getAnchor());
-            m_particles->setPosition(getPosition());
-            m_particles->load(particles);
-        }
-        Engine::iXML* arrow = nullptr;
-        if (own->getChild("arrow", arrow) && arrow)
-            m_arrow = std::make_unique<gfxAnimation2>(arrow);
+        fillDescriptions(m_node, m_descriptionCount);
         Engine::iXML* progress = nullptr;
-        if (own->getChild("progress", progress) && progress)
+        if (m_element->getChild("progress", progress) && progress)
             m_progressBar = std::make_unique<cRadialProgressBar>(0, progress);
-    }
-    if (const cPerks* perks = getPerks(); perks && m_node)
-    {
-        m_shopIcon = perks->getShopIcon(m_node->getIconName(), currentShopNumber());
-        m_rankIcon = perks->getRankIcon(m_node->getIconName(), currentShopNumber(), kMediumRankIcon);
     }
     if (Engine::iXML* shop = getExistingXml("shop/shop_extended_view.xml"))
         if (Engine::iXML* marker = descend(shop, {"shop_back", "baseupgrades_icon_back"}))
@@ -246,72 +183,9 @@ void cBaseUpgradeLevelButton::fillDescriptions(const cBaseUpgradeNode* node, int
     }
 }
 
-void cBaseUpgradeLevelButton::loadSelection(Engine::iXML* page)
-{
-    if (!page)
-        return;
-    Engine::iXML* selection = nullptr;
-    if (page->getChild("selection", selection) && selection)
-        m_selectionSprite = std::make_unique<gfxSprite>(selection, nullptr);
-    else
-        m_selectionSprite.reset();
-    float delta[2] = {0.0f, 0.0f};
-    if (wstringToFloat2(delta, page->getAttribute("rank_delta")))
-        m_rankDelta = Engine::cVector2(delta[0], delta[1]);
-    Engine::iXML* particles = nullptr;
-    if (page->getChild("particles", particles) && particles)
-    {
-        wstringToString(m_starsEffect, particles->getAttribute("stars"));
-        wstringToString(m_iconsEffect, particles->getAttribute("icons"));
-    }
-}
-
 int cBaseUpgradeLevelButton::getLevel() const
 {
     return m_node ? m_node->getLevel() : -1;
-}
-
-const std::wstring& cBaseUpgradeLevelButton::getDescription(int level) const
-{
-    return m_descriptions[std::clamp(level, 0, 3)];
-}
-
-Engine::cVector2 cBaseUpgradeLevelButton::screenPoint()
-{
-    const Engine::cVector2& own = m_currentLayer ? m_currentLayer->getPosition() : getPosition();
-    Engine::cVector2 p(own.x + m_offset.x, own.y + m_offset.y);
-    if (m_currentLayer)
-        m_currentLayer->applyAnchor(p.x, p.y);
-    return p;
-}
-
-void cBaseUpgradeLevelButton::getStarPosition(int index, Engine::cVector2& out)
-{
-    const int width = m_rankIcon ? m_rankIcon->getDrawnWidth() : 0;
-    const Engine::cVector2& own = m_currentLayer ? m_currentLayer->getPosition() : getPosition();
-    out = Engine::cVector2(m_offset.x + m_rankDelta.x + own.x - static_cast<float>(width) + static_cast<float>(index * width),
-                           m_offset.y + m_rankDelta.y + own.y);
-}
-
-void cBaseUpgradeLevelButton::setLevel(int level, bool effects)
-{
-    if (m_node)
-        m_node->setLevel(level);
-    if (level <= 0 || !effects)
-        return;
-    Engine::cVector2 at;
-    getStarPosition(level - 1, at);
-    if (m_currentLayer)
-        m_currentLayer->applyAnchor(at.x, at.y);
-    explodeAt(m_starsEffect, at);
-    playNamedSound(m_starsEffect);
-}
-
-void cBaseUpgradeLevelButton::playUnlock()
-{
-    explodeAt(m_iconsEffect, screenPoint());
-    playNamedSound(m_iconsEffect);
-    setLevel(0, false);
 }
 
 void cBaseUpgradeLevelButton::setProgress(float value)
@@ -339,42 +213,28 @@ void cBaseUpgradeLevelButton::markSeen()
 
 bool cBaseUpgradeLevelButton::setPressed(bool down)
 {
-    guiButton::setPressed(down);
+    cShopLevelButton::setPressed(down);
     if (down && m_alwaysShown)
         markSeen();
     return true;
 }
 
-void cBaseUpgradeLevelButton::applyAlpha()
+void cBaseUpgradeLevelButton::storeLevel(int level)
 {
-    if (m_selectionSprite)
-        m_selectionSprite->setAlpha(m_alpha);
-    if (m_rankIcon)
-        m_rankIcon->setAlpha(m_alpha);
+    if (m_node)
+        m_node->setLevel(level);
+}
+
+int cBaseUpgradeLevelButton::getCompleteLevel() const
+{
+    return m_node ? m_node->getMaxSubLevel() + 1 : 0;
 }
 
 void cBaseUpgradeLevelButton::activate()
 {
-    if (!m_alwaysShown)
-    {
-        m_alpha = m_instant ? 1.0f : 0.0f;
-        m_fadeState = m_instant ? 0 : 1;
-        applyAlpha();
-    }
+    cShopLevelButton::activate();
     if (m_isNew && m_alwaysShown)
         markSeen();
-    m_active = true;
-}
-
-void cBaseUpgradeLevelButton::deactivate()
-{
-    if (!m_alwaysShown)
-    {
-        m_alpha = m_instant ? 0.0f : 1.0f;
-        m_fadeState = m_instant ? 0 : 2;
-        applyAlpha();
-    }
-    m_active = false;
 }
 
 void cBaseUpgradeLevelButton::updateReload()
@@ -400,99 +260,26 @@ void cBaseUpgradeLevelButton::updateReload()
 
 int cBaseUpgradeLevelButton::update(float dt)
 {
-    guiButton::update(dt);
-    if (m_fadeState != 0)
-    {
-        if (m_particles && getLevel() >= 0)
-            m_particles->update(dt);
-        if (m_fadeState == 1)
-        {
-            m_alpha = std::min(1.0f, m_alpha + kFadeSpeed * dt);
-            if (m_alpha >= 1.0f)
-                m_fadeState = 0;
-        }
-        else
-        {
-            m_alpha = std::max(0.0f, m_alpha - kFadeSpeed * dt);
-            if (m_alpha <= 0.0f)
-                m_fadeState = 0;
-        }
-        applyAlpha();
-    }
+    const int id = cShopLevelButton::update(dt);
     updateReload();
-    guiButton::update(dt);
-    return m_id;
+    return id;
 }
 
-bool cBaseUpgradeLevelButton::isInside(const Engine::cVector2& point)
+void cBaseUpgradeLevelButton::drawOverButton(float, float)
 {
-    // The levels of a hidden branch stay in their manager while they fade out: they take no
-    // pointer, so they never hold it from the shown branch below them.
-    return m_active && guiButton::isInside(point);
-}
-
-void cBaseUpgradeLevelButton::draw()
-{
-    // Every branch's root sits at the same place and never fades: a hidden one draws nothing.
-    if (m_alpha <= 0.0f || !m_currentLayer || (m_alwaysShown && !m_active))
-        return;
-    const int level = getLevel();
-    const int complete = m_node ? m_node->getMaxSubLevel() + 1 : 0;
-    const Engine::cVector2& own = m_currentLayer->getPosition();
-    const float px = static_cast<float>(static_cast<int>(own.x + m_offset.x));
-    const float py = static_cast<float>(static_cast<int>(own.y + m_offset.y));
-    if (m_selected && m_selectionSprite)
-        m_selectionSprite->renderAt(px, py);
-    if (m_arrow && m_active)
-    {
-        m_arrow->setFrame(level != complete ? 1 : 0);
-        m_arrow->setAlpha(m_alpha);
-        m_arrow->renderAt(px, py);
-    }
-    if (m_shopIcon)
-    {
-        m_shopIcon->setFrame(level < 0 ? 1 : 0);
-        m_shopIcon->setAlpha(m_alpha);
-        m_shopIcon->renderAt(px, py);
-    }
-    const uint32_t tint = (static_cast<uint32_t>(m_alpha * 255.0f) << 24) | 0x00FFFFFFu;
-    gfxSprite* const stateLayer = m_currentLayer;
-    if (level < 0 && m_grayedSprite)
-    {
-        m_grayedSprite->setPosition(stateLayer->getPosition());
-        m_currentLayer = m_grayedSprite.get();
-    }
-    const uint32_t oldColor = m_currentLayer->getColor();
-    m_currentLayer->setColor(tint);
-    guiButton::draw();
-    m_currentLayer->setColor(oldColor);
-    m_currentLayer = stateLayer;
     if (m_reloading && m_progressBar)
     {
         m_progressBar->setOffset(m_offset);
         m_progressBar->draw();
     }
-    if (level >= 0)
-    {
-        if (m_particles)
-            m_particles->draw();
-        if (m_rankIcon)
-        {
-            m_rankIcon->setAlpha(m_alpha);
-            for (int i = 0; i < level; ++i)
-            {
-                Engine::cVector2 at;
-                getStarPosition(i, at);
-                m_rankIcon->setFrame(i);
-                m_rankIcon->renderAt(at.x, at.y);
-            }
-        }
-    }
-    if (m_newMarker && showsNewMarker())
-    {
-        Engine::cVector2 at(px, py);
-        if (m_shopIcon)
-            m_shopIcon->applyAnchor(at.x, at.y);
-        m_newMarker->renderAt(at.x, at.y);
-    }
+}
+
+void cBaseUpgradeLevelButton::drawOnTop(float px, float py)
+{
+    if (!m_newMarker || !showsNewMarker())
+        return;
+    Engine::cVector2 at(px, py);
+    if (gfxAnimation2* icon = getShopIcon())
+        icon->applyAnchor(at.x, at.y);
+    m_newMarker->renderAt(at.x, at.y);
 }
