@@ -153,6 +153,7 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_panel.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_stars.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/shoplevelbutton.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/shoptreepage.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerupgradetree.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn.cpp

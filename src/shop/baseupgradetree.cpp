@@ -8,9 +8,6 @@
 #include "common/profilekeys.h"
 #include "common/worldtable.h"
 #include "debug.h"
-#include "engine/reportsystem.h"
-#include "gui/guiimage.h"
-#include "gui/guimanager.h"
 #include "shop/baseupgradelevelbutton.h"
 #include "xml/xml.h"
 
@@ -19,22 +16,12 @@
 
 namespace
 {
-    constexpr int kBackgroundId = 1;
-    constexpr int kFirstLevelId = 3;
     constexpr int kBranchB = 1, kBranchD = 3;
-    // Long enough for every fade to end.
-    constexpr float kSettle = 1000.0f;
 
     int currentWorldIndex()
     {
         const cGameState* state = getGameState();
         return state ? state->getCurrentWorld() : 0;
-    }
-
-    void report(const char* event, const char* key, const std::string& value)
-    {
-        if (Engine::iReportSystem* reports = Engine::getReportSystem())
-            reports->logEventWithParams(event, key, value.c_str(), static_cast<const char*>(nullptr));
     }
 
     int shopPrice(const cBaseUpgradeNode* node, int level)
@@ -44,11 +31,8 @@ namespace
 }
 
 cPageBaseUpgradeSub::cPageBaseUpgradeSub(int branch, Engine::iXML* page, const Engine::cVector2& origin)
-    : m_branch(branch), m_widgets(std::make_unique<guiManager>())
+    : cShopTreePage(page), m_branch(branch)
 {
-    auto* background = new guiImageBackground(kBackgroundId, page, "background");
-    m_widgets->add(background);
-    m_backgrounds.push_back(background);
     Engine::iXML* upgrades = nullptr;
     if (page && page->getChild("base_upgrades", upgrades) && upgrades)
     {
@@ -58,15 +42,15 @@ cPageBaseUpgradeSub::cPageBaseUpgradeSub(int branch, Engine::iXML* page, const E
             addLevelButtons(root, upgrades);
         else
             Engine::debugLog("(WW) cPageBaseUpgradeSub: no base-upgrade branch %d in the current world's hierarchy", branch);
-        for (int i = 0; i < m_count; ++i)
-            getLevelButton(i)->loadSelection(page);
     }
-    m_widgets->setOffset(origin);
-    m_widgets->deactivateAll();
-    m_widgets->update(kSettle);
+    finishLayout(page, origin);
 }
 
-cPageBaseUpgradeSub::~cPageBaseUpgradeSub() = default;
+void cPageBaseUpgradeSub::onLevelShown(cShopLevelButton* button)
+{
+    // From now on an activation marks the branch seen.
+    static_cast<cBaseUpgradeLevelButton*>(button)->setNew(true);
+}
 
 const char* cPageBaseUpgradeSub::levelKey(int index) const
 {
@@ -79,20 +63,17 @@ void cPageBaseUpgradeSub::addLevelButtons(cBaseUpgradeNode* node, Engine::iXML* 
     if (!state || !node)
         return;
     const bool root = m_count == 0;
-    auto* button = new cBaseUpgradeLevelButton(kFirstLevelId + m_count, node, upgrades, node->getIconName(), root);
+    auto* button = new cBaseUpgradeLevelButton(nextButtonId(), node, upgrades, node->getIconName(), root);
     const int stored = state->getInt(levelKey(m_count), -1);
     button->setLevel(root && stored < 0 ? 1 : stored, false);
-    m_widgets->add(button);
-    ++m_count;
+    addButton(button);
     for (int c = 0; c < 4; ++c)
         addLevelButtons(node->getChild(c), upgrades);
 }
 
 cBaseUpgradeLevelButton* cPageBaseUpgradeSub::getLevelButton(int index) const
 {
-    if (index < 0 || index >= m_count)
-        return nullptr;
-    return dynamic_cast<cBaseUpgradeLevelButton*>(m_widgets->getObject(kFirstLevelId + index));
+    return static_cast<cBaseUpgradeLevelButton*>(getButton(index));
 }
 
 cBaseUpgradeLevelButton* cPageBaseUpgradeSub::findButton(const cBaseUpgradeNode* node) const
@@ -101,55 +82,6 @@ cBaseUpgradeLevelButton* cPageBaseUpgradeSub::findButton(const cBaseUpgradeNode*
         if (cBaseUpgradeLevelButton* button = getLevelButton(i); button && button->getNode() == node)
             return button;
     return nullptr;
-}
-
-void cPageBaseUpgradeSub::select(int index)
-{
-    m_selected = index;
-    for (int i = 0; i < m_count; ++i)
-        if (cBaseUpgradeLevelButton* button = getLevelButton(i))
-            button->setSelected(i == m_selected);
-}
-
-void cPageBaseUpgradeSub::setShown(bool shown, bool instant)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
-    m_selected = 0;
-    for (int i = 0; i < m_count; ++i)
-        getLevelButton(i)->setInstant(instant);
-    for (guiImageBackground* background : m_backgrounds)
-        background->setSkipFade(instant);
-    if (shown)
-        m_widgets->activateAll();
-    else
-        m_widgets->deactivateAll();
-    for (int i = 0; i < m_count; ++i)
-    {
-        cBaseUpgradeLevelButton* button = getLevelButton(i);
-        button->setInstant(false);
-        // From now on an activation marks the branch seen.
-        button->setNew(true);
-        button->setEnabled(shown);
-        button->setSelected(shown && i == 0);
-    }
-    for (guiImageBackground* background : m_backgrounds)
-        background->setSkipFade(false);
-}
-
-void cPageBaseUpgradeSub::draw()
-{
-    m_widgets->draw();
-}
-
-bool cPageBaseUpgradeSub::update(float dt)
-{
-    const int id = m_widgets->update(dt);
-    if (id < kFirstLevelId)
-        return false;
-    select(id - kFirstLevelId);
-    return true;
 }
 
 cBaseUpgradeLevelButton* cPageBaseUpgradeSub::getSelectedButton() const
@@ -163,25 +95,6 @@ cBaseUpgradeNode* cPageBaseUpgradeSub::getSelectedNode() const
     return button ? button->getNode() : nullptr;
 }
 
-const std::wstring& cPageBaseUpgradeSub::getSelectedTitle() const
-{
-    static const std::wstring kNone;
-    const cBaseUpgradeLevelButton* button = getSelectedButton();
-    return button ? button->getTitle() : kNone;
-}
-
-const std::wstring& cPageBaseUpgradeSub::getSelectedDescription(int level) const
-{
-    static const std::wstring kNone;
-    const cBaseUpgradeLevelButton* button = getSelectedButton();
-    return button ? button->getDescription(level) : kNone;
-}
-
-void cPageBaseUpgradeSub::setOffset(const Engine::cVector2& origin)
-{
-    m_widgets->setOffset(origin);
-}
-
 bool cPageBaseUpgradeSub::isComplete(const cBaseUpgradeNode* node) const
 {
     const cGameState* state = getGameState();
@@ -190,8 +103,7 @@ bool cPageBaseUpgradeSub::isComplete(const cBaseUpgradeNode* node) const
     if (!node)
         return true;
     const cBaseUpgradeLevelButton* button = findButton(node);
-    const int index = button ? button->getId() - kFirstLevelId : -1;
-    const int bought = index >= 0 ? state->getInt(levelKey(index), -1) : -1;
+    const int bought = button ? state->getInt(levelKey(indexOf(button)), -1) : -1;
     if (bought < node->getMaxSubLevel() + 1)
         return false;
     for (int c = 0; c < 4; ++c)
@@ -202,29 +114,11 @@ bool cPageBaseUpgradeSub::isComplete(const cBaseUpgradeNode* node) const
 
 void cPageBaseUpgradeSub::afterPurchase(cBaseUpgradeLevelButton* button, int level)
 {
-    cGameState* state = getGameState();
-    const std::string id = std::to_string(getWorldNumber(currentWorldIndex())) + "_" + std::to_string(m_branch) + "_" +
-                           std::to_string(m_selected) + "_" + std::to_string(level);
-    report("buy_upgrade", "upgrade_id", id);
-    state->addInt("upgrades_count", 1);
-    report("upgrade_count", "count", std::to_string(state->getInt("upgrades_count", 0)));
-
-    cBaseUpgradeNode* node = button->getNode();
-    if (level != node->getMaxSubLevel() + 1)
-        return;
-    cBaseUpgradeLevelButton* following = nullptr;
+    const cBaseUpgradeNode* node = button->getNode();
+    std::vector<cShopLevelButton*> children;
     for (int c = 0; c < 4; ++c)
-    {
-        cBaseUpgradeLevelButton* childButton = findButton(node->getChild(c));
-        if (!childButton)
-            continue;
-        childButton->playUnlock();
-        state->setInt(levelKey(childButton->getId() - kFirstLevelId), 0);
-        if (!following)
-            following = childButton;
-    }
-    button->setSelected(false);
-    select(following ? following->getId() - kFirstLevelId : m_selected);
+        children.push_back(findButton(node->getChild(c)));
+    cShopTreePage::afterPurchase(button, level, level == node->getMaxSubLevel() + 1, children);
 }
 
 bool cPageBaseUpgradeSub::buySelected()
@@ -270,7 +164,7 @@ bool cPageBaseUpgradeSub::buySelectedWithCoins()
     state->setInt(levelKey(m_selected), level);
     for (cBaseUpgradeNode* ancestor = node->getParent(); ancestor; ancestor = ancestor->getParent())
         if (const cBaseUpgradeLevelButton* own = findButton(ancestor))
-            state->setInt(levelKey(own->getId() - kFirstLevelId), ancestor->getLevel());
+            state->setInt(levelKey(indexOf(own)), ancestor->getLevel());
     afterPurchase(button, level);
     return true;
 }
