@@ -208,8 +208,10 @@ bool cFriendsInGameStore::removeFriend(const cFriendInfo& info)
     auto found = std::find(m_friends.begin(), m_friends.end(), info);
     if (found == m_friends.end())
         return false;
+    // The given record may be the listed one itself: it is told from a copy.
+    const cFriendInfo given = info;
     m_friends.erase(found);
-    m_removedListeners.notify(info);
+    m_removedListeners.notify(given);
     return true;
 }
 

@@ -149,13 +149,19 @@ namespace
         ASSERT_EQ(removed.size(), 1u);
         EXPECT_EQ(removed[0].m_name, "as given");
         EXPECT_EQ(fuidsOf(friends().getFriends()), (std::vector<std::string>{"1_c"}));
+        // Removing by the listed record itself tells of that friend, not of the one moved into
+        // its place.
+        friends().addFriend(ownerOf("1_d"));
+        EXPECT_TRUE(friends().removeFriend(friends().getFriends()[0]));
+        EXPECT_EQ(removed.back().m_fuid, "1_c");
+        EXPECT_EQ(fuidsOf(added), (std::vector<std::string>{"1_c", "1_d"}));
 
         friends().removeAddedListener(&keepRecord);
         friends().removeRemovedListener(&keepRecord);
-        friends().addFriend(ownerOf("1_d"));
-        friends().removeFriend(ownerOf("1_d"));
-        EXPECT_EQ(added.size(), 1u);
-        EXPECT_EQ(removed.size(), 1u);
+        friends().addFriend(ownerOf("1_e"));
+        friends().removeFriend(ownerOf("1_e"));
+        EXPECT_EQ(added.size(), 2u);
+        EXPECT_EQ(removed.size(), 2u);
 
         friends().clear();
         EXPECT_TRUE(friends().getFriends().empty());
