@@ -242,6 +242,8 @@ qm_warnings(qm_hero_management)
 # The message centre: the mail box dialog over the events store, and the hero-management view it
 # opens for a friend's commander.
 file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
+# The rows' actions by record kind are made above, with the event actions.
+list(REMOVE_ITEM QM_MESSAGECENTER_SOURCES ${PROJECT_SOURCE_DIR}/src/messagecenter/messageactions.cpp)
 add_library(qm_messagecenter STATIC ${QM_MESSAGECENTER_SOURCES})
 target_link_libraries(qm_messagecenter PUBLIC qm_hero_management qm_gui qm_events qm_common)
 qm_warnings(qm_messagecenter)
@@ -407,7 +409,7 @@ qm_warnings(qm_bank)
 # them: every src/events file named for its action(s) but the handlers' base (in the GUI).
 file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
 list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
-add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
+add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES} ${PROJECT_SOURCE_DIR}/src/messagecenter/messageactions.cpp)
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
 target_link_libraries(qm_bank PUBLIC qm_event_actions)
