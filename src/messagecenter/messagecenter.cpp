@@ -61,6 +61,11 @@ void setMessageActionMaker(tMessageActionMaker maker)
     s_actionMaker = maker;
 }
 
+bool getCollectionPageLists(cTowersListControl* lists[3])
+{
+    return s_collectionPage.getLists && s_collectionPage.getLists(lists);
+}
+
 cActionForEvent* createPlainMessageAction(const cEventInfo& event)
 {
     auto* action = new cPlainEventAction();
@@ -289,9 +294,4 @@ void cMessageCenter::replaceOlderFromSender(cMessage& message)
             store->postEvent(event, 3);
         return;
     }
-}
-
-void openHeroManagementView(const std::string& ownerId)
-{
-    Engine::debugLog("openHeroManagementView: no hero-management view to open for '%s'", ownerId.c_str());
 }

@@ -92,6 +92,8 @@ struct sCollectionPageAccess
     bool (*getLists)(cTowersListControl* lists[3]) = nullptr;
 };
 void setCollectionPageAccess(const sCollectionPageAccess& access);
+// The collection page's lists through the installed access; false without it or the page.
+bool getCollectionPageLists(cTowersListControl* lists[3]);
 
 // Opens the hero-management view for the hero whose commander the friend with that id owns.
 void openHeroManagementView(const std::string& ownerId);
