@@ -98,13 +98,8 @@ bool cMessage::isUnread()
 
 bool cMessage::isChecked()
 {
-    // The action's mirror: the record done, or gone from the store.
     const cActionForEvent* action = getAction();
-    if (!action)
-        return true;
-    const cEventsStore* store = getEventsStore();
-    const cEventInfo* event = store ? store->findEventById(action->m_eventId) : nullptr;
-    return !event || event->isDone();
+    return !action || action->m_checked;
 }
 
 cWebMessage::cWebMessage(int eventId, cCommandHandler* handler, Engine::iXML* node) : cMessage(eventId, handler, nullptr)

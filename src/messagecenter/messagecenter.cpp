@@ -27,13 +27,6 @@ namespace
     tMessageActionMaker s_actionMaker = nullptr;
     sCollectionPageAccess s_collectionPage;
 
-    // The row action of a kind without its own: the row's button takes the event.
-    class cPlainEventAction : public cActionForEvent
-    {
-    public:
-        void onCommand(const std::string&) override { execute(); }
-    };
-
     cActionForEvent* makeAction(cEventInfo& event)
     {
         return s_actionMaker ? s_actionMaker(event) : createPlainMessageAction(event);
@@ -68,7 +61,7 @@ bool getCollectionPageLists(cTowersListControl* lists[3])
 
 cActionForEvent* createPlainMessageAction(const cEventInfo& event)
 {
-    auto* action = new cPlainEventAction();
+    auto* action = new cActionForEvent();
     action->m_eventId = event.m_id;
     return action;
 }
