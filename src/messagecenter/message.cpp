@@ -5,6 +5,8 @@
 #include "events/actionforevent.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
+#include "events/friendseventinfo.h"
+#include "events/tournamenteventinfo.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
 #include "gui/guibutton.h"
@@ -146,8 +148,11 @@ cTournamentEventInfoMessage::cTournamentEventInfoMessage(int eventId, cCommandHa
 {
 }
 
-std::string pictureAddressOf(gfxSprite*)
+std::string pictureAddressOf(gfxSprite* sprite)
 {
-    // The friends and tournament records' sprites come with their records.
+    if (const auto* friendPicture = dynamic_cast<const cFriendsSprite*>(sprite))
+        return friendPicture->m_pictureUrl;
+    if (const auto* playerPicture = dynamic_cast<const cTournamentSprite*>(sprite))
+        return playerPicture->m_pictureUrl;
     return std::string();
 }

@@ -10,8 +10,11 @@
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
+#include "events/friendseventinfo.h"
+#include "events/sharewithfriendsevent.h"
 #include "events/seasonalrewardeventinfo.h"
 #include "events/simplemessageeventinfo.h"
+#include "events/tournamenteventinfo.h"
 #include "gui/guilist.h"
 #include "messagecenter/message.h"
 #include "xml/xml.h"
@@ -247,7 +250,16 @@ cMessage* cMessageCenter::createMessage(cEventInfo& event)
             layout = findMessageLayout(event.getUniqueName());
         break;
     case kEventShareWithFriends:
-        layout = findMessageLayout("shareWithFriends");
+        if (auto* share = dynamic_cast<cShareWithFriendsEvent*>(&event))
+            layout = share->getMessageLayout();
+        break;
+    case kEventTournament:
+        if (auto* tournament = dynamic_cast<cTournamentEventInfo*>(&event))
+            return createTournamentMessage(*tournament);
+        break;
+    case kEventFriends:
+        if (auto* friends = dynamic_cast<cFriendsEventInfo*>(&event))
+            return createFriendsMessage(*friends);
         break;
     case kEventRecieveHalloween:
         if (auto* halloween = dynamic_cast<cRecieveHalloweenEventInfo*>(&event))
@@ -258,13 +270,35 @@ cMessage* cMessageCenter::createMessage(cEventInfo& event)
             layout = newYear->getMessageLayout();
         break;
     default:
-        // Achievements and star gifts show no row; friends and tournament rows come with
-        // their records.
+        // Achievements and star gifts show no row.
         break;
     }
     if (!layout)
         return nullptr;
     return new cMessage(event.m_id, makeAction(event), layout);
+}
+
+cMessage* cMessageCenter::createTournamentMessage(cTournamentEventInfo& event)
+{
+    Engine::iXML* layout = event.getMessageLayout();
+    if (!layout)
+        return nullptr;
+    auto* message = new cTournamentEventInfoMessage(event.m_id, makeAction(event), layout);
+    message->setMessageIcon(event.getMessageIcon());
+    message->setDescription(event.formatDescription(message->getDescription()));
+    return message;
+}
+
+cMessage* cMessageCenter::createFriendsMessage(cFriendsEventInfo& event)
+{
+    // A friends event without friends has nobody to show.
+    Engine::iXML* layout = event.getData().m_friends.empty() ? nullptr : event.getMessageLayout();
+    if (!layout)
+        return nullptr;
+    auto* message = new cFriendsEventInfoMessage(event.m_id, makeAction(event), layout);
+    message->setDescription(event.formatDescription(message->getDescription()));
+    message->setMessageIcon(event.getMessageIcon());
+    return message;
 }
 
 void cMessageCenter::replaceOlderFromSender(cMessage& message)

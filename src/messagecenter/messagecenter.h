@@ -16,6 +16,8 @@
 #include <string>
 
 class cActionForEvent;
+class cFriendsEventInfo;
+class cTournamentEventInfo;
 class cMessage;
 class cTowersListControl;
 class guiList;
@@ -57,6 +59,8 @@ public:
 private:
     // A new row for an event announced with state 0, or null when it shows none.
     cMessage* createMessage(cEventInfo& event);
+    cMessage* createTournamentMessage(cTournamentEventInfo& event);
+    cMessage* createFriendsMessage(cFriendsEventInfo& event);
     // The older row of the same sender as the new friends row leaves the store.
     void replaceOlderFromSender(cMessage& message);
     void setNoMessagesVisible(bool visible);

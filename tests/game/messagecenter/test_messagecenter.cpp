@@ -4,7 +4,11 @@
 
 #include "common/adpopup.h"
 #include "common/profilekeys.h"
+#include "events/friendseventinfo.h"
 #include "events/recievestarseventinfo.h"
+#include "events/tournamenteventinfo.h"
+#include "gfx/gfxwebsprite.h"
+#include "gui/guiimage.h"
 #include "gui/guilist.h"
 
 namespace
@@ -160,5 +164,92 @@ namespace
         m_center->hide();
         EXPECT_EQ(getAdPopupState(), 0);
         updateAdPopupState();
+    }
+}
+
+namespace
+{
+    using namespace messagecentertest;
+
+    const char* const kWebRow = " size=\"600,100\" hotspot=\"0,0\"><image tag=\"message_icon\" texture=\"icon_star\"/>"
+                                "<def_avatar texture=\"icon_coin\"/><text tag=\"description\" font=\"fonts/regular_16.fnt\" "
+                                "texture=\"fonts/regular_16.png\" localized=\"0\" string=\"";
+
+    class WebRowsTest : public MessageCenterTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MessageCenterTest::SetUp();
+            writeLayout(std::string("<message_center><center size=\"960,640\"><messages_list vertical=\"1\" position=\"0,100\" extents=\"600,300\" "
+                                    "item_offset=\"100\"/></center><messages>") +
+                        "<gift action=\"friends_response_ask_for\"" + kWebRow + "%d sent gifts today\"/></gift>" +
+                        "<plea action=\"friends_ask_for\"" + kWebRow + "Help\"/></plea>" +
+                        "<passed action=\"nt_tournament_overtake\"" + kWebRow + "You are place %d now\"/></passed></messages></message_center>");
+            start();
+        }
+
+        cEventInfo* postFriends(const std::string& name, const std::string& sender, bool withFriends = true)
+        {
+            sFriendsEventData data;
+            data.m_sender.m_fuid = sender;
+            data.m_sender.m_name = sender;
+            data.m_sender.m_pictureUrl = "https://127.0.0.1:9/" + sender + ".png";
+            if (withFriends)
+                data.m_friends.push_back(data.m_sender);
+            auto* event = new cFriendsEventInfo(name, data);
+            m_store->postEvent(event, 0);
+            m_store->flushPending();
+            return event;
+        }
+
+        std::vector<std::wstring> descriptions()
+        {
+            std::vector<std::wstring> texts;
+            for (cMessage* message : m_center->getMessages())
+                texts.push_back(message->getDescription());
+            return texts;
+        }
+    };
+
+    TEST_F(WebRowsTest, ANewMessageFromASenderReplacesTheOlderOneOnly)
+    {
+        postFriends("gift", "Alice");
+        postFriends("gift", "Bob");
+        postFriends("plea", "Carol");
+        postFriends("plea", "Dave");
+        postFriends("gift", "Eve", false);
+        ASSERT_EQ(descriptions(), (std::vector<std::wstring>{L"Alice sent gifts today", L"Bob sent gifts today", L"Help", L"Help"}))
+            << "a friends event without friends shows no row";
+
+        postFriends("gift", "Alice");
+        m_store->flushPending();
+        EXPECT_EQ(descriptions(), (std::vector<std::wstring>{L"Bob sent gifts today", L"Help", L"Help", L"Alice sent gifts today"}));
+        EXPECT_EQ(m_store->getEventCount(), 5u) << "Alice's older message left the store";
+
+        // A description without a blank names no sender: nobody's request is dropped.
+        postFriends("plea", "Frank");
+        m_store->flushPending();
+        EXPECT_EQ(m_center->getMessageCount(), 5);
+        EXPECT_EQ(m_store->getEventCount(), 6u);
+    }
+
+    TEST_F(WebRowsTest, ATournamentRowFillsItsDescriptionAndLoadsThePlayersPicture)
+    {
+        sTournamentEventData data;
+        data.place = 3;
+        sTournamentUser rival;
+        rival.user.avatar = "https://127.0.0.1:9/rival.png";
+        data.users.push_back(rival);
+        m_store->postEvent(new cTournamentEventInfo("passed", data), 0);
+        m_store->flushPending();
+        ASSERT_EQ(m_center->getMessageCount(), 1);
+        auto* row = dynamic_cast<cTournamentEventInfoMessage*>(m_center->getMessages().front());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getDescription(), L"You are place 3 now");
+        auto* icon = dynamic_cast<guiImage*>(row->getChild("message_icon"));
+        auto* picture = icon ? dynamic_cast<gfxWebSprite*>(icon->getSprite()) : nullptr;
+        ASSERT_NE(picture, nullptr) << "the rival's picture loads over the default one";
+        EXPECT_TRUE(picture->isLoading());
     }
 }
