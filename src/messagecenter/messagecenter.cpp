@@ -158,6 +158,7 @@ void cMessageCenter::show()
     if (!m_messages.empty())
         setNoMessagesVisible(false);
     cTemplateDialog::show();
+    Engine::debugLog("cMessageCenter: shown with %d rows", getMessageCount());
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
         reports->logEventWithParams("show_message_center", static_cast<const char*>(nullptr));
     m_savedAdPopupState = getAdPopupState();
@@ -212,8 +213,12 @@ void cMessageCenter::onEvent(cEventInfo* event, int state)
         if (cMessage* message = findMessageByEventId(event->m_id))
         {
             m_messages.remove(message);
+            Engine::debugLog("cMessageCenter: the row of event %d is gone", static_cast<int>(event->m_id));
             if (m_messages.empty())
+            {
                 setNoMessagesVisible(true);
+                Engine::debugLog("cMessageCenter: no messages");
+            }
             if (m_list)
                 m_list->removeItem(message);
             else
@@ -229,6 +234,7 @@ void cMessageCenter::onEvent(cEventInfo* event, int state)
         m_list->addItem(message);
     m_messages.push_back(message);
     setNoMessagesVisible(false);
+    Engine::debugLog("cMessageCenter: a row for '%s' (event %d)", event->getUniqueName().c_str(), static_cast<int>(event->m_id));
     if (type == kEventFriends)
         replaceOlderFromSender(*message);
 }

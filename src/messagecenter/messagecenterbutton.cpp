@@ -3,6 +3,7 @@
 
 #include "controls/glow.h"
 #include "convert.h"
+#include "debug.h"
 #include "dxcolor.h"
 #include "gfx/gfxfont.h"
 #include "gui/guibutton.h"
@@ -63,6 +64,13 @@ void cMessageCenterButton::refreshCounters()
         all->setText(center ? intToWString(center->getMessageCount()) : std::wstring());
     if (guiObject* marker = getChild("action_image"))
         marker->setVisible(center && center->hasPendingRewardEvents());
+    const int total = center ? center->getMessageCount() : 0;
+    if (m_unreadCount != m_tracedUnread || total != m_tracedTotal)
+    {
+        m_tracedUnread = m_unreadCount;
+        m_tracedTotal = total;
+        Engine::debugLog("cMessageCenterButton: %d unread of %d", m_unreadCount, total);
+    }
 }
 
 void cMessageCenterButton::resetShake()

@@ -51,4 +51,7 @@ private:
     float m_maxShakeAngle = 0.0f;
     unsigned m_shakesCount = 1;
     std::unique_ptr<cGlow> m_glow;
+    // The counts the trace told last.
+    int m_tracedUnread = -1;
+    int m_tracedTotal = -1;
 };
