@@ -16,8 +16,8 @@ namespace
 {
     using namespace messagecentertest;
 
-    // The face of "btnmessagecenter" in mainmenu/mainmenu.xml: 72 x 56 at (860, 28).
-    constexpr int kFaceX = 896, kFaceY = 56;
+    // The face of "btnmessagecenter" in mainmenu/mainmenu.xml: 72 x 56 at (852, 32).
+    constexpr int kFaceX = 888, kFaceY = 60;
 
     class MessageCenterButtonTest : public MessageCenterTest
     {

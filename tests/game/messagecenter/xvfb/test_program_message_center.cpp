@@ -14,7 +14,7 @@ namespace
     // The button's face (mainmenu/mainmenu.xml), the welcome row's "process" button (the first
     // row of "messages_list" at 170,96, its button at 470,24, 120 x 44) and "close"
     // (message_center/message_center.xml), on the 960 x 640 game screen.
-    constexpr int kButtonX = 852 + 8 + 36, kButtonY = 20 + 8 + 28;
+    constexpr int kButtonX = 852 + 36, kButtonY = 20 + 12 + 28;
     constexpr int kProcessX = 170 + 470 + 60, kProcessY = 95 + 24 + 22;
     constexpr int kCloseX = 390 + 90, kCloseY = 540 + 28;
 
