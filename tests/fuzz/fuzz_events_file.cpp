@@ -8,6 +8,7 @@
 #include "events/tournamenteventinfo.h"
 
 #include "clock.h"
+#include "file/ifile.h"
 #include "xml/xml.h"
 
 #include <cstdint>
