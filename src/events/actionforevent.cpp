@@ -3,7 +3,9 @@
 
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
+#include "common/reward.h"
 #include "gui/guiobject.h"
+#include "gui/guitext.h"
 #include "ui/configurableguiunion.h"
 
 #include "engine/reportsystem.h"
@@ -45,4 +47,10 @@ void cActionForEvent::reportTap(const std::string& action)
 {
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
         reports->logEventWithParams("tap_action_in_message_center", "action", action.c_str(), static_cast<const char*>(nullptr));
+}
+
+void formatRewardText(guiText* control, int amount)
+{
+    if (control)
+        control->setText(formatRewardText(control->getText(), amount));
 }

@@ -11,6 +11,7 @@
 
 class cEventInfo;
 class guiObject;
+class guiText;
 
 class cActionForEvent : public cCommandHandler
 {
@@ -37,3 +38,7 @@ protected:
     // Reports a tap on a message row ("tap_action_in_message_center" with "action").
     static void reportTap(const std::string& action);
 };
+
+// Fills a notice's or row's text with an amount: its first "%d" replaced by the amount, or, without
+// "%d", the amount alone. Nothing without a control.
+void formatRewardText(guiText* control, int amount);

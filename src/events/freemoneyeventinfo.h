@@ -6,6 +6,7 @@
 #include "events/eventinfo.h"
 #include "events/realtimecountdown.h"
 
+class cActionForEvent;
 namespace Engine
 {
     class iXML;
@@ -34,6 +35,9 @@ public:
     // under "free_actions") or "message" ("message_center/message_center.xml", under
     // "messages"); null for another section or when the file or element is missing.
     Engine::iXML* findConfigNode(const std::string& section) const;
+    // The handler of the record's row ("watchpromo" and "moreourgames" have one), carrying the
+    // record's id; null for another name. The caller owns it.
+    cActionForEvent* createAction() const;
 
     // 0 none, 1 stars, 2 coins.
     int32_t m_rewardType = 0;

@@ -39,6 +39,8 @@ public:
     void loadSettings();
     // Opens the share dialog, made on first use. Defined with the actions.
     void showShareDialog();
+    // The dialog once made, else null.
+    cShareWithFriendsDialog* getShareDialog() const { return m_dialog.get(); }
     std::wstring getTimeLeftText() const { return m_countDown.getTimeLeftText(); }
     float getTimeLeft() const { return m_countDown.getTimeLeft(); }
     int getReward() const { return m_reward; }
