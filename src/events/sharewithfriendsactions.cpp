@@ -2,7 +2,6 @@
 #include "events/sharewithfriendsactions.h"
 
 #include "events/eventsstore.h"
-#include "events/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/sharewithfriendsevent.h"
 #include "common/xmldocuments.h"
@@ -86,7 +85,7 @@ void cShareWithFriendsAction::attach(cConfigurableGuiUnion* owner, bool alreadyR
         const auto* bonus = dynamic_cast<const cFreeMoneyEventInfo*>(store->findEventByName(name));
         if (!row || !bonus)
             continue;
-        if (cActionForEvent* handler = createFreeMoneyAction(*bonus))
+        if (cActionForEvent* handler = bonus->createAction())
             row->setCommandHandler(handler);
     }
     if (auto* amount = dynamic_cast<guiText*>(findChild("amount")))

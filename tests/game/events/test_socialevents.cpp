@@ -49,8 +49,8 @@ namespace
     protected:
         SocialEventsTest()
         {
-            dataFile("bank/free_page.xml", "<bank><free_actions><facebookpost amount=\"5\" coldown=\"1\" reward_type=\"stars\"/>"
-                                           "<twitter amount=\"4\" coldown=\"1\" reward_type=\"stars\"/></free_actions></bank>");
+            dataFile("bank/free_page.xml", "<bank><free_actions><mopub amount=\"5\" coldown=\"1\" reward_type=\"stars\"/>"
+                                           "<dailyvideo amount=\"4\" coldown=\"1\" reward_type=\"stars\"/></free_actions></bank>");
         }
         ~SocialEventsTest() override
         {
@@ -265,12 +265,12 @@ TEST_F(SocialEventsTest, SharingChallengeCompletesInTimeOrRunsOut)
 
 TEST_F(SocialEventsTest, SharingChallengeListsItsBonuses)
 {
-    shareSettings("<event name=\"facebookpost\" reward=\"50\"/><event name=\"twitter\" reward=\"50\"/>");
+    shareSettings("<event name=\"mopub\" reward=\"50\"/><event name=\"dailyvideo\" reward=\"50\"/>");
     cGameState& state = loadState();
     cRecordingNotices notices;
     cEventsStore& store = newStore();
-    auto* post = new cFreeMoneyEventInfo("facebookpost");
-    auto* tweet = new cFreeMoneyEventInfo("twitter");
+    auto* post = new cFreeMoneyEventInfo("mopub");
+    auto* tweet = new cFreeMoneyEventInfo("dailyvideo");
     store.postEvent(post, 0);
     store.postEvent(tweet, 0);
     store.update(0.0f);
@@ -313,11 +313,11 @@ TEST_F(SocialEventsTest, SharingChallengeListsItsBonuses)
 
 TEST_F(SocialEventsTest, SharingChallengeOutOfTimePaysNothing)
 {
-    shareSettings("<event name=\"facebookpost\" reward=\"50\"/><event name=\"twitter\" reward=\"50\"/>");
+    shareSettings("<event name=\"mopub\" reward=\"50\"/><event name=\"dailyvideo\" reward=\"50\"/>");
     cGameState& state = loadState();
     cRecordingNotices notices;
     cEventsStore& store = newStore();
-    auto* post = new cFreeMoneyEventInfo("facebookpost");
+    auto* post = new cFreeMoneyEventInfo("mopub");
     store.postEvent(post, 0);
     auto* challenge = new cShareWithFriendsEvent();
     store.postEvent(challenge, 0);

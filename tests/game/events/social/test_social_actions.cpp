@@ -44,12 +44,12 @@ namespace
             writeData("message_center/message_center.xml",
                       "<message_center><messages><custom action=\"  friends_ask_for later\"/>"
                       "<tn action=\"nt_tournament_win\"/><plain/></messages></message_center>");
-            writeData("bank/free_page.xml", "<bank><free_actions><watchpromo amount=\"2\" coldown=\"1\" reward_type=\"stars\"/>"
+            writeData("bank/free_page.xml", "<bank><free_actions><mopub amount=\"2\" coldown=\"1\" reward_type=\"stars\"/>"
                                             "</free_actions></bank>");
             startContent();
             // Over the copied content, before anything reads it.
             writeData("game/default_events.xml", "<default_events><share_with_friends hours=\"2\" reward=\"10\">"
-                                                 "<event name=\"watchpromo\" reward=\"50\"/><event name=\"ghost\" reward=\"7\"/>"
+                                                 "<event name=\"mopub\" reward=\"50\"/><event name=\"ghost\" reward=\"7\"/>"
                                                  "</share_with_friends></default_events>");
             startState();
             readAppSettings();
@@ -197,7 +197,7 @@ namespace
 
     TEST_F(SocialActionsTest, ShareDialogShowsTheChallenge)
     {
-        auto* bonus = post(new cFreeMoneyEventInfo("watchpromo"));
+        auto* bonus = post(new cFreeMoneyEventInfo("mopub"));
         auto* challenge = post(new cShareWithFriendsEvent());
 
         // The message row: its description counts down; a command opens the dialog.
@@ -224,23 +224,22 @@ namespace
         list->getCommandHandler()->refresh(0.0f);
         EXPECT_EQ(countdown->getText(), L"02:00:00");
 
-        // A layout with a row for the listed bonus: the row gets the bonus's own handler.
+        // A layout with a row for the listed bonus: the row gets the bonus's own handler, when
+        // its kind has one (a video bonus has none).
         Engine::cXML root;
         Engine::cXML* union_ = root.addChild("configurable_union");
         union_->getAttributes()["tag"] = L"share_with_friends_union";
-        union_->addChild("configurable_union")->getAttributes()["tag"] = L"watchpromo";
+        union_->addChild("configurable_union")->getAttributes()["tag"] = L"mopub";
         cShareWithFriendsDialog own(&root);
         auto* ownList = dynamic_cast<cConfigurableGuiUnion*>(own.getChild("share_with_friends_union"));
         ASSERT_NE(ownList, nullptr);
-        auto* row = dynamic_cast<cConfigurableGuiUnion*>(ownList->getChild("watchpromo"));
+        auto* row = dynamic_cast<cConfigurableGuiUnion*>(ownList->getChild("mopub"));
         ASSERT_NE(row, nullptr);
-        auto* rowAction = dynamic_cast<cWatchPromoAction*>(row->getCommandHandler());
-        ASSERT_NE(rowAction, nullptr);
-        EXPECT_EQ(rowAction->m_eventId, bonus->m_id);
+        EXPECT_EQ(row->getCommandHandler(), nullptr);
 
         // Taking the bonus in time completes the challenge: "00:00:00", the stars hidden.
         const int stars = m_state->getStars();
-        rowAction->onCommand("get");
+        bonus->markDone();
         m_events->update(0.0f);
         m_events->update(0.0f);
         EXPECT_TRUE(challenge->isDone());
