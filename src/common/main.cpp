@@ -8,6 +8,7 @@
 #include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"
+#include "messagecenter/messageactions.h"
 #include "platform/platform.h"
 #include "textencoding.h"
 
@@ -55,6 +56,8 @@ int main(int, char**)
     desc.onDeinit = onDeinit;
     // F12 opens the cheats dialog when the developer setting asks for it.
     installCheatsKey();
+    // The message centre's rows take the actions their records make.
+    installMessageActions();
     try
     {
         std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));

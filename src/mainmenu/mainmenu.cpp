@@ -22,6 +22,7 @@
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/defectiveprofiledlg.h"
+#include "mainmenu/mainmenuhooks.h"
 #include "mainmenu/messageboxdlg.h"
 #include "mainmenu/performancelevel.h"
 #include "mainmenu/performancetest.h"
@@ -159,6 +160,9 @@ void cMainMenu::build()
                                    {"btnexit", kExit}, {"btnachievements", kAchievements}})
         m_buttons->add(new guiButtonEx(id, document, name));
     m_buttons->add(new cMailButton(kSubscribe, document, "btnsubscribe", kMailKindSubscribe));
+    if (document->getChild("btnmessagecenter", child) && child && getMainMenuHooks().createMessageCenterButton)
+        if (guiObject* messageCenter = getMainMenuHooks().createMessageCenterButton(kMessageCenter, child))
+            m_buttons->add(messageCenter);
     m_buttons->activateAll();
     releaseXml(document);
     Engine::debugLog("cMainMenu: the menu is built");

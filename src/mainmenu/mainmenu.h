@@ -44,6 +44,7 @@ public:
         kAchievements = 6,
         kExit = 7,
         kMoreGames = 10,
+        kMessageCenter = 11,
     };
 
     // Reads the precache folders of "main_menu", the performance setting, and installs the

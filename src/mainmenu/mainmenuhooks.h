@@ -2,6 +2,12 @@
 // menu in its staged initialisation. A missing hook is traced at its call.
 #pragma once
 
+class guiObject;
+namespace Engine
+{
+    class iXML;
+}
+
 struct sMainMenuHooks
 {
     // The first start of a profile; true when it handled the start itself.
@@ -11,6 +17,8 @@ struct sMainMenuHooks
     void (*startMission)() = nullptr;
     // Asks before the game quits.
     void (*showExitConfirmation)() = nullptr;
+    // The message centre's button from its layout element, with that id.
+    guiObject* (*createMessageCenterButton)(int id, Engine::iXML* node) = nullptr;
 };
 
 void setMainMenuHooks(const sMainMenuHooks& hooks);

@@ -1,18 +1,330 @@
+// The message centre: its rows following the events store, the read marking and the counts.
 #include "messagecenter/messagecenter.h"
 
+#include "common/adpopup.h"
+#include "common/xmldocuments.h"
+#include "common/xmlrelease.h"
 #include "debug.h"
+#include "engine/reportsystem.h"
+#include "events/actionforevent.h"
+#include "events/eventinfo.h"
+#include "events/eventsstore.h"
+#include "events/freemoneyeventinfo.h"
+#include "events/friendseventinfo.h"
+#include "events/sharewithfriendsevent.h"
+#include "events/seasonalrewardeventinfo.h"
+#include "events/simplemessageeventinfo.h"
+#include "events/tournamenteventinfo.h"
+#include "gui/guilist.h"
+#include "messagecenter/message.h"
+#include "xml/xml.h"
+
+#include <algorithm>
 
 namespace
 {
-    cMessageCenter* g_messageCenter = nullptr;
+    const char* const kLayout = "message_center/message_center.xml";
+    constexpr float kSeenMargin = 10.0f;
+
+    cMessageCenter* s_messageCenter = nullptr;
+    tMessageActionMaker s_actionMaker = nullptr;
+    sCollectionPageAccess s_collectionPage;
+
+    cActionForEvent* makeAction(cEventInfo& event)
+    {
+        return s_actionMaker ? s_actionMaker(event) : createPlainMessageAction(event);
+    }
+
+    // The layout node of "center", or null.
+    Engine::iXML* centerOf(Engine::iXML* document)
+    {
+        return findXmlChild(document, "center");
+    }
 }
 
 cMessageCenter* getMessageCenter()
 {
-    return g_messageCenter;
+    return s_messageCenter;
 }
 
-void openHeroManagementView(const std::string& ownerId)
+void setMessageCenter(cMessageCenter* center)
 {
-    Engine::debugLog("openHeroManagementView: no hero-management view to open for '%s'", ownerId.c_str());
+    s_messageCenter = center;
+}
+
+void setMessageActionMaker(tMessageActionMaker maker)
+{
+    s_actionMaker = maker;
+}
+
+bool getCollectionPageLists(cTowersListControl* lists[3])
+{
+    return s_collectionPage.getLists && s_collectionPage.getLists(lists);
+}
+
+cActionForEvent* createPlainMessageAction(const cEventInfo& event)
+{
+    auto* action = new cActionForEvent();
+    action->m_eventId = event.m_id;
+    return action;
+}
+
+void setCollectionPageAccess(const sCollectionPageAccess& access)
+{
+    s_collectionPage = access;
+}
+
+cMessageCenter::cMessageCenter()
+{
+    Engine::iXML* document = openDataXml(kLayout);
+    if (Engine::iXML* list = findXmlChild(centerOf(document), "messages_list"))
+    {
+        m_list = std::make_unique<guiList>(getNextChildId(), list);
+        m_listExtents = readXmlPoint(list, "extents");
+    }
+    else
+        Engine::debugLog("(EE) cMessageCenter: %s has no center/messages_list; the rows are not shown", kLayout);
+    releaseXml(document);
+    if (cEventsStore* store = getEventsStore())
+        store->addHandler(this);
+}
+
+cMessageCenter::~cMessageCenter()
+{
+    if (cEventsStore* store = getEventsStore())
+        store->removeHandler(this);
+    m_messages.clear();
+    m_list.reset();
+    if (s_messageCenter == this)
+        s_messageCenter = nullptr;
+}
+
+void cMessageCenter::draw()
+{
+    cTemplateDialog::draw();
+    if (m_list)
+        m_list->draw();
+}
+
+int cMessageCenter::update(float dt)
+{
+    const int clicked = cTemplateDialog::update(dt);
+    if (clicked != 0 && clicked == getChildId("close"))
+    {
+        hide();
+        return getId();
+    }
+    if (m_list)
+    {
+        Engine::cVector2 corner;
+        getScreenPosition(corner);
+        m_list->setOffset(corner);
+        const float listTop = m_list->getOffset().y + m_list->getPosition().y;
+        const float listBottom = listTop + m_listExtents.y;
+        const float pitch = static_cast<float>(m_list->getPitch());
+        cEventsStore* store = getEventsStore();
+        for (cMessage* message : m_messages)
+        {
+            if (!store || !message->isUnread())
+                continue;
+            Engine::cVector2 hotspot;
+            message->getHotspot(hotspot);
+            const float top = message->getOffset().y + (message->getPosition().y - hotspot.y);
+            if (top + kSeenMargin < listTop || top + pitch > listBottom)
+                continue;
+            if (cEventInfo* event = store->findEventById(message->getEventId()))
+            {
+                event->m_isOld = true;
+                store->postEvent(event, 1);
+            }
+        }
+        m_list->update(dt);
+    }
+    return clicked != 0 ? getId() : 0;
+}
+
+void cMessageCenter::show()
+{
+    removeAllChildren();
+    Engine::iXML* document = openDataXml(kLayout);
+    if (Engine::iXML* center = centerOf(document))
+    {
+        load(center);
+        setCloseButtonId(getChildId("close"));
+    }
+    else
+        Engine::debugLog("(EE) cMessageCenter::show, %s has no center", kLayout);
+    releaseXml(document);
+    if (!m_messages.empty())
+        setNoMessagesVisible(false);
+    cTemplateDialog::show();
+    Engine::debugLog("cMessageCenter: shown with %d rows", getMessageCount());
+    if (Engine::iReportSystem* reports = Engine::getReportSystem())
+        reports->logEventWithParams("show_message_center", static_cast<const char*>(nullptr));
+    m_savedAdPopupState = getAdPopupState();
+    clearAdPopupState();
+}
+
+void cMessageCenter::hide()
+{
+    cTemplateDialog::hide();
+    if (m_savedAdPopupState == 1)
+        updateAdPopupState();
+    if (s_collectionPage.refreshLists)
+        s_collectionPage.refreshLists();
+    removeAllChildren();
+}
+
+int cMessageCenter::getUnreadCount()
+{
+    return static_cast<int>(std::count_if(m_messages.begin(), m_messages.end(), [](cMessage* message) { return message->isUnread(); }));
+}
+
+cMessage* cMessageCenter::findMessageByEventId(int32_t eventId)
+{
+    for (cMessage* message : m_messages)
+        if (message->getEventId() == eventId)
+            return message;
+    return nullptr;
+}
+
+void cMessageCenter::setNoMessagesVisible(bool visible)
+{
+    if (guiObject* none = getChild("no_messages"))
+        none->setVisible(visible);
+}
+
+void cMessageCenter::onEvent(cEventInfo* event, int state)
+{
+    if (!event)
+        return;
+    const int type = event->getEventType();
+    // The rewards waiting are kept by id: a replay or a second announcement of one event
+    // counts it once.
+    if (type == kEventRecieveStars || type == kEventShareWithFriends)
+    {
+        if (state == 0 && !event->isDone())
+            m_pendingRewardEvents.insert(event->m_id);
+        else if (state == 2 || state == 3)
+            m_pendingRewardEvents.erase(event->m_id);
+    }
+    if (state == 2 || state == 3)
+    {
+        if (cMessage* message = findMessageByEventId(event->m_id))
+        {
+            m_messages.remove(message);
+            Engine::debugLog("cMessageCenter: the row of event %d is gone", static_cast<int>(event->m_id));
+            if (m_messages.empty())
+            {
+                setNoMessagesVisible(true);
+                Engine::debugLog("cMessageCenter: no messages");
+            }
+            if (m_list)
+                m_list->removeItem(message);
+            else
+                delete message;
+        }
+    }
+    if (event->isDone() || state != 0)
+        return;
+    cMessage* message = createMessage(*event);
+    if (!message)
+        return;
+    if (m_list)
+        m_list->addItem(message);
+    m_messages.push_back(message);
+    setNoMessagesVisible(false);
+    Engine::debugLog("cMessageCenter: a row for '%s' (event %d)", event->getUniqueName().c_str(), static_cast<int>(event->m_id));
+    if (type == kEventFriends)
+        replaceOlderFromSender(*message);
+}
+
+cMessage* cMessageCenter::createMessage(cEventInfo& event)
+{
+    Engine::iXML* layout = nullptr;
+    switch (event.getEventType())
+    {
+    case kEventFreeMoney:
+        if (auto* money = dynamic_cast<cFreeMoneyEventInfo*>(&event))
+            layout = money->findConfigNode("message");
+        break;
+    case kEventSimpleMessage:
+        // A message posted as a plain record finds its layout by its name all the same.
+        if (auto* simple = dynamic_cast<cSimpleMessageEventInfo*>(&event))
+            layout = simple->getMessageLayout();
+        else
+            layout = findMessageLayout(event.getUniqueName());
+        break;
+    case kEventShareWithFriends:
+        if (auto* share = dynamic_cast<cShareWithFriendsEvent*>(&event))
+            layout = share->getMessageLayout();
+        break;
+    case kEventTournament:
+        if (auto* tournament = dynamic_cast<cTournamentEventInfo*>(&event))
+            return createTournamentMessage(*tournament);
+        break;
+    case kEventFriends:
+        if (auto* friends = dynamic_cast<cFriendsEventInfo*>(&event))
+            return createFriendsMessage(*friends);
+        break;
+    case kEventRecieveHalloween:
+        if (auto* halloween = dynamic_cast<cRecieveHalloweenEventInfo*>(&event))
+            layout = halloween->getMessageLayout();
+        break;
+    case kEventRecieveNewYear2015:
+        if (auto* newYear = dynamic_cast<cRecieveNewYear2015EventInfo*>(&event))
+            layout = newYear->getMessageLayout();
+        break;
+    default:
+        // Achievements and star gifts show no row.
+        break;
+    }
+    if (!layout)
+        return nullptr;
+    return new cMessage(event.m_id, makeAction(event), layout);
+}
+
+cMessage* cMessageCenter::createTournamentMessage(cTournamentEventInfo& event)
+{
+    Engine::iXML* layout = event.getMessageLayout();
+    if (!layout)
+        return nullptr;
+    auto* message = new cTournamentEventInfoMessage(event.m_id, makeAction(event), layout);
+    message->setMessageIcon(event.getMessageIcon());
+    message->setDescription(event.formatDescription(message->getDescription()));
+    return message;
+}
+
+cMessage* cMessageCenter::createFriendsMessage(cFriendsEventInfo& event)
+{
+    // A friends event without friends has nobody to show.
+    Engine::iXML* layout = event.getData().m_friends.empty() ? nullptr : event.getMessageLayout();
+    if (!layout)
+        return nullptr;
+    auto* message = new cFriendsEventInfoMessage(event.m_id, makeAction(event), layout);
+    message->setDescription(event.formatDescription(message->getDescription()));
+    message->setMessageIcon(event.getMessageIcon());
+    return message;
+}
+
+void cMessageCenter::replaceOlderFromSender(cMessage& message)
+{
+    // The sender is named by the description's words before the last: without a blank there is
+    // no sender to match, and an empty prefix would match every friends row.
+    const std::wstring description = message.getDescription();
+    const size_t blank = description.rfind(L' ');
+    if (blank == std::wstring::npos || blank == 0)
+        return;
+    const std::wstring prefix = description.substr(0, blank);
+    cEventsStore* store = getEventsStore();
+    for (cMessage* older : m_messages)
+    {
+        if (older == &message || !dynamic_cast<cFriendsEventInfoMessage*>(older))
+            continue;
+        if (older->getDescription().rfind(prefix, 0) != 0)
+            continue;
+        if (cEventInfo* event = store ? store->findEventById(older->getEventId()) : nullptr)
+            store->postEvent(event, 3);
+        return;
+    }
 }

@@ -41,6 +41,7 @@
 #include "game/gamesoundmanager.h"
 #include "file/filemanager.h"
 #include "gfx/gfxrenderer.h"
+#include "messagecenter/messagecenter.h"
 #include "graphics/graphics.h"
 #include "gui/dialogsmanager.h"
 #include "input/input.h"
@@ -135,6 +136,8 @@ bool onDeinit(uint32_t)
     setGameSoundManager(nullptr);
     if (s_developerHooks.shutdown)
         s_developerHooks.shutdown();
+    delete getMessageCenter();
+    setMessageCenter(nullptr);
     deleteAndClear(g_dialogsManager);
     delete getPurchases();
     setPurchases(nullptr);

@@ -31,6 +31,8 @@
 #include "logic/achievements.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
+#include "messagecenter/messagecenter.h"
+#include "messagecenter/messagecenterbutton.h"
 #include "missionselector/missiongoalsview.h"
 #include "missionselector/selectionmanager.h"
 #include "options/options.h"
@@ -74,6 +76,28 @@ namespace
         }
     }
 
+    void refreshCollectionPage()
+    {
+        if (cHeroTowersCollectionPage* page = cHeroTowersCollectionPage::getInstance())
+            page->refreshLists();
+    }
+
+    bool getCollectionPageLists(cTowersListControl* lists[3])
+    {
+        cHeroTowersCollectionPage* page = cHeroTowersCollectionPage::getInstance();
+        if (!page)
+            return false;
+        lists[0] = page->getCollectionList();
+        lists[1] = page->getDeckList();
+        lists[2] = page->getFriendsList();
+        return true;
+    }
+
+    guiObject* createMessageCenterButton(int id, Engine::iXML* node)
+    {
+        return new cMessageCenterButton(id, node);
+    }
+
     void stepGameState()
     {
         // Before anything that can make an operation: the game state's stores start them.
@@ -81,6 +105,15 @@ namespace
             setOperationsRegistry(new cOperationsRegistry());
         if (!g_dialogsManager)
             g_dialogsManager = new cDialogsManager();
+        // The one message centre follows the events store (made at step 0) from here on.
+        if (!getMessageCenter())
+        {
+            sCollectionPageAccess page;
+            page.refreshLists = &refreshCollectionPage;
+            page.getLists = &getCollectionPageLists;
+            setCollectionPageAccess(page);
+            setMessageCenter(new cMessageCenter());
+        }
         cGameState* state = getGameState();
         if (!state)
         {
@@ -177,6 +210,7 @@ bool initGameStep()
             hooks.initFirstStart = &initFirstStart;
             hooks.startMission = &startMissionFromMenu;
             hooks.showExitConfirmation = &showExitConfirmation;
+            hooks.createMessageCenterButton = &createMessageCenterButton;
             setMainMenuHooks(hooks);
             setModeScreen(kModeMainMenu, new cMainMenu());
         }

@@ -1,0 +1,74 @@
+// The rows' actions by record kind through the makers the program installs: each record's own
+// class, the share challenge's dialog opener, and a free-money row without one that still leaves
+// with its record.
+#include "messagecentertestkit.h"
+
+#include "events/freemoneyeventinfo.h"
+#include "events/sharewithfriendsactions.h"
+#include "events/sharewithfriendsevent.h"
+#include "events/simplemessageactions.h"
+#include "messagecenter/messageactions.h"
+
+#include <filesystem>
+#include <fstream>
+#include <typeinfo>
+
+namespace
+{
+    using namespace messagecentertest;
+
+    class MessageActionsTest : public MessageCenterTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MessageCenterTest::SetUp();
+            std::filesystem::create_directories(dataFolder() + "bank");
+            std::ofstream(dataFolder() + "bank/free_page.xml", std::ios::trunc)
+                << "<free_page><free_actions><dailybonus amount=\"2\" reward_type=\"coins\"/></free_actions></free_page>";
+            installMessageActions();
+        }
+
+        void TearDown() override
+        {
+            setMessageActionMaker(nullptr);
+            MessageCenterTest::TearDown();
+        }
+
+        // The row's action of a record posted new and delivered.
+        cActionForEvent* actionOf(cEventInfo* event)
+        {
+            m_store->postEvent(event, 0);
+            m_store->flushPending();
+            cMessage* row = m_center->findMessageByEventId(event->m_id);
+            return row ? row->getAction() : nullptr;
+        }
+    };
+
+    TEST_F(MessageActionsTest, EachKindsRowTakesItsRecordsAction)
+    {
+        writeLayout("<message_center><center size=\"960,640\"><messages_list vertical=\"1\" extents=\"600,300\" item_offset=\"100\"/></center>"
+                    "<messages><dailybonus size=\"600,100\"/><shareWithFriends size=\"600,100\"/>"
+                    "<start_bonus_action action=\"bonus_action\" size=\"600,100\"/><welcome_message size=\"600,100\"/></messages></message_center>");
+        start();
+        EXPECT_NE(dynamic_cast<cActionForStartBonusActionEvent*>(actionOf(new cSimpleMessageEventInfo("start_bonus_action"))), nullptr);
+        EXPECT_NE(dynamic_cast<cOpenShareDialogAction*>(actionOf(new cShareWithFriendsEvent())), nullptr);
+        cActionForEvent* plain = actionOf(new cSimpleMessageEventInfo("welcome_message"));
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(typeid(*plain), typeid(cActionForEvent));
+
+        // A bonus without an action of its own shows a row without one; the row still goes when
+        // its record is taken elsewhere, and a reset brings back one row, not two.
+        auto* bonus = new cFreeMoneyEventInfo("dailybonus");
+        EXPECT_EQ(actionOf(bonus), nullptr);
+        const int rows = m_center->getMessageCount();
+        ASSERT_NE(m_center->findMessageByEventId(bonus->m_id), nullptr);
+        bonus->markDone();
+        m_store->flushPending();
+        EXPECT_EQ(m_center->findMessageByEventId(bonus->m_id), nullptr);
+        EXPECT_EQ(m_center->getMessageCount(), rows - 1);
+        bonus->reset();
+        m_store->flushPending();
+        EXPECT_EQ(m_center->getMessageCount(), rows);
+    }
+}

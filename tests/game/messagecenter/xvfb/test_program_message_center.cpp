@@ -1,0 +1,63 @@
+// The message centre in the game program on the X display of the test command: a fresh profile's
+// main menu shows one unread message, the button opens the centre with the welcome row, the row's
+// button takes it and the centre says it is empty; the next start shows nothing unread and an
+// empty centre.
+#include "menuprogram.h"
+
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    // The button's face (mainmenu/mainmenu.xml), the welcome row's "process" button (the first
+    // row of "messages_list" at 170,96, its button at 470,24, 120 x 44) and "close"
+    // (message_center/message_center.xml), on the 960 x 640 game screen.
+    constexpr int kButtonX = 852 + 36, kButtonY = 20 + 12 + 28;
+    constexpr int kProcessX = 170 + 470 + 60, kProcessY = 95 + 24 + 22;
+    constexpr int kCloseX = 390 + 90, kCloseY = 540 + 28;
+
+    void waitForMenu(const sRun& run)
+    {
+        ASSERT_TRUE(run.tracedTimes(" --- Requested resources has been loaded.", 2)) << run.text();
+        std::this_thread::sleep_for(500ms);
+    }
+}
+
+TEST(MessageCenterProgramOnX, TheWelcomeMessageIsTakenOnceAndStaysTaken)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    xdotool({"type", "--delay", "100", "Alice"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenterButton: 1 unread of 1")) << first.text();
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, kButtonX, kButtonY);
+    ASSERT_TRUE(first.traced("cMessageCenter: shown with 1 rows")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenter: a row for 'welcome_message'")) << first.text();
+    // The dialog's appear run ends before it takes clicks.
+    std::this_thread::sleep_for(800ms);
+    clickGame(first.box, kProcessX, kProcessY);
+    ASSERT_TRUE(first.traced("cMessageCenter: no messages")) << first.text();
+    clickGame(first.box, kCloseX, kCloseY);
+    ASSERT_TRUE(first.traced("cMessageCenterButton: 0 unread of 0")) << first.text();
+    std::this_thread::sleep_for(500ms);
+    stop(first);
+
+    sRun second;
+    ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
+    ASSERT_NO_FATAL_FAILURE(waitForMenu(second));
+    ASSERT_TRUE(second.traced("cMessageCenterButton: 0 unread of 0")) << second.text();
+    clickGame(second.box, kButtonX, kButtonY);
+    ASSERT_TRUE(second.traced("cMessageCenter: shown with 0 rows")) << second.text();
+    stop(second);
+    EXPECT_EQ(second.text().find("unread of 1"), std::string::npos) << "the taken message never comes back\n" << second.text();
+}
