@@ -5,18 +5,24 @@
 #include "missionscreenkit.h"
 
 #include "common/baseupgradeshierarchy.h"
+#include "controls/glow.h"
+#include "controls/glowbuttons.h"
 #include "controls/tooltip.h"
 #include "game/heroslots.h"
 #include "game/panzoom.h"
 #include "game/towerheroslot.h"
 #include "game/towersbar.h"
+#include "game/towerslot.h"
+#include "game/towers/towersmanager.h"
 #include "gfx/gfxrenderer.h"
+#include "gui/guimanager.h"
 #include "help/baseupgradehints.h"
 #include "help/battlewatchhints.h"
 #include "help/towerhints.h"
 #include "help/tutorialmakers.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -339,4 +345,131 @@ TEST_F(PointerHintsTest, TheBaseUpgradesPointerFollowsThePanelAndTipsOnceWhileIt
     EXPECT_EQ(drawnQuads(*hint), 0u);
     hintFrame();
     EXPECT_NE(tutorials->getTutorial(22), nullptr);
+}
+
+namespace
+{
+    // A fresh profile's first battle with the shell's frame around it: the screen, the hint
+    // bubbles and the hints updated and drawn in the shell's order.
+    class FirstBattleHintsTest : public PointerHintsTest
+    {
+    protected:
+        void startFresh()
+        {
+            start(0, 0, [](cGameState&) { getTutorialManager()->resetEnabledMask(); });
+            loadTowersHierarchies(true);
+            m_toolTip = std::make_unique<cToolTip>();
+            setToolTip(m_toolTip.get());
+        }
+        void shellFrame(bool drawHints = true)
+        {
+            beginFrame();
+            m_clock.advanceMicroseconds(static_cast<uint64_t>(kFrame * 1e6f));
+            m_exploding->updateAll(kFrame);
+            m_screen->update(kFrame);
+            m_toolTip->advance(kFrame);
+            getTutorialManager()->update(kFrame);
+            drawFrame(drawHints);
+        }
+        void drawFrame(bool drawHints)
+        {
+            m_renderer->clear(0, 0, 0, 1);
+            m_screen->draw();
+            if (drawHints)
+                getTutorialManager()->draw();
+            m_renderer->flush();
+        }
+        // Pixels of the hand's cell (64 units square from its hotspot) that differ between the
+        // frame drawn with and without the hints.
+        int pointerPixels(const Engine::cVector2& at)
+        {
+            const int left = std::max(0, static_cast<int>(at.x) - 20), top = std::max(0, static_cast<int>(at.y) - 6);
+            const int right = std::min(960, left + 64), bottom = std::min(640, top + 64);
+            drawFrame(true);
+            const std::vector<uint32_t> with = pixels(left, top, right, bottom);
+            drawFrame(false);
+            const std::vector<uint32_t> without = pixels(left, top, right, bottom);
+            int differing = 0;
+            for (size_t i = 0; i < with.size() && i < without.size(); ++i)
+                differing += with[i] != without[i] ? 1 : 0;
+            return differing;
+        }
+        bool switchGlows(int id)
+        {
+            auto* button = dynamic_cast<cGlowCheckBox*>(m_screen->getHud()->getObject(id));
+            return button && button->getOwnGlow()->isEnabled();
+        }
+    };
+}
+
+TEST_F(FirstBattleHintsTest, TheFirstBattleTeachesBuildingThenUnpausingThenSpeedingUp)
+{
+    startFresh();
+    cTutorialManager* tutorials = getTutorialManager();
+    m_state->setGameMoney(1000);
+    auto* deployment = dynamic_cast<cTutorialTowerDeployment*>(tutorials->getTutorial(0));
+    ASSERT_NE(deployment, nullptr);
+
+    // The recorded frames: the hand leaves towers-bar slot 1 and lands on the first tower place,
+    // drawn where it is recorded.
+    std::vector<Engine::cVector2> recorded;
+    for (int i = 0; i < 2000 && deployment->m_phase < 2; ++i)
+    {
+        shellFrame();
+        if (deployment->m_state == 1 && deployment->m_phase <= 1)
+            recorded.push_back(deployment->m_pointerPos);
+    }
+    ASSERT_GT(recorded.size(), 10u);
+    EXPECT_TRUE(near(recorded.front(), slotPoint()));
+    const Engine::cVector2 place = deployment->m_places.at(0);
+    const Engine::cVector2 target = toScreen(place);
+    EXPECT_TRUE(near(deployment->m_pointerPos, target));
+    for (size_t i = 1; i < recorded.size(); ++i)
+        EXPECT_LE(std::hypot(target.x - recorded[i].x, target.y - recorded[i].y),
+                  std::hypot(target.x - recorded[i - 1].x, target.y - recorded[i - 1].y) + 1e-3f) << "frame " << i;
+    EXPECT_GT(pointerPixels(deployment->m_pointerPos), 100) << "the hand and its ghost tower are drawn at the place";
+
+    // The player drags a tower from slot 1 to that place: the hint ends, done.
+    cTowersBarV1* bar = m_screen->getTowersBar();
+    Engine::cVector2 slot(-1.0f, -1.0f);
+    for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
+        for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
+            if (bar->getTowerSlot(0)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
+                slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
+    ASSERT_GE(slot.x, 0.0f);
+    press(static_cast<int>(slot.x), static_cast<int>(slot.y));
+    shellFrame();
+    move(static_cast<int>(slot.x), static_cast<int>(slot.y) - 30);
+    for (int i = 0; i < 4 && !getTowersManager()->isFloating(); ++i)
+        shellFrame();
+    ASSERT_TRUE(getTowersManager()->isFloating());
+    move(static_cast<int>(target.x), static_cast<int>(target.y));
+    shellFrame();
+    shellFrame();
+    release(static_cast<int>(target.x), static_cast<int>(target.y));
+    shellFrame();
+    shellFrame();
+    ASSERT_EQ(getTowersManager()->getTowers().size(), 1u);
+    shellFrame();
+    EXPECT_EQ(tutorials->getTutorial(0), nullptr);
+    EXPECT_TRUE(tutorials->isDone(0));
+
+    // Still paused: the pause switch glows with tip 1; unpausing lights the speed-up switch
+    // with tip 8, and speeding up ends that too.
+    ASSERT_TRUE(paused());
+    shellFrame();
+    EXPECT_TRUE(switchGlows(cMissionScreen::kHudPause));
+    EXPECT_TRUE(getToolTip()->isQueued(1) || getToolTip()->isShowing());
+    tap(SDL_SCANCODE_1, SDLK_1);
+    shellFrame();
+    shellFrame();
+    EXPECT_TRUE(tutorials->isDone(2));
+    EXPECT_FALSE(switchGlows(cMissionScreen::kHudPause));
+    EXPECT_TRUE(switchGlows(cMissionScreen::kHudSpeedUp));
+    EXPECT_TRUE(getToolTip()->isQueued(8) || getToolTip()->isShowing());
+    tap(SDL_SCANCODE_2, SDLK_2);
+    shellFrame();
+    shellFrame();
+    EXPECT_TRUE(tutorials->isDone(11));
+    EXPECT_FALSE(switchGlows(cMissionScreen::kHudSpeedUp));
 }
