@@ -164,7 +164,8 @@ TEST_F(PointerHintsTest, TheDeploymentPointerGlidesFromTheFirstSlotToAPlaceUntil
         last = hint->m_pointerPos;
     }
     ASSERT_FALSE(hint->m_places.empty());
-    EXPECT_TRUE(near(hint->m_pointerPos, toScreen(hint->m_places[0]))) << "lands exactly on the place";
+    ASSERT_GE(hint->m_places.size(), hint->m_placeNumber);
+    EXPECT_TRUE(near(hint->m_pointerPos, toScreen(hint->m_places[hint->m_placeNumber - 1]))) << "lands exactly on its place";
     EXPECT_GT(drawnQuads(*hint), 0u);
 
     // A press hides it and holds the demonstration; "timeout" after the release it starts over
@@ -199,6 +200,23 @@ TEST_F(PointerHintsTest, TheDeploymentPointerGlidesFromTheFirstSlotToAPlaceUntil
     hintFrame();
     EXPECT_EQ(tutorials->getTutorial(0), nullptr);
     EXPECT_TRUE(tutorials->isDone(0));
+}
+
+TEST_F(PointerHintsTest, TheSuppliesHintGoesBeforeTheLiveDeploymentPointer)
+{
+    startWith({0, 3, 8});
+    cTutorialManager* tutorials = getTutorialManager();
+    ASSERT_NE(dynamic_cast<cTutorialTowerDeployment*>(tutorials->getTutorial(0)), nullptr);
+    frame();
+    ASSERT_NE(tutorials->createTutorial(8), nullptr);
+    std::vector<int> order;
+    for (const cTutorial* hint : tutorials->getTutorials())
+        order.push_back(hint->getId());
+    const auto eight = std::find(order.begin(), order.end(), 8);
+    const auto zero = std::find(order.begin(), order.end(), 0);
+    ASSERT_NE(eight, order.end());
+    ASSERT_NE(zero, order.end());
+    EXPECT_EQ(eight + 1, zero) << "updated and drawn just before the deployment pointer";
 }
 
 TEST_F(PointerHintsTest, TheDeploymentPointerWaitsForAnEmptyFieldAndEndsInALaterMission)
@@ -410,8 +428,8 @@ TEST_F(FirstBattleHintsTest, TheFirstBattleTeachesBuildingThenUnpausingThenSpeed
     auto* deployment = dynamic_cast<cTutorialTowerDeployment*>(tutorials->getTutorial(0));
     ASSERT_NE(deployment, nullptr);
 
-    // The recorded frames: the hand leaves towers-bar slot 1 and lands on the first tower place,
-    // drawn where it is recorded.
+    // The recorded frames: the hand leaves towers-bar slot 1 and lands on the tower place of
+    // "slot", drawn where it is recorded.
     std::vector<Engine::cVector2> recorded;
     for (int i = 0; i < 2000 && deployment->m_phase < 2; ++i)
     {
@@ -421,7 +439,7 @@ TEST_F(FirstBattleHintsTest, TheFirstBattleTeachesBuildingThenUnpausingThenSpeed
     }
     ASSERT_GT(recorded.size(), 10u);
     EXPECT_TRUE(near(recorded.front(), slotPoint()));
-    const Engine::cVector2 place = deployment->m_places.at(0);
+    const Engine::cVector2 place = deployment->m_places.at(deployment->m_placeNumber - 1);
     const Engine::cVector2 target = toScreen(place);
     EXPECT_TRUE(near(deployment->m_pointerPos, target));
     for (size_t i = 1; i < recorded.size(); ++i)
@@ -429,7 +447,7 @@ TEST_F(FirstBattleHintsTest, TheFirstBattleTeachesBuildingThenUnpausingThenSpeed
                   std::hypot(target.x - recorded[i - 1].x, target.y - recorded[i - 1].y) + 1e-3f) << "frame " << i;
     EXPECT_GT(pointerPixels(deployment->m_pointerPos), 100) << "the hand and its ghost tower are drawn at the place";
 
-    // The player drags a tower from slot 1 to that place: the hint ends, done.
+    // The player drags a tower from bar slot 1 to that place: the hint ends, done.
     cTowersBarV1* bar = m_screen->getTowersBar();
     Engine::cVector2 slot(-1.0f, -1.0f);
     for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)

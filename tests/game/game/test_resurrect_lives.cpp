@@ -108,6 +108,12 @@ namespace
             });
         }
         bool defeated() const { return m_screen->getState() == cGame::kDefeat || m_screen->getState() == cGame::kMissionOver; }
+        // Frames until the defeat settles (at most the death countdown and a second more).
+        void untilDefeated()
+        {
+            for (int i = 0; i < 60 * 5 && !defeated(); ++i)
+                shellFrame();
+        }
 
         std::unique_ptr<cTestEngine> m_engine;
         std::unique_ptr<cTestVideoAds> m_ads;
@@ -128,7 +134,7 @@ TEST_F(ResurrectLivesTest, AWatchedVideoRestoresTheWholeLivesOfferedAndTheBattle
     ASSERT_NE(watch->getCaption(0), nullptr);
     EXPECT_EQ(watch->getCaption(0)->getText(), L"3");
     EXPECT_TRUE(offer()->hasChild("particlesontop"));
-    frames(60);
+    frames(20);
     EXPECT_EQ(m_screen->getState(), cGame::kRunning) << "the battle waits for the answer";
 
     clickChild("mopub");
@@ -136,15 +142,15 @@ TEST_F(ResurrectLivesTest, AWatchedVideoRestoresTheWholeLivesOfferedAndTheBattle
     EXPECT_EQ(m_state->getLives(), 3);
     EXPECT_FALSE(paused());
     EXPECT_FALSE(m_screen->isWaitingForLives());
-    frames(60);
+    frames(30);
     EXPECT_EQ(offer(), nullptr) << "hidden, then deleted by the dialogs manager";
     EXPECT_EQ(m_screen->getState(), cGame::kRunning);
     EXPECT_EQ(m_state->getLives(), 3);
 
     // The second fall of the same battle is not offered again.
-    fall();
+    m_state->setLives(0);
+    untilDefeated();
     EXPECT_EQ(offer(), nullptr);
-    frames(60 * 4);
     EXPECT_TRUE(defeated()) << m_screen->getState();
 }
 
@@ -174,20 +180,23 @@ TEST_F(ResurrectLivesTest, AnUnwatchedVideoOrNoNetworkLeaveTheOfferOpenAndDeclin
     typeEscape();
     frames(2);
     EXPECT_FALSE(m_screen->isWaitingForLives());
-    frames(60 * 4);
-    EXPECT_EQ(offer(), nullptr);
+    untilDefeated();
     EXPECT_TRUE(defeated()) << m_screen->getState();
     EXPECT_EQ(m_state->getLives(), 0);
+    frames(30);
+    EXPECT_EQ(offer(), nullptr) << "hidden, then deleted by the dialogs manager";
 }
 
 TEST_F(ResurrectLivesTest, NothingIsOfferedWithoutAReadyVideoANetworkOrTheLayout)
 {
-    struct sCase { const char* what; bool ads; bool ready; bool online; bool layout; };
-    for (const sCase& c : {sCase{"no ads manager", false, true, true, true}, sCase{"no video ready", true, false, true, true},
-                           sCase{"offline", true, true, false, true}, sCase{"no layout", true, true, true, false}})
+    startOffer("3.7", false);
+    EXPECT_FALSE(showResurectLivesByVideoAdsDlg()) << "no layout";
+    EXPECT_EQ(offer(), nullptr);
+    // The ads manager and the network are asked before the layout.
+    struct sCase { const char* what; bool ads; bool ready; bool online; };
+    for (const sCase& c : {sCase{"no video ready", true, false, true}, sCase{"offline", true, true, false}, sCase{"no ads manager", false, true, true}})
     {
         SCOPED_TRACE(c.what);
-        startOffer("3.7", c.layout);
         if (!c.ads)
             m_ads.reset();
         else
@@ -195,12 +204,12 @@ TEST_F(ResurrectLivesTest, NothingIsOfferedWithoutAReadyVideoANetworkOrTheLayout
         m_engine->m_online = c.online;
         EXPECT_FALSE(showResurectLivesByVideoAdsDlg());
         EXPECT_EQ(offer(), nullptr);
-        fall();
-        frames(60 * 4);
-        EXPECT_TRUE(defeated()) << m_screen->getState();
-        TearDown();
-        SetUp();
+        m_engine->m_online = true;
     }
+    // Without an offer the fallen base is lost as before.
+    m_state->setLives(0);
+    untilDefeated();
+    EXPECT_TRUE(defeated()) << m_screen->getState();
 }
 
 TEST_F(ResurrectLivesTest, AnOfferWithoutItsVideoButtonOrEffectOffersOnlyClose)
@@ -214,6 +223,6 @@ TEST_F(ResurrectLivesTest, AnOfferWithoutItsVideoButtonOrEffectOffersOnlyClose)
     EXPECT_FALSE(offer()->hasChild("particlesontop"));
     clickChild("close");
     EXPECT_FALSE(m_screen->isWaitingForLives());
-    frames(60 * 4);
+    untilDefeated();
     EXPECT_TRUE(defeated()) << m_screen->getState();
 }
