@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=(game_gfx_xvfb_tests game_gui_xvfb_tests game_ui_xvfb_tests game_controls_xvfb_tests game_hero_lists_xvfb_tests game_hero_management_xvfb_tests game_missionselector_xvfb_tests game_mainmenu_xvfb_tests game_shop_xvfb_tests game_messagecenter_xvfb_tests)
+tests=(game_gfx_xvfb_tests game_gui_xvfb_tests game_ui_xvfb_tests game_controls_xvfb_tests game_hero_lists_xvfb_tests game_hero_management_xvfb_tests game_missionselector_xvfb_tests game_mainmenu_xvfb_tests game_shop_xvfb_tests game_messagecenter_xvfb_tests game_battle_xvfb_tests)
 cmake --build build --target "${tests[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -50,6 +50,8 @@ list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
 # Filling the placeholders of layout texts (the hero screens and the event records use it).
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/shop/collection/placeholders.cpp)
+# The pointer glide of the hints that demonstrate a gesture.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/pointerhint.cpp)
 # The score server's client (nothing in the game creates it yet).
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/serverscore.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
@@ -176,6 +178,7 @@ target_sources(qm_shell PRIVATE
 target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage_hints.cpp
+  ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/confirmationremovingmissionsave.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeck.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
@@ -323,6 +326,8 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
+  ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
+  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
 # The game-over dialog draws the screens' background effects, built with the main menu.
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
@@ -377,7 +382,8 @@ qm_warnings(qm_units)
 # The important-units highlighter's effects are drawn with the tower platforms.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
 # The battle-watch hints light the units, the tower panel and the battle's buttons.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp)
+target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
+  ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)

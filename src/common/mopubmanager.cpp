@@ -15,7 +15,7 @@ cMopubManager::cMopubManager()
     m_currency = 0;
     wstringToInt(m_currency, document->getAttribute("currency"));
     wstringToInt(m_countReward, document->getAttribute("count_reward"));
-    wstringToInt(m_countLives, document->getAttribute("count_lives"));
+    wstringToFloat(m_countLives, document->getAttribute("count_lives"));
     releaseXml(document);
 }
 

@@ -15,9 +15,10 @@ public:
     // without "currency" leaves no reward kind, a missing file keeps every default.
     cMopubManager();
 
-    bool isVideoReady() const { return true; }
+    // Virtual so that another provider (or a test) can answer otherwise.
+    virtual bool isVideoReady() const { return true; }
     // True: the video counts as watched.
-    bool showVideo(const std::string& placement);
+    virtual bool showVideo(const std::string& placement);
     // Pays the reward with its notice (addReward); another currency than stars or coins only
     // writes a trace line.
     void giveReward();
@@ -26,12 +27,13 @@ public:
     void refresh() {}
 
     int getCountReward() const { return m_countReward; }
-    float getCountLives() const { return static_cast<float>(m_countLives); }
+    // The lives a watched video is worth ("count_lives", may have a fraction).
+    float getCountLives() const { return m_countLives; }
     int getCurrency() const { return m_currency; }
 
 private:
     // 1 stars, 2 coins.
     int m_currency = 1;
-    int m_countLives = 1;
+    float m_countLives = 1.0f;
     int m_countReward = 1;
 };

@@ -97,6 +97,24 @@ public:
     // requested at it. Nothing without the mission screen.
     virtual void showUnpauseTip(bool) {}
     virtual void showSpeedUpTip(bool) {}
+    // The base-upgrade hints' tips (true shows, false does nothing): the base's tip (19, 20 or
+    // 21 by the base's kind) at the base, tip 22 below the base-upgrades button, tip 23 at the
+    // second branch's button while no panel is open. Nothing without the mission screen.
+    virtual void showBaseTip(bool) {}
+    virtual void showBaseUpgradesButtonTip(bool) {}
+    virtual void showBaseUpgradeBTip(bool) {}
+    // The screen position of an in-game element (the mission screen's HUD ids); (0, 0) when
+    // there is no such element.
+    virtual void getElementScreenPos(int element, Engine::cVector2& position) const;
+    // Whether a base-upgrade panel is open: side 0 the first (D), 1 the second (B).
+    virtual bool isBasePanelOpen(int /*side*/) const { return false; }
+    // The fallen base comes back with the lives (the video-ad offer paid them) and the battle
+    // resumes; the wait for the offer's answer ends.
+    virtual void restoreLives(int count);
+    // While set, the fallen base waits for the answer of the resurrection offer instead of
+    // settling the defeat.
+    void setWaitingForLives(bool waiting) { m_waitingForLives = waiting; }
+    bool isWaitingForLives() const { return m_waitingForLives; }
     // Offers the player a bot commander (bought with stars) for a tower without one. Nothing
     // without the screen that sells bots.
     virtual void showBuyBotConfirmation();
@@ -163,6 +181,7 @@ protected:
     // Owned by the mission screen.
     cMainWaveMarker* m_mainWaveMarker = nullptr;
     bool m_prizeBoxDropped = false;
+    bool m_waitingForLives = false;
     bool m_shopRequested = false;
     int m_holidayChoice = 2;
     int m_currentWaveIndex = 0;

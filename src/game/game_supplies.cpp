@@ -7,6 +7,7 @@
 #include "common/profilekeys.h"
 #include "debug.h"
 #include "game/gamesoundmanager.h"
+#include "vector2.h"
 
 namespace
 {
@@ -61,6 +62,19 @@ void cGame::setPaused(bool paused)
 {
     if (cGameState* state = getGameState())
         state->setPaused(paused);
+}
+
+void cGame::restoreLives(int count)
+{
+    m_waitingForLives = false;
+    if (cGameState* state = getGameState())
+        state->setLives(count);
+    setPaused(false);
+}
+
+void cGame::getElementScreenPos(int /*element*/, Engine::cVector2& position) const
+{
+    position = Engine::cVector2(0.0f, 0.0f);
 }
 
 void cGame::showBuyBotConfirmation()

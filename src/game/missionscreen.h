@@ -139,6 +139,15 @@ public:
     // The pause (speed-up) button's glow with tip 1 (8) requested at its sprite (missionscreen_hints.cpp).
     void showUnpauseTip(bool on) override;
     void showSpeedUpTip(bool on) override;
+    // Tip 19, 20 or 21 (by the kind of the player's base) at the base; tip 22 below the
+    // base-upgrades button; tip 23 at the second branch's button while no panel is open.
+    void showBaseTip(bool on) override;
+    void showBaseUpgradesButtonTip(bool on) override;
+    void showBaseUpgradeBTip(bool on) override;
+    // A HUD element's position on the screen, (0, 0) without it.
+    void getElementScreenPos(int element, Engine::cVector2& position) const override;
+    // The resurrection offer paid: the mission goes on from where it stood with the lives.
+    void restoreLives(int count) override;
     void setSpeedUp(bool on);
     bool isUiBlocking() const override;
     void showSellConfirmation(std::function<void()> sell) override;
@@ -211,7 +220,7 @@ public:
     bool isBaseProtectionOver() const override;
     cBuyHealthsButton* getBuyHealthsButton() const { return m_buyHealths; }
     bool isStrikeActive() const { return m_strikeActive; }
-    bool isBasePanelOpen(int side) const { return side == 0 ? m_basePanelOpenD : m_basePanelOpenB; }
+    bool isBasePanelOpen(int side) const override { return side == 0 ? m_basePanelOpenD : m_basePanelOpenB; }
     float getStrikeProgress() const { return m_strikeProgress; }
     float getGodHandTimeLeft() const { return m_godHandTimeLeft; }
     float getFreezeTimeLeft() const { return m_freezeTimeLeft; }
@@ -406,7 +415,6 @@ private:
     int m_livesSeen = 1;
     cCountDown m_deathCountDown{5.0f};
     bool m_deathPauseShown = false;
-    bool m_resurrectionPending = false;
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
     std::unique_ptr<cCollectHeroTowers> m_collectBanner;

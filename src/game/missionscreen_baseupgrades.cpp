@@ -14,8 +14,7 @@
 #include "game/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "gui/guimanager.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
+#include "help/baseupgradehints.h"
 #include "shop/baseupgradebutton.h"
 #include "xml/xml.h"
 
@@ -28,9 +27,6 @@ namespace
     constexpr int kSides = 2;
     constexpr int kBranchB = 1, kBranchD = 3;
     constexpr int kItems = 4;
-    // The base-upgrades hint and its profile mark.
-    constexpr int kBaseUpgradesHint = 22;
-    const char* const kHintUsedKey = "tutorial_base_upgrades_1";
 
     struct sSide
     {
@@ -58,15 +54,6 @@ namespace
             sounds->play(sound);
     }
 
-    void stepBaseUpgradesHint()
-    {
-        cTutorialManager* tutorials = getTutorialManager();
-        if (cTutorial* hint = tutorials ? tutorials->getTutorial(kBaseUpgradesHint) : nullptr)
-            hint->setStep(hint->getStep() + 1);
-        cGameState* state = getGameState();
-        if (state && state->getInt(kHintUsedKey, 0) == 0)
-            state->setInt(kHintUsedKey, 1);
-    }
 }
 
 cBaseUpgradeButton* cMissionScreen::baseUpgradeButton(int id) const
@@ -118,6 +105,8 @@ void cMissionScreen::showBaseUpgradeItems(int side, bool shown)
 
 void cMissionScreen::foldBaseUpgradePanels()
 {
+    if (m_basePanelOpenD)
+        onFirstBasePanelToggled(false);
     m_basePanelOpenD = false;
     m_basePanelOpenB = false;
     for (int side = 0; side < kSides; ++side)
@@ -222,7 +211,7 @@ void cMissionScreen::startBaseUpgrade(int side, int item)
         state->save();
     play("freeze");
     if (item == 0)
-        stepBaseUpgradesHint();
+        completeBaseUpgradesHint();
 }
 
 void cMissionScreen::deployBaseUpgradeUnits(int item)
@@ -246,6 +235,8 @@ void cMissionScreen::onBaseUpgradeClick(int id)
             }
             foldBaseUpgradePanels();
             open = true;
+            if (side == 0)
+                onFirstBasePanelToggled(true);
             showBaseUpgradeItems(side, true);
             for (const sSide& other : kPanelSides)
                 if (guiObject* toggle = hud(other.toggle))

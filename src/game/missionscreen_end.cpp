@@ -27,6 +27,7 @@
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
 #include "game/world.h"
+#include "help/resurectlivesdlg.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
@@ -93,6 +94,11 @@ void cMissionScreen::resetEndOfMission()
     m_missionResult = 0;
     m_starsAwarded = 0;
     m_starsBefore = 0;
+    // A new battle may offer the resurrection again.
+    m_resurrectionOffered = false;
+    m_waitingForLives = false;
+    if (cResurectLivesByVideoAdsDlg::s_instance)
+        cResurectLivesByVideoAdsDlg::s_instance->close();
 }
 
 int cMissionScreen::readMissionState(int worldNumber, int mission) const

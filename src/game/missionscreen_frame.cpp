@@ -25,6 +25,9 @@
 #include "game/world.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "help/baseupgradehints.h"
+#include "help/resurectlivesdlg.h"
+#include "help/towerhints.h"
 #include "help/tutorialmanager.h"
 #include "input/input.h"
 #include "shop/collection/buybotconfirmation.h"
@@ -139,7 +142,7 @@ bool cMissionScreen::isUiBlocking() const
 {
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
            (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
-           (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) ||
+           (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) || cResurectLivesByVideoAdsDlg::s_instance ||
            isEditorActive() || isSeasonalBlocking();
 }
 
@@ -278,6 +281,8 @@ int cMissionScreen::update(float dt)
         if (m_statisticPanel)
             m_statisticPanel->update(dt);
         handleShortcuts();
+        requestBaseUpgradesHint();
+        requestTowersManagementHint();
         if (m_battlefieldWidgets)
             m_battlefieldWidgets->update(dt);
         if (m_towersBar && !isEditorActive())
@@ -356,28 +361,29 @@ void cMissionScreen::stepBattle(float time)
             m_deathCountDown.restart();
             m_deathPauseShown = true;
             setPaused(true);
-            m_resurrectionPending = true;
+            // The offer comes once per battle: a second fall waits for nothing.
+            m_waitingForLives = !m_resurrectionOffered;
             if (cGameSoundManager* sounds = getGameSoundManager())
                 sounds->play("explode_tower");
         }
         else if (lives > 0 && m_livesSeen == 0)
         {
             m_deathPauseShown = false;
-            m_resurrectionPending = false;
-            m_resurrectionOffered = false;
+            m_waitingForLives = false;
         }
-        else if (m_deathCountDown.m_timeLeft <= 0.0f && m_resurrectionPending && !m_resurrectionOffered)
+        else if (m_deathCountDown.m_timeLeft <= 0.0f && m_waitingForLives && !m_resurrectionOffered)
         {
-            // No video-ad resurrection is offered: the fallen base stays fallen.
+            // Once per battle the fallen base may come back for a video advertisement; while
+            // the offer is open the battle waits for its answer, without one it is lost.
             m_resurrectionOffered = true;
-            m_resurrectionPending = false;
+            m_waitingForLives = showResurectLivesByVideoAdsDlg();
         }
         if (lives != m_livesSeen)
             Engine::debugLog("cMissionScreen: lives %d", lives);
         m_livesSeen = lives;
         if (lives > 0)
             stepUnits(slice);
-        else if (m_deathCountDown.m_timeLeft <= 0.0f && !m_resurrectionPending && m_state == kRunning)
+        else if (m_deathCountDown.m_timeLeft <= 0.0f && !m_waitingForLives && m_state == kRunning)
             settleDefeat();
     }
     setEmitterTimeScale(true, 1.0f);

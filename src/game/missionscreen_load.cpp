@@ -554,6 +554,13 @@ void cMissionScreen::resurrect(int lives)
         Engine::debugLog("(WW) cMissionScreen: resurrected with %d lives; the mission save was not written", lives);
 }
 
+void cMissionScreen::restoreLives(int count)
+{
+    m_waitingForLives = false;
+    resurrect(count);
+    setPaused(false);
+}
+
 void cMissionScreen::resurrectTowers()
 {
     if (m_towersManager)

@@ -35,11 +35,6 @@ namespace
 
     bool (*s_inBattle)() = nullptr;
 
-    bool isBattleScreen()
-    {
-        return s_inBattle ? s_inBattle() : getRunningMission() != nullptr;
-    }
-
     bool hasTowers()
     {
         const cTowersManager* towers = getTowersManager();
@@ -73,6 +68,11 @@ namespace
         if (auto* hint = dynamic_cast<Hint*>(tutorial); hint && hint->m_target == tower)
             hint->setTarget(nullptr, nullptr);
     }
+}
+
+bool isBattleScreen()
+{
+    return s_inBattle ? s_inBattle() : getRunningMission() != nullptr;
 }
 
 float getBattleHintTime(float dt)

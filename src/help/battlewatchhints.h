@@ -13,6 +13,9 @@ class cTowerInfo;
 // The frame time as the hints count it: times the game state's speed-up factor (whether speed-up
 // is on or off), 0 while the battle is paused or without a game state.
 float getBattleHintTime(float dt);
+// Whether the battle screen is the shell's current mode, as registered (without a registered
+// test: whether a mission runs).
+bool isBattleScreen();
 
 class cTutorialUnpauseGame : public cTutorial
 {

@@ -27,7 +27,9 @@
 #include "friends/operationsregistry.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
+#include "help/baseupgradehints.h"
 #include "help/battlewatchhints.h"
+#include "help/towerhints.h"
 #include "logic/achievements.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
@@ -224,6 +226,8 @@ bool initGameStep()
         {
             cMissionScreen::setExitConfirmationHook(&showExitConfirmation);
             registerBattleWatchHints([] { return appMode == kModeMission; });
+            registerBaseUpgradeHints();
+            registerTowerHints();
             setModeScreen(kModeMission, new cMissionScreen());
         }
         break;
