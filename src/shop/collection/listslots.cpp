@@ -201,6 +201,9 @@ cCommanderSlot::cCommanderSlot(cTowersListControl* owner, int id, Engine::iXML* 
     {
         m_avatar = std::make_unique<cCommanderAvatar>();
         m_avatar->load(avatar);
+        // The default avatar's place in the layout is its place inside the slot.
+        if (gfxSprite* box = m_avatar->getDefaultAvatar())
+            m_avatarOffset = box->getPosition();
     }
 }
 
@@ -221,7 +224,7 @@ void cCommanderSlot::draw()
     }
     if (m_avatar && hasCommander())
     {
-        m_avatar->setPosition(m_position + m_offset);
+        m_avatar->setPosition(m_position + m_offset + m_avatarOffset);
         m_avatar->draw();
     }
     m_glow->endRender();

@@ -118,7 +118,7 @@ private:
 
 // A slot of the friends' commanders list: it shows its own empty tower carrying the friend's
 // commander, whatever tower it is given: the first kind's frame with the commander's avatar
-// (from "floated_slot"'s "avatar"), which the player presses, taps and drags like the other
+// (from "floated_slot"'s "avatar", placed in the slot by its default picture's position), which the player presses, taps and drags like the other
 // lists' slots. A place without a commander shows nothing and takes no press.
 class cCommanderSlot : public cListSlot
 {
@@ -138,4 +138,5 @@ private:
 
     std::unique_ptr<cHeroTowerProperties> m_ownTower;
     std::unique_ptr<cCommanderAvatar> m_avatar;
+    Engine::cVector2 m_avatarOffset;
 };
