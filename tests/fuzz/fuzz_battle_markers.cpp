@@ -6,7 +6,8 @@
 #include "fuzzfolders.h"
 
 #include "common/gamestate.h"
-#include "events/halloweenmodifiers.h"
+#include "events/amenities.h"
+#include "events/nasties.h"
 #include "file/filemanagerimpl.h"
 #include "game/buybuttons.h"
 #include "game/entrypointmarker.h"
@@ -145,12 +146,33 @@ namespace
             }
     }
 
+    // Every kind read from the bytes and driven through frames (without a battle they only load
+    // and draw nothing).
     void driveModifiers(Engine::iXML* document)
     {
-        cHalloweenModifiers list;
-        list.setMaker([](const std::string&, Engine::iXML*) { return std::unique_ptr<cHalloweenModifier>(); });
-        for (int i = 0; i < 3; ++i)
-            list.create(child(child(document, "model"), "nasties"), "n" + std::to_string(i));
+        Engine::iXML* model = child(document, "model");
+        sAmenityList amenities;
+        sNastyList nasties;
+        for (int i = 0; i < 4; ++i)
+        {
+            createAmenity(amenities, child(model, "amenities"), "a0" + std::to_string(i));
+            createNasty(nasties, child(model, "nasties"), "n0" + std::to_string(i));
+        }
+        for (auto& amenity : amenities.items)
+            amenity->activate();
+        for (auto& nasty : nasties.items)
+            nasty->activate();
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            updateAmenities(amenities, 0.4f);
+            updateNasties(nasties, 0.4f);
+            drawAmenities(amenities);
+            drawNasties(nasties);
+        }
+        deactivateAmenities(amenities);
+        deactivateNasties(nasties);
+        destroyAmenities(amenities);
+        destroyNasties(nasties);
     }
 }
 
