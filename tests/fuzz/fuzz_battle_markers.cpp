@@ -7,6 +7,7 @@
 
 #include "common/gamestate.h"
 #include "events/amenities.h"
+#include "events/evilview.h"
 #include "events/nasties.h"
 #include "file/filemanagerimpl.h"
 #include "game/buybuttons.h"
@@ -174,12 +175,25 @@ namespace
         destroyAmenities(amenities);
         destroyNasties(nasties);
     }
+
+    // The evil view and its bubble laid out from the bytes, the appearance rolled.
+    void driveEvilView()
+    {
+        cEvilView view;
+        view.rollAppearance(0);
+        view.rollAppearance(1);
+        view.rollAppearance(-1);
+        view.update(0.5f);
+        cHalloween2013ComplexitySelector selector(view.getEvilName());
+        (void)selector.getEvilNames();
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
-    const char* const files[] = {"game/main_wave_marker.xml", "game/wave_trails.xml", "game/prize_box_control.xml", "game/buttons.xml"};
+    const char* const files[] = {"game/main_wave_marker.xml", "game/wave_trails.xml", "game/prize_box_control.xml", "game/buttons.xml",
+                                 "game/halloween_2013_complexity_selector_view.xml"};
     for (const char* name : files)
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
     Engine::cFileManager fileManager(Engine::utf8ToWide(app), "pack");
@@ -196,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     drivePrizeBox(document);
     driveBuyButtons(document, *s_state);
     driveModifiers(document);
+    driveEvilView();
     gfxRenderer::destroyInstance();
     return 0;
 }
