@@ -52,12 +52,14 @@ namespace
         }
 
         // The default selector file with its "appearing" and the fade's "appear_time" replaced.
-        void writeSelector(const std::string& appearing, const std::string& fadeTime = "1.2", bool withEvils = true)
+        void writeSelector(const std::string& appearing, const std::string& fadeTime = "1.2", bool withEvils = true,
+                           const std::string& evilAppearTime = "1.5")
         {
             const std::string path = dataFolder() + "/game/halloween_2013_complexity_selector_view.xml";
             std::string text = qmtest::readFile(qmtest::sourcePath("../data/game/halloween_2013_complexity_selector_view.xml"));
             text = std::regex_replace(text, std::regex("<appearing probability=\"[^/]*/>"), "<appearing " + appearing + "/>");
             text = std::regex_replace(text, std::regex("appear_time=\"1.2\""), "appear_time=\"" + fadeTime + "\"");
+            text = std::regex_replace(text, std::regex("appear_time=\"1.5\""), "appear_time=\"" + evilAppearTime + "\"");
             // The request in plain text (the fixture translates nothing).
             text = std::regex_replace(text, std::regex("localized=\"1\" string=\"HALLOWEEN_EASY_REQUEST\""), "string=\"Pay %d stars?\"");
             if (!withEvils)
@@ -156,13 +158,16 @@ TEST_F(MissionEvilTest, ItWaitsItsDelayInBattleTimeAndFadesIn)
     view.update(1.0f);
     EXPECT_FLOAT_EQ(view.getEvilAlpha(), 1.0f);
 
-    // A fade of no length shows the picture whole at once.
-    writeSelector("probability=\"1\" delay=\"0\"", "0");
+    // A fade of no length shows the picture whole at once, and a dialog that comes on in no time
+    // brings its bubble at once (the battle would otherwise stay paused under it).
+    writeSelector("probability=\"1\" delay=\"0\"", "0", true, "0");
     cEvilView instant;
     instant.update(0.1f);
     ASSERT_TRUE(instant.isShown());
     instant.update(0.3f);
     EXPECT_FLOAT_EQ(instant.getEvilAlpha(), 1.0f);
+    ASSERT_NE(instant.getSelector(), nullptr);
+    EXPECT_TRUE(instant.getSelector()->isEnabled());
 }
 
 TEST_F(MissionEvilTest, TheBubbleAsksTheEasyPriceAndPayingExactlyItBringsAnAmenity)
