@@ -68,7 +68,9 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 # The command handler of an event's row is a GUI command handler: it goes with the GUI below.
 # The rows' command handlers beyond that base (files named for their actions) reach the screens,
 # the bank and the message centre: they make the event-actions library further down.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox)\\.cpp$")
+# The Halloween modifiers and the evil view act on the battle: they go with the units below.
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
 # The social service's least form, which the friends messages answer through.
 list(APPEND QM_EVENTS_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp)
@@ -105,7 +107,8 @@ list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 # The command handler of an event's row and the battle's holiday-4 button (the events folder's
 # GUI part, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
+  ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)
@@ -124,7 +127,8 @@ set(QM_SAMPLE_PARTICLES ${QM_DATA_DIR}/particles/spark_burst.ember ${QM_DATA_DIR
 # The templates the game's effect catalogue (data/particles/particles.xml) points at.
 list(APPEND QM_SAMPLE_PARTICLES
   ${QM_DATA_DIR}/particles/explosion.ember ${QM_DATA_DIR}/particles/dust.ember ${QM_DATA_DIR}/particles/debris.ember
-  ${QM_DATA_DIR}/particles/smoke_trail.ember ${QM_DATA_DIR}/particles/fire.ember ${QM_DATA_DIR}/particles/glow.ember)
+  ${QM_DATA_DIR}/particles/smoke_trail.ember ${QM_DATA_DIR}/particles/fire.ember ${QM_DATA_DIR}/particles/glow.ember
+  ${QM_DATA_DIR}/particles/snow.ember)
 add_custom_command(OUTPUT ${QM_SAMPLE_PARTICLES}
   COMMAND make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt ${QM_DATA_DIR}
   DEPENDS make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt
@@ -384,6 +388,13 @@ target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
 # The important-units highlighter's effects are drawn with the tower platforms.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
+# The Halloween modifiers act on the towers, the enemies and the waves, and the evil view that
+# offers them pauses the battle (the events folder's battle part, by file).
+target_sources(qm_units PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/events/halloweenmodifiers.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/amenities.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/nasties.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/evilview.cpp)
 # The battle-watch hints light the units, the tower panel and the battle's buttons.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
   ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)

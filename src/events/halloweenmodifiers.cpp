@@ -1,45 +1,172 @@
-// The Halloween modifiers' lists.
+// The Halloween modifiers' shared mechanics.
 #include "events/halloweenmodifiers.h"
 
 #include "convert.h"
+#include "effects/emitter.h"
+#include "effects/particleeffect.h"
+#include "game/gamesoundmanager.h"
+#include "gfx/gfxrenderer.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
-cHalloweenModifier* cHalloweenModifiers::create(Engine::iXML* node, const std::string& childName)
-{
-    Engine::iXML* child = nullptr;
-    if (!node || !m_maker || !node->getChild(childName, child) || !child)
-        return nullptr;
-    std::string kind;
-    wstringToString(kind, child->getAttribute("kind"));
-    std::unique_ptr<cHalloweenModifier> modifier = m_maker(kind, child);
-    if (!modifier)
-        return nullptr;
-    m_modifiers.push_back(std::move(modifier));
-    return m_modifiers.back().get();
-}
+#include <algorithm>
+#include <cmath>
 
-void cHalloweenModifiers::update(float dt)
+namespace halloween
 {
-    for (auto& modifier : m_modifiers)
-        modifier->update(dt);
-}
+    void sSounds::load(Engine::iXML* node)
+    {
+        Engine::iXML* list = nullptr;
+        if (!node || !node->getChild("sounds", list) || !list)
+            return;
+        Engine::iXML* entry = nullptr;
+        for (unsigned i = 0; list->getChildAt(i, entry, nullptr); ++i)
+        {
+            if (!entry)
+                continue;
+            std::string name;
+            wstringToString(name, entry->getAttribute("name"));
+            float delay = 0.0f;
+            readFloat(entry, "delay", delay);
+            names.push_back(name);
+            delays.push_back(delay);
+        }
+    }
 
-void cHalloweenModifiers::draw()
-{
-    for (auto& modifier : m_modifiers)
-        modifier->draw();
-}
+    void sSounds::update(float dt)
+    {
+        const size_t count = std::min(names.size(), delays.size());
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (delays[i] < 0.0f)
+                continue;
+            delays[i] -= dt;
+            if (delays[i] > 0.0f)
+                continue;
+            // Spent: a countdown landing exactly on 0 would otherwise play again next frame.
+            delays[i] = -1.0f;
+            if (!names[i].empty())
+                if (cGameSoundManager* sounds = getGameSoundManager())
+                    sounds->play(names[i]);
+        }
+    }
 
-void cHalloweenModifiers::deactivateAll()
-{
-    for (auto& modifier : m_modifiers)
-        modifier->deactivate();
-}
+    void appendEffects(tEffects& effects, Engine::iXML* templates, const Engine::cVector2& offset)
+    {
+        if (!templates)
+            return;
+        Engine::iXML* child = nullptr;
+        for (unsigned i = 0; templates->getChildAt(i, child, nullptr); ++i)
+            if (child)
+                effects.push_back(std::make_shared<cParticleEffect>(0, child, offset, true));
+    }
 
-bool cHalloweenModifiers::isBlocking() const
-{
-    for (const auto& modifier : m_modifiers)
-        if (modifier->isBlocking())
-            return true;
-    return false;
+    void restartEffects(const tEffects& effects)
+    {
+        for (const auto& effect : effects)
+            if (cEmitter* emitter = effect->getEmitter())
+                emitter->restart();
+    }
+
+    void updateEffects(const tEffects& effects, float dt)
+    {
+        for (const auto& effect : effects)
+            effect->update(dt);
+    }
+
+    void drawEffects(const tEffects& effects)
+    {
+        for (const auto& effect : effects)
+            effect->draw();
+    }
+
+    std::vector<Engine::cVector2> effectPositions(const tEffects& effects)
+    {
+        std::vector<Engine::cVector2> out;
+        out.reserve(effects.size());
+        for (const auto& effect : effects)
+            out.push_back(effect->getPosition());
+        return out;
+    }
+
+    void placeOnArc(const tEffects& effects, const std::vector<Engine::cVector2>& starts, const Engine::cVector2& aim,
+                    const Engine::cVector2& arc, float t)
+    {
+        const float s = std::sin(3.14159265358979323846f * t);
+        const size_t count = std::min(effects.size(), starts.size());
+        for (size_t i = 0; i < count; ++i)
+        {
+            const Engine::cVector2& start = starts[i];
+            effects[i]->setPosition(Engine::cVector2(start.x + (aim.x - start.x) * t + arc.x * s,
+                                                     start.y + (aim.y - start.y) * t + arc.y * s));
+        }
+    }
+
+    cScreenSpace::cScreenSpace()
+    {
+        gfxRenderer* renderer = gfxRenderer::findInstance();
+        if (!renderer)
+            return;
+        m_active = true;
+        renderer->flush();
+        m_zoom = renderer->getZoom();
+        renderer->getCameraOffset(m_offset[0], m_offset[1]);
+        renderer->setZoom(1.0f);
+        renderer->setCameraOffset(0.0f, 0.0f);
+        renderer->updateProjection();
+    }
+
+    cScreenSpace::~cScreenSpace()
+    {
+        gfxRenderer* renderer = m_active ? gfxRenderer::findInstance() : nullptr;
+        if (!renderer)
+            return;
+        renderer->setZoom(m_zoom);
+        renderer->setCameraOffset(m_offset[0], m_offset[1]);
+        renderer->updateProjection();
+        renderer->flush();
+    }
+
+    Engine::cVector2 screenCentre()
+    {
+        return Engine::cVector2(static_cast<float>(gfxRenderer::getScreenWidth()) * 0.5f,
+                                static_cast<float>(gfxRenderer::getScreenHeight()) * 0.5f);
+    }
+
+    unsigned drawAmount(unsigned low, unsigned high, unsigned ratio)
+    {
+        ratio = std::max(ratio, 1u);
+        high = std::max(high, low);
+        // The generator takes ints: bounds past its range are held to it.
+        constexpr unsigned kLimit = 0x3FFFFFFFu;
+        low = std::min(low, kLimit);
+        high = std::min(high, kLimit);
+        const unsigned r = static_cast<unsigned>(Engine::randomInt(static_cast<int>(low), static_cast<int>(high) + 1));
+        return r - r % ratio;
+    }
+
+    void readFloat(Engine::iXML* node, const char* name, float& value)
+    {
+        if (!node)
+            return;
+        float read = value;
+        if (wstringToFloat(read, node->getAttribute(name)) && std::isfinite(read))
+            value = read;
+    }
+
+    void readUnsigned(Engine::iXML* node, const char* name, unsigned& value)
+    {
+        if (node)
+            wstringToUInt(value, node->getAttribute(name));
+    }
+
+    void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value)
+    {
+        if (!node)
+            return;
+        float pair[2] = {value.x, value.y};
+        wstringToFloat2(pair, node->getAttribute(name));
+        if (std::isfinite(pair[0]) && std::isfinite(pair[1]))
+            value = Engine::cVector2(pair[0], pair[1]);
+    }
 }

@@ -43,7 +43,8 @@ class cBuyHealthsButton;
 class cBaseUpgradeButton;
 class cEvilView;
 class cNewYear2014View;
-class cHalloweenModifiers;
+struct sAmenityList;
+struct sNastyList;
 class cHoliday4Button;
 namespace Engine
 {
@@ -211,9 +212,10 @@ public:
     void onHoliday4Button();
     // The thrown holiday item broke: the holiday-4 button takes clicks again.
     void enableHolidayButton() override;
-    cHalloweenModifiers* getNasties() const { return m_nasties.get(); }
-    cHalloweenModifiers* getAmenities() const { return m_amenities.get(); }
+    sNastyList* getNasties() const { return m_nasties.get(); }
+    sAmenityList* getAmenities() const { return m_amenities.get(); }
     bool isEvilViewActive() const { return m_evilViewActive; }
+    cEvilView* getEvilView() const { return m_evilView.get(); }
     guiManager* getBattlefieldWidgets() const { return m_battlefieldWidgets.get(); }
 
     // False while the lives just bought protect the base.
@@ -325,6 +327,8 @@ private:
     // The holiday-4 button and the Halloween lists, once the camera exists.
     void createSeasonal();
     void destroySeasonal();
+    // Both modifier lists destroyed (their modifiers let go of the towers manager).
+    void destroyModifiers();
     // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
     void onSeasonalWaveStart(int waveIndex);
     void updateSeasonal(float dt);
@@ -334,7 +338,10 @@ private:
     void drawSeasonal();
     bool isSeasonalBlocking() const;
     // One random applicable modifier of the model's list, activated, its number stored.
-    void applyRandomModifier(const char* listName, cHalloweenModifiers* list);
+    // A random applicable modifier of the selector's "model" list: candidates drawn until one
+    // made by `create` applies; it is activated and its number stored.
+    template <typename Create>
+    void applyRandomModifier(const char* listName, const char* prefix, Create create);
 
     // ---- the wave markers (missionscreen_markers.cpp) ----
     // A fresh wave marker for the mission (the old one goes).
@@ -426,8 +433,8 @@ private:
     std::unique_ptr<cEvilView> m_evilView;
     bool m_evilViewActive = false;
     std::unique_ptr<cNewYear2014View> m_newYearView;
-    std::unique_ptr<cHalloweenModifiers> m_amenities;
-    std::unique_ptr<cHalloweenModifiers> m_nasties;
+    std::unique_ptr<sAmenityList> m_amenities;
+    std::unique_ptr<sNastyList> m_nasties;
     cHoliday4Button* m_holiday4Button = nullptr;
     // Prize boxes dropped in this mission.
     int m_droppedPrizeBoxes = 0;

@@ -9,8 +9,10 @@
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "controls/tooltip.h"
-#include "events/halloweenmodifiers.h"
+#include "events/amenities.h"
+#include "events/evilview.h"
 #include "events/holiday4button.h"
+#include "events/nasties.h"
 #include "events/seasonalviews.h"
 #include "game/panzoom.h"
 #include "game/prizebox.h"
@@ -58,8 +60,9 @@ void cMissionScreen::dropPrizeBox(const Engine::cVector2& point)
 
 void cMissionScreen::createSeasonal()
 {
-    m_amenities = std::make_unique<cHalloweenModifiers>();
-    m_nasties = std::make_unique<cHalloweenModifiers>();
+    destroyModifiers();
+    m_amenities = std::make_unique<sAmenityList>();
+    m_nasties = std::make_unique<sNastyList>();
     m_holiday4Button = nullptr;
     if (m_hud)
     {
@@ -70,45 +73,58 @@ void cMissionScreen::createSeasonal()
 
 void cMissionScreen::destroySeasonal()
 {
-    if (m_nasties)
-        m_nasties->destroyAll();
-    if (m_amenities)
-        m_amenities->destroyAll();
+    destroyModifiers();
     m_evilView.reset();
     m_evilViewActive = false;
     m_newYearView.reset();
     m_holiday4Button = nullptr;
 }
 
+void cMissionScreen::destroyModifiers()
+{
+    if (m_nasties)
+        destroyNasties(*m_nasties);
+    if (m_amenities)
+        destroyAmenities(*m_amenities);
+}
+
 void cMissionScreen::applyRandomNasty()
 {
-    applyRandomModifier("nasties", m_nasties.get());
+    if (m_nasties)
+        applyRandomModifier("nasties", "n0", [this](Engine::iXML* list, const std::string& name) {
+            return createNasty(*m_nasties, list, name);
+        });
 }
 
 void cMissionScreen::applyRandomAmenity()
 {
-    applyRandomModifier("amenities", m_amenities.get());
+    if (m_amenities)
+        applyRandomModifier("amenities", "a0", [this](Engine::iXML* list, const std::string& name) {
+            return createAmenity(*m_amenities, list, name);
+        });
 }
 
-void cMissionScreen::applyRandomModifier(const char* listName, cHalloweenModifiers* list)
+template <typename Create>
+void cMissionScreen::applyRandomModifier(const char* listName, const char* prefix, Create create)
 {
     cGameState* state = getGameState();
-    if (!state || !list)
+    if (!state)
         return;
     Engine::iXML* layout = openDataXml(kSelectorFile);
     Engine::iXML* model = nullptr;
     Engine::iXML* modifiers = nullptr;
-    if (layout && layout->getChild("model", model) && model->getChild(listName, modifiers))
+    if (layout && layout->getChild("model", model) && model && model->getChild(listName, modifiers) && modifiers)
     {
         std::vector<int> candidates;
         for (int i = 0; i < modifiers->getChildCount(); ++i)
             candidates.push_back(i);
-        // Every draw takes a candidate out unless it applies: the pick ends within n draws.
+        // Every draw takes its candidate out unless it applies, a candidate that makes no
+        // modifier included: the pick ends within n draws.
         while (!candidates.empty())
         {
             const int k = Engine::randomInt(0, static_cast<int>(candidates.size()));
             const int c = candidates[static_cast<size_t>(k)];
-            cHalloweenModifier* modifier = list->create(modifiers, "n" + std::to_string(c));
+            auto* modifier = create(modifiers, prefix + std::to_string(c));
             if (modifier && modifier->isApplicable())
             {
                 state->setInt("halloween_buff_number", c);
@@ -180,10 +196,10 @@ void cMissionScreen::enableHolidayButton()
 
 void cMissionScreen::updateSeasonal(float dt)
 {
-    if (m_nasties)
-        m_nasties->update(dt);
     if (m_amenities)
-        m_amenities->update(dt);
+        updateAmenities(*m_amenities, dt);
+    if (m_nasties)
+        updateNasties(*m_nasties, dt);
     if (m_evilViewActive && m_evilView && m_state == kRunning)
         m_evilView->update(dt);
 }
@@ -191,21 +207,21 @@ void cMissionScreen::updateSeasonal(float dt)
 void cMissionScreen::deactivateModifiers()
 {
     if (m_nasties)
-        m_nasties->deactivateAll();
+        deactivateNasties(*m_nasties);
     if (m_amenities)
-        m_amenities->deactivateAll();
+        deactivateAmenities(*m_amenities);
 }
 
 void cMissionScreen::drawSeasonal()
 {
-    if (m_nasties)
-        m_nasties->draw();
     if (m_amenities)
-        m_amenities->draw();
+        drawAmenities(*m_amenities);
+    if (m_nasties)
+        drawNasties(*m_nasties);
 }
 
 bool cMissionScreen::isSeasonalBlocking() const
 {
-    return (m_evilViewActive && m_evilView && m_evilView->isVisible()) || (m_nasties && m_nasties->isBlocking()) ||
-           (m_amenities && m_amenities->isBlocking());
+    return (m_evilView && m_evilView->isOnTop()) || (m_nasties && isAnyNastyActive(*m_nasties)) ||
+           (m_amenities && isAnyAmenityActive(*m_amenities));
 }

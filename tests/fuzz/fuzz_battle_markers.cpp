@@ -6,7 +6,9 @@
 #include "fuzzfolders.h"
 
 #include "common/gamestate.h"
-#include "events/halloweenmodifiers.h"
+#include "events/amenities.h"
+#include "events/evilview.h"
+#include "events/nasties.h"
 #include "file/filemanagerimpl.h"
 #include "game/buybuttons.h"
 #include "game/entrypointmarker.h"
@@ -145,19 +147,53 @@ namespace
             }
     }
 
+    // Every kind read from the bytes and driven through frames (without a battle they only load
+    // and draw nothing).
     void driveModifiers(Engine::iXML* document)
     {
-        cHalloweenModifiers list;
-        list.setMaker([](const std::string&, Engine::iXML*) { return std::unique_ptr<cHalloweenModifier>(); });
-        for (int i = 0; i < 3; ++i)
-            list.create(child(child(document, "model"), "nasties"), "n" + std::to_string(i));
+        Engine::iXML* model = child(document, "model");
+        sAmenityList amenities;
+        sNastyList nasties;
+        for (int i = 0; i < 4; ++i)
+        {
+            createAmenity(amenities, child(model, "amenities"), "a0" + std::to_string(i));
+            createNasty(nasties, child(model, "nasties"), "n0" + std::to_string(i));
+        }
+        for (auto& amenity : amenities.items)
+            amenity->activate();
+        for (auto& nasty : nasties.items)
+            nasty->activate();
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            updateAmenities(amenities, 0.4f);
+            updateNasties(nasties, 0.4f);
+            drawAmenities(amenities);
+            drawNasties(nasties);
+        }
+        deactivateAmenities(amenities);
+        deactivateNasties(nasties);
+        destroyAmenities(amenities);
+        destroyNasties(nasties);
+    }
+
+    // The evil view and its bubble laid out from the bytes, the appearance rolled.
+    void driveEvilView()
+    {
+        cEvilView view;
+        view.rollAppearance(0);
+        view.rollAppearance(1);
+        view.rollAppearance(-1);
+        view.update(0.5f);
+        cHalloween2013ComplexitySelector selector(view.getEvilName());
+        (void)selector.getEvilNames();
     }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
-    const char* const files[] = {"game/main_wave_marker.xml", "game/wave_trails.xml", "game/prize_box_control.xml", "game/buttons.xml"};
+    const char* const files[] = {"game/main_wave_marker.xml", "game/wave_trails.xml", "game/prize_box_control.xml", "game/buttons.xml",
+                                 "game/halloween_2013_complexity_selector_view.xml"};
     for (const char* name : files)
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
     Engine::cFileManager fileManager(Engine::utf8ToWide(app), "pack");
@@ -174,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     drivePrizeBox(document);
     driveBuyButtons(document, *s_state);
     driveModifiers(document);
+    driveEvilView();
     gfxRenderer::destroyInstance();
     return 0;
 }

@@ -106,9 +106,10 @@ void cTowersManager::sellSelectedTower()
     state->setGameMoney(state->getGameMoney() + tower->getSellPrice());
     playSound("sell_tower");
     m_towerInfo->select(nullptr);
+    tellModifiersTowerGone(tower);
     if (tower->hasCommander())
         state->getCommandersStore().addSoldInBattle(&tower->getHeroProperties().m_commander);
-    m_towers.erase(it);
+    m_towers.erase(std::find(m_towers.begin(), m_towers.end(), tower));
     deleteTower(tower);
     state->save();
 }
@@ -222,6 +223,14 @@ void cTowersManager::repairTower(cTowerBase* tower)
 
 void cTowersManager::reviveAll()
 {
+    if (!getGameState())
+        return;
+    restoreDestroyedTowers();
+    setReviveMode(true);
+}
+
+void cTowersManager::restoreDestroyedTowers()
+{
     cGameState* state = getGameState();
     if (!state)
         return;
@@ -236,7 +245,7 @@ void cTowersManager::reviveAll()
         }
     }
     m_destroyedTowers.clear();
-    setReviveMode(true);
+    m_glow->setEnabled(true);
     state->save();
 }
 

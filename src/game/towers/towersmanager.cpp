@@ -9,6 +9,8 @@
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "controls/glow.h"
+#include "events/amenities.h"
+#include "events/nasties.h"
 #include "convert.h"
 #include "debug.h"
 #include "common/pointer.h"
@@ -215,6 +217,7 @@ void cTowersManager::update(float dt)
             const bool revived = false;
             state->getCommandersStore().setDestroyedInBattle(&tower->getHeroProperties().m_commander, &revived);
         }
+        tellModifiersTowerGone(tower);
         m_destroyedTowers.push_back(tower);
         if (notices)
             notices->setAchievementProgress(kAchievementTowersLost,
@@ -290,6 +293,8 @@ void cTowersManager::startTowerHints(cTowerBase* tower)
 
 void cTowersManager::drawPlatforms()
 {
+    if (m_amenity)
+        m_amenity->drawMainEffects();
     if (m_highlighter)
         m_highlighter->drawEffects();
     cTowerBase* selected = getSelectedTower();
@@ -349,6 +354,27 @@ cTowerBase* cTowersManager::getSelectedTower() const
 bool cTowersManager::isFloating() const
 {
     return m_floatedTower && m_floatedTower->getTower();
+}
+
+void cTowersManager::tellModifiersTowerGone(const cTowerBase* tower)
+{
+    // Indices in the list as it stands, so that towers lost in the same frame stay matched.
+    int index = 0;
+    int nastyIndex = 0;
+    for (cTowerBase* living : m_towers)
+    {
+        if (living == tower)
+            break;
+        ++index;
+        if (living->getKind() != kTowerControl)
+            ++nastyIndex;
+    }
+    if (index >= static_cast<int>(m_towers.size()))
+        return;
+    if (m_nasty && tower->getKind() != kTowerControl)
+        m_nasty->onTowerDestroyed(nastyIndex);
+    if (m_amenity)
+        m_amenity->onTowerDestroyed(index);
 }
 
 void cTowersManager::deselectIfShown(const cTowerBase* tower)

@@ -27,6 +27,8 @@ class cTowerInfo;
 class cHeroTowerProperties;
 class iHeroSlotsAccess;
 struct sShakeParameters;
+class cAmenity3;
+class cNasty2;
 struct sImportantUnitsHighlighter;
 
 class cTowersManager : public iSerializable
@@ -149,6 +151,8 @@ public:
     void repairTower(cTowerBase* tower);
     // Every wreck stands again at full health, its commander no longer lost; revive mode on.
     void reviveAll();
+    // Every wreck stands again at full health, its commander no longer lost; the glow on.
+    void restoreDestroyedTowers();
     // Wrecks glow, and a click on one revives it.
     void setReviveMode(bool on);
     bool isReviveMode() const { return m_reviveMode; }
@@ -176,6 +180,14 @@ public:
     // The important units' highlighter (not owned).
     void setHighlighter(sImportantUnitsHighlighter* highlighter) { m_highlighter = highlighter; }
     sImportantUnitsHighlighter* getHighlighter() const { return m_highlighter; }
+    // The Halloween modifiers told of every living tower sold or destroyed (not owned; null:
+    // none): the amenity with the tower's index among the living towers, the nasty with its
+    // index among those other than control towers. The amenity's show is drawn with the
+    // platforms.
+    void setAmenity(cAmenity3* amenity) { m_amenity = amenity; }
+    cAmenity3* getAmenity() const { return m_amenity; }
+    void setNasty(cNasty2* nasty) { m_nasty = nasty; }
+    cNasty2* getNasty() const { return m_nasty; }
     // The towers bar's hero slots (not owned; null: none).
     void setHeroSlots(iHeroSlotsAccess* slots) { m_heroSlots = slots; }
 
@@ -216,6 +228,8 @@ private:
     cTowerBase* replaceTower(cTowerBase* old, cNode* node);
     // The selected hero slot's record goes to the tower and the slot is emptied.
     void takeSelectedHeroSlot(cTowerBase* tower);
+    // The modifiers hear of the living tower that is about to leave the list.
+    void tellModifiersTowerGone(const cTowerBase* tower);
     // Acts on a command of the panel for its tower.
     void runPanelCommand(int command, cTowerBase* tower);
     // The hints of the repair and the upgrade, started on a tower that needs them.
@@ -250,6 +264,8 @@ private:
     bool m_inputCaptured = false;
     sImportantUnitsHighlighter* m_highlighter = nullptr;
     iHeroSlotsAccess* m_heroSlots = nullptr;
+    cAmenity3* m_amenity = nullptr;
+    cNasty2* m_nasty = nullptr;
     float m_attackSpeedBonus[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float m_damageBonus[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -1,10 +1,11 @@
-// The mission's seasonal hooks on a model written by the test, with modifier makers of the test
-// (the seasonal events bring the real ones): the random nasty that applies is picked whatever the
-// draws, an empty model picks nothing, unknown kinds drop out; and the default content, where
-// the lists are empty and no holiday view or button ever shows.
+// The mission's seasonal hooks on a selector model written by the test: the random nasty that
+// applies is picked whatever the draws (names "n0" and the number, a candidate without its
+// element dropped), an empty model or one with nothing applicable picks nothing, the modifiers
+// go off at each wave start and in the hero collection; and on the default worlds no holiday
+// view or button ever shows.
 #include "missionscreenkit.h"
 
-#include "events/halloweenmodifiers.h"
+#include "events/nasties.h"
 #include "gui/guimanager.h"
 
 #include <fstream>
@@ -14,44 +15,28 @@ namespace
 {
     using namespace missionscreentest;
 
-    // A modifier that applies when its kind says so, counting what was asked of it.
-    struct sCounts
-    {
-        int made = 0;
-        int activated = 0;
-        int deactivated = 0;
-    };
-    class cTestModifier : public cHalloweenModifier
-    {
-    public:
-        cTestModifier(bool applicable, sCounts& counts) : m_applicable(applicable), m_counts(counts) { ++m_counts.made; }
-        bool isApplicable() const override { return m_applicable; }
-        void activate() override { ++m_counts.activated; }
-        void deactivate() override { ++m_counts.deactivated; }
-        void update(float) override {}
-        void draw() override {}
-        bool isBlocking() const override { return false; }
-
-    private:
-        bool m_applicable;
-        sCounts& m_counts;
-    };
+    // A tower-disabling nasty: applicable with a tower standing.
+    const char* const kDisable = R"(<n01 towers_count="1"><main_ember main_effect_time="30"><e name="hit_soldier"/></main_ember></n01>)";
 
     class MissionSeasonalTest : public MissionScreenTest
     {
     protected:
+        // The model's nasties, a mission with no battle money (the theft does not apply) and one
+        // tower.
         void begin(const std::string& nasties)
         {
             std::ofstream(dataFolder() + "/game/halloween_2013_complexity_selector_view.xml")
-                << "<view><model><amenities/><nasties>" + nasties + "</nasties></model></view>";
+                << "<halloween><model><amenities/><nasties>" + nasties + "</nasties></model></halloween>";
             start(0, 0);
-            m_screen->getNasties()->setMaker([this](const std::string& kind, Engine::iXML*) -> std::unique_ptr<cHalloweenModifier> {
-                if (kind != "good" && kind != "bad")
-                    return nullptr;
-                return std::make_unique<cTestModifier>(kind == "good", m_counts);
-            });
+            m_state->setGameMoney(0);
+            loadTowersHierarchies(true);
+            const Engine::cVector2 at(330.0f, 340.0f);
+            m_tower = getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false);
+            getTowersManager()->addTower(m_tower);
         }
-        sCounts m_counts;
+        size_t nastyCount() const { return m_screen->getNasties()->items.size(); }
+        bool anyActive() const { return isAnyNastyActive(*m_screen->getNasties()); }
+        cTowerBase* m_tower = nullptr;
     };
 }
 
@@ -60,30 +45,29 @@ TEST_F(MissionSeasonalTest, TheApplicableNastyIsPickedWhateverTheDraws)
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u})
     {
         SCOPED_TRACE(seed);
-        begin(R"(<n0 kind="bad"/><n1 kind="good"/><n2 kind="unknown"/>)");
+        // n00 takes money and there is none; index 2 names "n02", which the list lacks.
+        begin(std::string("<n00 low_bound=\"5\" high_bound=\"5\"/>") + kDisable + "<x/>");
         m_state->setInt("halloween_buff_number", -1);
         Engine::srand15(seed);
         m_screen->applyRandomNasty();
         EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), 1);
-        EXPECT_EQ(m_counts.activated, 1);
-        EXPECT_LE(m_counts.made, 2) << "at most the bad one before the good one";
-        m_counts = sCounts();
+        EXPECT_TRUE(anyActive());
+        EXPECT_LE(nastyCount(), 2u) << "at most the theft before the disabling";
         TearDown();
         SetUp();
     }
 }
 
-TEST_F(MissionSeasonalTest, NothingIsPickedFromAnEmptyModelOrOneWhoseKindsAreUnknownOrNotApplicable)
+TEST_F(MissionSeasonalTest, NothingIsPickedFromAnEmptyModelOrOneWithNothingApplicable)
 {
-    for (const char* nasties : {"", R"(<n0 kind="unknown"/>)", R"(<n0 kind="bad"/><n1 kind="unknown"/>)"})
+    for (const char* nasties : {"", "<x/>", R"(<n00 low_bound="5" high_bound="5"/><x/>)"})
     {
         SCOPED_TRACE(nasties);
         begin(nasties);
         m_state->setInt("halloween_buff_number", -1);
         m_screen->applyRandomNasty();
         EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), -1);
-        EXPECT_EQ(m_counts.activated, 0);
-        m_counts = sCounts();
+        EXPECT_FALSE(anyActive());
         TearDown();
         SetUp();
     }
@@ -91,22 +75,25 @@ TEST_F(MissionSeasonalTest, NothingIsPickedFromAnEmptyModelOrOneWhoseKindsAreUnk
 
 TEST_F(MissionSeasonalTest, ModifiersGoOffAtEachWaveStartAndWhileHeroesAreCollected)
 {
-    begin(R"(<n0 kind="good"/>)");
+    // Index 1 names the disabling nasty; the theft does not apply without money.
+    begin(std::string("<n00 low_bound=\"5\" high_bound=\"5\"/>") + kDisable);
     m_screen->applyRandomNasty();
-    ASSERT_EQ(m_counts.activated, 1);
+    ASSERT_TRUE(anyActive());
+    EXPECT_TRUE(m_screen->isUiBlocking()) << "an active nasty keeps the interface busy";
     ASSERT_TRUE(m_screen->startWave(1));
-    EXPECT_EQ(m_counts.deactivated, 1);
-    // The collection's frame switches them off again (the end of the mission may then leave the
-    // collection at once: the mission has no heroes to collect).
+    EXPECT_FALSE(anyActive());
+    EXPECT_FALSE(m_tower->isDisabled());
+    // The collection's frame switches them off again.
+    m_screen->applyRandomNasty();
+    ASSERT_TRUE(anyActive()) << nastyCount();
     m_screen->setState(cGame::kCollectingHeroes);
     frame();
-    EXPECT_EQ(m_counts.deactivated, 2);
+    EXPECT_FALSE(anyActive());
 }
 
 TEST_F(MissionSeasonalTest, OnTheDefaultWorldsNoHolidayPartShowsOrBlocks)
 {
     start(0, 0);
-    m_screen->applyRandomAmenity();
     m_screen->showNewYearView();
     guiObject* holiday = m_screen->getHud()->getObject(cMissionScreen::kHudHoliday4);
     ASSERT_NE(holiday, nullptr);
@@ -119,5 +106,5 @@ TEST_F(MissionSeasonalTest, OnTheDefaultWorldsNoHolidayPartShowsOrBlocks)
     }
     m_screen->onHoliday4Button();
     EXPECT_FALSE(m_screen->isUiBlocking());
-    EXPECT_EQ(m_screen->getAmenities()->size(), 0u);
+    EXPECT_EQ(m_screen->getEvilView(), nullptr);
 }

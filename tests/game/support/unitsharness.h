@@ -76,6 +76,7 @@ namespace unitstest
         void setBulletsManager(cBulletsManager* manager) { m_bulletsManager = manager; }
         void setInterceptorsManager(cInterceptorsManager* manager) { m_interceptorsManager = manager; }
         void setBaseUpgradesManager(cBaseUpgradesManager* manager) { m_baseUpgradesManager = manager; }
+        void setStatistic(cStatistic* statistic) { m_statistic = statistic; }
     };
 
     class UnitsTest : public effectstest::EffectsTest
