@@ -90,10 +90,8 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 # The friend avatar that the commander button draws (the friends folder's drawing, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
-# The command handler of an event's row and the battle's holiday-4 button (the events folder's
-# GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
+# The command handler of an event's row (the events folder's GUI part, by file).
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
 qm_warnings(qm_gui)
@@ -365,6 +363,9 @@ qm_warnings(qm_units)
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
 # The battle-watch hints light the units, the tower panel and the battle's buttons.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp)
+# The battle's holiday-4 button throws its items onto the roads through the units' managers (the
+# events folder's battle part, by file).
+target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)

@@ -12,6 +12,7 @@
 #include "events/halloweenmodifiers.h"
 #include "events/holiday4button.h"
 #include "events/seasonalviews.h"
+#include "game/constructions/hedgehog.h"
 #include "game/panzoom.h"
 #include "game/prizebox.h"
 #include "game/world.h"
@@ -140,20 +141,18 @@ void cMissionScreen::onSeasonalWaveStart(int waveIndex)
 
     if (!m_holiday4Button)
         return;
-    const cGameState* state = getGameState();
+    cGameState* state = getGameState();
     const cNotification* notification = getNotification();
     const bool offered = m_world && state && isWorld(m_world.get(), settings.holiday4World) &&
                          state->getCurrentMission() == m_world->getMissionNodeCount() - 1 && waveIndex == m_world->getWavesCount() - 1 &&
                          (!notification || notification->getAchievementProgress(kPrizeBoxesAchievement) < 100);
+    m_holiday4Button->setVisible(offered);
+    m_holiday4Button->setEnabled(offered);
+    m_holiday4Button->refreshSprite();
     if (offered)
     {
-        m_holiday4Button->show(true);
-        m_holiday4Button->refreshFromPrizeBoxMask();
-    }
-    else
-    {
-        m_holiday4Button->setVisible(false);
-        m_holiday4Button->setEnabled(false);
+        m_holiday4Button->buildCandidates();
+        m_holiday4Button->setItemCount(static_cast<unsigned>(cGameState::countCollectedPrizeBoxes(state->getPrizeBoxWord(0))));
     }
 }
 
@@ -163,8 +162,30 @@ void cMissionScreen::onHoliday4Button()
     cToolTip* tip = getToolTip();
     if (!m_hud || !tutorials || !tip || !m_holiday4Button)
         return;
-    // Throwing an item comes with the holiday items; without one the hint points at the button.
-    if (m_holiday4Button->hasItem() || !tutorials->getTutorial(kHoliday4Hint))
+    cTutorial* hint = tutorials->getTutorial(kHoliday4Hint);
+    if (m_holiday4Button->getItemCount() != 0)
+    {
+        if (hint)
+        {
+            setPaused(false);
+            hint->setStep(4);
+        }
+        m_holiday4Button->setEnabled(false);
+        cHoliday4Item* item = m_holiday4Button->throwItem();
+        if (!item)
+        {
+            // Nothing could land (no free place): the item stays with the button, which waits
+            // for the next click.
+            enableHolidayButton();
+            return;
+        }
+        item->startDeployment();
+        if (m_holiday4Button->getItemCount() == 0)
+            m_holiday4Button->setVisible(false);
+        return;
+    }
+    // Without an item the hint points at the button.
+    if (!hint)
         return;
     Engine::cVector2 point = m_holiday4Button->getWorldPosition();
     if (m_panZoom)
@@ -174,8 +195,10 @@ void cMissionScreen::onHoliday4Button()
 
 void cMissionScreen::enableHolidayButton()
 {
-    if (m_holiday4Button)
-        m_holiday4Button->setEnabled(true);
+    if (!m_holiday4Button)
+        return;
+    m_holiday4Button->setEnabled(true);
+    m_holiday4Button->refreshSprite();
 }
 
 void cMissionScreen::updateSeasonal(float dt)
