@@ -59,7 +59,7 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 # The command handler of an event's row is a GUI command handler: it goes with the GUI below.
 # The rows' command handlers beyond that base (files named for their actions) reach the screens,
 # the bank and the message centre: they make the event-actions library further down.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|blinkingtween)\\.cpp$")
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -90,10 +90,14 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 # The friend avatar that the commander button draws (the friends folder's drawing, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
-# The command handler of an event's row (the events folder's GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp)
+# The command handler of an event's row and the sprite blink with its tween (the events folder's
+# GUI part, by file).
+list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/blinkingtween.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
+# The blink's curves are the tween engine's.
+target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample
