@@ -417,6 +417,13 @@ target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell 
 qm_warnings(qm_event_actions)
 target_link_libraries(qm_bank PUBLIC qm_event_actions)
 
+# The prize roulette: the dialog whose wheel spends a chest for prizes (a shop dialog that nothing
+# opens yet), above the GUI and the player's progress.
+file(GLOB QM_ROULETTE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/roulette/*.cpp)
+add_library(qm_roulette STATIC ${QM_ROULETTE_SOURCES})
+target_link_libraries(qm_roulette PUBLIC qm_gui qm_common)
+qm_warnings(qm_roulette)
+
 # The developer's cheats dialog and its key (above the bank, whose balance commands it lists).
 add_library(qm_cheats STATIC
   ${PROJECT_SOURCE_DIR}/src/cheats/cheats.cpp
