@@ -1,7 +1,8 @@
-// The roulette dialog on the default content, shown by the dialog manager and clicked like a
-// player: a newby chest held, the spin button spends it, the arrow stops, the stars won are
-// added and saved, and a second press finds no chest; "close" takes the prizes off.
-#include "roulettetestkit.h"
+// The roulette dialog on the default content in a real window on the X display, shown by the
+// dialog manager and clicked like a player: a newby chest held, the spin button spends it, the
+// arrow stops, the stars won are added and saved, a second press finds no chest, and "close"
+// takes the prizes off.
+#include "../roulettetestkit.h"
 
 #include "common/gamestate.h"
 
