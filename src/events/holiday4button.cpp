@@ -63,7 +63,8 @@ cHoliday4Button::cHoliday4Button(int id, cPanZoom* panZoom)
 {
     m_visible = true;
     m_enabled = true;
-    m_itemXml = openDataXml(kLayoutFile);
+    if (dataFileExists(kLayoutFile))
+        m_itemXml = std::make_unique<Engine::cXML>(kLayoutFile);
     if (!m_itemXml)
     {
         Engine::debugLog("(WW:cHoliday4Button) %s is missing: the button has nothing to show", kLayoutFile);
@@ -71,14 +72,13 @@ cHoliday4Button::cHoliday4Button(int id, cPanZoom* panZoom)
     }
     wstringToFloat(m_depth, m_itemXml->getAttribute("deep"));
     if (getExplodingManager())
-        load(m_itemXml);
+        load(m_itemXml.get());
 }
 
 cHoliday4Button::~cHoliday4Button()
 {
     if (m_clickSound)
         m_clickSound->release();
-    releaseXml(m_itemXml);
 }
 
 void cHoliday4Button::load(Engine::iXML* root)

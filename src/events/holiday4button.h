@@ -23,6 +23,7 @@ class guiText;
 namespace Engine
 {
     class cSoundResource;
+    class cXML;
     class iXML;
 }
 
@@ -112,7 +113,9 @@ private:
     Engine::cVector2 m_barrierPosition;
     tThrowCandidates m_candidates;
     float m_dummyRadius = 0.0f;
-    Engine::iXML* m_itemXml = nullptr;
+    // Read on its own (not the resource manager's shared copy): the item template outlives any
+    // other reader of the file.
+    std::unique_ptr<Engine::cXML> m_itemXml;
     cPanZoom* m_panZoom = nullptr;
     unsigned m_itemCount = 0;
     Engine::cVector2 m_noPosition;

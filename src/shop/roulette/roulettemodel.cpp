@@ -34,7 +34,8 @@ namespace
 
 cRouletteModel::cRouletteModel()
 {
-    m_prizes = openDataXml(kPrizesFile);
+    if (dataFileExists(kPrizesFile))
+        m_prizes = std::make_unique<Engine::cXML>(kPrizesFile);
     if (!m_prizes)
         Engine::debugLog("(WW:cRouletteModel) %s is missing: every chest leaves the wheel empty", kPrizesFile);
 }
@@ -42,7 +43,6 @@ cRouletteModel::cRouletteModel()
 cRouletteModel::~cRouletteModel()
 {
     clearPrizes();
-    releaseXml(m_prizes);
 }
 
 void cRouletteModel::load(Engine::iXML* wheel)
@@ -111,7 +111,7 @@ void cRouletteModel::setChest(const std::string& name)
     m_spinning = false;
     clearPrizes();
     m_spinningArrows.clear();
-    Engine::iXML* chest = childOf(childOf(m_prizes, "chests"), name.c_str());
+    Engine::iXML* chest = childOf(childOf(m_prizes.get(), "chests"), name.c_str());
     if (!chest)
     {
         // An unknown chest is no chest: a spin would spend one the wheel does not show.
@@ -152,7 +152,7 @@ std::unique_ptr<cPrize> cRouletteModel::createPrize(Engine::iXML* entry)
     }
     else
         return nullptr;
-    Engine::iXML* picture = childOf(childOf(m_prizes, "sprites"), pictureKey);
+    Engine::iXML* picture = childOf(childOf(m_prizes.get(), "sprites"), pictureKey);
     if (!picture)
         return nullptr;
     prize->setPicture(new gfxSprite(picture, nullptr));

@@ -14,6 +14,7 @@ class guiManager;
 
 namespace Engine
 {
+    class cXML;
     class iXML;
 }
 
@@ -93,7 +94,8 @@ private:
     bool m_spinning = false;
     float m_distanceToSectors = 100.0f;
     uint32_t m_sectorsCount = 12;
-    Engine::iXML* m_prizes = nullptr;
+    // Read on its own, not shared through the resource manager.
+    std::unique_ptr<Engine::cXML> m_prizes;
     Engine::iXML* m_wheel = nullptr;
     std::string m_currentChest;
     size_t m_awarded = 0;

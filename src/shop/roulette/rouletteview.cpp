@@ -13,20 +13,20 @@ namespace
 
 cRouletteView::cRouletteView() : m_model(std::make_unique<cRouletteModel>())
 {
-    m_layout = openDataXml(kLayoutFile);
+    if (dataFileExists(kLayoutFile))
+        m_layout = std::make_unique<Engine::cXML>(kLayoutFile);
     if (!m_layout)
     {
         Engine::debugLog("(WW:cRouletteView) %s is missing: the roulette stays empty", kLayoutFile);
         return;
     }
-    load(m_layout);
+    load(m_layout.get());
 }
 
 cRouletteView::~cRouletteView()
 {
     // The wheel's button and pictures go before the layout they were read from.
     m_model.reset();
-    releaseXml(m_layout);
 }
 
 void cRouletteView::load(Engine::iXML* node)

@@ -11,6 +11,7 @@ class cRouletteModel;
 
 namespace Engine
 {
+    class cXML;
     class iXML;
 }
 
@@ -32,6 +33,7 @@ public:
     cRouletteModel* getModel() const { return m_model.get(); }
 
 private:
-    Engine::iXML* m_layout = nullptr;
+    // Read on its own, not shared through the resource manager.
+    std::unique_ptr<Engine::cXML> m_layout;
     std::unique_ptr<cRouletteModel> m_model;
 };
