@@ -9,6 +9,7 @@
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "controls/tooltip.h"
+#include "debug.h"
 #include "events/halloweenmodifiers.h"
 #include "events/holiday4button.h"
 #include "events/seasonalviews.h"
@@ -153,6 +154,7 @@ void cMissionScreen::onSeasonalWaveStart(int waveIndex)
     {
         m_holiday4Button->buildCandidates();
         m_holiday4Button->setItemCount(static_cast<unsigned>(cGameState::countCollectedPrizeBoxes(state->getPrizeBoxWord(0))));
+        Engine::debugLog("cMissionScreen: the holiday-4 button shows %u items", m_holiday4Button->getItemCount());
     }
 }
 
@@ -180,6 +182,13 @@ void cMissionScreen::onHoliday4Button()
             return;
         }
         item->startDeployment();
+        const Engine::cVector2& target = item->getPosition();
+        Engine::cVector2 onScreen = target;
+        if (m_panZoom)
+            m_panZoom->worldToScreen(onScreen);
+        Engine::debugLog("cMissionScreen: a holiday item thrown to %.0f,%.0f (screen %.0f,%.0f), %u left", static_cast<double>(target.x),
+                         static_cast<double>(target.y), static_cast<double>(onScreen.x), static_cast<double>(onScreen.y),
+                         m_holiday4Button->getItemCount());
         if (m_holiday4Button->getItemCount() == 0)
             m_holiday4Button->setVisible(false);
         return;
@@ -199,6 +208,7 @@ void cMissionScreen::enableHolidayButton()
         return;
     m_holiday4Button->setEnabled(true);
     m_holiday4Button->refreshSprite();
+    Engine::debugLog("cMissionScreen: the holiday-4 button is enabled again");
 }
 
 void cMissionScreen::updateSeasonal(float dt)
