@@ -66,6 +66,9 @@ void cMissionScreen::createSeasonal()
     if (m_hud)
     {
         m_holiday4Button = new cHoliday4Button(kHudHoliday4, m_panZoom.get());
+        // Offered only by a wave start that asks for it.
+        m_holiday4Button->setVisible(false);
+        m_holiday4Button->setEnabled(false);
         m_hud->add(m_holiday4Button);
     }
 }
