@@ -68,7 +68,7 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 # The command handler of an event's row is a GUI command handler: it goes with the GUI below.
 # The rows' command handlers beyond that base (files named for their actions) reach the screens,
 # the bank and the message centre: they make the event-actions library further down.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox)\\.cpp$")
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox|blinkingtween)\\.cpp$")
 # The Halloween modifiers and the evil view act on the battle: they go with the units below.
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
@@ -104,13 +104,15 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 # The friend avatar that the commander button draws (the friends folder's drawing, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
-# The command handler of an event's row and the battle's holiday-4 button (the events folder's
-# GUI part, by file).
+# The command handler of an event's row, the Halloween message box and the sprite blink with its
+# tween (the events folder's GUI part, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp)
+  ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/blinkingtween.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
 target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
+# The blink's curves are the tween engine's.
+target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample
@@ -398,6 +400,9 @@ target_sources(qm_units PRIVATE
 # The battle-watch hints light the units, the tower panel and the battle's buttons.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
   ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)
+# The battle's holiday-4 button throws its items onto the roads through the units' managers (the
+# events folder's battle part, by file).
+target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
@@ -444,6 +449,13 @@ add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES} ${PROJECT_SOURCE
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
 target_link_libraries(qm_bank PUBLIC qm_event_actions)
+
+# The prize roulette: the dialog whose wheel spends a chest for prizes (a shop dialog that nothing
+# opens yet), above the GUI and the player's progress.
+file(GLOB QM_ROULETTE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/roulette/*.cpp)
+add_library(qm_roulette STATIC ${QM_ROULETTE_SOURCES})
+target_link_libraries(qm_roulette PUBLIC qm_gui qm_common)
+qm_warnings(qm_roulette)
 
 # The developer's cheats dialog and its key (above the bank, whose balance commands it lists).
 add_library(qm_cheats STATIC

@@ -1,8 +1,367 @@
-// The holiday-4 button's least form.
+// The holiday-4 button: its layout, input, drawing, landing places and the throw.
 #include "events/holiday4button.h"
 
-cHoliday4Button::cHoliday4Button(int id, cPanZoom* camera) : guiButton(id, nullptr), m_camera(camera)
+#include "common/anchors.h"
+#include "common/gamestate.h"
+#include "common/shellaccess.h"
+#include "common/xmldocuments.h"
+#include "controls/glow.h"
+#include "convert.h"
+#include "effects/explodingmanager.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/constructions/hedgehog.h"
+#include "game/game.h"
+#include "game/gamesoundmanager.h"
+#include "game/panzoom.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guitext.h"
+#include "motion/path.h"
+#include "resource/resourcemanager.h"
+#include "sound/soundmanager.h"
+#include "sound/soundresource.h"
+#include "debug.h"
+#include "xml/xml.h"
+
+#include <algorithm>
+
+namespace
 {
-    setVisible(false);
-    setEnabled(false);
+    const char* const kLayoutFile = "game/holiday_4_item.xml";
+    // Spline points per battlefield unit along a road (1 / 0.52).
+    constexpr float kPointsPerUnit = 1.9230769f;
+    // Clear of the road's start: the item's own width and the throwing margin.
+    constexpr float kStartMargin = 45.0f;
+
+    std::unique_ptr<gfxSprite> spriteOf(Engine::iXML* node, const char* name)
+    {
+        Engine::iXML* child = nullptr;
+        if (!node || !node->getChild(name, child) || !child)
+            return nullptr;
+        return std::make_unique<gfxSprite>(child, nullptr);
+    }
+
+    Engine::cVector2 readPair(Engine::iXML* node, const char* name)
+    {
+        float pair[2] = {0.0f, 0.0f};
+        if (node)
+            wstringToFloat2(pair, node->getAttribute(name));
+        return Engine::cVector2(pair[0], pair[1]);
+    }
+
+    tOwnedEmitter emitterOf(cExplodingManager* effects, Engine::iXML* node)
+    {
+        std::string name;
+        wstringToString(name, node->getAttribute("name"));
+        if (name.empty())
+            return nullptr;
+        return tOwnedEmitter(effects->createEmitter(name.c_str(), nullptr, false));
+    }
+}
+
+cHoliday4Button::cHoliday4Button(int id, cPanZoom* panZoom)
+    : guiObject(id), m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f)), m_panZoom(panZoom)
+{
+    m_visible = true;
+    m_enabled = true;
+    if (dataFileExists(kLayoutFile))
+        m_itemXml = std::make_unique<Engine::cXML>(kLayoutFile);
+    if (!m_itemXml)
+    {
+        Engine::debugLog("(WW:cHoliday4Button) %s is missing: the button has nothing to show", kLayoutFile);
+        return;
+    }
+    wstringToFloat(m_depth, m_itemXml->getAttribute("deep"));
+    if (getExplodingManager())
+        load(m_itemXml.get());
+}
+
+cHoliday4Button::~cHoliday4Button()
+{
+    if (m_clickSound)
+        m_clickSound->release();
+}
+
+void cHoliday4Button::load(Engine::iXML* root)
+{
+    wstringToFloat(m_dummyRadius, root->getAttribute("dummy_construction_radius"));
+    m_barrierPosition = readPair(root, "pos_of_construction_barier");
+    wstringToString(m_flySound, root->getAttribute("fly_sound"));
+    wstringToString(m_flySpeedSound, root->getAttribute("fly_speed_sound"));
+
+    Engine::iXML* button = nullptr;
+    if (root->getChild("button", button))
+    {
+        m_outSprite = spriteOf(button, "out");
+        m_pressedSprite = spriteOf(button, "pressed");
+        m_disabledSprite = spriteOf(button, "disabled");
+        m_backSprite = spriteOf(button, "back");
+    }
+
+    Engine::iXML* caption = nullptr;
+    if (root->getChild("caption", caption))
+    {
+        wstringToULong(m_captionColor, caption->getAttribute("color"));
+        wstringToULong(m_captionAddColor, caption->getAttribute("add_color"));
+        m_captions.push_back(std::make_unique<guiText>(0, caption));
+        Engine::iXML* child = nullptr;
+        for (unsigned i = 0; caption->getChildAt(i, child, nullptr); ++i)
+            if (child)
+                m_captions.push_back(std::make_unique<guiText>(0, child));
+    }
+
+    Engine::iXML* sounds = nullptr;
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    if (root->getChild("sounds", sounds) && resources)
+    {
+        std::string click;
+        wstringToString(click, sounds->getAttribute("click"));
+        if (!click.empty())
+            m_clickSound = resources->getSound(click);
+    }
+
+    cExplodingManager* effects = getExplodingManager();
+    Engine::iXML* particle = nullptr;
+    if (root->getChild("particle", particle))
+    {
+        m_particle = emitterOf(effects, particle);
+        m_particleDelta = readPair(particle, "delta");
+    }
+    Engine::iXML* list = nullptr;
+    if (root->getChild("effects", list))
+    {
+        Engine::iXML* child = nullptr;
+        for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
+            if (child)
+                if (tOwnedEmitter emitter = emitterOf(effects, child))
+                    m_effects.emplace_back(std::move(emitter), readPair(child, "delta"));
+    }
+
+    m_lockIcon = spriteOf(root, "icon_lock");
+    refreshSprite();
+}
+
+// ---- drawing and input ----
+
+void cHoliday4Button::draw()
+{
+    m_glow->beginRender();
+    Engine::cVector2 p;
+    if (m_currentSprite)
+    {
+        const Engine::cVector2& own = m_currentSprite->getPosition();
+        p = Engine::cVector2(static_cast<float>(static_cast<int>(own.x + m_offset.x)),
+                             static_cast<float>(static_cast<int>(own.y + m_offset.y)));
+        m_currentSprite->renderAt(p.x, p.y);
+        m_currentSprite->applyAnchor(p.x, p.y);
+    }
+    if (m_particle && m_currentSprite != m_disabledSprite.get())
+    {
+        m_particle->setTranslation(p + m_particleDelta);
+        m_particle->draw(-1);
+    }
+    if (m_locked && m_lockIcon)
+        m_lockIcon->render();
+    if (!m_enabled)
+        for (auto& [emitter, delta] : m_effects)
+        {
+            emitter->setTranslation(p + delta);
+            emitter->draw(-1);
+        }
+    for (const auto& caption : m_captions)
+        caption->drawAt(p + caption->getPosition());
+    m_glow->endRender();
+}
+
+int cHoliday4Button::update(float dt)
+{
+    m_glow->update(dt);
+    return guiObject::update(dt);
+}
+
+void cHoliday4Button::reset()
+{
+    if (m_particle)
+        m_particle->restart();
+    m_hovered = false;
+    m_pressed = false;
+}
+
+bool cHoliday4Button::isInside(const Engine::cVector2& point)
+{
+    if (!m_currentSprite)
+        return false;
+    const Engine::cVector2 saved = m_currentSprite->getPosition();
+    m_currentSprite->setPosition(saved + m_offset);
+    const bool inside = m_currentSprite->isInsideScaled(point, 1.0f, 0.0f);
+    m_currentSprite->setPosition(saved);
+    return inside;
+}
+
+bool cHoliday4Button::setPressed(bool down)
+{
+    if (m_hovered)
+    {
+        if (m_pressed && !down)
+        {
+            m_pressed = false;
+            refreshSprite();
+            if (m_clickSound)
+                if (Engine::cSoundManager* sound = Engine::cSoundManager::getInstance())
+                    sound->playSoundResource(m_clickSound);
+            return true;
+        }
+        m_pressed = down;
+    }
+    refreshSprite();
+    return false;
+}
+
+void cHoliday4Button::setMouseOver(bool over)
+{
+    m_hovered = over;
+    m_mouseOver = over;
+    refreshSprite();
+}
+
+void cHoliday4Button::refreshSprite()
+{
+    if (!m_enabled && m_disabledSprite)
+        m_currentSprite = m_disabledSprite.get();
+    else if (!m_hovered)
+        m_currentSprite = m_outSprite.get();
+    else if (m_pressed)
+        m_currentSprite = m_pressedSprite ? m_pressedSprite.get() : m_outSprite.get();
+}
+
+const Engine::cVector2& cHoliday4Button::getPosition()
+{
+    for (gfxSprite* sprite : {m_outSprite.get(), m_pressedSprite.get(), m_disabledSprite.get()})
+        if (sprite)
+            return sprite->getPosition();
+    m_noPosition = Engine::cVector2();
+    return m_noPosition;
+}
+
+void cHoliday4Button::setPosition(const Engine::cVector2& position)
+{
+    for (gfxSprite* sprite : {m_outSprite.get(), m_pressedSprite.get(), m_disabledSprite.get()})
+        if (sprite)
+            sprite->setPosition(position);
+}
+
+int cHoliday4Button::getAnchor()
+{
+    return m_outSprite ? static_cast<int>(m_outSprite->getAnchor()) : 0;
+}
+
+// ---- count, glow, position ----
+
+void cHoliday4Button::showCount()
+{
+    if (m_captions.size() == 1)
+        m_captions.front()->setText(m_itemCount > 0 ? intToWString(static_cast<int>(m_itemCount)) : std::wstring());
+}
+
+void cHoliday4Button::setItemCount(unsigned count)
+{
+    m_itemCount = count;
+    if (m_captions.size() == 1)
+        m_captions.front()->setText(intToWString(static_cast<int>(count)));
+}
+
+void cHoliday4Button::decrementItemCount()
+{
+    if (m_captions.size() != 1)
+        return;
+    if (m_itemCount > 0)
+        --m_itemCount;
+    showCount();
+}
+
+void cHoliday4Button::setGlowing(bool on)
+{
+    m_glow->setEnabled(on);
+}
+
+bool cHoliday4Button::isGlowing() const
+{
+    return m_glow->isEnabled();
+}
+
+Engine::cVector2 cHoliday4Button::getWorldPosition()
+{
+    Engine::cVector2 p = getPosition();
+    anchorToScreen(getAnchor(), p.x, p.y);
+    if (m_panZoom)
+        m_panZoom->screenToWorld(p);
+    return p;
+}
+
+// ---- landing places and the throw ----
+
+void cHoliday4Button::buildCandidates()
+{
+    m_candidates.clear();
+    const cEnemyManager* enemies = getEnemyManager();
+    const auto* paths = enemies ? enemies->getPaths() : nullptr;
+    if (!paths)
+        return;
+    const int first = static_cast<int>((m_dummyRadius * 2.0f + kStartMargin) * kPointsPerUnit);
+    // A radius below 0 in the content never walks backwards or stands still.
+    const int step = std::max(static_cast<int>(m_dummyRadius * 2.0f * kPointsPerUnit), 0) + 1;
+    for (const auto& path : *paths)
+    {
+        const unsigned count = path->getPointsCount();
+        if (count == 0)
+            continue;
+        std::vector<sThrowCandidate>& list = m_candidates[path.get()];
+        const int end = static_cast<int>(path->findNearestPoint(m_barrierPosition));
+        for (int i = std::max(first, 0); i < end; i += step)
+        {
+            Engine::cVector2 point;
+            if (!path->getPoint(static_cast<unsigned>(i), point))
+                break;
+            list.push_back(sThrowCandidate{point.x, point.y, count - static_cast<unsigned>(i), true});
+        }
+    }
+}
+
+void cHoliday4Button::refreshCandidates()
+{
+    const cConstructionsManager* constructions = getConstructionsManager();
+    if (!constructions)
+        return;
+    for (auto& entry : m_candidates)
+        for (sThrowCandidate& candidate : entry.second)
+            candidate.usable = !constructions->findConstruction(candidate.x, candidate.y, m_dummyRadius, -1, 0) &&
+                               constructions->getTargetsInRadius(candidate.x, candidate.y, m_dummyRadius, nullptr, true).empty();
+}
+
+cHoliday4Item* cHoliday4Button::throwItem()
+{
+    cConstructionsManager* constructions = getConstructionsManager();
+    cEnemyManager* enemies = getEnemyManager();
+    cGameSoundManager* sounds = getGameSoundManager();
+    const cGameState* state = getGameState();
+    if (!constructions || !enemies || !sounds || !state || !m_itemXml)
+        return nullptr;
+    refreshCandidates();
+    // Kind 0: the leading enemy among those that are neither infantry nor aircraft.
+    Engine::cVector2 target;
+    float direction = 0.0f;
+    cSplinePath* path = enemies->findThrowPoint(target, direction, 0, m_candidates);
+    if (!path)
+        return nullptr;
+    Engine::iXML* node = nullptr;
+    if (!m_itemXml->getChild("construction", node) || !node)
+        return nullptr;
+    auto* item = new cHoliday4Item(node, target, getWorldPosition(), path);
+    // The count drops only for an item that really flies.
+    decrementItemCount();
+    const std::string& sound = state->isSpeedUp() ? m_flySpeedSound : m_flySound;
+    if (!sound.empty())
+        sounds->play(sound, false);
+    constructions->addThrownConstruction(item);
+    item->setAngle(direction);
+    return item;
 }

@@ -9,11 +9,13 @@
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "controls/tooltip.h"
+#include "debug.h"
 #include "events/amenities.h"
 #include "events/evilview.h"
 #include "events/holiday4button.h"
 #include "events/nasties.h"
 #include "events/seasonalviews.h"
+#include "game/constructions/hedgehog.h"
 #include "game/panzoom.h"
 #include "game/prizebox.h"
 #include "game/world.h"
@@ -67,6 +69,9 @@ void cMissionScreen::createSeasonal()
     if (m_hud)
     {
         m_holiday4Button = new cHoliday4Button(kHudHoliday4, m_panZoom.get());
+        // Offered only by a wave start that asks for it.
+        m_holiday4Button->setVisible(false);
+        m_holiday4Button->setEnabled(false);
         m_hud->add(m_holiday4Button);
     }
 }
@@ -156,20 +161,19 @@ void cMissionScreen::onSeasonalWaveStart(int waveIndex)
 
     if (!m_holiday4Button)
         return;
-    const cGameState* state = getGameState();
+    cGameState* state = getGameState();
     const cNotification* notification = getNotification();
     const bool offered = m_world && state && isWorld(m_world.get(), settings.holiday4World) &&
                          state->getCurrentMission() == m_world->getMissionNodeCount() - 1 && waveIndex == m_world->getWavesCount() - 1 &&
                          (!notification || notification->getAchievementProgress(kPrizeBoxesAchievement) < 100);
+    m_holiday4Button->setVisible(offered);
+    m_holiday4Button->setEnabled(offered);
+    m_holiday4Button->refreshSprite();
     if (offered)
     {
-        m_holiday4Button->show(true);
-        m_holiday4Button->refreshFromPrizeBoxMask();
-    }
-    else
-    {
-        m_holiday4Button->setVisible(false);
-        m_holiday4Button->setEnabled(false);
+        m_holiday4Button->buildCandidates();
+        m_holiday4Button->setItemCount(static_cast<unsigned>(cGameState::countCollectedPrizeBoxes(state->getPrizeBoxWord(0))));
+        Engine::debugLog("cMissionScreen: the holiday-4 button shows %u items", m_holiday4Button->getItemCount());
     }
 }
 
@@ -179,8 +183,37 @@ void cMissionScreen::onHoliday4Button()
     cToolTip* tip = getToolTip();
     if (!m_hud || !tutorials || !tip || !m_holiday4Button)
         return;
-    // Throwing an item comes with the holiday items; without one the hint points at the button.
-    if (m_holiday4Button->hasItem() || !tutorials->getTutorial(kHoliday4Hint))
+    cTutorial* hint = tutorials->getTutorial(kHoliday4Hint);
+    if (m_holiday4Button->getItemCount() != 0)
+    {
+        if (hint)
+        {
+            setPaused(false);
+            hint->setStep(4);
+        }
+        m_holiday4Button->setEnabled(false);
+        cHoliday4Item* item = m_holiday4Button->throwItem();
+        if (!item)
+        {
+            // Nothing could land (no free place): the item stays with the button, which waits
+            // for the next click.
+            enableHolidayButton();
+            return;
+        }
+        item->startDeployment();
+        const Engine::cVector2& target = item->getPosition();
+        Engine::cVector2 onScreen = target;
+        if (m_panZoom)
+            m_panZoom->worldToScreen(onScreen);
+        Engine::debugLog("cMissionScreen: a holiday item thrown to %.0f,%.0f (screen %.0f,%.0f), %u left", static_cast<double>(target.x),
+                         static_cast<double>(target.y), static_cast<double>(onScreen.x), static_cast<double>(onScreen.y),
+                         m_holiday4Button->getItemCount());
+        if (m_holiday4Button->getItemCount() == 0)
+            m_holiday4Button->setVisible(false);
+        return;
+    }
+    // Without an item the hint points at the button.
+    if (!hint)
         return;
     Engine::cVector2 point = m_holiday4Button->getWorldPosition();
     if (m_panZoom)
@@ -190,8 +223,11 @@ void cMissionScreen::onHoliday4Button()
 
 void cMissionScreen::enableHolidayButton()
 {
-    if (m_holiday4Button)
-        m_holiday4Button->setEnabled(true);
+    if (!m_holiday4Button)
+        return;
+    m_holiday4Button->setEnabled(true);
+    m_holiday4Button->refreshSprite();
+    Engine::debugLog("cMissionScreen: the holiday-4 button is enabled again");
 }
 
 void cMissionScreen::updateSeasonal(float dt)

@@ -1,0 +1,213 @@
+// The game program on the X display of the test command, from a copy beside its own data folder
+// whose app settings name world 1 the holiday-4 world and whose world 1 last mission has one wave
+// of vehicles: a profile with two prize boxes of world 1 collected and that mission open plays
+// it from the selection screen; the wave shows the holiday-4 button with 2 items; a click throws
+// an item onto the tanks' road ahead of them, and 1 item is left.
+#include "menuprogram.h"
+
+#include "file/crypt.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    std::string readText(const fs::path& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Replaces the one occurrence of from; false when it is not there.
+    bool replaceIn(const fs::path& path, const std::string& from, const std::string& to)
+    {
+        std::string text = readText(path);
+        const size_t at = text.find(from);
+        if (at == std::string::npos)
+            return false;
+        text.replace(at, from.size(), to);
+        std::ofstream(path) << text;
+        return true;
+    }
+
+    // The program linked (or copied) beside a copy of the built content; the program's path.
+    std::string copyProgram(const std::string& folder)
+    {
+        const fs::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
+        fs::create_directories(folder);
+        const fs::path copy = fs::path(folder) / "quillmarch";
+        std::error_code error;
+        fs::create_hard_link(program, copy, error);
+        if (error)
+            fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        fs::copy(program.parent_path() / "data", fs::path(folder) / "data", fs::copy_options::recursive);
+        return copy.string();
+    }
+
+    // World 1's last mission with one wave: two slow light tanks on its first road.
+    void makeHolidayContent(const fs::path& data)
+    {
+        ASSERT_TRUE(replaceIn(data / "common/app_settings.xml", "APP_SETTINGS_HOLIDAY_4_WORLD=\"99\"", "APP_SETTINGS_HOLIDAY_4_WORLD=\"1\""));
+        const fs::path world = data / "game/world_1.xml";
+        std::string text = readText(world);
+        const size_t mission = text.rfind("<mission ");
+        const size_t waves = text.find("<waves>", mission);
+        const size_t end = text.find("</waves>", waves);
+        ASSERT_TRUE(mission != std::string::npos && waves != std::string::npos && end != std::string::npos);
+        text.replace(waves, end - waves,
+                     "<waves><wave><enemies><entry enemy_id=\"tank_light\" path_id=\"0\" start_time=\"1\" count=\"2\" delta_time=\"2\"/>"
+                     "</enemies></wave>");
+        std::ofstream(world) << text;
+        // Slow tanks, so that the click finds them short of the landing places' end.
+        ASSERT_TRUE(replaceIn(data / "game/units.xml", "internal_id=\"2\" kind=\"1\" health=\"240\" money=\"12\" speed=\"70\"",
+                              "internal_id=\"2\" kind=\"1\" health=\"240\" money=\"12\" speed=\"20\""));
+    }
+
+    std::string property(const std::string& key, int value)
+    {
+        return "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
+    }
+
+    // World 0 won, world 1 won up to its last mission, two of its prize boxes collected.
+    void openLastMission(const std::string& path)
+    {
+        std::string text = readUserFile(path);
+        ASSERT_NE(text.rfind("</props>"), std::string::npos) << text;
+        std::string added;
+        std::vector<std::string> keys;
+        auto add = [&](const std::string& key, int value) {
+            keys.push_back(key);
+            added += property(key, value);
+        };
+        for (int mission = 0; mission < 5; ++mission)
+            add("world_0_mission_" + std::to_string(mission) + "_state", 2);
+        for (int mission = 0; mission < 4; ++mission)
+            add("world_1_mission_" + std::to_string(mission) + "_state", 2);
+        add("world_1_mission_4_state", 1);
+        add("prize_box_completed_in_world_1_state", 5);
+        for (const std::string& key : keys)
+            text = std::regex_replace(text, std::regex("<p n=\"" + key + "\" [^\n]*\n"), "");
+        text.insert(text.rfind("</props>"), added);
+        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
+        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+
+    bool play(sRun& run, const std::string& leadsTo)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            std::this_thread::sleep_for(1s);
+            clickGame(run.box, 480, 364);
+            if (run.traced(leadsTo, 20s))
+                return true;
+        }
+        return false;
+    }
+
+    bool clickScreenUntil(sRun& run, int width, int height, int x, int y, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickScreen(run.box, width, height, x, y, 1s);
+            if (run.traced(line, 10s))
+                return true;
+        }
+        return false;
+    }
+}
+
+TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOntoARoad)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string folder = qmtest::caseDir() + "/game";
+    const std::string program = copyProgram(folder);
+    ASSERT_NO_FATAL_FAILURE(makeHolidayContent(fs::path(folder) / "data"));
+    ASSERT_EQ(setenv("QM_GAME_PROGRAM", program.c_str(), 1), 0);
+    const std::string home = qmtest::caseDir() + "/home";
+    fs::create_directories(home);
+
+    // The first launch makes the profile "Bob" and plays into the first mission.
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    xdotool({"type", "--delay", "100", "Bob"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+    stop(first);
+    const std::string profiles = readUserFile(home + "/quillmarch/profiles/profiles.xml");
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\""))) << profiles;
+    const std::string number = id[1].matched ? id[1].str() : id[2].str();
+    ASSERT_NO_FATAL_FAILURE(openLastMission(home + "/quillmarch/profiles/" + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml"));
+
+    // The selection screen: world 1 in the middle of the strip, its fifth mission (the grid's
+    // first column, second row), the goals view's accept.
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "second", home));
+    ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
+    ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
+    std::smatch size;
+    const std::string traceText = run.text();
+    ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
+    const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2, height / 2, "mission selector: world index 1, mission 4, state 1")) << run.text();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 330, "goals view: \"")) << run.text();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 1, mission 4")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: world index 1, mission 4 started")) << run.text();
+
+    // The only wave is the last: the button shows the two boxes' items.
+    ASSERT_TRUE(run.traced("cMissionScreen: the holiday-4 button shows 2 items")) << run.text();
+    // Sped up (which also ends the mission's starting pause) until the first tank is on the road.
+    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up on", 1s); ++attempt)
+    {
+        xdotool({"keydown", "2"});
+        std::this_thread::sleep_for(200ms);
+        xdotool({"keyup", "2"});
+    }
+    ASSERT_TRUE(run.traced("Loaded texture 'game/enemy_units.png'")) << run.text();
+    std::this_thread::sleep_for(1s);
+
+    // The button (72 x 72, 24 in from the left, 230 up from the bottom); the pointer rests on it
+    // first. The tanks move on meanwhile: a missed click is repeated at once.
+    const int buttonX = run.box.x + (24 + 36) * run.box.width / 960;
+    const int buttonY = run.box.y + (640 - 230 + 36) * run.box.height / 640;
+    xdotool({"mousemove", std::to_string(buttonX), std::to_string(buttonY)});
+    std::this_thread::sleep_for(300ms);
+    bool thrown = false;
+    for (int attempt = 0; attempt < 6 && !thrown; ++attempt)
+    {
+        clickGame(run.box, 24 + 36, 640 - 230 + 36);
+        thrown = run.traced("cMissionScreen: a holiday item thrown to ", 1s);
+    }
+    ASSERT_TRUE(thrown) << run.text();
+    std::smatch target;
+    const std::string afterThrow = run.text();
+    ASSERT_TRUE(std::regex_search(afterThrow, target,
+                                  std::regex("a holiday item thrown to (-?[0-9]+),(-?[0-9]+) \\(screen (-?[0-9]+),(-?[0-9]+)\\), ([0-9]+) left")))
+        << afterThrow;
+    EXPECT_EQ(target[5].str(), "1");
+    // On the mission's first road (400,-80 / 380,200 / 560,330 / 860,390) short of the landing
+    // places' end at 560,330.
+    const int x = std::stoi(target[1].str()), y = std::stoi(target[2].str());
+    EXPECT_GT(x, 300);
+    EXPECT_LE(x, 570);
+    EXPECT_GT(y, -80);
+    EXPECT_LE(y, 340);
+
+    stop(run);
+}
