@@ -337,7 +337,7 @@ bool cMissionOver::processInput(float dt)
     {
         if (command == kMissionSelector && m_selectorCallback)
             m_selectorCallback(m_selectorData);
-        else if (command == kVideoAd && warnIfOffline() && g_videoAds)
+        else if (command == kVideoAd && !warnIfOffline() && g_videoAds)
         {
             showVideoAd(1);
             g_videoAds->refresh();
@@ -588,7 +588,7 @@ void cMissionOver::showVideoAd(int placement)
 
 void cMissionOver::tryShowVideoAd()
 {
-    if (!warnIfOffline())
+    if (warnIfOffline())
         return;
     showVideoAd(1);
     if (g_videoAds)

@@ -2,8 +2,11 @@
 // its collection, the mission-over show and its record, a defeat twice in a row, the banner.
 #include "missionscreenkit.h"
 
+#include "common/messagebox.h"
+#include "common/mopubmanager.h"
 #include "common/placeholders.h"
 #include "config/stringmanager.h"
+#include "engine/engine.h"
 #include "game/collectherotowers.h"
 #include "game/medalobject.h"
 #include "game/missionover.h"
@@ -388,4 +391,53 @@ TEST_F(MissionEndTest, TheLastMissionOfAWorldOpensTheNextWorld)
     m_state->setInt("world_1_mission_0_state", 4);
     m_screen->unlockNextMission();
     EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 4);
+}
+
+namespace
+{
+    class cCountingVideoAds : public cMopubManager
+    {
+    public:
+        bool showVideo(const std::string&) override
+        {
+            ++m_shown;
+            return false;
+        }
+        int m_shown = 0;
+    };
+
+    class cSwitchableEngine : public Engine::iEngine
+    {
+    public:
+        Engine::iWindow* getWindowHandle() const override { return nullptr; }
+        void* getInstanceHandle() const override { return nullptr; }
+        bool isInternetConnected() override { return m_online; }
+        bool m_online = false;
+    };
+
+    int s_offlineNotices = 0;
+    void countNotice(const std::string&) { ++s_offlineNotices; }
+}
+
+TEST_F(MissionEndTest, TheVideoOfferPlaysOnlyOnlineAndOfflineShowsTheNotice)
+{
+    start();
+    cCountingVideoAds ads;
+    cMissionOver::setVideoAdManager(&ads);
+    cMissionOver* dialog = m_screen->getMissionOverDialog(true);
+    auto engine = std::make_unique<cSwitchableEngine>();
+    setMessageBoxHook(&countNotice);
+    s_offlineNotices = 0;
+
+    dialog->tryShowVideoAd();
+    EXPECT_EQ(ads.m_shown, 0) << "no video without a network";
+    EXPECT_EQ(s_offlineNotices, 1);
+
+    engine->m_online = true;
+    dialog->tryShowVideoAd();
+    EXPECT_EQ(ads.m_shown, 1);
+    EXPECT_EQ(s_offlineNotices, 1);
+
+    setMessageBoxHook(nullptr);
+    cMissionOver::setVideoAdManager(nullptr);
 }
