@@ -173,7 +173,7 @@ void cFreePage::onEvent(cEventInfo* event, int state)
             tutorials->setEnabled(kBankTutorial, true);
         auto* row = new cConfigurableGuiUnion(getNextChildId(), nullptr, nullptr);
         row->load(layout);
-        if (cActionForEvent* action = createFreeMoneyAction(*money))
+        if (cActionForEvent* action = money->createAction())
             row->setCommandHandler(action);
         addItem(row, event->m_id);
     }

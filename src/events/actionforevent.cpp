@@ -1,15 +1,56 @@
-// Taking an event from its row.
+// Taking an event from its row, and the row's done mark.
 #include "events/actionforevent.h"
 
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
+#include "common/reward.h"
+#include "gui/guiobject.h"
+#include "gui/guitext.h"
+#include "ui/configurableguiunion.h"
+
+#include "engine/reportsystem.h"
+
+void cActionForEvent::refresh(float)
+{
+    const cEventInfo* event = findEvent();
+    m_checked = event ? event->isDone() : true;
+    if (guiObject* mark = findChild("check_box"))
+        mark->setVisible(m_checked);
+}
+
+void cActionForEvent::onCommand(const std::string&)
+{
+    execute();
+}
 
 bool cActionForEvent::execute()
 {
-    cEventsStore* store = getEventsStore();
-    cEventInfo* event = store ? store->findEventById(m_eventId) : nullptr;
+    cEventInfo* event = findEvent();
     if (!event || event->isDone())
         return false;
     event->markDone();
     return true;
+}
+
+cEventInfo* cActionForEvent::findEvent() const
+{
+    cEventsStore* store = getEventsStore();
+    return store ? store->findEventById(m_eventId) : nullptr;
+}
+
+guiObject* cActionForEvent::findChild(const std::string& name) const
+{
+    return m_union ? m_union->getChild(name) : nullptr;
+}
+
+void cActionForEvent::reportTap(const std::string& action)
+{
+    if (Engine::iReportSystem* reports = Engine::getReportSystem())
+        reports->logEventWithParams("tap_action_in_message_center", "action", action.c_str(), static_cast<const char*>(nullptr));
+}
+
+void formatRewardText(guiText* control, int amount)
+{
+    if (control)
+        control->setText(formatRewardText(control->getText(), amount));
 }

@@ -9,7 +9,9 @@
 #include "events/friendseventinfo.h"
 #include "events/recievestarseventinfo.h"
 #include "events/seasonalrewardeventinfo.h"
+#include "events/sharewithfriendsevent.h"
 #include "events/simplemessageeventinfo.h"
+#include "events/tournamenteventinfo.h"
 
 #include "convert.h"
 #include "debug.h"
@@ -47,10 +49,8 @@ cEventsStore::~cEventsStore()
 
 void cEventsStore::postEvent(cEventInfo* event, int state)
 {
-    // The allow-list is applied where the store builds records itself (the defaults): the
-    // rating dialog and the bank's free page post and then use records the list would refuse,
-    // and a refused post would leave them unowned.
-    if (!event)
+    // A refused record stays the caller's.
+    if (!isEventAllowed(event))
         return;
     if (event->m_id == 0)
         event->m_id = getFreeId();
@@ -202,9 +202,14 @@ cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
         return new cRecieveHalloweenEventInfo(element);
     case kEventRecieveNewYear2015:
         return new cRecieveNewYear2015EventInfo(element);
+    case kEventShareWithFriends:
+        return new cShareWithFriendsEvent(element);
+    case kEventTournament:
+        return new cTournamentEventInfo(element);
+    case kEventFriends:
+        return new cFriendsEventInfo(element);
     default:
-        // Sharing, tournaments and friends keep their common attributes here.
-        return type > 0 && type <= kEventLastKind ? new cEventInfo(element) : nullptr;
+        return nullptr;
     }
 }
 
@@ -230,11 +235,14 @@ void cEventsStore::readEvents(Engine::iXML* root)
     {
         if (!element)
             continue;
-        // Every record the game stored comes back, whether or not the allow-list would build it:
-        // the rating dialog's record must outlive a restart.
         cEventInfo* event = createEvent(element);
         if (!event)
             continue;
+        if (!isEventAllowed(event))
+        {
+            delete event;
+            continue;
+        }
         // A record whose id another record of the file took gets a new one.
         bool taken = event->m_id <= 0 || m_events.count(event->m_id) != 0;
         for (const auto& [other, state] : m_pending)

@@ -1,7 +1,10 @@
-// Free-money row handlers.
+// Free-money row handlers, and the record's choice of its row's handler.
 #include "events/freemoneyaction.h"
 
+#include "common/analytics.h"
 #include "common/gamestate.h"
+#include "common/mopubmanager.h"
+#include "common/utils.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
 #include "gui/guitext.h"
@@ -9,14 +12,29 @@
 #include "help/tutorialmanager.h"
 #include "ui/configurableguiunion.h"
 
+#include "config/settings.h"
 #include "debug.h"
-#include "engine/reportsystem.h"
+#include "platform/platform.h"
 
 namespace
 {
     constexpr int kBankTutorial = 10;
     constexpr wchar_t kStarGlyph = 169;
     constexpr wchar_t kCoinGlyph = 174;
+    const char* const kGet = "get";
+
+    void showChild(guiObject* child, bool shown)
+    {
+        if (child)
+            child->setVisible(shown);
+    }
+}
+
+void cFreeMoneyAction::refresh(float dt)
+{
+    cActionForEvent::refresh(dt);
+    showChild(findChild(kGet), !m_checked);
+    showChild(findChild("amount"), !m_checked);
 }
 
 void cFreeMoneyAction::attach(cConfigurableGuiUnion* owner, bool alreadyRegistered)
@@ -27,7 +45,7 @@ void cFreeMoneyAction::attach(cConfigurableGuiUnion* owner, bool alreadyRegister
 
 void cFreeMoneyAction::onCommand(const std::string& name)
 {
-    if (name != "get")
+    if (name != kGet)
         return;
     cTutorialManager* tutorials = getTutorialManager();
     if (!tutorials)
@@ -39,9 +57,8 @@ void cFreeMoneyAction::onCommand(const std::string& name)
 
 void cFreeMoneyAction::updateAmount()
 {
-    cEventsStore* store = getEventsStore();
-    auto* event = store ? dynamic_cast<cFreeMoneyEventInfo*>(store->findEventById(m_eventId)) : nullptr;
-    auto* amount = m_union ? dynamic_cast<guiText*>(m_union->getChild("amount")) : nullptr;
+    auto* event = dynamic_cast<cFreeMoneyEventInfo*>(findEvent());
+    auto* amount = dynamic_cast<guiText*>(findChild("amount"));
     if (!event || !amount || event->m_rewardType == 0 || event->getAmount() == 0)
         return;
     std::wstring text(1, event->m_rewardType == 1 ? kStarGlyph : kCoinGlyph);
@@ -49,22 +66,115 @@ void cFreeMoneyAction::updateAmount()
     amount->setText(text);
 }
 
+void cMoPubAction::refresh(float dt)
+{
+    cFreeMoneyAction::refresh(dt);
+    guiObject* get = findChild(kGet);
+    if (cMopubManager* videos = cMopubManager::getInstance(); get && videos)
+        get->setEnabled(videos->isVideoReady());
+}
+
+void cMoPubAction::onCommand(const std::string& name)
+{
+    if (name != kGet || warnIfOffline())
+        return;
+    cFreeMoneyAction::onCommand(name);
+    Engine::debugLog("--- MoPubAction ---");
+    if (cMopubManager* videos = cMopubManager::getInstance())
+    {
+        showVideoAndReward();
+        videos->refresh();
+    }
+}
+
+void cMoPubAction::showVideoAndReward()
+{
+    cMopubManager* videos = cMopubManager::getInstance();
+    if (!videos)
+        return;
+    if (videos->showVideo("1"))
+    {
+        trackVideoAdsPlayed("MoPubAction");
+        Engine::debugLog("---Video Ads Played on cMoPubAction");
+        videos->giveReward();
+    }
+    videos->endShow();
+}
+
+void cMoreOurGamesAction::onCommand(const std::string& name)
+{
+    if (name != kGet)
+        return;
+    cFreeMoneyAction::onCommand(name);
+    Engine::debugLog("--- More our games ---");
+    reportTap("MoreOurGames");
+    std::string url;
+    if (Engine::iSettings* settings = Engine::iSettings::getInstance())
+        settings->getString("network", "more_games_url", url);
+    if (!url.empty())
+        Engine::platform::openUrlInBrowser(url);
+    execute();
+}
+
+void cRateMeAction::onCommand(const std::string& name)
+{
+    if (name != kGet)
+        return;
+    cFreeMoneyAction::onCommand(name);
+    execute();
+    Engine::debugLog("--- RateMe ---");
+    reportTap("RateMe");
+}
+
+void cSubscribeAction::onCommand(const std::string& name)
+{
+    if (name != kGet)
+        return;
+    cFreeMoneyAction::onCommand(name);
+    Engine::debugLog("--- Subscribe ---");
+    reportTap("Subscribe");
+    execute();
+}
+
+void cTellAFriendAction::onCommand(const std::string& name)
+{
+    if (name != kGet || m_checked)
+        return;
+    cFreeMoneyAction::onCommand(name);
+    Engine::debugLog("--- TellAFriend ---");
+    reportTap("TellAFriend");
+    execute();
+}
+
 void cWatchPromoAction::onCommand(const std::string& name)
 {
-    if (name != "get")
+    if (name != kGet)
         return;
     cFreeMoneyAction::onCommand(name);
     Engine::debugLog("--- WatchPromo ---");
     execute();
-    if (Engine::iReportSystem* reports = Engine::getReportSystem())
-        reports->logEvent("WatchPromo", 0);
+    reportTap("WatchPromo");
 }
 
-cActionForEvent* createFreeMoneyAction(const cFreeMoneyEventInfo& event)
+cActionForEvent* cFreeMoneyEventInfo::createAction() const
 {
-    if (event.getUniqueName() != "watchpromo")
-        return nullptr;
-    auto* action = new cWatchPromoAction();
-    action->m_eventId = event.m_id;
-    return action;
+    // The rows that have a handler, searched from the last.
+    struct sRow
+    {
+        const char* name;
+        cActionForEvent* (*create)();
+    };
+    static const sRow kRows[] = {
+        {"watchpromo", [] { return static_cast<cActionForEvent*>(new cWatchPromoAction()); }},
+        {"moreourgames", [] { return static_cast<cActionForEvent*>(new cMoreOurGamesAction()); }},
+    };
+    for (size_t i = std::size(kRows); i-- > 0;)
+    {
+        if (m_uniqueName != kRows[i].name)
+            continue;
+        cActionForEvent* action = kRows[i].create();
+        action->m_eventId = m_id;
+        return action;
+    }
+    return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "events/eventinfo.h"
 #include "events/realtimecountdown.h"
 
+class cActionForEvent;
 namespace Engine
 {
     class iXML;
@@ -26,14 +27,17 @@ public:
     // Takes the bonus: done, the cool-down starts, the reward is paid and reported.
     void markDone() override;
 
-    // The amount to pay now.
-    int getAmount() const { return m_amount; }
+    // The amount to pay now: while a sharing challenge runs, the amount it gives this bonus.
+    int getAmount() const;
     // The name of the action the record stands for: its unique name.
     const std::string& getActionName() const { return m_uniqueName; }
     // The record's element in the settings of a section: "free_page" ("bank/free_page.xml",
     // under "free_actions") or "message" ("message_center/message_center.xml", under
     // "messages"); null for another section or when the file or element is missing.
     Engine::iXML* findConfigNode(const std::string& section) const;
+    // The handler of the record's row ("watchpromo" and "moreourgames" have one), carrying the
+    // record's id; null for another name. The caller owns it.
+    cActionForEvent* createAction() const;
 
     // 0 none, 1 stars, 2 coins.
     int32_t m_rewardType = 0;

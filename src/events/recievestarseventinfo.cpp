@@ -16,3 +16,8 @@ void cRecieveStarsEventInfo::save(Engine::cXML* element)
     cEventInfo::save(element);
     setXmlAttribute(element, "stars", std::to_wstring(m_stars));
 }
+
+Engine::iXML* cRecieveStarsEventInfo::getMessageLayout() const
+{
+    return findMessageLayout("recieve_stars");
+}

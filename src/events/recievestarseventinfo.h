@@ -4,6 +4,8 @@
 
 #include "events/eventinfo.h"
 
+class cActionForEvent;
+
 class cRecieveStarsEventInfo : public cEventInfo
 {
 public:
@@ -14,6 +16,10 @@ public:
 
     // The base attributes, then "stars".
     void save(Engine::cXML* element) override;
+    // "recieve_stars" under "messages" of the message centre's layout, or null.
+    Engine::iXML* getMessageLayout() const;
+    // The handler that pays the stars, carrying the gift's id. The caller owns it.
+    cActionForEvent* createAction() const;
 
     int m_stars = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "events/eventinfo.h"
 
+class cActionForEvent;
+
 class cRecieveHalloweenEventInfo : public cEventInfo
 {
 public:
@@ -12,6 +14,8 @@ public:
 
     // "recieve_halloween_rewards" under "messages" of the message centre's layout, or null.
     Engine::iXML* getMessageLayout() const;
+    // The handler that presents the season's rewards, carrying the record's id. The caller owns it.
+    cActionForEvent* createAction() const;
 };
 
 class cRecieveNewYear2015EventInfo : public cEventInfo
@@ -22,4 +26,6 @@ public:
 
     // "recieve_newyear_2015_rewards" under "messages" of the message centre's layout, or null.
     Engine::iXML* getMessageLayout() const;
+    // The handler that presents the season's rewards, carrying the record's id. The caller owns it.
+    cActionForEvent* createAction() const;
 };

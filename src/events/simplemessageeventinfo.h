@@ -5,6 +5,8 @@
 
 #include "events/eventinfo.h"
 
+class cActionForEvent;
+
 class cSimpleMessageEventInfo : public cEventInfo
 {
 public:
@@ -22,6 +24,10 @@ public:
     Engine::iXML* getMessageLayout();
     // The action's name: the one read last, else the unique name.
     const std::string& getActionName() const { return m_action.empty() ? m_uniqueName : m_action; }
+    // The handler of the message's row for its action (the layout read first), carrying the
+    // message's id: bonus action, beginners pack, effective defence, holiday world, deer rescue,
+    // else a plain one. The caller owns it.
+    cActionForEvent* createAction();
 
     std::string m_action;
 };

@@ -1,7 +1,6 @@
 // The rate-me question and its answers.
 #include "game/rateme.h"
 
-#include "common/eventsaccess.h"
 #include "common/gamestate.h"
 #include "common/xmlrelease.h"
 #include "engine/reportsystem.h"
@@ -16,12 +15,16 @@
 namespace
 {
     const char* const kEventName = "rateme";
+    // Set in the profile by any answer: the question is asked once per profile.
+    const char* const kAnsweredKey = "rateme_answered";
     cRateMe* g_rateMe = nullptr;
 
+    // Whether the player answered already. The events store keeps no rating records, so the
+    // answer lives in the profile.
     bool hasRateMeEvent()
     {
-        const iEventsStore* store = getEventsStoreAccess();
-        return store && store->findEventByName(kEventName);
+        const cGameState* state = getGameState();
+        return state && state->getInt(kAnsweredKey, 0) != 0;
     }
 
     void reportAnswer(const char* action)
@@ -93,32 +96,33 @@ bool cRateMe::processInput(float dt)
     if (!cDialog::processInput(dt))
         return false;
     const int command = m_result;
-    auto* event = new cFreeMoneyEventInfo(kEventName);
-    iEventsStore* store = getEventsStoreAccess();
-    if (!store)
+    cGameState* state = getGameState();
+    if (state)
     {
-        delete event;
-        show(false);
-        return true;
+        state->setInt(kAnsweredKey, 1);
+        if (command == kNever)
+            state->setInt("rateme_no", 1);
+        state->save();
     }
-    store->postEvent(event, 0);
+    // The rating bonus as a free-money record: taking it reports it, pays what "bank/free_page.xml"
+    // gives for "rateme" and, unless the player said never, opens the rating page. The store
+    // refuses rating records, so the record is the dialog's own and goes with the answer.
+    cFreeMoneyEventInfo event(kEventName);
     switch (command)
     {
     case kYes:
         reportAnswer("yes");
-        store->markDone(event);
+        event.markDone();
         break;
     case kLater:
         reportAnswer("later");
         break;
     case kNever:
         reportAnswer("no");
-        if (cGameState* state = getGameState())
-            state->setInt("rateme_no", 1);
         // Marked done without a reward.
-        event->m_rewardType = 0;
-        event->m_amount = 0;
-        store->markDone(event);
+        event.m_rewardType = 0;
+        event.m_amount = 0;
+        event.markDone();
         break;
     default:
         break;

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The bank from the bytes, with free offers whose rows come from the bytes too.
         cEventsStore store;
         setEventsStore(&store);
-        for (const char* name : {"watchpromo", "rateme"})
+        for (const char* name : {"daily_bonus", "weekly_bonus"})
             store.postEvent(new cFreeMoneyEventInfo(name), 0);
         store.flushPending();
         {
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             bank.showPageDelayed("buy_page", true);
             bank.showNoenableDialog();
             bank.update(1.0f);
-            if (cEventInfo* offer = store.findEventByName("watchpromo"))
+            if (cEventInfo* offer = store.findEventByName("daily_bonus"))
                 offer->markDone();
             store.flushPending();
             bank.update(0.1f);

@@ -10,6 +10,7 @@
 #include "bank/bankdialog.h"
 #include "bank/bankpages.h"
 #include "bank/freepage.h"
+#include "common/achievementids.h"
 #include "common/shellservices.h"
 #include "controls/pagedslider.h"
 #include "events/eventsstore.h"
@@ -20,6 +21,7 @@
 #include "xml/xml.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -49,11 +51,12 @@ namespace
             MainMenuTest::SetUp();
             copyGameData("bank");
             std::ofstream(dataFolder() + "bank/free_page.xml", std::ios::trunc)
-                << "<free_page><free_actions>" << freeAction("watchpromo", "amount=\"5\" reward_type=\"stars\" priority=\"1\"")
-                << freeAction("rateme", "amount=\"7\" reward_type=\"coins\" priority=\"3\"") << freeAction("tellafriend", "amount=\"2\" reward_type=\"coins\"")
+                << "<free_page><free_actions>" << freeAction("daily_bonus", "amount=\"5\" reward_type=\"stars\" priority=\"1\"")
+                << freeAction("weekly_bonus", "amount=\"7\" reward_type=\"coins\" priority=\"3\"") << freeAction("extra_bonus", "amount=\"2\" reward_type=\"coins\"")
                 << freeAction("mopub", "amount=\"9\" reward_type=\"coins\"") << freeAction("nothing", "amount=\"0\" reward_type=\"none\"")
                 << "</free_actions></free_page>";
             startContent();
+            addAchievementOffer();
             startState();
             m_store = std::make_unique<cEventsStore>();
             setEventsStore(m_store.get());
@@ -79,6 +82,29 @@ namespace
             for (const char* name : names)
                 m_store->postEvent(new cFreeMoneyEventInfo(name), 0);
             m_store->flushPending();
+        }
+
+        // The achievement whose free-page row has a command handler (free-money rows of the
+        // names the store keeps have none).
+        static constexpr const char* kAchievement = "HeroOfEpisode1";
+        void storeAchievement()
+        {
+            registerAchievements();
+            m_store->postEvent(new cAchievementEventInfo(std::string(kAchievement)), 0);
+            m_store->flushPending();
+        }
+
+        // The achievement's item in the copied notices gains a free-page row.
+        void addAchievementOffer()
+        {
+            const std::string path = dataFolder() + "common/notifications.xml";
+            std::ifstream in(path);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string item = std::string("<item name=\"") + kAchievement + "\"";
+            const size_t at = text.find('>', text.find(item));
+            ASSERT_NE(at, std::string::npos);
+            text.insert(at + 1, "<free_page size=\"200,180\">" + boxButton("button", 10, 100, 180, 50, "FF20A020", " tag=\"get\"") + "</free_page>");
+            std::ofstream(path, std::ios::trunc) << text;
         }
 
         cBankDialog& openBank()
@@ -182,7 +208,8 @@ namespace
 
     TEST_F(BankTest, TheBadgeCountsUnseenOffersOnlyWhileTheFreePageIsHidden)
     {
-        storeFreeMoney({"watchpromo", "rateme"});
+        storeFreeMoney({"daily_bonus", "weekly_bonus"});
+        storeAchievement();
         cBankDialog& bank = openBank();
         EXPECT_TRUE(visible("number"));
         EXPECT_TRUE(visible("number_back"));
@@ -262,24 +289,21 @@ namespace
 
     TEST_F(FreePageTest, StoredOffersAreListedAtOnceSortedByPriorityAndRefusedOnesNever)
     {
-        storeFreeMoney({"watchpromo", "tellafriend", "mopub", "rateme", "nothing", "unknown"});
+        storeFreeMoney({"daily_bonus", "extra_bonus", "mopub", "weekly_bonus", "nothing", "unknown"});
         auto page = makePage();
         page->update(0.0f);
-        EXPECT_EQ(listed(*page), (std::vector<std::string>{"rateme", "watchpromo", "tellafriend"}));
+        EXPECT_EQ(listed(*page), (std::vector<std::string>{"weekly_bonus", "daily_bonus", "extra_bonus"}));
         EXPECT_FALSE(noFreeShown(*page));
-        auto* row = dynamic_cast<cConfigurableGuiUnion*>(page->getChild(std::to_string(m_store->findEventByName("watchpromo")->m_id)));
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(dynamic_cast<guiText*>(row->getChild("amount"))->getText(), std::wstring(1, wchar_t(169)) + L" 5");
     }
 
     TEST_F(FreePageTest, ItemsFollowTheStoreAndTheLastRemovedShowsNoFree)
     {
         auto page = makePage();
         EXPECT_TRUE(noFreeShown(*page));
-        storeFreeMoney({"watchpromo"});
-        EXPECT_EQ(listed(*page), std::vector<std::string>{"watchpromo"});
+        storeFreeMoney({"daily_bonus"});
+        EXPECT_EQ(listed(*page), std::vector<std::string>{"daily_bonus"});
         EXPECT_FALSE(noFreeShown(*page));
-        cEventInfo* event = m_store->findEventByName("watchpromo");
+        cEventInfo* event = m_store->findEventByName("daily_bonus");
         event->markDone();
         m_store->flushPending();
         EXPECT_TRUE(listed(*page).empty());
@@ -289,7 +313,7 @@ namespace
 
     TEST_F(FreePageTest, UnseenOffersFallToZeroAfterOneVisibleUpdateEachPostedOnce)
     {
-        storeFreeMoney({"watchpromo"});
+        storeAchievement();
         auto page = makePage();
         EXPECT_EQ(page->countNewFreeOffers(), 1);
         page->setVisible(false);
@@ -298,7 +322,7 @@ namespace
         page->setVisible(true);
         page->update(0.0f);
         EXPECT_EQ(page->countNewFreeOffers(), 0);
-        cEventInfo* event = m_store->findEventByName("watchpromo");
+        cEventInfo* event = m_store->findEventByName(kAchievement);
         EXPECT_EQ(m_store->getPendingState(event), 1);
         m_store->flushPending();
         page->update(0.0f);

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include <cstring>
 
@@ -221,8 +223,14 @@ TEST_F(EventsStoreTest, AllowListRefusesSharingOffersAndSharingAchievements)
                            sCase{0, "", true}, sCase{1, "TweetyBird", false}, sCase{1, "HonorableDefender", false},
                            sCase{1, "VictoryRush", true}, sCase{1, "", true}, sCase{3, "twitter", true}})
     {
-        cEventInfo event(c.type, c.name);
-        EXPECT_EQ(isEventAllowed(&event), c.allowed) << c.type << " " << c.name;
+        cEventsStore& store = newStore();
+        auto* event = new cEventInfo(c.type, c.name);
+        EXPECT_EQ(isEventAllowed(event), c.allowed) << c.type << " " << c.name;
+        // A refused post leaves the record with its caller.
+        store.postEvent(event, 0);
+        EXPECT_EQ(store.getPendingState(event), c.allowed ? 0 : -1) << c.type << " " << c.name;
+        if (!c.allowed)
+            delete event;
     }
 }
 
@@ -394,16 +402,19 @@ TEST_F(EventsStoreTest, TakingSharingAndRatingBonusesStampsAndPays)
     cRecordingNotices notices;
     cEventsStore& store = newStore();
     const int coins = state.getCoins();
+    // The store refuses these records: taking one is its owner's affair.
+    std::vector<std::unique_ptr<cFreeMoneyEventInfo>> bonuses;
     for (const char* name : {"facebookpost", "twitter", "rateme"})
     {
-        auto* bonus = new cFreeMoneyEventInfo(name);
-        store.postEvent(bonus, 2);
-        bonus->markDone();
+        bonuses.push_back(std::make_unique<cFreeMoneyEventInfo>(name));
+        bonuses.back()->markDone();
+        bonuses.back()->markDone();
+        EXPECT_EQ(store.getPendingState(bonuses.back().get()), -1);
     }
     EXPECT_EQ(state.getLong("last_facebook_posted", 0), static_cast<int32_t>(progresstest::kWallSeconds));
     EXPECT_EQ(state.getLong("last_twitted", 0), static_cast<int32_t>(progresstest::kWallSeconds));
     EXPECT_EQ(notices.m_notified, (std::vector<std::pair<int, int>>{{19, 0}, {53, 3}, {20, 0}, {54, 4}, {53, 6}})) << "each paid once";
     EXPECT_EQ(state.getStars(), 9);
     EXPECT_EQ(state.getCoins(), coins + 4);
-    EXPECT_NEAR(dynamic_cast<cFreeMoneyEventInfo*>(store.findEventByName("rateme"))->m_countdown.getTimeLeft(), 1800.0f, 1.0f);
+    EXPECT_NEAR(bonuses[2]->m_countdown.getTimeLeft(), 1800.0f, 1.0f);
 }

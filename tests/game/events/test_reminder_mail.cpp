@@ -91,7 +91,8 @@ TEST_F(ReminderMailTest, SentMailsReportAndCompleteTheirEvents)
 {
     loadState();
     cScopedReports reports;
-    auto* tell = new cEventInfo(0, "tellafriend");
+    // A message of the mail's name (the store keeps no free-money record of it).
+    auto* tell = new cEventInfo(3, "tellafriend");
     m_store.postEvent(tell, 0);
     m_store.update(0.0f);
 

@@ -133,16 +133,20 @@ TEST_F(EndDialogsTest, RateMeIsOfferedAfterGoodMissionsAndAskedOnce)
     cRateMe dialog;
     dialog.offer(3, 0, 3);
     ASSERT_TRUE(dialog.isLoaded());
-    // Never: the event is posted and done, the profile says no, the widgets are gone.
+    // Never: the profile keeps the answer and says no, the widgets are gone.
     EXPECT_TRUE(clickAt(dialog, 180 + 60, 222 + 22));
     EXPECT_FALSE(dialog.isShown());
     EXPECT_TRUE(dialog.getGui().getObjects().empty());
     EXPECT_EQ(m_state->getInt("rateme_no", 0), 1);
-    cEventInfo* event = m_events->findEventByName("rateme");
-    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(m_events->findEventByName("rateme"), nullptr) << "the store keeps no rating record";
     cRateMe again;
     again.offer(3, 0, 3);
-    EXPECT_FALSE(again.isShown()) << "asked once while the event exists";
+    EXPECT_FALSE(again.isShown()) << "asked once";
+    // The answer was saved with the profile: a reloaded profile is not asked again.
+    m_state->load();
+    cRateMe afterRestart;
+    afterRestart.offer(3, 0, 3);
+    EXPECT_FALSE(afterRestart.isShown()) << "asked once per profile";
 }
 
 TEST_F(EndDialogsTest, TheNextMissionDialogShowsTheMedalRevealsLinesAndActsWhenAllAreShown)

@@ -17,6 +17,8 @@
 #include "mainmenu/achievements.h"
 #include "ui/configurableguiunion.h"
 
+#include <memory>
+
 namespace
 {
     using namespace extrastest;
@@ -108,13 +110,17 @@ namespace
     TEST_F(AchievementsTest, RowsComeFromTheReplayForAchievementsWithARowLayoutOnly)
     {
         // The defaults hold every achievement but those the store keeps out (0, 17 to 21).
-        m_store->postEvent(new cAchievementEventInfo("TweetyBird"), 0);
+        auto refused = std::make_unique<cAchievementEventInfo>("TweetyBird");
+        m_store->postEvent(refused.get(), 0);
+        EXPECT_EQ(m_store->getPendingState(refused.get()), -1) << "the store keeps the record out";
+        if (m_store->getPendingState(refused.get()) != -1)
+            refused.release();
         m_store->postEvent(new cEventInfo(kEventSimpleMessage, "note"), 0);
         m_store->update(0.0f);
         openDialog();
         EXPECT_EQ(m_dialog->getRowCount(), 36u);
         EXPECT_EQ(m_dialog->getList()->getItemCount(), 36u);
-        EXPECT_EQ(m_dialog->findRow(18), nullptr) << "no row layout";
+        EXPECT_EQ(m_dialog->findRow(18), nullptr) << "not in the store";
         EXPECT_EQ(m_dialog->findRow(0), nullptr);
         ASSERT_NE(m_dialog->findRow(kFirstKind), nullptr);
         auto* amount = dynamic_cast<guiText*>(widget(kFirstKind, "amount"));
