@@ -73,7 +73,7 @@ void cActionShowBegginersPackActionEvent::attach(cConfigurableGuiUnion* owner, b
 
 void cActionShowBegginersPackActionEvent::onCommand(const std::string&)
 {
-    // The beginners pack dialog opens from the main menu's offers only: no row reaches one.
+    // Nothing creates a beginners pack dialog (no screen offers one), so there is none to show.
     reportTap("ShowBegginersPack");
 }
 
