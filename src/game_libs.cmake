@@ -170,7 +170,8 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradetree.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradelevelbutton.cpp)
 # The shop's collections column: the deck, the hero collection and the friends' commanders with
-# their drag and drop, and the question before a mission save is deleted for it.
+# their drag and drop, and the question before a mission save is deleted for it; the collections
+# edit view with the same lists.
 target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage_hints.cpp
@@ -179,7 +180,9 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.

@@ -35,6 +35,7 @@
 #include "missionselector/selectionmanager.h"
 #include "options/options.h"
 #include "services/servicemanager.h"
+#include "shop/collection/collectionseditview.h"
 #include "shop/herotowerscollectionpage.h"
 #include "xml/xml.h"
 
@@ -197,6 +198,7 @@ bool initGameStep()
         if (!getModeScreen(kModeShop))
             setModeScreen(kModeShop, new cShopExtendedView());
         cMissionGoalsView::setOpenCollectionsHook(&cHeroTowersCollectionPage::openInShop);
+        cMissionGoalsView::setEditViewFactory(&cCollectionsEditView::create);
         break;
     case 12:
         if (!getModeScreen(kModeOptions))
