@@ -1,5 +1,6 @@
 // The engine's callbacks into the game.
 #include "common/shell/appcallbacks.h"
+#include "friends/socialsetup.h"
 
 #include "common/achievementmethods.h"
 #include "common/apppause.h"
@@ -156,6 +157,8 @@ bool onDeinit(uint32_t)
     delete Engine::cProfile::getInstance();
     delete getNotification();
     setNotification(nullptr);
+    // The social service's operations leave the registry as it goes.
+    stopSocialLayer();
     delete getGameState();
     setGameState(nullptr);
     delete getEventsStore();

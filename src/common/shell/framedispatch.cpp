@@ -1,5 +1,6 @@
 // updateFrame and the mode dispatch.
 #include "common/shell/framedispatch.h"
+#include "friends/someservice.h"
 
 #include "common/adpopup.h"
 #include "common/analytics.h"
@@ -275,6 +276,8 @@ void updateFrame(float dt)
     if (cEventsStore* events = getEventsStore())
         events->update(dt);
     zbk::updateServiceManager(dt);
+    if (cSomeService* social = cSomeService::getInstance())
+        social->runOperations(dt);
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->updateAll(dt);
     if (cDialog* confirmation = getExitConfirmation())
