@@ -10,6 +10,7 @@
 
 #include "cheats/splitwords.h"
 
+#include "debug.h"
 #include "engine/reportsystem.h"
 #include "social/facebookcomponent.h"
 #include "textencoding.h"
@@ -120,6 +121,7 @@ namespace Friends
             count = 1 + static_cast<int>(std::count(recipients.begin(), recipients.end(), ','));
             addInvitedFriends(recipients);
         }
+        Engine::debugLog("social: invitations sent to %d friends", count);
         const std::string number = std::to_string(count);
         if (Engine::iReportSystem* reports = Engine::getReportSystem())
             reports->logEventWithParams("invite_friends", "friends_count", number.c_str(), nullptr);
@@ -181,6 +183,7 @@ namespace Friends
             return;
         updateInvitedFriendsAchievement(std::list<cFriendInfo>(list->getFriends().begin(), list->getFriends().end()));
         store->setFriends(list->getFriends());
+        Engine::debugLog("social: %zu friends in the game", store->getFriends().size());
     }
 
     void cSomeServiceSaveUsersDataProcessor::process(iOperation* operation)

@@ -243,6 +243,7 @@ void cInviteView::fillFriendsList()
     if (auto* all = dynamic_cast<guiCheckBox*>(getChild("select_all")))
         all->setState(1);
     setAllFriendsChecked(true);
+    Engine::debugLog("invite view: %zu friends listed", m_listedFriends.size());
 }
 
 std::string cInviteView::collectInvitedIds()
