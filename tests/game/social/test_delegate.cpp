@@ -6,6 +6,9 @@
 #include "friends/facebookoperations.h"
 #include "friends/friendsoperations.h"
 #include "friends/requestcommands.h"
+#include "recordingnotices.h"
+
+#include "events/simplemessageeventinfo.h"
 
 
 using socialtest::SocialTest;
@@ -133,5 +136,21 @@ namespace
         logIn();
         m_service->askForTrainingPoints();
         EXPECT_EQ(eventsNamed("friends_ask_for"), 1u);
+    }
+
+    TEST_F(DelegateTest, ThePageLikeAnswerRaisesItsNoticeAndMarksTheEventOnlyWhenLiked)
+    {
+        progresstest::cRecordingNotices notices;
+        startSocial();
+        m_events->postEvent(new cSimpleMessageEventInfo("facebook"), 0);
+        m_events->flushPending();
+        cEventInfo* liked = m_events->findEventByName("facebook");
+        ASSERT_NE(liked, nullptr);
+        delegate().onUserLikedGroup(0, false, 0);
+        EXPECT_EQ(notices.m_notified, (std::vector<std::pair<int, int>>{{17, 0}}));
+        EXPECT_FALSE(liked->isDone());
+        cFacebookComponent::isUserLikedGroup("me", "page", 0, 0);
+        EXPECT_EQ(notices.m_notified.size(), 2u);
+        EXPECT_TRUE(liked->isDone());
     }
 }
