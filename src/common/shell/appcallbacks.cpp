@@ -1,6 +1,5 @@
 // The engine's callbacks into the game.
 #include "common/shell/appcallbacks.h"
-#include "friends/socialsetup.h"
 
 #include "common/achievementmethods.h"
 #include "common/apppause.h"
@@ -39,6 +38,7 @@
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
+#include "friends/socialsetup.h"
 #include "game/gamesoundmanager.h"
 #include "file/filemanager.h"
 #include "gfx/gfxrenderer.h"

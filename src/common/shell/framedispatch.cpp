@@ -1,6 +1,5 @@
 // updateFrame and the mode dispatch.
 #include "common/shell/framedispatch.h"
-#include "friends/someservice.h"
 
 #include "common/adpopup.h"
 #include "common/analytics.h"
@@ -23,6 +22,7 @@
 #include "controls/tooltip.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
+#include "friends/someservice.h"
 #include "game/missionsave.h"
 #include "events/eventsstore.h"
 #include "events/reminder.h"
