@@ -6,7 +6,6 @@
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
 #include "controls/towerheroslotbase.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"

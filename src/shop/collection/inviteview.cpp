@@ -164,6 +164,7 @@ void cInviteView::show()
         state->setCoins(state->getCoins() + static_cast<int>(m_firstTimeBonus));
         state->setInt("invite_view_appeared", 1);
         state->save();
+        Engine::debugLog("invite view: first-time bonus of %u coins paid", m_firstTimeBonus);
         if (iNotices* notices = getNotices())
             notices->notifyAmount(kBonusNotice, static_cast<int>(m_firstTimeBonus));
     }
