@@ -72,8 +72,16 @@ list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|hal
 # The Halloween modifiers and the evil view act on the battle: they go with the units below.
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
-# The social service's least form, which the friends messages answer through.
-list(APPEND QM_EVENTS_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp)
+# The social layer: the social service, its operations and processors, the social-network
+# delegate and the request commands (the friends messages answer through the service).
+list(APPEND QM_EVENTS_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/someservice_uids.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/facebookoperations.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/friendsoperations.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # The friends and tournament records carry their senders' pictures (sprites) and social user records.

@@ -25,6 +25,7 @@
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
+#include "friends/socialsetup.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/baseupgradehints.h"
@@ -184,6 +185,9 @@ bool initGameStep()
         break;
     case 2:
         stepGameState();
+        // After the game state and the online services: only a configured services address
+        // brings the social network.
+        startSocialLayer();
         break;
     case 3:
     {

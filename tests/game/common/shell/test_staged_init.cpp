@@ -6,6 +6,10 @@
 #include "common/purchases.h"
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
+#include "friends/socialsetup.h"
+#include "friends/someservice.h"
+#include "config/settings.h"
+#include "services/servicemanager.h"
 #include "common/shell/appcallbacks.h"
 #include "game/gamesoundmanager.h"
 #include "common/shellaccess.h"
@@ -87,4 +91,34 @@ TEST_F(ShellTest, TheOperationsRegistryComesBeforeTheGameStateOutlivesAReloadAnd
     EXPECT_EQ(getOperationsRegistry(), registry);
     EXPECT_TRUE(onDeinit());
     EXPECT_EQ(getOperationsRegistry(), nullptr);
+}
+
+TEST_F(ShellTest, TheSocialLayerExistsOnlyWithAServicesAddressAndGoesAtShutDown)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    while (!initGameStep())
+    {
+    }
+    EXPECT_EQ(cSomeService::getInstance(), nullptr);
+    EXPECT_EQ(getSocialComponent(), nullptr);
+    EXPECT_TRUE(onDeinit());
+    stopEngine();
+
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iSettings* settings = Engine::iSettings::getInstance();
+    ASSERT_NE(settings, nullptr);
+    // A closed port: the services document never comes, the library still starts.
+    settings->setString(zbk::kSettingsSection, "services_url", "https://127.0.0.1:1/services.xml");
+    for (int step = 0; step < 3; ++step)
+        initGameStep();
+    ASSERT_NE(getGameState(), nullptr);
+    ASSERT_NE(cSomeService::getInstance(), nullptr);
+    EXPECT_NE(getSocialComponent(), nullptr);
+    while (!initGameStep())
+    {
+    }
+    EXPECT_TRUE(onDeinit());
+    EXPECT_EQ(cSomeService::getInstance(), nullptr);
+    EXPECT_EQ(getSocialComponent(), nullptr);
+    stopEngine();
 }
