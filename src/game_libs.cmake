@@ -424,3 +424,11 @@ add_library(qm_cheats STATIC
   ${PROJECT_SOURCE_DIR}/src/cheats/cheatskey.cpp)
 target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
 qm_warnings(qm_cheats)
+# The timed promotions and their manager (the shell drives them; the purchases read their
+# percents through the common seam): above the GUI's notices, the events store and the services.
+file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
+add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
+target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
+qm_warnings(qm_actions)
+target_link_libraries(qm_shell PUBLIC qm_actions)
+target_link_libraries(qm_mission PUBLIC qm_actions)

@@ -1,6 +1,8 @@
 // updateFrame and the mode dispatch.
 #include "common/shell/framedispatch.h"
 
+#include "actions/actionsmanager.h"
+
 #include "common/adpopup.h"
 #include "common/analytics.h"
 #include "common/backrequest.h"
@@ -274,6 +276,8 @@ void updateFrame(float dt)
     }
     if (cEventsStore* events = getEventsStore())
         events->update(dt);
+    if (cActionsManager* actions = getActionsManager())
+        actions->updateAll(dt);
     zbk::updateServiceManager(dt);
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->updateAll(dt);
