@@ -63,6 +63,8 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 # the bank and the message centre: they make the event-actions library further down.
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
+# The battle's New Year view reaches the battle and the actions: it goes with the actions below.
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/newyear2014view\\.cpp$")
 # The social service's least form, which the friends messages answer through.
 list(APPEND QM_EVENTS_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
@@ -432,3 +434,8 @@ target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services q
 qm_warnings(qm_actions)
 target_link_libraries(qm_shell PUBLIC qm_actions)
 target_link_libraries(qm_mission PUBLIC qm_actions)
+# The battle's New Year view: a dialog over the battle that starts the New Year bonus.
+add_library(qm_newyear_view STATIC ${PROJECT_SOURCE_DIR}/src/events/newyear2014view.cpp)
+target_link_libraries(qm_newyear_view PUBLIC qm_actions qm_battle qm_gui qm_common)
+qm_warnings(qm_newyear_view)
+target_link_libraries(qm_mission PUBLIC qm_newyear_view)

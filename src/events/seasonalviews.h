@@ -1,6 +1,6 @@
 // The battle's seasonal views as the mission holds them: the Halloween evil view, which may
-// appear on a wave, and the New Year view. Least forms until the seasonal events bring theirs:
-// neither ever shows.
+// appear on a wave (a least form until the seasonal events bring it: it never shows), and the
+// New Year view.
 #pragma once
 
 class cEvilView
@@ -14,11 +14,5 @@ public:
     virtual bool isVisible() const { return false; }
 };
 
-class cNewYear2014View
-{
-public:
-    cNewYear2014View() = default;
-    virtual ~cNewYear2014View() = default;
-    virtual void show() {}
-    virtual bool isShowing() const { return false; }
-};
+// The New Year view is a dialog of its own.
+#include "events/newyear2014view.h"

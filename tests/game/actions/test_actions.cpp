@@ -14,7 +14,11 @@
 #include "common/utils.h"
 #include "controls/notification.h"
 #include "events/eventsstore.h"
+#include "events/newyear2014view.h"
 #include "events/seasonalmanagers.h"
+#include "effects/santaclauseffect.h"
+#include "game/game.h"
+#include "gfx/gfxrenderer.h"
 #include "gui/guitext.h"
 
 #include "clock.h"
@@ -34,6 +38,7 @@ namespace
     using namespace mainmenutest;
     using progresstest::cScopedReports;
 
+    const char* const kViewFile = "game/new_year_2014_view.xml";
     const int64_t kNow = 1700000000; // a multiple of 128: finish times survive the float keys
 
     class ActionsTest : public MainMenuTest
@@ -135,6 +140,16 @@ namespace
     class cTestNewYear2015Manager : public cNewYear2015Manager
     {
     };
+
+    // A battle that records its pause.
+    class cPausedBattle : public cGame
+    {
+    public:
+        cPausedBattle() { setRunningMission(this); }
+        void setPaused(bool paused) override { m_pausedNow = paused; }
+        bool m_pausedNow = true;
+    };
+
 }
 
 TEST_F(ActionsTest, FileBuildsOneActionPerKnownKind)
@@ -482,4 +497,103 @@ TEST_F(ActionsTest, PurchasesGainTheActiveBonus)
     EXPECT_EQ(info.m_basePriceText, L"1.99");
     installActionsManager(nullptr);
     EXPECT_EQ(purchases.getPurchase("pack").m_bonusAmount, 0);
+}
+
+TEST_F(ActionsTest, NewYearViewDescriptionAndApply)
+{
+    load("<r><a tag=\"new_year_2014\"><action percent=\"20\" time=\"7200\" bonus_stars=\"50\"/></a></r>");
+    struct sCase
+    {
+        const char* layout;
+        const wchar_t* shown;
+    };
+    const sCase cases[] = {
+        {"%t: +%p%, %s stars", L"2:00:00: +20%, 50 stars"},
+        {"+%p%, %s stars", L"+%p%, %s stars"},
+    };
+    for (const sCase& c : cases)
+    {
+        const std::string name = dataFolder() + kViewFile;
+        std::ofstream(name, std::ios::trunc) << "<v><view><appearing_effect appear_time=\"0\"/><text tag=\"description\" "
+                                                "font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" size=\"300,20\" string=\""
+                                             << c.layout << "\"/></view></v>";
+        cNewYear2014View view;
+        auto* description = dynamic_cast<guiText*>(view.getChild("description"));
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->getText(), c.shown) << c.layout;
+    }
+
+    // Apply: the battle goes on, the bonus runs, the stars come, the notice rises, all saved.
+    cPausedBattle battle;
+    cNewYear2014View view;
+    const int stars = m_state->getStars();
+    cNotification* notices = getNotification();
+    const size_t queued = notices->getQueueSize() + (notices->getState() != 0 ? 1u : 0u);
+    view.apply();
+    EXPECT_EQ(notices->getQueueSize() + (notices->getState() != 0 ? 1u : 0u), queued + 1);
+    EXPECT_FALSE(battle.m_pausedNow);
+    EXPECT_TRUE(getActionsManager()->getAction(kActionNewYear2014)->isActive());
+    EXPECT_EQ(m_state->getStars(), stars + 50);
+    EXPECT_EQ(m_state->getInt("is_active_new_year_bonus_action", 0), 1);
+    nextRun();
+    EXPECT_EQ(m_state->getStars(), stars + 50);
+}
+
+TEST_F(ActionsTest, NewYearViewWithoutTheBonusGrantsNothing)
+{
+    cPausedBattle battle;
+    cNewYear2014View view;
+    const int stars = m_state->getStars();
+    view.apply();
+    EXPECT_FALSE(battle.m_pausedNow);
+    EXPECT_EQ(m_state->getStars(), stars);
+}
+
+TEST_F(ActionsTest, NewYearAppearEffectZoomsSlidesAndRunsTheShow)
+{
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    ASSERT_NE(renderer, nullptr);
+    struct sCase
+    {
+        const char* keys;
+        float halfwayZoom;
+    };
+    for (const sCase& c : {sCase{"appear_time=\"1\" appear_use_zoom=\"1\"", 0.5f}, sCase{"appear_time=\"1\"", 1.0f}})
+    {
+        const std::string xml = std::string("<e ") + c.keys + "/>";
+        Engine::cXML node(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        cNewYear2014AppearEffect effect;
+        effect.load(&node, nullptr);
+        EXPECT_TRUE(effect.isFinished());
+        effect.start(true);
+        ASSERT_NE(effect.getSanta(), nullptr);
+        EXPECT_TRUE(effect.getSanta()->isStarted());
+        // No battle and no floating texts: the run still goes on.
+        effect.update(0.5f);
+        const float zoom = renderer->getZoom();
+        effect.apply(true);
+        EXPECT_NEAR(renderer->getZoom(), c.halfwayZoom, 1e-4f) << c.keys;
+        effect.apply(false);
+        EXPECT_FLOAT_EQ(renderer->getZoom(), zoom);
+        effect.update(0.5f);
+        EXPECT_TRUE(effect.isFinished());
+        effect.apply(true);
+        EXPECT_FLOAT_EQ(renderer->getZoom(), zoom);
+        // Disappearing to the end drops the show.
+        effect.start(false);
+        effect.update(1.0f);
+        EXPECT_EQ(effect.getSanta(), nullptr);
+    }
+
+    // A delay holds the run while the show already plays.
+    Engine::cXML delayed(reinterpret_cast<const uint8_t*>("<e appear_time=\"1\" delay=\"0.5\"/>"), 32);
+    cNewYear2014AppearEffect effect;
+    effect.load(&delayed, nullptr);
+    effect.start(true);
+    effect.update(0.4f);
+    EXPECT_FLOAT_EQ(effect.getElapsed(), 0.0f);
+    EXPECT_TRUE(effect.getSanta()->isStarted());
+    effect.update(0.2f);
+    effect.update(0.25f);
+    EXPECT_FLOAT_EQ(effect.getElapsed(), 0.25f);
 }
