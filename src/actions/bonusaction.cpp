@@ -13,6 +13,7 @@
 #include "services/servicemanager.h"
 #include "services/transports/servicenames.h"
 #include "shop/collection/placeholders.h"
+#include "textencoding.h"
 
 #include <climits>
 #include <cstdint>
@@ -132,6 +133,7 @@ void cBonusAction::start()
     m_active = true;
     m_countdown.start(m_time);
     m_countdown.restart();
+    Engine::debugLog("cBonusAction: started for %.0f s", static_cast<double>(m_time));
     actions::notify(kNotificationKind, &fillBonusActionNotice, kActionBonus);
     actions::postNotice(kNotice);
     save();
@@ -208,12 +210,15 @@ void fillBonusActionText(guiText* control, cBonusAction* action)
 {
     if (!control || !action)
         return;
-    if (action->m_textTemplate.empty())
+    const bool first = action->m_textTemplate.empty();
+    if (first)
         action->m_textTemplate = control->getText();
     std::wstring text = action->m_textTemplate;
     if (replaceFirstPlaceholder(text, L"%s", action->getCountdown().getTimeLeftText()))
         replaceFirstPlaceholder(text, L"%d", action->m_percentText);
     control->setText(text);
+    if (first)
+        Engine::debugLog("cBonusAction: the pop-up shows '%s'", Engine::wideToUtf8(text).c_str());
 }
 
 void fillBonusActionNotice(guiObject* message, int actionKind)
