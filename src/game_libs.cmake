@@ -82,6 +82,8 @@ list(APPEND QM_EVENTS_SOURCES
   ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
+# The battle's New Year view reaches the battle and the actions: it goes with the actions below.
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/newyear2014view\\.cpp$")
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # The friends and tournament records carry their senders' pictures (sprites) and social user records.
@@ -471,3 +473,16 @@ add_library(qm_cheats STATIC
   ${PROJECT_SOURCE_DIR}/src/cheats/cheatskey.cpp)
 target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
 qm_warnings(qm_cheats)
+# The timed promotions and their manager (the shell drives them; the purchases read their
+# percents through the common seam): above the GUI's notices, the events store and the services.
+file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
+add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
+target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
+qm_warnings(qm_actions)
+target_link_libraries(qm_shell PUBLIC qm_actions)
+target_link_libraries(qm_mission PUBLIC qm_actions)
+# The battle's New Year view: a dialog over the battle that starts the New Year bonus.
+add_library(qm_newyear_view STATIC ${PROJECT_SOURCE_DIR}/src/events/newyear2014view.cpp)
+target_link_libraries(qm_newyear_view PUBLIC qm_actions qm_battle qm_gui qm_common)
+qm_warnings(qm_newyear_view)
+target_link_libraries(qm_mission PUBLIC qm_newyear_view)

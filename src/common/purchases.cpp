@@ -1,11 +1,14 @@
 // The purchases catalogue: reading the file and the lookups.
 #include "common/purchases.h"
 
+#include "common/bonusactionsaccess.h"
 #include "common/xmldocuments.h"
 
 #include "convert.h"
 #include "debug.h"
 #include "xml/xml.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -74,9 +77,15 @@ cPurchases::cPurchases()
 
 sPurchaseInfo cPurchases::getPurchase(const std::string& key)
 {
-    // The bonus of the actions store's purchase actions would be added here; there is no
-    // actions store, so the bonus stays 0 and the base price text empty.
-    return m_payments[key];
+    sPurchaseInfo info = m_payments[key];
+    if (!hasBonusActions())
+        return info;
+    // The larger of the two promotions' percents (the bonus action's, the New Year's).
+    const float bonus = std::max(getActiveBonusPercent(1), 0.0f);
+    const float percent = std::max(getActiveBonusPercent(3), bonus);
+    info.m_bonusAmount = static_cast<int>(static_cast<float>(info.m_amount) * percent * 0.01f);
+    info.m_basePriceText = info.m_priceText;
+    return info;
 }
 
 std::string cPurchases::getGroupTarget(const std::string& key, const std::string& group) const

@@ -1,6 +1,8 @@
 // The shell's small services.
 #include "common/shellservices.h"
 
+#include "common/bonusactionsaccess.h"
+
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "config/settings.h"
@@ -41,10 +43,10 @@ void reportVerifiedPayment(const std::string& packageId)
     const cGameState* state = getGameState();
     const std::string missions = std::to_string(state ? state->getInt("finish_missions_count", 0) : 0);
     const std::string purchases = std::to_string(state ? state->getInt("purchase_count", 0) : 0);
-    // No bonus action exists here, so the package id never gains "_Bonus30".
+    const std::string package = getActiveBonusPercent(1) > 0.0f ? packageId + "_Bonus30" : packageId;
     const std::string place = getWhereIs();
     if (Engine::iReportSystem* report = Engine::getReportSystem())
-        report->logEventWithParams("verified_payment", "package_id", packageId.c_str(), "mission_count", missions.c_str(),
+        report->logEventWithParams("verified_payment", "package_id", package.c_str(), "mission_count", missions.c_str(),
                                    "whereis", place.c_str(), "count", purchases.c_str(), static_cast<const char*>(nullptr));
 }
 

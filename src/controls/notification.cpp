@@ -43,6 +43,7 @@ namespace
                                      "NOTIFICATION_RECIEVE_X_COINS", "NOTIFICATION_TOURNAMENT_END_X", "NOTIFICATION_TOURNAMENT_FINISH",
                                      "NOTIFICATION_RECIEVE_X_PUMPKINS", "NOTIFICATION_HALLOWEEN_END", "NOTIFICATION_RECIEVE_X_GIFTS",
                                      "NOTIFICATION_NEWYEAR_2015_END"};
+        s_names[44] = "NOTIFICATION_START_NEW_YEAR_2014_ACTION";
         int kind = 45;
         for (const char* name : names)
             s_names[kind++] = name;

@@ -2,6 +2,7 @@
 // result and the social posts.
 #include "game/missionover.h"
 
+#include "actions/actionsmanager.h"
 #include "common/analytics.h"
 #include "convert.h"
 #include "common/gamestate.h"
@@ -569,6 +570,9 @@ void cMissionOver::recordResult()
     state->setInt("continuos_defeat_count", count);
     state->setInt("prev_world", world);
     Engine::debugLog("cMissionOver: result recorded (mission %d, defeats in a row %d)", m_missionResult.missionNumber, count);
+    // The defeats in a row are counted: the effective defence may start.
+    if (cActionsManager* actions = getActionsManager())
+        actions->onMissionFinished(0);
 }
 
 void cMissionOver::showVideoAd(int placement)

@@ -145,6 +145,8 @@ void cMissionScreen::applyRandomModifier(const char* listName, const char* prefi
 void cMissionScreen::showNewYearView()
 {
     m_newYearView = std::make_unique<cNewYear2014View>();
+    // The battle waits under the view; its apply lets it go on.
+    setPaused(true);
     m_newYearView->show();
 }
 

@@ -1,6 +1,8 @@
 // The engine's callbacks into the game.
 #include "common/shell/appcallbacks.h"
 
+#include "actions/actionsmanager.h"
+
 #include "common/achievementmethods.h"
 #include "common/apppause.h"
 #include "mainmenu/credits.h"
@@ -157,6 +159,8 @@ bool onDeinit(uint32_t)
         engine->closeHandler = nullptr;
         engine->fullscreenToggledCallback = nullptr;
     }
+    // The actions write their state into the profile before it goes.
+    deleteActionsManager();
     delete Engine::cProfile::getInstance();
     delete getNotification();
     setNotification(nullptr);
@@ -291,12 +295,17 @@ void onReloadProfile()
     if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
         files->flush();
     Engine::debugLog("onReloadProfile");
+    // The running actions go into the profile that is left.
+    if (cActionsManager* actions = getActionsManager())
+        actions->saveAll();
     const bool saving = isProfileSavingEnabled();
     setProfileSavingEnabled(false);
     replaceGameState();
     getGameState()->load();
     if (cEventsStore* events = getEventsStore())
         events->load();
+    if (cActionsManager* actions = getActionsManager())
+        actions->restoreAll();
     setProfileSavingEnabled(saving);
     // The reloaded profile keeps the online login's user id as the old one did.
     getGameState()->subscribeLoginClient();

@@ -1,6 +1,8 @@
 // updateFrame and the mode dispatch.
 #include "common/shell/framedispatch.h"
 
+#include "actions/actionsmanager.h"
+
 #include "common/adpopup.h"
 #include "common/analytics.h"
 #include "common/backrequest.h"
@@ -275,6 +277,8 @@ void updateFrame(float dt)
     }
     if (cEventsStore* events = getEventsStore())
         events->update(dt);
+    if (cActionsManager* actions = getActionsManager())
+        actions->updateAll(dt);
     zbk::updateServiceManager(dt);
     if (cSomeService* social = cSomeService::getInstance())
         social->runOperations(dt);

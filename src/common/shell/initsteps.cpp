@@ -1,6 +1,8 @@
 // The 17 steps of the staged initialisation. A step whose object has no class in the game yet
 // leaves its global null (every user tests it) and says so in the trace.
 #include "common/shell/initsteps.h"
+
+#include "actions/actionsmanager.h"
 #include "shop/shopextendedview.h"
 
 #include "game/missionscreen.h"
@@ -257,6 +259,8 @@ bool initGameStep()
         loadBaseUpgradesHierarchies(false);
         stepSeasonalDocument("game/halloween2014.xml", "cHalloween2014Manager");
         stepSeasonalDocument("game/newyear2015.xml", "cNewYear2015Manager");
+        if (!getActionsManager())
+            loadActions();
         break;
     case 16:
         if (!getToolTip())

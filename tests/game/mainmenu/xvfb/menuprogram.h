@@ -82,14 +82,17 @@ namespace menuprogram
         }
     };
 
-    inline void start(sRun& run, const std::string& name, const std::string& home)
+    // extraEnv: further variables of the program's environment (a set clock, for one).
+    inline void start(sRun& run, const std::string& name, const std::string& home,
+                      const std::map<std::string, std::optional<std::string>>& extraEnv = {})
     {
         run.dir = qmtest::caseDir() + "/" + name;
         run.trace = run.dir + "/trace.txt";
         std::filesystem::create_directories(run.dir + "/run");
+        std::map<std::string, std::optional<std::string>> env{{"XDG_RUNTIME_DIR", run.dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}};
+        env.insert(extraEnv.begin(), extraEnv.end());
         run.game = std::make_unique<cChildProgram>(
-            std::vector<std::string>{"timeout", "--preserve-status", "-k", "10", "180", qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
-            std::map<std::string, std::optional<std::string>>{{"XDG_RUNTIME_DIR", run.dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}},
+            std::vector<std::string>{"timeout", "--preserve-status", "-k", "10", "180", qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}, env,
             run.trace);
         ASSERT_TRUE(run.game->started());
         ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.id != 0; }, 60s)) << run.text();

@@ -1,0 +1,92 @@
+#include "actions/actionsupport.h"
+
+#include "common/shellaccess.h"
+#include "controls/notification.h"
+#include "convert.h"
+#include "engine/reportsystem.h"
+#include "events/eventsstore.h"
+#include "events/simplemessageeventinfo.h"
+#include "xml/xml.h"
+
+namespace actions
+{
+    Engine::iXML* settings(Engine::iXML* entry, const char* child)
+    {
+        Engine::iXML* node = nullptr;
+        if (!entry || !entry->getChild(child, node))
+            return nullptr;
+        return node;
+    }
+
+    void readFloat(Engine::iXML* node, const char* name, float& value)
+    {
+        if (node)
+            wstringToFloat(value, node->getAttribute(name));
+    }
+
+    void readInt(Engine::iXML* node, const char* name, int& value)
+    {
+        if (node)
+            wstringToInt(value, node->getAttribute(name));
+    }
+
+    void readUInt(Engine::iXML* node, const char* name, unsigned int& value)
+    {
+        if (node)
+            wstringToUInt(value, node->getAttribute(name));
+    }
+
+    void readWord(Engine::iXML* node, const char* name, std::string& value)
+    {
+        if (node)
+            wstringToString(value, node->getAttribute(name));
+    }
+
+    void postNotice(const char* name)
+    {
+        cEventsStore* store = getEventsStore();
+        if (!store)
+            return;
+        cEventInfo* event = store->findEventByName(name);
+        if (event)
+        {
+            store->postEvent(event, 0);
+            return;
+        }
+        event = new cSimpleMessageEventInfo(name);
+        // The store keeps only what its allow-list lets in; a refused record stays ours.
+        if (!isEventAllowed(event))
+        {
+            delete event;
+            return;
+        }
+        store->postEvent(event, 0);
+    }
+
+    void removeNotice(const char* name)
+    {
+        cEventsStore* store = getEventsStore();
+        if (!store)
+            return;
+        if (cEventInfo* event = store->findEventByName(name))
+            store->postEvent(event, 3);
+    }
+
+    void notify(int notificationKind, void (*fill)(guiObject* message, int actionKind), int actionKind)
+    {
+        cNotification* notices = getNotification();
+        if (!notices)
+            return;
+        sNotificationRequest request;
+        request.kind = notificationKind;
+        request.callback = fill;
+        request.userData = actionKind;
+        notices->notify(request);
+    }
+
+    void reportStart(const char* actionId)
+    {
+        if (Engine::iReportSystem* report = Engine::getReportSystem())
+            report->logEventWithParams("start_game_action", "action_id", actionId, static_cast<const char*>(nullptr));
+    }
+}

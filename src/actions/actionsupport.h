@@ -1,0 +1,32 @@
+// What the timed promotions share: reading their settings, their message-centre notice, their
+// pop-up and their start report.
+#pragma once
+
+#include <string>
+
+class guiObject;
+namespace Engine
+{
+    class iXML;
+}
+
+namespace actions
+{
+    // The entry's child of that name, or null.
+    Engine::iXML* settings(Engine::iXML* entry, const char* child);
+    // An absent, empty or unreadable attribute (or a null node) leaves the value as it is.
+    void readFloat(Engine::iXML* node, const char* name, float& value);
+    void readInt(Engine::iXML* node, const char* name, int& value);
+    void readUInt(Engine::iXML* node, const char* name, unsigned int& value);
+    void readWord(Engine::iXML* node, const char* name, std::string& value);
+
+    // Posts the simple message of that name (made when the store lacks it) as new.
+    void postNotice(const char* name);
+    // Takes the message of that name out of the store when it is there.
+    void removeNotice(const char* name);
+    // Raises the pop-up of that kind whose text the action of actionKind fills; nothing without
+    // the notices.
+    void notify(int notificationKind, void (*fill)(guiObject* message, int actionKind), int actionKind);
+    // Reports "start_game_action" with "action_id".
+    void reportStart(const char* actionId);
+}

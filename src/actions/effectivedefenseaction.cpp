@@ -1,0 +1,95 @@
+#include "actions/effectivedefenseaction.h"
+
+#include "actions/actionsmanager.h"
+#include "actions/actionsupport.h"
+#include "common/gamestate.h"
+#include "gui/guitext.h"
+#include "shop/collection/placeholders.h"
+
+namespace
+{
+    const char* const kCountdownKey = "bonus_effective_defence_countdown";
+    const char* const kActiveKey = "is_active_effective_defence_action";
+    const char* const kNotice = "start_effective_defense_action";
+    const int kNotificationKind = 45;
+}
+
+void cEffectiveDefenseAction::load(Engine::iXML* entry)
+{
+    Engine::iXML* condition = actions::settings(entry, "condition");
+    actions::readInt(condition, "repeat_mission_count", m_repeatMissionCount);
+    actions::readFloat(condition, "period", m_period);
+    actions::readFloat(actions::settings(entry, "action"), "bonus_money_multiplier", m_bonusMoneyMultiplier);
+    restore();
+}
+
+void cEffectiveDefenseAction::check()
+{
+    if (m_active)
+        stop();
+    const cGameState* state = getGameState();
+    const int defeats = state ? state->getInt("continuos_defeat_count", 0) : 0;
+    if (m_countdown.getTimeLeft() <= 0.0f && defeats == m_repeatMissionCount)
+    {
+        m_countdown.start(m_period);
+        m_countdown.restart();
+        start();
+    }
+}
+
+void cEffectiveDefenseAction::start()
+{
+    m_active = true;
+    actions::notify(kNotificationKind, &fillEffectiveDefenceNotice, kActionEffectiveDefence);
+    actions::postNotice(kNotice);
+    actions::reportStart("effective_defense");
+}
+
+void cEffectiveDefenseAction::stop()
+{
+    m_active = false;
+    m_countdown.start(m_period);
+    m_countdown.restart();
+    actions::removeNotice(kNotice);
+}
+
+void cEffectiveDefenseAction::save()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    state->setFloat(kCountdownKey, static_cast<float>(m_countdown.getFinishTime()));
+    state->setInt(kActiveKey, m_active ? 1 : 0);
+}
+
+void cEffectiveDefenseAction::restore()
+{
+    const cGameState* state = getGameState();
+    if (!state)
+        return;
+    const float finish = state->getFloat(kCountdownKey, 0.0f);
+    m_active = state->getInt(kActiveKey, 0) != 0;
+    m_countdown.setFinishTime(finish);
+}
+
+bool cEffectiveDefenseAction::isActive() const
+{
+    const cGameState* state = getGameState();
+    return m_active && state && !state->isTournamentBattle();
+}
+
+void fillEffectiveDefenceText(guiText* control, const cEffectiveDefenseAction* action)
+{
+    if (!control || !action)
+        return;
+    std::wstring text = control->getText();
+    if (replaceFirstPlaceholder(text, L"%d", numberToWString(action->getBonusMoneyMultiplier())))
+        control->setText(text);
+}
+
+void fillEffectiveDefenceNotice(guiObject* message, int actionKind)
+{
+    cActionsManager* manager = getActionsManager();
+    auto* action = manager ? dynamic_cast<cEffectiveDefenseAction*>(manager->getAction(actionKind)) : nullptr;
+    fillEffectiveDefenceText(dynamic_cast<guiText*>(message), action);
+}

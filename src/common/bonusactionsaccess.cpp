@@ -1,0 +1,21 @@
+#include "common/bonusactionsaccess.h"
+
+namespace
+{
+    BonusPercentSource s_source = nullptr;
+}
+
+void setBonusPercentSource(BonusPercentSource source)
+{
+    s_source = source;
+}
+
+bool hasBonusActions()
+{
+    return s_source != nullptr;
+}
+
+float getActiveBonusPercent(int kind)
+{
+    return s_source ? s_source(kind) : 0.0f;
+}

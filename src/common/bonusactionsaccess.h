@@ -1,0 +1,11 @@
+// The timed promotions as the purchases see them: the actions manager lives in a library above
+// and installs its answer here while it exists.
+#pragma once
+
+// The percent of the active action of a kind (0 when it is absent or idle).
+using BonusPercentSource = float (*)(int kind);
+void setBonusPercentSource(BonusPercentSource source);
+// True while the actions manager exists.
+bool hasBonusActions();
+// The installed answer for that kind; 0 without one.
+float getActiveBonusPercent(int kind);

@@ -1,0 +1,599 @@
+// The timed promotions over the real game state, events store and notices on the offscreen
+// device: the actions file, the bonus action's starts, pauses and profile values, the server's
+// clock, the effective defence, the New Year bonus, and the purchases' bonus.
+#include "mainmenutestkit.h"
+
+#include "../common/recordingreports.h"
+
+#include "actions/actionsmanager.h"
+#include "actions/bonusaction.h"
+#include "actions/effectivedefenseaction.h"
+#include "actions/newyear2014bonusaction.h"
+#include "common/purchases.h"
+#include "common/shellaccess.h"
+#include "common/utils.h"
+#include "controls/notification.h"
+#include "events/eventsstore.h"
+#include "events/newyear2014view.h"
+#include "events/seasonalmanagers.h"
+#include "effects/santaclauseffect.h"
+#include "game/game.h"
+#include "gfx/gfxrenderer.h"
+#include "gui/guitext.h"
+
+#include "clock.h"
+#include "services/servertime.h"
+#include "services/servicemanager.h"
+#include "xml/xml.h"
+
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+    using namespace mainmenutest;
+    using progresstest::cScopedReports;
+
+    const char* const kViewFile = "game/new_year_2014_view.xml";
+    const int64_t kNow = 1700000000; // a multiple of 128: finish times survive the float keys
+
+    class ActionsTest : public MainMenuTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MainMenuTest::SetUp();
+            m_clock.setWallSeconds(kNow);
+            Engine::setClock(&m_clock);
+            // The file manager indexes the data files when the content starts.
+            if (m_withFile)
+                writeActions("<actions/>");
+            startContent();
+            startState();
+            m_store = std::make_unique<cEventsStore>();
+            setEventsStore(m_store.get());
+            setNotification(new cNotification());
+        }
+
+        void TearDown() override
+        {
+            installActionsManager(nullptr);
+            setNewYear2015Manager(nullptr);
+            zbk::destroyServiceManager();
+            delete getNotification();
+            setNotification(nullptr);
+            setEventsStore(nullptr);
+            m_store.reset();
+            Engine::setClock(nullptr);
+            MainMenuTest::TearDown();
+        }
+
+        void writeActions(const std::string& content)
+        {
+            const std::string name = dataFolder() + "actions/actions.xml";
+            std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+            std::ofstream(name, std::ios::trunc) << content;
+        }
+
+        // The process's manager over that file content.
+        cActionsManager& load(const std::string& content)
+        {
+            writeActions(content);
+            return *loadActions();
+        }
+
+        cBonusAction& bonus(const std::string& condition = "", const std::string& settings = "percent=\"30\"")
+        {
+            cActionsManager& manager = load("<actions><a tag=\"bonusaction\"><condition " + condition + "/><action " + settings +
+                                            "/></a></actions>");
+            auto* action = dynamic_cast<cBonusAction*>(manager.getAction(kActionBonus));
+            if (!action)
+                throw std::runtime_error("no bonus action");
+            return *action;
+        }
+
+        // The state saved and read back as at the next run (no version update).
+        void nextRun()
+        {
+            m_state->save();
+            setGameState(nullptr);
+            m_state.reset();
+            startState();
+        }
+
+        void advance(double seconds) { m_clock.advanceMicroseconds(static_cast<uint64_t>(seconds * 1e6)); }
+
+        bool noticeStored(const char* name)
+        {
+            m_store->flushPending();
+            return m_store->findEventByName(name) != nullptr;
+        }
+
+        std::unique_ptr<guiText> textControl(const std::string& string)
+        {
+            const std::string xml = "<text font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" size=\"300,20\" string=\"" +
+                                    string + "\"/>";
+            m_nodes.push_back(std::make_unique<Engine::cXML>(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+            return std::make_unique<guiText>(1, m_nodes.back().get());
+        }
+
+        bool m_withFile = true;
+        Engine::cManualClock m_clock;
+        std::unique_ptr<cEventsStore> m_store;
+        std::vector<std::unique_ptr<Engine::cXML>> m_nodes;
+    };
+
+    class ActionsWithoutFileTest : public ActionsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            m_withFile = false;
+            ActionsTest::SetUp();
+        }
+    };
+
+    class cTestNewYear2015Manager : public cNewYear2015Manager
+    {
+    };
+
+    // A battle that records its pause.
+    class cPausedBattle : public cGame
+    {
+    public:
+        cPausedBattle() { setRunningMission(this); }
+        void setPaused(bool paused) override { m_pausedNow = paused; }
+        bool m_pausedNow = true;
+    };
+
+}
+
+TEST_F(ActionsTest, FileBuildsOneActionPerKnownKind)
+{
+    struct sCase
+    {
+        const char* content;
+        std::vector<int> kinds;
+        float percent; // of the bonus action, when there is one
+    };
+    const sCase cases[] = {
+        // Exact tags only; "happy_hours" has no action.
+        {"<r><a tag=\"BonusAction\"/><b tag=\"happy_hours\"/><c tag=\"other\"/><d/></r>", {}, 0.0f},
+        {"<r><a tag=\"effective_defence\"/><a tag=\"new_year_2014\"/><a tag=\"bonusaction\"/></r>", {0, 1, 3}, 0.0f},
+        // Two entries of a kind under one element name: the first in the file.
+        {"<r><a tag=\"bonusaction\"><action percent=\"30\"/></a><a tag=\"bonusaction\"><action percent=\"50\"/></a></r>", {1}, 30.0f},
+        // Under two names: the one whose name sorts first.
+        {"<r><z tag=\"bonusaction\"><action percent=\"30\"/></z><b tag=\"bonusaction\"><action percent=\"50\"/></b></r>", {1}, 50.0f},
+    };
+    for (const sCase& c : cases)
+    {
+        cActionsManager& manager = load(c.content);
+        std::vector<int> kinds;
+        for (int kind = 0; kind <= kActionNone; ++kind)
+            if (manager.getAction(kind))
+                kinds.push_back(kind);
+        EXPECT_EQ(kinds, c.kinds) << c.content;
+        if (auto* action = dynamic_cast<cBonusAction*>(manager.getAction(kActionBonus)))
+            EXPECT_FLOAT_EQ(action->getPercent(), c.percent) << c.content;
+    }
+    EXPECT_EQ(actionKindFromTag("new_year_2014"), 3);
+    EXPECT_EQ(actionKindFromTag("bonusaction "), 4);
+}
+
+TEST_F(ActionsWithoutFileTest, NoFileGivesAnEmptyManager)
+{
+    EXPECT_EQ(loadActions()->getActionCount(), 0u);
+    EXPECT_EQ(getActionsManager()->getAction(kActionBonus), nullptr);
+}
+
+TEST_F(ActionsTest, BonusActionDefaultsAndFirstStartAfterMissions)
+{
+    nextRun(); // no version update
+    cBonusAction& action = bonus("", "percent=\"30\"");
+    EXPECT_EQ(action.getFirstStartAfterLevel(), 5);
+    EXPECT_FLOAT_EQ(action.getTime(), 86400.0f);
+    EXPECT_FLOAT_EQ(action.getMinStartDelay(), 86400.0f);
+    EXPECT_FLOAT_EQ(action.getMaxStartDelay(), 518400.0f);
+    EXPECT_TRUE(action.isWaitingForFirstStart());
+
+    m_state->setInt("finish_missions_count", 4);
+    action.check();
+    EXPECT_FALSE(action.isActive());
+    // Nothing is written while it waits.
+    action.save();
+    EXPECT_FALSE(m_state->hasFloat("bonus_action_countdown"));
+
+    cScopedReports reports;
+    cNotification* notices = getNotification();
+    const size_t queued = notices->getQueueSize() + (notices->getState() != 0 ? 1u : 0u);
+    m_state->setInt("finish_missions_count", 5);
+    action.check();
+    EXPECT_TRUE(action.isActive());
+    EXPECT_EQ(m_state->getInt("is_active_bonus_action", 0), 1);
+    EXPECT_FLOAT_EQ(m_state->getFloat("bonus_action_countdown", 0.0f), static_cast<float>(kNow + 86400));
+    EXPECT_TRUE(noticeStored("start_bonus_action"));
+    ASSERT_EQ(reports.events().size(), 1u);
+    EXPECT_EQ(reports.events()[0].name, "start_game_action");
+    EXPECT_EQ(reports.events()[0].params, (std::vector<std::string>{"action_id", "bonus30"}));
+    EXPECT_EQ(notices->getQueueSize() + (notices->getState() != 0 ? 1u : 0u), queued + 1);
+
+    // After its time it stops, takes its message and pauses between the two delays.
+    advance(86400);
+    action.check();
+    EXPECT_FALSE(action.isActive());
+    EXPECT_FALSE(noticeStored("start_bonus_action"));
+    const float pause = action.getCountdown().getTimeLeft();
+    EXPECT_GE(pause, 86400.0f - 1.0f);
+    EXPECT_LE(pause, 518400.0f + 1.0f);
+}
+
+TEST_F(ActionsTest, RestartDuringPauseKeepsThePause)
+{
+    nextRun();
+    m_state->setInt("finish_missions_count", 10);
+    // Times in multiples of 128 s: the profile keeps the finish time as a float.
+    cBonusAction& action = bonus("min_start_delay=\"1024\" max_start_delay=\"1024\"", "percent=\"30\" time=\"128\"");
+    action.check();
+    ASSERT_TRUE(action.isActive());
+    advance(128);
+    action.check();
+    ASSERT_FALSE(action.isActive());
+    action.save();
+    nextRun();
+
+    // The next run finds the stored pause: no start before it is over.
+    cBonusAction& again = bonus("min_start_delay=\"1024\" max_start_delay=\"1024\"", "percent=\"30\" time=\"128\"");
+    EXPECT_FALSE(again.isWaitingForFirstStart());
+    again.check();
+    EXPECT_FALSE(again.isActive());
+    advance(1023);
+    again.check();
+    EXPECT_FALSE(again.isActive());
+    advance(1);
+    again.check();
+    EXPECT_TRUE(again.isActive());
+}
+
+TEST_F(ActionsTest, VersionUpdateStartsOncePerRun)
+{
+    // A profile of an older version (a new one has none) counts as updated: the first check
+    // starts it whatever the missions.
+    m_state->setInt("game_version", 10500);
+    nextRun();
+    ASSERT_TRUE(m_state->isGameVersionUpgraded());
+    cBonusAction& action = bonus("", "percent=\"30\" time=\"10\" first_start_after_level=\"99\"");
+    action.check();
+    EXPECT_TRUE(action.isActive());
+    advance(10);
+    action.check();
+    ASSERT_FALSE(action.isActive());
+    // Not again in this run, even with the pause over.
+    advance(600000);
+    action.check();
+    EXPECT_TRUE(action.isActive()); // the pause is over: the ordinary restart
+    advance(10);
+    action.check();
+    EXPECT_FALSE(action.isActive());
+    action.check();
+    EXPECT_FALSE(action.isActive());
+}
+
+TEST_F(ActionsTest, BonusTextFillsTimeLeftThenPercent)
+{
+    nextRun();
+    m_state->setInt("finish_missions_count", 5);
+    cBonusAction& action = bonus();
+    action.check();
+    advance(1);
+    std::unique_ptr<guiText> both = textControl("%s left, +%d%");
+    fillBonusActionText(both.get(), &action);
+    EXPECT_EQ(both->getText(), L"23:59:59 left, +30%");
+    // The template stays the first text seen: the next frame shows the new time.
+    advance(1);
+    fillBonusActionText(both.get(), &action);
+    EXPECT_EQ(both->getText(), L"23:59:58 left, +30%");
+
+    action.m_textTemplate.clear();
+    std::unique_ptr<guiText> percentOnly = textControl("+%d%");
+    fillBonusActionText(percentOnly.get(), &action);
+    EXPECT_EQ(percentOnly->getText(), L"+%d%");
+    fillBonusActionText(percentOnly.get(), nullptr);
+    EXPECT_EQ(percentOnly->getText(), L"+%d%");
+}
+
+TEST_F(ActionsTest, DaysBetweenCountsCalendarDays)
+{
+    struct sCase
+    {
+        const char* from;
+        const char* to;
+        int days;
+    };
+    const sCase cases[] = {
+        {"2014-11-01 23:10:00", "2014-11-05", 4},
+        {"2014-12-30", "2015-01-02", 3},
+        {"2016-02-28", "2016-03-01", 2}, // 29 February counts
+        {"2015-02-28", "2015-03-01", 1},
+        {"2014-06-01", "2016-06-01", 731},
+        {"2014-11-06", "2014-11-05", -1},
+    };
+    for (const sCase& c : cases)
+    {
+        std::tm from{};
+        std::tm to{};
+        parseDateTime(c.from, from);
+        parseDateTime(c.to, to);
+        EXPECT_EQ(daysBetween(from, to), c.days * 86400) << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(ActionsTest, ServerTimeStartsOnceUntilTheEndDate)
+{
+    nextRun();
+    auto* services = new zbk::cServiceManager();
+    zbk::setServiceManager(services);
+    auto* client = new zbk::cServerTime();
+    client->configure({{"loginService", L"https://services.test"}, {"applicationSlug", L"/qm"}});
+    services->registerClient("servertime", client);
+    const std::string condition = "halloween2014_end_time=\"2014-11-05 12:00:00\"";
+    cBonusAction& action = bonus(condition, "percent=\"30\" first_start_after_level=\"99\"");
+    EXPECT_EQ(action.getEndDate().tm_mday, 5);
+    EXPECT_EQ(action.getEndDate().tm_hour, 0);
+
+    // Without the New Year 2015 event nothing subscribes.
+    action.update(0.0f);
+    EXPECT_FALSE(action.isSubscribed());
+    cTestNewYear2015Manager event;
+    setNewYear2015Manager(&event);
+    action.update(0.0f);
+    ASSERT_TRUE(action.isSubscribed());
+
+    auto reply = [client](const char* json) {
+        rapidjson::Document document;
+        document.Parse(json);
+        client->parseResponse(document);
+    };
+    // Errors and unreadable dates decide nothing.
+    client->getErrorListeners().invoke(zbk::cServerTime::kRequestServerTime, 500, std::string("down"));
+    reply("{\"utc_time\": 5}");
+    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 0);
+    EXPECT_FALSE(action.isActive());
+
+    reply("{\"utc_time\": \"2014-11-01 23:10:00\"}");
+    EXPECT_TRUE(action.isActive());
+    EXPECT_NEAR(action.getCountdown().getTimeLeft(), 4 * 86400.0f, 1.0f);
+    EXPECT_FLOAT_EQ(action.getTime(), 86400.0f);
+    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
+    // Only once per profile.
+    advance(4 * 86400);
+    action.check();
+    ASSERT_FALSE(action.isActive());
+    reply("{\"utc_time\": \"2014-11-02 00:00:00\"}");
+    EXPECT_FALSE(action.isActive());
+    setNewYear2015Manager(nullptr);
+}
+
+TEST_F(ActionsTest, ServerDatePastTheEndOnlyMarksTheStart)
+{
+    nextRun();
+    auto* services = new zbk::cServiceManager();
+    zbk::setServiceManager(services);
+    auto* client = new zbk::cServerTime();
+    client->configure({{"loginService", L"https://services.test"}, {"applicationSlug", L"/qm"}});
+    services->registerClient("servertime", client);
+    cTestNewYear2015Manager event;
+    setNewYear2015Manager(&event);
+    cBonusAction& action = bonus("halloween2014_end_time=\"2014-11-05\"", "percent=\"30\" first_start_after_level=\"99\"");
+    action.update(0.0f);
+    rapidjson::Document document;
+    document.Parse("{\"utc_time\": \"2014-11-20 10:00:00\"}");
+    client->parseResponse(document);
+    EXPECT_FALSE(action.isActive());
+    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
+    // The mark is saved: a new run reads it.
+    nextRun();
+    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
+    // The action's end unsubscribes from the client that stays.
+    installActionsManager(nullptr);
+    client->parseResponse(document);
+    setNewYear2015Manager(nullptr);
+}
+
+TEST_F(ActionsTest, EffectiveDefenceAfterDefeatsInARow)
+{
+    cActionsManager& manager = load("<r><a tag=\"effective_defence\"><condition repeat_mission_count=\"3\" period=\"3600\"/>"
+                                    "<action bonus_money_multiplier=\"2\"/></a></r>");
+    auto* action = dynamic_cast<cEffectiveDefenseAction*>(manager.getAction(kActionEffectiveDefence));
+    ASSERT_NE(action, nullptr);
+    m_state->setInt("continuos_defeat_count", 2);
+    manager.onMissionFinished(0);
+    EXPECT_FALSE(action->isActive());
+    m_state->setInt("continuos_defeat_count", 3);
+    manager.onMissionFinished(0);
+    EXPECT_TRUE(action->isActive());
+    EXPECT_TRUE(noticeStored("start_effective_defense_action"));
+    EXPECT_EQ(m_state->getInt("is_active_effective_defence_action", 0), 1);
+    // Not during a tournament battle.
+    m_state->setTournamentBattle(true);
+    EXPECT_FALSE(action->isActive());
+    m_state->setTournamentBattle(false);
+
+    // The next check ends it; within the hour no new period starts.
+    manager.onMissionFinished(0);
+    EXPECT_FALSE(action->isActive());
+    EXPECT_FALSE(noticeStored("start_effective_defense_action"));
+    advance(3599);
+    manager.onMissionFinished(0);
+    EXPECT_FALSE(action->isActive());
+    advance(2);
+    manager.onMissionFinished(0);
+    EXPECT_TRUE(action->isActive());
+
+    for (auto [multiplier, expected] : {std::pair{"2", L"x2 money"}, std::pair{"1.5", L"x1.5 money"}})
+    {
+        cActionsManager& other = load(std::string("<r><a tag=\"effective_defence\"><action bonus_money_multiplier=\"") + multiplier +
+                                      "\"/></a></r>");
+        auto* defence = dynamic_cast<cEffectiveDefenseAction*>(other.getAction(kActionEffectiveDefence));
+        std::unique_ptr<guiText> text = textControl("x%d money");
+        fillEffectiveDefenceText(text.get(), defence);
+        EXPECT_EQ(text->getText(), expected);
+        fillEffectiveDefenceText(text.get(), defence);
+        EXPECT_EQ(text->getText(), expected);
+    }
+}
+
+TEST_F(ActionsTest, NewYearBonusRunsItsTimeOnceMarked)
+{
+    struct sCase
+    {
+        const char* time;
+        const wchar_t* text;
+    };
+    for (const sCase& c : {sCase{"86400", L"24:00:00"}, sCase{"3725", L"1:02:05"}, sCase{"59.9", L"0:00:59"}, sCase{"-5", L"0:00:00"}})
+    {
+        cActionsManager& manager = load(std::string("<r><a tag=\"new_year_2014\"><action time=\"") + c.time + "\"/></a></r>");
+        auto* action = dynamic_cast<cNewYear2014BonusAction*>(manager.getAction(kActionNewYear2014));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->getDurationText(), c.text) << c.time;
+    }
+
+    cActionsManager& manager = load("<r><a tag=\"new_year_2014\"><action percent=\"20\" time=\"7200\" bonus_stars=\"50\"/></a></r>");
+    auto* action = dynamic_cast<cNewYear2014BonusAction*>(manager.getAction(kActionNewYear2014));
+    EXPECT_EQ(action->getBonusStars(), 50u);
+    manager.updateAll(1.0f);
+    EXPECT_FALSE(action->isActive());
+    manager.markAction(kActionNewYear2014, true);
+    EXPECT_TRUE(action->isActive());
+    EXPECT_EQ(m_state->getInt("is_active_new_year_bonus_action", 0), 1);
+    EXPECT_EQ(action->getTimeLeftText(), L"02:00:00");
+    advance(7200);
+    manager.updateAll(1.0f);
+    EXPECT_FALSE(action->isActive());
+    // No marking of an absent kind.
+    manager.markAction(kActionBonus, true);
+}
+
+TEST_F(ActionsTest, PurchasesGainTheActiveBonus)
+{
+    nextRun();
+    m_state->setInt("finish_missions_count", 5);
+    cPurchases purchases;
+    sPurchaseInfo pack;
+    pack.m_amount = 100;
+    pack.m_priceText = L"1.99";
+    purchases.addPurchase("pack", pack);
+    EXPECT_EQ(purchases.getPurchase("pack").m_bonusAmount, 0);
+
+    cBonusAction& action = bonus();
+    EXPECT_EQ(purchases.getPurchase("pack").m_bonusAmount, 0);
+    action.check();
+    ASSERT_TRUE(action.isActive());
+    const sPurchaseInfo info = purchases.getPurchase("pack");
+    EXPECT_EQ(info.m_bonusAmount, 30);
+    EXPECT_EQ(info.m_basePriceText, L"1.99");
+    installActionsManager(nullptr);
+    EXPECT_EQ(purchases.getPurchase("pack").m_bonusAmount, 0);
+}
+
+TEST_F(ActionsTest, NewYearViewDescriptionAndApply)
+{
+    load("<r><a tag=\"new_year_2014\"><action percent=\"20\" time=\"7200\" bonus_stars=\"50\"/></a></r>");
+    struct sCase
+    {
+        const char* layout;
+        const wchar_t* shown;
+    };
+    const sCase cases[] = {
+        {"%t: +%p%, %s stars", L"2:00:00: +20%, 50 stars"},
+        {"+%p%, %s stars", L"+%p%, %s stars"},
+    };
+    for (const sCase& c : cases)
+    {
+        const std::string name = dataFolder() + kViewFile;
+        std::ofstream(name, std::ios::trunc) << "<v><view><appearing_effect appear_time=\"0\"/><text tag=\"description\" "
+                                                "font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" size=\"300,20\" string=\""
+                                             << c.layout << "\"/></view></v>";
+        cNewYear2014View view;
+        auto* description = dynamic_cast<guiText*>(view.getChild("description"));
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->getText(), c.shown) << c.layout;
+    }
+
+    // Apply: the battle goes on, the bonus runs, the stars come, the notice rises, all saved.
+    cPausedBattle battle;
+    cNewYear2014View view;
+    const int stars = m_state->getStars();
+    cNotification* notices = getNotification();
+    const size_t queued = notices->getQueueSize() + (notices->getState() != 0 ? 1u : 0u);
+    view.apply();
+    EXPECT_EQ(notices->getQueueSize() + (notices->getState() != 0 ? 1u : 0u), queued + 1);
+    EXPECT_FALSE(battle.m_pausedNow);
+    EXPECT_TRUE(getActionsManager()->getAction(kActionNewYear2014)->isActive());
+    EXPECT_EQ(m_state->getStars(), stars + 50);
+    EXPECT_EQ(m_state->getInt("is_active_new_year_bonus_action", 0), 1);
+    nextRun();
+    EXPECT_EQ(m_state->getStars(), stars + 50);
+}
+
+TEST_F(ActionsTest, NewYearViewWithoutTheBonusGrantsNothing)
+{
+    cPausedBattle battle;
+    cNewYear2014View view;
+    const int stars = m_state->getStars();
+    view.apply();
+    EXPECT_FALSE(battle.m_pausedNow);
+    EXPECT_EQ(m_state->getStars(), stars);
+}
+
+TEST_F(ActionsTest, NewYearAppearEffectZoomsSlidesAndRunsTheShow)
+{
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    ASSERT_NE(renderer, nullptr);
+    struct sCase
+    {
+        const char* keys;
+        float halfwayZoom;
+    };
+    for (const sCase& c : {sCase{"appear_time=\"1\" appear_use_zoom=\"1\"", 0.5f}, sCase{"appear_time=\"1\"", 1.0f}})
+    {
+        const std::string xml = std::string("<e ") + c.keys + "/>";
+        Engine::cXML node(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        cNewYear2014AppearEffect effect;
+        effect.load(&node, nullptr);
+        EXPECT_TRUE(effect.isFinished());
+        effect.start(true);
+        ASSERT_NE(effect.getSanta(), nullptr);
+        EXPECT_TRUE(effect.getSanta()->isStarted());
+        // No battle and no floating texts: the run still goes on.
+        effect.update(0.5f);
+        const float zoom = renderer->getZoom();
+        effect.apply(true);
+        EXPECT_NEAR(renderer->getZoom(), c.halfwayZoom, 1e-4f) << c.keys;
+        effect.apply(false);
+        EXPECT_FLOAT_EQ(renderer->getZoom(), zoom);
+        effect.update(0.5f);
+        EXPECT_TRUE(effect.isFinished());
+        effect.apply(true);
+        EXPECT_FLOAT_EQ(renderer->getZoom(), zoom);
+        // Disappearing to the end drops the show.
+        effect.start(false);
+        effect.update(1.0f);
+        EXPECT_EQ(effect.getSanta(), nullptr);
+    }
+
+    // A delay holds the run while the show already plays.
+    Engine::cXML delayed(reinterpret_cast<const uint8_t*>("<e appear_time=\"1\" delay=\"0.5\"/>"), 32);
+    cNewYear2014AppearEffect effect;
+    effect.load(&delayed, nullptr);
+    effect.start(true);
+    effect.update(0.4f);
+    EXPECT_FLOAT_EQ(effect.getElapsed(), 0.0f);
+    EXPECT_TRUE(effect.getSanta()->isStarted());
+    effect.update(0.2f);
+    effect.update(0.25f);
+    EXPECT_FLOAT_EQ(effect.getElapsed(), 0.25f);
+}
