@@ -43,6 +43,8 @@ list(APPEND QM_COMMON_SOURCES
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 # The table through which the battle registers the makers of its self-driven hints.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
+# Filling the placeholders of layout texts (the hero screens and the event records use it).
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/shop/collection/placeholders.cpp)
 # The score server's client (nothing in the game creates it yet).
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/serverscore.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
@@ -61,9 +63,12 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 # the bank and the message centre: they make the event-actions library further down.
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
+# The social service's least form, which the friends messages answer through.
+list(APPEND QM_EVENTS_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(qm_events PUBLIC qm_common)
+# The friends and tournament records carry their senders' pictures (sprites) and social user records.
+target_link_libraries(qm_events PUBLIC qm_common qm_game_gfx qm_social)
 qm_warnings(qm_events)
 
 # Motion without drawing: the tween engine with its easing curves, and the spline paths of
@@ -232,7 +237,6 @@ add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/skillselector.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/currenciesinfobar.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/managementhooks.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/placeholders.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview_buy.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp

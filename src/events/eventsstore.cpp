@@ -9,7 +9,9 @@
 #include "events/friendseventinfo.h"
 #include "events/recievestarseventinfo.h"
 #include "events/seasonalrewardeventinfo.h"
+#include "events/sharewithfriendsevent.h"
 #include "events/simplemessageeventinfo.h"
+#include "events/tournamenteventinfo.h"
 
 #include "convert.h"
 #include "debug.h"
@@ -200,9 +202,14 @@ cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
         return new cRecieveHalloweenEventInfo(element);
     case kEventRecieveNewYear2015:
         return new cRecieveNewYear2015EventInfo(element);
+    case kEventShareWithFriends:
+        return new cShareWithFriendsEvent(element);
+    case kEventTournament:
+        return new cTournamentEventInfo(element);
+    case kEventFriends:
+        return new cFriendsEventInfo(element);
     default:
-        // Sharing, tournaments and friends keep their common attributes here.
-        return type > 0 && type <= kEventLastKind ? new cEventInfo(element) : nullptr;
+        return nullptr;
     }
 }
 

@@ -27,8 +27,8 @@ public:
     // Takes the bonus: done, the cool-down starts, the reward is paid and reported.
     void markDone() override;
 
-    // The amount to pay now.
-    int getAmount() const { return m_amount; }
+    // The amount to pay now: while a sharing challenge runs, the amount it gives this bonus.
+    int getAmount() const;
     // The name of the action the record stands for: its unique name.
     const std::string& getActionName() const { return m_uniqueName; }
     // The record's element in the settings of a section: "free_page" ("bank/free_page.xml",

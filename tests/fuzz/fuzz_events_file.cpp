@@ -4,8 +4,11 @@
 #include "events/eventhandler.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
+#include "events/friendseventinfo.h"
+#include "events/tournamenteventinfo.h"
 
 #include "clock.h"
+#include "file/ifile.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -19,6 +22,34 @@ namespace
         void onEvent(cEventInfo* event, int state) override { m_sink += event->getUniqueName().size() + static_cast<size_t>(state); }
         size_t m_sink = 0;
     };
+
+    // What the writer puts out, kept as text.
+    class cTextSink : public Engine::iFile
+    {
+    public:
+        uint32_t getSize() override { return static_cast<uint32_t>(m_text.size()); }
+        int32_t seek(int32_t, int) override { return -1; }
+        uint32_t read(void*, uint32_t) override { return 0; }
+        uint32_t write(const void* buffer, uint32_t count) override
+        {
+            m_text.append(static_cast<const char*>(buffer), count);
+            return count;
+        }
+        void close() override {}
+
+        std::string m_text;
+    };
+
+    // The texts the message rows show of the friends and tournament records.
+    size_t formatTexts(cEventInfo* event)
+    {
+        const std::wstring text = L"%s %d %rank_down %d %s %rank_down";
+        if (auto* friends = dynamic_cast<cFriendsEventInfo*>(event))
+            return friends->formatDescription(text).size() + (friends->getMessageIcon() ? 1 : 0);
+        if (auto* tournament = dynamic_cast<cTournamentEventInfo*>(event))
+            return tournament->formatDescription(text).size() + (tournament->getMessageIcon() ? 1 : 0);
+        return 0;
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -46,11 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int32_t id = 1; id < store.getFreeId() + 2 && id < 256; ++id)
             if (cEventInfo* event = store.findEventById(id))
             {
+                handler.m_sink += formatTexts(event);
                 if (event->canShow())
                     event->save(out.addChild("event"));
                 if (id % 2 == 0)
                     event->markDone();
             }
+        // Whatever was read, the file written back reads again (outside ids as element names).
+        cTextSink sink;
+        out.writeNode(&sink, 0, "root");
+        Engine::cXML again;
+        std::string againError;
+        if (!again.parseText(sink.m_text.data(), sink.m_text.size(), againError))
+            __builtin_trap();
         store.update(0.0f);
         store.clear(false);
         setEventsStore(nullptr);
