@@ -30,6 +30,11 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
+# The asynchronous operations that fill the friend stores: their base, registry and queue rule.
+list(APPEND QM_COMMON_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/friends/operation.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/operationsregistry.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/operationqueue.cpp)
 # The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
 # and the mission save file's path and deletion that the repair and the profile hooks use.
 list(APPEND QM_COMMON_SOURCES

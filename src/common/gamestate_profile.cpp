@@ -266,8 +266,8 @@ void cGameState::writeWorldMissionCounts()
 
 void cGameState::registerStoreListeners()
 {
-    m_botsStore->addListener(&cFriendsInGameStore::onBotAdded, m_friendsInGameStore.get());
-    m_friendsInGameStore->addListener(&cCommandersStore::onFriendAdded, m_commandersStore.get());
+    m_botsStore->addListener(&cFriendsInGameStore::onBotUsed, m_friendsInGameStore.get());
+    m_friendsInGameStore->addAddedListener(&cCommandersStore::onFriendAdded, m_commandersStore.get());
     m_friendsInGameStore->addRemovedListener(&cCommandersStore::onFriendRemoved, m_commandersStore.get());
     m_friendsInGameStore->addRemovedListener(&cGameState::onFriendRemovedFromSlots, this);
     m_friendsInGameStore->addRemovedListener(&cGameState::onFriendRemovedFromCollection, this);
@@ -294,9 +294,8 @@ void cGameState::initNewProfile()
     m_slots->clear();
     m_collection->clear();
 
-    m_botsStore->reset();
-    m_botsStore->loadBotList();
-    m_friendsInGameStore->reset();
+    m_botsStore->refreshBots();
+    m_friendsInGameStore->clear();
     m_commandersStore->clearAll();
     registerStoreListeners();
 

@@ -20,6 +20,48 @@ namespace
             in.clear();
         return field;
     }
+
+    // A ';' inside the name or the e-mail would end the field early and shift every later one
+    // (and the values stored after the record): ';' is written as "%3B" and '%' as "%25".
+    std::string escapeField(const std::string& text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        for (char c : text)
+        {
+            if (c == ';')
+                out += "%3B";
+            else if (c == '%')
+                out += "%25";
+            else
+                out += c;
+        }
+        return out;
+    }
+
+    // Decodes only the two sequences escapeField writes, so records written without them read
+    // as before.
+    std::string unescapeField(const std::string& text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == '%' && text.compare(i + 1, 2, "3B") == 0)
+            {
+                out += ';';
+                i += 2;
+            }
+            else if (text[i] == '%' && text.compare(i + 1, 2, "25") == 0)
+            {
+                out += '%';
+                i += 2;
+            }
+            else
+                out += text[i];
+        }
+        return out;
+    }
 }
 
 cFriendInfo::cFriendInfo() : m_fuid(kFake), m_name(kFake), m_email(kFake), m_pictureUrl(kFake)
@@ -40,14 +82,15 @@ void cFriendInfo::setAvatarSpriteSource(AvatarSpriteSource source)
 
 void cFriendInfo::writeToStream(std::ostream& out) const
 {
-    out << m_fuid << ';' << Engine::wideToUtf8(Engine::utf8ToWide(m_name)) << ';' << m_email << ';' << m_pictureUrl << ';';
+    out << m_fuid << ';' << escapeField(Engine::wideToUtf8(Engine::utf8ToWide(m_name))) << ';' << escapeField(m_email) << ';'
+        << m_pictureUrl << ';';
 }
 
 void cFriendInfo::readFromStream(std::istream& in)
 {
     m_fuid = readField(in);
-    m_name = readField(in);
-    m_email = readField(in);
+    m_name = unescapeField(readField(in));
+    m_email = unescapeField(readField(in));
     // The picture address may itself hold ';': pieces up to each ';' are joined until a piece
     // runs into the end of the text (that piece belongs to what follows and is left unread) or a
     // ';' follows at once.
@@ -70,7 +113,8 @@ void cFriendInfo::readFromStream(std::istream& in)
         if (c == std::char_traits<char>::eof())
         {
             in.clear();
-            in.seekg(start);
+            if (start != std::streampos(-1))
+                in.seekg(start);
             break;
         }
         if (piece.empty())
@@ -83,6 +127,7 @@ void cFriendInfo::readFromStream(std::istream& in)
         url += piece;
     }
     m_pictureUrl = url.empty() ? url : url.substr(0, url.size() - 1);
+    in.clear();
 }
 
 std::string stripUidPrefix(const std::string& fuid)

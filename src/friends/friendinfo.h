@@ -22,9 +22,12 @@ public:
     bool equals(const cFriendInfo& other) const { return m_fuid == other.m_fuid; }
     bool operator==(const cFriendInfo& other) const { return equals(other); }
 
-    // Writes the four fields, each followed by ';'.
+    // Writes the four fields, each followed by ';'; a ';' or '%' in the name or the e-mail is
+    // written as "%3B" or "%25" (the picture address is written as it is).
     void writeToStream(std::ostream& out) const;
-    // Reads what writeToStream wrote; the picture address may itself hold ';'.
+    // Reads what writeToStream wrote (also records written before the name and e-mail were
+    // escaped); the picture address may itself hold ';'. The stream is left just after the
+    // record's last ';', its state clear.
     void readFromStream(std::istream& in);
 
     // The friend's picture: null for an empty address or while no social service has

@@ -1,4 +1,5 @@
-// The stores of bots and friends: listener sets, and the friends in the game kept in the profile.
+// The stores of bots and friends: listener sets, the bots in use and the friends in the game
+// kept in the profile.
 #include "friends/friendstores.h"
 
 #include "common/botlist.h"
@@ -14,10 +15,19 @@
 
 void cFriendListeners::add(FriendListener function, void* context)
 {
+    if (!function)
+        return;
     const bool held = std::any_of(m_listeners.begin(), m_listeners.end(),
                                   [function](const std::pair<FriendListener, void*>& entry) { return entry.first == function; });
     if (!held)
         m_listeners.emplace_back(function, context);
+}
+
+void cFriendListeners::remove(FriendListener function)
+{
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
+                                     [function](const std::pair<FriendListener, void*>& entry) { return entry.first == function; }),
+                      m_listeners.end());
 }
 
 void cFriendListeners::notify(const cFriendInfo& info) const
@@ -28,11 +38,13 @@ void cFriendListeners::notify(const cFriendInfo& info) const
         function(info, context);
 }
 
-void cBotsStore::reset()
+void cBotsStore::refreshBots()
 {
     m_bots.clear();
     m_usedBots.clear();
     m_listeners.clear();
+    // The social service's bots-list operation takes over here once the service exists.
+    loadBotList();
 }
 
 void cBotsStore::saveUsedBots()
@@ -97,6 +109,14 @@ std::vector<cFriendInfo> cBotsStore::getUnusedBots() const
     return unused;
 }
 
+std::string cBotsStore::firstUnusedBotId() const
+{
+    for (const cFriendInfo& bot : m_bots)
+        if (std::find(m_usedBots.begin(), m_usedBots.end(), bot) == m_usedBots.end())
+            return bot.m_fuid;
+    return std::string();
+}
+
 cFriendInfo cBotsStore::getBot(const std::string& id) const
 {
     for (const cFriendInfo& bot : m_bots)
@@ -121,6 +141,12 @@ bool cBotsStore::useBot(const std::string& id)
         state->setInt(getProfileKeyName(kKeyBotsCount), used);
     m_listeners.notify(bot);
     return true;
+}
+
+bool cBotsStore::useFirstUnusedBot()
+{
+    const std::string id = firstUnusedBotId();
+    return !id.empty() && useBot(id);
 }
 
 void cFriendsInGameStore::load()
@@ -162,7 +188,7 @@ void cFriendsInGameStore::save()
     }
 }
 
-void cFriendsInGameStore::reset()
+void cFriendsInGameStore::clear()
 {
     m_friends.clear();
     m_addedListeners.clear();
@@ -182,13 +208,27 @@ bool cFriendsInGameStore::removeFriend(const cFriendInfo& info)
     auto found = std::find(m_friends.begin(), m_friends.end(), info);
     if (found == m_friends.end())
         return false;
-    const cFriendInfo removed = *found;
+    // The given record may be the listed one itself: it is told from a copy.
+    const cFriendInfo given = info;
     m_friends.erase(found);
-    m_removedListeners.notify(removed);
+    m_removedListeners.notify(given);
     return true;
 }
 
-void cFriendsInGameStore::onBotAdded(const cFriendInfo& info, void* context)
+void cFriendsInGameStore::setFriends(const std::vector<cFriendInfo>& friends)
+{
+    // A copy: a listener may hand in the list it is told from.
+    const std::vector<cFriendInfo> incoming = friends;
+    for (const cFriendInfo& info : incoming)
+        if (std::find(m_friends.begin(), m_friends.end(), info) == m_friends.end())
+        {
+            m_friends.push_back(info);
+            m_addedListeners.notify(info);
+        }
+    m_friends = incoming;
+}
+
+void cFriendsInGameStore::onBotUsed(const cFriendInfo& info, void* context)
 {
     if (context)
         static_cast<cFriendsInGameStore*>(context)->addFriend(info);

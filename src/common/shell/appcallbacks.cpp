@@ -37,6 +37,7 @@
 #include "engine/reportsystem.h"
 #include "events/eventsstore.h"
 #include "events/reminder.h"
+#include "friends/operationsregistry.h"
 #include "game/gamesoundmanager.h"
 #include "file/filemanager.h"
 #include "gfx/gfxrenderer.h"
@@ -159,6 +160,9 @@ bool onDeinit(uint32_t)
     setGameState(nullptr);
     delete getEventsStore();
     setEventsStore(nullptr);
+    // Last of the owners of operations (the game state's stores) is gone: no operation is left.
+    delete getOperationsRegistry();
+    setOperationsRegistry(nullptr);
     delete getExplodingManager();
     setExplodingManager(nullptr);
     delete getExitConfirmation();

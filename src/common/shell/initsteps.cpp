@@ -24,6 +24,7 @@
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "events/reminder.h"
+#include "friends/operationsregistry.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/battlewatchhints.h"
@@ -75,6 +76,9 @@ namespace
 
     void stepGameState()
     {
+        // Before anything that can make an operation: the game state's stores start them.
+        if (!getOperationsRegistry())
+            setOperationsRegistry(new cOperationsRegistry());
         if (!g_dialogsManager)
             g_dialogsManager = new cDialogsManager();
         cGameState* state = getGameState();

@@ -1,10 +1,12 @@
 // The staged initialisation: 17 steps, one per call, then step 0 answers at once; the migration
-// of the stored "MercenariesComander" progress.
+// of the stored "MercenariesComander" progress; the operations registry's life.
 #include "shelltestkit.h"
 
 #include "common/perks.h"
 #include "common/purchases.h"
 #include "events/reminder.h"
+#include "friends/operationsregistry.h"
+#include "common/shell/appcallbacks.h"
 #include "game/gamesoundmanager.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
@@ -65,4 +67,24 @@ TEST_F(ShellTest, StoredMercenariesProgressMovesToTheHundredScale)
         EXPECT_EQ(getGameState()->getInt("MercenariesComander", -1), expected) << stored;
         stopEngine();
     }
+}
+
+TEST_F(ShellTest, TheOperationsRegistryComesBeforeTheGameStateOutlivesAReloadAndGoesAtShutDown)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    initGameStep();
+    initGameStep();
+    EXPECT_EQ(getOperationsRegistry(), nullptr);
+    initGameStep();
+    cOperationsRegistry* registry = getOperationsRegistry();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_NE(getGameState(), nullptr);
+    EXPECT_EQ(registry->getNextId(), 1) << "the first operation gets id 1";
+    while (!initGameStep())
+    {
+    }
+    onReloadProfile();
+    EXPECT_EQ(getOperationsRegistry(), registry);
+    EXPECT_TRUE(onDeinit());
+    EXPECT_EQ(getOperationsRegistry(), nullptr);
 }
