@@ -152,7 +152,7 @@ file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/sh
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
 # The screens the staged initialisation creates.
-target_link_libraries(qm_shell PUBLIC qm_missionselector)
+target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 # The shop screen (mode 4) and its columns: it switches the shell's modes itself.
 target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp

@@ -5,6 +5,7 @@
 #include "tournament/tournamentselector.h"
 
 #include "clock.h"
+#include "common/apppause.h"
 #include "common/gamestate.h"
 #include "common/textmessages.h"
 #include "common/xmldocuments.h"
@@ -16,6 +17,7 @@
 #include "friends/someservice.h"
 #include "services/loginclient.h"
 #include "services/servicemanager.h"
+#include "signals.h"
 #include "social/facebookcomponent.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -105,10 +107,12 @@ cTournamentEventManager::cTournamentEventManager()
     s_instance = this;
     readStoredState();
     attachClients();
+    getAppPauseSignal().connect(this, &cTournamentEventManager::onAppPause);
 }
 
 cTournamentEventManager::~cTournamentEventManager()
 {
+    getAppPauseSignal().disconnect(this, &cTournamentEventManager::onAppPause);
     if (s_instance == this)
         s_instance = nullptr;
     detachClients();

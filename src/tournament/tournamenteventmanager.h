@@ -154,6 +154,7 @@ public:
     bool m_scoreResent = false;
 
 private:
+    void onAppPause(std::uint32_t) { onPauseChanged(); }
     void loadSettings();
     void readStoredState();
     void attachClients();

@@ -34,6 +34,7 @@
 #include "services/servicemanager.h"
 #include "shop/shopextendedview.h"
 #include "shop/shoptabs.h"
+#include "tournament/tournamenthost.h"
 
 namespace
 {
@@ -275,6 +276,7 @@ void updateFrame(float dt)
     if (cEventsStore* events = getEventsStore())
         events->update(dt);
     zbk::updateServiceManager(dt);
+    updateTournaments(dt);
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->updateAll(dt);
     if (cDialog* confirmation = getExitConfirmation())

@@ -36,6 +36,7 @@
 #include "options/options.h"
 #include "services/servicemanager.h"
 #include "shop/herotowerscollectionpage.h"
+#include "tournament/tournamenthost.h"
 #include "xml/xml.h"
 
 namespace
@@ -151,6 +152,8 @@ bool initGameStep()
         break;
     case 3:
     {
+        // The tournament's state is the profile's; it needs the online services.
+        createTournaments();
         Engine::iXML* document = getExistingXml("common/reminder.xml");
         if (!getReminder())
             setReminder(new cReminder(document));

@@ -1,5 +1,6 @@
 // The staged initialisation: 17 steps, one per call, then step 0 answers at once; the migration
-// of the stored "MercenariesComander" progress; the operations registry's life.
+// of the stored "MercenariesComander" progress; the operations registry's and the tournament
+// manager's lives.
 #include "shelltestkit.h"
 
 #include "common/perks.h"
@@ -12,6 +13,9 @@
 #include "controls/tooltip.h"
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
+#include "config/settings.h"
+#include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentnotificationqueue.h"
 
 using namespace shelltest;
 
@@ -87,4 +91,38 @@ TEST_F(ShellTest, TheOperationsRegistryComesBeforeTheGameStateOutlivesAReloadAnd
     EXPECT_EQ(getOperationsRegistry(), registry);
     EXPECT_TRUE(onDeinit());
     EXPECT_EQ(getOperationsRegistry(), nullptr);
+}
+
+// The tournament manager needs the online services: without a services address it never exists;
+// with one it is made after the game state, takes a reloaded profile's state and goes at shut
+// down before the services.
+TEST_F(ShellTest, TheTournamentManagerLivesWithTheOnlineServices)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    while (!initGameStep())
+    {
+    }
+    EXPECT_EQ(cTournamentEventManager::getInstance(), nullptr);
+    stopEngine();
+
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iSettings::getInstance()->setString("zbk", "services_url", "http://127.0.0.1:9/services.xml");
+    for (int step = 0; step < 3; ++step)
+        initGameStep();
+    EXPECT_EQ(cTournamentEventManager::getInstance(), nullptr);
+    initGameStep();
+    ASSERT_NE(cTournamentEventManager::getInstance(), nullptr);
+    EXPECT_NE(cTournamentNotificationQueue::getInstance(), nullptr);
+    while (!initGameStep())
+    {
+    }
+    EXPECT_EQ(cTournamentEventManager::getInstance()->m_player.rank, 15);
+    getGameState()->setInt("last_tournament_rank_number", 7);
+    getGameState()->save();
+    onReloadProfile();
+    ASSERT_NE(cTournamentEventManager::getInstance(), nullptr);
+    EXPECT_EQ(cTournamentEventManager::getInstance()->m_player.rank, 7);
+    EXPECT_TRUE(onDeinit());
+    EXPECT_EQ(cTournamentEventManager::getInstance(), nullptr);
+    EXPECT_EQ(cTournamentNotificationQueue::getInstance(), nullptr);
 }
