@@ -128,6 +128,14 @@ void cTournamentEventManager::loadSettings()
         Engine::debugLog("(EE) cTournamentEventManager: no game/tournament_event_manager.xml; tournaments keep their defaults");
         return;
     }
+    readSettings(document);
+    releaseXml(document);
+}
+
+void cTournamentEventManager::readSettings(Engine::iXML* document)
+{
+    if (!document)
+        return;
     readInt(document, "missions_count", m_missionsCount);
     readText(document, "guest_name_tempate", m_guestNameTemplate, true);
     readInt(document, "waves_for_achievement", m_wavesForAchievement);
@@ -190,7 +198,6 @@ void cTournamentEventManager::loadSettings()
         readText(gift, "gift_message", m_giftMessage, false);
         readText(gift, "gift_text", m_giftText, true);
     }
-    releaseXml(document);
     if (m_missionsCount < 1)
     {
         Engine::debugLog("(WW) cTournamentEventManager: missions_count %d reads as 1", m_missionsCount);

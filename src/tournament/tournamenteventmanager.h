@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine
+{
+    class iXML;
+}
+
 class guiObject;
 class iOperation;
 struct sTournamentEventData;
@@ -42,6 +47,9 @@ public:
     cTournamentEventManager& operator=(const cTournamentEventManager&) = delete;
 
     static cTournamentEventManager* getInstance();
+    // Reads a settings document's root over the current settings: a missing element or attribute
+    // leaves its value; rewards and ranks outside the tables are skipped.
+    void readSettings(Engine::iXML* document);
 
     // --- state ---
     int getPlayerId() const;
