@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace
 
     struct sTarget
     {
-        cTournamentNotificationQueue queue;
+        std::unique_ptr<cTournamentNotificationQueue> queue;
         cTournamentEventManager manager;
 
         void full(const zbk::cPartyTournamentClient::sFullTournamentInfo& info)
@@ -80,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     sTarget& fuzz = target();
+    // A fresh queue per input: the notices of earlier inputs are not kept.
+    fuzz.queue.reset();
+    fuzz.queue = std::make_unique<cTournamentNotificationQueue>();
     if (data[0] % 2 == 0)
     {
         Engine::cXML root;
