@@ -68,8 +68,16 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 # the bank and the message centre: they make the event-actions library further down.
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button)\\.cpp$")
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
-# The social service's least form, which the friends messages answer through.
-list(APPEND QM_EVENTS_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp)
+# The social layer: the social service, its operations and processors, the social-network
+# delegate and the request commands (the friends messages answer through the service).
+list(APPEND QM_EVENTS_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/someservice_uids.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/facebookoperations.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/friendsoperations.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # The friends and tournament records carry their senders' pictures (sprites) and social user records.
@@ -170,7 +178,8 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradetree.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradelevelbutton.cpp)
 # The shop's collections column: the deck, the hero collection and the friends' commanders with
-# their drag and drop, and the question before a mission save is deleted for it.
+# their drag and drop, and the question before a mission save is deleted for it; the collections
+# edit view with the same lists.
 target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage_hints.cpp
@@ -179,7 +188,9 @@ target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.

@@ -2,6 +2,8 @@
 #include "common/botlist.h"
 
 #include "common/xmldocuments.h"
+#include "friends/operation.h"
+#include "friends/operationsregistry.h"
 
 #include "convert.h"
 #include "textencoding.h"
@@ -30,7 +32,14 @@ cBotList::cBotList()
     releaseXml(document);
 }
 
-bool relayBotsListResult(int, const std::vector<sBotInfo>&, int)
+bool relayBotsListResult(int status, const std::vector<sBotInfo>& bots, int requestId)
 {
-    return false;
+    cOperationsRegistry* registry = getOperationsRegistry();
+    if (requestId == 0 || !registry)
+        return false;
+    auto* receiver = dynamic_cast<iBotsListReceiver*>(registry->findPendingOperation(requestId));
+    if (!receiver)
+        return false;
+    receiver->onBotsList(status == 0, bots);
+    return true;
 }

@@ -35,6 +35,14 @@ private:
     std::vector<sBotInfo> m_bots;
 };
 
-// Hands a finished bots-list request to the pending operation of that request identifier;
-// answers whether one took it. No operation is ever pending here, so it finds none.
+// What takes a bots list: the bots-list operation of the friends services.
+class iBotsListReceiver
+{
+public:
+    virtual ~iBotsListReceiver() = default;
+    virtual void onBotsList(bool ok, const std::vector<sBotInfo>& bots) = 0;
+};
+
+// Hands a finished bots-list request (status 0 is success) to the pending operation of that
+// request identifier; answers whether one took it.
 bool relayBotsListResult(int status, const std::vector<sBotInfo>& bots, int requestId);

@@ -7,6 +7,7 @@
 
 #include "common/appsettings.h"
 #include "common/gamestate.h"
+#include "common/herotowerproperties.h"
 #include "common/analytics.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
@@ -27,6 +28,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
+#include "game/towerheroslot.h"
 #include "game/towersbar.h"
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
@@ -312,8 +314,18 @@ bool cMissionScreen::startMission(int missionIndex)
     updateSupplyButtons();
     if (m_towersBar)
         m_towersBar->loadHeroSlots();
-    if (const cHeroSlots* heroes = m_towersBar ? m_towersBar->getHeroSlots() : nullptr)
+    if (cHeroSlots* heroes = m_towersBar ? m_towersBar->getHeroSlots() : nullptr)
+    {
         Engine::debugLog("cMissionScreen: %d hero slots, %d with a hero", heroes->getCount(), heroes->countFilled());
+        for (int slot = 1; slot <= heroes->getCount(); ++slot)
+        {
+            cTowerHeroSlot* view = heroes->getSlotView(slot);
+            const cHeroTowerProperties* hero = view ? view->getTower() : nullptr;
+            if (hero && hero->m_kind != -1)
+                Engine::debugLog("cMissionScreen: hero slot %d shows kind %d with commander \"%s\"", slot, hero->m_kind,
+                                 hero->m_commander.m_owner.m_fuid.c_str());
+        }
+    }
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
     createWaveMarker();
     // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone

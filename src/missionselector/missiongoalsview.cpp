@@ -26,6 +26,7 @@
 #include "shop/collection/commandersstore.h"
 #include "shop/collection/listslots.h"
 #include "textencoding.h"
+#include "ui/templatedialog.h"
 #include "xml/xml.h"
 
 #include <string>
@@ -47,6 +48,8 @@ namespace
     constexpr int kKeyHeroTowersInCollectionAdditional = 42;
     // Opens the shop on its collections tab; installed by the shell.
     void (*g_openCollections)() = nullptr;
+    // Makes the collections edit view; installed by the shell.
+    cTemplateDialog* (*g_makeEditView)() = nullptr;
 
     // The text with its first occurrence of the placeholder replaced.
     bool replaceFirst(std::wstring& text, const std::wstring& placeholder, const std::wstring& value)
@@ -296,8 +299,13 @@ void cMissionGoalsView::onEdit(guiButton* button)
     cMissionGoalsView* view = viewOf(button, &cMissionGoalsView::onEdit);
     if (!view)
         return;
-    // The collections edit view is not part of the game yet: the rest of the hand-over stays.
-    Engine::debugLog("goals view: no collections edit view to open");
+    // The previous edit view goes before the next one is made (one at a time).
+    view->m_collectionsEditView.reset();
+    view->m_collectionsEditView.reset(g_makeEditView ? g_makeEditView() : nullptr);
+    if (view->m_collectionsEditView)
+        view->m_collectionsEditView->show();
+    else
+        Engine::debugLog("goals view: no collections edit view to open");
     clearAdPopupState();
     setBannerShown(false);
     view->m_needsRefresh = true;
@@ -326,6 +334,11 @@ void cMissionGoalsView::onOpenCollections(guiButton* button)
         g_openCollections();
     else
         Engine::debugLog("goals view: no shop to open the collections in");
+}
+
+void cMissionGoalsView::setEditViewFactory(cTemplateDialog* (*create)())
+{
+    g_makeEditView = create;
 }
 
 void cMissionGoalsView::setOpenCollectionsHook(void (*open)())

@@ -17,6 +17,7 @@ namespace Engine
 
 class cMissionEnemiesTypes;
 class cMissionHeroes;
+class cTemplateDialog;
 class guiButton;
 struct sMissionGoals;
 
@@ -60,11 +61,16 @@ public:
     static void onOpenCollections(guiButton* button);
     // What opens the shop on its collections tab (the shop lives above this library).
     static void setOpenCollectionsHook(void (*open)());
+    // What makes the collections edit view that onEdit opens (it lives above this library):
+    // a loaded, hidden dialog, or null.
+    static void setEditViewFactory(cTemplateDialog* (*create)());
 
     const sMissionGoals* getGoals() const { return m_goals.get(); }
     cMissionEnemiesTypes& getEnemyTypes() { return *m_enemyTypes; }
     cMissionHeroes& getHeroes() { return *m_heroes; }
     bool isAskedOnce() const { return m_askedOnce; }
+    // The collections edit view onEdit opened last (kept until the next one or the view goes).
+    cTemplateDialog* getCollectionsEditView() const { return m_collectionsEditView.get(); }
 
 private:
     static cMissionGoalsView* viewOf(guiButton* button, void (*listener)(guiButton*));
@@ -80,6 +86,7 @@ private:
     std::unique_ptr<cMissionHeroes> m_heroes;
     std::unique_ptr<cMissionEnemiesTypes> m_enemyTypes;
     std::unique_ptr<sMissionGoals> m_goals;
+    std::unique_ptr<cTemplateDialog> m_collectionsEditView;
     int m_result = 0;
     bool m_askedOnce = false;
     bool m_needsRefresh = false;

@@ -13,6 +13,7 @@
 #include "gui/guibutton.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/collectionlistsettings.h"
+#include "shop/collection/collectionsscreen.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderscollection.h"
@@ -34,18 +35,6 @@ namespace
     constexpr int kShopCollectionsHint = 15;
     // The page's lock while a mission save exists.
     constexpr int kLockedByMissionSave = 4;
-
-    template <class tList>
-    void loadList(std::unique_ptr<tList>& list, Engine::iXML* node, const char* name)
-    {
-        list = std::make_unique<tList>();
-        Engine::iXML* settings = nullptr;
-        if (node && node->getChild(name, settings) && settings)
-        {
-            list->load(settings);
-            placeInScreen(*list);
-        }
-    }
 }
 
 cHeroTowersCollectionPage::cHeroTowersCollectionPage(int id, cTabbedControlBase* owner, const std::string& name)
@@ -72,9 +61,12 @@ void cHeroTowersCollectionPage::load(Engine::iXML* node)
     float offset[2] = {0.0f, 0.0f};
     wstringToFloat2(offset, node->getAttribute("detachment_tip_offset"));
     m_detachmentTipOffset = Engine::cVector2(offset[0], offset[1]);
-    loadList(m_collectionList, node, "hero_collection");
-    loadList(m_deckList, node, "hero_deck");
-    loadList(m_friendsList, node, "facebook_friends");
+    m_collectionList = std::make_unique<cHeroCollection>();
+    loadCollectionsList(*m_collectionList, node, "hero_collection");
+    m_deckList = std::make_unique<cHeroDeck>();
+    loadCollectionsList(*m_deckList, node, "hero_deck");
+    m_friendsList = std::make_unique<cCommandersCollection>();
+    loadCollectionsList(*m_friendsList, node, "facebook_friends");
     m_deckManager->setDeck(m_deckList.get());
     m_deckManager->setCollection(m_collectionList.get());
     m_deckManager->setFriends(m_friendsList.get());
@@ -172,38 +164,7 @@ int cHeroTowersCollectionPage::update(float dt)
     if (!isActive() || isLocked() || !m_collectionList || !m_deckList || !m_friendsList)
         return clicked;
     auto* move = dynamic_cast<guiButton*>(getChild(kMove));
-    // The last list updated with a selection keeps it: the others drop theirs.
-    if (!m_deckManager->isCollectionDragging() && !m_deckManager->isFriendsDragging())
-    {
-        m_deckList->update(dt);
-        if (m_deckList->getSelection() != -1)
-        {
-            if (move)
-                move->setState(0);
-            m_collectionList->setSelection(-1);
-            m_friendsList->setSelection(-1);
-        }
-    }
-    if (!m_deckManager->isDeckDragging() && !m_deckManager->isFriendsDragging())
-    {
-        m_collectionList->update(dt);
-        if (m_collectionList->getSelection() != -1)
-        {
-            if (move)
-                move->setState(1);
-            m_deckList->setSelection(-1);
-            m_friendsList->setSelection(-1);
-        }
-    }
-    if (!m_deckManager->isDeckDragging() && !m_deckManager->isCollectionDragging())
-    {
-        m_friendsList->update(dt);
-        if (m_friendsList->getSelection() != -1)
-        {
-            m_deckList->setSelection(-1);
-            m_collectionList->setSelection(-1);
-        }
-    }
+    updateCollectionsLists(*m_deckManager, *m_deckList, *m_collectionList, *m_friendsList, move, dt);
     if (move)
     {
         cGameState* state = getGameState();

@@ -6,10 +6,10 @@
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
 #include "controls/towerheroslotbase.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
+#include "shop/collection/collectionsscreen.h"
 #include "shop/collection/commanderscollection.h"
 #include "shop/collection/commandersstore.h"
 #include "shop/collection/herocollection.h"
@@ -18,11 +18,8 @@
 
 namespace
 {
-    constexpr int kCollectionsHint = 12;
     constexpr int kSkillsHint = 16;
     constexpr int kNewSkillHint = 17;
-    // The tool-tip next to the deck for a player with nothing yet.
-    constexpr int kDeckTip = 9;
 
     // The deck's hero of slot n (1-based), or null when the slot holds none.
     const cHeroTowerProperties* deckHero(cGameState& state, int slot)
@@ -66,27 +63,11 @@ void cHeroTowersCollectionPage::updateHints()
 {
     cTutorialManager* tutorials = getTutorialManager();
     cGameState* state = getGameState();
-    cToolTip* tip = getToolTip();
-    if (!tutorials || !state || !tip)
+    if (!tutorials || !state || !getToolTip())
         return;
+    updateCollectionsHint(m_deckList.get(), m_detachmentTipOffset);
     const int deckHeroes = state->getSlotHeroTowersCount();
     const int collectionHeroes = state->getCollectionHeroTowersCount();
-    const int commanders = static_cast<int>(state->getCommandersStore().getCommanderCount());
-    const bool ownsAnything = deckHeroes != 0 || collectionHeroes != 0 || commanders != 0;
-
-    if (!tutorials->isDone(kCollectionsHint))
-        tutorials->createTutorial(kCollectionsHint);
-    if (cTutorial* hint = tutorials->getTutorial(kCollectionsHint))
-    {
-        if (hint->getStep() <= 1 && ownsAnything)
-            hint->setStep(2);
-        else if (hint->getStep() < 1 && !ownsAnything && m_deckList && m_deckList->getList())
-        {
-            hint->setStep(1);
-            tip->requestTip(kDeckTip, m_deckList->getList()->getPosition() + m_detachmentTipOffset, true, true);
-        }
-    }
-
     if (tutorials->isDone(kSkillsHint) && !tutorials->isDone(kNewSkillHint) && !tutorials->getTutorial(kNewSkillHint) &&
         hasNewSkillCommander(*state, deckHeroes, collectionHeroes))
     {

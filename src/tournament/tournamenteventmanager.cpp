@@ -342,11 +342,8 @@ void cTournamentEventManager::authorize(bool guest)
         m_player.user.id.clear();
         return;
     }
-    if (cSomeService::getInstance())
-    {
-        // The social service authorises on its own and hands the player's record over.
-        Engine::debugLog("cTournamentEventManager::authorize: the social service authorises the player");
-    }
+    if (cSomeService* social = cSomeService::getInstance())
+        social->authorize();
     else if (!m_operation)
     {
         if (s_authorizeMaker)
@@ -461,6 +458,7 @@ void cTournamentEventManager::startUpdateOperation()
         setGuestMode(false);
     if (m_operation)
         return;
+    takeSocialPlayer();
     if (!m_player.user.id.empty())
     {
         if (m_friendsRefreshDelay < 0.0f)
@@ -478,6 +476,16 @@ void cTournamentEventManager::startUpdateOperation()
         authorize(false);
         m_authorizeCountdown.restart();
     }
+}
+
+void cTournamentEventManager::takeSocialPlayer()
+{
+    // The social service keeps the player its authorisation found; the manager takes the record
+    // from there, so it learns the social id and stops authorising.
+    cSomeService* social = cSomeService::getInstance();
+    if (!m_player.user.id.empty() || !social || social->getUser().id.empty())
+        return;
+    setPlayerUser(social->getUser());
 }
 
 void cTournamentEventManager::onPauseChanged()

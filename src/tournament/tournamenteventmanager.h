@@ -168,6 +168,7 @@ private:
     void attachClients();
     void detachClients();
     void startUpdateOperation();
+    void takeSocialPlayer();
     std::string makeGuestName(int number) const;
     int getPendingScore() const;
 };

@@ -38,6 +38,7 @@
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
+#include "friends/socialsetup.h"
 #include "game/gamesoundmanager.h"
 #include "file/filemanager.h"
 #include "gfx/gfxrenderer.h"
@@ -158,6 +159,8 @@ bool onDeinit(uint32_t)
     delete Engine::cProfile::getInstance();
     delete getNotification();
     setNotification(nullptr);
+    // The social service's operations leave the registry as it goes.
+    stopSocialLayer();
     delete getGameState();
     setGameState(nullptr);
     delete getEventsStore();

@@ -22,6 +22,7 @@
 #include "controls/tooltip.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
+#include "friends/someservice.h"
 #include "game/missionsave.h"
 #include "events/eventsstore.h"
 #include "events/reminder.h"
@@ -277,6 +278,8 @@ void updateFrame(float dt)
         events->update(dt);
     zbk::updateServiceManager(dt);
     updateTournaments(dt);
+    if (cSomeService* social = cSomeService::getInstance())
+        social->runOperations(dt);
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->updateAll(dt);
     if (cDialog* confirmation = getExitConfirmation())

@@ -25,6 +25,7 @@
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
+#include "friends/socialsetup.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/battlewatchhints.h"
@@ -35,6 +36,7 @@
 #include "missionselector/selectionmanager.h"
 #include "options/options.h"
 #include "services/servicemanager.h"
+#include "shop/collection/collectionseditview.h"
 #include "shop/herotowerscollectionpage.h"
 #include "tournament/tournamenthost.h"
 #include "xml/xml.h"
@@ -149,6 +151,9 @@ bool initGameStep()
         break;
     case 2:
         stepGameState();
+        // After the game state and the online services: only a configured services address
+        // brings the social network.
+        startSocialLayer();
         break;
     case 3:
     {
@@ -200,6 +205,7 @@ bool initGameStep()
         if (!getModeScreen(kModeShop))
             setModeScreen(kModeShop, new cShopExtendedView());
         cMissionGoalsView::setOpenCollectionsHook(&cHeroTowersCollectionPage::openInShop);
+        cMissionGoalsView::setEditViewFactory(&cCollectionsEditView::create);
         break;
     case 12:
         if (!getModeScreen(kModeOptions))

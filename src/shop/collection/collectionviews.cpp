@@ -1,5 +1,5 @@
 // The collections screens as the hero lists see them: the shop's collections page registers its
-// management view; the edit view is not built yet.
+// management view, the collections edit view itself.
 #include "shop/collection/collectionviews.h"
 
 #include "debug.h"
@@ -8,10 +8,20 @@ namespace
 {
     cCommanderManagementView* g_pageView = nullptr;
     InviteViewFactory g_inviteViewFactory = nullptr;
+    iCollectionsEditRequests* g_editView = nullptr;
+
+    // The edit view counts while the player sees it: once closed, the page's lists must not
+    // reach the hidden view's management view or currencies bar.
+    iCollectionsEditRequests* shownEditView()
+    {
+        return g_editView && g_editView->isShownToPlayer() ? g_editView : nullptr;
+    }
 }
 
 cCommanderManagementView* findSlotManagementView()
 {
+    if (iCollectionsEditRequests* editView = shownEditView(); editView && editView->getSlotManagementView())
+        return editView->getSlotManagementView();
     if (!g_pageView)
         Engine::debugLog("hero lists: no collections screen holds a management view");
     return g_pageView;
@@ -22,16 +32,25 @@ void setSlotManagementView(cCommanderManagementView* view)
     g_pageView = view;
 }
 
+void setCollectionsEditRequests(iCollectionsEditRequests* view)
+{
+    g_editView = view;
+}
+
 bool requestStarsFromEditView()
 {
-    Engine::debugLog("hero lists: no collections edit view to ask for stars");
-    return false;
+    iCollectionsEditRequests* editView = shownEditView();
+    if (editView)
+        editView->requestStars();
+    return editView != nullptr;
 }
 
 bool requestCoinsFromEditView()
 {
-    Engine::debugLog("hero lists: no collections edit view to ask for coins");
-    return false;
+    iCollectionsEditRequests* editView = shownEditView();
+    if (editView)
+        editView->requestCoins();
+    return editView != nullptr;
 }
 
 void setInviteViewFactory(InviteViewFactory factory)

@@ -1,7 +1,6 @@
 // Where the hero lists reach the screens that show them: the commander management view of the
 // open collections screen, and the collections edit view's delayed bank requests. The shop's
-// collections page registers its view; the edit view is not built, so its lookups find nothing
-// and say so in the trace.
+// collections page registers its view, the collections edit view itself while it exists.
 #pragma once
 
 class cCommanderManagementView;
@@ -15,12 +14,28 @@ void setInviteViewFactory(InviteViewFactory factory);
 // A new invite view for the list; null while no factory is registered.
 cTemplateDialog* createInviteView(cTowersListControl* owner);
 
-// The management view of the collections edit view when it exists, else that of the hero
-// towers collection page; null while neither screen exists.
+// What the hero lists ask of the collections edit view.
+class iCollectionsEditRequests
+{
+public:
+    virtual ~iCollectionsEditRequests() = default;
+    // Whether the view is on the screen.
+    virtual bool isShownToPlayer() = 0;
+    virtual cCommanderManagementView* getSlotManagementView() const = 0;
+    virtual void requestStars() = 0;
+    virtual void requestCoins() = 0;
+};
+
+// The management view of the collections edit view while it is on the screen, else that of the
+// hero towers collection page; null while neither screen exists.
 cCommanderManagementView* findSlotManagementView();
 // The hero towers collection page's view (null when the page goes).
 void setSlotManagementView(cCommanderManagementView* view);
-// The edit view asks for stars (its delayed conversion page); false when no edit view exists.
+// The collections edit view (null when it goes).
+void setCollectionsEditRequests(iCollectionsEditRequests* view);
+// The edit view on the screen asks for stars (its delayed conversion page); false when no edit
+// view is shown.
 bool requestStarsFromEditView();
-// The edit view asks for coins (its delayed buy page); false when no edit view exists.
+// The edit view on the screen asks for coins (its delayed buy page); false when no edit view is
+// shown.
 bool requestCoinsFromEditView();

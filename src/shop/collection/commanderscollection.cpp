@@ -8,6 +8,7 @@
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
+#include "debug.h"
 #include "engine/reportsystem.h"
 #include "friends/friendstores.h"
 #include "game/gamesoundmanager.h"
@@ -105,6 +106,11 @@ void cCommandersCollection::rebuild()
         button->addActionListener("release", &cCommandersCollection::onInviteSlotReleased, reinterpret_cast<intptr_t>(this));
         m_list->addItem(button);
     }
+    std::string owners;
+    for (unsigned i = 0; i < commanders->getCommanderCount(); ++i)
+        if (const cCommander* commander = commanders->getCommander(&i))
+            owners += (owners.empty() ? "" : ",") + commander->m_owner.m_fuid;
+    Engine::debugLog("commanders list: %u commanders [%s]", commanders->getCommanderCount(), owners.c_str());
 }
 
 void cCommandersCollection::update(float dt)

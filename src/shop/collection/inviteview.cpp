@@ -14,6 +14,7 @@
 #include "debug.h"
 #include "engine/engine.h"
 #include "friends/friendstores.h"
+#include "friends/someservice.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
 #include "gui/guilist.h"
@@ -65,12 +66,28 @@ cInviteView::cInviteView(cTowersListControl* owner)
     setChildVisible("wait_anim", true);
     if (auto* friends = dynamic_cast<guiList*>(getChild("friends")))
         friends->clear();
-    // No social service exists here: the login and friends parts keep their loaded state.
+    // Without the social service the login and friends parts keep their loaded state.
+    if (cSomeService* service = cSomeService::getInstance())
+    {
+        const bool loggedIn = service->isSocialLoggedIn();
+        setChildVisible("login_btn", !loggedIn);
+        setChildVisible("select_all", loggedIn);
+        setChildVisible("wait_anim", loggedIn);
+        if (loggedIn)
+            fillFriendsList();
+        else
+        {
+            service->addListener(&cInviteView::onServiceEvent, this);
+            ++m_pendingCount;
+        }
+    }
     makeCards();
 }
 
 cInviteView::~cInviteView()
 {
+    // The service must not wake a view that is gone.
+    stopListening();
     // The slider forgets its items before the manager deletes them.
     m_slider.reset();
     m_items.reset();
@@ -147,6 +164,7 @@ void cInviteView::show()
         state->setCoins(state->getCoins() + static_cast<int>(m_firstTimeBonus));
         state->setInt("invite_view_appeared", 1);
         state->save();
+        Engine::debugLog("invite view: first-time bonus of %u coins paid", m_firstTimeBonus);
         if (iNotices* notices = getNotices())
             notices->notifyAmount(kBonusNotice, static_cast<int>(m_firstTimeBonus));
     }
@@ -164,6 +182,8 @@ void cInviteView::formatBonusText(guiObject* message, int bonus)
 
 int cInviteView::update(float dt)
 {
+    if (m_pendingCount > 2)
+        stopListening();
     if (guiObject* wait = getChild("wait_anim"))
         setChildVisible("wait_anim", wait->isVisible() && m_pendingCount != 0);
     Engine::cVector2 pointer;
@@ -224,6 +244,7 @@ void cInviteView::fillFriendsList()
     if (auto* all = dynamic_cast<guiCheckBox*>(getChild("select_all")))
         all->setState(1);
     setAllFriendsChecked(true);
+    Engine::debugLog("invite view: %zu friends listed", m_listedFriends.size());
 }
 
 std::string cInviteView::collectInvitedIds()
@@ -261,8 +282,45 @@ void cInviteView::onLogin(guiButton* button)
         return;
     }
     if (auto* view = viewFrom<cInviteView>(button, &cInviteView::onLogin))
-        if (guiObject* login = view->getChild("login_btn"))
-            login->setEnabled(false);
+        view->startLogin();
+}
+
+void cInviteView::startLogin()
+{
+    if (guiObject* login = getChild("login_btn"))
+        login->setEnabled(false);
+    if (cSomeService* service = cSomeService::getInstance())
+    {
+        setChildVisible("wait_anim", true);
+        service->authorize();
+    }
+}
+
+void cInviteView::stopListening()
+{
+    if (m_pendingCount == 0)
+        return;
+    if (cSomeService* service = cSomeService::getInstance())
+        service->removeListener(&cInviteView::onServiceEvent);
+    m_pendingCount = 0;
+}
+
+void cInviteView::onServiceEvent(void* object)
+{
+    auto* view = static_cast<cInviteView*>(object);
+    cSomeService* service = cSomeService::getInstance();
+    if (!view || !service)
+        return;
+    const bool loggedIn = service->isSocialLoggedIn();
+    view->setChildVisible("login_btn", !loggedIn);
+    if (guiObject* login = view->getChild("login_btn"))
+        login->setEnabled(!loggedIn);
+    view->setChildVisible("select_all", loggedIn);
+    if (loggedIn)
+    {
+        view->fillFriendsList();
+        ++view->m_pendingCount;
+    }
 }
 
 void cInviteView::onInvite(guiButton* button)
@@ -270,11 +328,19 @@ void cInviteView::onInvite(guiButton* button)
     auto* view = viewFrom<cInviteView>(button, &cInviteView::onInvite);
     if (!view)
         return;
+    cSomeService* service = cSomeService::getInstance();
+    if (service && !service->isSocialLoggedIn())
+    {
+        view->startLogin();
+        return;
+    }
     view->hide();
-    view->m_pendingCount = 0;
-    // Without a social service there is nobody to hand the invitations to.
+    view->stopListening();
     const std::string ids = view->collectInvitedIds();
-    if (!ids.empty())
+    if (service)
+        service->inviteFriends(ids);
+    else if (!ids.empty())
+        // Without a social service there is nobody to hand the invitations to.
         Engine::debugLog("invite view: no social service to invite %s", ids.c_str());
 }
 
@@ -283,7 +349,7 @@ void cInviteView::onClose(guiButton* button)
     if (auto* view = viewFrom<cInviteView>(button, &cInviteView::onClose))
     {
         view->hide();
-        view->m_pendingCount = 0;
+        view->stopListening();
     }
 }
 

@@ -70,12 +70,19 @@ public:
     static void onClose(guiButton* button);
     static void onSelectAll(guiButton* button);
     static void onBuyBot(guiButton* button);
+    // The social service's queue drained: the login parts follow the login state, and a logged-in
+    // player's new friends are listed.
+    static void onServiceEvent(void* view);
 
     // The factory the collections screens register (collectionviews.h).
     static cTemplateDialog* create(cTowersListControl* owner) { return new cInviteView(owner); }
 
 private:
     void makeCards();
+    // Disables "login_btn", shows "wait_anim" and starts the social authorisation.
+    void startLogin();
+    // Leaves the social service's listeners when registered.
+    void stopListening();
 
     cTowersListControl* m_owner;
     Engine::iXML* m_listItemProto = nullptr;

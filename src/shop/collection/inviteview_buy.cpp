@@ -32,8 +32,9 @@ void cInviteView::buyCurrentBot()
     m_pendingCount = 0;
     bool* applyStartValues = state->getCommandersStore().getApplyBotStartValuesFlag();
     *applyStartValues = true;
-    bots->useBot(card->getUserId());
+    const bool used = bots->useBot(card->getUserId());
     *applyStartValues = false;
+    Engine::debugLog("invite view: bot %s bought (%s)", card->getUserId().c_str(), used ? "its commander joins" : "not used");
     if (m_owner)
         m_owner->onCommanderAdded();
     state->save();

@@ -5,7 +5,9 @@
 #include "common/herotowerproperties.h"
 #include "controls/glow.h"
 #include "convert.h"
+#include "friends/commanderavatar.h"
 #include "gfx/gfxsprite.h"
+#include "gfx/gfxwebsprite.h"
 #include "shop/collection/towerslistcontrol.h"
 #include "xml/xml.h"
 
@@ -192,23 +194,58 @@ cCommanderSlot::cCommanderSlot(cTowersListControl* owner, int id, Engine::iXML* 
     , m_ownTower(std::make_unique<cHeroTowerProperties>())
 {
     loadKindButtonsFrom(element);
+    // The commander shows as the avatar that follows the pointer when it is dragged.
+    Engine::iXML* floated = nullptr;
+    Engine::iXML* avatar = nullptr;
+    if (element && element->getChild("floated_slot", floated) && floated && floated->getChild("avatar", avatar) && avatar)
+    {
+        m_avatar = std::make_unique<cCommanderAvatar>();
+        m_avatar->load(avatar);
+        // The default avatar's place in the layout is its place inside the slot.
+        if (gfxSprite* box = m_avatar->getDefaultAvatar())
+            m_avatarOffset = box->getPosition();
+    }
 }
 
 cCommanderSlot::~cCommanderSlot() = default;
 
+bool cCommanderSlot::hasCommander() const
+{
+    return m_ownTower->m_commander.m_kind != 0;
+}
+
 void cCommanderSlot::draw()
 {
     m_glow->beginRender();
+    if (m_currentButton)
+    {
+        placeButton();
+        m_currentButton->draw();
+    }
+    if (m_avatar && hasCommander())
+    {
+        m_avatar->setPosition(m_position + m_offset + m_avatarOffset);
+        m_avatar->draw();
+    }
     m_glow->endRender();
 }
 
 void cCommanderSlot::setTower(const cHeroTowerProperties*)
 {
     cTowerHeroSlotBase::setTower(m_ownTower.get());
-    m_currentButton = nullptr;
+    // A commander takes the press (and so the drag) on the first kind's frame; an empty place
+    // has none.
+    m_currentButton = hasCommander() && !m_kindButtons.empty() ? m_kindButtons.front().get() : nullptr;
+    placeButton();
 }
 
 void cCommanderSlot::setCommander(const cCommander& commander)
 {
     m_ownTower->m_commander = commander;
+    if (m_avatar)
+    {
+        // Without the social service there is no picture: the avatar shows its frame and level.
+        m_avatar->setPicture(commander.m_owner.getAvatarSprite());
+        m_avatar->setLevel(commander.m_level);
+    }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class cCommander;
+class cCommanderAvatar;
 class cGlow;
 class cHeroTowerProperties;
 class cTowersListControl;
@@ -116,7 +117,9 @@ private:
 };
 
 // A slot of the friends' commanders list: it shows its own empty tower carrying the friend's
-// commander, whatever tower it is given, and draws nothing but its glow.
+// commander, whatever tower it is given: the first kind's frame with the commander's avatar
+// (from "floated_slot"'s "avatar", placed in the slot by its default picture's position), which the player presses, taps and drags like the other
+// lists' slots. A place without a commander shows nothing and takes no press.
 class cCommanderSlot : public cListSlot
 {
 public:
@@ -124,11 +127,16 @@ public:
     ~cCommanderSlot() override;
 
     void draw() override;
-    // Shows its own tower; no kind button.
+    // Shows its own tower; the first kind button while it carries a commander.
     void setTower(const cHeroTowerProperties* tower) override;
-    // The commander its tower carries.
+    // The commander its tower carries, and the avatar's level.
     void setCommander(const cCommander& commander);
+    cCommanderAvatar* getAvatar() const { return m_avatar.get(); }
 
 private:
+    bool hasCommander() const;
+
     std::unique_ptr<cHeroTowerProperties> m_ownTower;
+    std::unique_ptr<cCommanderAvatar> m_avatar;
+    Engine::cVector2 m_avatarOffset;
 };

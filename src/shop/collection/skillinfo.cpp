@@ -1,6 +1,8 @@
 // The skill panel of the management view.
 #include "shop/collection/skillinfo.h"
 
+#include "friends/someservice.h"
+
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -325,6 +327,34 @@ void cSkillInfo::buy()
 void cSkillInfo::train()
 {
     // Learning for training points, and the help request when they are short, go through the
-    // social service, which this platform does not have: the button does nothing.
-    Engine::debugLog("skill panel: no social service to train skill %u with", m_skillId);
+    // social service: without it (or a game state) the button does nothing.
+    cSomeService* service = cSomeService::getInstance();
+    cGameState* state = getGameState();
+    if (!service || !state)
+    {
+        Engine::debugLog("skill panel: no social service to train skill %u with", m_skillId);
+        return;
+    }
+    const unsigned skillId = m_skillId;
+    const sCommanderSkill skill = cCommander::getSkill(skillId);
+    const int level = skillLevel();
+    const bool reachable = m_heroTower && m_heroTower->m_commander.isSkillReachable(&skillId);
+    if (reachable && level == -1)
+        return;
+    const unsigned nextLevel = static_cast<unsigned>(level + 1);
+    const int price = static_cast<int>(cCommander::getSkillLevelPrice(&skillId, &nextLevel, &kTrainingPoints));
+    if (reachable && m_view && nextLevel <= skill.m_maxLevel && price <= state->getTrainingPoints())
+    {
+        trackSpendTrainingPoints(price, level + 1);
+        state->setTrainingPoints(state->getTrainingPoints() - price);
+        reloadBattleHeroSlots();
+        state->save();
+        cHeroTowerProperties changed = *m_heroTower;
+        changed.m_commander.setSkillLevel(&skillId, &nextLevel);
+        m_view->storeHero(changed);
+        reportSkillLearnt(skillId, level + 1, "friend");
+        return;
+    }
+    // Short of points (or nothing to learn): the player's friends are asked for help.
+    service->askForTrainingPoints();
 }

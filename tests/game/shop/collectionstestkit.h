@@ -124,13 +124,9 @@ namespace collectionstest
             EXPECT_FALSE(list.getInviteView()->isVisible());
         }
 
-        // The friends list's slot selected the way a press would (its slots draw and take
-        // nothing of their own), as the only selection of the page, then dragged.
+        // The friends list's commander pressed and dragged (its press selects it).
         void dragCommander(int index, int toX, int toY)
         {
-            deck().setSelection(-1);
-            collection().setSelection(-1);
-            friends().setSelection(index);
             drag(itemX(index), kFriendsY, toX, toY);
         }
 

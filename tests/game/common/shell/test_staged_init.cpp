@@ -1,21 +1,24 @@
 // The staged initialisation: 17 steps, one per call, then step 0 answers at once; the migration
-// of the stored "MercenariesComander" progress; the operations registry's and the tournament
-// manager's lives.
+// of the stored "MercenariesComander" progress; the operations registry's life.
 #include "shelltestkit.h"
 
 #include "common/perks.h"
 #include "common/purchases.h"
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
+#include "friends/socialsetup.h"
+#include "friends/someservice.h"
+#include "config/settings.h"
+#include "services/servicemanager.h"
 #include "common/shell/appcallbacks.h"
 #include "game/gamesoundmanager.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
-#include "config/settings.h"
-#include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentnotificationqueue.h"
+#include "social/facebookcomponent.h"
+#include "tournament/tournamenteventmanager.h"
 
 using namespace shelltest;
 
@@ -93,6 +96,36 @@ TEST_F(ShellTest, TheOperationsRegistryComesBeforeTheGameStateOutlivesAReloadAnd
     EXPECT_EQ(getOperationsRegistry(), nullptr);
 }
 
+TEST_F(ShellTest, TheSocialLayerExistsOnlyWithAServicesAddressAndGoesAtShutDown)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    while (!initGameStep())
+    {
+    }
+    EXPECT_EQ(cSomeService::getInstance(), nullptr);
+    EXPECT_EQ(getSocialComponent(), nullptr);
+    EXPECT_TRUE(onDeinit());
+    stopEngine();
+
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iSettings* settings = Engine::iSettings::getInstance();
+    ASSERT_NE(settings, nullptr);
+    // A closed port: the services document never comes, the library still starts.
+    settings->setString(zbk::kSettingsSection, "services_url", "https://127.0.0.1:1/services.xml");
+    for (int step = 0; step < 3; ++step)
+        initGameStep();
+    ASSERT_NE(getGameState(), nullptr);
+    ASSERT_NE(cSomeService::getInstance(), nullptr);
+    EXPECT_NE(getSocialComponent(), nullptr);
+    while (!initGameStep())
+    {
+    }
+    EXPECT_TRUE(onDeinit());
+    EXPECT_EQ(cSomeService::getInstance(), nullptr);
+    EXPECT_EQ(getSocialComponent(), nullptr);
+    stopEngine();
+}
+
 // The tournament manager needs the online services: without a services address it never exists;
 // with one it is made after the game state, takes a reloaded profile's state and goes at shut
 // down before the services.
@@ -125,4 +158,29 @@ TEST_F(ShellTest, TheTournamentManagerLivesWithTheOnlineServices)
     EXPECT_TRUE(onDeinit());
     EXPECT_EQ(cTournamentEventManager::getInstance(), nullptr);
     EXPECT_EQ(cTournamentNotificationQueue::getInstance(), nullptr);
+}
+
+// Logged in to the desktop social network, the manager authorises through the social service
+// and takes the player's record from it: the social id "1", and no further authorisation.
+TEST_F(ShellTest, TheTournamentManagerLearnsThePlayerFromTheSocialService)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iSettings* settings = Engine::iSettings::getInstance();
+    settings->setString(zbk::kSettingsSection, "services_url", "https://127.0.0.1:1/services.xml");
+    settings->setInt("network", "force_online", 1);
+    while (!initGameStep())
+    {
+    }
+    cTournamentEventManager* manager = cTournamentEventManager::getInstance();
+    cSomeService* social = cSomeService::getInstance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(social, nullptr);
+    cFacebookComponent::login(0, 0);
+    for (int frame = 0; frame < 20 && manager->m_player.user.id.empty(); ++frame)
+    {
+        manager->update(0.1f);
+        social->runOperations(0.1f);
+    }
+    EXPECT_EQ(manager->m_player.user.id, "1");
+    EXPECT_FALSE(manager->hasOperation());
 }

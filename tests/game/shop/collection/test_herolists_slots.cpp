@@ -89,7 +89,14 @@ namespace
         EXPECT_NE(commander.getTower(), &given);
         EXPECT_EQ(commander.getTower()->m_kind, -1);
         EXPECT_EQ(commander.getTower()->m_commander.m_owner.m_fuid, "friend_2");
-        EXPECT_EQ(commander.getCurrentButton(), nullptr);
+        // The commander is pressed (and so dragged) on a frame and shows as its avatar; an
+        // empty place takes no press.
+        EXPECT_NE(commander.getCurrentButton(), nullptr);
+        ASSERT_NE(commander.getAvatar(), nullptr);
+        EXPECT_EQ(commander.getAvatar()->getLevelText(), L"5");
+        cCommanderSlot empty(&m_friends, 2, world);
+        empty.setTower(nullptr);
+        EXPECT_EQ(empty.getCurrentButton(), nullptr);
     }
 
     TEST_F(SlotTest, AFloatedHeroWithACommanderTurnsIntoTheAvatarOverTheFriendsList)

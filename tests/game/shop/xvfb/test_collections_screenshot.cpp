@@ -1,6 +1,7 @@
 // The shop's collections column on a real X display with the default content the build made:
 // three heroes in the collection (one with a commander), a hero in the deck's free slot, the two
-// slots for sale and the invite slot, matches the reviewed golden image. The column is drawn on
+// slots for sale, a free commander (its avatar on a frame) and the invite slot, matches the
+// reviewed golden image. The column is drawn on
 // its own tab control, without the rest of the shop screen.
 //
 // To make the golden image again (after a deliberate change to the art or the layout), run
@@ -13,6 +14,7 @@
 #include "common/herotowerproperties.h"
 #include "common/shellaccess.h"
 #include "config/stringmanager.h"
+#include "shop/collection/commandersstore.h"
 #include "shop/herotowerscollectionpage.h"
 
 #include <string>
@@ -49,6 +51,11 @@ namespace
         state->insertCollectionHeroTower(2, hero(2, nullptr));
         state->setInt("hero_towers_in_collection_additional", 3);
         state->setSlotHeroTower(1, hero(3, nullptr));
+        cCommander free = hero(0, "friend_b").m_commander;
+        free.m_level = 2;
+        const unsigned first = 0;
+        state->getCommandersStore().insertCommander(&first, free);
+        state->setInt("commanders_additional", 1);
         {
             Engine::iXML* tabsNode = nullptr;
             Engine::iXML* collectionsNode = nullptr;

@@ -1,8 +1,11 @@
-// The game program on the X display of the test command: a first profile whose hero collection
-// holds two hero towers (written into the profile as a won mission's collection leaves them)
-// opens the shop from the selection screen, goes to the collections tab, drags one hero into the
-// deck's free slot, buys the second slot for stars and moves the other hero into it with "move";
-// the next battle's towers bar has both heroes in its two hero slots.
+// The game program on the X display of the test command, on a first profile whose hero collection
+// holds hero towers (written into the profile as a won mission's collection leaves them), in the
+// shop's collections tab opened from the selection screen:
+// - one hero dragged into the deck's free slot, the second slot bought for stars and the other
+//   hero moved into it with "move": the next battle's towers bar has both heroes;
+// - one hero dragged into the deck, a commander bought in the invite view that the commanders
+//   list's invite slot opens, and dragged onto that hero: the next battle's hero slot shows the
+//   hero with the commander.
 #include "menuprogram.h"
 
 #include "common/herotowerproperties.h"
@@ -21,21 +24,22 @@ namespace
         return "<p n=\"" + key + "\" v=\"" + value + "\" t=\"" + type + "\" />\n";
     }
 
-    // The profile's properties with two heroes in the collection and stars for one deck slot.
-    void giveTwoCollectedHeroes(const std::string& path)
+    // The profile's properties with that many heroes in the collection and the balances.
+    void giveCollectedHeroes(const std::string& path, int heroes, int stars, int coins)
     {
         std::string text = readUserFile(path);
         const size_t end = text.rfind("</props>");
         ASSERT_NE(end, std::string::npos) << text;
-        std::string added = property("hero_towers_in_collection", "2", "Int") + property("hero_towers_in_collection_additional", "2", "Int") +
-                            property("stars", "40", "Int");
-        for (int i = 0; i < 2; ++i)
+        const std::string count = std::to_string(heroes);
+        std::string added = property("hero_towers_in_collection", count, "Int") + property("hero_towers_in_collection_additional", count, "Int") +
+                            property("stars", std::to_string(stars), "Int") + property("coins", std::to_string(coins), "Int");
+        for (int i = 0; i < heroes; ++i)
         {
             cHeroTowerProperties hero(i, 0.0f, 0, 0, nullptr);
             added += property("hero_towers_in_collection_" + std::to_string(i) + "_slot", hero.toString(), "String");
         }
         // Keys already written by the first launch give way to the added ones.
-        for (const char* key : {"hero_towers_in_collection", "hero_towers_in_collection_additional", "stars"})
+        for (const char* key : {"hero_towers_in_collection", "hero_towers_in_collection_additional", "stars", "coins"})
             text = std::regex_replace(text, std::regex(std::string("<p n=\"") + key + "\" [^\n]*\n"), "");
         text.insert(text.rfind("</props>"), added);
         Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
@@ -78,6 +82,65 @@ namespace
         xdotool({"mouseup", "1"});
         std::this_thread::sleep_for(500ms);
     }
+
+    // The first launch makes the profile "Bob", plays into the first mission and is ended; the
+    // path of Bob's properties file.
+    void firstLaunch(const std::string& home, std::string& properties)
+    {
+        sRun first;
+        ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+        xdotool({"type", "--delay", "100", "Bob"});
+        std::this_thread::sleep_for(300ms);
+        clickGame(first.box, 480, 150 + 250 + 28);
+        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+        // The first launch's Play goes straight into the first mission; the next one leads to the
+        // selection screen.
+        ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+        stop(first);
+        const std::string folder = home + "/quillmarch/profiles/";
+        const std::string profiles = readUserFile(folder + "profiles.xml");
+        std::smatch id;
+        ASSERT_TRUE(std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\""))) << profiles;
+        const std::string number = id[1].matched ? id[1].str() : id[2].str();
+        properties = folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
+    }
+
+    // Play leads to the selection screen; its shop button (760,576, 180 x 56) opens the shop,
+    // whose collections tab lies at (450,80, 120 x 44).
+    void openCollectionsTab(sRun& run)
+    {
+        ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
+        ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
+        std::this_thread::sleep_for(1s);
+        clickGame(run.box, 760 + 90, 576 + 28);
+        ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
+        std::this_thread::sleep_for(2s);
+        clickGame(run.box, 450 + 60, 80 + 22);
+        std::this_thread::sleep_for(1s);
+    }
+
+    // The shop's close (back to the selection screen; the shop saves the profile as it goes),
+    // then the first world, its first mission and the goals view's accept: the battle starts.
+    void closeShopAndStartTheFirstMission(sRun& run)
+    {
+        clickGame(run.box, 40 + 60, 570 + 22);
+        ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
+        std::this_thread::sleep_for(1s);
+        std::smatch size;
+        const std::string traceText = run.text();
+        ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
+        const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
+        clickScreen(run.box, width, height, (width - 600) / 2, height / 2, 1s);
+        ASSERT_TRUE(run.traced("mission selector: world index 0, mission 2,")) << run.text();
+        std::this_thread::sleep_for(500ms);
+        clickScreen(run.box, width, height, 255, 200, 1s);
+        ASSERT_TRUE(run.traced("goals view: \"")) << run.text();
+        std::this_thread::sleep_for(500ms);
+        clickScreen(run.box, width, height, width / 2 + 150, height / 2 + 224, 1s);
+        ASSERT_TRUE(run.traced("selection: start world index 0, mission 0")) << run.text();
+        ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+    }
 }
 
 TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHeroSlots)
@@ -85,39 +148,13 @@ TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHero
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
+    std::string properties;
+    ASSERT_NO_FATAL_FAILURE(firstLaunch(home, properties));
+    ASSERT_NO_FATAL_FAILURE(giveCollectedHeroes(properties, 2, 40, 0));
 
-    // The first launch makes the profile "Bob", plays into the first mission and is ended.
-    sRun first;
-    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
-    clickGame(first.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-    // The first launch's Play goes straight into the first mission; the next one leads to the
-    // selection screen.
-    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
-    stop(first);
-    const std::string folder = home + "/quillmarch/profiles/";
-    const std::string profiles = readUserFile(folder + "profiles.xml");
-    std::smatch id;
-    ASSERT_TRUE(std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\""))) << profiles;
-    const std::string number = id[1].matched ? id[1].str() : id[2].str();
-    const std::string properties = folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
-    ASSERT_NO_FATAL_FAILURE(giveTwoCollectedHeroes(properties));
-
-    // Play leads to the selection screen; its shop button (760,576, 180 x 56) opens the shop,
-    // whose collections tab lies at (450,80, 120 x 44).
     sRun run;
     ASSERT_NO_FATAL_FAILURE(start(run, "second", home));
-    ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
-    ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
-    std::this_thread::sleep_for(1s);
-    clickGame(run.box, 760 + 90, 576 + 28);
-    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
-    std::this_thread::sleep_for(2s);
-    clickGame(run.box, 450 + 60, 80 + 22);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openCollectionsTab(run));
 
     // The collection's first hero into the deck's free slot; the next slot bought for 30 stars;
     // the other hero selected (its invite view closed) and moved.
@@ -131,25 +168,50 @@ TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHero
     std::this_thread::sleep_for(1s);
     clickGame(run.box, 420 + 90, 310 + 28);
     std::this_thread::sleep_for(1s);
-    // Close: back to the selection screen (the shop saves the profile as it goes).
-    clickGame(run.box, 40 + 60, 570 + 22);
-    ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
+
+    ASSERT_NO_FATAL_FAILURE(closeShopAndStartTheFirstMission(run));
+    EXPECT_NE(run.text().find("cMissionScreen: 2 hero slots, 2 with a hero"), std::string::npos) << run.text();
+    stop(run);
+}
+
+TEST(CollectionsProgramOnX, ACommanderBoughtInTheInviteViewRidesTheDeckHeroIntoTheNextBattle)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+    std::string properties;
+    ASSERT_NO_FATAL_FAILURE(firstLaunch(home, properties));
+    // Coins for the first bot (150) besides the invite view's first-time bonus.
+    ASSERT_NO_FATAL_FAILURE(giveCollectedHeroes(properties, 1, 0, 200));
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "second", home));
+    ASSERT_NO_FATAL_FAILURE(openCollectionsTab(run));
+    ASSERT_TRUE(run.traced("commanders list: 0 commanders []")) << run.text();
+
+    // The collected hero into the deck's free slot.
+    dragGame(run.box, 108, 198, 108, 338);
+    std::this_thread::sleep_for(500ms);
+
+    // The commanders list holds only its invite slot: it opens the invite view, which pays its
+    // first-time bonus; the first card's bot is bought with "buy_btn" (the view is 640 x 480 in
+    // the middle of the screen).
+    clickGame(run.box, 108, 480);
+    ASSERT_TRUE(run.traced("invite view: first-time bonus of 100 coins paid")) << run.text();
+    std::this_thread::sleep_for(1s);
+    clickGame(run.box, 160 + 90 + 90, 80 + 400 + 28);
+    ASSERT_TRUE(run.traced("invite view: bot bot_1 bought (its commander joins)")) << run.text();
+    ASSERT_TRUE(run.traced("commanders list: 1 commanders [bot_1]")) << run.text();
     std::this_thread::sleep_for(1s);
 
-    // The first world, its first mission, the goals view's accept: the battle's hero slots.
-    std::smatch size;
-    const std::string traceText = run.text();
-    ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
-    const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
-    clickScreen(run.box, width, height, (width - 600) / 2, height / 2, 1s);
-    ASSERT_TRUE(run.traced("mission selector: world index 0, mission 2,")) << run.text();
+    // The new commander (the list's first item) dragged onto the deck's hero: the list is empty
+    // again.
+    const size_t emptied = run.count("commanders list: 0 commanders []");
+    dragGame(run.box, 108, 480, 108, 338);
+    ASSERT_TRUE(run.tracedTimes("commanders list: 0 commanders []", emptied + 1, 20s)) << run.text();
     std::this_thread::sleep_for(500ms);
-    clickScreen(run.box, width, height, 255, 200, 1s);
-    ASSERT_TRUE(run.traced("goals view: \"")) << run.text();
-    std::this_thread::sleep_for(500ms);
-    clickScreen(run.box, width, height, width / 2 + 150, height / 2 + 224, 1s);
-    ASSERT_TRUE(run.traced("selection: start world index 0, mission 0")) << run.text();
-    ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
-    EXPECT_NE(run.text().find("cMissionScreen: 2 hero slots, 2 with a hero"), std::string::npos) << run.text();
+
+    ASSERT_NO_FATAL_FAILURE(closeShopAndStartTheFirstMission(run));
+    EXPECT_NE(run.text().find("cMissionScreen: hero slot 1 shows kind 0 with commander \"bot_1\""), std::string::npos) << run.text();
     stop(run);
 }

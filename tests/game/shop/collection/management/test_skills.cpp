@@ -3,6 +3,9 @@
 #include "heromgmttestkit.h"
 
 #include "shop/collection/commanderinfo.h"
+#include "friends/someservice.h"
+#include "friends/survivalfbdelegate.h"
+#include "social/facebookcomponent.h"
 #include "ui/guiprogressbutton.h"
 
 namespace
@@ -144,6 +147,29 @@ namespace
             EXPECT_NE(textOf(panel(), "requirements").find(std::to_wstring(points)), std::wstring::npos);
             store().clearAll();
         }
+    }
+
+    TEST_F(SkillsTest, TrainingLearnsForPointsOnlyWithTheSocialService)
+    {
+        constexpr int kTrainX = 380 + 200 + 90;
+        m_state->setTrainingPoints(5);
+        openSkill(commander("a", 0), 0);
+        // Without the social service the button does nothing.
+        click(kTrainX, kBuyY);
+        EXPECT_EQ(m_state->getTrainingPoints(), 5);
+        EXPECT_EQ(level(0), 0);
+
+        std::unique_ptr<cFacebookComponent> component(createFacebookComponent(new cSurvivalFBDelegate()));
+        auto service = std::make_unique<cSomeService>(component.get());
+        click(kTrainX, kBuyY);
+        EXPECT_EQ(m_state->getTrainingPoints(), 0);
+        EXPECT_EQ(level(0), 1);
+        EXPECT_EQ(countEvents("spend_training_points"), 1u);
+        EXPECT_EQ(countEvents("skill"), 1u);
+        // Short of points now: the friends are asked instead, nothing is learnt.
+        click(kTrainX, kBuyY);
+        EXPECT_EQ(level(0), 1);
+        EXPECT_EQ(countEvents("spend_training_points"), 1u);
     }
 
     TEST_F(SkillsTest, TheSelectorPicksTheLastReachableSkillAndKeepsItsChoice)

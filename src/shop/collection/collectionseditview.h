@@ -1,0 +1,80 @@
+// cCollectionsEditView: the dialog in which the player rearranges the deck before a mission
+// without going to the shop: the same three lists as the shop's collections page (collection,
+// deck, friends' commanders) with their drag and drop, and a currencies bar; no "move" button
+// and no lock. "accept" and "close" only hide it: the deck's changes are already in the game
+// state. It is also where the deck's buy-slot buttons ask for stars or coins while it is shown.
+// One view at a time; the mission goals view creates, owns and deletes it.
+#pragma once
+
+#include "shop/collection/collectionviews.h"
+#include "singleton.h"
+#include "ui/templatedialog.h"
+#include "vector2.h"
+
+#include <memory>
+
+class cCommandersCollection;
+class cCurrenciesInfoBar;
+class cHeroCollection;
+class cHeroDeck;
+class cHeroDeckManager;
+class guiButton;
+
+class cCollectionsEditView : public cTemplateDialog, public iCollectionsEditRequests, public Engine::cSingleton<cCollectionsEditView>
+{
+public:
+    // Empty but for the deck manager; hidden until shown. A second view throws "Object already
+    // exist." (create refuses it instead).
+    cCollectionsEditView();
+    ~cCollectionsEditView() override;
+
+    // A new view read from "game/collections_edit_view.xml" (hidden), or null with a trace when
+    // one exists already or the layout is missing.
+    static cTemplateDialog* create();
+
+    // The dialog, then the collection, the deck, the friends list, the currencies bar and the
+    // dragged pictures.
+    void draw() override;
+    // The dialog; while shown (not on its way out) and with the three lists: the lists (one
+    // selection at a time), the currencies bar, hint 12 and the drags. What the dialog's update
+    // returned.
+    int update(float dt) override;
+    // The dialog placed on the screen by itself, "detachment_tip_offset", the three lists from
+    // "collections" with their management view, and the "currencies_info_bar".
+    void load(Engine::iXML* node) override;
+    // The dialog, then the lists placed in the screen again.
+    void relayout() override;
+    // "accept" and "close" hide the view.
+    void onLoaded() override;
+
+    // The currencies bar glows its coins (its stars) for 0.7 s before the bank opens on its buy
+    // (conversion) page; nothing without a bar.
+    void requestCoins() override;
+    void requestStars() override;
+    bool isShownToPlayer() override { return isVisible(); }
+    cCommanderManagementView* getSlotManagementView() const override { return m_managementView.get(); }
+
+    cHeroCollection* getCollectionList() const { return m_collectionList.get(); }
+    cHeroDeck* getDeckList() const { return m_deckList.get(); }
+    cCommandersCollection* getFriendsList() const { return m_friendsList.get(); }
+    cHeroDeckManager* getDeckManager() const { return m_deckManager.get(); }
+    cCurrenciesInfoBar* getCurrenciesBar() const { return m_currenciesBar.get(); }
+
+    // "release" of "accept" and "close" (data: the view): hides it; a hint 12 not yet past its
+    // tool-tip starts again, and the shop's collections hint ends.
+    static void onAcceptOrClose(guiButton* button);
+
+private:
+    void placeLists();
+
+    std::unique_ptr<cHeroDeckManager> m_deckManager;
+    std::unique_ptr<cHeroCollection> m_collectionList;
+    std::unique_ptr<cHeroDeck> m_deckList;
+    std::unique_ptr<cCommandersCollection> m_friendsList;
+    Engine::cVector2 m_detachmentTipOffset;
+    std::unique_ptr<cCurrenciesInfoBar> m_currenciesBar;
+    std::unique_ptr<cCommanderManagementView> m_managementView;
+};
+
+// The open collections edit view, or null.
+cCollectionsEditView* getCollectionsEditView();

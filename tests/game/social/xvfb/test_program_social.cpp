@@ -1,0 +1,149 @@
+// The game program on the X display with the services address of the loopback services server:
+// the social layer starts with the desktop social network. In the shop's collections the invite
+// view's login lists the twelve made-up friends who do not play, the five who play get
+// commanders, and inviting two friends stores both in "invited_friends".
+#include "menuprogram.h"
+#include "services/servicestest.h"
+
+#include "common/herotowerproperties.h"
+#include "config/constants.h"
+#include "config/settings.h"
+#include "file/crypt.h"
+#include "file/filemanagerimpl.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+
+#include <regex>
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    // Writes the program's settings under home: the services address, the test CA, the network on.
+    void configureServices(const std::string& home, const std::string& documentUrl)
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        const std::string oldHome = old ? old : "";
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        {
+            const std::filesystem::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
+            Engine::cFileManager files(Engine::utf8ToWide(program.parent_path().string() + "/"), "pack");
+            Engine::cResourceManager resources;
+            Engine::cConstants constants("sys/constants.xml");
+            Engine::cSettings settings("sys/settings.xml");
+            settings.setString("network", "ca_file", nettest::caFile());
+            settings.setInt("network", "force_online", 1);
+            settings.setString("zbk", "services_url", documentUrl);
+            settings.setString("zbk", "signing_key", servicestest::kSigningKey);
+        }
+        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+    }
+
+    std::string property(const std::string& key, const std::string& value, const char* type)
+    {
+        return "<p n=\"" + key + "\" v=\"" + value + "\" t=\"" + type + "\" />\n";
+    }
+
+    // A hero without a commander in the collection: a tap on it opens the invite view.
+    void giveCollectedHero(const std::string& path)
+    {
+        std::string text = readUserFile(path);
+        ASSERT_NE(text.rfind("</props>"), std::string::npos) << text;
+        for (const char* key : {"hero_towers_in_collection", "hero_towers_in_collection_additional"})
+            text = std::regex_replace(text, std::regex(std::string("<p n=\"") + key + "\" [^\n]*\n"), "");
+        const cHeroTowerProperties hero(0, 0.0f, 0, 0, nullptr);
+        text.insert(text.rfind("</props>"), property("hero_towers_in_collection", "1", "Int") +
+                                                property("hero_towers_in_collection_additional", "1", "Int") +
+                                                property("hero_towers_in_collection_0_slot", hero.toString(), "String"));
+        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
+        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+
+    bool play(sRun& run, const std::string& leadsTo)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            std::this_thread::sleep_for(1s);
+            clickGame(run.box, 480, 364);
+            if (run.traced(leadsTo, 20s))
+                return true;
+        }
+        return false;
+    }
+
+    std::string profileText(const std::string& home)
+    {
+        const std::string folder = home + "/quillmarch/profiles/";
+        const std::string profiles = readUserFile(folder + "profiles.xml");
+        std::smatch id;
+        if (!std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\"")))
+            return std::string();
+        const std::string number = id[1].matched ? id[1].str() : id[2].str();
+        return folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
+    }
+}
+
+TEST(SocialProgramOnX, TheInviteViewsLoginListsFriendsCommandersArriveAndInvitationsAreKept)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    nettest::cTestServer server("servers/services_server.py");
+    ASSERT_TRUE(server.ok());
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+    configureServices(home, "https://127.0.0.1:" + std::to_string(server.ports().https) + "/services.xml");
+
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    xdotool({"type", "--delay", "100", "Bob"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+    stop(first);
+    const std::string properties = profileText(home);
+    ASSERT_FALSE(properties.empty());
+    ASSERT_NO_FATAL_FAILURE(giveCollectedHero(properties));
+
+    // Selection, shop, collections tab; the hero opens the invite view (at 160,80 of the game).
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "second", home));
+    ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
+    ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
+    std::this_thread::sleep_for(1s);
+    clickGame(run.box, 760 + 90, 576 + 28);
+    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
+    std::this_thread::sleep_for(2s);
+    clickGame(run.box, 450 + 60, 80 + 22);
+    std::this_thread::sleep_for(1s);
+    clickGame(run.box, 108, 198);
+    std::this_thread::sleep_for(1s);
+
+    // Login: the twelve who do not play are listed; the five who play come with the refresh.
+    clickGame(run.box, 160 + 360 + 60, 80 + 406 + 22);
+    ASSERT_TRUE(run.traced("invite view: 12 friends listed")) << run.text();
+    ASSERT_TRUE(run.traced("social: 5 friends in the game")) << run.text();
+
+    // Everyone off with "select all", the first two on, then invite.
+    std::this_thread::sleep_for(500ms);
+    clickGame(run.box, 160 + 360 + 20, 80 + 330 + 20);
+    std::this_thread::sleep_for(500ms);
+    clickGame(run.box, 160 + 360 + 20, 80 + 60 + 2 + 20);
+    std::this_thread::sleep_for(300ms);
+    clickGame(run.box, 160 + 360 + 20, 80 + 60 + 46 + 2 + 20);
+    std::this_thread::sleep_for(500ms);
+    clickGame(run.box, 160 + 440 + 90, 80 + 400 + 28);
+    ASSERT_TRUE(run.traced("social: invitations sent to 2 friends")) << run.text();
+    std::this_thread::sleep_for(1s);
+    stop(run);
+
+    const std::string text = readUserFile(properties);
+    std::smatch invited;
+    ASSERT_TRUE(std::regex_search(text, invited, std::regex("<p n=\"invited_friends\" v=\"([^\"]*)\""))) << text;
+    EXPECT_EQ(invited[1].str(), "3 4 ");
+    // Each friend who plays owns a commander of the profile.
+    for (const char* fuid : {"1_2;", "1_6;", "1_10;", "1_14;", "1_18;"})
+        EXPECT_NE(text.find(fuid), std::string::npos) << fuid;
+}
