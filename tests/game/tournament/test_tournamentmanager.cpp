@@ -14,6 +14,7 @@
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentnotificationqueue.h"
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,6 +321,32 @@ namespace
         manager.postMessageNotification();
         EXPECT_EQ(queued().back().kind, 7);
         EXPECT_FALSE(queued().back().data.msg_text.empty());
+    }
+
+    TEST_F(TournamentManagerTest, DayMarksHoldForTheirDayOnlyAlsoOnTheFirstOfJanuary)
+    {
+        // 2027-01-01 12:00 local time: a stamp built from the day of the year alone is 0 then,
+        // the value of a profile that never played.
+        std::tm newYear{};
+        newYear.tm_year = 127;
+        newYear.tm_mday = 1;
+        newYear.tm_hour = 12;
+        newYear.tm_isdst = -1;
+        m_clock.setWallSeconds(static_cast<int64_t>(std::mktime(&newYear)));
+        cTournamentEventManager& manager = make();
+        EXPECT_EQ(manager.getTodayState(), 3);
+        EXPECT_FALSE(manager.isGiftSentToday());
+        manager.markTournamentPlayed();
+        manager.markGiftSent();
+        EXPECT_EQ(manager.getTodayState(), 1);
+        EXPECT_TRUE(manager.isGiftSentToday());
+        // Read back by the next authorisation, and gone the next day.
+        manager.m_lastPlayedDay = 0;
+        manager.authorize(false);
+        EXPECT_EQ(manager.getTodayState(), 1);
+        m_clock.setWallSeconds(static_cast<int64_t>(std::mktime(&newYear)) + 24 * 3600);
+        EXPECT_EQ(manager.getTodayState(), 3);
+        EXPECT_FALSE(manager.isGiftSentToday());
     }
 
     TEST_F(TournamentManagerTest, TimedNoticesFireOncePerStretch)
