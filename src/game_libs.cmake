@@ -170,7 +170,7 @@ file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/sh
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
 # The screens the staged initialisation creates.
-target_link_libraries(qm_shell PUBLIC qm_missionselector)
+target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 # The shop screen (mode 4) and its columns: it switches the shell's modes itself.
 target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp
@@ -232,12 +232,21 @@ target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_gui qm_common)
 target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
 
+# The player's tournament: the tournament event manager with its settings, stored state,
+# standings, scores and notices, and the notices' queue; above the events (whose tournament
+# records it fills), the online services and the pop-up notices, below the selection screen and
+# the shell that creates it.
+file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
+add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
+target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
+qm_warnings(qm_tournament)
+
 # The selection screen: the world selector, the mission selector with its mission buttons and
 # notices, and the mission goals view with its panels and hero deck; above the main menu (whose
 # background effects it draws) and the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
 add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
-target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common)
+target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common qm_tournament)
 # The missions' own medals come from the battlefield's map documents.
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)

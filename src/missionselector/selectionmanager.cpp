@@ -22,6 +22,7 @@
 #include "sound/soundmanager.h"
 #include "sound/soundresource.h"
 #include "textencoding.h"
+#include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentselector.h"
 #include "xml/xml.h"
 

@@ -2,6 +2,11 @@
 // by the tournament notices of the message centre.
 #pragma once
 
+namespace Engine
+{
+    class iXML;
+}
+
 struct sTournamentReward
 {
     // 0 daily, 1 weekend.
@@ -19,3 +24,8 @@ struct sTournamentReward
 
     bool operator==(const sTournamentReward&) const = default;
 };
+
+// A reward element of the tournament settings: "type", "rang", "position", "stars", "coins",
+// "rang_up" and "supply1" to "supply6"; an absent or unreadable attribute reads 0, and a negative
+// type, rank or position reads as 0 (outside every table).
+sTournamentReward readTournamentReward(Engine::iXML* element);

@@ -1,6 +1,5 @@
-// The selection screen's tournament selector and the tournament event manager, as least forms:
-// the selector is built from the screen's node, stays at "stay" and draws nothing; no event
-// manager exists, so the offline notice has nobody to post it.
+// The selection screen's tournament selector, as a least form: it is built from the screen's node,
+// stays at "stay" and draws nothing.
 #pragma once
 
 namespace Engine
@@ -22,13 +21,6 @@ public:
     void close() {}
     // Reloads the item widgets of its list.
     void reloadListItems() {}
-};
-
-class cTournamentEventManager
-{
-public:
-    // The manager, or null while tournaments are not built.
-    static cTournamentEventManager* getInstance() { return nullptr; }
-    // Queues the no-network notice.
-    void postMessageNotification() {}
+    // Brings the shown selector up to date with the tournament event manager.
+    static void refresh() {}
 };

@@ -55,6 +55,7 @@
 #include "services/servicemanager.h"
 #include "signals.h"
 #include "textencoding.h"
+#include "tournament/tournamenthost.h"
 #include "ui/simple_dialog.h"
 
 namespace
@@ -120,6 +121,7 @@ bool onDeinit(uint32_t)
         state->save();
     }
     unloadMode(appMode);
+    destroyTournaments();
     zbk::destroyServiceManager();
     if (cSplash* splash = getSplash())
     {
@@ -309,4 +311,5 @@ void onReloadProfile()
     setProfileSavingEnabled(saving);
     // The reloaded profile keeps the online login's user id as the old one did.
     getGameState()->subscribeLoginClient();
+    rebuildTournaments();
 }

@@ -37,6 +37,7 @@
 #include "services/servicemanager.h"
 #include "shop/shopextendedview.h"
 #include "shop/shoptabs.h"
+#include "tournament/tournamenthost.h"
 
 namespace
 {
@@ -280,6 +281,7 @@ void updateFrame(float dt)
     if (cActionsManager* actions = getActionsManager())
         actions->updateAll(dt);
     zbk::updateServiceManager(dt);
+    updateTournaments(dt);
     if (cSomeService* social = cSomeService::getInstance())
         social->runOperations(dt);
     if (cExplodingManager* exploding = getExplodingManager())

@@ -44,6 +44,7 @@
 #include "services/servicemanager.h"
 #include "shop/collection/collectionseditview.h"
 #include "shop/herotowerscollectionpage.h"
+#include "tournament/tournamenthost.h"
 #include "xml/xml.h"
 
 namespace
@@ -193,6 +194,8 @@ bool initGameStep()
         break;
     case 3:
     {
+        // The tournament's state is the profile's; it needs the online services.
+        createTournaments();
         Engine::iXML* document = getExistingXml("common/reminder.xml");
         if (!getReminder())
             setReminder(new cReminder(document));

@@ -16,6 +16,9 @@
 #include "controls/tooltip.h"
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
+#include "tournament/tournamentnotificationqueue.h"
+#include "social/facebookcomponent.h"
+#include "tournament/tournamenteventmanager.h"
 
 using namespace shelltest;
 
@@ -121,4 +124,63 @@ TEST_F(ShellTest, TheSocialLayerExistsOnlyWithAServicesAddressAndGoesAtShutDown)
     EXPECT_EQ(cSomeService::getInstance(), nullptr);
     EXPECT_EQ(getSocialComponent(), nullptr);
     stopEngine();
+}
+
+// The tournament manager needs the online services: without a services address it never exists;
+// with one it is made after the game state, takes a reloaded profile's state and goes at shut
+// down before the services.
+TEST_F(ShellTest, TheTournamentManagerLivesWithTheOnlineServices)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    while (!initGameStep())
+    {
+    }
+    EXPECT_EQ(cTournamentEventManager::getInstance(), nullptr);
+    stopEngine();
+
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iSettings::getInstance()->setString("zbk", "services_url", "http://127.0.0.1:9/services.xml");
+    for (int step = 0; step < 3; ++step)
+        initGameStep();
+    EXPECT_EQ(cTournamentEventManager::getInstance(), nullptr);
+    initGameStep();
+    ASSERT_NE(cTournamentEventManager::getInstance(), nullptr);
+    EXPECT_NE(cTournamentNotificationQueue::getInstance(), nullptr);
+    while (!initGameStep())
+    {
+    }
+    EXPECT_EQ(cTournamentEventManager::getInstance()->m_player.rank, 15);
+    getGameState()->setInt("last_tournament_rank_number", 7);
+    getGameState()->save();
+    onReloadProfile();
+    ASSERT_NE(cTournamentEventManager::getInstance(), nullptr);
+    EXPECT_EQ(cTournamentEventManager::getInstance()->m_player.rank, 7);
+    EXPECT_TRUE(onDeinit());
+    EXPECT_EQ(cTournamentEventManager::getInstance(), nullptr);
+    EXPECT_EQ(cTournamentNotificationQueue::getInstance(), nullptr);
+}
+
+// Logged in to the desktop social network, the manager authorises through the social service
+// and takes the player's record from it: the social id "1", and no further authorisation.
+TEST_F(ShellTest, TheTournamentManagerLearnsThePlayerFromTheSocialService)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iSettings* settings = Engine::iSettings::getInstance();
+    settings->setString(zbk::kSettingsSection, "services_url", "https://127.0.0.1:1/services.xml");
+    settings->setInt("network", "force_online", 1);
+    while (!initGameStep())
+    {
+    }
+    cTournamentEventManager* manager = cTournamentEventManager::getInstance();
+    cSomeService* social = cSomeService::getInstance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(social, nullptr);
+    cFacebookComponent::login(0, 0);
+    for (int frame = 0; frame < 20 && manager->m_player.user.id.empty(); ++frame)
+    {
+        manager->update(0.1f);
+        social->runOperations(0.1f);
+    }
+    EXPECT_EQ(manager->m_player.user.id, "1");
+    EXPECT_FALSE(manager->hasOperation());
 }

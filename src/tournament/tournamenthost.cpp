@@ -1,0 +1,40 @@
+#include "tournament/tournamenthost.h"
+
+#include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentnotificationqueue.h"
+
+#include "debug.h"
+#include "services/servicemanager.h"
+
+void createTournaments()
+{
+    if (!zbk::getServiceManager())
+    {
+        Engine::debugLog("(II) createTournaments: no online services: tournaments stay offline");
+        return;
+    }
+    if (!cTournamentNotificationQueue::getInstance())
+        new cTournamentNotificationQueue();
+    if (!cTournamentEventManager::getInstance())
+        new cTournamentEventManager();
+}
+
+void updateTournaments(float dt)
+{
+    if (cTournamentEventManager* manager = cTournamentEventManager::getInstance())
+        manager->update(dt);
+}
+
+void destroyTournaments()
+{
+    delete cTournamentEventManager::getInstance();
+    delete cTournamentNotificationQueue::getInstance();
+}
+
+void rebuildTournaments()
+{
+    if (!cTournamentEventManager::getInstance())
+        return;
+    delete cTournamentEventManager::getInstance();
+    new cTournamentEventManager();
+}

@@ -1,0 +1,13 @@
+// What the shell does with the player's tournament: the manager and its notices' queue exist only
+// while the online services run (a services address is set); without them every caller keeps its
+// offline path.
+#pragma once
+
+// Makes the notices' queue and the manager when the online services run and they do not exist.
+void createTournaments();
+// The manager's frame; nothing without one.
+void updateTournaments(float dt);
+// Deletes the manager, then the queue.
+void destroyTournaments();
+// A profile reload: the manager's state is the profile's, so it is made anew when it existed.
+void rebuildTournaments();

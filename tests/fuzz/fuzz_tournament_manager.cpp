@@ -1,0 +1,118 @@
+// Fuzzes what the tournament event manager reads from outside: with an even first byte the rest
+// is a settings document read over the defaults, then every reward, rank and timed notice is
+// looked up inside and outside the tables; with an odd one it is a full-tournament reply, whose
+// participants become the standings and a finished tournament's result, a score is sent and the
+// social records are taken. Nothing may crash, read out of range or leave the player's place
+// outside the standings.
+#include "events/tournamenteventinfo.h"
+#include "services/partytournamentclient.h"
+#include "services/transports/httptransport.h"
+#include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentnotificationqueue.h"
+#include "xml/xml.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+    const zbk::ServiceValues kValues = {{"tournamentService", L"https://127.0.0.1/tournament"},
+                                        {"applicationSlug", L"/fuzz"}};
+
+    struct sTarget
+    {
+        std::unique_ptr<cTournamentNotificationQueue> queue;
+        cTournamentEventManager manager;
+
+        void full(const zbk::cPartyTournamentClient::sFullTournamentInfo& info)
+        {
+            manager.m_player.id = info.participants.empty() ? 0 : info.participants.back().userId;
+            manager.setTournamentUsers(info.participants);
+            manager.updatePlaces();
+            const int count = static_cast<int>(manager.m_users.size());
+            if (count >= 2 && (manager.m_place < 0 || manager.m_place > count))
+                std::abort();
+            std::vector<sTournamentUser> ranking;
+            int playerId = 0;
+            manager.getRanking(ranking, playerId);
+            if (ranking.size() != manager.m_users.size())
+                std::abort();
+            sTournamentEventData own;
+            manager.buildPlayerEventData(own, ranking);
+            zbk::cPartyTournamentClient::sTournament current;
+            zbk::cPartyTournamentClient::sTournament finished;
+            finished.rank = info.count;
+            finished.type = info.text;
+            manager.processTournamentResult(current, finished, info);
+            manager.sendScore(info.count);
+            UserList records;
+            for (const auto& entry : info.participants)
+                records.push_back(sUserData(sUserData::kNetworkUser, entry.findStringByKey(1), "", "", "", "", ""));
+            manager.onFriendsList(records);
+            for (const auto& entry : info.participants)
+                manager.getUserAvatarUrl(entry.userId);
+        }
+    };
+
+    sTarget& target()
+    {
+        static auto* made = new sTarget();
+        return *made;
+    }
+
+    zbk::cPartyTournamentClient& client()
+    {
+        static auto* made = []
+        {
+            auto* client = new zbk::cPartyTournamentClient();
+            client->configure(kValues);
+            client->getFullTournamentInfoListeners().add(zbq::delegates::newDelegate(&target(), &sTarget::full));
+            return client;
+        }();
+        return *made;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    sTarget& fuzz = target();
+    // A fresh queue per input: the notices of earlier inputs are not kept.
+    fuzz.queue.reset();
+    fuzz.queue = std::make_unique<cTournamentNotificationQueue>();
+    if (data[0] % 2 == 0)
+    {
+        Engine::cXML root;
+        std::string error;
+        root.parseText(data + 1, size - 1, error);
+        fuzz.manager.readSettings(&root);
+        if (fuzz.manager.m_missionsCount < 1)
+            std::abort();
+        size_t sink = 0;
+        for (int type = -1; type <= 2; ++type)
+            for (int rank = -1; rank <= 16; ++rank)
+                for (int place = -1; place <= 16; ++place)
+                    sink += static_cast<size_t>(fuzz.manager.getReward(type, rank, place).stars != 0);
+        for (int rank = -1; rank <= 16; ++rank)
+            sink += fuzz.manager.getRankName(rank).size();
+        for (float left : {1e6f, 3000.0f, 500.0f, 30.0f, -10.0f})
+        {
+            fuzz.manager.m_secondsToFinish = left;
+            const int shown = fuzz.manager.checkNotifications();
+            if (shown >= static_cast<int>(fuzz.manager.m_notifications.size()))
+                std::abort();
+        }
+        sink += static_cast<size_t>(cTournamentEventManager::getUserMissionIndex(std::to_string(sink)));
+        return sink == static_cast<size_t>(-1) ? 1 : 0;
+    }
+    std::vector<uint8_t> body(data + 1, data + size);
+    zbk::transports::sHttpRequest request(zbk::cPartyTournamentClient::kRequestFullInfo,
+                                          &zbk::cPartyTournamentClient::responseRecieved, &client());
+    request.m_body = body;
+    request.invoke();
+    return 0;
+}
