@@ -1,6 +1,9 @@
 // Simple-message row handlers, and the message's choice of its row's handler.
 #include "events/simplemessageactions.h"
 
+#include "actions/actionsmanager.h"
+#include "actions/bonusaction.h"
+#include "actions/effectivedefenseaction.h"
 #include "bank/bankdialog.h"
 #include "common/appsettings.h"
 #include "common/gamestate.h"
@@ -49,6 +52,22 @@ void cActionForStartBonusActionEvent::onCommand(const std::string&)
 {
     openBankPage();
     reportTap("BonusAction");
+}
+
+void cActionForStartBonusActionEvent::refresh(float dt)
+{
+    cOpenBankMessageAction::refresh(dt);
+    cActionsManager* actions = getActionsManager();
+    if (auto* bonus = actions ? dynamic_cast<cBonusAction*>(actions->getAction(kActionBonus)) : nullptr)
+        fillBonusActionText(dynamic_cast<guiText*>(findChild("description")), bonus);
+}
+
+void cActionEffectiveDefenceActionEvent::attach(cConfigurableGuiUnion* owner, bool alreadyRegistered)
+{
+    cActionForEvent::attach(owner, alreadyRegistered);
+    cActionsManager* actions = getActionsManager();
+    if (auto* defence = actions ? dynamic_cast<cEffectiveDefenseAction*>(actions->getAction(kActionEffectiveDefence)) : nullptr)
+        fillEffectiveDefenceText(dynamic_cast<guiText*>(findChild("description")), defence);
 }
 
 void cActionShowBegginersPackActionEvent::attach(cConfigurableGuiUnion* owner, bool alreadyRegistered)

@@ -26,6 +26,9 @@ class cActionForStartBonusActionEvent : public cOpenBankMessageAction
 public:
     cActionForStartBonusActionEvent() : cOpenBankMessageAction("buy_page") {}
     void onCommand(const std::string& name) override;
+    // The mirror, then the description from the running bonus action (time left and percent);
+    // unchanged without one.
+    void refresh(float dt) override;
 };
 
 // The beginners pack offer: its description gets the pack's price, coins, stars and extra count.
@@ -40,6 +43,10 @@ public:
 // The effective-defence notice: any command takes it.
 class cActionEffectiveDefenceActionEvent : public cActionForEvent
 {
+public:
+    // Attaches, then the description's first "%d" becomes the effective defence's money
+    // multiplier; unchanged without that action.
+    void attach(cConfigurableGuiUnion* owner, bool alreadyRegistered) override;
 };
 
 // The holiday world's opening: "accept_btn" takes the player to it and takes the message.

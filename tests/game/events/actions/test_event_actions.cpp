@@ -2,6 +2,8 @@
 // offscreen device: the done mark and the free-money row's texts, which commands each handler takes
 // and what it does, the records' choice of handler, the descriptions the handlers fill, and what
 // a handler does once its record is gone.
+#include "actions/actionsmanager.h"
+#include "actions/bonusactionbase.h"
 #include "mainmenutestkit.h"
 
 #include "../../common/recordingnotices.h"
@@ -26,8 +28,10 @@
 
 #include "clock.h"
 #include "engine/engine.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -361,6 +365,26 @@ namespace
         EXPECT_EQ(textOf(owner, "description"), L"Take 12 stars");
         EXPECT_FALSE(shown(owner, "sender_icon"));
         EXPECT_EQ(textOf(row(new cRecieveStarsAction(12), 99, giftRow), "description"), L"Take %d stars");
+
+        // The bonus promotions' rows: unchanged without the actions, then filled from them.
+        const std::string defenceRow = text("description", "Money x%d");
+        const std::string bonusRow = text("description", "%s left: +%d%");
+        EXPECT_EQ(textOf(row(new cActionEffectiveDefenceActionEvent(), 1, defenceRow), "description"), L"Money x%d");
+        cConfigurableGuiUnion* bonusOwner = row(new cActionForStartBonusActionEvent(), 1, bonusRow);
+        bonusOwner->update(0.0f);
+        EXPECT_EQ(textOf(bonusOwner, "description"), L"%s left: +%d%");
+        const char* kActions = "<actions><action tag=\"bonusaction\"><action percent=\"30\" time=\"86400\"/></action>"
+                               "<action tag=\"effective_defence\"><action bonus_money_multiplier=\"2\"/></action></actions>";
+        std::unique_ptr<Engine::cXML> document(new Engine::cXML(reinterpret_cast<const uint8_t*>(kActions), std::strlen(kActions)));
+        installActionsManager(buildActions(document.get()));
+        getActionsManager()->getAction(kActionBonus)->start();
+        EXPECT_EQ(textOf(row(new cActionEffectiveDefenceActionEvent(), 1, defenceRow), "description"), L"Money x2");
+        bonusOwner = row(new cActionForStartBonusActionEvent(), 1, bonusRow);
+        bonusOwner->update(0.0f);
+        const std::wstring bonusText = textOf(bonusOwner, "description");
+        EXPECT_EQ(bonusText.find(L"%s"), std::wstring::npos) << Engine::wideToUtf8(bonusText);
+        EXPECT_NE(bonusText.find(L"left: +30%"), std::wstring::npos) << Engine::wideToUtf8(bonusText);
+        installActionsManager(nullptr);
     }
 
     TEST_F(EventActionsTest, RewardMessagesPayAndTakeTheirRecords)
