@@ -214,29 +214,39 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     EXPECT_GT(y, -80);
     EXPECT_LE(y, 340);
 
-    // Seen landing: after its flight (0.8 s) the item lies at the traced screen point, where the
-    // picture before the click showed only the road.
-    std::this_thread::sleep_for(1500ms);
-    windowtest::sPicture landed;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/landed.ppm", landed));
+    // A new profile's first-battle hint pauses the battle 15 s in while no tower is placed (the
+    // tower places glow); "2" plays on. Seen landing: after its flight (0.8 s) the item lies at
+    // the traced screen point, where the picture before the click showed only the road.
     const int sx = std::stoi(target[3].str()), sy = std::stoi(target[4].str());
-    int changed = 0;
-    for (int dy = -8; dy <= 8; ++dy)
-        for (int dx = -8; dx <= 8; ++dx)
-        {
-            const int px = run.box.x + (sx + dx) * run.box.width / 960, py = run.box.y + (sy + dy) * run.box.height / 640;
-            changed += before.at(px, py) != landed.at(px, py) ? 1 : 0;
-        }
-    EXPECT_GT(changed, 17 * 17 / 2) << "the item at " << sx << "," << sy;
-
-    // A new profile's first-battle hint pauses the battle while no tower is placed: "2" plays
-    // on. The tanks reach the item, push it until it breaks, and the button takes clicks again.
-    for (int attempt = 0; attempt < 30 && !run.traced("cMissionScreen: the holiday-4 button is enabled again", 2s); ++attempt)
-    {
+    auto changedAtTarget = [&](const windowtest::sPicture& picture) {
+        int changed = 0;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 8; ++dx)
+            {
+                const int px = run.box.x + (sx + dx) * run.box.width / 960, py = run.box.y + (sy + dy) * run.box.height / 640;
+                changed += before.at(px, py) != picture.at(px, py) ? 1 : 0;
+            }
+        return changed;
+    };
+    auto playOn = [] {
         xdotool({"keydown", "2"});
         std::this_thread::sleep_for(200ms);
         xdotool({"keyup", "2"});
+    };
+    windowtest::sPicture landed;
+    int changed = 0;
+    for (int attempt = 0; attempt < 5 && changed <= 17 * 17 / 2; ++attempt)
+    {
+        playOn();
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/landed.ppm", landed));
+        changed = changedAtTarget(landed);
     }
+    EXPECT_GT(changed, 17 * 17 / 2) << "the item at " << sx << "," << sy;
+
+    // The tanks reach the item and push it until it breaks; the button takes clicks again.
+    for (int attempt = 0; attempt < 30 && !run.traced("cMissionScreen: the holiday-4 button is enabled again", 2s); ++attempt)
+        playOn();
     ASSERT_TRUE(run.traced("cMissionScreen: the holiday-4 button is enabled again", 1s)) << run.text();
     windowtest::sPicture gone;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/gone.ppm", gone));
