@@ -9,10 +9,13 @@
 #include "events/holiday4button.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/enemymanager.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "motion/path.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,6 +57,11 @@ namespace
 
         bool lastWave() { return m_screen->startWave(m_screen->getWaveCount() - 1); }
         std::vector<cEngineeringConstruction*> thrown() { return getConstructionsManager()->getThrownConstructions(); }
+        bool holds(const cEngineeringConstruction* construction)
+        {
+            const std::vector<cEngineeringConstruction*> list = thrown();
+            return std::find(list.begin(), list.end(), construction) != list.end();
+        }
         // A click on the button's middle (the default layout: 72 x 72, 24 from the left and 230
         // up from the bottom).
         void clickButton() { click(60, 640 - 230 + 36); }
@@ -134,4 +142,47 @@ TEST_F(MissionHoliday4Test, WithNoFreePlaceTheItemIsKeptAndTheButtonEnabledAgain
     EXPECT_EQ(m_button->getCaption(0)->getText(), L"2");
     EXPECT_TRUE(m_button->isEnabled());
     EXPECT_TRUE(m_button->isVisible());
+}
+
+TEST_F(MissionHoliday4Test, AThrownItemLandsOnTheRoadIsPushedByTheVehiclesUntilItBreaksAndTheButtonComesBack)
+{
+    begin();
+    ASSERT_TRUE(lastWave());
+    m_screen->setPaused(false);
+    // The wave's vehicles come onto the roads.
+    for (int i = 0; i < 60 * 8; ++i)
+        frame();
+    clickButton();
+    ASSERT_EQ(thrown().size(), 1u);
+    auto* item = dynamic_cast<cHoliday4Item*>(thrown().front());
+    ASSERT_NE(item, nullptr);
+    const Engine::cVector2 target = item->getPosition();
+    ASSERT_TRUE(item->isAlive()) << "on the ground part of a road";
+    EXPECT_FALSE(m_button->isEnabled());
+
+    // It lands where it was thrown within its deployment time (0.8 s).
+    for (int i = 0; i < 60 && item->isDeploying(); ++i)
+        frame();
+    ASSERT_FALSE(item->isDeploying());
+    EXPECT_EQ(item->getFlightPosition().x, target.x);
+    EXPECT_EQ(item->getFlightPosition().y, target.y);
+
+    // The vehicles reach it and push it along the road, wearing it out; broken, it flies off,
+    // and the button takes clicks again.
+    const float offset = item->getPathOffset();
+    bool pushed = false;
+    int frames = 0;
+    while (!item->isDeploying() && frames++ < 60 * 60)
+    {
+        pushed = pushed || item->getPathOffset() > offset + 1.0f;
+        frame();
+    }
+    EXPECT_TRUE(pushed);
+    ASSERT_TRUE(item->isDeploying()) << "broken within a minute";
+    EXPECT_LE(item->getHealth(), 0.0f);
+    EXPECT_TRUE(m_button->isEnabled());
+    EXPECT_EQ(m_button->getItemCount(), 1u);
+    for (int i = 0; i < 60 * 10 && holds(item); ++i)
+        frame();
+    EXPECT_FALSE(holds(item)) << "removed once it has flown off";
 }

@@ -2,8 +2,11 @@
 // whose app settings name world 1 the holiday-4 world and whose world 1 last mission has one wave
 // of vehicles: a profile with two prize boxes of world 1 collected and that mission open plays
 // it from the selection screen; the wave shows the holiday-4 button with 2 items; a click throws
-// an item onto the tanks' road ahead of them, and 1 item is left.
+// an item onto the tanks' road ahead of them, and 1 item is left; the item is seen lying at its
+// traced screen point, and once the tanks have pushed it until it breaks the button is enabled
+// again.
 #include "menuprogram.h"
+#include "screenshot.h"
 
 #include "file/crypt.h"
 
@@ -188,6 +191,8 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     const int buttonY = run.box.y + (640 - 230 + 36) * run.box.height / 640;
     xdotool({"mousemove", std::to_string(buttonX), std::to_string(buttonY)});
     std::this_thread::sleep_for(300ms);
+    windowtest::sPicture before;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/before_throw.ppm", before));
     bool thrown = false;
     for (int attempt = 0; attempt < 6 && !thrown; ++attempt)
     {
@@ -208,6 +213,43 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     EXPECT_LE(x, 570);
     EXPECT_GT(y, -80);
     EXPECT_LE(y, 340);
+
+    // A new profile's first-battle hint pauses the battle 15 s in while no tower is placed (the
+    // tower places glow); "2" plays on. Seen landing: after its flight (0.8 s) the item lies at
+    // the traced screen point, where the picture before the click showed only the road.
+    const int sx = std::stoi(target[3].str()), sy = std::stoi(target[4].str());
+    auto changedAtTarget = [&](const windowtest::sPicture& picture) {
+        int changed = 0;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 8; ++dx)
+            {
+                const int px = run.box.x + (sx + dx) * run.box.width / 960, py = run.box.y + (sy + dy) * run.box.height / 640;
+                changed += before.at(px, py) != picture.at(px, py) ? 1 : 0;
+            }
+        return changed;
+    };
+    auto playOn = [] {
+        xdotool({"keydown", "2"});
+        std::this_thread::sleep_for(200ms);
+        xdotool({"keyup", "2"});
+    };
+    windowtest::sPicture landed;
+    int changed = 0;
+    for (int attempt = 0; attempt < 5 && changed <= 17 * 17 / 2; ++attempt)
+    {
+        playOn();
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/landed.ppm", landed));
+        changed = changedAtTarget(landed);
+    }
+    EXPECT_GT(changed, 17 * 17 / 2) << "the item at " << sx << "," << sy;
+
+    // The tanks reach the item and push it until it breaks; the button takes clicks again.
+    for (int attempt = 0; attempt < 30 && !run.traced("cMissionScreen: the holiday-4 button is enabled again", 2s); ++attempt)
+        playOn();
+    ASSERT_TRUE(run.traced("cMissionScreen: the holiday-4 button is enabled again", 1s)) << run.text();
+    windowtest::sPicture gone;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/gone.ppm", gone));
 
     stop(run);
 }
