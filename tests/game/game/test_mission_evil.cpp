@@ -15,6 +15,7 @@
 #include "textencoding.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -198,8 +199,10 @@ TEST_F(MissionEvilTest, TheBubbleAsksTheEasyPriceAndPayingExactlyItBringsAnAmeni
     m_state->setGameMoney(100);
     bubble->apply();
     EXPECT_EQ(m_state->getStars(), 0);
-    ASSERT_EQ(m_screen->getAmenities()->items.size(), 1u) << "the money gift applies at once";
-    EXPECT_TRUE(isAnyAmenityActive(*m_screen->getAmenities()));
+    // The draw may first meet a candidate that cannot act now: it stays in the list, inactive.
+    const auto& amenities = m_screen->getAmenities()->items;
+    EXPECT_EQ(std::count_if(amenities.begin(), amenities.end(), [](const auto& amenity) { return amenity->isActive(); }), 1)
+        << "one amenity applies at once";
     EXPECT_EQ(m_state->getInt("halloween_buff_type", -1), 0);
     const int number = m_state->getInt("halloween_buff_number", -1);
     EXPECT_TRUE(number >= 0 && number <= 2) << number;
