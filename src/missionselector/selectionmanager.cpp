@@ -12,6 +12,8 @@
 #include "effects/explodingmanager.h"
 #include "engine/engine.h"
 #include "events/seasonalbuttons.h"
+#include "ui/guibuttonex.h"
+#include "events/seasonalmanagers.h"
 #include "game/background.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
@@ -96,7 +98,7 @@ bool cSelectionManager::load()
         m_buttons->add(new guiButtonEx(kCommandBack, m_layout, kBackButton));
         m_buttons->add(new guiButtonEx(kCommandShop, m_layout, kShopButton));
         m_buttons->add(new guiButtonEx(kCommandTournament, m_layout, kTournamentButton));
-        // The seasonal events show their buttons; until they exist both stay hidden.
+        // The seasonal events' buttons show while their seasons run (see showSeasonalButtons).
         if (Engine::iXML* halloween = findChildNode(m_layout, kHalloweenButton))
         {
             m_buttons->add(new cHalloweenButton(kCommandHalloween, halloween));
@@ -120,6 +122,7 @@ bool cSelectionManager::load()
                 m_clickSound->release();
             m_clickSound = resources->getSound(Engine::wideToUtf8(sounds->getAttribute("click")));
         }
+        showSeasonalButtons();
         setMode(m_startMode);
     }
     setAnalyticsPlace(1, 0);
@@ -267,6 +270,7 @@ int cSelectionManager::update(float dt)
     }
     if (m_missionSelector && m_missionSelector->hasOpenDialog())
         return kStay;
+    showSeasonalButtons();
     int command = m_buttons ? m_buttons->update(dt) : 0;
     if (command == 0 && backPressed)
     {
@@ -306,6 +310,18 @@ int cSelectionManager::update(float dt)
     default:
         return kStay;
     }
+}
+
+void cSelectionManager::showSeasonalButtons()
+{
+    if (!m_buttons)
+        return;
+    const cHalloween2014Manager* halloween = getHalloween2014Manager();
+    const cNewYear2015Manager* newYear = getNewYear2015Manager();
+    if (m_buttons->getObject(kCommandHalloween))
+        m_buttons->setObjectVisible(kCommandHalloween, halloween && halloween->getEventState() == 1);
+    if (m_buttons->getObject(kCommandNewYear))
+        m_buttons->setObjectVisible(kCommandNewYear, newYear && newYear->getEventState() == 1);
 }
 
 void cSelectionManager::drawButton(int command)

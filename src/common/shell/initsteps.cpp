@@ -17,6 +17,7 @@
 #include "common/shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
+#include "events/seasonalmanagers.h"
 #include "controls/notification.h"
 #include "controls/suppliescontrol.h"
 #include "controls/tooltip.h"
@@ -129,12 +130,15 @@ namespace
     }
 
     // A seasonal manager is made only from a document with a "survival_selector".
-    void stepSeasonalDocument(const char* file, const char* manager)
+    template <typename tManager>
+    void stepSeasonalDocument(const char* file, tManager* (*get)(), void (*set)(tManager*))
     {
+        if (get())
+            return;
         Engine::iXML* document = getExistingXml(file);
         Engine::iXML* selector = nullptr;
-        if (document && document->getChild("survival_selector", selector))
-            Engine::debugLog("(II) initGameStep: %s is not built yet; \"%s\" is left unused", manager, file);
+        if (document && document->getChild("survival_selector", selector) && selector)
+            set(new tManager(document));
         releaseXml(document);
     }
 }
@@ -241,8 +245,9 @@ bool initGameStep()
     case 15:
         loadTowersHierarchies(false);
         loadBaseUpgradesHierarchies(false);
-        stepSeasonalDocument("game/halloween2014.xml", "cHalloween2014Manager");
-        stepSeasonalDocument("game/newyear2015.xml", "cNewYear2015Manager");
+        setSeasonalModeSource([] { return appMode; });
+        stepSeasonalDocument("game/halloween2014.xml", &getHalloween2014Manager, &setHalloween2014Manager);
+        stepSeasonalDocument("game/newyear2015.xml", &getNewYear2015Manager, &setNewYear2015Manager);
         break;
     case 16:
         if (!getToolTip())
