@@ -8,6 +8,7 @@
 #include "events/seasonalrewardsdialog.h"
 
 #include "clock.h"
+#include "debug.h"
 #include "xml/xml.h"
 
 #include <climits>
@@ -84,6 +85,7 @@ void cHalloween2014Manager::postRewardsMessage()
     raiseSeasonalNotice(kSeasonOverNotice, 0);
     state->setInt(kMessageSent, 1);
     state->save();
+    Engine::debugLog("cHalloween2014Manager: the rewards message is posted");
 }
 
 bool cHalloween2014Manager::presentRewards()
@@ -98,6 +100,7 @@ bool cHalloween2014Manager::presentRewards()
     state->setInt(kPumpkins, 0);
     state->setInt(kPresented, 1);
     state->save();
+    Engine::debugLog("cHalloween2014Manager: %d pumpkins paid, stars %d, coins %d", m_pumpkinsCount, state->getStars(), state->getCoins());
     return true;
 }
 
@@ -125,5 +128,6 @@ int cHalloween2014Manager::onMissionFinished(int result, int)
         raiseSeasonalNotice(kPumpkinsNotice, added);
     }
     state->save();
+    Engine::debugLog("cHalloween2014Manager: %d pumpkins from the mission, %d collected", added, m_pumpkinsCount);
     return added;
 }

@@ -9,6 +9,7 @@
 #include "events/seasonalrewardsdialog.h"
 
 #include "clock.h"
+#include "debug.h"
 #include "logic/dates.h"
 #include "xml/xml.h"
 
@@ -112,6 +113,7 @@ void cNewYear2015Manager::postRewardsMessage()
     else
         store->postEvent(new cRecieveNewYear2015EventInfo(kMessageName), 0);
     raiseSeasonalNotice(kSeasonOverNotice, 0);
+    Engine::debugLog("cNewYear2015Manager: the rewards message is posted");
     if (m_rewardStage != 0)
     {
         state->setInt(kMessageSent, 1);
@@ -135,6 +137,7 @@ bool cNewYear2015Manager::presentRewards()
     ++m_rewardStage;
     state->setInt(kRewardStage, m_rewardStage);
     state->save();
+    Engine::debugLog("cNewYear2015Manager: stage %d paid %d gifts, stars %d, coins %d", m_rewardStage, m_giftsCount, state->getStars(), state->getCoins());
     m_giftsCount = 0;
     openNewYear2015RewardsDialog("reward_dialog_end", reward, true);
     return true;
@@ -171,5 +174,6 @@ int cNewYear2015Manager::onMissionFinished(int result, int)
         raiseSeasonalNotice(kGiftsNotice, added);
     }
     state->save();
+    Engine::debugLog("cNewYear2015Manager: %d gifts from the mission, %d collected", added, m_giftsCount);
     return added;
 }

@@ -7,6 +7,7 @@
 #include "gui/guibutton.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "dxcolor.h"
 #include "xml/xml.h"
 
@@ -86,7 +87,11 @@ int cSeasonalButton::update(float dt)
     {
         m_shakeTimer += dt;
         if (m_shakeTimer > m_shakeCooldown && m_shakeTimer < m_shakeCooldown + m_shakeTime)
+        {
+            if (m_angle == 0.0f)
+                Engine::debugLog("cSeasonalButton %d: swinging", getId());
             stepShake(dt);
+        }
         else if (m_shakeTimer > m_shakeCooldown)
         {
             m_shakeTimer = 0.0f;

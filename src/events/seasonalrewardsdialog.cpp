@@ -9,6 +9,7 @@
 #include "gui/guitext.h"
 
 #include "config/stringmanager.h"
+#include "debug.h"
 #include "convert.h"
 #include "vector2.h"
 #include "xml/xml.h"
@@ -50,6 +51,7 @@ namespace
                 dialog->startCounting(true);
             dialog->m_deleteOnClose = true;
             dialog->show();
+            Engine::debugLog("cSeasonalRewardsDialog: shown, %d units, counting %d", reward.count, counting ? 1 : 0);
         }
         releaseXml(document);
         return dialog;

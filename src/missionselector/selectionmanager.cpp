@@ -318,10 +318,16 @@ void cSelectionManager::showSeasonalButtons()
         return;
     const cHalloween2014Manager* halloween = getHalloween2014Manager();
     const cNewYear2015Manager* newYear = getNewYear2015Manager();
-    if (m_buttons->getObject(kCommandHalloween))
-        m_buttons->setObjectVisible(kCommandHalloween, halloween && halloween->getEventState() == 1);
-    if (m_buttons->getObject(kCommandNewYear))
-        m_buttons->setObjectVisible(kCommandNewYear, newYear && newYear->getEventState() == 1);
+    const bool shown[2] = {halloween && halloween->getEventState() == 1, newYear && newYear->getEventState() == 1};
+    const int commands[2] = {kCommandHalloween, kCommandNewYear};
+    for (int i = 0; i < 2; ++i)
+    {
+        guiObject* button = m_buttons->getObject(commands[i]);
+        if (!button || button->isVisible() == shown[i])
+            continue;
+        m_buttons->setObjectVisible(commands[i], shown[i]);
+        Engine::debugLog("selection: seasonal button %d %s", commands[i], shown[i] ? "shown" : "hidden");
+    }
 }
 
 void cSelectionManager::drawButton(int command)

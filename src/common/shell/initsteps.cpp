@@ -138,7 +138,12 @@ namespace
         Engine::iXML* document = getExistingXml(file);
         Engine::iXML* selector = nullptr;
         if (document && document->getChild("survival_selector", selector) && selector)
+        {
             set(new tManager(document));
+            Engine::debugLog("initGameStep: the season of \"%s\" is in state %d", file, get()->getEventState());
+        }
+        else
+            Engine::debugLog("(II) initGameStep: \"%s\" has no season", file);
         releaseXml(document);
     }
 }
