@@ -50,7 +50,8 @@ void sSeasonalReward::loadFrom(const char* file, int firstSupply)
         {
             float value = 0.0f;
             wstringToFloat(value, rewards->getAttribute(names[i].c_str()));
-            if (!std::isfinite(value))
+            // A reward never takes anything away.
+            if (!std::isfinite(value) || value < 0.0f)
                 value = 0.0f;
             perUnit[i] = value;
             amounts[i] = static_cast<float>(count) * value;

@@ -166,7 +166,7 @@ namespace
     TEST_F(SeasonalManagersTest, RewardArithmeticAndDates)
     {
         // Supplies are truncated after adding: 0.6 adds nothing, 1.8 adds 1.
-        writeDocument(kHalloween, halloweenFile("<rewards supply1=\"0.6\" supply6=\"nan\" stars=\"1e30\"/>"));
+        writeDocument(kHalloween, halloweenFile("<rewards supply1=\"0.6\" supply2=\"-5\" supply6=\"nan\" stars=\"1e30\"/>"));
         for (const auto& [pumpkins, added] : {std::pair{1, 0}, std::pair{3, 1}})
         {
             m_state->setInt("autorepairs", 0);
@@ -175,6 +175,7 @@ namespace
             reward.load();
             EXPECT_FLOAT_EQ(reward.perUnit[2], 0.6f);
             EXPECT_EQ(reward.perUnit[7], 0.0f) << "not a number counts as nothing";
+            EXPECT_EQ(reward.perUnit[3], 0.0f) << "a reward never takes away";
             reward.pay();
             EXPECT_EQ(profile("autorepairs"), added);
             EXPECT_EQ(m_state->getStars(), INT_MAX) << "a huge amount stops at the largest balance";
