@@ -19,6 +19,7 @@ namespace
     cHalloween2014Manager* s_halloween2014 = nullptr;
     cNewYear2015Manager* s_newYear2015 = nullptr;
     int (*s_modeSource)() = nullptr;
+    void (*s_missionHook)(int, int) = nullptr;
 
     // A balance or count plus an amount, truncated toward zero and kept inside the int range;
     // an amount that is not a number adds nothing.
@@ -131,6 +132,17 @@ int missionUnitsForResult(const int missionStars[4], int result)
     default:
         return 0;
     }
+}
+
+void tellSeasonsMissionWon(int result, int previousState)
+{
+    if (s_missionHook)
+        s_missionHook(result, previousState);
+}
+
+void setSeasonsMissionHook(void (*hook)(int result, int previousState))
+{
+    s_missionHook = hook;
 }
 
 void setSeasonalModeSource(int (*source)())

@@ -60,6 +60,11 @@ int missionUnitsForResult(const int missionStars[4], int result);
 // The notification's text callback: the first "%d" of the looked-up text becomes the number.
 void fillCountPlaceholder(guiObject* message, int number);
 
+// A mission won outside a tournament, told to the running seasons through the hook the shell
+// installs (the battle does not reach the managers' classes); nothing without a hook.
+void tellSeasonsMissionWon(int result, int previousState);
+void setSeasonsMissionHook(void (*hook)(int result, int previousState));
+
 // The shell's current screen (1 main menu, 2 mission selection); the managers pay only there.
 void setSeasonalModeSource(int (*source)());
 int getSeasonalMode();

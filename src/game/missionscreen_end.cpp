@@ -206,12 +206,7 @@ void cMissionScreen::winMission()
     m_starsAwarded = award.award;
     // A running season counts what a won mission brings, outside tournaments.
     if (!state->isTournamentBattle())
-    {
-        if (cHalloween2014Manager* halloween = getHalloween2014Manager())
-            halloween->onMissionFinished(m_missionResult, held);
-        if (cNewYear2015Manager* newYear = getNewYear2015Manager())
-            newYear->onMissionFinished(m_missionResult, held);
-    }
+        tellSeasonsMissionWon(m_missionResult, held);
 
     sMissionResult result = makeResult(lives, held);
     result.socialMessage = level;

@@ -251,6 +251,12 @@ bool initGameStep()
         loadTowersHierarchies(false);
         loadBaseUpgradesHierarchies(false);
         setSeasonalModeSource([] { return appMode; });
+        setSeasonsMissionHook([](int result, int previousState) {
+            if (cHalloween2014Manager* halloween = getHalloween2014Manager())
+                halloween->onMissionFinished(result, previousState);
+            if (cNewYear2015Manager* newYear = getNewYear2015Manager())
+                newYear->onMissionFinished(result, previousState);
+        });
         stepSeasonalDocument("game/halloween2014.xml", &getHalloween2014Manager, &setHalloween2014Manager);
         stepSeasonalDocument("game/newyear2015.xml", &getNewYear2015Manager, &setNewYear2015Manager);
         break;
