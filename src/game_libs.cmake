@@ -71,6 +71,11 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox|blinkingtween)\\.cpp$")
 # The Halloween modifiers and the evil view act on the battle: they go with the units below.
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
+# The seasonal events' managers, buttons and rewards dialogs show dialogs: they go with the
+# selection screen that holds the buttons.
+set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdialog.cpp ${PROJECT_SOURCE_DIR}/src/events/seasonalbuttons.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/halloween2014manager.cpp ${PROJECT_SOURCE_DIR}/src/events/newyear2015manager.cpp)
+list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
 # The social layer: the social service, its operations and processors, the social-network
 # delegate and the request commands (the friends messages answer through the service).
@@ -245,7 +250,7 @@ qm_warnings(qm_tournament)
 # notices, and the mission goals view with its panels and hero deck; above the main menu (whose
 # background effects it draws) and the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
-add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
+add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES} ${QM_SEASONAL_GUI_SOURCES})
 target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common qm_tournament)
 # The missions' own medals come from the battlefield's map documents.
 target_link_libraries(qm_missionselector PUBLIC qm_battle)

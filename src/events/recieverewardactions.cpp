@@ -53,7 +53,8 @@ void cRecieveHalloweenRewardsAction::onCommand(const std::string&)
 {
     execute();
     if (cHalloween2014Manager* manager = getHalloween2014Manager(); manager && manager->getEventState() == 2)
-        manager->presentRewards();
+        if (manager->presentRewards())
+            manager->showPaidRewards();
     reportTap("recieve_halloween_rewards");
 }
 

@@ -10,6 +10,7 @@ class cRecieveHalloweenEventInfo : public cEventInfo
 {
 public:
     cRecieveHalloweenEventInfo() : cEventInfo(kEventRecieveHalloween, std::string()) {}
+    explicit cRecieveHalloweenEventInfo(const std::string& uniqueName) : cEventInfo(kEventRecieveHalloween, uniqueName) {}
     explicit cRecieveHalloweenEventInfo(Engine::iXML* element);
 
     // "recieve_halloween_rewards" under "messages" of the message centre's layout, or null.
@@ -22,6 +23,7 @@ class cRecieveNewYear2015EventInfo : public cEventInfo
 {
 public:
     cRecieveNewYear2015EventInfo() : cEventInfo(kEventRecieveNewYear2015, std::string()) {}
+    explicit cRecieveNewYear2015EventInfo(const std::string& uniqueName) : cEventInfo(kEventRecieveNewYear2015, uniqueName) {}
     explicit cRecieveNewYear2015EventInfo(Engine::iXML* element);
 
     // "recieve_newyear_2015_rewards" under "messages" of the message centre's layout, or null.

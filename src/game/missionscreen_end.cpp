@@ -12,6 +12,7 @@
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
 #include "controls/notification.h"
+#include "events/seasonalmanagers.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
 #include "game/bullets/bulletsmanager.h"
@@ -209,6 +210,9 @@ void cMissionScreen::winMission()
         state->addInt("finish_missions_count", 1);
     m_missionResult = award.result;
     m_starsAwarded = award.award;
+    // A running season counts what a won mission brings, outside tournaments.
+    if (!state->isTournamentBattle())
+        tellSeasonsMissionWon(m_missionResult, held);
 
     sMissionResult result = makeResult(lives, held);
     result.socialMessage = level;

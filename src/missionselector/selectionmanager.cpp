@@ -12,6 +12,8 @@
 #include "effects/explodingmanager.h"
 #include "engine/engine.h"
 #include "events/seasonalbuttons.h"
+#include "ui/guibuttonex.h"
+#include "events/seasonalmanagers.h"
 #include "game/background.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
@@ -97,7 +99,7 @@ bool cSelectionManager::load()
         m_buttons->add(new guiButtonEx(kCommandBack, m_layout, kBackButton));
         m_buttons->add(new guiButtonEx(kCommandShop, m_layout, kShopButton));
         m_buttons->add(new guiButtonEx(kCommandTournament, m_layout, kTournamentButton));
-        // The seasonal events show their buttons; until they exist both stay hidden.
+        // The seasonal events' buttons show while their seasons run (see showSeasonalButtons).
         if (Engine::iXML* halloween = findChildNode(m_layout, kHalloweenButton))
         {
             m_buttons->add(new cHalloweenButton(kCommandHalloween, halloween));
@@ -121,6 +123,7 @@ bool cSelectionManager::load()
                 m_clickSound->release();
             m_clickSound = resources->getSound(Engine::wideToUtf8(sounds->getAttribute("click")));
         }
+        showSeasonalButtons();
         setMode(m_startMode);
     }
     setAnalyticsPlace(1, 0);
@@ -268,6 +271,7 @@ int cSelectionManager::update(float dt)
     }
     if (m_missionSelector && m_missionSelector->hasOpenDialog())
         return kStay;
+    showSeasonalButtons();
     int command = m_buttons ? m_buttons->update(dt) : 0;
     if (command == 0 && backPressed)
     {
@@ -306,6 +310,24 @@ int cSelectionManager::update(float dt)
     }
     default:
         return kStay;
+    }
+}
+
+void cSelectionManager::showSeasonalButtons()
+{
+    if (!m_buttons)
+        return;
+    const cHalloween2014Manager* halloween = getHalloween2014Manager();
+    const cNewYear2015Manager* newYear = getNewYear2015Manager();
+    const bool shown[2] = {halloween && halloween->getEventState() == 1, newYear && newYear->getEventState() == 1};
+    const int commands[2] = {kCommandHalloween, kCommandNewYear};
+    for (int i = 0; i < 2; ++i)
+    {
+        guiObject* button = m_buttons->getObject(commands[i]);
+        if (!button || button->isVisible() == shown[i])
+            continue;
+        m_buttons->setObjectVisible(commands[i], shown[i]);
+        Engine::debugLog("selection: seasonal button %d %s", commands[i], shown[i] ? "shown" : "hidden");
     }
 }
 

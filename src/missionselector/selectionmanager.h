@@ -85,6 +85,8 @@ private:
     void leaveMode();
     void clearToolTip();
     void drawButton(int command);
+    // Each seasonal button shows only while its season runs (event state 1).
+    void showSeasonalButtons();
 
     int m_mode = kModeNone;
     int m_startMode = kModeWorlds;

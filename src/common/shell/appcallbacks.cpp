@@ -13,6 +13,7 @@
 #include "common/loader/resourceloader.h"
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
+#include "events/seasonalmanagers.h"
 #include "common/messagebox.h"
 #include "common/musicswitch.h"
 #include "common/perks.h"
@@ -134,6 +135,10 @@ bool onDeinit(uint32_t)
     setToolTip(nullptr);
     delete getPerks();
     setPerks(nullptr);
+    delete getHalloween2014Manager();
+    setHalloween2014Manager(nullptr);
+    delete getNewYear2015Manager();
+    setNewYear2015Manager(nullptr);
     clearHierarchies();
     delete getLoadingProgressBar();
     setLoadingProgressBar(nullptr);

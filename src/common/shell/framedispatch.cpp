@@ -28,6 +28,7 @@
 #include "game/missionsave.h"
 #include "events/eventsstore.h"
 #include "events/reminder.h"
+#include "events/seasonalmanagers.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
@@ -336,7 +337,10 @@ void updateFrame(float dt)
     backPressed = false;
     advanceModeLoading();
     typedChars.clear();
-    traceMissingPiece("updateFrame: the seasonal managers are not built yet");
+    if (cHalloween2014Manager* halloween = getHalloween2014Manager())
+        halloween->update(dt);
+    if (cNewYear2015Manager* newYear = getNewYear2015Manager())
+        newYear->update(dt);
 }
 
 void updateDeerTutorial(float)

@@ -19,6 +19,7 @@
 #include "common/shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
+#include "events/seasonalmanagers.h"
 #include "controls/notification.h"
 #include "controls/suppliescontrol.h"
 #include "controls/tooltip.h"
@@ -140,12 +141,20 @@ namespace
     }
 
     // A seasonal manager is made only from a document with a "survival_selector".
-    void stepSeasonalDocument(const char* file, const char* manager)
+    template <typename tManager>
+    void stepSeasonalDocument(const char* file, tManager* (*get)(), void (*set)(tManager*))
     {
+        if (get())
+            return;
         Engine::iXML* document = getExistingXml(file);
         Engine::iXML* selector = nullptr;
-        if (document && document->getChild("survival_selector", selector))
-            Engine::debugLog("(II) initGameStep: %s is not built yet; \"%s\" is left unused", manager, file);
+        if (document && document->getChild("survival_selector", selector) && selector)
+        {
+            set(new tManager(document));
+            Engine::debugLog("initGameStep: the season of \"%s\" is in state %d", file, get()->getEventState());
+        }
+        else
+            Engine::debugLog("(II) initGameStep: \"%s\" has no season", file);
         releaseXml(document);
     }
 }
@@ -260,8 +269,15 @@ bool initGameStep()
     case 15:
         loadTowersHierarchies(false);
         loadBaseUpgradesHierarchies(false);
-        stepSeasonalDocument("game/halloween2014.xml", "cHalloween2014Manager");
-        stepSeasonalDocument("game/newyear2015.xml", "cNewYear2015Manager");
+        setSeasonalModeSource([] { return appMode; });
+        setSeasonsMissionHook([](int result, int previousState) {
+            if (cHalloween2014Manager* halloween = getHalloween2014Manager())
+                halloween->onMissionFinished(result, previousState);
+            if (cNewYear2015Manager* newYear = getNewYear2015Manager())
+                newYear->onMissionFinished(result, previousState);
+        });
+        stepSeasonalDocument("game/halloween2014.xml", &getHalloween2014Manager, &setHalloween2014Manager);
+        stepSeasonalDocument("game/newyear2015.xml", &getNewYear2015Manager, &setNewYear2015Manager);
         if (!getActionsManager())
             loadActions();
         break;
