@@ -492,6 +492,8 @@ qm_warnings(qm_cheats)
 file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
 add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
 target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
+# The New Year bonus asks the New Year 2015 season (its manager lives with the selection screen).
+target_link_libraries(qm_actions PUBLIC qm_missionselector)
 qm_warnings(qm_actions)
 target_link_libraries(qm_shell PUBLIC qm_actions)
 target_link_libraries(qm_mission PUBLIC qm_actions)
