@@ -98,6 +98,8 @@ namespace
             add("world_1_mission_" + std::to_string(mission) + "_state", 2);
         add("world_1_mission_4_state", 1);
         add("prize_box_completed_in_world_1_state", 5);
+        // A player this far has been through every hint: none stops this battle.
+        add("tutorial_already_shown", -1);
         for (const std::string& key : keys)
             text = std::regex_replace(text, std::regex("<p n=\"" + key + "\" [^\n]*\n"), "");
         text.insert(text.rfind("</props>"), added);
