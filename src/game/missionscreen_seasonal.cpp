@@ -9,6 +9,7 @@
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "controls/tooltip.h"
+#include "debug.h"
 #include "events/amenities.h"
 #include "events/evilview.h"
 #include "events/holiday4button.h"
@@ -129,6 +130,7 @@ void cMissionScreen::applyRandomModifier(const char* listName, const char* prefi
             {
                 state->setInt("halloween_buff_number", c);
                 modifier->activate();
+                Engine::debugLog("cMissionScreen: Halloween %s %s%d on", listName, prefix, c);
                 break;
             }
             candidates.erase(candidates.begin() + k);
