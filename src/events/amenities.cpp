@@ -2,6 +2,7 @@
 #include "events/amenities.h"
 
 #include "common/gamestate.h"
+#include "debug.h"
 #include "game/game.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionmanager.h"
@@ -78,6 +79,7 @@ bool cAmenityBase::countDownMainShow(float dt)
     if (m_mainEffectDelay > 0.0f)
         return false;
     m_mainStarted = true;
+    Engine::debugLog("Halloween amenity: its main show starts");
     return true;
 }
 

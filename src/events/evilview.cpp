@@ -153,6 +153,7 @@ void cHalloween2013ComplexitySelector::apply()
     const long long stars = state->getStars();
     if (stars < static_cast<long long>(m_easyCost))
     {
+        Engine::debugLog("cHalloween2013ComplexitySelector: %lld stars are short of %u", stars, m_easyCost);
         showBankConversionPage(0);
         return;
     }
@@ -166,6 +167,7 @@ void cHalloween2013ComplexitySelector::apply()
     state->setInt("halloween_buff_type", 0);
     // The stars paid are kept with the profile at once.
     state->save();
+    Engine::debugLog("cHalloween2013ComplexitySelector: %u stars paid, %d left", m_easyCost, state->getStars());
     if (m_applySlot)
         m_applySlot->invoke();
 }
@@ -176,6 +178,7 @@ void cHalloween2013ComplexitySelector::decline()
     if (!state)
         return;
     hide();
+    Engine::debugLog("cHalloween2013ComplexitySelector: declined");
     if (cGame* game = getRunningMission())
         game->applyRandomNasty();
     state->setInt("halloween_buff_type", 1);
@@ -274,6 +277,7 @@ int cEvilView::update(float dt)
             if (cEmitter* emitter = m_snowEffect->getEmitter())
                 emitter->restart();
         play(m_snowSound);
+        Engine::debugLog("cEvilView: %s appears over %s, the battle paused", m_evilName.c_str(), m_snowEffect ? "falling snow" : "no snow");
         return 0;
     }
     fadeIn(dt);
@@ -352,6 +356,7 @@ void cEvilView::onAppeared(uint32_t)
     m_selector->setApplySlot(std::make_unique<cSlot0<cEvilView>>(this, &cEvilView::onSelectorDone, 0));
     m_selector->setDeclineSlot(std::make_unique<cSlot0<cEvilView>>(this, &cEvilView::onSelectorDone, 0));
     m_selector->show();
+    Engine::debugLog("cEvilView: the bubble asks %u stars", m_selector->getEasyCost());
 }
 
 void cEvilView::onSelectorDone(uint32_t)

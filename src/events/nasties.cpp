@@ -4,6 +4,7 @@
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "convert.h"
+#include "debug.h"
 #include "dxcolor.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
@@ -100,6 +101,7 @@ bool cNastyBase::countDownMainShow(float dt)
     if (m_mainEffectDelay > 0.0f)
         return false;
     m_mainStarted = true;
+    Engine::debugLog("Halloween nasty: its main show starts");
     return true;
 }
 

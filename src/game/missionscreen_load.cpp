@@ -367,9 +367,13 @@ bool cMissionScreen::startWave(int waveIndex)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
     if (m_waveInfoEffect)
         m_waveInfoEffect->start(waveIndex + 1);
+    const bool resuming = state->isResumedFromSave();
     state->setResumedFromSave(false);
     startWaveMarker();
     onSeasonalWaveStart(waveIndex);
+    // The evil came on for this wave: the checkpoint records it, so leaving does not escape it.
+    if (m_evilViewActive && !resuming)
+        saveMissionSave();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "debug.h"
+#include "events/evilview.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "common/baseupgradeshierarchy.h"
@@ -106,7 +107,7 @@ bool cMissionScreen::saveState(Engine::iFile* file)
     writeValue(*file, m_godHandDuration);
     writeValue(*file, m_freezeTimeLeft);
     writeValue(*file, m_freezeDuration);
-    writeValue<uint8_t>(*file, 0);
+    writeValue<uint8_t>(*file, m_evilViewActive ? 1 : 0);
     // The base upgrades: the D items in use and the construction, the B items in use and the
     // allied units. The profile markers tell a later load that these records are there.
     for (int item = 0; item < 4; ++item)
@@ -203,6 +204,13 @@ bool cMissionScreen::loadState(Engine::iFile* file, bool currentFormat)
         uint8_t evilView = 0;
         if (!readValue(*file, evilView) || evilView > 1)
             return false;
+        // The evil was due in the saved wave: it comes again (a flag outside the Halloween world
+        // means nothing and is ignored).
+        if (evilView == 1 && m_world->getWorldNumber() == static_cast<int>(getAppSettings().holiday3World))
+        {
+            m_evilView = std::make_unique<cEvilView>();
+            m_evilViewActive = m_evilView->rollAppearance(-1);
+        }
     }
     m_godHandTimeLeft = godHandLeft;
     m_godHandDuration = godHandDuration > 0.0f ? godHandDuration : 1.0f;

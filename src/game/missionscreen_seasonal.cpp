@@ -134,6 +134,7 @@ void cMissionScreen::applyRandomModifier(const char* listName, const char* prefi
             {
                 state->setInt("halloween_buff_number", c);
                 modifier->activate();
+                Engine::debugLog("cMissionScreen: Halloween %s %s%d on", listName, prefix, c);
                 break;
             }
             candidates.erase(candidates.begin() + k);

@@ -71,6 +71,13 @@ cMissionGoalsView::cMissionGoalsView()
     {
         const bool holiday = static_cast<unsigned>(getWorldNumber(state->getCurrentWorld())) == getAppSettings().holiday3World;
         const char* file = holiday ? kHolidayLayoutFile : kLayoutFile;
+        // Without its own layout the holiday world's view takes the usual one: the mission can
+        // still be started.
+        if (holiday && !dataFileExists(file))
+        {
+            Engine::debugLog("goals view: no layout \"%s\", \"%s\" instead", file, kLayoutFile);
+            file = kLayoutFile;
+        }
         // The view owns its copy of the layout: the panels and the deck keep its template
         // elements for as long as the view lives, whatever the resource manager drops.
         if (dataFileExists(file))

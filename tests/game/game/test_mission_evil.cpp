@@ -10,6 +10,7 @@
 #include "events/evilview.h"
 #include "events/halloweenmessagebox.h"
 #include "events/nasties.h"
+#include "game/missionsave.h"
 #include "gui/guitext.h"
 #include "testsupport.h"
 #include "textencoding.h"
@@ -123,6 +124,23 @@ TEST_F(MissionEvilTest, ItAppearsOnceAMissionNeverOnTheFirstWave)
     ASSERT_TRUE(m_screen->startWave(0));
     ASSERT_TRUE(m_screen->startWave(1));
     EXPECT_TRUE(m_screen->isEvilViewActive());
+}
+
+// The wave the evil came on is checkpointed with it: a battle resumed there shows the evil
+// again, although the mission's chance was spent.
+TEST_F(MissionEvilTest, ABattleResumedInTheEvilsWaveShowsItAgain)
+{
+    writeSelector("probability=\"1\" delay=\"0.5\"");
+    start(0, 0);
+    ASSERT_TRUE(m_screen->startWave(1));
+    ASSERT_TRUE(m_screen->isEvilViewActive());
+    ASSERT_TRUE(hasMissionSave());
+    EXPECT_FLOAT_EQ(cEvilView::getArmedProbability(), 0.0f) << "the appearance spent the chance";
+    m_screen->restartInPlace();
+    ASSERT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1) << "resumed from the checkpoint";
+    EXPECT_TRUE(m_screen->isEvilViewActive());
+    EXPECT_TRUE(frameUntilShown(60));
+    EXPECT_TRUE(paused());
 }
 
 TEST_F(MissionEvilTest, WithoutAnEvilInTheFileItNeverAppears)

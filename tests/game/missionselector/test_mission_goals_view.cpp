@@ -118,6 +118,18 @@ namespace
         resetAppSettings();
     }
 
+    TEST_F(GoalsViewTest, TheHolidayWorldWithoutItsOwnLayoutTakesTheUsualOne)
+    {
+        startGoals();
+        readAppSettingsFrom(node("<s><worlds_settings APP_SETTINGS_HOLIDAY_3_WORLD=\"0\"/></s>"));
+        cMissionGoalsView& view = open(0, 0);
+        auto* caption = dynamic_cast<guiText*>(view.getChild("caption2"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getText(), L"Mission 1");
+        EXPECT_NE(view.getChild("accept"), nullptr) << "the mission can be started";
+        resetAppSettings();
+    }
+
     TEST_F(GoalsViewTest, CaptionsWithoutPlaceholdersStayAsTheyAre)
     {
         startGoals();

@@ -1,0 +1,240 @@
+// The game program on the X display of the test command, from a copy beside its own data folder
+// whose app settings name world 1 the Halloween world and whose selector file makes the evil
+// certain: a profile with world 1 open and 40 stars plays its first mission; at the start of the
+// second wave the evil comes over falling snow, pauses the battle and its bubble asks 25 stars;
+// paying leaves 15 (in the profile file at once) and an amenity's show runs. The battle is left
+// there; resumed, the evil comes again, and declining brings a nasty.
+#include "menuprogram.h"
+#include "screenshot.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    std::string readText(const fs::path& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Replaces the one occurrence of from; false when it is not there.
+    bool replaceIn(const fs::path& path, const std::string& from, const std::string& to)
+    {
+        std::string text = readText(path);
+        const size_t at = text.find(from);
+        if (at == std::string::npos)
+            return false;
+        text.replace(at, from.size(), to);
+        std::ofstream(path) << text;
+        return true;
+    }
+
+    // The program linked (or copied) beside a copy of the built content; the program's path.
+    std::string copyProgram(const std::string& folder)
+    {
+        const fs::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
+        fs::create_directories(folder);
+        const fs::path copy = fs::path(folder) / "quillmarch";
+        std::error_code error;
+        fs::create_hard_link(program, copy, error);
+        if (error)
+            fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        fs::copy(program.parent_path() / "data", fs::path(folder) / "data", fs::copy_options::recursive);
+        return copy.string();
+    }
+
+    void makeHalloweenContent(const fs::path& data)
+    {
+        ASSERT_TRUE(replaceIn(data / "common/app_settings.xml", "APP_SETTINGS_HOLIDAY_3_WORLD=\"99\"", "APP_SETTINGS_HOLIDAY_3_WORLD=\"1\""));
+        ASSERT_TRUE(replaceIn(data / "game/halloween_2013_complexity_selector_view.xml", "<appearing probability=\"0.5\"",
+                              "<appearing probability=\"1\""));
+    }
+
+    std::string profilePath(const std::string& home)
+    {
+        const std::string profiles = readUserFile(home + "/quillmarch/profiles/profiles.xml");
+        std::smatch id;
+        if (!std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\"")))
+            return std::string();
+        const std::string number = id[1].matched ? id[1].str() : id[2].str();
+        return home + "/quillmarch/profiles/" + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
+    }
+
+    // World 0 won, world 1's first mission open, 40 stars.
+    void openWorldOne(const std::string& path)
+    {
+        std::string text = readUserFile(path);
+        ASSERT_NE(text.rfind("</props>"), std::string::npos) << text;
+        std::string added;
+        std::vector<std::string> keys;
+        auto add = [&](const std::string& key, int value) {
+            keys.push_back(key);
+            added += "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
+        };
+        for (int mission = 0; mission < 5; ++mission)
+            add("world_0_mission_" + std::to_string(mission) + "_state", 2);
+        add("world_1_mission_0_state", 1);
+        add("stars", 40);
+        for (const std::string& key : keys)
+            text = std::regex_replace(text, std::regex("<p n=\"" + key + "\" [^\n]*\n"), "");
+        text.insert(text.rfind("</props>"), added);
+        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
+        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+
+    bool play(sRun& run, const std::string& leadsTo)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            std::this_thread::sleep_for(1s);
+            clickGame(run.box, 480, 364);
+            if (run.traced(leadsTo, 20s))
+                return true;
+        }
+        return false;
+    }
+
+    bool clickScreenUntil(sRun& run, int width, int height, int x, int y, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickScreen(run.box, width, height, x, y, 1s);
+            if (run.traced(line, 10s))
+                return true;
+        }
+        return false;
+    }
+
+    // "2" for speed-up (which also ends the mission's starting pause); pressed again only when a
+    // press did not take.
+    void speedUp(sRun& run)
+    {
+        bool spedUp = false;
+        for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
+        {
+            xdotool({"keydown", "2"});
+            std::this_thread::sleep_for(200ms);
+            xdotool({"keyup", "2"});
+            spedUp = run.traced("cMissionScreen: speed-up on", 5s);
+        }
+        ASSERT_TRUE(spedUp) << run.text();
+    }
+
+    // The evil over the second wave: snow, the battle paused, the bubble's price.
+    void awaitEvil(sRun& run)
+    {
+        ASSERT_TRUE(run.traced("cEvilView: ", 120s)) << run.text();
+        const std::string text = run.text();
+        EXPECT_TRUE(std::regex_search(text, std::regex("cEvilView: [a-z_]+ appears over falling snow, the battle paused"))) << text;
+        ASSERT_TRUE(run.traced("cEvilView: the bubble asks 25 stars", 30s)) << run.text();
+        std::this_thread::sleep_for(1s);
+    }
+
+    // The bubble (480 x 260, centred): pay on the left, decline on the right.
+    bool answer(sRun& run, int x, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            clickGame(run.box, x, 190 + 184 + 28);
+            if (run.traced(line, 3s))
+                return true;
+        }
+        return false;
+    }
+}
+
+TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsANasty)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string folder = qmtest::caseDir() + "/game";
+    const std::string program = copyProgram(folder);
+    ASSERT_NO_FATAL_FAILURE(makeHalloweenContent(fs::path(folder) / "data"));
+    ASSERT_EQ(setenv("QM_GAME_PROGRAM", program.c_str(), 1), 0);
+    const std::string home = qmtest::caseDir() + "/home";
+    fs::create_directories(home);
+
+    // The first launch makes the profile "Bob".
+    {
+        sRun first;
+        ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+        xdotool({"type", "--delay", "100", "Bob"});
+        std::this_thread::sleep_for(300ms);
+        clickGame(first.box, 480, 150 + 250 + 28);
+        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+        ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+        stop(first);
+    }
+    const std::string profile = profilePath(home);
+    ASSERT_FALSE(profile.empty());
+    ASSERT_NO_FATAL_FAILURE(openWorldOne(profile));
+
+    // The selection screen: world 1 in the middle of the strip, its first mission (the grid's
+    // first column and row), the goals view's accept.
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "pay", home));
+    ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
+    ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
+    std::smatch size;
+    const std::string traceText = run.text();
+    ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
+    const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2, height / 2, "mission selector: world index 1, mission 0, state 1")) << run.text();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 1, mission 0")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: world index 1, mission 0 started")) << run.text();
+    ASSERT_NO_FATAL_FAILURE(speedUp(run));
+    ASSERT_TRUE(run.traced("cMissionScreen: wave 1 starts", 120s)) << run.text();
+    EXPECT_EQ(run.count("cEvilView: "), 0u) << "never in the first wave";
+    ASSERT_NO_FATAL_FAILURE(awaitEvil(run));
+    windowtest::sPicture asked;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/bubble.ppm", asked));
+
+    ASSERT_TRUE(answer(run, 240 + 40 + 90, "cHalloween2013ComplexitySelector: 25 stars paid, 15 left")) << run.text();
+    EXPECT_NE(readUserFile(profile).find("<p n=\"stars\" v=\"15\""), std::string::npos) << "the stars paid are saved at once";
+    ASSERT_TRUE(run.traced("cMissionScreen: Halloween amenities a0")) << run.text();
+    ASSERT_TRUE(run.traced("Halloween amenity: its main show starts", 30s)) << run.text();
+    windowtest::sPicture paid;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/amenity.ppm", paid));
+    int differing = 0;
+    for (int y = 0; y < asked.height && y < paid.height; ++y)
+        for (int x = 0; x < asked.width && x < paid.width; ++x)
+            differing += asked.at(x, y) != paid.at(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 1000) << "the bubble and the evil went, the amenity's show came";
+    stop(run);
+
+    // Started again: the checkpoint of the second wave brings the evil back; declining it brings
+    // a nasty, and the stars stay.
+    sRun second;
+    ASSERT_NO_FATAL_FAILURE(start(second, "decline", home));
+    clickGame(second.box, 480, 364);
+    bool resumed = false;
+    for (int attempt = 0; attempt < 5 && !resumed; ++attempt)
+    {
+        clickGame(second.box, 240 + 130, 176 + 240);
+        resumed = second.traced("play: resuming world number 1, mission 0", 3s);
+    }
+    ASSERT_TRUE(resumed) << second.text();
+    ASSERT_TRUE(second.traced("Mission resumed at wave 1")) << second.text();
+    ASSERT_NO_FATAL_FAILURE(speedUp(second));
+    ASSERT_NO_FATAL_FAILURE(awaitEvil(second));
+    ASSERT_TRUE(answer(second, 240 + 260 + 90, "cHalloween2013ComplexitySelector: declined")) << second.text();
+    ASSERT_TRUE(second.traced("cMissionScreen: Halloween nasties n0")) << second.text();
+    ASSERT_TRUE(second.traced("Halloween nasty: its main show starts", 30s)) << second.text();
+    EXPECT_NE(readUserFile(profile).find("<p n=\"stars\" v=\"15\""), std::string::npos);
+    stop(second);
+}
