@@ -23,39 +23,8 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    std::string readText(const fs::path& path)
-    {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 
-    // Replaces the one occurrence of from; false when it is not there.
-    bool replaceIn(const fs::path& path, const std::string& from, const std::string& to)
-    {
-        std::string text = readText(path);
-        const size_t at = text.find(from);
-        if (at == std::string::npos)
-            return false;
-        text.replace(at, from.size(), to);
-        std::ofstream(path) << text;
-        return true;
-    }
 
-    // The program linked (or copied) beside a copy of the built content; the program's path.
-    std::string copyProgram(const std::string& folder)
-    {
-        const fs::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
-        fs::create_directories(folder);
-        const fs::path copy = fs::path(folder) / "quillmarch";
-        std::error_code error;
-        fs::create_hard_link(program, copy, error);
-        if (error)
-            fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-        fs::copy(program.parent_path() / "data", fs::path(folder) / "data", fs::copy_options::recursive);
-        return copy.string();
-    }
 
     // World 1's last mission with one wave: two slow light tanks on its first road.
     void makeHolidayContent(const fs::path& data)
@@ -107,28 +76,7 @@ namespace
         ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
     }
 
-    bool play(sRun& run, const std::string& leadsTo)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            std::this_thread::sleep_for(1s);
-            clickGame(run.box, 480, 364);
-            if (run.traced(leadsTo, 20s))
-                return true;
-        }
-        return false;
-    }
 
-    bool clickScreenUntil(sRun& run, int width, int height, int x, int y, const std::string& line)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            clickScreen(run.box, width, height, x, y, 1s);
-            if (run.traced(line, 10s))
-                return true;
-        }
-        return false;
-    }
 }
 
 TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOntoARoad)

@@ -15,8 +15,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,5 +121,65 @@ namespace menuprogram
     {
         ASSERT_EQ(kill(run.game->pid(), SIGTERM), 0);
         EXPECT_EQ(run.game->waitFor(60s), std::optional<int>(0)) << run.text();
+    }
+
+    // A whole text file; empty when it does not open.
+    inline std::string readText(const std::filesystem::path& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Replaces the one occurrence of from; false when it is not there.
+    inline bool replaceIn(const std::filesystem::path& path, const std::string& from, const std::string& to)
+    {
+        std::string text = readText(path);
+        const size_t at = text.find(from);
+        if (at == std::string::npos)
+            return false;
+        text.replace(at, from.size(), to);
+        std::ofstream(path) << text;
+        return true;
+    }
+
+    // The program linked (or copied) beside a copy of the built content; the program's path.
+    inline std::string copyProgram(const std::string& folder)
+    {
+        const std::filesystem::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path copy = std::filesystem::path(folder) / "quillmarch";
+        std::error_code error;
+        std::filesystem::create_hard_link(program, copy, error);
+        if (error)
+            std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(program.parent_path() / "data", std::filesystem::path(folder) / "data", std::filesystem::copy_options::recursive);
+        return copy.string();
+    }
+
+    // Clicks the middle of the menu until the trace shows leadsTo (three tries).
+    inline bool play(sRun& run, const std::string& leadsTo)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            std::this_thread::sleep_for(1s);
+            clickGame(run.box, 480, 364);
+            if (run.traced(leadsTo, 20s))
+                return true;
+        }
+        return false;
+    }
+
+    // Clicks a point of the screen until the trace shows line (three tries).
+    inline bool clickScreenUntil(sRun& run, int width, int height, int x, int y, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickScreen(run.box, width, height, x, y, 1s);
+            if (run.traced(line, 10s))
+                return true;
+        }
+        return false;
     }
 }

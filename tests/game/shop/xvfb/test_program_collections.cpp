@@ -46,20 +46,6 @@ namespace
         ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
     }
 
-    // Play on the main menu until the trace shows where it leads. A click while the menu still
-    // builds can be missed on a loaded machine: again only when it did not take.
-    bool play(sRun& run, const std::string& leadsTo)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            std::this_thread::sleep_for(1s);
-            clickGame(run.box, 480, 364);
-            if (run.traced(leadsTo, 20s))
-                return true;
-        }
-        return false;
-    }
-
     // A press, a pull out of the list, a move to the target held there and the release.
     void dragGame(const sWindowBox& box, int fromX, int fromY, int toX, int toY)
     {

@@ -61,18 +61,6 @@ namespace
         ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
     }
 
-    bool play(sRun& run, const std::string& leadsTo)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            std::this_thread::sleep_for(1s);
-            clickGame(run.box, 480, 364);
-            if (run.traced(leadsTo, 20s))
-                return true;
-        }
-        return false;
-    }
-
     std::string profileText(const std::string& home)
     {
         const std::string folder = home + "/quillmarch/profiles/";
