@@ -32,21 +32,6 @@ namespace
         }
         return false;
     }
-
-    // The program linked (or copied) beside a copy of the built content; the program's path.
-    std::string copyProgram(const std::string& folder)
-    {
-        namespace fs = std::filesystem;
-        const fs::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
-        fs::create_directories(folder);
-        const fs::path copy = fs::path(folder) / "quillmarch";
-        std::error_code error;
-        fs::create_hard_link(program, copy, error);
-        if (error)
-            fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-        fs::copy(program.parent_path() / "data", fs::path(folder) / "data", fs::copy_options::recursive);
-        return copy.string();
-    }
 }
 
 TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMission)
