@@ -153,16 +153,22 @@ void cHeroCollection::removeDragged(bool apply, const cHeroTowerProperties& disp
 
 void cHeroCollection::update(float dt)
 {
-    if (m_needsRebuild)
-    {
-        rebuild();
-        m_needsRebuild = false;
-    }
+    rebuildIfNeeded();
     cTowersListControl::update(dt);
+}
+
+void cHeroCollection::rebuildIfNeeded()
+{
+    if (!m_needsRebuild)
+        return;
+    rebuild();
+    m_needsRebuild = false;
 }
 
 void cHeroCollection::draw()
 {
+    // The slots point at the collection's records: a drop since the last update moved them.
+    rebuildIfNeeded();
     cTowersListControl::draw();
     if (m_caption)
         m_caption->draw();

@@ -344,7 +344,8 @@ namespace
     TEST_F(EventActionsTest, DescriptionsAreFilledWhenAttached)
     {
         // Deer rescue: three boxes of ten found.
-        std::unique_ptr<Engine::cXML> settings(new Engine::cXML(reinterpret_cast<const uint8_t*>("<a><common_settings APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT=\"10\"/></a>"), 72));
+        const std::string settingsText = "<a><common_settings APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT=\"10\"/></a>";
+        std::unique_ptr<Engine::cXML> settings(new Engine::cXML(reinterpret_cast<const uint8_t*>(settingsText.data()), settingsText.size()));
         readAppSettingsFrom(settings.get());
         m_state->setPrizeBoxWord1(0x25);
         EXPECT_EQ(textOf(row(new cRescueDeerAction(), 1, text("description", "%dc of %dt, %dc")), "description"), L"3 of 10, %dc");

@@ -114,9 +114,10 @@ TEST_F(Holiday4ButtonTest, LandingPlacesStartClearOfTheRoadsStartAndStepUpToTheB
     road()->getPoint(163, first);
     EXPECT_EQ(list.front().x, first.x);
 
-    // Rebuilt from scratch, not appended.
+    // Rebuilt from scratch, not appended (the rebuild frees the list read above).
+    const size_t count = list.size();
     holiday->buildCandidates();
-    EXPECT_EQ(holiday->getCandidates().begin()->second.size(), list.size());
+    EXPECT_EQ(holiday->getCandidates().begin()->second.size(), count);
 }
 
 TEST_F(Holiday4ButtonTest, TheItemLandsAheadOfTheLeadingVehicleOnAFreePlaceAndTheCountDrops)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -450,7 +451,9 @@ TEST_F(ConstructionsTest, BulletsWearDownTheBaseWallsAndKillsLeaveOneWire)
             m_bullets->createBullet("pointed", victim->getPosition(), victim->getPosition(), wiring, 0, victim);
         ASSERT_NE(bullet, nullptr);
         frame(2);
-        EXPECT_FALSE(victim->isAlive());
+        // The manager deletes a dead unit: look for it among the living instead of reading it.
+        const std::vector<cEnemyBase*> living = enemies().getEnemies();
+        EXPECT_EQ(std::find(living.begin(), living.end(), victim), living.end());
     }
     ASSERT_EQ(constructions().getThrownConstructions().size(), 1u) << "the second kill on the spot adds none";
     EXPECT_EQ(constructions().getThrownConstructions().front()->getKindFlags(), kConstructionBarbWire);
