@@ -77,7 +77,8 @@ void cGetTournamentDataOperation::fail()
 
 int cGetTournamentDataOperation::update(float dt)
 {
-    if (m_requested)
+    // An answer may come before the request (another owner asked): it counts all the same.
+    if (m_requested || m_status != OPERATION_RUNNING)
         return m_status;
     m_wait -= dt;
     if (m_wait > 0.0f)
@@ -151,7 +152,7 @@ cGetFullTournamentInfoOperation::cGetFullTournamentInfoOperation(const std::stri
 
 int cGetFullTournamentInfoOperation::update(float)
 {
-    if (!m_requested)
+    if (!m_requested && m_status == OPERATION_RUNNING)
     {
         m_requested = true;
         Client* client = cPartyClientLink::findClient();
