@@ -150,9 +150,21 @@ cGetFullTournamentInfoOperation::cGetFullTournamentInfoOperation(const std::stri
         });
 }
 
-int cGetFullTournamentInfoOperation::update(float)
+int cGetFullTournamentInfoOperation::update(float dt)
 {
-    if (!m_requested && m_status == OPERATION_RUNNING)
+    if (m_status != OPERATION_RUNNING)
+        return m_status;
+    if (m_requested)
+    {
+        m_timeout -= dt;
+        if (m_timeout < 0.0f)
+        {
+            Engine::debugLog("(WW) cGetFullTournamentInfoOperation: no standings of %s came", m_tournamentId.c_str());
+            m_status = OPERATION_FAILED;
+            m_link.detach();
+        }
+    }
+    else
     {
         m_requested = true;
         Client* client = cPartyClientLink::findClient();

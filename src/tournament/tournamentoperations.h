@@ -71,10 +71,13 @@ private:
     cPartyClientLink m_link;
 };
 
-// One tournament's participants, and the distinct social-network accounts among them.
+// One tournament's participants, and the distinct social-network accounts among them. Fails
+// after 20 seconds without an answer (a reply without standings tells nobody).
 class cGetFullTournamentInfoOperation : public cOperation
 {
 public:
+    static constexpr float kTimeoutSeconds = 20.0f;
+
     cGetFullTournamentInfoOperation(const std::string& tournamentId, int partyId);
     int update(float dt) override;
 
@@ -94,6 +97,7 @@ private:
     std::string m_tournamentId;
     bool m_requested = false;
     int m_status = OPERATION_RUNNING;
+    float m_timeout = kTimeoutSeconds;
     cPartyClientLink m_link;
 };
 

@@ -285,17 +285,36 @@ namespace
         EXPECT_EQ(queued().size(), 0u) << "a failed flow is not processed";
     }
 
-    TEST_F(TournamentFlow, ScoreAndRewardGiveUpAfterTwentySecondsWithoutAnAnswer)
+    TEST_F(TournamentFlow, ScoreRewardAndStandingsGiveUpAfterTwentySecondsWithoutAnAnswer)
     {
         // The services are not pumped: no answer can come.
         cSendPlayerScoreOperation score("party-1", 1, "1", 10);
         cTakeRewardOperation reward("done-1", 1);
-        for (iOperation* operation : std::vector<iOperation*>{&score, &reward})
+        cGetFullTournamentInfoOperation full("party-1", 1);
+        for (iOperation* operation : std::vector<iOperation*>{&score, &reward, &full})
         {
             EXPECT_EQ(operation->update(0.0f), OPERATION_RUNNING);
             EXPECT_EQ(operation->update(19.9f), OPERATION_RUNNING);
             EXPECT_EQ(operation->update(0.2f), OPERATION_FAILED);
         }
+    }
+
+    TEST_F(TournamentFlow, StandingsThatNeverComeFailTheFlow)
+    {
+        // A reply without standings tells no one; the flow does not wait for ever.
+        script(kTournamentPath + "/get_full_tournament_info", servicestest::answer("{}"));
+        cUpdateFriendScoreOperation flow;
+        std::vector<int> steps;
+        EXPECT_EQ(run(flow, 0.5f, &steps), OPERATION_FAILED);
+        EXPECT_EQ(steps, (std::vector<int>{1, 5}));
+    }
+
+    TEST_F(TournamentFlow, WithoutTheSocialServiceTheManagerAuthorisesItself)
+    {
+        m_manager->authorize(false);
+        ASSERT_NE(dynamic_cast<FacebookOperations::cFacebookAuthorizeOperation*>(m_manager->m_operation), nullptr);
+        ASSERT_TRUE(runManager());
+        EXPECT_EQ(m_manager->m_player.user.id, "1");
     }
 
     TEST_F(TournamentFlow, AConfirmationOfAtLeastThePendingScoreClearsIt)
