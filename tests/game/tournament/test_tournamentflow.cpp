@@ -192,6 +192,20 @@ namespace
         EXPECT_EQ(flow.getSkipCount(), 0);
     }
 
+    TEST_F(TournamentFlow, AnAnswerBeforeTheRequestKeepsItsResult)
+    {
+        // Another owner asked; the answer reaches every operation waiting for one.
+        zbk::cPartyTournamentClient::sFullTournamentInfo info;
+        info.participants.resize(2);
+        info.participants[0].socialAccounts[1] = "2";
+        info.participants[1].socialAccounts[1] = "2";
+        cGetFullTournamentInfoOperation full("party-1", 1);
+        m_party->getFullTournamentInfoListeners().invoke(info);
+        EXPECT_EQ(full.update(0.1f), OPERATION_FINISHED);
+        EXPECT_EQ(full.getSocialIds(), std::vector<std::string>{"2"});
+        EXPECT_TRUE(requestsTo("/get_full_tournament_info").empty());
+    }
+
     // --- the tournament data ---
 
     TEST_F(TournamentFlow, ATournamentWithoutTimeLeftIsAskedAgainFiveSecondsLater)
