@@ -114,6 +114,8 @@ bool cHeroCollection::insertAt(int& index, const cHeroTowerProperties& tower, cH
         changed.m_commander = tower.m_commander;
         state->removeCollectionHeroTower(index);
         state->insertCollectionHeroTower(index, changed);
+        // The slots point at the records the insertion may just have moved.
+        rebuild();
         return true;
     }
     int at = index == -1 ? static_cast<int>(m_list->getItemCount()) : index;
@@ -123,6 +125,7 @@ bool cHeroCollection::insertAt(int& index, const cHeroTowerProperties& tower, cH
     state->insertCollectionHeroTower(at, tower);
     state->setInt(additionalKey(), additionalCount() + 1);
     ++m_count;
+    rebuild();
     index = at;
     return true;
 }
@@ -153,22 +156,16 @@ void cHeroCollection::removeDragged(bool apply, const cHeroTowerProperties& disp
 
 void cHeroCollection::update(float dt)
 {
-    rebuildIfNeeded();
+    if (m_needsRebuild)
+    {
+        rebuild();
+        m_needsRebuild = false;
+    }
     cTowersListControl::update(dt);
-}
-
-void cHeroCollection::rebuildIfNeeded()
-{
-    if (!m_needsRebuild)
-        return;
-    rebuild();
-    m_needsRebuild = false;
 }
 
 void cHeroCollection::draw()
 {
-    // The slots point at the collection's records: a drop since the last update moved them.
-    rebuildIfNeeded();
     cTowersListControl::draw();
     if (m_caption)
         m_caption->draw();

@@ -44,9 +44,6 @@ public:
     guiText* getCaption() const { return m_caption.get(); }
 
 private:
-    // Rebuilds the slots when the collection changed since they were made.
-    void rebuildIfNeeded();
-
     std::unique_ptr<guiText> m_caption;
     Engine::cVector2 m_captionPosition;
     std::wstring m_captionTemplate;
