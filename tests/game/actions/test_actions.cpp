@@ -178,7 +178,9 @@ TEST_F(ActionsTest, FileBuildsOneActionPerKnownKind)
                 kinds.push_back(kind);
         EXPECT_EQ(kinds, c.kinds) << c.content;
         if (auto* action = dynamic_cast<cBonusAction*>(manager.getAction(kActionBonus)))
+        {
             EXPECT_FLOAT_EQ(action->getPercent(), c.percent) << c.content;
+        }
     }
     EXPECT_EQ(actionKindFromTag("new_year_2014"), 3);
     EXPECT_EQ(actionKindFromTag("bonusaction "), 4);
@@ -280,6 +282,37 @@ TEST_F(ActionsTest, VersionUpdateStartsOncePerRun)
     EXPECT_FALSE(action.isActive());
     action.check();
     EXPECT_FALSE(action.isActive());
+}
+
+TEST_F(ActionsTest, NewProfileStartsAtItsFirstCheck)
+{
+    // The placeholder made before the player has a profile is new too, but no player's.
+    cBonusAction& action = bonus("", "percent=\"30\" first_start_after_level=\"99\"");
+    ASSERT_EQ(m_state->getInt("is_first_launch", 0), 1);
+    ASSERT_FALSE(m_state->isGameVersionUpgraded());
+    action.check();
+    EXPECT_FALSE(action.isActive());
+
+    // The player's first profile, as the first-profile form makes it.
+    addProfile("Alice");
+    m_state->resetProfile();
+    m_state->load();
+    action.check();
+    EXPECT_TRUE(action.isActive());
+    EXPECT_TRUE(noticeStored("start_bonus_action"));
+    EXPECT_EQ(m_state->getInt("is_active_bonus_action", 0), 1);
+
+    // Its next run (shut-down clears the first-launch mark) starts nothing new: after the
+    // period the action pauses as usual.
+    m_state->setInt("is_first_launch", 0);
+    nextRun();
+    cBonusAction& again = bonus("min_start_delay=\"1024\" max_start_delay=\"1024\"", "percent=\"30\" first_start_after_level=\"99\"");
+    EXPECT_TRUE(again.isActive());
+    advance(86400);
+    again.check();
+    EXPECT_FALSE(again.isActive());
+    again.check();
+    EXPECT_FALSE(again.isActive());
 }
 
 TEST_F(ActionsTest, BonusTextFillsTimeLeftThenPercent)
