@@ -165,7 +165,7 @@ void cBonusAction::save()
     cGameState* state = getGameState();
     if (!state || m_waitingForFirstStart)
         return;
-    state->setFloat(kCountdownKey, static_cast<float>(m_countdown.getFinishTime()));
+    actions::writeFinishTime(*state, kCountdownKey, m_countdown.getFinishTime());
     state->setInt(kActiveKey, m_active ? 1 : 0);
 }
 
@@ -174,12 +174,12 @@ void cBonusAction::restore()
     const cGameState* state = getGameState();
     if (!state)
         return;
-    const float finish = state->getFloat(kCountdownKey, -1.0f);
+    const double finish = actions::readFinishTime(*state, kCountdownKey, -1.0);
     m_countdown.setFinishTime(finish);
     m_active = state->getInt(kActiveKey, 0) != 0;
     // A stored finish time means the action has started before: a pause in progress is kept
     // rather than taken for a first start.
-    m_waitingForFirstStart = !m_active && finish == -1.0f;
+    m_waitingForFirstStart = !m_active && finish == -1.0;
 }
 
 void cBonusAction::onServerTime(const zbk::sServerTime& time)

@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -39,7 +40,7 @@ namespace
     using progresstest::cScopedReports;
 
     const char* const kViewFile = "game/new_year_2014_view.xml";
-    const int64_t kNow = 1700000000; // a multiple of 128: finish times survive the float keys
+    const int64_t kNow = 1700000000;
 
     class ActionsTest : public MainMenuTest
     {
@@ -208,6 +209,7 @@ TEST_F(ActionsTest, BonusActionDefaultsAndFirstStartAfterMissions)
     // Nothing is written while it waits.
     action.save();
     EXPECT_FALSE(m_state->hasFloat("bonus_action_countdown"));
+    EXPECT_FALSE(m_state->hasString("bonus_action_countdown"));
 
     cScopedReports reports;
     cNotification* notices = getNotification();
@@ -216,7 +218,7 @@ TEST_F(ActionsTest, BonusActionDefaultsAndFirstStartAfterMissions)
     action.check();
     EXPECT_TRUE(action.isActive());
     EXPECT_EQ(m_state->getInt("is_active_bonus_action", 0), 1);
-    EXPECT_FLOAT_EQ(m_state->getFloat("bonus_action_countdown", 0.0f), static_cast<float>(kNow + 86400));
+    EXPECT_STREQ(m_state->getString("bonus_action_countdown", ""), std::to_string(kNow + 86400).c_str());
     EXPECT_TRUE(noticeStored("start_bonus_action"));
     ASSERT_EQ(reports.events().size(), 1u);
     EXPECT_EQ(reports.events()[0].name, "start_game_action");
@@ -237,7 +239,6 @@ TEST_F(ActionsTest, RestartDuringPauseKeepsThePause)
 {
     nextRun();
     m_state->setInt("finish_missions_count", 10);
-    // Times in multiples of 128 s: the profile keeps the finish time as a float.
     cBonusAction& action = bonus("min_start_delay=\"1024\" max_start_delay=\"1024\"", "percent=\"30\" time=\"128\"");
     action.check();
     ASSERT_TRUE(action.isActive());
@@ -508,6 +509,61 @@ TEST_F(ActionsTest, NewYearBonusRunsItsTimeOnceMarked)
     EXPECT_FALSE(action->isActive());
     // No marking of an absent kind.
     manager.markAction(kActionBonus, true);
+}
+
+TEST_F(ActionsTest, FinishTimesRoundTripExactly)
+{
+    const char* const file = "<r><a tag=\"effective_defence\"><condition repeat_mission_count=\"1\" period=\"3600\"/></a>"
+                             "<b tag=\"bonusaction\"><action percent=\"30\" time=\"86400\" first_start_after_level=\"1\"/></b>"
+                             "<c tag=\"new_year_2014\"><action time=\"7200\"/></c></r>";
+    const std::pair<int, const char*> keys[] = {{kActionEffectiveDefence, "bonus_effective_defence_countdown"},
+                                                {kActionBonus, "bonus_action_countdown"},
+                                                {kActionNewYear2014, "new_year_bonus_action_countdown"}};
+    nextRun();
+    m_state->setInt("finish_missions_count", 1);
+    m_state->setInt("continuos_defeat_count", 1);
+    // An instant a float cannot hold, to the millisecond.
+    advance(77.125);
+    cActionsManager& manager = load(file);
+    manager.onMissionFinished(0);
+    manager.updateAll(0.0f);
+    manager.markAction(kActionNewYear2014, true);
+    std::map<int, double> finishes;
+    for (const auto& [kind, key] : keys)
+    {
+        ASSERT_TRUE(manager.getAction(kind)->isActive()) << key;
+        finishes[kind] = kNow + 77.125 + (kind == kActionEffectiveDefence ? 3600 : kind == kActionBonus ? 86400 : 7200);
+    }
+    manager.saveAll();
+    nextRun();
+    cActionsManager& again = load(file);
+    for (const auto& [kind, key] : keys)
+        EXPECT_TRUE(m_state->hasString(key)) << key;
+    auto finishOf = [&again](int kind) -> double {
+        if (auto* bonus = dynamic_cast<cBonusAction*>(again.getAction(kind)))
+            return bonus->getCountdown().getFinishTime();
+        if (auto* defence = dynamic_cast<cEffectiveDefenseAction*>(again.getAction(kind)))
+            return defence->getCountdown().getFinishTime();
+        return dynamic_cast<cNewYear2014BonusAction*>(again.getAction(kind))->getCountdown().getFinishTime();
+    };
+    for (const auto& [kind, key] : keys)
+        EXPECT_EQ(finishOf(kind), finishes[kind]) << key;
+
+    // A profile of the float form still reads; damaged text falls back to it.
+    for (const char* text : {"", "soon", "1e999", "nan", "1700086400.5x"})
+    {
+        nextRun();
+        m_state->setFloat("bonus_action_countdown", 1700086400.0f);
+        m_state->setInt("is_active_bonus_action", 0);
+        if (*text)
+            m_state->setString("bonus_action_countdown", text);
+        else
+            m_state->deleteString("bonus_action_countdown");
+        cActionsManager& old = load(file);
+        auto* bonus = dynamic_cast<cBonusAction*>(old.getAction(kActionBonus));
+        EXPECT_EQ(bonus->getCountdown().getFinishTime(), static_cast<double>(1700086400.0f)) << text;
+        EXPECT_FALSE(bonus->isWaitingForFirstStart()) << text;
+    }
 }
 
 TEST_F(ActionsTest, PurchasesGainTheActiveBonus)
