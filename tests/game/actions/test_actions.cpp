@@ -2,6 +2,7 @@
 // device: the actions file, the bonus action's starts, pauses and profile values, the server's
 // clock, the effective defence, the New Year bonus, and the purchases' bonus.
 #include "mainmenutestkit.h"
+#include "servicestest.h"
 
 #include "../common/recordingreports.h"
 
@@ -24,9 +25,8 @@
 #include "clock.h"
 #include "services/servertime.h"
 #include "services/servicemanager.h"
+#include "services/transports/servicenames.h"
 #include "xml/xml.h"
-
-#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +140,70 @@ namespace
 
     class cTestNewYear2015Manager : public cNewYear2015Manager
     {
+    };
+
+    // The bonus action over the loopback services server's "servertime" client: the test scripts
+    // the server's answer, asks for the time as the game does and waits until the answer is in.
+    class ActionsOnServerTest : public ActionsTest
+    {
+    protected:
+        static void SetUpTestSuite() { s_server = std::make_unique<nettest::cTestServer>("servers/services_server.py"); }
+        static void TearDownTestSuite() { s_server.reset(); }
+
+        void SetUp() override
+        {
+            ActionsTest::SetUp();
+            ASSERT_TRUE(s_server && s_server->ok()) << "the services server did not start";
+            // The content's settings: the test CA, and online on a loopback-only machine.
+            m_settings->setString("network", "ca_file", nettest::caFile());
+            m_settings->setInt("network", "force_online", 1);
+            ASSERT_NO_FATAL_FAILURE(control(R"({"clear": true})"));
+            nextRun();
+            const int userId = 0;
+            zbk::createServiceManager(servicestest::kSigningKey, url("/services.xml"), zbk::kServiceServerTime, &userId, 4);
+            ASSERT_TRUE(pump([] { return zbk::getServiceManager()->getConfiguredClient(zbk::names::kServerTime) != nullptr; }));
+            m_client = dynamic_cast<zbk::cServerTime*>(zbk::getServiceManager()->getConfiguredClient(zbk::names::kServerTime));
+            ASSERT_NE(m_client, nullptr);
+            m_client->getTimeListeners().add(zbq::delegates::newDelegate(this, &ActionsOnServerTest::hear));
+        }
+
+        static std::string url(const std::string& path) { return "https://127.0.0.1:" + std::to_string(s_server->ports().https) + path; }
+
+        static bool pump(const std::function<bool()>& done)
+        {
+            return servicestest::pumpUntil([] { zbk::updateServiceManager(0.0f); }, done);
+        }
+
+        void control(const std::string& order)
+        {
+            std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
+            nettest::sCompletion done;
+            ASSERT_TRUE(transport->post(url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
+            ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
+            ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
+        }
+
+        // The server's next answer to the time request: a JSON object holding that body.
+        void scriptTime(const std::string& answer)
+        {
+            control(R"({"path": "/login/quillmarch/get_server_time", "answers": [)" + answer + "]}");
+        }
+
+        // Asks for the time and waits until the client has told its listeners.
+        void askTime()
+        {
+            const int heard = m_heard;
+            ASSERT_TRUE(m_client->requestServerTime());
+            ASSERT_TRUE(pump([&] { return m_heard > heard; })) << "no time reply";
+        }
+
+    public:
+        void hear(const zbk::sServerTime&) { ++m_heard; }
+
+    protected:
+        static inline std::unique_ptr<nettest::cTestServer> s_server;
+        zbk::cServerTime* m_client = nullptr;
+        int m_heard = 0;
     };
 
     // A battle that records its pause.
@@ -365,19 +429,63 @@ TEST_F(ActionsTest, DaysBetweenCountsCalendarDays)
     }
 }
 
-TEST_F(ActionsTest, ServerTimeStartsOnceUntilTheEndDate)
+TEST_F(ActionsOnServerTest, ServerTimeStartsOnceUntilTheEndDate)
 {
-    nextRun();
-    auto* services = new zbk::cServiceManager();
-    zbk::setServiceManager(services);
-    auto* client = new zbk::cServerTime();
-    client->configure({{"loginService", L"https://services.test"}, {"applicationSlug", L"/qm"}});
-    services->registerClient("servertime", client);
-    const std::string condition = "halloween2014_end_time=\"2014-11-05 12:00:00\"";
-    cBonusAction& action = bonus(condition, "percent=\"30\" first_start_after_level=\"99\"");
-    EXPECT_EQ(action.getEndDate().tm_mday, 5);
-    EXPECT_EQ(action.getEndDate().tm_hour, 0);
+    struct sCase
+    {
+        const char* now;
+        const char* end;
+        float seconds; // the start's length; 0 for none
+    };
+    const sCase cases[] = {
+        // The end date's time of day is not read: 1 November 23:10 to 5 November is 4 days.
+        {"2014-11-01 23:10:00", "2014-11-05 12:00:00", 4 * 86400.0f},
+        {"2014-12-30 10:00:00", "2015-01-02", 3 * 86400.0f},
+        // Past the end: only the mark, saved, so the start never comes again.
+        {"2014-11-20 10:00:00", "2014-11-05", 0.0f},
+    };
+    cTestNewYear2015Manager event;
+    setNewYear2015Manager(&event);
+    for (const sCase& c : cases)
+    {
+        // A profile on which neither the action nor the server-time start has run.
+        m_state->setInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0);
+        m_state->setInt("is_active_bonus_action", 0);
+        m_state->deleteString("bonus_action_countdown");
+        cBonusAction& action =
+            bonus(std::string("halloween2014_end_time=\"") + c.end + "\"", "percent=\"30\" first_start_after_level=\"99\"");
+        action.update(0.0f);
+        ASSERT_TRUE(action.isSubscribed());
+        ASSERT_NO_FATAL_FAILURE(scriptTime(std::string(R"({"body": "{\"utc_time\": \")") + c.now + R"(\", \"tz_offset\": 0}"})"));
+        ASSERT_NO_FATAL_FAILURE(askTime());
+        EXPECT_EQ(action.isActive(), c.seconds > 0.0f) << c.now;
+        if (c.seconds > 0.0f)
+        {
+            EXPECT_NEAR(action.getCountdown().getTimeLeft(), c.seconds, 1.0f) << c.now;
+        }
+        EXPECT_FLOAT_EQ(action.getTime(), 86400.0f);
+        // The mark is in the saved profile.
+        nextRun();
+        EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1) << c.now;
+    }
 
+    // Once per profile: a later answer starts nothing.
+    cBonusAction& action = bonus("halloween2014_end_time=\"2014-11-05\"", "percent=\"30\" first_start_after_level=\"99\"");
+    action.update(0.0f);
+    ASSERT_NO_FATAL_FAILURE(scriptTime(R"({"body": "{\"utc_time\": \"2014-11-02 00:00:00\"}"})"));
+    ASSERT_NO_FATAL_FAILURE(askTime());
+    EXPECT_FALSE(action.isActive());
+    // The action's end unsubscribes from the client that stays.
+    installActionsManager(nullptr);
+    ASSERT_NO_FATAL_FAILURE(scriptTime(R"({"body": "{\"utc_time\": \"2014-11-02 00:00:00\"}"})"));
+    ASSERT_NO_FATAL_FAILURE(askTime());
+    setNewYear2015Manager(nullptr);
+}
+
+TEST_F(ActionsOnServerTest, ErrorRepliesAreIgnored)
+{
+    const std::string condition = "halloween2014_end_time=\"2014-11-05\"";
+    cBonusAction& action = bonus(condition, "percent=\"30\" first_start_after_level=\"99\"");
     // Without the New Year 2015 event nothing subscribes.
     action.update(0.0f);
     EXPECT_FALSE(action.isSubscribed());
@@ -386,54 +494,22 @@ TEST_F(ActionsTest, ServerTimeStartsOnceUntilTheEndDate)
     action.update(0.0f);
     ASSERT_TRUE(action.isSubscribed());
 
-    auto reply = [client](const char* json) {
-        rapidjson::Document document;
-        document.Parse(json);
-        client->parseResponse(document);
-    };
-    // Errors and unreadable dates decide nothing.
-    client->getErrorListeners().invoke(zbk::cServerTime::kRequestServerTime, 500, std::string("down"));
-    reply("{\"utc_time\": 5}");
+    // A server error, an error object and an answer without a readable date decide nothing: the
+    // one start stays due.
+    for (const char* answer : {R"({"status": 500, "body": "{}"})", R"({"body": "{\"errorCode\": 1003, \"errorMessage\": \"down\"}"})",
+                               R"({"body": "{\"utc_time\": 5}"})", R"({"body": "{\"utc_time\": \"soon\"}"})"})
+    {
+        ASSERT_NO_FATAL_FAILURE(scriptTime(answer));
+        ASSERT_NO_FATAL_FAILURE(askTime());
+    }
     EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 0);
     EXPECT_FALSE(action.isActive());
 
-    reply("{\"utc_time\": \"2014-11-01 23:10:00\"}");
+    ASSERT_NO_FATAL_FAILURE(scriptTime(R"({"body": "{\"utc_time\": \"2014-11-03 08:00:00\"}"})"));
+    ASSERT_NO_FATAL_FAILURE(askTime());
     EXPECT_TRUE(action.isActive());
-    EXPECT_NEAR(action.getCountdown().getTimeLeft(), 4 * 86400.0f, 1.0f);
-    EXPECT_FLOAT_EQ(action.getTime(), 86400.0f);
+    EXPECT_NEAR(action.getCountdown().getTimeLeft(), 2 * 86400.0f, 1.0f);
     EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
-    // Only once per profile.
-    advance(4 * 86400);
-    action.check();
-    ASSERT_FALSE(action.isActive());
-    reply("{\"utc_time\": \"2014-11-02 00:00:00\"}");
-    EXPECT_FALSE(action.isActive());
-    setNewYear2015Manager(nullptr);
-}
-
-TEST_F(ActionsTest, ServerDatePastTheEndOnlyMarksTheStart)
-{
-    nextRun();
-    auto* services = new zbk::cServiceManager();
-    zbk::setServiceManager(services);
-    auto* client = new zbk::cServerTime();
-    client->configure({{"loginService", L"https://services.test"}, {"applicationSlug", L"/qm"}});
-    services->registerClient("servertime", client);
-    cTestNewYear2015Manager event;
-    setNewYear2015Manager(&event);
-    cBonusAction& action = bonus("halloween2014_end_time=\"2014-11-05\"", "percent=\"30\" first_start_after_level=\"99\"");
-    action.update(0.0f);
-    rapidjson::Document document;
-    document.Parse("{\"utc_time\": \"2014-11-20 10:00:00\"}");
-    client->parseResponse(document);
-    EXPECT_FALSE(action.isActive());
-    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
-    // The mark is saved: a new run reads it.
-    nextRun();
-    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
-    // The action's end unsubscribes from the client that stays.
-    installActionsManager(nullptr);
-    client->parseResponse(document);
     setNewYear2015Manager(nullptr);
 }
 
