@@ -367,6 +367,18 @@ TEST_F(ActionsTest, NewProfileStartsAtItsFirstCheck)
     EXPECT_TRUE(noticeStored("start_bonus_action"));
     EXPECT_EQ(m_state->getInt("is_active_bonus_action", 0), 1);
 
+    // A second profile made later in the run has its own action: the first one's running
+    // period stays with the first profile.
+    advance(1000);
+    addProfile("Bob");
+    m_state->resetProfile();
+    m_state->load();
+    EXPECT_FALSE(action.isActive());
+    EXPECT_TRUE(action.isWaitingForFirstStart());
+    action.check();
+    EXPECT_TRUE(action.isActive());
+    EXPECT_NEAR(action.getCountdown().getTimeLeft(), 86400.0f, 1.0f);
+
     // Its next run (shut-down clears the first-launch mark) starts nothing new: after the
     // period the action pauses as usual.
     m_state->setInt("is_first_launch", 0);
