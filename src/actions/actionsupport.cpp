@@ -10,6 +10,7 @@
 #include "xml/xml.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -57,7 +58,9 @@ namespace actions
             const char* end = text + std::strlen(text);
             double value = 0.0;
             const std::from_chars_result read = std::from_chars(text, end, value);
-            if (read.ec == std::errc() && read.ptr == end && std::isfinite(value))
+            // The countdown keeps the time left as a float: a value beyond a float's range is as
+            // unreadable as any other damage.
+            if (read.ec == std::errc() && read.ptr == end && std::fabs(value) < static_cast<double>(FLT_MAX) / 2)
                 return value;
         }
         return state.getFloat(key, static_cast<float>(defaultValue));

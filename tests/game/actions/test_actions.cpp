@@ -638,7 +638,7 @@ TEST_F(ActionsTest, FinishTimesRoundTripExactly)
         EXPECT_EQ(finishOf(kind), finishes[kind]) << key;
 
     // A profile of the float form still reads; damaged text falls back to it.
-    for (const char* text : {"", "soon", "1e999", "nan", "1700086400.5x"})
+    for (const char* text : {"", "soon", "1e999", "1e300", "nan", "1700086400.5x"})
     {
         nextRun();
         m_state->setFloat("bonus_action_countdown", 1700086400.0f);
