@@ -33,6 +33,12 @@ namespace
         cBonusActionBase* action = s_manager ? s_manager->getAction(kind) : nullptr;
         return action && action->isActive() ? action->getPercent() : 0.0f;
     }
+
+    void restoreActions()
+    {
+        if (s_manager)
+            s_manager->restoreAll();
+    }
 }
 
 cActionsManager::cActionsManager() = default;
@@ -149,6 +155,7 @@ void installActionsManager(cActionsManager* manager)
     delete s_manager;
     s_manager = manager;
     setBonusPercentSource(manager ? &activePercent : nullptr);
+    setBonusActionsRestorer(manager ? &restoreActions : nullptr);
 }
 
 cActionsManager* getActionsManager()
@@ -162,6 +169,7 @@ void deleteActionsManager()
         return;
     s_manager->saveAll();
     setBonusPercentSource(nullptr);
+    setBonusActionsRestorer(nullptr);
     delete s_manager;
     s_manager = nullptr;
 }

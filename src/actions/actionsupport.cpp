@@ -1,5 +1,6 @@
 #include "actions/actionsupport.h"
 
+#include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
 #include "convert.h"
@@ -7,6 +8,11 @@
 #include "events/eventsstore.h"
 #include "events/simplemessageeventinfo.h"
 #include "xml/xml.h"
+
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 
 namespace actions
 {
@@ -34,6 +40,30 @@ namespace actions
     {
         if (node)
             wstringToUInt(value, node->getAttribute(name));
+    }
+
+    void writeFinishTime(cGameState& state, const char* key, double finishTime)
+    {
+        char text[64];
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text - 1, finishTime);
+        *written.ptr = '\0';
+        state.setString(key, text);
+    }
+
+    double readFinishTime(const cGameState& state, const char* key, double defaultValue)
+    {
+        if (state.hasString(key))
+        {
+            const char* text = state.getString(key, "");
+            const char* end = text + std::strlen(text);
+            double value = 0.0;
+            const std::from_chars_result read = std::from_chars(text, end, value);
+            // The countdown keeps the time left as a float: a value beyond a float's range is as
+            // unreadable as any other damage.
+            if (read.ec == std::errc() && read.ptr == end && std::fabs(value) < static_cast<double>(FLT_MAX) / 2)
+                return value;
+        }
+        return state.getFloat(key, static_cast<float>(defaultValue));
     }
 
     void readWord(Engine::iXML* node, const char* name, std::string& value)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class cGameState;
 class guiObject;
 namespace Engine
 {
@@ -19,6 +20,13 @@ namespace actions
     void readInt(Engine::iXML* node, const char* name, int& value);
     void readUInt(Engine::iXML* node, const char* name, unsigned int& value);
     void readWord(Engine::iXML* node, const char* name, std::string& value);
+
+    // A finish time (seconds since 1970) in the profile as the shortest decimal text that reads
+    // back to the same double: a float keeps present-day instants only to 128 s.
+    void writeFinishTime(cGameState& state, const char* key, double finishTime);
+    // The decimal text of that key; without a readable one (or one beyond a float's range), the
+    // older profiles' float of the same name, else the default.
+    double readFinishTime(const cGameState& state, const char* key, double defaultValue);
 
     // Posts the simple message of that name (made when the store lacks it) as new.
     void postNotice(const char* name);

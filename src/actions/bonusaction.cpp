@@ -8,6 +8,7 @@
 #include "delegates.h"
 #include "events/seasonalmanagers.h"
 #include "gui/guitext.h"
+#include "mainmenu/profilebutton.h"
 #include "mathutil.h"
 #include "services/servertime.h"
 #include "services/servicemanager.h"
@@ -24,7 +25,16 @@ namespace
     const char* const kActiveKey = "is_active_bonus_action";
     const char* const kServerStartKey = "WAS_STARTED_NEWYEAR_2015_ACTION";
     const char* const kNotice = "start_bonus_action";
+    const char* const kFirstLaunchKey = "is_first_launch";
     const int kNotificationKind = 46;
+
+    // A profile made in this run: the game stamps new profiles with the current version, so
+    // they never count as updated; "is_first_launch" stays 1 through their first run. The
+    // placeholder that stands in before the player has made a profile is not one.
+    bool isNewPlayerProfile(const cGameState& state)
+    {
+        return state.getInt(kFirstLaunchKey, 0) == 1 && hasUsableProfile();
+    }
 
     zbk::cServerTime* findServerTimeClient()
     {
@@ -120,7 +130,9 @@ void cBonusAction::check()
     }
     else if (m_waitingForFirstStart)
     {
-        if ((state ? state->getInt("finish_missions_count", 0) : 0) >= m_firstStartAfterLevel)
+        if (state && isNewPlayerProfile(*state))
+            start();
+        else if ((state ? state->getInt("finish_missions_count", 0) : 0) >= m_firstStartAfterLevel)
             start();
     }
     else if (m_countdown.getTimeLeft() <= 0.0f)
@@ -153,7 +165,7 @@ void cBonusAction::save()
     cGameState* state = getGameState();
     if (!state || m_waitingForFirstStart)
         return;
-    state->setFloat(kCountdownKey, static_cast<float>(m_countdown.getFinishTime()));
+    actions::writeFinishTime(*state, kCountdownKey, m_countdown.getFinishTime());
     state->setInt(kActiveKey, m_active ? 1 : 0);
 }
 
@@ -162,12 +174,12 @@ void cBonusAction::restore()
     const cGameState* state = getGameState();
     if (!state)
         return;
-    const float finish = state->getFloat(kCountdownKey, -1.0f);
+    const double finish = actions::readFinishTime(*state, kCountdownKey, -1.0);
     m_countdown.setFinishTime(finish);
     m_active = state->getInt(kActiveKey, 0) != 0;
     // A stored finish time means the action has started before: a pause in progress is kept
     // rather than taken for a first start.
-    m_waitingForFirstStart = !m_active && finish == -1.0f;
+    m_waitingForFirstStart = !m_active && finish == -1.0;
 }
 
 void cBonusAction::onServerTime(const zbk::sServerTime& time)

@@ -58,7 +58,7 @@ void cEffectiveDefenseAction::save()
     cGameState* state = getGameState();
     if (!state)
         return;
-    state->setFloat(kCountdownKey, static_cast<float>(m_countdown.getFinishTime()));
+    actions::writeFinishTime(*state, kCountdownKey, m_countdown.getFinishTime());
     state->setInt(kActiveKey, m_active ? 1 : 0);
 }
 
@@ -67,7 +67,7 @@ void cEffectiveDefenseAction::restore()
     const cGameState* state = getGameState();
     if (!state)
         return;
-    const float finish = state->getFloat(kCountdownKey, 0.0f);
+    const double finish = actions::readFinishTime(*state, kCountdownKey, 0.0);
     m_active = state->getInt(kActiveKey, 0) != 0;
     m_countdown.setFinishTime(finish);
 }

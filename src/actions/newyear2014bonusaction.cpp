@@ -41,7 +41,7 @@ void cNewYear2014BonusAction::save()
     cGameState* state = getGameState();
     if (!state)
         return;
-    state->setFloat(kCountdownKey, static_cast<float>(m_countdown.getFinishTime()));
+    actions::writeFinishTime(*state, kCountdownKey, m_countdown.getFinishTime());
     state->setInt(kActiveKey, m_active ? 1 : 0);
 }
 
@@ -50,7 +50,7 @@ void cNewYear2014BonusAction::restore()
     const cGameState* state = getGameState();
     if (!state)
         return;
-    m_countdown.setFinishTime(state->getFloat(kCountdownKey, -1.0f));
+    m_countdown.setFinishTime(actions::readFinishTime(*state, kCountdownKey, -1.0));
     m_active = state->getInt(kActiveKey, 0) != 0;
 }
 

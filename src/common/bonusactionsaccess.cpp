@@ -3,6 +3,7 @@
 namespace
 {
     BonusPercentSource s_source = nullptr;
+    BonusActionsRestorer s_restorer = nullptr;
 }
 
 void setBonusPercentSource(BonusPercentSource source)
@@ -18,4 +19,15 @@ bool hasBonusActions()
 float getActiveBonusPercent(int kind)
 {
     return s_source ? s_source(kind) : 0.0f;
+}
+
+void setBonusActionsRestorer(BonusActionsRestorer restorer)
+{
+    s_restorer = restorer;
+}
+
+void restoreBonusActions()
+{
+    if (s_restorer)
+        s_restorer();
 }

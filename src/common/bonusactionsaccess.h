@@ -9,3 +9,10 @@ void setBonusPercentSource(BonusPercentSource source);
 bool hasBonusActions();
 // The installed answer for that kind; 0 without one.
 float getActiveBonusPercent(int kind);
+
+// Reads the actions' state back from the current profile; the game state calls it once a
+// profile has been made anew, so the actions of the profile left behind do not carry over.
+using BonusActionsRestorer = void (*)();
+void setBonusActionsRestorer(BonusActionsRestorer restorer);
+// The installed restorer; nothing without one.
+void restoreBonusActions();

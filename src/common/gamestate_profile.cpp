@@ -4,6 +4,7 @@
 
 #include "common/achievementmethods.h"
 #include "common/appsettings.h"
+#include "common/bonusactionsaccess.h"
 #include "common/eventsaccess.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
@@ -342,6 +343,7 @@ void cGameState::resetProfile()
         events->clear(true);
         events->loadDefaults();
     }
+    restoreBonusActions();
     profile->save();
     checkPlatformAchievements();
 }

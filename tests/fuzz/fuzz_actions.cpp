@@ -1,7 +1,7 @@
-// Fuzzes the timed promotions' readers: the bytes are the actions file and the server's time
-// text. Whatever they hold, at most one action per kind exists (none of "happy_hours"), the
-// actions can be driven, saved and restored, and only a readable server date marks the one start
-// from the server's clock.
+// Fuzzes the timed promotions' readers: the bytes are the actions file, a stored finish time and
+// the server's time text. Whatever they hold, at most one action per kind exists (none of
+// "happy_hours"), the actions can be driven, saved and restored to a finite finish time, and only
+// a readable server date marks the one start from the server's clock.
 #include "fuzzfolders.h"
 
 #include "actions/actionsmanager.h"
@@ -14,6 +14,7 @@
 #include "services/servertime.h"
 #include "textencoding.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager->onMissionFinished(0);
         manager->markAction(kActionNewYear2014, true);
         manager->saveAll();
+        // The same bytes as a stored finish time: any text restores a finite one.
+        state.setString("bonus_action_countdown", std::string(reinterpret_cast<const char*>(data), size).c_str());
         manager->restoreAll();
+        if (auto* bonus = dynamic_cast<cBonusAction*>(manager->getAction(kActionBonus)))
+            if (!std::isfinite(bonus->getCountdown().getFinishTime()))
+                std::abort();
         if (auto* bonus = dynamic_cast<cBonusAction*>(manager->getAction(kActionBonus)))
         {
             zbk::sServerTime time;

@@ -2,6 +2,7 @@
 // device: the actions file, the bonus action's starts, pauses and profile values, the server's
 // clock, the effective defence, the New Year bonus, and the purchases' bonus.
 #include "mainmenutestkit.h"
+#include "servicestest.h"
 
 #include "../common/recordingreports.h"
 
@@ -24,12 +25,12 @@
 #include "clock.h"
 #include "services/servertime.h"
 #include "services/servicemanager.h"
+#include "services/transports/servicenames.h"
 #include "xml/xml.h"
-
-#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -39,7 +40,7 @@ namespace
     using progresstest::cScopedReports;
 
     const char* const kViewFile = "game/new_year_2014_view.xml";
-    const int64_t kNow = 1700000000; // a multiple of 128: finish times survive the float keys
+    const int64_t kNow = 1700000000;
 
     class ActionsTest : public MainMenuTest
     {
@@ -141,6 +142,70 @@ namespace
     {
     };
 
+    // The bonus action over the loopback services server's "servertime" client: the test scripts
+    // the server's answer, asks for the time as the game does and waits until the answer is in.
+    class ActionsOnServerTest : public ActionsTest
+    {
+    protected:
+        static void SetUpTestSuite() { s_server = std::make_unique<nettest::cTestServer>("servers/services_server.py"); }
+        static void TearDownTestSuite() { s_server.reset(); }
+
+        void SetUp() override
+        {
+            ActionsTest::SetUp();
+            ASSERT_TRUE(s_server && s_server->ok()) << "the services server did not start";
+            // The content's settings: the test CA, and online on a loopback-only machine.
+            m_settings->setString("network", "ca_file", nettest::caFile());
+            m_settings->setInt("network", "force_online", 1);
+            ASSERT_NO_FATAL_FAILURE(control(R"({"clear": true})"));
+            nextRun();
+            const int userId = 0;
+            zbk::createServiceManager(servicestest::kSigningKey, url("/services.xml"), zbk::kServiceServerTime, &userId, 4);
+            ASSERT_TRUE(pump([] { return zbk::getServiceManager()->getConfiguredClient(zbk::names::kServerTime) != nullptr; }));
+            m_client = dynamic_cast<zbk::cServerTime*>(zbk::getServiceManager()->getConfiguredClient(zbk::names::kServerTime));
+            ASSERT_NE(m_client, nullptr);
+            m_client->getTimeListeners().add(zbq::delegates::newDelegate(this, &ActionsOnServerTest::hear));
+        }
+
+        static std::string url(const std::string& path) { return "https://127.0.0.1:" + std::to_string(s_server->ports().https) + path; }
+
+        static bool pump(const std::function<bool()>& done)
+        {
+            return servicestest::pumpUntil([] { zbk::updateServiceManager(0.0f); }, done);
+        }
+
+        void control(const std::string& order)
+        {
+            std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
+            nettest::sCompletion done;
+            ASSERT_TRUE(transport->post(url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
+            ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
+            ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
+        }
+
+        // The server's next answer to the time request: a JSON object holding that body.
+        void scriptTime(const std::string& answer)
+        {
+            control(R"({"path": "/login/quillmarch/get_server_time", "answers": [)" + answer + "]}");
+        }
+
+        // Asks for the time and waits until the client has told its listeners.
+        void askTime()
+        {
+            const int heard = m_heard;
+            ASSERT_TRUE(m_client->requestServerTime());
+            ASSERT_TRUE(pump([&] { return m_heard > heard; })) << "no time reply";
+        }
+
+    public:
+        void hear(const zbk::sServerTime&) { ++m_heard; }
+
+    protected:
+        static inline std::unique_ptr<nettest::cTestServer> s_server;
+        zbk::cServerTime* m_client = nullptr;
+        int m_heard = 0;
+    };
+
     // A battle that records its pause.
     class cPausedBattle : public cGame
     {
@@ -178,7 +243,9 @@ TEST_F(ActionsTest, FileBuildsOneActionPerKnownKind)
                 kinds.push_back(kind);
         EXPECT_EQ(kinds, c.kinds) << c.content;
         if (auto* action = dynamic_cast<cBonusAction*>(manager.getAction(kActionBonus)))
+        {
             EXPECT_FLOAT_EQ(action->getPercent(), c.percent) << c.content;
+        }
     }
     EXPECT_EQ(actionKindFromTag("new_year_2014"), 3);
     EXPECT_EQ(actionKindFromTag("bonusaction "), 4);
@@ -206,6 +273,7 @@ TEST_F(ActionsTest, BonusActionDefaultsAndFirstStartAfterMissions)
     // Nothing is written while it waits.
     action.save();
     EXPECT_FALSE(m_state->hasFloat("bonus_action_countdown"));
+    EXPECT_FALSE(m_state->hasString("bonus_action_countdown"));
 
     cScopedReports reports;
     cNotification* notices = getNotification();
@@ -214,7 +282,7 @@ TEST_F(ActionsTest, BonusActionDefaultsAndFirstStartAfterMissions)
     action.check();
     EXPECT_TRUE(action.isActive());
     EXPECT_EQ(m_state->getInt("is_active_bonus_action", 0), 1);
-    EXPECT_FLOAT_EQ(m_state->getFloat("bonus_action_countdown", 0.0f), static_cast<float>(kNow + 86400));
+    EXPECT_STREQ(m_state->getString("bonus_action_countdown", ""), std::to_string(kNow + 86400).c_str());
     EXPECT_TRUE(noticeStored("start_bonus_action"));
     ASSERT_EQ(reports.events().size(), 1u);
     EXPECT_EQ(reports.events()[0].name, "start_game_action");
@@ -235,7 +303,6 @@ TEST_F(ActionsTest, RestartDuringPauseKeepsThePause)
 {
     nextRun();
     m_state->setInt("finish_missions_count", 10);
-    // Times in multiples of 128 s: the profile keeps the finish time as a float.
     cBonusAction& action = bonus("min_start_delay=\"1024\" max_start_delay=\"1024\"", "percent=\"30\" time=\"128\"");
     action.check();
     ASSERT_TRUE(action.isActive());
@@ -280,6 +347,49 @@ TEST_F(ActionsTest, VersionUpdateStartsOncePerRun)
     EXPECT_FALSE(action.isActive());
     action.check();
     EXPECT_FALSE(action.isActive());
+}
+
+TEST_F(ActionsTest, NewProfileStartsAtItsFirstCheck)
+{
+    // The placeholder made before the player has a profile is new too, but no player's.
+    cBonusAction& action = bonus("", "percent=\"30\" first_start_after_level=\"99\"");
+    ASSERT_EQ(m_state->getInt("is_first_launch", 0), 1);
+    ASSERT_FALSE(m_state->isGameVersionUpgraded());
+    action.check();
+    EXPECT_FALSE(action.isActive());
+
+    // The player's first profile, as the first-profile form makes it.
+    addProfile("Alice");
+    m_state->resetProfile();
+    m_state->load();
+    action.check();
+    EXPECT_TRUE(action.isActive());
+    EXPECT_TRUE(noticeStored("start_bonus_action"));
+    EXPECT_EQ(m_state->getInt("is_active_bonus_action", 0), 1);
+
+    // A second profile made later in the run has its own action: the first one's running
+    // period stays with the first profile.
+    advance(1000);
+    addProfile("Bob");
+    m_state->resetProfile();
+    m_state->load();
+    EXPECT_FALSE(action.isActive());
+    EXPECT_TRUE(action.isWaitingForFirstStart());
+    action.check();
+    EXPECT_TRUE(action.isActive());
+    EXPECT_NEAR(action.getCountdown().getTimeLeft(), 86400.0f, 1.0f);
+
+    // Its next run (shut-down clears the first-launch mark) starts nothing new: after the
+    // period the action pauses as usual.
+    m_state->setInt("is_first_launch", 0);
+    nextRun();
+    cBonusAction& again = bonus("min_start_delay=\"1024\" max_start_delay=\"1024\"", "percent=\"30\" first_start_after_level=\"99\"");
+    EXPECT_TRUE(again.isActive());
+    advance(86400);
+    again.check();
+    EXPECT_FALSE(again.isActive());
+    again.check();
+    EXPECT_FALSE(again.isActive());
 }
 
 TEST_F(ActionsTest, BonusTextFillsTimeLeftThenPercent)
@@ -331,19 +441,63 @@ TEST_F(ActionsTest, DaysBetweenCountsCalendarDays)
     }
 }
 
-TEST_F(ActionsTest, ServerTimeStartsOnceUntilTheEndDate)
+TEST_F(ActionsOnServerTest, ServerTimeStartsOnceUntilTheEndDate)
 {
-    nextRun();
-    auto* services = new zbk::cServiceManager();
-    zbk::setServiceManager(services);
-    auto* client = new zbk::cServerTime();
-    client->configure({{"loginService", L"https://services.test"}, {"applicationSlug", L"/qm"}});
-    services->registerClient("servertime", client);
-    const std::string condition = "halloween2014_end_time=\"2014-11-05 12:00:00\"";
-    cBonusAction& action = bonus(condition, "percent=\"30\" first_start_after_level=\"99\"");
-    EXPECT_EQ(action.getEndDate().tm_mday, 5);
-    EXPECT_EQ(action.getEndDate().tm_hour, 0);
+    struct sCase
+    {
+        const char* now;
+        const char* end;
+        float seconds; // the start's length; 0 for none
+    };
+    const sCase cases[] = {
+        // The end date's time of day is not read: 1 November 23:10 to 5 November is 4 days.
+        {"2014-11-01 23:10:00", "2014-11-05 12:00:00", 4 * 86400.0f},
+        {"2014-12-30 10:00:00", "2015-01-02", 3 * 86400.0f},
+        // Past the end: only the mark, saved, so the start never comes again.
+        {"2014-11-20 10:00:00", "2014-11-05", 0.0f},
+    };
+    cTestNewYear2015Manager event;
+    setNewYear2015Manager(&event);
+    for (const sCase& c : cases)
+    {
+        // A profile on which neither the action nor the server-time start has run.
+        m_state->setInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0);
+        m_state->setInt("is_active_bonus_action", 0);
+        m_state->deleteString("bonus_action_countdown");
+        cBonusAction& action =
+            bonus(std::string("halloween2014_end_time=\"") + c.end + "\"", "percent=\"30\" first_start_after_level=\"99\"");
+        action.update(0.0f);
+        ASSERT_TRUE(action.isSubscribed());
+        ASSERT_NO_FATAL_FAILURE(scriptTime(std::string(R"({"body": "{\"utc_time\": \")") + c.now + R"(\", \"tz_offset\": 0}"})"));
+        ASSERT_NO_FATAL_FAILURE(askTime());
+        EXPECT_EQ(action.isActive(), c.seconds > 0.0f) << c.now;
+        if (c.seconds > 0.0f)
+        {
+            EXPECT_NEAR(action.getCountdown().getTimeLeft(), c.seconds, 1.0f) << c.now;
+        }
+        EXPECT_FLOAT_EQ(action.getTime(), 86400.0f);
+        // The mark is in the saved profile.
+        nextRun();
+        EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1) << c.now;
+    }
 
+    // Once per profile: a later answer starts nothing.
+    cBonusAction& action = bonus("halloween2014_end_time=\"2014-11-05\"", "percent=\"30\" first_start_after_level=\"99\"");
+    action.update(0.0f);
+    ASSERT_NO_FATAL_FAILURE(scriptTime(R"({"body": "{\"utc_time\": \"2014-11-02 00:00:00\"}"})"));
+    ASSERT_NO_FATAL_FAILURE(askTime());
+    EXPECT_FALSE(action.isActive());
+    // The action's end unsubscribes from the client that stays.
+    installActionsManager(nullptr);
+    ASSERT_NO_FATAL_FAILURE(scriptTime(R"({"body": "{\"utc_time\": \"2014-11-02 00:00:00\"}"})"));
+    ASSERT_NO_FATAL_FAILURE(askTime());
+    setNewYear2015Manager(nullptr);
+}
+
+TEST_F(ActionsOnServerTest, ErrorRepliesAreIgnored)
+{
+    const std::string condition = "halloween2014_end_time=\"2014-11-05\"";
+    cBonusAction& action = bonus(condition, "percent=\"30\" first_start_after_level=\"99\"");
     // Without the New Year 2015 event nothing subscribes.
     action.update(0.0f);
     EXPECT_FALSE(action.isSubscribed());
@@ -352,54 +506,22 @@ TEST_F(ActionsTest, ServerTimeStartsOnceUntilTheEndDate)
     action.update(0.0f);
     ASSERT_TRUE(action.isSubscribed());
 
-    auto reply = [client](const char* json) {
-        rapidjson::Document document;
-        document.Parse(json);
-        client->parseResponse(document);
-    };
-    // Errors and unreadable dates decide nothing.
-    client->getErrorListeners().invoke(zbk::cServerTime::kRequestServerTime, 500, std::string("down"));
-    reply("{\"utc_time\": 5}");
+    // A server error, an error object and an answer without a readable date decide nothing: the
+    // one start stays due.
+    for (const char* answer : {R"({"status": 500, "body": "{}"})", R"({"body": "{\"errorCode\": 1003, \"errorMessage\": \"down\"}"})",
+                               R"({"body": "{\"utc_time\": 5}"})", R"({"body": "{\"utc_time\": \"soon\"}"})"})
+    {
+        ASSERT_NO_FATAL_FAILURE(scriptTime(answer));
+        ASSERT_NO_FATAL_FAILURE(askTime());
+    }
     EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 0);
     EXPECT_FALSE(action.isActive());
 
-    reply("{\"utc_time\": \"2014-11-01 23:10:00\"}");
+    ASSERT_NO_FATAL_FAILURE(scriptTime(R"({"body": "{\"utc_time\": \"2014-11-03 08:00:00\"}"})"));
+    ASSERT_NO_FATAL_FAILURE(askTime());
     EXPECT_TRUE(action.isActive());
-    EXPECT_NEAR(action.getCountdown().getTimeLeft(), 4 * 86400.0f, 1.0f);
-    EXPECT_FLOAT_EQ(action.getTime(), 86400.0f);
+    EXPECT_NEAR(action.getCountdown().getTimeLeft(), 2 * 86400.0f, 1.0f);
     EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
-    // Only once per profile.
-    advance(4 * 86400);
-    action.check();
-    ASSERT_FALSE(action.isActive());
-    reply("{\"utc_time\": \"2014-11-02 00:00:00\"}");
-    EXPECT_FALSE(action.isActive());
-    setNewYear2015Manager(nullptr);
-}
-
-TEST_F(ActionsTest, ServerDatePastTheEndOnlyMarksTheStart)
-{
-    nextRun();
-    auto* services = new zbk::cServiceManager();
-    zbk::setServiceManager(services);
-    auto* client = new zbk::cServerTime();
-    client->configure({{"loginService", L"https://services.test"}, {"applicationSlug", L"/qm"}});
-    services->registerClient("servertime", client);
-    cTestNewYear2015Manager event;
-    setNewYear2015Manager(&event);
-    cBonusAction& action = bonus("halloween2014_end_time=\"2014-11-05\"", "percent=\"30\" first_start_after_level=\"99\"");
-    action.update(0.0f);
-    rapidjson::Document document;
-    document.Parse("{\"utc_time\": \"2014-11-20 10:00:00\"}");
-    client->parseResponse(document);
-    EXPECT_FALSE(action.isActive());
-    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
-    // The mark is saved: a new run reads it.
-    nextRun();
-    EXPECT_EQ(m_state->getInt("WAS_STARTED_NEWYEAR_2015_ACTION", 0), 1);
-    // The action's end unsubscribes from the client that stays.
-    installActionsManager(nullptr);
-    client->parseResponse(document);
     setNewYear2015Manager(nullptr);
 }
 
@@ -475,6 +597,61 @@ TEST_F(ActionsTest, NewYearBonusRunsItsTimeOnceMarked)
     EXPECT_FALSE(action->isActive());
     // No marking of an absent kind.
     manager.markAction(kActionBonus, true);
+}
+
+TEST_F(ActionsTest, FinishTimesRoundTripExactly)
+{
+    const char* const file = "<r><a tag=\"effective_defence\"><condition repeat_mission_count=\"1\" period=\"3600\"/></a>"
+                             "<b tag=\"bonusaction\"><action percent=\"30\" time=\"86400\" first_start_after_level=\"1\"/></b>"
+                             "<c tag=\"new_year_2014\"><action time=\"7200\"/></c></r>";
+    const std::pair<int, const char*> keys[] = {{kActionEffectiveDefence, "bonus_effective_defence_countdown"},
+                                                {kActionBonus, "bonus_action_countdown"},
+                                                {kActionNewYear2014, "new_year_bonus_action_countdown"}};
+    nextRun();
+    m_state->setInt("finish_missions_count", 1);
+    m_state->setInt("continuos_defeat_count", 1);
+    // An instant a float cannot hold, to the millisecond.
+    advance(77.125);
+    cActionsManager& manager = load(file);
+    manager.onMissionFinished(0);
+    manager.updateAll(0.0f);
+    manager.markAction(kActionNewYear2014, true);
+    std::map<int, double> finishes;
+    for (const auto& [kind, key] : keys)
+    {
+        ASSERT_TRUE(manager.getAction(kind)->isActive()) << key;
+        finishes[kind] = kNow + 77.125 + (kind == kActionEffectiveDefence ? 3600 : kind == kActionBonus ? 86400 : 7200);
+    }
+    manager.saveAll();
+    nextRun();
+    cActionsManager& again = load(file);
+    for (const auto& [kind, key] : keys)
+        EXPECT_TRUE(m_state->hasString(key)) << key;
+    auto finishOf = [&again](int kind) -> double {
+        if (auto* bonus = dynamic_cast<cBonusAction*>(again.getAction(kind)))
+            return bonus->getCountdown().getFinishTime();
+        if (auto* defence = dynamic_cast<cEffectiveDefenseAction*>(again.getAction(kind)))
+            return defence->getCountdown().getFinishTime();
+        return dynamic_cast<cNewYear2014BonusAction*>(again.getAction(kind))->getCountdown().getFinishTime();
+    };
+    for (const auto& [kind, key] : keys)
+        EXPECT_EQ(finishOf(kind), finishes[kind]) << key;
+
+    // A profile of the float form still reads; damaged text falls back to it.
+    for (const char* text : {"", "soon", "1e999", "1e300", "nan", "1700086400.5x"})
+    {
+        nextRun();
+        m_state->setFloat("bonus_action_countdown", 1700086400.0f);
+        m_state->setInt("is_active_bonus_action", 0);
+        if (*text)
+            m_state->setString("bonus_action_countdown", text);
+        else
+            m_state->deleteString("bonus_action_countdown");
+        cActionsManager& old = load(file);
+        auto* bonus = dynamic_cast<cBonusAction*>(old.getAction(kActionBonus));
+        EXPECT_EQ(bonus->getCountdown().getFinishTime(), static_cast<double>(1700086400.0f)) << text;
+        EXPECT_FALSE(bonus->isWaitingForFirstStart()) << text;
+    }
 }
 
 TEST_F(ActionsTest, PurchasesGainTheActiveBonus)

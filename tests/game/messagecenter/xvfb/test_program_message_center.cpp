@@ -1,7 +1,7 @@
 // The message centre in the game program on the X display of the test command: a fresh profile's
-// main menu shows one unread message, the button opens the centre with the welcome row, the row's
-// button takes it and the centre says it is empty; the next start shows nothing unread and an
-// empty centre.
+// main menu shows two unread messages (the welcome and the bonus action that a new profile
+// starts), the button opens the centre with the welcome row first, the row's button takes it and
+// the bonus row stays; the next start shows the bonus row alone, already read.
 #include "menuprogram.h"
 
 #include <string>
@@ -38,26 +38,27 @@ TEST(MessageCenterProgramOnX, TheWelcomeMessageIsTakenOnceAndStaysTaken)
     std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-    ASSERT_TRUE(first.traced("cMessageCenterButton: 1 unread of 1")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenterButton: 2 unread of 2")) << first.text();
     std::this_thread::sleep_for(300ms);
     clickGame(first.box, kButtonX, kButtonY);
-    ASSERT_TRUE(first.traced("cMessageCenter: shown with 1 rows")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenter: shown with 2 rows")) << first.text();
     ASSERT_TRUE(first.traced("cMessageCenter: a row for 'welcome_message'")) << first.text();
     // The dialog's appear run ends before it takes clicks.
     std::this_thread::sleep_for(800ms);
     clickGame(first.box, kProcessX, kProcessY);
-    ASSERT_TRUE(first.traced("cMessageCenter: no messages")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenter: the row of event")) << first.text();
     clickGame(first.box, kCloseX, kCloseY);
-    ASSERT_TRUE(first.traced("cMessageCenterButton: 0 unread of 0")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenterButton: 1 unread of 1")) << first.text();
     std::this_thread::sleep_for(500ms);
     stop(first);
 
     sRun second;
     ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
     ASSERT_NO_FATAL_FAILURE(waitForMenu(second));
-    ASSERT_TRUE(second.traced("cMessageCenterButton: 0 unread of 0")) << second.text();
+    ASSERT_TRUE(second.traced("cMessageCenterButton: 0 unread of 1")) << second.text();
     clickGame(second.box, kButtonX, kButtonY);
-    ASSERT_TRUE(second.traced("cMessageCenter: shown with 0 rows")) << second.text();
+    ASSERT_TRUE(second.traced("cMessageCenter: shown with 1 rows")) << second.text();
     stop(second);
-    EXPECT_EQ(second.text().find("unread of 1"), std::string::npos) << "the taken message never comes back\n" << second.text();
+    EXPECT_EQ(second.text().find("a row for 'welcome_message'"), std::string::npos) << "the taken message never comes back\n" << second.text();
+    EXPECT_NE(second.text().find("a row for 'start_bonus_action'"), std::string::npos) << second.text();
 }
