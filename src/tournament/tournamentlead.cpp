@@ -3,6 +3,7 @@
 
 #include "config/stringmanager.h"
 #include "events/tournamenteventinfo.h"
+#include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "shop/collection/placeholders.h"
 #include "social/desktopsharing.h"

@@ -7,6 +7,7 @@
 #include "common/worldtable.h"
 #include "debug.h"
 #include "events/tournamenteventinfo.h"
+#include "gui/guimanager.h"
 #include "tournament/tournamenteventmanager.h"
 #include "ui/guibuttonex.h"
 
