@@ -45,6 +45,7 @@ namespace
                 center.show();
             cMessage* row = center.findMessageByEventId(event->m_id);
             ASSERT_NE(row, nullptr) << c.name;
+            EXPECT_NE(row->getChild("open_btn"), nullptr) << c.name << ": the row's button is the one its action answers";
             cActionForEvent* action = row->getAction();
             ASSERT_NE(action, nullptr) << c.name;
 
