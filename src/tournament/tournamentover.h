@@ -66,7 +66,9 @@ private:
     int m_lifes = 0;
     int m_securityStrike = 0;
     int m_price = 0;
-    int m_result[4] = {};
+    // The layout gave resuming's terms; without them the resume button stays disabled.
+    bool m_hasResumeSettings = false;
+    int m_missionResult[4] = {};
     std::wstring m_starsTemplate;
     std::wstring m_scoreTemplate;
 };
