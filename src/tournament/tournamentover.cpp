@@ -3,6 +3,7 @@
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
+#include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "config/stringmanager.h"
 #include "convert.h"
@@ -14,6 +15,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "social/desktopsharing.h"
+#include "social/tweetlinks.h"
 #include "textencoding.h"
 #include "texthelpers.h"
 #include "tournament/friendrow.h"
@@ -47,12 +49,6 @@ namespace
     bool g_facebookShared = false;
     bool g_twitterShared = false;
     int g_shareBonus = 1;
-
-    Engine::iXML* child(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* out = nullptr;
-        return node && node->getChild(name, out) ? out : nullptr;
-    }
 
     std::wstring lookUp(const std::wstring& key)
     {
@@ -123,41 +119,40 @@ int cTournamentOver::getShareBonus()
 
 cTournamentOver::cTournamentOver()
 {
-    m_layout = getExistingXml(kLayoutFile);
-    if (!m_layout)
+    Engine::iXML* root = getExistingXml(kLayoutFile);
+    if (!root)
     {
         Engine::debugLog("(EE) cTournamentOver, layout not found: %s", kLayoutFile);
         return;
     }
-    Engine::iXML* root = m_layout;
     load(root);
 
-    if (Engine::iXML* list = child(root, "list"))
+    if (Engine::iXML* list = findXmlChild(root, "list"))
         m_gui->add(new guiList(kList, list));
-    if (Engine::iXML* particles = child(root, "particlesontop"))
+    if (Engine::iXML* particles = findXmlChild(root, "particlesontop"))
         m_gui->add(new cParticleEffect(kParticles, particles, Engine::cVector2(0.0f, 0.0f), true));
-    if (Engine::iXML* settings = child(root, "resume_survival_settings"))
+    if (Engine::iXML* settings = findXmlChild(root, "resume_survival_settings"))
     {
         readInt(settings, "price", m_price);
         readInt(settings, "lifes", m_lifes);
         readInt(settings, "security_strike", m_securityStrike);
         m_hasResumeSettings = true;
     }
-    if (Engine::iXML* node = child(root, "btnfacebook"))
+    if (Engine::iXML* node = findXmlChild(root, "btnfacebook"))
     {
         m_facebookButton = makeShareButton(kFacebook, root, "btnfacebook");
         m_gui->add(m_facebookButton);
-        if (Engine::iXML* message = child(node, "message"))
+        if (Engine::iXML* message = findXmlChild(node, "message"))
         {
             m_facebookText = lookUp(message->getAttribute("body"));
             m_facebookUrl = message->getAttribute("url");
         }
     }
-    if (Engine::iXML* node = child(root, "btntwitter"))
+    if (Engine::iXML* node = findXmlChild(root, "btntwitter"))
     {
         m_twitterButton = makeShareButton(kTwitter, root, "btntwitter");
         m_gui->add(m_twitterButton);
-        if (Engine::iXML* message = child(node, "message"))
+        if (Engine::iXML* message = findXmlChild(node, "message"))
             m_twitterText = lookUp(message->getAttribute("body"));
     }
     m_scoreText = new guiText(kScore, root, "score");
@@ -180,12 +175,11 @@ cTournamentOver::cTournamentOver()
         m_resumeButton->setEnabled(false);
 
     m_gui->setOffset(m_position);
+    // The widgets hold what they read; the document is read again for the ranking's rows.
+    releaseXml(root);
 }
 
-cTournamentOver::~cTournamentOver()
-{
-    releaseXml(m_layout);
-}
+cTournamentOver::~cTournamentOver() = default;
 
 void cTournamentOver::setResult(int score, int stars, int waves, int extra)
 {
@@ -239,17 +233,17 @@ void cTournamentOver::refreshRanking()
 {
     if (!m_loaded)
         return;
-    // Asked again: the resource manager keeps the document, or reads it anew when it was let go.
-    m_layout = getExistingXml(kLayoutFile);
     auto* list = dynamic_cast<guiList*>(m_gui->getObject(kList));
     if (!list)
         return;
     list->clear();
-    Engine::iXML* rowTemplate = child(m_layout, "friend");
     const cTournamentEventManager* manager = cTournamentEventManager::getInstance();
-    if (!rowTemplate || !manager)
+    Engine::iXML* layout = manager ? getExistingXml(kLayoutFile) : nullptr;
+    Engine::iXML* rowTemplate = findXmlChild(layout, "friend");
+    if (!rowTemplate)
     {
-        Engine::debugLog("(WW) cTournamentOver::refreshRanking, %s", rowTemplate ? "no tournament" : "no row template");
+        Engine::debugLog("(WW) cTournamentOver::refreshRanking, %s", manager ? "no row template" : "no tournament");
+        releaseXml(layout);
         return;
     }
     std::vector<sTournamentUser> ranking;
@@ -262,6 +256,7 @@ void cTournamentOver::refreshRanking()
         row->setPlace(entry.place);
         list->addItem(row);
     }
+    releaseXml(layout);
     m_gui->setOffset(m_position);
 }
 
@@ -282,7 +277,7 @@ void cTournamentOver::shareOnTwitter()
 {
     std::wstring text = m_twitterText;
     Engine::replaceAllWide(text, L"%place", std::to_wstring(playerPlace()));
-    (void)text;
+    openTweetIntent(Engine::wideToUtf8(text).c_str(), [](int success) { onTwitterShared(success != 0); });
 }
 
 bool cTournamentOver::processInput(float dt)

@@ -11,18 +11,13 @@
 class guiButtonEx;
 class guiText;
 
-namespace Engine
-{
-    class iXML;
-}
-
 class cTournamentOver : public cDialog
 {
 public:
     using tResumeCallback = void (*)(void* userData);
 
-    // Loads "game/tournament_over.xml" and builds the widgets; without the document the dialog
-    // stays unloaded and finishes on its first input step.
+    // Loads "game/tournament_over.xml" and builds the widgets (the document is given back once
+    // read); without the document the dialog stays unloaded and finishes on its first input step.
     cTournamentOver();
     ~cTournamentOver() override;
 
@@ -62,7 +57,6 @@ private:
     std::wstring m_facebookText;
     std::wstring m_facebookUrl;
     std::wstring m_twitterText;
-    Engine::iXML* m_layout = nullptr;
     int m_lifes = 0;
     int m_securityStrike = 0;
     int m_price = 0;

@@ -2,6 +2,7 @@
 #include "tournament/tournamentwin.h"
 
 #include "common/gamestate.h"
+#include "common/xmldocuments.h"
 #include "config/stringmanager.h"
 #include "controls/suppliescontrol.h"
 #include "convert.h"
@@ -35,22 +36,18 @@ namespace
         kParticles = 1005,
     };
 
-    Engine::iXML* child(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* out = nullptr;
-        return node && node->getChild(name, out) ? out : nullptr;
-    }
-
     std::wstring lookUp(const std::wstring& key)
     {
         Engine::iStringManager* strings = Engine::iStringManager::getInstance();
         return strings ? strings->getString(key) : key;
     }
 
+    // The translated name of the rank; empty without a tournament.
     std::wstring rankName(int rank)
     {
         const cTournamentEventManager* manager = cTournamentEventManager::getInstance();
-        return manager ? manager->getRankName(rank) : std::wstring();
+        const std::wstring key = manager ? manager->getRankName(rank) : std::wstring();
+        return key.empty() ? key : lookUp(key);
     }
 
     // The text widget from the child, its loaded text kept as the template and shown with every
@@ -69,7 +66,7 @@ namespace
 cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
     : m_data(std::move(data))
 {
-    Engine::iXML* root = child(layout, "tournament_win");
+    Engine::iXML* root = findXmlChild(layout, "tournament_win");
     if (!root)
     {
         Engine::debugLog("(EE) cTournamentWin, no \"tournament_win\" layout: the reward is paid on the first input step");
@@ -81,17 +78,17 @@ cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
     wstringToInt(percent, root->getAttribute("social_percent_bonus"));
     m_socialBonus = static_cast<int>(percent / 100.0 * m_data.reward.stars);
 
-    if (Engine::iXML* particles = child(root, "particlesontop"))
+    if (Engine::iXML* particles = findXmlChild(root, "particlesontop"))
         m_gui->add(new cParticleEffect(kParticles, particles, Engine::cVector2(0.0f, 0.0f), true));
-    if (Engine::iXML* share = child(root, "btnshare"))
+    if (Engine::iXML* share = findXmlChild(root, "btnshare"))
     {
         m_shareBox = new guiCheckBox(kShare, root, "btnshare");
         m_shareBox->setState(1);
         m_gui->add(m_shareBox);
-        if (Engine::iXML* message = child(share, "message"))
+        if (Engine::iXML* message = findXmlChild(share, "message"))
             m_body = lookUp(message->getAttribute("body"));
     }
-    if (Engine::iXML* line = child(root, "rewardsline1"))
+    if (Engine::iXML* line = findXmlChild(root, "rewardsline1"))
     {
         m_mainLine = new cRewardsLine(kLine1, line);
         m_gui->add(m_mainLine);
@@ -102,7 +99,7 @@ cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
         m_mainLine->setReward(cRewardsLine::kShareBonus, isShared() ? m_socialBonus : 0, false);
         m_mainLine->arrange();
     }
-    if (Engine::iXML* line = child(root, "rewardsline2"))
+    if (Engine::iXML* line = findXmlChild(root, "rewardsline2"))
     {
         auto* supplies = new cRewardsLine(kLine2, line);
         m_gui->add(supplies);
