@@ -54,6 +54,7 @@ namespace resultdialogstest
         void start(std::initializer_list<const char*> missing = {})
         {
             copyGameData("particles");
+            copyGameData("bank");
             for (const char* folder : {"common", "game", "mainmenu", "fonts", "gui", "sounds", "sys/strings.xml", "atlases.xml", "textures.xml"})
                 copyGameData(folder);
             for (const char* name : missing)

@@ -64,8 +64,8 @@ namespace
         {
             dialog->setResult(740, c.stars, 12, 0);
             EXPECT_EQ(cTournamentOver::getShareBonus(), c.bonus) << c.stars;
-            EXPECT_EQ(caption(*dialog, 105), L"+" + std::to_wstring(c.bonus));
-            EXPECT_EQ(caption(*dialog, 106), L"+" + std::to_wstring(c.bonus));
+            EXPECT_EQ(caption(*dialog, 105), L"+" + std::to_wstring(c.bonus) + L" \u00A9");
+            EXPECT_EQ(caption(*dialog, 106), L"+" + std::to_wstring(c.bonus) + L" \u00A9");
         }
         EXPECT_EQ(textOf(*dialog, 101), L"Score: 740");
         EXPECT_EQ(textOf(*dialog, 102), L"Waves survived: 12");
@@ -95,17 +95,17 @@ namespace
         const int stars = m_state->getStars();
 
         // The share button opens the feed and keeps the dialog; its completion pays 2 stars once.
-        EXPECT_FALSE(clickAt(*dialog, 452, 334));
+        EXPECT_FALSE(clickAt(*dialog, 452, 346));
         EXPECT_TRUE(dialog->isShown());
         ASSERT_EQ(m_browser->opened.size(), 1u);
         EXPECT_EQ(m_browser->opened[0].rfind("https://www.social.example/dialog/feed?", 0), 0u) << m_browser->opened[0];
         EXPECT_EQ(m_state->getStars(), stars + 2);
-        EXPECT_FALSE(clickAt(*dialog, 452, 334));
+        EXPECT_FALSE(clickAt(*dialog, 452, 346));
         EXPECT_EQ(m_browser->opened.size(), 2u);
         EXPECT_EQ(m_state->getStars(), stars + 2);
 
         // The tweet carries the player's place (first among the tournament's participants).
-        EXPECT_FALSE(clickAt(*dialog, 588, 334));
+        EXPECT_FALSE(clickAt(*dialog, 588, 346));
         ASSERT_EQ(m_browser->opened.size(), 3u);
         EXPECT_NE(m_browser->opened[2].find("place%201%20in"), std::string::npos) << m_browser->opened[2];
         EXPECT_EQ(m_state->getStars(), stars + 4);
@@ -174,7 +174,7 @@ namespace
         dialog = make();
         EXPECT_EQ(dialog->findObject(106), nullptr);
         dialog->setResult(500, 30, 5, 0);
-        EXPECT_EQ(caption(*dialog, 105), L"+3");
+        EXPECT_EQ(caption(*dialog, 105), L"+3 \u00A9");
     }
 
     TEST_F(TournamentOverTest, WithoutItsLayoutTheDialogFinishesOnItsFirstStep)
