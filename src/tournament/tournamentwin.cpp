@@ -113,6 +113,8 @@ cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
     addRankText(*this, kNewRankName, root, "new_rank_name", m_newRankNameTemplate, rankName(newRank));
 
     m_gui->setOffset(m_position);
+    Engine::debugLog("cTournamentWin: %d stars, %d coins, rank %+d, sharing adds %d", m_data.reward.stars, m_data.reward.coins,
+                     m_data.reward.rangUp, m_socialBonus);
 }
 
 cTournamentWin::~cTournamentWin() = default;
@@ -164,6 +166,7 @@ void cTournamentWin::pay()
             addSupplies(kind, reward.supply[kind]);
         }
         state->save();
+        Engine::debugLog("cTournamentWin: paid, %d stars and %d coins now (shared: %d)", state->getStars(), state->getCoins(), shared ? 1 : 0);
     }
     else
         Engine::debugLog("(EE) cTournamentWin, no game state: the reward was not paid");
