@@ -11,18 +11,13 @@
 class guiButtonEx;
 class guiText;
 
-namespace Engine
-{
-    class iXML;
-}
-
 class cTournamentOver : public cDialog
 {
 public:
     using tResumeCallback = void (*)(void* userData);
 
-    // Loads "game/tournament_over.xml" and builds the widgets; without the document the dialog
-    // stays unloaded and finishes on its first input step.
+    // Loads "game/tournament_over.xml" and builds the widgets (the document is given back once
+    // read); without the document the dialog stays unloaded and finishes on its first input step.
     cTournamentOver();
     ~cTournamentOver() override;
 
@@ -62,11 +57,12 @@ private:
     std::wstring m_facebookText;
     std::wstring m_facebookUrl;
     std::wstring m_twitterText;
-    Engine::iXML* m_layout = nullptr;
     int m_lifes = 0;
     int m_securityStrike = 0;
     int m_price = 0;
-    int m_result[4] = {};
+    // The layout gave resuming's terms; without them the resume button stays disabled.
+    bool m_hasResumeSettings = false;
+    int m_missionResult[4] = {};
     std::wstring m_starsTemplate;
     std::wstring m_scoreTemplate;
 };

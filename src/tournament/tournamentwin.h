@@ -14,6 +14,9 @@ namespace Engine
     class iXML;
 }
 
+class cRewardsLine;
+class guiCheckBox;
+
 class cTournamentWin : public cDialog
 {
 public:
@@ -34,6 +37,8 @@ public:
     int getSocialBonus() const { return m_socialBonus; }
 
 private:
+    // The share box is there and ticked.
+    bool isShared() const;
     void pay();
 
     int m_socialBonus = 0;
@@ -42,4 +47,6 @@ private:
     std::wstring m_newRankTemplate;
     std::wstring m_newRankNameTemplate;
     bool m_paid = false;
+    guiCheckBox* m_shareBox = nullptr;
+    cRewardsLine* m_mainLine = nullptr;
 };
