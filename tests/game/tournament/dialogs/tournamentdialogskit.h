@@ -57,6 +57,7 @@ namespace tournamentdialogstest
             MainMenuTest::SetUp();
             copyGameData("particles");
             copyGameData("message_center");
+            copyGameData("tournament");
         }
         void TearDown() override
         {
