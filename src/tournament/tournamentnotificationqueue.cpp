@@ -3,11 +3,9 @@
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
-#include "common/shellaccess.h"
 #include "common/xmlrelease.h"
 #include "controls/messagebox.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "tournament/tournamentended.h"
 #include "tournament/tournamentlead.h"
@@ -64,10 +62,9 @@ void cTournamentNotificationQueue::push(const sTournamentEventData& data, int ki
 
 bool cTournamentNotificationQueue::update(float dt)
 {
-    if (m_state != kNothing)
-        if (cExplodingManager* exploding = getExplodingManager())
-            exploding->updateAll(dt);
-
+    // The dialogs' particle effects need no step of their own: the shell advances the exploding
+    // manager once every frame before the queue (a second step would run every effect at double
+    // speed while a notice is on screen).
     // The dialog of the state runs; once it has finished it goes.
     auto step = [this, dt](auto& slot) {
         if (slot && slot->processInput(dt))
