@@ -6,6 +6,7 @@
 #include "common/messagebox.h"
 #include "common/shell/shellstate.h"
 #include "common/worldtable.h"
+#include "common/xmlrelease.h"
 #include "controls/tooltip.h"
 #include "engine/engine.h"
 #include "gui/guilist.h"
@@ -137,6 +138,7 @@ namespace
                    "size=\"520,40\" color=\"FF000000\" position=\"40,250\"/>"
                    "<btnright><button><out texture=\"button_blue_m_out\" position=\"210,360\"/></button></btnright>"
                    "</tournament_lead></tournament_notification>";
+        writeData("test/lead.xml", "<doc><tournament_lead><btnfacebook><message body=\"x\"/></btnfacebook></tournament_lead></doc>");
         startOnline();
         m_queue->showLeadDialog(record({participant("Ann", 2, 2400)}));
         auto* lead = current<cTournamentLead>();
@@ -152,6 +154,13 @@ namespace
         ASSERT_EQ(m_desktop->opened.size(), 2u);
         EXPECT_EQ(m_desktop->opened[1].find("only%201"), m_desktop->opened[1].find("text=") + 5);
         EXPECT_FALSE(clickQueue(kCloseX, kCloseY));
+
+        // A layout without the Twitter button: none, and no text for it.
+        cTournamentLead feedOnly(getExistingXml("test/lead.xml"), record({participant("Ann", 2, 2400)}));
+        EXPECT_EQ(feedOnly.findObject(cTournamentLead::kTwitterId), nullptr);
+        EXPECT_NE(feedOnly.findObject(cTournamentLead::kFacebookId), nullptr);
+        EXPECT_TRUE(feedOnly.getTwitterText().empty());
+        EXPECT_EQ(feedOnly.getFacebookText(), L"x");
 
         // Without participants: no runner-up's row, the name is empty.
         m_queue->showLeadDialog(record({}));
