@@ -30,6 +30,8 @@ struct sTournamentNotification
     int kind = 0;
     sTournamentEventData data;
 };
+// The record's earlier name, which the tournament flow's tests still use.
+using sQueuedTournamentNotice = sTournamentNotification;
 
 // Makes the overtake dialog from the layout document and the record; the dialogs' library above
 // the screens installs it (installTournamentDialogs). Without it the overtake dialog is not shown.
