@@ -1,4 +1,4 @@
-// The commander's avatar: the friend's picture with the commander's level over it.
+// The commander's avatar: the owner's picture with the commander's level over it.
 #include "friends/commanderavatar.h"
 
 #include "convert.h"
@@ -8,33 +8,53 @@
 
 cCommanderAvatar::cCommanderAvatar() = default;
 
-cCommanderAvatar::~cCommanderAvatar() = default;
+cCommanderAvatar::~cCommanderAvatar()
+{
+    m_newSkill.reset();
+    m_levelText.reset();
+}
 
 void cCommanderAvatar::load(Engine::iXML* node)
 {
     cFriendAvatar::load(node);
+    if (!node)
+        return;
     Engine::iXML* child = nullptr;
-    if (node && node->getChild("level", child))
+    if (node->getChild("level", child) && child)
     {
-        m_level = std::make_unique<guiText>(0, child);
-        if (!m_levelText.empty())
-            m_level->setText(m_levelText);
+        m_levelText = std::make_unique<guiText>(0, child);
+        m_levelOffset = m_levelText->getPosition();
+    }
+    if (node->getChild("new_skill", child) && child)
+    {
+        m_newSkill = std::make_unique<gfxSprite>(child, nullptr);
+        m_newSkillOffset = m_newSkill->getPosition();
     }
 }
 
 void cCommanderAvatar::draw()
 {
     cFriendAvatar::draw();
-    if (m_level && getDefaultAvatar())
-    {
-        m_level->setOffset(getDefaultAvatar()->getPosition());
-        m_level->draw();
-    }
+    gfxSprite* box = getDefaultAvatar();
+    if (!box)
+        return;
+    // The box's place on the screen, anchored the way the box itself is drawn (the camera's
+    // offset is the projection's, not the position's).
+    Engine::cVector2 p = box->getPosition();
+    box->applyAnchorToPoint(p);
+    if (m_newSkill && m_showNewSkill)
+        m_newSkill->renderAt(p.x + m_newSkillOffset.x, p.y + m_newSkillOffset.y);
+    if (m_levelText)
+        m_levelText->drawAt(Engine::cVector2(p.x + m_levelOffset.x, p.y + m_levelOffset.y));
 }
 
-void cCommanderAvatar::setLevel(unsigned level)
+void cCommanderAvatar::setLevel(int level)
 {
-    m_levelText = intToWString(static_cast<int>(level) + 1);
-    if (m_level)
-        m_level->setText(m_levelText);
+    if (m_levelText)
+        m_levelText->setText(intToWString(level + 1));
+}
+
+std::wstring cCommanderAvatar::getLevelText() const
+{
+    return m_levelText ? m_levelText->getText() : std::wstring();
 }
