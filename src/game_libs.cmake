@@ -372,6 +372,7 @@ qm_warnings(qm_mission)
 # The tournament battle: its wave generator fills the waves and appends the following ones; the
 # battle sends the score to the player's tournament and shows its standings.
 target_sources(qm_mission PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp
   ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
 target_link_libraries(qm_mission PUBLIC qm_tournament)
 # The staged initialisation creates the mission screen.
