@@ -301,6 +301,8 @@ private:
     sFinishMoney finishMoney() const;
 
     // ---- the tournament battle (missionscreen_tournament.cpp) ----
+    // The tournament world's missions always run as tournament battles.
+    void markTournamentWorld();
     // The world fills the tournament missions' wave templates as it reads them.
     void attachTournamentWaves();
     // A mission starts: in a tournament battle the tracking person starts at score 0.

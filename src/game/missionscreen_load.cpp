@@ -292,6 +292,7 @@ bool cMissionScreen::startMission(int missionIndex)
     m_battlefieldWidgets = std::make_unique<guiManager>();
     m_droppedPrizeBoxes = 0;
     m_holidayChoice = 2;
+    markTournamentWorld();
     if (!m_world->loadMission(missionIndex))
         return false;
     char key[64];

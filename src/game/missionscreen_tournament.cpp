@@ -8,10 +8,12 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tournamentworld.h"
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "debug.h"
 #include "game/confirmations.h"
+#include "game/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/wave.h"
 #include "game/world.h"
@@ -45,6 +47,18 @@ namespace
 bool cMissionScreen::isTournamentOverShown() const
 {
     return m_tournamentOver && m_tournamentOver->isShown();
+}
+
+void cMissionScreen::markTournamentWorld()
+{
+    // A mission of the tournament world is a tournament battle however it was reached (a
+    // checkpoint resumed from the main menu carries no flag).
+    cGameState* state = getGameState();
+    if (state && m_world && m_world->getWorldNumber() == kTournamentWorldNumber && !state->isTournamentBattle())
+    {
+        state->setTournamentBattle(true);
+        Engine::debugLog("cMissionScreen: the tournament world's mission runs as a tournament battle");
+    }
 }
 
 void cMissionScreen::attachTournamentWaves()
@@ -115,6 +129,8 @@ void cMissionScreen::endTournamentBattle()
     }
     else
         Engine::debugLog("(WW) cMissionScreen: no tournament: the score %d is not sent", m_tournamentScore);
+    if (cGameSoundManager* sounds = getGameSoundManager())
+        sounds->play("game_over");
     m_state = kMissionOver;
     setHudChecked(kHudSpeedUp, false);
     if (state)

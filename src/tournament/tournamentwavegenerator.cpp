@@ -146,13 +146,13 @@ void cTournamentWaveGenerator::fillWaveTemplate(Engine::iXML* wave, int waveInde
         const tUnitParams& unit = params->second;
         if (isPlaceholder(entry, "count"))
         {
-            int count = static_cast<int>(unit[0]);
+            long long count = Engine::truncateToInt(unit[0]);
             if (waveIndex > kDoubleCountAfter)
                 count *= 2;
-            write(entry, "count", intToWString(count));
+            write(entry, "count", int64ToWString(count));
         }
         if (isPlaceholder(entry, "delta_time"))
-            write(entry, "delta_time", intToWString(static_cast<int>(unit[1])));
+            write(entry, "delta_time", intToWString(Engine::truncateToInt(unit[1])));
         if (isPlaceholder(entry, "factor_health"))
         {
             const float health = waveHealthFactor(waveIndex) * unit[2];
@@ -167,7 +167,7 @@ void cTournamentWaveGenerator::fillWaveTemplate(Engine::iXML* wave, int waveInde
 std::unique_ptr<cWave> cTournamentWaveGenerator::makeNextWave(const cWave& source, int /*unused*/) const
 {
     auto wave = std::make_unique<cWave>(source);
-    const int delta = static_cast<int>(m_countDelta);
+    const int delta = Engine::truncateToInt(m_countDelta);
     for (sWaveEntry& entry : wave->getEntries())
     {
         // A negative delta empties an entry at most; the count never wraps around.

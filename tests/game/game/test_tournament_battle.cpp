@@ -1,5 +1,5 @@
 // The tournament battle on the tournament world's first mission: the wave templates filled on a
-// copy while the map keeps its "%", a seeded battle that runs past the mission's waves into the
+// copy while the map keeps its "%" (also on a mission reached without the flag), a seeded battle that runs past the mission's waves into the
 // derived ones with the tracking person following the score, the fallen base that sends the score
 // and opens the over dialog, its close back to the selection, and its resume with and without
 // the stars it costs.
@@ -94,7 +94,8 @@ TEST_F(TournamentBattleTest, TheTemplatesAreFilledOnACopyAndTheMapKeepsItsPlaceh
     EXPECT_EQ(entry->getAttribute("count"), L"%");
     releaseXml(map);
 
-    // Outside a tournament the same mission reads no unit from its templates.
+    // A checkpoint resumed from the main menu brings no flag: the tournament world's mission is a
+    // tournament battle all the same (its templates would send nothing otherwise).
     m_screen.reset();
     m_state->setTournamentBattle(false);
     m_screen = std::make_unique<cMissionScreen>();
@@ -102,8 +103,9 @@ TEST_F(TournamentBattleTest, TheTemplatesAreFilledOnACopyAndTheMapKeepsItsPlaceh
     while (!m_screen->loadPending())
     {
     }
-    EXPECT_TRUE(manager().getWaves().empty());
-    EXPECT_EQ(m_screen->getTrackingPerson(), nullptr);
+    EXPECT_TRUE(m_state->isTournamentBattle());
+    EXPECT_EQ(manager().getWaves().size(), kTemplateWaves);
+    EXPECT_NE(m_screen->getTrackingPerson(), nullptr);
 }
 
 TEST_F(TournamentBattleTest, ASeededBattleRunsIntoDerivedWavesAndEndsWithTheScoreSent)

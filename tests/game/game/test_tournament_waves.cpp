@@ -262,3 +262,20 @@ TEST_F(TournamentWavesTest, TheNextWaveAddsTheTruncatedDeltaAndScalesTheInterval
     EXPECT_EQ(shrunk->getEntries()[0].initialCount, 0u);
     EXPECT_EQ(shrunk->getEntries()[1].initialCount, 0u);
 }
+
+TEST_F(TournamentWavesTest, NumbersPastTheIntRangeAreHeldAtItsEnds)
+{
+    dataFile(kTuning, "<g><enemy_count delta=\"-3.2e21\"/><units_params>"
+                      "<u enemy_id=\"bike\" count=\"2147483647\" delta_time=\"-2147483648\"/></units_params></g>");
+    startServices();
+    const cTournamentWaveGenerator generator;
+    // The doubled count does not wrap around.
+    Engine::iXML* entry = fill(generator, "<e enemy_id=\"bike\" count=\"%\" delta_time=\"%\" random=\"1\"/>", 21);
+    EXPECT_EQ(attribute(entry, "count"), "4294967294");
+    EXPECT_EQ(attribute(entry, "delta_time"), "-2147483648");
+    cWave source;
+    sWaveEntry wide;
+    wide.initialCount = 4;
+    source.getEntries().push_back(wide);
+    EXPECT_EQ(generator.makeNextWave(source)->getEntries()[0].initialCount, 0u);
+}
