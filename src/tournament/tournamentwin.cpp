@@ -113,8 +113,10 @@ cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
     addRankText(*this, kNewRankName, root, "new_rank_name", m_newRankNameTemplate, rankName(newRank));
 
     m_gui->setOffset(m_position);
-    Engine::debugLog("cTournamentWin: %d stars, %d coins, rank %+d, sharing adds %d", m_data.reward.stars, m_data.reward.coins,
-                     m_data.reward.rangUp, m_socialBonus);
+    const cGameState* state = getGameState();
+    Engine::debugLog("cTournamentWin: %d stars, %d coins, rank %+d, sharing adds %d; the player has %d stars and %d coins",
+                     m_data.reward.stars, m_data.reward.coins, m_data.reward.rangUp, m_socialBonus, state ? state->getStars() : 0,
+                     state ? state->getCoins() : 0);
 }
 
 cTournamentWin::~cTournamentWin() = default;
