@@ -55,6 +55,7 @@ namespace resultdialogstest
         {
             copyGameData("particles");
             copyGameData("bank");
+            copyGameData("tournament");
             for (const char* folder : {"common", "game", "mainmenu", "fonts", "gui", "sounds", "sys/strings.xml", "atlases.xml", "textures.xml"})
                 copyGameData(folder);
             for (const char* name : missing)
