@@ -248,6 +248,8 @@ set(QM_TOURNAMENT_DIALOGS_SOURCES
   ${PROJECT_SOURCE_DIR}/src/tournament/tournamentovertake.cpp
   ${PROJECT_SOURCE_DIR}/src/tournament/tournamentnavigation.cpp)
 list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${QM_TOURNAMENT_DIALOGS_SOURCES})
+# The tournament missions' wave generator fills the battle's waves: it goes with the mission screen.
+list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
 target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
 qm_warnings(qm_tournament)
@@ -373,6 +375,12 @@ target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader q
 # A hero changed in the management screens reloads the battle's hero slots.
 target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
+# The tournament battle: its wave generator fills the waves and appends the following ones; the
+# battle sends the score to the player's tournament and shows its standings.
+target_sources(qm_mission PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp
+  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
+target_link_libraries(qm_mission PUBLIC qm_tournament)
 # The staged initialisation creates the mission screen.
 target_link_libraries(qm_shell PUBLIC qm_mission)
 # The battle's overlays: the bars and icons over battlefield objects, the counting numbers and

@@ -96,7 +96,7 @@ namespace
         if (Engine::iReportSystem* reports = Engine::getReportSystem())
             reports->logEventWithParams(event, static_cast<const char*>(nullptr));
         if (cGameState* state = getGameState())
-            state->setStars(state->getStars() + g_shareBonus);
+            state->addCurrency(1, g_shareBonus);
         trackReceiveStars(g_shareBonus, makePrefixedName("result_tournament", prefix));
         paid = true;
     }

@@ -19,6 +19,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace
@@ -50,6 +51,21 @@ namespace
         return key.empty() ? key : lookUp(key);
     }
 
+    // The percentage of the stars, truncated; none for a negative reward or percentage, and
+    // within the int range whatever a damaged record or layout holds.
+    int socialBonus(int percent, int stars)
+    {
+        if (percent <= 0 || stars <= 0)
+            return 0;
+        return static_cast<int>(std::min(percent / 100.0 * stars, static_cast<double>(INT_MAX)));
+    }
+
+    // What a reward pays of one kind: a negative count (a damaged record) pays nothing.
+    int payable(int count)
+    {
+        return std::max(count, 0);
+    }
+
     // The text widget from the child, its loaded text kept as the template and shown with every
     // "%rank" replaced.
     void addRankText(cDialog& dialog, int id, Engine::iXML* root, const char* name, std::wstring& kept, const std::wstring& rank)
@@ -76,7 +92,7 @@ cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
 
     int percent = 0;
     wstringToInt(percent, root->getAttribute("social_percent_bonus"));
-    m_socialBonus = static_cast<int>(percent / 100.0 * m_data.reward.stars);
+    m_socialBonus = socialBonus(percent, m_data.reward.stars);
 
     if (Engine::iXML* particles = findXmlChild(root, "particlesontop"))
         m_gui->add(new cParticleEffect(kParticles, particles, Engine::cVector2(0.0f, 0.0f), true));
@@ -113,15 +129,18 @@ cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
     addRankText(*this, kNewRankName, root, "new_rank_name", m_newRankNameTemplate, rankName(newRank));
 
     m_gui->setOffset(m_position);
-    Engine::debugLog("cTournamentWin: %d stars, %d coins, rank %+d, sharing adds %d", m_data.reward.stars, m_data.reward.coins,
-                     m_data.reward.rangUp, m_socialBonus);
+    const cGameState* state = getGameState();
+    Engine::debugLog("cTournamentWin: %d stars, %d coins, rank %+d, sharing adds %d; the player has %d stars and %d coins",
+                     m_data.reward.stars, m_data.reward.coins, m_data.reward.rangUp, m_socialBonus, state ? state->getStars() : 0,
+                     state ? state->getCoins() : 0);
 }
 
 cTournamentWin::~cTournamentWin() = default;
 
 int cTournamentWin::getNewRank() const
 {
-    return std::clamp(m_data.urank - m_data.reward.rangUp, 1, cTournamentEventManager::kRanks);
+    const long long rank = static_cast<long long>(m_data.urank) - m_data.reward.rangUp;
+    return static_cast<int>(std::clamp<long long>(rank, 1, cTournamentEventManager::kRanks));
 }
 
 bool cTournamentWin::isShared() const
@@ -157,13 +176,16 @@ void cTournamentWin::pay()
     const sTournamentReward& reward = m_data.reward;
     if (cGameState* state = getGameState())
     {
-        state->setCoins(state->getCoins() + reward.coins);
-        state->setStars(state->getStars() + reward.stars + (shared ? m_socialBonus : 0));
+        state->addCurrency(2, payable(reward.coins));
+        state->addCurrency(1, payable(reward.stars));
+        if (shared)
+            state->addCurrency(1, m_socialBonus);
         for (int kind = 0; kind < kSupplyRewards; ++kind)
         {
             if (!cSuppliesControl::isSupplyAvailable(kind))
                 unlockSupply(kind);
-            addSupplies(kind, reward.supply[kind]);
+            // A stock never wraps over the int range.
+            addSupplies(kind, std::min(payable(reward.supply[kind]), INT_MAX - std::max(getSupplyCount(kind), 0)));
         }
         state->save();
         Engine::debugLog("cTournamentWin: paid, %d stars and %d coins now (shared: %d)", state->getStars(), state->getCoins(), shared ? 1 : 0);

@@ -11,6 +11,7 @@
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -171,5 +172,19 @@ namespace
         EXPECT_EQ(m_state->getStars(), stars + 50);
         EXPECT_TRUE(ownerFrame(*dialog));
         EXPECT_EQ(m_state->getStars(), stars + 50);
+
+        // A damaged record: nothing wraps and nothing negative is paid.
+        sTournamentEventData damaged = record(INT_MIN, INT_MAX, INT_MAX, -50);
+        damaged.reward.supply[0] = INT_MAX;
+        const int coins = m_state->getCoins();
+        dialog = make(damaged);
+        EXPECT_EQ(dialog->getNewRank(), 1);
+        EXPECT_EQ(dialog->getSocialBonus(), INT_MAX / 10);
+        EXPECT_TRUE(clickAt(*dialog, kTakeX, kTakeY));
+        EXPECT_EQ(m_state->getStars(), INT_MAX);
+        EXPECT_EQ(m_state->getCoins(), coins);
+        EXPECT_EQ(getSupplyCount(0), INT_MAX);
+        // One of the fifth kind for each of the three payments of this case.
+        EXPECT_EQ(getSupplyCount(4), 3);
     }
 }
