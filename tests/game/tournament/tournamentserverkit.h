@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <deque>
 #include <vector>
 
 namespace tournamentservertest
@@ -93,7 +94,7 @@ namespace tournamentservertest
             return out;
         }
 
-        const std::vector<sQueuedTournamentNotice>& queued() const { return m_queue->getPending(); }
+        const std::deque<sQueuedTournamentNotice>& queued() const { return m_queue->getPending(); }
 
         std::unique_ptr<Engine::cConstants> m_constants;
         std::unique_ptr<cGameState> m_ownState;
