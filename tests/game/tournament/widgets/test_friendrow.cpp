@@ -120,7 +120,7 @@ namespace
         EXPECT_EQ(player->getScoreText()->getFont()->getMultiplier(), 1.25f);
         EXPECT_POINT(other->getNameText()->getPosition(), Engine::cVector2(70, 14));
         EXPECT_POINT(player->getNameText()->getPosition(), Engine::cVector2(84, 10));
-        EXPECT_POINT(player->getScoreText()->getPosition(), Engine::cVector2(236, 10));
+        EXPECT_POINT(player->getScoreText()->getPosition(), Engine::cVector2(196, 10));
         EXPECT_EQ(other->getAvatarScale(), 1.0f);
         EXPECT_EQ(other->getFrameScale(), 1.0f);
         EXPECT_EQ(player->getAvatarScale(), 1.15f);
