@@ -56,14 +56,6 @@ namespace
         return strings ? strings->getString(key) : key;
     }
 
-    // The attribute as an int; the value stays when the attribute is empty or unreadable.
-    void readInt(Engine::iXML* node, const char* name, int& value)
-    {
-        const std::wstring text = node->getAttribute(name);
-        if (!text.empty())
-            wstringToInt(value, text);
-    }
-
     // A share button: visible and enabled.
     guiButtonEx* makeShareButton(int id, Engine::iXML* root, const char* name)
     {
@@ -133,9 +125,10 @@ cTournamentOver::cTournamentOver()
         m_gui->add(new cParticleEffect(kParticles, particles, Engine::cVector2(0.0f, 0.0f), true));
     if (Engine::iXML* settings = findXmlChild(root, "resume_survival_settings"))
     {
-        readInt(settings, "price", m_price);
-        readInt(settings, "lifes", m_lifes);
-        readInt(settings, "security_strike", m_securityStrike);
+        // An empty or unreadable attribute leaves its 0.
+        wstringToInt(m_price, settings->getAttribute("price"));
+        wstringToInt(m_lifes, settings->getAttribute("lifes"));
+        wstringToInt(m_securityStrike, settings->getAttribute("security_strike"));
         m_hasResumeSettings = true;
     }
     if (Engine::iXML* node = findXmlChild(root, "btnfacebook"))

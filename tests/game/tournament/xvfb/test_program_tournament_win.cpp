@@ -1,0 +1,172 @@
+// The game program on the X display against the loopback services server, which holds a finished
+// daily tournament that the player won at place 1: once the player has logged in to the desktop
+// social network, the tournament flow takes the reward and the message centre keeps the win; the
+// next start lists it, its button shows the reward dialog with its stars, coins and "+1", and
+// taking it adds them to the balances, saves the profile, and the shop shows them.
+#include "../../social/xvfb/socialprogramkit.h"
+
+#include "net/httptransport.h"
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace socialprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    // The message centre's button (mainmenu/mainmenu.xml); a row's button (the rows of
+    // "messages_list" at 170,96, one every 100, their button at 470,24, 120 x 44) and "close"
+    // (message_center/message_center.xml); the reward dialog's share box and take button
+    // (game/tournament_notification.xml: the dialog's corner is 180,90), on the 960 x 640 screen.
+    constexpr int kButtonX = 852 + 36, kButtonY = 20 + 12 + 28;
+    constexpr int kRowButtonX = 170 + 470 + 60, kRowButtonY = 95 + 24 + 22;
+    constexpr int kCloseX = 390 + 90, kCloseY = 540 + 28;
+    constexpr int kShareBoxX = 180 + 60, kShareBoxY = 90 + 400;
+    constexpr int kTakeX = 180 + 486, kTakeY = 90 + 406;
+    // The selection screen's shop button, the shop's collections tab, the collected hero and the
+    // invite view's login.
+    constexpr int kShopX = 760 + 90, kShopY = 576 + 28;
+
+    // An order to the server's control path (plain port).
+    void control(nettest::cTestServer& server, const std::string& order)
+    {
+        std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
+        nettest::sCompletion done;
+        ASSERT_TRUE(transport->post(server.url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
+        ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
+        ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
+    }
+
+    // The profile's integer property, -1 when it is not there.
+    int profileInt(const std::string& path, const std::string& key)
+    {
+        std::smatch value;
+        const std::string text = readUserFile(path);
+        if (!std::regex_search(text, value, std::regex("<p n=\"" + key + "\" v=\"(-?[0-9]+)\"")))
+            return -1;
+        return std::stoi(value[1].str());
+    }
+
+    // The message centre's rows in their order (each traced once it is made).
+    std::vector<std::string> listedRows(const std::string& trace)
+    {
+        std::vector<std::string> rows;
+        const std::regex row("cMessageCenter: a row for '([^']*)'");
+        for (auto it = std::sregex_iterator(trace.begin(), trace.end(), row); it != std::sregex_iterator(); ++it)
+            if (std::find(rows.begin(), rows.end(), (*it)[1].str()) == rows.end())
+                rows.push_back((*it)[1].str());
+        return rows;
+    }
+}
+
+TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShopShowsIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    nettest::cTestServer server("servers/services_server.py");
+    ASSERT_TRUE(server.ok());
+    // The program is the server's first user (id 1): it leads the running tournament and won
+    // yesterday's daily one at place 1 of rank 15, whose reward waits for it.
+    ASSERT_NO_FATAL_FAILURE(control(server, R"({"clear": true})"));
+    ASSERT_NO_FATAL_FAILURE(control(server, R"({"party_participant": {"user_id": 1, "score": 50, "social": "1"}})"));
+    ASSERT_NO_FATAL_FAILURE(control(server, R"({"party_participant": {"user_id": 901, "score": 30, "social": "2"}})"));
+    ASSERT_NO_FATAL_FAILURE(control(server, R"({"party_finished": "yesterday", "type": "daily", "rank": 15, "participants": [)"
+                                            R"({"user_id": 1, "score": 90, "social": "1"}, {"user_id": 901, "score": 40, "social": "2"}]})"));
+    ASSERT_NO_FATAL_FAILURE(control(server, R"({"party_reward": "yesterday", "user_id": 1})"));
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+    configureServices(home, "https://127.0.0.1:" + std::to_string(server.ports().https) + "/services.xml");
+
+    // A new profile; its welcome message taken, so the centre holds only what comes later.
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    xdotool({"type", "--delay", "100", "Bob"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenterButton: 1 unread of 1")) << first.text();
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, kButtonX, kButtonY);
+    ASSERT_TRUE(first.traced("cMessageCenter: a row for 'welcome_message'")) << first.text();
+    std::this_thread::sleep_for(800ms);
+    clickGame(first.box, kRowButtonX, kRowButtonY);
+    ASSERT_TRUE(first.traced("cMessageCenter: no messages")) << first.text();
+    clickGame(first.box, kCloseX, kCloseY);
+    std::this_thread::sleep_for(500ms);
+    // A new profile's first play starts the first mission; later ones open the selection screen.
+    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+    stop(first);
+    const std::string properties = profileText(home);
+    ASSERT_FALSE(properties.empty());
+    ASSERT_NO_FATAL_FAILURE(giveCollectedHero(properties));
+
+    // The login through the shop's invite view; the flow then takes the finished tournament's
+    // reward and posts the win.
+    sRun second;
+    ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
+    ASSERT_TRUE(play(second, " --- Precaching resources for mode: 2")) << second.text();
+    ASSERT_TRUE(second.traced("world selector: world index 1,")) << second.text();
+    std::this_thread::sleep_for(1s);
+    clickGame(second.box, kShopX, kShopY);
+    ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 4")) << second.text();
+    std::this_thread::sleep_for(2s);
+    clickGame(second.box, 450 + 60, 80 + 22);
+    std::this_thread::sleep_for(1s);
+    clickGame(second.box, 108, 198);
+    std::this_thread::sleep_for(1s);
+    clickGame(second.box, 160 + 360 + 60, 80 + 406 + 22);
+    ASSERT_TRUE(second.traced("social: 5 friends in the game")) << second.text();
+    ASSERT_TRUE(second.traced("cMessageCenter: a row for 'nt_tournament_win'")) << second.text();
+    // The events store writes the posted win with its next step.
+    std::this_thread::sleep_for(2s);
+    stop(second);
+
+    // The next start: the centre lists the win; its button opens the reward dialog.
+    sRun third;
+    ASSERT_NO_FATAL_FAILURE(start(third, "third", home));
+    ASSERT_TRUE(third.tracedTimes(" --- Requested resources has been loaded.", 2)) << third.text();
+    std::this_thread::sleep_for(500ms);
+    clickGame(third.box, kButtonX, kButtonY);
+    ASSERT_TRUE(third.traced("cMessageCenter: a row for 'nt_tournament_win'")) << third.text();
+    std::this_thread::sleep_for(800ms);
+    const std::vector<std::string> rows = listedRows(third.text());
+    const auto win = std::find(rows.begin(), rows.end(), "nt_tournament_win");
+    ASSERT_NE(win, rows.end());
+    clickGame(third.box, kRowButtonX, kRowButtonY + 100 * static_cast<int>(win - rows.begin()));
+    ASSERT_TRUE(third.traced("cTournamentWin: ")) << third.text();
+    std::smatch shown;
+    const std::string text = third.text();
+    ASSERT_TRUE(std::regex_search(text, shown, std::regex("cTournamentWin: ([0-9]+) stars, ([0-9]+) coins, rank \\+1, "
+                                                          "sharing adds [0-9]+; the player has ([0-9]+) stars and ([0-9]+) coins")))
+        << text;
+    const int stars = std::stoi(shown[1].str());
+    const int coins = std::stoi(shown[2].str());
+    EXPECT_GT(stars, 0);
+    EXPECT_GT(coins, 0);
+    const int starsAfter = std::stoi(shown[3].str()) + stars;
+    const int coinsAfter = std::stoi(shown[4].str()) + coins;
+
+    // Unticked, nothing is posted (no browser); taking pays and saves at once.
+    std::this_thread::sleep_for(500ms);
+    clickGame(third.box, kShareBoxX, kShareBoxY);
+    std::this_thread::sleep_for(300ms);
+    clickGame(third.box, kTakeX, kTakeY);
+    ASSERT_TRUE(third.traced("cTournamentWin: paid, " + std::to_string(starsAfter) + " stars and " + std::to_string(coinsAfter) +
+                             " coins now (shared: 0)"))
+        << third.text();
+    EXPECT_EQ(profileInt(properties, "stars"), starsAfter);
+    EXPECT_EQ(profileInt(properties, "coins"), coinsAfter);
+
+    // The shop shows the new balances.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(play(third, " --- Precaching resources for mode: 2")) << third.text();
+    std::this_thread::sleep_for(1s);
+    clickGame(third.box, kShopX, kShopY);
+    ASSERT_TRUE(third.traced("cShopExtendedView: shown with " + std::to_string(starsAfter) + " stars and " + std::to_string(coinsAfter) +
+                             " coins"))
+        << third.text();
+    stop(third);
+}
