@@ -6,6 +6,8 @@
 #include "servicestest.h"
 
 #include "config/settings.h"
+#include "events/eventsstore.h"
+#include "events/tournamenteventinfo.h"
 #include "friends/someservice.h"
 #include "net/httptransport.h"
 #include "services/loginclient.h"
@@ -105,11 +107,19 @@ TEST_F(ShellTournament, TheManagerFetchesScoresAndRewardsAgainstTheServer)
     EXPECT_EQ(manager->m_player.user.id, "1");
     EXPECT_EQ(requestsTo("/take_reward"), 1u);
     EXPECT_EQ(manager->m_tournamentId, "party-1");
-    // The finished tournament's result: second place.
+    // The finished tournament's result, second place: still queued, or already handed on to the
+    // message centre's events by the queue's frame.
     const auto& notices = cTournamentNotificationQueue::getInstance()->getPending();
-    const auto result = std::find_if(notices.begin(), notices.end(), [](const sQueuedTournamentNotice& notice) { return notice.kind == 1; });
-    ASSERT_NE(result, notices.end());
-    EXPECT_EQ(result->data.place, 2);
+    const auto queued = std::find_if(notices.begin(), notices.end(), [](const sQueuedTournamentNotice& notice) { return notice.kind == 1; });
+    if (queued != notices.end())
+        EXPECT_EQ(queued->data.place, 2);
+    else
+    {
+        ASSERT_NE(getEventsStore(), nullptr);
+        auto* posted = dynamic_cast<cTournamentEventInfo*>(getEventsStore()->findEventByName("nt_tournament_win"));
+        ASSERT_NE(posted, nullptr) << "the result was neither queued nor posted";
+        EXPECT_EQ(posted->getData().place, 2);
+    }
     // The standings, named from the desktop friends and the bot by its guest name.
     EXPECT_EQ(manager->m_users.at(login->getUserId()).user.name, "Sam Fairweather");
     EXPECT_EQ(manager->m_users.at(901).user.name, "Ada Whitlow");
