@@ -79,7 +79,8 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     std::filesystem::create_directories(home);
     configureServices(home, "https://127.0.0.1:" + std::to_string(server.ports().https) + "/services.xml");
 
-    // A new profile; its welcome message taken, so the centre holds only what comes later.
+    // A new profile; its welcome message taken (the bonus action's row, which a new profile starts,
+    // stays), so the centre holds only that and what comes later.
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
@@ -93,7 +94,7 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     ASSERT_TRUE(first.traced("cMessageCenter: a row for 'welcome_message'")) << first.text();
     std::this_thread::sleep_for(800ms);
     clickGame(first.box, kRowButtonX, kRowButtonY);
-    ASSERT_TRUE(first.traced("cMessageCenter: no messages")) << first.text();
+    ASSERT_TRUE(first.traced("cMessageCenter: the row of event")) << first.text();
     clickGame(first.box, kCloseX, kCloseY);
     std::this_thread::sleep_for(500ms);
     // A new profile's first play starts the first mission; later ones open the selection screen.
