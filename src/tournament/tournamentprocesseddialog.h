@@ -9,10 +9,13 @@ class cProcessedDialog : public cTemplateDialog
 public:
     explicit cProcessedDialog(Engine::iXML* node);
 
-    // The template dialog's step; a click on the child "ok" confirms and hides the dialog. The
-    // dialog's own id when a child was clicked, else 0.
+    // Shows the dialog unconfirmed.
+    void show() override;
+    // The template dialog's step; a click on the child "ok" confirms and hides the dialog, a
+    // click on another child leaves it unconfirmed. The dialog's own id when a child was
+    // clicked, else 0.
     int update(float dt) override;
-    // True after the step in which "ok" closed the dialog.
+    // True once "ok" closed the dialog, until it is shown again.
     bool isConfirmed() const { return m_confirmed; }
 
 private:

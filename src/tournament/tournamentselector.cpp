@@ -473,10 +473,11 @@ int cTournamentSelector::update(float dt)
     {
         if (m_loginDialog->processInput(dt))
         {
-            refresh();
-            // Closed without a player: the dialog would only open again, so the player leaves.
+            // Closed without a player: the refresh would only open it again, so the player
+            // goes back to the worlds.
             if (!manager->hasPlayer())
                 return kBack;
+            refresh();
         }
         return kStay;
     }

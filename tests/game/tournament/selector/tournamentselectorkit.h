@@ -39,6 +39,7 @@ namespace tournamentselectortest
             SelectionTest::SetUp();
             m_clock.setWallSeconds(1700000000);
             Engine::setClock(&m_clock);
+            prepareFiles();
             startSelectionContent();
             prepareContent();
             startState();
@@ -54,7 +55,9 @@ namespace tournamentselectortest
             SelectionTest::TearDown();
         }
 
-        // Between the content and the game state: tables and layouts a case writes.
+        // Files of a case that the content leaves alone, written before the data folder is indexed.
+        virtual void prepareFiles() {}
+        // Between the content and the game state: tables and layouts a case writes over the content.
         virtual void prepareContent() {}
 
         // The manager over the generated settings; the player (id 7) plays as a guest unless
@@ -98,12 +101,13 @@ namespace tournamentselectortest
 
         cTournamentSelector& selector() { return *m_screen->getTournamentSelector(); }
 
-        // One frame of the shell in mode 2: the screen's update, the dialog manager, the drawing.
+        // One frame of the shell in mode 2: the dialog manager, then the screen's update unless an
+        // open dialog holds it back, then the drawing.
         int frame(float dt = 1.0f / 60.0f)
         {
             beginFrame();
-            const int code = m_screen->update(dt);
-            g_dialogsManager->update(dt);
+            const bool blocked = g_dialogsManager->update(dt);
+            const int code = blocked ? cSelectionManager::kStay : m_screen->update(dt);
             m_screen->draw();
             g_dialogsManager->render();
             m_renderer->flush();
