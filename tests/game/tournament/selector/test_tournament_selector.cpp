@@ -15,6 +15,7 @@
 #include "social/userdata.h"
 #include "tournament/friendrow.h"
 #include "tournament/rewarditem.h"
+#include "tournament/rewardsdialog.h"
 #include "tournament/rewardsline.h"
 #include "xml/xml.h"
 
@@ -151,6 +152,48 @@ namespace
         EXPECT_FALSE(rewardShown(selector(), cTournamentSelector::kRewardsLine, 0));
         EXPECT_FALSE(rewardShown(selector(), cTournamentSelector::kRewardsLine, 2));
         frame();
+    }
+
+    TEST_F(TournamentSelectorTest, TheRankRewardAndLoginButtons)
+    {
+        cTournamentEventManager& manager = makeManager();
+        manager.setRank(15);
+        enter(cSelectionManager::kModeTournament);
+        setStandings({{3, 80}, {7, 50}});
+        frame();
+
+        EXPECT_EQ(click(770, 258), cSelectionManager::kStay);
+        ASSERT_NE(selector().getRankDialog(), nullptr);
+        EXPECT_TRUE(selector().getRankDialog()->isShown());
+        // The back key answers the dialog, not the screen.
+        backPressed = true;
+        frame();
+        EXPECT_FALSE(selector().getRankDialog()->isShown());
+        EXPECT_EQ(m_screen->getMode(), cSelectionManager::kModeTournament);
+
+        // The reward dialog shows the first place of the player's rank.
+        EXPECT_EQ(click(770, 474), cSelectionManager::kStay);
+        cRewardsDialog* rewards = selector().getRewardsDialog();
+        ASSERT_NE(rewards, nullptr);
+        EXPECT_TRUE(rewards->isShown());
+        const sTournamentReward first = manager.getReward(manager.m_tournamentType, 15, 0);
+        ASSERT_GT(first.stars, 0);
+        ASSERT_NE(rewards->getLine(1000), nullptr);
+        EXPECT_TRUE(rewards->getLine(1000)->getItem(0)->isVisible());
+        backPressed = true;
+        frame();
+        EXPECT_FALSE(rewards->isShown());
+
+        // Not logged in to the social network: the login button shows; a click asks the manager
+        // to log in and disables it until the login is there.
+        guiObject* login = selector().getGui()->getObject(cTournamentSelector::kLoginButton);
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_EQ(click(150, 52), cSelectionManager::kStay);
+        EXPECT_FALSE(login->isEnabled());
+        EXPECT_EQ(m_screen->getMode(), cSelectionManager::kModeTournament);
+
+        // The shop.
+        EXPECT_EQ(click(850, 604), cSelectionManager::kToShop);
     }
 
     TEST_F(TournamentSelectorTest, RowsOfOnePlaceAreOrderedByNameThenById)
