@@ -176,6 +176,8 @@ void cTournamentSelector::build(Engine::iXML* node)
     m_gui->add(new guiButtonEx(kRankButton, node, "btnrank"));
     m_gui->add(new guiButtonEx(kRewardButton, node, "btnreward"));
     m_gui->add(new guiButtonEx(kLoginButton, node, "btnlogin"));
+    // Hidden until a refresh finds the player without a social-network login.
+    m_gui->setObjectVisible(kLoginButton, false);
     m_gui->add(new guiText(kRankText, node, "rank_text"));
     m_rankTemplate = takeTemplate(*m_gui, kRankText);
     m_gui->add(new guiText(kRankNameText, node, "rank_name_text"));

@@ -12,6 +12,8 @@
 #include "gui/guilist.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "social/facebookcomponent.h"
+#include "social/facebookdelegate.h"
 #include "social/userdata.h"
 #include "tournament/friendrow.h"
 #include "tournament/rewarditem.h"
@@ -52,6 +54,25 @@ namespace
         cRewardItem* item = line ? line->getItem(type) : nullptr;
         return item && item->isVisible();
     }
+
+    class cQuietDelegate : public iFacebookDelegate
+    {
+    public:
+        void onLoginResult(int, int, int) override {}
+        void onLogoutResult(int, int, int) override {}
+        void onUserInfo(int, const sUserData&, int) override {}
+        void onFriends(int, const UserList&, int) override {}
+        void onGroupInfo(int, const sGroupData&, int) override {}
+        void onUserLikedGroup(int, bool, int) override {}
+        void onFeedPosted(int, bool, int) override {}
+        void onRequestSent(int, const std::string&, const std::string&, int) override {}
+        void onRequestData(int, const std::string&, const std::string&, int) override {}
+        void onRequestDelivered(int, const std::string&, int) override {}
+        void onUserScore(int, const int, int) override {}
+        void onUserScoreSet(int, int) override {}
+        void onUserScoreStored(int, int) override {}
+        void onRequestUpdate(int, const std::string&, const std::string&, int) override {}
+    };
 
     TEST_F(TournamentSelectorTest, TheTournamentButtonShowsOnlyWithAManagerAndOpensTheSelectorOnline)
     {
@@ -191,6 +212,17 @@ namespace
         EXPECT_EQ(click(150, 52), cSelectionManager::kStay);
         EXPECT_FALSE(login->isEnabled());
         EXPECT_EQ(m_screen->getMode(), cSelectionManager::kModeTournament);
+        // Once the social network reports the login, the button goes.
+        cFacebookComponent social(new cQuietDelegate());
+        cFacebookComponent::login(0, 0);
+        ASSERT_EQ(cFacebookComponent::getLoginState(), 2);
+        frame();
+        EXPECT_FALSE(login->isVisible());
+        // A player logged in from the start never sees it.
+        m_screen->setMode(cSelectionManager::kModeWorlds);
+        m_screen->setMode(cSelectionManager::kModeTournament);
+        frame();
+        EXPECT_FALSE(selector().getGui()->getObject(cTournamentSelector::kLoginButton)->isVisible());
 
         // The shop.
         EXPECT_EQ(click(850, 604), cSelectionManager::kToShop);
