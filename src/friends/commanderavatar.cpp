@@ -1,7 +1,6 @@
 // The commander's avatar: the owner's picture with the commander's level over it.
 #include "friends/commanderavatar.h"
 
-#include "common/anchors.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
@@ -39,8 +38,10 @@ void cCommanderAvatar::draw()
     gfxSprite* box = getDefaultAvatar();
     if (!box)
         return;
+    // The box's place on the screen, anchored the way the box itself is drawn (the camera's
+    // offset is the projection's, not the position's).
     Engine::cVector2 p = box->getPosition();
-    anchorToScreen(static_cast<int>(box->getAnchor()), p.x, p.y);
+    box->applyAnchorToPoint(p);
     if (m_newSkill && m_showNewSkill)
         m_newSkill->renderAt(p.x + m_newSkillOffset.x, p.y + m_newSkillOffset.y);
     if (m_levelText)

@@ -6,6 +6,7 @@
 #include "gui/guiimage.h"
 #include "gui/guitext.h"
 #include "resource/resourcemanager.h"
+#include "resource/texture.h"
 
 cRewardItem::cRewardItem(int command, Engine::iXML* element) : guiUnion(command)
 {
@@ -27,8 +28,20 @@ void cRewardItem::setIcon(const std::string& textureName)
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (!icon || !icon->getSprite() || !resources || textureName.empty())
         return;
-    if (Engine::cTexture* texture = resources->getTexture(textureName))
-        icon->getSprite()->setTexture(texture);
+    Engine::cTexture* texture = resources->getTexture(textureName);
+    // A name the resources cannot load leaves the icon as it is.
+    if (!texture || texture->isEmpty())
+        return;
+    // A texture-table name brings its place on its page; a file is drawn whole.
+    gfxSprite* sprite = icon->getSprite();
+    Engine::cRect rect;
+    sprite->getRect(rect);
+    if (resources->hasTextureEntry(textureName))
+        resources->getTextureRect(textureName, rect);
+    else
+        rect = Engine::cRect(0.0f, 0.0f, static_cast<float>(texture->getImageWidth()), static_cast<float>(texture->getImageHeight()));
+    sprite->setTexture(texture);
+    sprite->setRect(rect);
 }
 
 void cRewardItem::resetTitle()

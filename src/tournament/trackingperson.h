@@ -42,6 +42,8 @@ public:
     void setAvatarUrl(const std::string& address);
     void setRivalScore(int score) { m_rivalScore = score; }
 
+    // The address the picture was last asked to fetch.
+    const std::string& getAvatarUrl() const { return m_avatarUrl; }
     int getRivalScore() const { return m_rivalScore; }
     int getScore() const { return m_score; }
     // The index of the chased participant in the standings; -1 when none.
@@ -71,4 +73,5 @@ private:
     std::vector<sTournamentParticipant> m_participants;
     int m_rivalIndex = -1;
     int m_playerId = 0;
+    std::string m_avatarUrl;
 };
