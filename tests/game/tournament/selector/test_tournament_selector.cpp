@@ -29,7 +29,9 @@ namespace
 
     // Layout points of the default content (960 x 640).
     constexpr int kTournamentButton[2] = {680, 604};
-    constexpr int kPlayButton[2] = {770, 532};
+    constexpr int kPlayButton[2] = {770, 540};
+    constexpr int kRankButton[2] = {680, 242};
+    constexpr int kRewardButton[2] = {860, 242};
     // The resume question's left button (resume), centred on the screen.
     constexpr int kResumeButton[2] = {370, 416};
 
@@ -183,7 +185,7 @@ namespace
         setStandings({{3, 80}, {7, 50}});
         frame();
 
-        EXPECT_EQ(click(770, 258), cSelectionManager::kStay);
+        EXPECT_EQ(click(kRankButton[0], kRankButton[1]), cSelectionManager::kStay);
         ASSERT_NE(selector().getRankDialog(), nullptr);
         EXPECT_TRUE(selector().getRankDialog()->isShown());
         // The back key answers the dialog, not the screen.
@@ -193,7 +195,7 @@ namespace
         EXPECT_EQ(m_screen->getMode(), cSelectionManager::kModeTournament);
 
         // The reward dialog shows the first place of the player's rank.
-        EXPECT_EQ(click(770, 474), cSelectionManager::kStay);
+        EXPECT_EQ(click(kRewardButton[0], kRewardButton[1]), cSelectionManager::kStay);
         cRewardsDialog* rewards = selector().getRewardsDialog();
         ASSERT_NE(rewards, nullptr);
         EXPECT_TRUE(rewards->isShown());
@@ -389,7 +391,7 @@ namespace
             return;
         selector().reloadListItems();
         // Rank, reward and play.
-        for (auto point : {std::pair{770, 258}, std::pair{770, 474}})
+        for (auto point : {std::pair{kRankButton[0], kRankButton[1]}, std::pair{kRewardButton[0], kRewardButton[1]}})
         {
             click(point.first, point.second);
             cTournamentSelector::hideRankDialog(&selector());

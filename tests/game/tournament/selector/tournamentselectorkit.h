@@ -41,6 +41,7 @@ namespace tournamentselectortest
             Engine::setClock(&m_clock);
             prepareFiles();
             startSelectionContent();
+            copyGameData("tournament");
             prepareContent();
             startState();
             m_engine = std::make_unique<cNetworkEngine>();
