@@ -39,9 +39,10 @@ namespace tournamentselectortest
             SelectionTest::SetUp();
             m_clock.setWallSeconds(1700000000);
             Engine::setClock(&m_clock);
+            // The tournament widgets' pictures, before the content is indexed.
+            copyGameData("tournament");
             prepareFiles();
             startSelectionContent();
-            copyGameData("tournament");
             prepareContent();
             startState();
             m_engine = std::make_unique<cNetworkEngine>();
