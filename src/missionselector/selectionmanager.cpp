@@ -209,7 +209,10 @@ void cSelectionManager::setMode(int mode)
             m_missionSelector->show(m_worldSelector ? m_worldSelector->getCurrentWorld() : 0);
     }
     else if (mode == kModeTournament && m_tournamentSelector)
+    {
+        Engine::debugLog("selection: tournament selector opened");
         m_tournamentSelector->layout();
+    }
 }
 
 void cSelectionManager::showWorldSelector()

@@ -17,6 +17,7 @@
 #include "gui/guitext.h"
 #include "signals.h"
 #include "social/facebookcomponent.h"
+#include "textencoding.h"
 #include "texthelpers.h"
 #include "tournament/friendrow.h"
 #include "tournament/rewardsdialog.h"
@@ -30,6 +31,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -379,6 +381,14 @@ void cTournamentSelector::refreshStandings()
     {
         list->sortItems(&cTournamentSelector::lessRow);
         list->updateScroll();
+        std::string names;
+        for (size_t i = 0; i < list->getItemCount(); ++i)
+        {
+            const auto* row = static_cast<const cFriend*>(list->getItem(static_cast<int>(i)));
+            names += (i ? ", " : "") + row->getUser().name + (row->isPlayer() ? " (player)" : "");
+        }
+        Engine::debugLog("tournament selector: %d rows: %s; rank %d, place index %d, reward stars %d", static_cast<int>(list->getItemCount()),
+                         names.c_str(), rank, placeIndex, counts[0]);
     }
 }
 
@@ -410,6 +420,9 @@ void cTournamentSelector::updateTimeLeft()
                               twoDigits(left.seconds);
     std::wstring text = m_timeTemplate;
     Engine::replaceAllWide(text, L"%time", time);
+    auto* widget = m_gui ? dynamic_cast<guiText*>(m_gui->getObject(kTimeLeftText)) : nullptr;
+    if (widget && widget->getText() != text)
+        Engine::debugLog("tournament selector: time left %s", Engine::wideToUtf8(time).c_str());
     setText(m_gui.get(), kTimeLeftText, text);
 }
 
@@ -539,6 +552,8 @@ int cTournamentSelector::clickedCommand(int command)
             state->setTournamentBattle(true);
             state->setCurrentWorld(getWorldIndex(manager->getWorldNumber()));
             state->setCurrentMission(m_missionSlot);
+            Engine::debugLog("tournament selector: play world %d (index %d), mission %d", manager->getWorldNumber(),
+                             state->getCurrentWorld(), m_missionSlot);
         }
         if (hasMissionSave())
         {
