@@ -230,6 +230,29 @@ namespace
         EXPECT_EQ(click(850, 604), cSelectionManager::kToShop);
     }
 
+    TEST_F(TournamentSelectorTest, AScreenSizeChangeBuildsTheSelectorAgain)
+    {
+        makeManager().m_secondsToFinish = 100.0f;
+        enter(cSelectionManager::kModeTournament);
+        setStandings({{7, 10}, {3, 20}});
+        frame();
+        frame();
+        ASSERT_EQ(textOf(selector(), cTournamentSelector::kTimeLeftText), L"Ends in 00:01:40");
+        m_renderer->endScene();
+        m_renderer->init(20000, 500, -1);
+        m_renderer->beginScene();
+        ASSERT_TRUE(isScreenSizeChanged());
+        selector().draw();
+        // Built again: the texts wait for their next update, the rows are back.
+        EXPECT_EQ(textOf(selector(), cTournamentSelector::kTimeLeftText), L"");
+        EXPECT_EQ(cTournamentSelector::getCurrent(), &selector());
+        EXPECT_EQ(rowIds(selector()), (std::vector<int>{3, 7}));
+        m_renderer->endScene();
+        m_renderer->init(20000, 960, 640);
+        m_renderer->beginScene();
+        frame();
+    }
+
     TEST_F(TournamentSelectorTest, RowsOfOnePlaceAreOrderedByNameThenById)
     {
         makeManager();
