@@ -2,7 +2,9 @@
 // and the pacing of its exchanges with the tournament server.
 #include "tournament/tournamenteventmanager.h"
 
+#include "tournament/tournamentprocessors.h"
 #include "tournament/tournamentselector.h"
+#include "tournament/updatefriendscoreoperation.h"
 
 #include "clock.h"
 #include "common/apppause.h"
@@ -13,6 +15,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "engine/engine.h"
+#include "friends/facebookoperations.h"
 #include "friends/operation.h"
 #include "friends/someservice.h"
 #include "services/loginclient.h"
@@ -349,7 +352,11 @@ void cTournamentEventManager::authorize(bool guest)
         if (s_authorizeMaker)
             m_operation = s_authorizeMaker(*this);
         else
-            Engine::debugLog("cTournamentEventManager::authorize: no authorisation exchange is available");
+        {
+            auto* operation = new FacebookOperations::cFacebookAuthorizeOperation();
+            operation->setDataProcessor(new Tournament::cSaveUsersDataProcessor());
+            m_operation = operation;
+        }
     }
     else
         return;
@@ -467,7 +474,11 @@ void cTournamentEventManager::startUpdateOperation()
             if (s_updateMaker)
                 m_operation = s_updateMaker(*this);
             else
-                Engine::debugLog("cTournamentEventManager: the tournament update flow is not available yet");
+            {
+                auto* operation = new cUpdateFriendScoreOperation();
+                operation->setDataProcessor(new Tournament::cUpdateFriendScoreProcessor());
+                m_operation = operation;
+            }
         }
         return;
     }

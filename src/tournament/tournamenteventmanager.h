@@ -33,8 +33,9 @@ public:
     static constexpr int kRanks = 15;
     static constexpr int kPositions = 15;
 
-    // The exchanges the tournament flow and the social network's authorisation bring; each maker
-    // answers a new operation (owned by the manager) with its processor, or null.
+    // Replace the exchanges the manager makes (the tournament update flow and the social
+    // network's authorisation, each with its processor) by others, e.g. scripted ones; null
+    // restores the real ones. A maker answers a new operation (owned by the manager) or null.
     using OperationMaker = iOperation* (*)(cTournamentEventManager& manager);
     static void setUpdateOperationMaker(OperationMaker maker);
     static void setAuthorizeOperationMaker(OperationMaker maker);

@@ -2,17 +2,25 @@
 // is a settings document read over the defaults, then every reward, rank and timed notice is
 // looked up inside and outside the tables; with an odd one it is a full-tournament reply, whose
 // participants become the standings and a finished tournament's result, a score is sent and the
-// social records are taken. Nothing may crash, read out of range or leave the player's place
-// outside the standings.
+// social records are taken. With a first byte of 3 modulo 4 the rest is a tournament-data reply
+// and, after the first zero byte, a full-tournament reply, both given through a registered party
+// client to a tournament update flow, whose processor then applies what the flow gathered. Nothing
+// may crash, read out of range or leave the player's place outside the standings.
 #include "events/tournamenteventinfo.h"
 #include "services/partytournamentclient.h"
+#include "services/servicemanager.h"
+#include "services/transports/servicenames.h"
 #include "services/transports/httptransport.h"
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentnotificationqueue.h"
+#include "tournament/tournamentoperations.h"
+#include "tournament/tournamentprocessors.h"
+#include "tournament/updatefriendscoreoperation.h"
 #include "xml/xml.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +82,62 @@ namespace
         }();
         return *made;
     }
+
+    // The client the flow's operations find: registered, ready, and with no addresses, so that
+    // its requests go nowhere and only the fuzzed replies answer.
+    zbk::cPartyTournamentClient& flowClient()
+    {
+        static auto* made = []
+        {
+            zbk::setServiceManager(new zbk::cServiceManager());
+            auto* client = new zbk::cPartyTournamentClient();
+            zbk::getServiceManager()->registerClient(zbk::names::kPartyTournament, client);
+            client->configure(zbk::ServiceValues());
+            return client;
+        }();
+        return *made;
+    }
+
+    void reply(int type, const uint8_t* begin, const uint8_t* end)
+    {
+        zbk::transports::sHttpRequest request(type, &zbk::cPartyTournamentClient::responseRecieved, &flowClient());
+        request.m_body.assign(begin, end);
+        request.invoke();
+    }
+
+    void runFlow(sTarget& fuzz, const uint8_t* data, size_t size)
+    {
+        const uint8_t* end = data + size;
+        const uint8_t* split = std::find(data, end, uint8_t{0});
+        const uint8_t* full = split == end ? end : split + 1;
+        static const uint8_t kEmpty[] = {'{', '}'};
+        flowClient();
+        cUpdateFriendScoreOperation flow;
+        flow.update(0.0f);
+        flow.update(0.0f);
+        reply(zbk::cPartyTournamentClient::kRequestInfo, data, split);
+        // Every finished tournament's standings and reward, a bounded number of times.
+        for (int round = 0; round < 24 && flow.update(0.0f) == OPERATION_RUNNING; ++round)
+        {
+            if (flow.getStep() == 3 || flow.getStep() == 5)
+                reply(zbk::cPartyTournamentClient::kRequestFullInfo, full, end);
+            else if (flow.getStep() == 4)
+                reply(zbk::cPartyTournamentClient::kRequestTakeReward, kEmpty, kEmpty + sizeof kEmpty);
+            else if (flow.getStep() == 1)
+                flow.update(cGetTournamentDataOperation::kRetrySeconds);
+            if (const cGetFullTournamentInfoOperation* info = flow.getFullInfoOperation())
+            {
+                const std::vector<std::string>& ids = info->getSocialIds();
+                for (size_t i = 0; i < ids.size(); ++i)
+                    if (ids[i].empty() || std::find(ids.begin(), ids.begin() + static_cast<long>(i), ids[i]) != ids.begin() + static_cast<long>(i))
+                        std::abort();
+            }
+        }
+        Tournament::cUpdateFriendScoreProcessor().process(&flow);
+        const int count = static_cast<int>(fuzz.manager.m_users.size());
+        if (count >= 2 && (fuzz.manager.m_place < 0 || fuzz.manager.m_place > count))
+            std::abort();
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -108,6 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         sink += static_cast<size_t>(cTournamentEventManager::getUserMissionIndex(std::to_string(sink)));
         return sink == static_cast<size_t>(-1) ? 1 : 0;
+    }
+    if (data[0] % 4 == 3)
+    {
+        runFlow(fuzz, data + 1, size - 1);
+        return 0;
     }
     std::vector<uint8_t> body(data + 1, data + size);
     zbk::transports::sHttpRequest request(zbk::cPartyTournamentClient::kRequestFullInfo,

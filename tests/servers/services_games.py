@@ -31,6 +31,8 @@ class Games:
         self.levels = {}          # level id -> {user id text: score}
         self.party_scores = {}    # party tournament: user id -> score
         self.party_rewards = {}   # party tournament: user id -> [tournament ids with a reward]
+        self.party_socials = {}   # party tournament: user id -> social account (None: a bot's none)
+        self.party_finished = {}  # party tournament: finished tournament id -> (type, rank, entries)
         self.mobile_users = {}    # mobile: suid -> uid
         self.mobile_sessions = {}  # mobile: sid -> uid
 
@@ -138,18 +140,50 @@ def party_info(games, fields, params, user_id):
     rank = next((i + 1 for i, (uid, _) in enumerate(ordered) if uid == user_id), 0)
     current = {"rank": rank, "type": "daily", "current_tournament_id": PARTY_ID, "party_id": 1,
                "ttl": seconds_left(games, PARTY_SECONDS), "mission_id": 3}
-    rewards = [{"rank": 1, "type": "daily", "tournament_id": tid, "party_id": 1}
-               for tid in games.party_rewards.get(user_id, [])]
+    rewards = [finished_reward(games, tid) for tid in games.party_rewards.get(user_id, [])]
     return {"skip_counter": 0, "current_tournament_info": [current], "reward_info": rewards}
 
 
 def party_full_info(games, fields, params, user_id):
+    if fields.get("tournament_id") in games.party_finished:
+        return {"tournament_info": games.party_finished[fields.get("tournament_id")][2]}
     if fields.get("tournament_id") != PARTY_ID:
         return {"errorCode": 2, "errorMessage": "no such tournament"}
     ordered = sorted(games.party_scores.items(), key=lambda item: -item[1])
-    return {"tournament_info": [{"user_id": uid, "score": score, "rank": rank + 1,
-                                 "social_accounts": {"1": "player-%d" % uid}}
+    return {"tournament_info": [participant_entry(uid, score, rank + 1, games.party_socials.get(uid, "player-%d" % uid))
                                 for rank, (uid, score) in enumerate(ordered)]}
+
+
+# Participants and finished tournaments, set through the control path:
+#   {"party_participant": {"user_id": N, "score": S, "social": "2"}} puts a participant into the
+#       running tournament with that social account ("1" for this game's network); without
+#       "social" it has none (a bot); a negative user id is a bot's;
+#   {"party_finished": T, "type": "daily" | "weekend", "rank": R, "participants": [{"user_id",
+#       "score", "social"}]} keeps the standings of a finished tournament T, given with
+#       {"party_reward": T, "user_id": N} to a player as a reward to take.
+
+def participant_entry(uid, score, rank, social):
+    return {"user_id": uid, "score": score, "rank": rank,
+            "social_accounts": {"1": social} if social is not None else {}}
+
+
+def finished_reward(games, tid):
+    kind, rank, _ = games.party_finished.get(tid, ("daily", 1, []))
+    return {"rank": rank, "type": kind, "tournament_id": tid, "party_id": 1}
+
+
+def party_control(games, order):
+    """The control orders of the party tournament's participants and finished tournaments."""
+    if "party_participant" in order:
+        person = order["party_participant"]
+        uid = int(person.get("user_id", 0))
+        games.party_scores[uid] = int(person.get("score", 0))
+        games.party_socials[uid] = person.get("social")
+    if "party_finished" in order:
+        entries = [participant_entry(int(person.get("user_id", 0)), int(person.get("score", 0)), rank + 1,
+                                     person.get("social"))
+                   for rank, person in enumerate(order.get("participants", []))]
+        games.party_finished[order["party_finished"]] = (order.get("type", "daily"), int(order.get("rank", 1)), entries)
 
 
 def party_update_score(games, fields, params, user_id):

@@ -46,7 +46,9 @@ Test paths (never logged):
       {"clear": true} forgets the log, the queued answers, the users, the profiles and the sessions;
       {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all
           (also the mobile ones);
-      {"party_reward": T, "user_id": N} gives the user a party-tournament reward to take.
+      {"party_reward": T, "user_id": N} gives the user a party-tournament reward to take;
+      the party tournament's participants and finished standings: party_control in
+      services_games.py.
 """
 import base64
 import hashlib
@@ -320,6 +322,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if order.get("expire_sessions"):
                 self.state.sessions.clear()
                 self.state.games.mobile_sessions.clear()
+            services_games.party_control(self.state.games, order)
             if "party_reward" in order:
                 self.state.games.party_rewards.setdefault(int(order.get("user_id", 0)), []).append(
                     order["party_reward"])

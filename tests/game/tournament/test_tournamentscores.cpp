@@ -1,65 +1,13 @@
 // The tournament manager's score against the loopback services server: a failed update is sent
 // again exactly once per score, and a confirmation clears the pending score.
-#include "progressfixture.h"
-#include "tournamenttest.h"
-
-#include "tournament/tournamenteventmanager.h"
-#include "tournament/tournamentnotificationqueue.h"
-
-#include <memory>
+#include "tournamentserverkit.h"
 
 namespace
 {
-    // The progress tests' content files, written before the services fixture starts its file
-    // manager over the same game folder.
-    struct sStateFiles
-    {
-        sStateFiles()
-        {
-            for (const char* file : {"common/app_settings.xml", "game/complexity.xml", "game/mission_score_ranges.xml",
-                                     "game/game_configs.xml", "game/worlds.xml", "game/towers_hierarchy.xml", "common/bots.xml"})
-                qmtest::writeFile(qmtest::caseDir() + "/app/data/" + file, qmtest::readFile(qmtest::sourcePath(std::string("../data/") + file)));
-        }
-    };
-
-    class TournamentScores : private sStateFiles, public tournamenttest::cTournamentTest
+    class TournamentScores : public tournamentservertest::TournamentServerTest
     {
     protected:
-        void SetUp() override
-        {
-            m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
-            readAppSettings();
-            m_ownState = std::make_unique<cGameState>();
-            setGameState(m_ownState.get());
-            m_ownState->load();
-            m_state = m_ownState.get();
-            cTournamentTest::SetUp();
-            m_queue = std::make_unique<cTournamentNotificationQueue>();
-            m_manager = std::make_unique<cTournamentEventManager>();
-        }
-        void TearDown() override
-        {
-            m_manager.reset();
-            m_queue.reset();
-            cTournamentTest::TearDown();
-            gamestatetest::endGameState(m_ownState);
-            m_constants.reset();
-            resetAppSettings();
-        }
-
-        size_t scoreUpdates()
-        {
-            size_t count = 0;
-            for (const servicestest::sLogged& entry : serverLog())
-                count += entry.path == tournamenttest::kTournamentPath + "/update_score";
-            return count;
-        }
-
-        std::unique_ptr<Engine::cConstants> m_constants;
-        std::unique_ptr<cGameState> m_ownState;
-        cGameState* m_state = nullptr;
-        std::unique_ptr<cTournamentNotificationQueue> m_queue;
-        std::unique_ptr<cTournamentEventManager> m_manager;
+        size_t scoreUpdates() { return requestsTo("/update_score").size(); }
     };
 
     TEST_F(TournamentScores, AFailingServerHearsTheScoreTwiceAtMost)

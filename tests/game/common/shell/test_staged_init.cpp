@@ -19,6 +19,7 @@
 #include "tournament/tournamentnotificationqueue.h"
 #include "social/facebookcomponent.h"
 #include "tournament/tournamenteventmanager.h"
+#include "tournament/updatefriendscoreoperation.h"
 
 using namespace shelltest;
 
@@ -182,5 +183,6 @@ TEST_F(ShellTest, TheTournamentManagerLearnsThePlayerFromTheSocialService)
         social->runOperations(0.1f);
     }
     EXPECT_EQ(manager->m_player.user.id, "1");
-    EXPECT_FALSE(manager->hasOperation());
+    // Known now, the player gets the tournament update flow, not another authorisation.
+    EXPECT_NE(dynamic_cast<cUpdateFriendScoreOperation*>(manager->m_operation), nullptr);
 }
