@@ -242,6 +242,8 @@ qm_warnings(qm_mainmenu)
 # records it fills), the online services and the pop-up notices, below the selection screen and
 # the shell that creates it.
 file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
+# The tournament missions' wave generator fills the battle's waves: it goes with the mission screen.
+list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
 target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
 qm_warnings(qm_tournament)
@@ -367,6 +369,12 @@ target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader q
 # A hero changed in the management screens reloads the battle's hero slots.
 target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
+# The tournament battle: its wave generator fills the waves and appends the following ones; the
+# battle sends the score to the player's tournament and shows its standings.
+target_sources(qm_mission PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp
+  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
+target_link_libraries(qm_mission PUBLIC qm_tournament)
 # The staged initialisation creates the mission screen.
 target_link_libraries(qm_shell PUBLIC qm_mission)
 # The battle's overlays: the bars and icons over battlefield objects, the counting numbers and

@@ -50,11 +50,7 @@ void cCommanderAvatar::draw()
 
 void cCommanderAvatar::setLevel(int level)
 {
+    m_levelShown = intToWString(level + 1);
     if (m_levelText)
-        m_levelText->setText(intToWString(level + 1));
-}
-
-std::wstring cCommanderAvatar::getLevelText() const
-{
-    return m_levelText ? m_levelText->getText() : std::wstring();
+        m_levelText->setText(m_levelShown);
 }

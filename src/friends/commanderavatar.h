@@ -25,8 +25,9 @@ public:
     void draw() override;
     // The level text shows level + 1; nothing without a level text.
     void setLevel(int level);
-    // The level text shown, empty without a level text.
-    std::wstring getLevelText() const;
+    // The level as the avatar shows it (level + 1), also when its layout has no level text;
+    // empty before the first setLevel.
+    std::wstring getLevelText() const { return m_levelShown; }
     guiText* getLevel() const { return m_levelText.get(); }
     gfxSprite* getNewSkill() const { return m_newSkill.get(); }
     bool isNewSkillShown() const { return m_showNewSkill; }
@@ -37,4 +38,5 @@ private:
     bool m_showNewSkill = false;
     Engine::cVector2 m_levelOffset;
     Engine::cVector2 m_newSkillOffset;
+    std::wstring m_levelShown;
 };

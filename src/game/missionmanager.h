@@ -57,6 +57,8 @@ public:
     // The mission's waves in order, resolved and prepared; the first becomes current.
     void setWaves(std::vector<std::unique_ptr<cWave>> waves);
     void clearWaves();
+    // Adds a wave after the last one (prepared when it becomes current).
+    void appendWave(std::unique_ptr<cWave> wave);
     const std::vector<std::unique_ptr<cWave>>& getWaves() const { return m_waves; }
     cSmartWaveGenerator& getWaveGenerator() { return *m_waveGenerator; }
     // Makes the wave current (outside a tournament the index wraps around the waves), prepares

@@ -21,6 +21,12 @@ void cMissionManager::clearWaves()
     m_waves.clear();
 }
 
+void cMissionManager::appendWave(std::unique_ptr<cWave> wave)
+{
+    if (wave)
+        m_waves.push_back(std::move(wave));
+}
+
 cWave* cMissionManager::getCurrentWave() const
 {
     return m_currentWave < m_waves.size() ? m_waves[m_currentWave].get() : nullptr;

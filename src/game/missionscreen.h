@@ -51,6 +51,9 @@ namespace Engine
     class iXML;
 }
 class cInGameMenu;
+class cTournamentOver;
+class cTournamentWaveGenerator;
+class cTrackingPerson;
 class gfxSprite;
 class guiManager;
 class guiObject;
@@ -180,6 +183,18 @@ public:
     int getMissionResult() const { return m_missionResult; }
     int getStarsAwarded() const { return m_starsAwarded; }
 
+    // ---- the tournament battle (missionscreen_tournament.cpp) ----
+    // The over dialog's resume: the price in stars buys the lives and security strikes and the
+    // wave in which the base fell starts again; false (the dialog stays, the not-enough notice
+    // opens) without the stars.
+    bool resumeTournament();
+    // 100 for each wave cleared so far.
+    int getTournamentScore() const { return m_tournamentScore; }
+    cTrackingPerson* getTrackingPerson() const { return m_trackingPerson.get(); }
+    cTournamentOver* getTournamentOver() const { return m_tournamentOver.get(); }
+    cTournamentWaveGenerator* getTournamentWaves() const { return m_tournamentWaves.get(); }
+    bool isTournamentOverShown() const;
+
     // ---- the checkpoint (missionscreen_save.cpp) ----
     // The mission's own record: state, wave (one less after a prize box), holiday choice, the
     // world, the towers, the god hand and freeze timers, the evil-view flag, and the base
@@ -284,6 +299,26 @@ private:
     void offerRating();
     sMissionResult makeResult(int lives, int heldState) const;
     sFinishMoney finishMoney() const;
+
+    // ---- the tournament battle (missionscreen_tournament.cpp) ----
+    // The tournament world's missions always run as tournament battles.
+    void markTournamentWorld();
+    // The world fills the tournament missions' wave templates as it reads them.
+    void attachTournamentWaves();
+    // A mission starts: in a tournament battle the tracking person starts at score 0.
+    void startTournamentBattle();
+    // In a tournament battle, a derived wave waits after the wave that starts.
+    void extendTournamentWaves(int waveIndex);
+    // A wave started: the score so far, and the waves-for-achievement notice.
+    void onTournamentWave(int waveIndex);
+    // The base fell in a tournament battle: the score is sent and the over dialog opens.
+    void endTournamentBattle();
+    // While the over dialog is open it takes the frame; true then, with the update's code.
+    bool updateTournamentOver(float dt, int& code);
+    void drawTournamentHud();
+    void drawTournamentOver();
+    void destroyTournament();
+    static void onTournamentResume(void* self);
 
     // ---- the abilities (missionscreen_abilities.cpp) ----
     // The four ability buttons of the layout (those it has).
@@ -448,4 +483,9 @@ private:
     bool m_basePanelOpenD = false;
     bool m_basePanelOpenB = false;
     bool m_speedUpBeforeStrike = false;
+    std::unique_ptr<cTournamentWaveGenerator> m_tournamentWaves;
+    std::unique_ptr<cTrackingPerson> m_trackingPerson;
+    std::unique_ptr<cTournamentOver> m_tournamentOver;
+    int m_tournamentScore = 0;
+    bool m_tournamentResumeAsked = false;
 };

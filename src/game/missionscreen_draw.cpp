@@ -74,6 +74,7 @@ void cMissionScreen::draw()
     const cGameState* state = getGameState();
     if (m_hud && !(state && state->isHeroCollection()))
         m_hud->draw();
+    drawTournamentHud();
     if (m_waveInfoEffect)
         m_waveInfoEffect->draw();
     if (m_waveSplash)
@@ -82,6 +83,7 @@ void cMissionScreen::draw()
         m_collectBanner->draw();
     if (m_missionOver)
         m_missionOver->draw();
+    drawTournamentOver();
     if (m_inGameMenu)
         m_inGameMenu->draw();
     if (m_confirmation)

@@ -239,6 +239,11 @@ void cMissionScreen::settleDefeat()
     const cExplodingManager* exploding = getExplodingManager();
     if (!state || !m_world || (exploding && !exploding->getExplosions().empty()))
         return;
+    if (state->isTournamentBattle())
+    {
+        endTournamentBattle();
+        return;
+    }
 
     if (cGameSoundManager* sounds = getGameSoundManager())
         sounds->play("game_over");

@@ -143,7 +143,7 @@ bool cMissionScreen::isUiBlocking() const
     return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
            (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
            (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) || cResurectLivesByVideoAdsDlg::s_instance ||
-           isEditorActive() || isSeasonalBlocking();
+           isEditorActive() || isSeasonalBlocking() || isTournamentOverShown();
 }
 
 void cMissionScreen::handleShortcuts()
@@ -236,6 +236,8 @@ int cMissionScreen::update(float dt)
         m_allMissionsDialog.reset();
         return kCodeSelection;
     }
+    if (int code = kCodeNone; updateTournamentOver(dt, code))
+        return code;
 
     if (m_panZoom && !isEditorActive())
         m_panZoom->update(dt);

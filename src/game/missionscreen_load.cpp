@@ -56,6 +56,9 @@
 #include "help/tutorialmanager.h"
 #include "shop/collection/managementhooks.h"
 #include "shop/shoptabs.h"
+#include "tournament/tournamentover.h"
+#include "tournament/tournamentwavegenerator.h"
+#include "tournament/trackingperson.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
 
@@ -151,6 +154,7 @@ void cMissionScreen::buildMission()
     m_confirmation = std::make_unique<cConfirmation>();
     setSmartMoveGenerator(std::make_unique<cSmartMoveGenerator>());
     setWorld(std::make_unique<cWorld>());
+    attachTournamentWaves();
     m_panZoom = std::make_unique<cPanZoom>(m_world.get(), m_zoomInFactor, m_zoomInitial);
     createSeasonal();
     createUnitManagers();
@@ -288,6 +292,7 @@ bool cMissionScreen::startMission(int missionIndex)
     m_battlefieldWidgets = std::make_unique<guiManager>();
     m_droppedPrizeBoxes = 0;
     m_holidayChoice = 2;
+    markTournamentWorld();
     if (!m_world->loadMission(missionIndex))
         return false;
     char key[64];
@@ -330,6 +335,7 @@ bool cMissionScreen::startMission(int missionIndex)
     }
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
     createWaveMarker();
+    startTournamentBattle();
     // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone
     // and the mission starts at its first wave.
     cCommandersStore& commanders = state->getCommandersStore();
@@ -349,6 +355,8 @@ bool cMissionScreen::startWave(int waveIndex)
     if (!state || !m_world)
         return false;
     m_state = kRunning;
+    if (state->isTournamentBattle())
+        extendTournamentWaves(waveIndex);
     if (waveIndex >= m_world->getWavesCount())
         return false;
     state->setCurrentWave(waveIndex);
@@ -371,6 +379,7 @@ bool cMissionScreen::startWave(int waveIndex)
     state->setResumedFromSave(false);
     startWaveMarker();
     onSeasonalWaveStart(waveIndex);
+    onTournamentWave(waveIndex);
     // The evil came on for this wave: the checkpoint records it, so leaving does not escape it.
     if (m_evilViewActive && !resuming)
         saveMissionSave();
@@ -457,6 +466,7 @@ void cMissionScreen::unloadAll()
     m_waveInfoEffect.reset();
     m_waveSplash.reset();
     m_missionOver.reset();
+    destroyTournament();
     m_collectBanner.reset();
     m_confirmation.reset();
     m_inGameMenu.reset();

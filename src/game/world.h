@@ -10,6 +10,7 @@
 #include "vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,11 @@ public:
     gfxAnimation* getCellSkin() const { return m_cellSkin.get(); }
     int getPlacementLevel() const { return m_placementLevel; }
     void setPlacementLevel(int level) { m_placementLevel = level; }
+    // Fills a wave template (the wave element and its index among the mission's waves) before
+    // the wave is read. While one is set, the missions read their waves from a copy of their
+    // "waves" element that it filled; the map document keeps its templates.
+    using tWaveFiller = std::function<void(Engine::iXML* wave, int waveIndex)>;
+    void setWaveFiller(tWaveFiller filler) { m_waveFiller = std::move(filler); }
 
 private:
     void setCellSkin(Engine::iXML* element);
@@ -220,6 +226,7 @@ private:
     int m_moneyStart = 0;
     std::unique_ptr<gfxSprite> m_background;
     std::unique_ptr<cMissionManager> m_missionManager;
+    tWaveFiller m_waveFiller;
     std::vector<Engine::cVector2> m_extraTowerPlaces;
     std::vector<Engine::cVector2> m_boxExplodingPositions;
     std::unique_ptr<gfxSprite> m_pointMarker;

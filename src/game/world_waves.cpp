@@ -3,6 +3,7 @@
 // mission manager's current wave.
 #include "game/world.h"
 
+#include "common/xmldocuments.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/smartwavegenerator.h"
@@ -14,7 +15,18 @@ void cWorld::readWaves(Engine::iXML* mission)
     if (!m_missionManager)
         return;
     Engine::iXML* element = nullptr;
-    std::vector<std::unique_ptr<cWave>> waves = ::readWaves(mission && mission->getChild("waves", element) ? element : nullptr);
+    if (!mission || !mission->getChild("waves", element))
+        element = nullptr;
+    // The templates are filled on a copy: the map document stays as loaded for the next read.
+    Engine::cXML filled;
+    if (auto* source = dynamic_cast<Engine::cXML*>(element); source && m_waveFiller)
+    {
+        filled.copyFrom(*source);
+        int index = 0;
+        forEachXmlChild(&filled, [&](Engine::iXML* wave) { m_waveFiller(wave, index++); });
+        element = &filled;
+    }
+    std::vector<std::unique_ptr<cWave>> waves = ::readWaves(element);
     std::vector<cWave*> list;
     for (const auto& wave : waves)
         list.push_back(wave.get());

@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/tournamentworld.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/pagemarker.h"
@@ -109,7 +110,8 @@ void cWorldSelector::show()
         for (int i = 0; i < count; ++i)
         {
             Engine::iXML* world = findWorldNodeByIndex(worldsDoc, i);
-            if (!world)
+            // The tournament world (the table's last) is reached from the tournament selector.
+            if (!world || getWorldNumber(i) == kTournamentWorldNumber)
                 continue;
             const sWorldMapSummary map = readWorldMapOf(world);
             int configured = map.missions;

@@ -294,6 +294,7 @@ void cShopExtendedView::show()
         m_topParticles->setPosition(page->getTabButton()->getPosition());
     const int heroes = state->getInt("hero_towers_in_collection_additional", 0) + state->getSlotHeroTowersCount();
     report("heroes_count", "count", std::to_string(heroes));
+    Engine::debugLog("cShopExtendedView: shown with %d stars and %d coins", state->getStars(), state->getCoins());
 }
 
 void cShopExtendedView::close()

@@ -39,6 +39,19 @@ guiObject* cRewardsLine::createChild(Engine::iXML* node, const std::string& type
     return item;
 }
 
+guiObject* cRewardsLine::removeChild(int id)
+{
+    guiObject* child = guiUnion::removeChild(id);
+    std::erase_if(m_items, [child](const auto& entry) { return entry.second == child; });
+    return child;
+}
+
+void cRewardsLine::removeAllChildren()
+{
+    m_items.clear();
+    guiUnion::removeAllChildren();
+}
+
 cRewardItem* cRewardsLine::getItem(int type) const
 {
     const auto found = m_items.find(type);

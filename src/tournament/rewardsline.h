@@ -33,6 +33,9 @@ public:
     // The union's widgets, and a cRewardItem for a "reward" element (filed under its "type",
     // default -1; a later item of a type replaces the earlier one in the table).
     guiObject* createChild(Engine::iXML* node, const std::string& type) override;
+    // The union's, keeping the items' table to the children that remain.
+    guiObject* removeChild(int id) override;
+    void removeAllChildren() override;
 
     // Shows the item of the type only for a count other than 0, with that count; a type the
     // line has no item for does nothing.

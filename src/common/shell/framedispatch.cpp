@@ -194,9 +194,13 @@ namespace
             links.shopAfterMission = true;
             break;
         case 3:
-            links.selectionStartMode = 2;
+        {
+            // Back from a tournament battle the selection screen opens on the tournament selector.
+            const cGameState* state = getGameState();
+            links.selectionStartMode = state && state->isTournamentBattle() ? 3 : 2;
             setAppMode(kModeSelection, true);
             break;
+        }
         case 4:
             updateAdPopupState();
             setAppMode(kModeOptions, false);

@@ -81,7 +81,10 @@ TEST_F(ProgressTest, ANewProfileGetsItsStartingValuesAndIsSavedAtOnce)
     // The configuration's last mission: the default worlds' five missions.
     EXPECT_EQ(state.getInt("world_0_missions_count", -1), 5);
     EXPECT_EQ(state.getInt("world_1_missions_count", -1), 5);
-    EXPECT_EQ(state.getWorldsCount(), 2);
+    // The tournament world comes last, with its three missions, coming soon.
+    EXPECT_EQ(state.getInt("world_300_missions_count", -1), 3);
+    EXPECT_EQ(state.getWorldsCount(), 3);
+    EXPECT_TRUE(state.isWorldComingSoon(2));
     EXPECT_TRUE(getTutorialManager()->isEnabled(0));
     EXPECT_FALSE(getTutorialManager()->isEnabled(9)) << "a stored 0 loads the default enabled mask";
     EXPECT_FALSE(cGameState::isBuyHealthsAllowed()) << "the resumed-from-save flag starts set";

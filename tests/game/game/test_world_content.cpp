@@ -82,12 +82,15 @@ TEST_F(WorldContentTest, EveryDefaultMissionLoadsWithRoadsFromOutsideAndFullMask
         world.getCellSkin()->setFrame(frame);
         EXPECT_TRUE(world.getCellSkin()->hasDeviceTexture()) << "cell frame " << frame;
     }
-    ASSERT_EQ(world.getWorldCount(), 2);
-    for (int worldIndex = 0; worldIndex < 2; ++worldIndex)
+    // Two campaign worlds of five missions, and the tournament world with three.
+    const int missionCounts[] = {5, 5, 3};
+    ASSERT_EQ(world.getWorldCount(), 3);
+    for (int worldIndex = 0; worldIndex < 3; ++worldIndex)
     {
         ASSERT_TRUE(world.selectWorld(worldIndex));
-        ASSERT_EQ(world.getMissionNodeCount(), 5) << "world " << worldIndex;
-        for (int mission = 0; mission < 5; ++mission)
+        const int missions = missionCounts[worldIndex];
+        ASSERT_EQ(world.getMissionNodeCount(), missions) << "world " << worldIndex;
+        for (int mission = 0; mission < missions; ++mission)
         {
             SCOPED_TRACE("world " + std::to_string(worldIndex) + " mission " + std::to_string(mission));
             ASSERT_TRUE(world.loadMission(mission));

@@ -177,4 +177,32 @@ namespace
                 EXPECT_EQ(getState(w, m), 1) << w << " " << m;
         }
     }
+
+    TEST_F(WorldSelectorTest, TheTournamentWorldIsLeftOutWhileOtherComingSoonWorldsKeepTheirIcons)
+    {
+        startSelectionContent();
+        // Worlds 0, 1, a coming-soon world 2 and the tournament world 300 (coming soon, last).
+        std::string configs = "<game_configs><worlds>";
+        std::string worlds = "<worlds_description><worlds>";
+        for (int number : {0, 1, 2, 300})
+        {
+            const std::string n = std::to_string(number);
+            configs += "<world world_number=\"" + n + "\" is_coming_soon=\"" + (number >= 2 ? "1" : "0") +
+                       "\"><range first_mission=\"0\" last_mission=\"2\"/></world>";
+            worlds += "<world world_number=\"" + n + "\" shop_number=\"0\" path=\"game/world_" + n + ".xml\">"
+                      "<title string=\"W" + n + "\"/><icon texture=\"world_icon_0\" hotspot=\"120,90\"/></world>";
+            writeData("game/world_" + n + ".xml", "<world><mission money_finish=\"1 2 3\"/><mission money_finish=\"1 2 3\"/></world>");
+        }
+        writeData("game/game_configs.xml", configs + "</worlds></game_configs>");
+        writeData("game/worlds.xml", worlds + "</worlds></worlds_description>");
+        startState();
+        setState(1, 0, 2);
+        setState(1, 1, 2);
+        cWorldSelector selector(layout("icons_per_page=\"3\""));
+        selector.show();
+        // The coming-soon world 2 keeps its icon; the tournament world has none.
+        EXPECT_EQ(selector.getIcons().size(), 3u);
+        EXPECT_EQ(selector.getSlidePage()->m_pageCount, 1);
+        frame(selector);
+    }
 }

@@ -105,6 +105,14 @@ TEST_F(ShellTest, ReturnCodesSwitchModesAndTheOptionsAndShopKeepTheOldResources)
     EXPECT_EQ(getModeLinks().selectionStartMode, 2);
     selection->m_code = 3;
     ASSERT_TRUE(runUntilLoaded(kModeMission));
+    // Back from a tournament battle: the tournament selector.
+    getGameState()->setTournamentBattle(true);
+    mission->m_code = 3;
+    ASSERT_TRUE(runUntilLoaded(kModeSelection));
+    EXPECT_EQ(getModeLinks().selectionStartMode, 3);
+    getGameState()->setTournamentBattle(false);
+    selection->m_code = 3;
+    ASSERT_TRUE(runUntilLoaded(kModeMission));
     mission->m_code = 6;
     ASSERT_TRUE(runUntilLoaded(kModeMainMenu));
 }

@@ -89,18 +89,20 @@ namespace
         ASSERT_NE(avatar.getLevel(), nullptr);
         ASSERT_NE(avatar.getNewSkill(), nullptr);
         avatar.setLevel(0);
-        EXPECT_EQ(avatar.getLevelText(), L"1");
+        EXPECT_EQ(avatar.getLevel()->getText(), L"1");
         avatar.setLevel(11);
+        EXPECT_EQ(avatar.getLevel()->getText(), L"12");
         EXPECT_EQ(avatar.getLevelText(), L"12");
         EXPECT_FALSE(avatar.isNewSkillShown());
         avatar.draw();
         EXPECT_TRUE(near(at(134, 134), kRed)) << "no new-skill sign over the box";
 
-        // Without a level text there is nothing to show.
+        // Without a level text nothing shows it, and nothing breaks.
         cCommanderAvatar bare;
         bare.load(node(avatarNode()));
         bare.setLevel(3);
-        EXPECT_EQ(bare.getLevelText(), L"");
+        EXPECT_EQ(bare.getLevel(), nullptr);
+        bare.draw();
     }
 
     TEST_F(AvatarsTest, ANodeWithoutADefaultAvatarDrawsNothing)

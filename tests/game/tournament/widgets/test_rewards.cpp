@@ -133,6 +133,15 @@ namespace
             EXPECT_FALSE(line->getItem(type)->isVisible()) << type;
             EXPECT_EQ(countOf(line->getItem(type)), L"0") << type;
         }
+
+        // Items taken out of the line leave its table with them.
+        std::unique_ptr<guiObject> taken(line->removeChild(line->getItem(2)->getId()));
+        EXPECT_EQ(line->getItem(2), nullptr);
+        line->setReward(cRewardsLine::kCoins, 4, false);
+        line->removeAllChildren();
+        EXPECT_EQ(line->getItem(0), nullptr);
+        line->clearRewards();
+        line->arrange();
     }
 
     TEST_F(RewardsTest, TheDialogShowsStarsCoinsAndRiseOnOneLineAndTheSuppliesInOneRow)

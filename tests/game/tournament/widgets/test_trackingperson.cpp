@@ -4,7 +4,7 @@
 #include "widgetskit.h"
 
 #include "gfx/gfxfont.h"
-#include "gfx/gfxsprite.h"
+#include "gfx/gfxwebsprite.h"
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/trackingperson.h"
 
@@ -75,7 +75,8 @@ namespace
         EXPECT_FLOAT_EQ(share(*tracking), 0.25f);
         EXPECT_EQ(tracking->getScoreFont()->getText(), L"50");
 
-        // The bar fills from its left end: a quarter of it drawn over the back.
+        // The bar fills from its left end: a quarter of it drawn over the back (points read
+        // inside the offscreen window's 800 pixels).
         clearFrame();
         tracking->draw();
         const float left = 620 + 64;
@@ -159,8 +160,13 @@ namespace
         EXPECT_EQ(tracking->getScore(), 0);
     }
 
-    TEST_F(TrackingPersonTest, ALayoutWithoutTheElementGivesAWidgetWithoutParts)
+    TEST_F(TrackingPersonTest, TheElementPlacesItsPartsAndALayoutWithoutItGivesNone)
     {
+        // The parts are moved by the element's position.
+        std::unique_ptr<cTrackingPerson> placed = person();
+        EXPECT_POINT(placed->getBarBackground()->getPosition(), Engine::cVector2(680, 460));
+        EXPECT_POINT(placed->getAvatar()->getPosition(), Engine::cVector2(620, 444));
+
         add(1, 400);
         cTrackingPerson tracking(element("hud"), "no_such_element");
         EXPECT_EQ(tracking.getBarOverlay(), nullptr);
@@ -170,8 +176,5 @@ namespace
         cTrackingPerson none(nullptr, "tracking_person");
         none.start();
         none.draw();
-        // The parts are moved by the element's position and take its anchor.
-        std::unique_ptr<cTrackingPerson> tracking2 = person();
-        EXPECT_POINT(tracking2->getBarBackground()->getPosition(), Engine::cVector2(680, 460));
     }
 }

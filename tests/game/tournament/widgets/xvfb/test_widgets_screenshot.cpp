@@ -4,10 +4,10 @@
 // stars, coins and a rank rise above a table of four supplies, a commander avatar at level 3 and
 // the tracking person with its bar half filled.
 //
-// To make the golden image again (after a deliberate change), run on an X display with
-// QUILLMARCH_WRITE_GOLDEN=1 set, for example
-//   QUILLMARCH_WRITE_GOLDEN=1 SDL_VIDEODRIVER=x11 DISPLAY=:1 ctest --test-dir build -R game_tournament_widgets_xvfb_tests
-// then look at tests/game/tournament/golden/widgets.png before committing it.
+// To make the golden image again (after a deliberate change), run the program on an X display
+// with the environment CTest gives it (`ctest -R game_tournament_widgets_xvfb_tests -V` shows
+// it; CTest itself clears QUILLMARCH_WRITE_GOLDEN) plus QUILLMARCH_WRITE_GOLDEN=1, then look at
+// tests/game/tournament/golden/widgets.png before committing it.
 #include "goldenscene.h"
 
 #include "../../../../engine/net/nettest.h"
