@@ -244,6 +244,12 @@ qm_warnings(qm_mainmenu)
 file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
 # The tournament missions' wave generator fills the battle's waves: it goes with the mission screen.
 list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
+# The tournament dialogs that reach the screens (they switch modes, close the shop, leave the
+# message centre) are built further down, above the shell.
+set(QM_TOURNAMENT_DIALOGS_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentovertake.cpp
+  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentnavigation.cpp)
+list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${QM_TOURNAMENT_DIALOGS_SOURCES})
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
 target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
 qm_warnings(qm_tournament)
@@ -510,3 +516,11 @@ add_library(qm_newyear_view STATIC ${PROJECT_SOURCE_DIR}/src/events/newyear2014v
 target_link_libraries(qm_newyear_view PUBLIC qm_actions qm_battle qm_gui qm_common)
 qm_warnings(qm_newyear_view)
 target_link_libraries(qm_mission PUBLIC qm_newyear_view)
+
+# The tournament dialogs that reach the screens: the overtake dialog (it starts the tournament
+# battle) and the way from the message centre to the tournament selector; above the shell, the
+# shop and the message centre. The program links it; its start installs the dialogs' makers in
+# the notices' queue below.
+add_library(qm_tournament_dialogs STATIC ${QM_TOURNAMENT_DIALOGS_SOURCES})
+target_link_libraries(qm_tournament_dialogs PUBLIC qm_shell qm_messagecenter qm_missionselector qm_tournament qm_gui qm_common)
+qm_warnings(qm_tournament_dialogs)

@@ -10,6 +10,7 @@
 #include "enginestring.h"
 #include "messagecenter/messageactions.h"
 #include "platform/platform.h"
+#include "tournament/tournamentnavigation.h"
 #include "textencoding.h"
 
 #include <clocale>
@@ -58,6 +59,8 @@ int main(int, char**)
     installCheatsKey();
     // The message centre's rows take the actions their records make.
     installMessageActions();
+    // The tournament notices' queue makes the dialogs that reach the screens.
+    installTournamentDialogs();
     try
     {
         std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));

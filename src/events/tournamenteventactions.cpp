@@ -1,10 +1,63 @@
 // Tournament messages' handlers and the record's choice of them.
 #include "events/tournamenteventactions.h"
 
+#include "debug.h"
+#include "messagecenter/messagecenter.h"
+#include "tournament/tournamentnotificationqueue.h"
+
 void cTournamentEventAction::onCommand(const std::string& name)
 {
-    if (m_union && name == "open_btn")
-        execute();
+    if (!m_union || name != "open_btn")
+        return;
+    cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance();
+    if (!queue && pays())
+    {
+        // Without the tournaments (no online services) nothing could pay it: the record waits.
+        Engine::debugLog("(WW) cTournamentEventAction: no tournament notices' queue; the record stays");
+        return;
+    }
+    // Opened once: a record that was taken already opens (and pays) nothing again.
+    if (!execute() || !queue)
+        return;
+    cMessageCenter* center = getMessageCenter();
+    if (open(*queue) && center)
+        center->hide();
+}
+
+bool cTournamentEndedActionEvent::open(cTournamentNotificationQueue& queue)
+{
+    queue.showEndedDialog(m_data);
+    return true;
+}
+
+bool cTournamentWinActionEvent::open(cTournamentNotificationQueue& queue)
+{
+    queue.showWinDialog(m_data);
+    return true;
+}
+
+bool cTournamentLeadActionEvent::open(cTournamentNotificationQueue& queue)
+{
+    queue.showLeadDialog(m_data);
+    return true;
+}
+
+bool cTournamentOvertakeActionEvent::open(cTournamentNotificationQueue& queue)
+{
+    queue.showOvertakeDialog(m_data);
+    return true;
+}
+
+bool cTournamentAddUsersActionEvent::open(cTournamentNotificationQueue& queue)
+{
+    queue.showAddUsersMessage(m_data);
+    return true;
+}
+
+bool cTournamentNewActionEvent::open(cTournamentNotificationQueue& queue)
+{
+    queue.showNewDialog(m_data);
+    return true;
 }
 
 cActionForEvent* cTournamentEventInfo::createAction()

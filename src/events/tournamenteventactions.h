@@ -1,15 +1,22 @@
-// The command handlers of tournament messages: "open_btn" takes the record, nothing else does.
-// Each keeps a copy of its record's tournament data.
+// The command handlers of tournament messages: "open_btn" takes the record and opens its dialog
+// through the tournament notices' queue (the message centre steps aside for it); nothing else
+// does. Each keeps a copy of its record's tournament data.
 #pragma once
 
 #include "events/actionforevent.h"
 #include "events/tournamenteventinfo.h"
+
+class cTournamentNotificationQueue;
 
 class cTournamentEventAction : public cActionForEvent
 {
 public:
     explicit cTournamentEventAction(const sTournamentEventData& data) : m_data(data) {}
     void onCommand(const std::string& name) override;
+    // Opens what the record shows in the queue; false when it opens nothing.
+    virtual bool open(cTournamentNotificationQueue&) { return false; }
+    // Whether opening pays something, so the record waits for a queue to open it.
+    virtual bool pays() const { return false; }
 
     sTournamentEventData m_data;
 };
@@ -18,30 +25,37 @@ class cTournamentEndedActionEvent : public cTournamentEventAction
 {
 public:
     using cTournamentEventAction::cTournamentEventAction;
+    bool open(cTournamentNotificationQueue& queue) override;
 };
 
 class cTournamentWinActionEvent : public cTournamentEventAction
 {
 public:
     using cTournamentEventAction::cTournamentEventAction;
+    bool open(cTournamentNotificationQueue& queue) override;
+    bool pays() const override { return true; }
 };
 
 class cTournamentLeadActionEvent : public cTournamentEventAction
 {
 public:
     using cTournamentEventAction::cTournamentEventAction;
+    bool open(cTournamentNotificationQueue& queue) override;
 };
 
 class cTournamentOvertakeActionEvent : public cTournamentEventAction
 {
 public:
     using cTournamentEventAction::cTournamentEventAction;
+    bool open(cTournamentNotificationQueue& queue) override;
 };
 
 class cTournamentAddUsersActionEvent : public cTournamentEventAction
 {
 public:
     using cTournamentEventAction::cTournamentEventAction;
+    bool open(cTournamentNotificationQueue& queue) override;
+    bool pays() const override { return true; }
 };
 
 class cTournamentReciveGiftActionEvent : public cTournamentEventAction
@@ -54,4 +68,5 @@ class cTournamentNewActionEvent : public cTournamentEventAction
 {
 public:
     using cTournamentEventAction::cTournamentEventAction;
+    bool open(cTournamentNotificationQueue& queue) override;
 };

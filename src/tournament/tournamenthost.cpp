@@ -25,6 +25,18 @@ void updateTournaments(float dt)
         manager->update(dt);
 }
 
+bool updateTournamentNotices(float dt)
+{
+    cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance();
+    return queue && queue->update(dt);
+}
+
+void drawTournamentNotices()
+{
+    if (cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance())
+        queue->draw();
+}
+
 void destroyTournaments()
 {
     delete cTournamentEventManager::getInstance();

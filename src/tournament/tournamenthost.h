@@ -7,6 +7,11 @@
 void createTournaments();
 // The manager's frame; nothing without one.
 void updateTournaments(float dt);
+// The notices' queue's frame (after the dialogs); true while one of its dialogs is on screen, so
+// the screen below waits.
+bool updateTournamentNotices(float dt);
+// The queue's dialog on screen, over the screen and its dialogs.
+void drawTournamentNotices();
 // Deletes the manager, then the queue.
 void destroyTournaments();
 // A profile reload: the manager's state is the profile's, so it is made anew when it existed.

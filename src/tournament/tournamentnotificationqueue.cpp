@@ -1,12 +1,262 @@
+// Handing the tournament notices on, and the dialogs on screen.
 #include "tournament/tournamentnotificationqueue.h"
 
+#include "common/analytics.h"
+#include "common/gamestate.h"
+#include "common/xmlrelease.h"
+#include "controls/messagebox.h"
 #include "debug.h"
+#include "events/eventsstore.h"
+#include "tournament/tournamentended.h"
+#include "tournament/tournamentlead.h"
+#include "tournament/tournamentnew.h"
+#include "tournament/tournamentwin.h"
 
-cTournamentNotificationQueue::cTournamentNotificationQueue() = default;
-cTournamentNotificationQueue::~cTournamentNotificationQueue() = default;
+namespace
+{
+    tTournamentOvertakeMaker s_overtakeMaker = nullptr;
+
+    // The message-centre event of a notice kind, or null for a kind without one.
+    const char* eventNameOf(int kind)
+    {
+        static const char* const kNames[] = {"nt_tournament_ended",     "nt_tournament_win",         "nt_tournament_lead",
+                                             "nt_tournament_overtake",  "nt_tournament_add_users",   "nt_tournament_recieved_gift",
+                                             "nt_tournament_new"};
+        return kind >= 0 && kind < 7 ? kNames[kind] : nullptr;
+    }
+
+    const char* const kLayoutFile = "game/tournament_notification.xml";
+}
+
+void setTournamentOvertakeMaker(tTournamentOvertakeMaker maker)
+{
+    s_overtakeMaker = maker;
+}
+
+cTournamentNotificationQueue::cTournamentNotificationQueue()
+{
+    if (!layout())
+        Engine::debugLog("(EE) cTournamentNotificationQueue: %s is missing; its dialogs close at once", kLayoutFile);
+}
+
+cTournamentNotificationQueue::~cTournamentNotificationQueue()
+{
+    m_messageBox.reset();
+    m_endedDialog.reset();
+    m_newDialog.reset();
+    m_winDialog.reset();
+    m_overtakeDialog.reset();
+    m_leadDialog.reset();
+}
+
+Engine::iXML* cTournamentNotificationQueue::layout()
+{
+    return getExistingXml(kLayoutFile);
+}
 
 void cTournamentNotificationQueue::push(const sTournamentEventData& data, int kind)
 {
     Engine::debugLog("cTournamentNotificationQueue::push kind %d", kind);
     m_pending.push_back({kind, data});
+}
+
+bool cTournamentNotificationQueue::update(float dt)
+{
+    // The dialogs' particle effects need no step of their own: the shell advances the exploding
+    // manager once every frame before the queue (a second step would run every effect at double
+    // speed while a notice is on screen).
+    // The dialog of the state runs; once it has finished it goes.
+    auto step = [this, dt](auto& slot) {
+        if (slot && slot->processInput(dt))
+        {
+            m_state = kNothing;
+            slot.reset();
+        }
+        else if (!slot)
+        {
+            // Nothing to wait for (a dialog that could not be made).
+            m_state = kNothing;
+        }
+    };
+    switch (m_state)
+    {
+    case kNothing:
+        if (!m_pending.empty())
+            handOn();
+        break;
+    case kEnded:
+        step(m_endedDialog);
+        break;
+    case kWin:
+        step(m_winDialog);
+        break;
+    case kLead:
+        step(m_leadDialog);
+        break;
+    case kOvertake:
+        step(m_overtakeDialog);
+        break;
+    case kNew:
+        step(m_newDialog);
+        break;
+    case kAddUsersMessage:
+    case kMessage:
+    case kQueuedMessage:
+        step(m_messageBox);
+        break;
+    default:
+        break;
+    }
+    return m_state != kNothing;
+}
+
+void cTournamentNotificationQueue::handOn()
+{
+    const sTournamentNotification notice = m_pending.front();
+    m_pending.pop_front();
+    if (notice.kind == 7)
+    {
+        showMessageBox(notice.data.msg_text, kQueuedMessage);
+        return;
+    }
+    const char* name = eventNameOf(notice.kind);
+    cEventsStore* store = getEventsStore();
+    if (!name || !store)
+        return;
+    if (std::string(name) == "nt_tournament_new")
+    {
+        // The new-tournament event stays single: a pending one comes back as new, a done one
+        // starts again.
+        if (cEventInfo* existing = store->findEventByName(name))
+        {
+            if (!existing->isDone() && existing->m_isOld)
+            {
+                existing->m_isOld = false;
+                store->postEvent(existing, 1);
+            }
+            else if (existing->isDone())
+                existing->reset();
+            return;
+        }
+    }
+    store->postEvent(new cTournamentEventInfo(name, notice.data), 0);
+}
+
+cDialog* cTournamentNotificationQueue::getCurrentDialog() const
+{
+    switch (m_state)
+    {
+    case kEnded:
+        return m_endedDialog.get();
+    case kWin:
+        return m_winDialog.get();
+    case kLead:
+        return m_leadDialog.get();
+    case kOvertake:
+        return m_overtakeDialog.get();
+    case kNew:
+        return m_newDialog.get();
+    case kAddUsersMessage:
+    case kMessage:
+    case kQueuedMessage:
+        return m_messageBox.get();
+    default:
+        return nullptr;
+    }
+}
+
+void cTournamentNotificationQueue::draw()
+{
+    if (cDialog* dialog = getCurrentDialog())
+        dialog->draw();
+}
+
+bool cTournamentNotificationQueue::isDialogShown()
+{
+    cDialog* const dialogs[] = {m_endedDialog.get(), m_winDialog.get(), m_newDialog.get(),
+                                m_leadDialog.get(), m_overtakeDialog.get(), m_messageBox.get()};
+    for (cDialog* dialog : dialogs)
+        if (dialog && dialog->isShown())
+            return true;
+    return false;
+}
+
+void cTournamentNotificationQueue::reloadDialogs()
+{
+    if (m_endedDialog)
+        m_endedDialog->reloadRows();
+    if (m_overtakeDialog)
+        m_overtakeDialog->reloadRows();
+    if (m_leadDialog)
+        m_leadDialog->reloadRows();
+    if (m_winDialog)
+        m_winDialog->reloadRows();
+    if (m_newDialog)
+        m_newDialog->reloadRows();
+}
+
+void cTournamentNotificationQueue::showEndedDialog(const sTournamentEventData& data)
+{
+    m_endedDialog = std::make_unique<cTournamentEnded>(layout(), data);
+    m_endedDialog->show(true);
+    m_state = kEnded;
+}
+
+void cTournamentNotificationQueue::showWinDialog(const sTournamentEventData& data)
+{
+    m_winDialog = std::make_unique<cTournamentWin>(layout(), data);
+    m_winDialog->show(true);
+    m_state = kWin;
+}
+
+void cTournamentNotificationQueue::showLeadDialog(const sTournamentEventData& data)
+{
+    m_leadDialog = std::make_unique<cTournamentLead>(layout(), data);
+    m_leadDialog->show(true);
+    m_state = kLead;
+}
+
+void cTournamentNotificationQueue::showOvertakeDialog(const sTournamentEventData& data)
+{
+    if (!s_overtakeMaker)
+    {
+        Engine::debugLog("(EE) cTournamentNotificationQueue: no maker of the overtake dialog; not shown");
+        return;
+    }
+    m_overtakeDialog.reset(s_overtakeMaker(layout(), data));
+    if (!m_overtakeDialog)
+        return;
+    m_overtakeDialog->show(true);
+    m_state = kOvertake;
+}
+
+void cTournamentNotificationQueue::showNewDialog(const sTournamentEventData& data)
+{
+    m_newDialog = std::make_unique<cTournamentNew>(layout(), data);
+    m_newDialog->show(true);
+    m_state = kNew;
+}
+
+void cTournamentNotificationQueue::showMessageBox(const std::wstring& text, int state)
+{
+    m_messageBox = std::make_unique<cMessageBox>();
+    m_messageBox->show(true);
+    m_messageBox->setText(text, 0);
+    m_state = state;
+}
+
+void cTournamentNotificationQueue::showAddUsersMessage(const sTournamentEventData& data)
+{
+    showMessageBox(data.msg_text, kAddUsersMessage);
+    cGameState* state = getGameState();
+    if (!state)
+        return;
+    state->setStars(state->getStars() + data.score);
+    state->save();
+    trackReceiveStars(data.score, "tournament_add_users");
+}
+
+void cTournamentNotificationQueue::showMessage(const sTournamentEventData& data)
+{
+    showMessageBox(data.msg_text, kMessage);
 }

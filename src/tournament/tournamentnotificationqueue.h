@@ -1,35 +1,108 @@
-// The queue of tournament notices (results, gifts, new friends, the offline message) on their
-// way to the player. This form keeps what it is given; the dialogs that show the notices come
-// later.
+// The queue of tournament notices (results, gifts, new participants, a new tournament, a plain
+// message) on their way to the player: each frame hands the oldest one on, most kinds as a
+// message-centre event, a plain message as a message box that holds the queue until it closes.
+// It also owns the tournament dialogs the message centre's rows open, runs and draws the one on
+// screen and deletes it when it finishes. There is one queue; the shell makes it with the
+// tournament event manager.
 #pragma once
 
 #include "events/tournamenteventinfo.h"
 #include "singleton.h"
 
-#include <vector>
+#include <deque>
+#include <memory>
 
-struct sQueuedTournamentNotice
+class cDialog;
+class cMessageBox;
+class cTournamentDialog;
+class cTournamentEnded;
+class cTournamentLead;
+class cTournamentNew;
+class cTournamentWin;
+
+namespace Engine
+{
+    class iXML;
+}
+
+struct sTournamentNotification
 {
     int kind = 0;
     sTournamentEventData data;
 };
+// The record's earlier name, which the tournament flow's tests still use.
+using sQueuedTournamentNotice = sTournamentNotification;
+
+// Makes the overtake dialog from the layout document and the record; the dialogs' library above
+// the screens installs it (installTournamentDialogs). Without it the overtake dialog is not shown.
+using tTournamentOvertakeMaker = cTournamentDialog* (*)(Engine::iXML* document, const sTournamentEventData& data);
+void setTournamentOvertakeMaker(tTournamentOvertakeMaker maker);
 
 class cTournamentNotificationQueue : public Engine::cSingleton<cTournamentNotificationQueue>
 {
 public:
+    // What is on screen.
+    enum eState
+    {
+        kNothing = 0,
+        kEnded = 1,
+        kWin = 2,
+        kLead = 3,
+        kOvertake = 4,
+        kAddUsersMessage = 5,
+        kMessage = 6,
+        kNew = 7,
+        kQueuedMessage = 8,
+    };
+
     cTournamentNotificationQueue();
     ~cTournamentNotificationQueue();
     cTournamentNotificationQueue(const cTournamentNotificationQueue&) = delete;
     cTournamentNotificationQueue& operator=(const cTournamentNotificationQueue&) = delete;
 
-    // Queues a notice of a kind (0 and 1 results, 4 new friends, 5 gift, 7 offline message).
+    // Queues a notice of a kind (0 ended, 1 win, 2 lead, 3 overtake, 4 new participants, 5 gift,
+    // 6 new tournament, 7 plain message); any kind is accepted.
     void push(const sTournamentEventData& data, int kind);
-    void update(float) {}
-    void draw() {}
+    // One frame: the dialog on screen gets its input step (and goes when it finishes), or with
+    // nothing on screen the oldest notice is handed on. True while something is on screen.
+    bool update(float dt);
+    // The dialog on screen.
+    void draw();
+    // True when any dialog of the queue is shown.
+    bool isDialogShown();
+    // The row widgets of the dialogs reload (after a device reset).
+    void reloadDialogs();
 
-    // The notices queued so far with their kinds, oldest first.
-    const std::vector<sQueuedTournamentNotice>& getPending() const { return m_pending; }
+    void showEndedDialog(const sTournamentEventData& data);
+    void showWinDialog(const sTournamentEventData& data);
+    void showLeadDialog(const sTournamentEventData& data);
+    void showOvertakeDialog(const sTournamentEventData& data);
+    void showNewDialog(const sTournamentEventData& data);
+    // A message box with the record's text; the stars the new participants bring are paid and the
+    // profile saved.
+    void showAddUsersMessage(const sTournamentEventData& data);
+    // A message box with the record's text.
+    void showMessage(const sTournamentEventData& data);
+
+    int getState() const { return m_state; }
+    // The notices not handed on yet, oldest first.
+    const std::deque<sTournamentNotification>& getPending() const { return m_pending; }
+    // The dialog of the current state, or null.
+    cDialog* getCurrentDialog() const;
 
 private:
-    std::vector<sQueuedTournamentNotice> m_pending;
+    // The oldest notice to the message centre (or a message box for a plain message).
+    void handOn();
+    void showMessageBox(const std::wstring& text, int state);
+    // The notices' layout document, looked up at each use (another holder may release it).
+    static Engine::iXML* layout();
+
+    int m_state = kNothing;
+    std::deque<sTournamentNotification> m_pending;
+    std::unique_ptr<cTournamentLead> m_leadDialog;
+    std::unique_ptr<cTournamentDialog> m_overtakeDialog;
+    std::unique_ptr<cTournamentWin> m_winDialog;
+    std::unique_ptr<cTournamentNew> m_newDialog;
+    std::unique_ptr<cTournamentEnded> m_endedDialog;
+    std::unique_ptr<cMessageBox> m_messageBox;
 };

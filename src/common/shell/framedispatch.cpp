@@ -329,6 +329,8 @@ void updateFrame(float dt)
             blocked = toolTip->isShowing();
         if (g_dialogsManager && g_dialogsManager->update(dt))
             blocked = true;
+        if (updateTournamentNotices(dt))
+            blocked = true;
         if (!blocked && !dispatchMode(dt))
             return;
         updateDeerTutorial(dt);

@@ -45,6 +45,7 @@
 #include "services/servicemanager.h"
 #include "shop/collection/collectionseditview.h"
 #include "shop/herotowerscollectionpage.h"
+#include "social/tweetlinks.h"
 #include "tournament/tournamenthost.h"
 #include "xml/xml.h"
 
@@ -200,6 +201,8 @@ bool initGameStep()
         // After the game state and the online services: only a configured services address
         // brings the social network.
         startSocialLayer();
+        // The tweets' hashtag and link (the share link from the settings).
+        setDefaultTweetSettings();
         break;
     case 3:
     {

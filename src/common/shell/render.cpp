@@ -15,6 +15,7 @@
 #include "gfx/gfxrenderer.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
+#include "tournament/tournamenthost.h"
 
 namespace
 {
@@ -89,6 +90,7 @@ void renderFrame()
             drawMode(*renderer);
         if (g_dialogsManager)
             g_dialogsManager->render();
+        drawTournamentNotices();
         if (appMode != kModeSplash)
             if (cNotification* notification = getNotification())
                 notification->draw();

@@ -67,7 +67,7 @@ namespace
             m_manager = std::make_unique<cTournamentEventManager>();
             return *m_manager;
         }
-        const std::vector<sQueuedTournamentNotice>& queued() const { return m_queue->getPending(); }
+        const std::deque<sTournamentNotification>& queued() const { return m_queue->getPending(); }
 
         std::unique_ptr<Engine::cStringManager> m_strings;
         std::unique_ptr<cTournamentNotificationQueue> m_queue;

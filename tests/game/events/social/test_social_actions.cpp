@@ -179,7 +179,7 @@ namespace
 
     TEST_F(SocialActionsTest, TournamentButtonsOnlyOpen)
     {
-        auto* event = post(new cTournamentEventInfo("nt_tournament_win", sTournamentEventData{}));
+        auto* event = post(new cTournamentEventInfo("nt_tournament_recieved_gift", sTournamentEventData{}));
         std::unique_ptr<cActionForEvent> loose(event->createAction());
         loose->onCommand("open_btn");
         EXPECT_FALSE(event->isDone()) << "no row";
