@@ -93,7 +93,7 @@ namespace tournamentservertest
             return out;
         }
 
-        const std::vector<sQueuedTournamentNotice>& queued() const { return m_queue->getPending(); }
+        const auto& queued() const { return m_queue->getPending(); }
 
         std::unique_ptr<Engine::cConstants> m_constants;
         std::unique_ptr<cGameState> m_ownState;
