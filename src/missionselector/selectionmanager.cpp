@@ -36,8 +36,6 @@ namespace
     const char* const kTournamentButton = "btntournament";
     const char* const kHalloweenButton = "btnhalloween";
     const char* const kNewYearButton = "btnnewyear2015";
-    // The tool-tip that explains tournaments at their button.
-    constexpr int kTournamentTip = 18;
 
     void drawSeasonalButtons(void* data)
     {
@@ -99,6 +97,8 @@ bool cSelectionManager::load()
         m_buttons->add(new guiButtonEx(kCommandBack, m_layout, kBackButton));
         m_buttons->add(new guiButtonEx(kCommandShop, m_layout, kShopButton));
         m_buttons->add(new guiButtonEx(kCommandTournament, m_layout, kTournamentButton));
+        // Tournaments show only while their manager runs (it needs the services address).
+        m_buttons->setObjectVisible(kCommandTournament, cTournamentEventManager::getInstance() != nullptr);
         // The seasonal events' buttons show while their seasons run (see showSeasonalButtons).
         if (Engine::iXML* halloween = findChildNode(m_layout, kHalloweenButton))
         {
@@ -208,6 +208,11 @@ void cSelectionManager::setMode(int mode)
         if (m_missionSelector)
             m_missionSelector->show(m_worldSelector ? m_worldSelector->getCurrentWorld() : 0);
     }
+    else if (mode == kModeTournament && m_tournamentSelector)
+    {
+        Engine::debugLog("selection: tournament selector opened");
+        m_tournamentSelector->layout();
+    }
 }
 
 void cSelectionManager::showWorldSelector()
@@ -293,14 +298,8 @@ int cSelectionManager::update(float dt)
         Engine::iEngine* engine = Engine::iEngine::getInstance();
         if (engine && engine->isInternetConnected())
         {
-            cToolTip* tip = getToolTip();
-            auto* button = dynamic_cast<guiButton*>(m_buttons->getObject(kCommandTournament));
-            if (tip && button)
-            {
-                Engine::cVector2 at;
-                button->getAnchoredPosition(at);
-                tip->requestTip(kTournamentTip, at, true, true);
-            }
+            if (cTournamentEventManager::getInstance())
+                setMode(kModeTournament);
         }
         else if (cTournamentEventManager* tournaments = cTournamentEventManager::getInstance())
             tournaments->postMessageNotification();
@@ -365,7 +364,7 @@ void cSelectionManager::draw()
     if (cExplodingManager* effects = getExplodingManager())
         effects->drawExplosions();
     if (m_buttons)
-        m_buttons->setObjectVisible(kCommandTournament, m_mode == kModeWorlds || m_mode == kModeMissions);
+        m_buttons->setObjectVisible(kCommandTournament, (m_mode == kModeWorlds || m_mode == kModeMissions) && cTournamentEventManager::getInstance());
     if (m_mode != kModeTournament && m_buttons)
         m_buttons->draw();
     switch (m_mode)

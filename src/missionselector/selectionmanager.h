@@ -79,6 +79,7 @@ public:
     int getMode() const { return m_mode; }
     cWorldSelector* getWorldSelector() const { return m_worldSelector.get(); }
     cMissionSelector* getMissionSelector() const { return m_missionSelector.get(); }
+    cTournamentSelector* getTournamentSelector() const { return m_tournamentSelector.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
 
 private:

@@ -1,7 +1,8 @@
 // Fuzzes the selection screen's readers with arbitrary XML (the bytes are the screen file, the
 // worlds table, both world maps, the locked mission icon and the star locks): the world selector
 // and the mission selector are built, shown for both worlds, run and drawn a few frames, hidden
-// and shown again. Nothing may crash or hang.
+// and shown again; the tournament selector is laid out twice over a manager with standings, run,
+// drawn and closed. Nothing may crash or hang.
 #include "fuzzfolders.h"
 
 #include "common/backrequest.h"
@@ -10,11 +11,15 @@
 #include "gfx/gfxrenderer.h"
 #include "missionselector/missionselector.h"
 #include "missionselector/worldselector.h"
+#include "services/partytournamentclient.h"
+#include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentselector.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace
@@ -58,6 +63,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         cMissionSelector::isMissionStarLocked(1, 0);
         cMissionSelector::countWorldMapMissions(1);
+
+        cTournamentEventManager manager;
+        manager.m_player.id = 7;
+        manager.m_player.score = 10;
+        manager.m_secondsToFinish = 100.0f;
+        manager.m_processing = size % 2 == 1;
+        manager.setGuestMode(size % 3 != 0);
+        std::deque<zbk::cPartyTournamentClient::sParticipant> standings(3);
+        for (int i = 0; i < 3; ++i)
+        {
+            standings[i].userId = (i - 1) * 7;
+            standings[i].score = 10 * i;
+        }
+        manager.setTournamentUsers(standings);
+        cTournamentSelector tournament(layout);
+        for (int round = 0; round < 2; ++round)
+        {
+            tournament.layout();
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                updatePointers();
+                backPressed = frame == 1;
+                tournament.update(0.5f);
+                tournament.draw();
+                manager.refreshSelector();
+            }
+            tournament.reloadListItems();
+            tournament.askResume();
+            tournament.showRankDialog();
+            tournament.update(0.5f);
+            tournament.draw();
+            tournament.close();
+        }
     }
     backPressed = false;
     resetPointers();

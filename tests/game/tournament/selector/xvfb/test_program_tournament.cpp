@@ -1,0 +1,124 @@
+// The game program on the X display with the services address of the loopback services server and
+// a running daily tournament (the player, two made-up friends and a bot): Play, the tournament
+// button, the login dialog's social-network button; the selector lists four rows (the player's
+// marked, the bot as "Guest 9005"), the rank, a time left counting down and the reward line, and
+// play starts the tournament battle on world 300.
+#include "menuprogram.h"
+#include "services/servicestest.h"
+
+#include "config/constants.h"
+#include "config/settings.h"
+#include "file/filemanagerimpl.h"
+#include "net/httptransport.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+
+#include <regex>
+#include <string>
+
+using namespace menuprogram;
+using namespace std::chrono_literals;
+
+namespace
+{
+    // Writes the program's settings under home: the services address, the test CA, the network on.
+    void configureServices(const std::string& home, const std::string& documentUrl)
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        const std::string oldHome = old ? old : "";
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        {
+            const std::filesystem::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
+            Engine::cFileManager files(Engine::utf8ToWide(program.parent_path().string() + "/"), "pack");
+            Engine::cResourceManager resources;
+            Engine::cConstants constants("sys/constants.xml");
+            Engine::cSettings settings("sys/settings.xml");
+            settings.setString("network", "ca_file", nettest::caFile());
+            settings.setInt("network", "force_online", 1);
+            settings.setString("zbk", "services_url", documentUrl);
+            settings.setString("zbk", "signing_key", servicestest::kSigningKey);
+        }
+        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+    }
+
+    // An order to the server's control path, over its plain port.
+    void control(nettest::cTestServer& server, const std::string& order)
+    {
+        std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
+        nettest::sCompletion done;
+        ASSERT_TRUE(transport->post(server.url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
+        ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
+        ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
+    }
+
+    // The times a trace line matching the pattern appeared, with its first group each time.
+    std::vector<std::string> matches(const std::string& text, const std::string& pattern)
+    {
+        std::vector<std::string> found;
+        const std::regex expression(pattern);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1].str());
+        return found;
+    }
+}
+
+TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsMission)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    nettest::cTestServer server("servers/services_server.py");
+    ASSERT_TRUE(server.ok());
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+    configureServices(home, "https://127.0.0.1:" + std::to_string(server.ports().https) + "/services.xml");
+    // The program registers as the server's first user (1); two friends of the desktop social
+    // network and a bot take part with it.
+    for (const char* person : {R"({"user_id":1,"score":50,"social":"1"})", R"({"user_id":901,"score":80,"social":"2"})",
+                               R"({"user_id":902,"score":30,"social":"6"})", R"({"user_id":-5,"score":60})"})
+        ASSERT_NO_FATAL_FAILURE(control(server, std::string(R"({"party_participant":)") + person + "}"));
+
+    // A first run makes the profile and plays into the first mission, as a new player does.
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    xdotool({"type", "--delay", "100", "Bob"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(first.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+    stop(first);
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "run", home));
+    ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
+    ASSERT_TRUE(run.traced("world selector: world index")) << run.text();
+    std::this_thread::sleep_for(1s);
+
+    // The tournament button; nobody is logged in yet, so the login dialog asks.
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 680, 604, "selection: tournament selector opened")) << run.text();
+    std::this_thread::sleep_for(500ms);
+    clickGame(run.box, 240 + 40 + 90, 160 + 236 + 28);
+
+    // The standings: four rows, the player's marked, the bot by its guest name, and a reward.
+    const std::string rows = "tournament selector: 4 rows: ";
+    ASSERT_TRUE(run.traced(rows, 90s)) << run.text();
+    const std::vector<std::string> listed = matches(run.text(), "tournament selector: 4 rows: ([^\n]*)");
+    ASSERT_FALSE(listed.empty());
+    const std::string& last = listed.back();
+    EXPECT_NE(last.find("Ada Whitlow, Guest 9005, Sam Fairweather (player), Edda Pranke"), std::string::npos) << last;
+    EXPECT_NE(last.find("place index 2"), std::string::npos) << last;
+    EXPECT_EQ(last.find("reward stars 0"), std::string::npos) << last;
+
+    // The time left counts down.
+    std::this_thread::sleep_for(2500ms);
+    const std::vector<std::string> times = matches(run.text(), "tournament selector: time left ([0-9:]+)");
+    ASSERT_GE(times.size(), 2u) << run.text();
+    EXPECT_LT(times.back(), times.front());
+
+    // Play: the server's mission 3 of three is the first; the battle runs on world 300 as a
+    // tournament battle with its tracking person.
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 770, 540, "tournament selector: play world 300")) << run.text();
+    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 3")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: tournament battle on world number 300, mission 0")) << run.text();
+    std::this_thread::sleep_for(1s);
+    stop(run);
+}
