@@ -242,13 +242,17 @@ void cTournamentOver::refreshRanking()
     std::vector<sTournamentUser> ranking;
     int playerId = 0;
     manager->getRanking(ranking, playerId);
+    std::string traced;
     for (const sTournamentUser& entry : ranking)
     {
         auto* row = new cFriend(static_cast<int>(list->getItemCount()) + 1, rowTemplate, entry.uid, entry.urank, entry.uscore,
                                 entry.user, entry.score, entry.uid == playerId);
         row->setPlace(entry.place);
         list->addItem(row);
+        traced += (traced.empty() ? "" : ", ") + std::to_string(entry.place) + " " + entry.user.name + " " + std::to_string(entry.score) +
+                  (entry.uid == playerId ? " (player)" : "");
     }
+    Engine::debugLog("cTournamentOver: score %d, ranking %s", m_missionResult[0], traced.c_str());
     releaseXml(layout);
     m_gui->setOffset(m_position);
 }

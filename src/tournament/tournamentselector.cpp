@@ -382,13 +382,16 @@ void cTournamentSelector::refreshStandings()
         list->sortItems(&cTournamentSelector::lessRow);
         list->updateScroll();
         std::string names;
+        int playerScore = 0;
         for (size_t i = 0; i < list->getItemCount(); ++i)
         {
             const auto* row = static_cast<const cFriend*>(list->getItem(static_cast<int>(i)));
             names += (i ? ", " : "") + row->getUser().name + (row->isPlayer() ? " (player)" : "");
+            if (row->isPlayer())
+                playerScore = row->getScore();
         }
-        Engine::debugLog("tournament selector: %d rows: %s; rank %d, place index %d, reward stars %d", static_cast<int>(list->getItemCount()),
-                         names.c_str(), rank, placeIndex, counts[0]);
+        Engine::debugLog("tournament selector: %d rows: %s; rank %d, place index %d, reward stars %d, player score %d",
+                         static_cast<int>(list->getItemCount()), names.c_str(), rank, placeIndex, counts[0], playerScore);
     }
 }
 

@@ -2,7 +2,11 @@
 // a running daily tournament (the player, two made-up friends and a bot): Play, the tournament
 // button, the login dialog's social-network button; the selector lists four rows (the player's
 // marked, the bot as "Guest 9005"), the rank, a time left counting down and the reward line, and
-// play starts the tournament battle on world 300.
+// play starts the tournament battle on world 300. The program runs from a copy whose world 300 has
+// a first mission with a base of two lives and two short waves of fast motorcycles: the base
+// falls in the second wave (score 100), the over dialog shows that score and the ranking led by
+// the player, the server has the score, and the over dialog's close button returns to the
+// selector with the player's new score on top.
 #include "menuprogram.h"
 #include "services/servicestest.h"
 
@@ -13,6 +17,9 @@
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -21,6 +28,30 @@ using namespace std::chrono_literals;
 
 namespace
 {
+    namespace fs = std::filesystem;
+
+    // World 300's first mission ends quickly: two lives, and two waves of motorcycles (three times
+    // their speed), one at once, then two a second apart; the base falls in the second wave while
+    // its second motorcycle is still on the road.
+    void makeShortTournament(const fs::path& data)
+    {
+        const fs::path world = data / "game/world_300.xml";
+        std::string text = readText(world);
+        const size_t mission = text.find("<mission ");
+        const size_t lives = text.find("lives=\"20\"", mission);
+        const size_t waves = text.find("<waves>", mission);
+        const size_t end = text.find("</waves>", waves);
+        ASSERT_TRUE(mission != std::string::npos && lives != std::string::npos && waves != std::string::npos && end != std::string::npos);
+        text.replace(waves, end - waves,
+                     "<waves><wave><enemies><entry enemy_id=\"motorcycle\" path_id=\"0\" count=\"1\" delta_time=\"1\" start_time=\"0\"/>"
+                     "</enemies></wave><wave><enemies><entry enemy_id=\"motorcycle\" path_id=\"0\" count=\"2\" delta_time=\"1\" "
+                     "start_time=\"0\"/></enemies></wave>");
+        text.replace(lives, 10, "lives=\"2\"");
+        std::ofstream(world) << text;
+        ASSERT_TRUE(replaceIn(data / "game/units.xml", "internal_id=\"1\" kind=\"3\" health=\"80\" money=\"7\" speed=\"110\"",
+                              "internal_id=\"1\" kind=\"3\" health=\"80\" money=\"7\" speed=\"330\""));
+    }
+
     // Writes the program's settings under home: the services address, the test CA, the network on.
     void configureServices(const std::string& home, const std::string& documentUrl)
     {
@@ -65,6 +96,10 @@ namespace
 TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsMission)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string folder = qmtest::caseDir() + "/game";
+    const std::string program = copyProgram(folder);
+    ASSERT_NO_FATAL_FAILURE(makeShortTournament(fs::path(folder) / "data"));
+    ASSERT_EQ(setenv("QM_GAME_PROGRAM", program.c_str(), 1), 0);
     nettest::cTestServer server("servers/services_server.py");
     ASSERT_TRUE(server.ok());
     const std::string home = qmtest::caseDir() + "/home";
@@ -119,6 +154,49 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
     ASSERT_TRUE(clickScreenUntil(run, 960, 640, 770, 540, "tournament selector: play world 300")) << run.text();
     ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 3")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: tournament battle on world number 300, mission 0")) << run.text();
-    std::this_thread::sleep_for(1s);
+
+    // Sped up (which also ends the mission's starting pause): no towers stop the motorcycles,
+    // and the base falls in the second wave.
+    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up on", 1s); ++attempt)
+    {
+        xdotool({"keydown", "2"});
+        std::this_thread::sleep_for(200ms);
+        xdotool({"keyup", "2"});
+    }
+    ASSERT_TRUE(run.traced("cMissionScreen: tournament battle over after 1 waves, score 100", 60s)) << run.text();
+    // The over dialog: the score and the ranking, the player first with it.
+    ASSERT_TRUE(run.traced("cTournamentOver: score 100, ranking ")) << run.text();
+    const std::vector<std::string> ranking = matches(run.text(), "cTournamentOver: score 100, ranking ([^\n]*)");
+    ASSERT_FALSE(ranking.empty());
+    EXPECT_EQ(ranking.back(), "1 Sam Fairweather 100 (player), 2 Ada Whitlow 80, 3 Guest 9005 60, 4 Edda Pranke 30");
+
+    // The server has the score.
+    const auto scoreOnServer = [&server] {
+        const auto log = servicestest::fetchServerLog(server.url("/log"));
+        return std::any_of(log.begin(), log.end(), [](const servicestest::sLogged& entry) {
+            return entry.path.size() >= 13 && entry.path.compare(entry.path.size() - 13, 13, "/update_score") == 0 &&
+                   entry.value("score") == "100";
+        });
+    };
+    EXPECT_TRUE(waitUntil(scoreOnServer, 30s));
+
+    // The over dialog's close button (its corner 140,80; the button 180 x 50 at 250,404) returns to
+    // the selector, which lists the player first with the new score.
+    const size_t selectorRows = run.count("tournament selector: 4 rows: ");
+    const std::string selection = " --- Precaching resources for mode: 2";
+    const size_t selections = run.count(selection);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        clickScreen(run.box, 960, 640, 140 + 250 + 90, 80 + 404 + 25, 1s);
+        if (run.tracedTimes(selection, selections + 1, 10s))
+            break;
+    }
+    ASSERT_GT(run.count(selection), selections) << run.text();
+    ASSERT_TRUE(run.tracedTimes("tournament selector: 4 rows: ", selectorRows + 1)) << run.text();
+    ASSERT_TRUE(run.traced("player score 100", 30s)) << run.text();
+    const std::vector<std::string> after = matches(run.text(), "tournament selector: 4 rows: ([^\n]*player score 100[^\n]*)");
+    ASSERT_FALSE(after.empty()) << run.text();
+    EXPECT_NE(after.back().find("Sam Fairweather (player), Ada Whitlow, Guest 9005, Edda Pranke"), std::string::npos) << after.back();
+    EXPECT_NE(after.back().find("place index 0"), std::string::npos) << after.back();
     stop(run);
 }
