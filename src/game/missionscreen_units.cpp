@@ -193,6 +193,10 @@ void cMissionScreen::stepUnits(float slice)
     const bool waveFinished = m_world && m_world->update(slice);
     if (!waveFinished || m_state != kRunning)
         return;
+    // A base that fell in this step is lost even when its last enemy went with it: the defeat
+    // is settled by the battle step, never a cleared wave.
+    if (state && state->getLives() <= 0)
+        return;
     const cExplodingManager* exploding = getExplodingManager();
     const bool explosionsRunning = exploding && !exploding->getExplosions().empty();
     const bool enemiesLeft = m_enemies && !m_enemies->getEnemies().empty();

@@ -9,6 +9,8 @@
 #include "engine/engine.h"
 #include "game/collectherotowers.h"
 #include "game/medalobject.h"
+#include "game/enemies/enemybase.h"
+#include "game/missionmanager.h"
 #include "game/missionover.h"
 #include "game/missionresult.h"
 #include "game/missionsave.h"
@@ -19,6 +21,8 @@
 #include "game/animatedtext.h"
 #include "gui/guiimage.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -207,6 +211,54 @@ TEST_F(MissionEndTest, TwoDefeatsInARowAreCountedAndEachPaysTheDefeatReward)
         EXPECT_EQ(m_screen->getState(), cGame::kRunning) << round;
         EXPECT_EQ(m_state->getLives(), 20);
     }
+}
+
+// The base's fall explodes its box, which by chance kept the wave open for a step; without that
+// effect in the catalogue the fall and the wave's end meet in one step.
+TEST_F(MissionEndTest, ABaseFallingToTheWavesLastEnemyIsADefeatAndTheNextWaveNeverStarts)
+{
+    const std::string catalogue = dataFolder() + "/particles/particles.xml";
+    std::string text;
+    {
+        std::ifstream in(catalogue);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t entry = text.find("<effect name=\"box_exploding\"");
+    ASSERT_NE(entry, std::string::npos);
+    text.erase(entry, text.find('>', entry) + 1 - entry);
+    std::ofstream(catalogue) << text;
+    start();
+    ASSERT_GT(m_screen->getWaveCount(), 1);
+    tap(SDL_SCANCODE_2, SDLK_2);
+    const cMissionManager* waves = m_screen->getWorld()->getMissionManager();
+    ASSERT_NE(waves, nullptr);
+    const auto allSpawned = [&] {
+        const cWave* wave = waves->getCurrentWave();
+        if (!wave)
+            return false;
+        for (const sWaveEntry& entry : wave->getEntries())
+            if (entry.remainingCount != 0)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(runUntil([&] { return allSpawned() && enemyCount() > 1; }, 120.0f));
+    ASSERT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0);
+    // All but the last spawned unit die; their explosions end before the survivor arrives.
+    const std::vector<cEnemyBase*> enemies = getEnemyManager()->getEnemies();
+    for (size_t i = 0; i + 1 < enemies.size(); ++i)
+        enemies[i]->setHealth(0.0f);
+    ASSERT_TRUE(runUntil([&] { return enemyCount() <= 1 && m_exploding->getExplosions().empty(); }, 30.0f));
+    ASSERT_EQ(enemyCount(), 1u) << "the survivor is still on its way";
+    ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+
+    // The wave's last enemy takes the base's last life.
+    m_state->setLives(1);
+    ASSERT_TRUE(runUntil([&] { return m_screen->getState() != cGame::kRunning || m_state->getLives() == 0; }, 120.0f));
+    ASSERT_TRUE(runUntil([&] { return m_screen->getState() == cGame::kDefeat || m_screen->getWorld()->getCurrentWaveIndex() != 0; }, 30.0f));
+    EXPECT_EQ(m_screen->getState(), cGame::kDefeat);
+    EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0) << "no wave starts after the fall";
+    EXPECT_EQ(m_state->getLives(), 0);
+    EXPECT_EQ(profileInt("world_0_mission_0_state"), 5) << "recorded as a defeat";
 }
 
 TEST_F(MissionEndTest, TheShowPoursTheLivesAtTheLayoutsRateAndATapJumpsToTheEnd)
