@@ -2,6 +2,7 @@
 // generator writes: stored state, ranks and rewards, results, standings, scores, notices and the
 // pacing of its exchanges on a manual clock.
 #include "progressfixture.h"
+#include "quietdelegate.h"
 #include "recordingnotices.h"
 #include "recordingreports.h"
 
@@ -400,24 +401,7 @@ namespace
         return new cScriptedExchange();
     }
 
-    class cQuietDelegate : public iFacebookDelegate
-    {
-    public:
-        void onLoginResult(int, int, int) override {}
-        void onLogoutResult(int, int, int) override {}
-        void onUserInfo(int, const sUserData&, int) override {}
-        void onFriends(int, const UserList&, int) override {}
-        void onGroupInfo(int, const sGroupData&, int) override {}
-        void onUserLikedGroup(int, bool, int) override {}
-        void onFeedPosted(int, bool, int) override {}
-        void onRequestSent(int, const std::string&, const std::string&, int) override {}
-        void onRequestData(int, const std::string&, const std::string&, int) override {}
-        void onRequestDelivered(int, const std::string&, int) override {}
-        void onUserScore(int, const int, int) override {}
-        void onUserScoreSet(int, int) override {}
-        void onUserScoreStored(int, int) override {}
-        void onRequestUpdate(int, const std::string&, const std::string&, int) override {}
-    };
+    using tournamenttest::cQuietDelegate;
 
     class cOnlineEngine : public Engine::iEngine
     {

@@ -1,7 +1,7 @@
 // The game program against the loopback services server: its settings written under the test's
-// home (the services address, the test CA, the network on), the named profile's properties file,
-// and a collected hero without a commander, whose tap in the shop's collections opens the invite
-// view (the way to the desktop social network's login).
+// home (the services address, the test CA, the network on), orders to the server's control path,
+// the named profile's properties file, and a collected hero without a commander, whose tap in the
+// shop's collections opens the invite view (the way to the desktop social network's login).
 #pragma once
 
 #include "menuprogram.h"
@@ -12,11 +12,13 @@
 #include "config/settings.h"
 #include "file/crypt.h"
 #include "file/filemanagerimpl.h"
+#include "net/httptransport.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -42,6 +44,16 @@ namespace socialprogram
             settings.setString("zbk", "signing_key", servicestest::kSigningKey);
         }
         setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+    }
+
+    // An order to the server's control path, over its plain port.
+    inline void control(nettest::cTestServer& server, const std::string& order)
+    {
+        std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
+        nettest::sCompletion done;
+        ASSERT_TRUE(transport->post(server.url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
+        ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
+        ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
     }
 
     inline std::string property(const std::string& key, const std::string& value, const char* type)

@@ -1,6 +1,7 @@
 // The tournament selector on the real selection screen with the default layout: the way in, the
 // standings rows, the ranks and rewards, the time left, play with and without a mission save, the
 // back key, and the selector without a manager or without one of the parts it needs.
+#include "../quietdelegate.h"
 #include "tournamentselectorkit.h"
 
 #include "common/gamestate.h"
@@ -57,24 +58,7 @@ namespace
         return item && item->isVisible();
     }
 
-    class cQuietDelegate : public iFacebookDelegate
-    {
-    public:
-        void onLoginResult(int, int, int) override {}
-        void onLogoutResult(int, int, int) override {}
-        void onUserInfo(int, const sUserData&, int) override {}
-        void onFriends(int, const UserList&, int) override {}
-        void onGroupInfo(int, const sGroupData&, int) override {}
-        void onUserLikedGroup(int, bool, int) override {}
-        void onFeedPosted(int, bool, int) override {}
-        void onRequestSent(int, const std::string&, const std::string&, int) override {}
-        void onRequestData(int, const std::string&, const std::string&, int) override {}
-        void onRequestDelivered(int, const std::string&, int) override {}
-        void onUserScore(int, const int, int) override {}
-        void onUserScoreSet(int, int) override {}
-        void onUserScoreStored(int, int) override {}
-        void onRequestUpdate(int, const std::string&, const std::string&, int) override {}
-    };
+    using tournamenttest::cQuietDelegate;
 
     TEST_F(TournamentSelectorTest, TheTournamentButtonShowsOnlyWithAManagerAndOpensTheSelectorOnline)
     {

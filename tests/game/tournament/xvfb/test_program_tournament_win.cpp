@@ -30,16 +30,6 @@ namespace
     // invite view's login.
     constexpr int kShopX = 760 + 90, kShopY = 576 + 28;
 
-    // An order to the server's control path (plain port).
-    void control(nettest::cTestServer& server, const std::string& order)
-    {
-        std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
-        nettest::sCompletion done;
-        ASSERT_TRUE(transport->post(server.url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
-        ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
-        ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
-    }
-
     // The profile's integer property, -1 when it is not there.
     int profileInt(const std::string& path, const std::string& key)
     {

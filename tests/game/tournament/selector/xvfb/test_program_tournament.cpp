@@ -7,15 +7,10 @@
 // falls in the second wave (score 100), the over dialog shows that score and the ranking led by
 // the player, the server has the score, and the over dialog's close button returns to the
 // selector with the player's new score on top.
-#include "menuprogram.h"
+#include "../../../social/xvfb/socialprogramkit.h"
 #include "services/servicestest.h"
 
-#include "config/constants.h"
-#include "config/settings.h"
-#include "file/filemanagerimpl.h"
 #include "net/httptransport.h"
-#include "resource/resourcemanager.h"
-#include "textencoding.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +18,7 @@
 #include <regex>
 #include <string>
 
-using namespace menuprogram;
+using namespace socialprogram;
 using namespace std::chrono_literals;
 
 namespace
@@ -50,36 +45,6 @@ namespace
         std::ofstream(world) << text;
         ASSERT_TRUE(replaceIn(data / "game/units.xml", "internal_id=\"1\" kind=\"3\" health=\"80\" money=\"7\" speed=\"110\"",
                               "internal_id=\"1\" kind=\"3\" health=\"80\" money=\"7\" speed=\"330\""));
-    }
-
-    // Writes the program's settings under home: the services address, the test CA, the network on.
-    void configureServices(const std::string& home, const std::string& documentUrl)
-    {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        const std::string oldHome = old ? old : "";
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        {
-            const std::filesystem::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
-            Engine::cFileManager files(Engine::utf8ToWide(program.parent_path().string() + "/"), "pack");
-            Engine::cResourceManager resources;
-            Engine::cConstants constants("sys/constants.xml");
-            Engine::cSettings settings("sys/settings.xml");
-            settings.setString("network", "ca_file", nettest::caFile());
-            settings.setInt("network", "force_online", 1);
-            settings.setString("zbk", "services_url", documentUrl);
-            settings.setString("zbk", "signing_key", servicestest::kSigningKey);
-        }
-        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-    }
-
-    // An order to the server's control path, over its plain port.
-    void control(nettest::cTestServer& server, const std::string& order)
-    {
-        std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
-        nettest::sCompletion done;
-        ASSERT_TRUE(transport->post(server.url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
-        ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
-        ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
     }
 
     // The times a trace line matching the pattern appeared, with its first group each time.
