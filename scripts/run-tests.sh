@@ -22,5 +22,11 @@ for _ in $(seq 200); do
 done
 [ -s "$display_file" ] || { echo "Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$display_file")"
+# The display answers a client before the first test starts: a program started at once, on a
+# loaded machine, could otherwise find no X server ("x11 not available").
+for _ in $(seq 200); do
+  xdpyinfo > /dev/null 2>&1 && break
+  sleep 0.05
+done
 
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
