@@ -11,7 +11,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build
 
 display_file=$(mktemp)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3> "$display_file" 2> /dev/null &
+# -noreset: by default the server resets whenever its last client leaves, and drops a client that
+# connected in that moment; between two program tests that is a game starting ("x11 not available").
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$display_file" 2> /dev/null &
 xvfb_pid=$!
 stop_xvfb() { kill "$xvfb_pid" 2> /dev/null || true; wait "$xvfb_pid" 2> /dev/null || true; rm -f "$display_file"; }
 trap stop_xvfb EXIT

@@ -15,7 +15,7 @@ env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u all_proxy -u AL
   QM_TEST_TMP="$work" QM_TEST_SOURCE_DIR="$PWD/tests" XDG_DATA_HOME="$work/xdg-data" XDG_CONFIG_HOME="$work/xdg-config" \
   XDG_CACHE_HOME="$work/xdg-cache" ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
   QUILLMARCH_WRITE_GOLDEN=1 \
-  xvfb-run -a -s "-nolisten tcp -screen 0 1280x1024x24" \
+  xvfb-run -a -s "-noreset -nolisten tcp -screen 0 1280x1024x24" \
   bash -c 'for t in "$@"; do "build/tests/game/$t"; done' _ "${tests[@]}" > "$work/log" 2>&1 || true
 if ! grep -o "golden image written to [^:]*" "$work/log"; then
   cat "$work/log" >&2
