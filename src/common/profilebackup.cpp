@@ -2,6 +2,7 @@
 #include "common/profilebackup.h"
 
 #include "common/appsettings.h"
+#include "common/bonusactionsaccess.h"
 #include "common/eventsaccess.h"
 #include "common/gameconfig.h"
 #include "common/gamestate.h"
@@ -198,7 +199,10 @@ void restartGame(const zbk::cSavedProfile* backup)
         if (backup)
             state->subscribeLoginClient();
     }
-    // The bonus actions' restoreAll joins here once the actions manager exists.
+    // The running actions in memory are the replaced progress's: they would be written over the
+    // restored profile at the next save. (Loading the state reloaded the event records.)
+    if (backup)
+        restoreBonusActions();
 }
 
 bool requestProfileRestore(const std::string& profileId)

@@ -2,6 +2,9 @@
 // switch, first start, ads, payment group and bought currency, the backup summary.
 #include "shelltestkit.h"
 
+#include "actions/actionsmanager.h"
+#include "actions/bonusactionbase.h"
+
 #include "common/adpopup.h"
 #include "common/shell/firststart.h"
 #include "common/musicswitch.h"
@@ -11,6 +14,8 @@
 #include "common/textmessages.h"
 #include "config/settings.h"
 #include "controls/suppliescontrol.h"
+#include "events/eventinfo.h"
+#include "events/eventsstore.h"
 #include "services/savedprofile.h"
 #include "services/transports/base64.h"
 
@@ -112,6 +117,12 @@ namespace
 TEST_F(ShellTest, RestartingOnABackupReloadsTheBackedUpProgress)
 {
     ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    // Nobody answers the first-profile form here: the progress loads as a started game's does,
+    // its event records written to their file.
+    getGameState()->load();
+    cEventsStore* events = getEventsStore();
+    ASSERT_NE(events, nullptr);
+    events->flushPending(true);
     const std::vector<std::string> names = profileBackupFiles(false);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_NE(names[1].find("_event_storage.xml"), std::string::npos);
@@ -123,13 +134,28 @@ TEST_F(ShellTest, RestartingOnABackupReloadsTheBackedUpProgress)
     ASSERT_TRUE(backup->isValid());
     ASSERT_FALSE(backup->getFiles().empty());
 
+    // After the backup: more missions, a record done and the New Year bonus running, all saved.
     getGameState()->setInt("finish_missions_count", 9);
     getGameState()->save();
+    ASSERT_NE(events->findEventByName("HeroOfEpisode1"), nullptr);
+    events->markDone(events->findEventByName("HeroOfEpisode1"));
+    events->flushPending(true);
+    ASSERT_TRUE(events->findEventByName("HeroOfEpisode1")->isDone());
+    cActionsManager* actions = getActionsManager();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_NE(actions->getAction(kActionNewYear2014), nullptr);
+    actions->markAction(kActionNewYear2014, true);
+    ASSERT_TRUE(actions->getAction(kActionNewYear2014)->isActive());
+
     restartGame(backup.get());
     ASSERT_NE(getGameState(), nullptr);
     EXPECT_EQ(getGameState()->getInt("finish_missions_count", 0), 4);
     EXPECT_EQ(getGameState()->getInt("world_0_mission_0_score", 0), 120);
     EXPECT_TRUE(isProfileSavingEnabled());
+    // The records and the actions are the backup's too, not the replaced progress's.
+    ASSERT_NE(events->findEventByName("HeroOfEpisode1"), nullptr);
+    EXPECT_FALSE(events->findEventByName("HeroOfEpisode1")->isDone());
+    EXPECT_FALSE(actions->getAction(kActionNewYear2014)->isActive());
 
     // A block that is not this profile's changes nothing.
     getGameState()->setInt("finish_missions_count", 6);
