@@ -103,6 +103,9 @@ public:
     virtual void showBaseTip(bool) {}
     virtual void showBaseUpgradesButtonTip(bool) {}
     virtual void showBaseUpgradeBTip(bool) {}
+    // The towers bar slides its tower pane in and its hero pane out, so the antitank hint's
+    // glowing slot shows. Nothing without the mission screen.
+    virtual void forwardTowerPane() {}
     // The screen position of an in-game element (the mission screen's HUD ids); (0, 0) when
     // there is no such element.
     virtual void getElementScreenPos(int element, Engine::cVector2& position) const;

@@ -148,6 +148,7 @@ public:
     void showBaseTip(bool on) override;
     void showBaseUpgradesButtonTip(bool on) override;
     void showBaseUpgradeBTip(bool on) override;
+    void forwardTowerPane() override;
     // A HUD element's position on the screen, (0, 0) without it.
     void getElementScreenPos(int element, Engine::cVector2& position) const override;
     // The resurrection offer paid: the mission goes on from where it stood with the lives.

@@ -6,6 +6,7 @@
 #include "controls/glowbuttons.h"
 #include "controls/tooltip.h"
 #include "game/panzoom.h"
+#include "game/towersbar.h"
 #include "game/world.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
@@ -51,6 +52,12 @@ void cMissionScreen::showUnpauseTip(bool on)
 void cMissionScreen::showSpeedUpTip(bool on)
 {
     showSwitchTip(hud(kHudSpeedUp), kSpeedUpTip, on);
+}
+
+void cMissionScreen::forwardTowerPane()
+{
+    if (m_towersBar)
+        m_towersBar->requestTowerForward();
 }
 
 void cMissionScreen::getElementScreenPos(int element, Engine::cVector2& position) const

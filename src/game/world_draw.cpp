@@ -22,7 +22,7 @@
 
 namespace
 {
-    // The tutorial of the first battle, whose second step makes the tower places glow.
+    // The antitank hint (a tank is in the battle), whose second step makes the tower places glow.
     const int kPlacesTutorial = 1;
     // The ground pass draws the resting frames 3 and 4 for the values 1 and 2.
     const int kRestingFrameShift = 2;
@@ -122,8 +122,10 @@ void cWorld::updateTutorialGlow()
         {
             tutorial->setStep(2);
             m_glow->update(0.75f);
-            if (cGameState* state = getGameState())
-                state->setPaused(true);
+            // Paused as the pause button pauses (checked, its title shown), so one press of it
+            // resumes; the glowing antitank slot comes into view.
+            getRunningMission()->setPaused(true);
+            getRunningMission()->forwardTowerPane();
         }
         else if (tutorial->getStep() == 2 && tutorial->getStepTime() > 30.0f)
             tutorial->setStep(3);

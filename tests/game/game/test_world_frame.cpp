@@ -222,11 +222,24 @@ namespace
         m_world->update(0.0f);
         EXPECT_EQ(tutorial->getStep(), 1);
 
-        cGame mission;
+        // The battle pauses as its pause button does and brings the tower pane forward.
+        struct cRecordingMission : cGame
+        {
+            int pauses = 0;
+            int towerPanes = 0;
+            void setPaused(bool paused) override
+            {
+                pauses += paused ? 1 : 0;
+                cGame::setPaused(paused);
+            }
+            void forwardTowerPane() override { ++towerPanes; }
+        } mission;
         setRunningMission(&mission);
         m_world->update(0.0f);
         EXPECT_EQ(tutorial->getStep(), 2);
         EXPECT_TRUE(m_state->isPaused());
+        EXPECT_EQ(mission.pauses, 1);
+        EXPECT_EQ(mission.towerPanes, 1);
         EXPECT_TRUE(m_world->getGlow()->isEnabled());
 
         m_state->setPaused(false);
@@ -234,6 +247,7 @@ namespace
         m_world->update(0.0f);
         EXPECT_EQ(tutorial->getStep(), 2);
         EXPECT_FALSE(m_state->isPaused()) << "only the move to the second step pauses";
+        EXPECT_EQ(mission.towerPanes, 1);
         tutorial->update(2.0f);
         m_world->update(0.0f);
         EXPECT_EQ(tutorial->getStep(), 3);
