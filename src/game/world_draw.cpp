@@ -23,7 +23,7 @@
 namespace
 {
     // The antitank hint (a tank is in the battle), whose second step makes the tower places glow.
-    const int kPlacesTutorial = 1;
+    const int kAntitankHint = 1;
     // The ground pass draws the resting frames 3 and 4 for the values 1 and 2.
     const int kRestingFrameShift = 2;
     const int kExtraPlaceFrame = 5;
@@ -115,7 +115,7 @@ void cWorld::updateTutorialGlow()
     cTutorialManager* tutorials = getTutorialManager();
     if (!tutorials || !getRunningMission() || !m_glow)
         return;
-    cTutorial* tutorial = tutorials->getTutorial(kPlacesTutorial);
+    cTutorial* tutorial = tutorials->getTutorial(kAntitankHint);
     if (tutorial && !tutorial->isFinished())
     {
         if (tutorial->getStep() == 1 && tutorial->getStepTime() > 15.0f)
