@@ -28,6 +28,8 @@ namespace Engine
 class cGlow;
 class cMissionManager;
 class cPath;
+class cTowerBase;
+class cWorld;
 class gfxSprite;
 class gfxAnimation;
 class gfxAnimation2;
@@ -37,6 +39,12 @@ class gfxAnimation2;
 void getWorldSize(int& width, int& height);
 // Forgets the size read, so the next use reads "game/worlds.xml" again (a new data folder).
 void resetWorldSize();
+
+// Whether no tower of the list other than the excepted one stands exactly on the place the
+// point snaps to (through the world; without one, the point itself): the towers manager's
+// placement check, which the drawing of the tower places shares.
+bool isTowerPlaceFree(const cWorld* world, const std::vector<cTowerBase*>& towers, const Engine::cVector2& point,
+                      const cTowerBase* except);
 
 class cWorld : public iSerializable
 {

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionmanager.h"
+#include "game/towers/towersmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "help/tutorial.h"
@@ -89,11 +90,11 @@ void cWorld::drawCellPass(uint8_t value, bool groundPass)
         }
 }
 
-bool cWorld::isPlaceFree(const Engine::cVector2&) const
+bool cWorld::isPlaceFree(const Engine::cVector2& point) const
 {
-    // Towers report where they stand once they come to the battlefield; until then every place
-    // is free.
-    return true;
+    // Outside a battle no tower stands anywhere.
+    const cTowersManager* towers = getTowersManager();
+    return !towers || isTowerPlaceFree(this, towers->getTowers(), point, nullptr);
 }
 
 bool cWorld::update(float dt)

@@ -2,6 +2,7 @@
 // cells of a value, and the roads nearest to a point or named by id.
 #include "game/world.h"
 
+#include "game/towers/towerbase.h"
 #include "gfx/gfxsprite.h"
 #include "motion/path.h"
 
@@ -59,6 +60,23 @@ void cWorld::snapToTowerPlace(Engine::cVector2& point) const
     const int halfCell = m_cellSize / 2;
     point.x = static_cast<float>(m_cellSize * truncDiv(point.x - m_gridOrigin.x, m_cellSize) + halfCell) + m_gridOrigin.x;
     point.y = static_cast<float>(m_cellSize * truncDiv(point.y - m_gridOrigin.y, m_cellSize) + halfCell) + m_gridOrigin.y;
+}
+
+bool isTowerPlaceFree(const cWorld* world, const std::vector<cTowerBase*>& towers, const Engine::cVector2& point,
+                      const cTowerBase* except)
+{
+    Engine::cVector2 snapped = point;
+    if (world)
+        world->snapToTowerPlace(snapped);
+    for (cTowerBase* tower : towers)
+    {
+        if (tower == except)
+            continue;
+        const Engine::cVector2& at = tower->getPosition();
+        if (at.x == snapped.x && at.y == snapped.y)
+            return false;
+    }
+    return true;
 }
 
 uint8_t cWorld::getCellValue(const Engine::cVector2& point) const

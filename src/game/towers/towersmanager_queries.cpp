@@ -56,18 +56,7 @@ std::vector<Engine::cVector2> cTowersManager::getTowerPositions() const
 
 bool cTowersManager::isPlaceFree(const Engine::cVector2& point, const cTowerBase* except) const
 {
-    Engine::cVector2 snapped = point;
-    if (m_world)
-        m_world->snapToTowerPlace(snapped);
-    for (cTowerBase* tower : m_towers)
-    {
-        if (tower == except)
-            continue;
-        const Engine::cVector2& at = tower->getPosition();
-        if (at.x == snapped.x && at.y == snapped.y)
-            return false;
-    }
-    return true;
+    return isTowerPlaceFree(m_world, m_towers, point, except);
 }
 
 cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& origin, float range, float direction,

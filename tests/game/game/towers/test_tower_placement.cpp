@@ -28,6 +28,8 @@
 namespace
 {
     using towerstest::TowersTest;
+    using gfxtest::kBlack;
+    using gfxtest::near;
 
     const std::string kTowers = "<towers><tower_a><root/><left/><right/></tower_a></towers>";
     // A root of 40 battle money (3 levels) with two branches of 2 levels.
@@ -42,6 +44,8 @@ namespace
     const Engine::cVector2 kPlace(112.0f, 109.0f);
     const Engine::cVector2 kNextPlace(162.0f, 109.0f);
     const Engine::cVector2 kNoPlace(262.0f, 109.0f);
+    // The colours of the cell skin's frames 0 to 5.
+    const uint32_t kCellFrames[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
 
     // The fifteen button templates of the panel, each a bare button at the panel's point.
     std::string panelFile(const std::string& rangeAndMargins)
@@ -67,7 +71,11 @@ namespace
             writeData("game/towerinfo.xml", panelFile("border_delta=\"100 110 120 130\"><range diameter=\"50\" color_good=\"FF00FF00\" color_wrong=\"FFFF0000\"/"));
             unitstest::sFixture fixture;
             fixture.backgroundAttributes = "mask=\"game/m0.mask\"";
-            fixture.worldsChildren = "<cell cell_size=\"50\" rect=\"0,0,52,52\"/>";
+            // The cell skin's six frames, one colour each (kCellFrames).
+            fixture.worldsChildren = "<cell cell_size=\"50\">";
+            for (const char* colour : {"FFFF0000", "FF00FF00", "FF0000FF", "FFFFFF00", "FF00FFFF", "FFFF00FF"})
+                fixture.worldsChildren += std::string("<f rect=\"0,0,52,52\" color=\"") + colour + "\"/>";
+            fixture.worldsChildren += "</cell>";
             startTowers(fixture, "", kTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
@@ -245,6 +253,37 @@ TEST_F(TowerPlacementTest, TheRangeCircleTurnsRedOverAPlaceTooSmallOrTaken)
     EXPECT_EQ(panel().getColourGood(), 0xFF00FF00u);
     EXPECT_EQ(panel().getColourWrong(), 0xFFFF0000u);
     EXPECT_EQ(m_towers->getTowers().size(), 1u) << "a released tower is not built";
+}
+
+TEST_F(TowerPlacementTest, WhileATowerIsPlacedTakenPlacesStayUnderTheTowersAndFreeOnesLightOverThem)
+{
+    add(kNextPlace);
+    struct sCase
+    {
+        bool groundPass;
+        int level;
+        // The frame drawn at the free place and at the taken one (-1: nothing).
+        int free;
+        int taken;
+    };
+    // At rest the ground shows every place of value 2 in its resting frame; while a tower is
+    // placed the taken place stays on the ground and only the free one comes up over the towers.
+    const sCase cases[] = {{true, 0, 4, 4}, {false, 0, -1, -1}, {true, 2, -1, 2}, {false, 2, 2, -1}};
+    for (const sCase& c : cases)
+    {
+        world().setPlacementLevel(c.level);
+        m_renderer->clear(0, 0, 0, 1);
+        world().drawCells(c.groundPass);
+        const std::pair<Engine::cVector2, int> places[] = {{kPlace, c.free}, {kNextPlace, c.taken}};
+        for (const auto& [place, frame] : places)
+        {
+            const uint32_t expected = frame < 0 ? kBlack : kCellFrames[frame];
+            EXPECT_TRUE(near(at(place.x, place.y), expected))
+                << (c.groundPass ? "ground" : "overlay") << " pass, level " << c.level << ", place at " << place.x << ": "
+                << std::hex << at(place.x, place.y);
+        }
+    }
+    world().setPlacementLevel(0);
 }
 
 TEST_F(TowerPlacementTest, ThePanelShowsTheUpgradeRowsTheTreeAllows)
