@@ -1,6 +1,8 @@
 // The game state's currencies (the clamping rule of every counter), complexity and medals.
 #include "common/gamestate.h"
 
+#include "common/notices.h"
+
 #include "debug.h"
 
 #include <algorithm>
@@ -8,6 +10,10 @@
 
 namespace
 {
+    // Battle money from which the purse's achievement ("MoneyCant") is earned.
+    constexpr int kRichPurse = 10000;
+    constexpr int kAchievementRichPurse = 13;
+
     // A result below 1 is stored as 0.
     int clampCounter(long long value)
     {
@@ -53,8 +59,12 @@ bool cGameState::setStars(int value)
 
 bool cGameState::setGameMoney(int value)
 {
-    // Battle money of 10000 or more raises notification kind 13 here once notifications exist.
-    return setCounter(m_gameMoney, value);
+    const bool valid = setCounter(m_gameMoney, value);
+    // A battle purse of 10000 earns its achievement (the notices ignore it once complete).
+    if (m_gameMoney.get() >= kRichPurse)
+        if (iNotices* notices = getNotices())
+            notices->notifyKind(kAchievementRichPurse);
+    return valid;
 }
 
 bool cGameState::setLives(int value)

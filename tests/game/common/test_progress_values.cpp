@@ -2,6 +2,7 @@
 // the towers hierarchy, hero tower records, the campaign configuration and world table, the
 // application settings and the bot records.
 #include "progressfixture.h"
+#include "recordingnotices.h"
 
 #include "common/achievementids.h"
 #include "common/array.h"
@@ -54,6 +55,21 @@ TEST_F(ProgressTest, KeyTableEntriesAndTheirFormats)
     ASSERT_EQ(getAchievementNames().size(), 42u);
     EXPECT_EQ(getAchievementNames().at(22), "BrothersInsArms");
     EXPECT_EQ(getAchievementNames().at(41), "NoStopTournament");
+}
+
+TEST_F(ProgressTest, ABattlePurseOfTenThousandRaisesItsAchievement)
+{
+    startServices();
+    cGameState& state = loadState();
+    progresstest::cRecordingNotices notices;
+    state.setGameMoney(9999);
+    EXPECT_TRUE(notices.m_notified.empty());
+    state.setGameMoney(10000);
+    state.setGameMoney(25000);
+    const std::vector<std::pair<int, int>> raised = {{13, 0}, {13, 0}};
+    EXPECT_EQ(notices.m_notified, raised) << "kind 13 (MoneyCant) while the purse holds 10000 or more";
+    state.setGameMoney(-1);
+    EXPECT_EQ(notices.m_notified.size(), 2u);
 }
 
 TEST_F(ProgressTest, CountersClampAndPricesSpendAsTheRulesSay)
