@@ -16,6 +16,10 @@ namespace
         "InstallQM2", "InstallQM3", "GetFirstRank", "WinDailyTournament", "WinWeekendTournament",
         "KillBaseWaves", "NoStopTournament",
     };
+    // The prize boxes of the holiday world collected (kind 42 stands for a name the table does
+    // not know).
+    const int kRescueKind = 43;
+    const char* const kRescueName = "RescueTheDeer";
 }
 
 void registerAchievements()
@@ -24,6 +28,7 @@ void registerAchievements()
     int id = 0;
     for (const char* name : kNames)
         s_achievements[id++] = name;
+    s_achievements[kRescueKind] = kRescueName;
 }
 
 const std::map<int, std::string>& getAchievementNames()

@@ -342,8 +342,9 @@ bool isEventAllowed(const cEventInfo* event)
     if (!event)
         return false;
     const std::string& name = event->getUniqueName();
+    // An achievement of a kind the table does not know has no name to be found by.
     if (name.empty())
-        return true;
+        return event->getEventType() != kEventAchievement;
     if (event->getEventType() == kEventFreeMoney)
     {
         static const char* const kRefused[] = {"facebook", "facebookpost", "twitter", "subscribe", "tellafriend",
@@ -367,7 +368,5 @@ const std::string& getNotificationName(int kind)
     static const std::string kNone;
     const std::map<int, std::string>& names = getAchievementNames();
     auto it = names.find(kind);
-    if (it != names.end())
-        return it->second;
-    return names.empty() ? kNone : names.begin()->second;
+    return it != names.end() ? it->second : kNone;
 }

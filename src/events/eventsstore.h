@@ -97,5 +97,5 @@ void setEventsStore(cEventsStore* store);
 // records of the sharing, offer-wall and rating names; not the achievements of sharing and
 // friends.
 bool isEventAllowed(const cEventInfo* event);
-// The achievement name of the kind; the first entry's name for a kind not in the table.
+// The achievement name of the kind; empty for a kind not in the table.
 const std::string& getNotificationName(int kind);

@@ -52,9 +52,11 @@ TEST_F(ProgressTest, KeyTableEntriesAndTheirFormats)
     EXPECT_STREQ(other, "world_9_score");
     EXPECT_STREQ(formatProfileKey1(kKeyTowerMaxSubLevel, 7), "world_7_tower_0_level_0_max_sublevel") << "missing numbers are 0";
     registerAchievements();
-    ASSERT_EQ(getAchievementNames().size(), 42u);
+    ASSERT_EQ(getAchievementNames().size(), 43u);
     EXPECT_EQ(getAchievementNames().at(22), "BrothersInsArms");
     EXPECT_EQ(getAchievementNames().at(41), "NoStopTournament");
+    EXPECT_EQ(getAchievementNames().count(42), 0u) << "the kind of a name the table does not know";
+    EXPECT_EQ(getAchievementNames().at(43), "RescueTheDeer") << "the holiday world's prize boxes";
 }
 
 TEST_F(ProgressTest, ABattlePurseOfTenThousandRaisesItsAchievement)

@@ -293,6 +293,34 @@ namespace
         EXPECT_EQ(notification.getQueueSize(), 2u);
     }
 
+    TEST_F(NotificationTest, ThePrizeBoxAchievementKeepsItsOwnRowAndAnUnknownKindNamesNothing)
+    {
+        start(layout());
+        cNotification notification;
+        EXPECT_EQ(getNotificationName(43), "RescueTheDeer");
+        EXPECT_EQ(getNotificationName(42), "") << "the kind of a name the table does not know";
+        EXPECT_EQ(getNotificationName(-1), "");
+        cAchievementEventInfo* event = achievementEvent(43);
+        ASSERT_EQ(m_store.getPendingState(event), 0);
+        cAchievementEventInfo* victory = achievementEvent(7);
+
+        // Collecting boxes raises the achievement's own progress.
+        notification.setAchievementProgress(43, 50.0f);
+        EXPECT_EQ(notification.getAchievementProgress(43), 50);
+        EXPECT_EQ(event->m_progress, 50);
+        EXPECT_EQ(m_values.values.count("HonorableDefender"), 0u);
+        EXPECT_EQ(notification.getQueueSize(), 0u);
+        notification.setAchievementProgress(43, 100.0f);
+        EXPECT_EQ(event->m_progress, 100);
+        EXPECT_EQ(notification.getQueueSize(), 1u);
+
+        // A kind outside the table writes no achievement's row.
+        notification.setAchievementProgress(44, 60.0f);
+        notification.storeAchievementProgress(44, 60.0f);
+        EXPECT_EQ(victory->m_progress, 0);
+        EXPECT_EQ(m_values.values.count(""), 0u);
+    }
+
     TEST_F(NotificationTest, AchievementWithoutItsEventIsIgnoredEntirely)
     {
         start(layout());

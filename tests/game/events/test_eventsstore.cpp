@@ -3,6 +3,8 @@
 // clock), clearing, a damaged file, the queue's highest state, and the game state reloading and
 // clearing the store.
 #include "progressfixture.h"
+
+#include "common/achievementids.h"
 #include "recordingnotices.h"
 
 #include "events/eventinfo.h"
@@ -34,6 +36,8 @@ namespace
     protected:
         EventsStoreTest()
         {
+            // The achievement names decide what the allow-list refuses.
+            registerAchievements();
             dataFile("bank/free_page.xml", "<bank><free_actions><mopub amount=\"5\" coldown=\"0.5\" reward_type=\"coins\"/>"
                                            "<forever amount=\"2\" reward_type=\"stars\"/></free_actions></bank>");
         }
@@ -221,15 +225,16 @@ TEST_F(EventsStoreTest, AllowListRefusesSharingOffersAndSharingAchievements)
     struct sCase { int type; const char* name; bool allowed; };
     for (const sCase& c : {sCase{0, "twitter", false}, sCase{0, "rateme", false}, sCase{0, "watchpromo", false}, sCase{0, "mopub", true},
                            sCase{0, "", true}, sCase{1, "TweetyBird", false}, sCase{1, "HonorableDefender", false},
-                           sCase{1, "VictoryRush", true}, sCase{1, "", true}, sCase{3, "twitter", true}})
+                           sCase{1, "VictoryRush", true}, sCase{1, "", false}, sCase{3, "twitter", true}})
     {
         cEventsStore& store = newStore();
         auto* event = new cEventInfo(c.type, c.name);
         EXPECT_EQ(isEventAllowed(event), c.allowed) << c.type << " " << c.name;
-        // A refused post leaves the record with its caller.
+        // A refused post leaves the record with its caller; a taken one belongs to the store.
         store.postEvent(event, 0);
-        EXPECT_EQ(store.getPendingState(event), c.allowed ? 0 : -1) << c.type << " " << c.name;
-        if (!c.allowed)
+        const bool taken = store.getPendingState(event) != -1;
+        EXPECT_EQ(taken, c.allowed) << c.type << " " << c.name;
+        if (!taken)
             delete event;
     }
 }

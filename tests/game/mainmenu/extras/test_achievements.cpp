@@ -109,7 +109,8 @@ namespace
 
     TEST_F(AchievementsTest, RowsComeFromTheReplayForAchievementsWithARowLayoutOnly)
     {
-        // The defaults hold every achievement but those the store keeps out (0, 17 to 21).
+        // The defaults hold every achievement but those the store keeps out (0, 17 to 21): 36 of
+        // the kinds 0 to 41, and the prize boxes' kind 43.
         auto refused = std::make_unique<cAchievementEventInfo>("TweetyBird");
         m_store->postEvent(refused.get(), 0);
         EXPECT_EQ(m_store->getPendingState(refused.get()), -1) << "the store keeps the record out";
@@ -118,8 +119,8 @@ namespace
         m_store->postEvent(new cEventInfo(kEventSimpleMessage, "note"), 0);
         m_store->update(0.0f);
         openDialog();
-        EXPECT_EQ(m_dialog->getRowCount(), 36u);
-        EXPECT_EQ(m_dialog->getList()->getItemCount(), 36u);
+        EXPECT_EQ(m_dialog->getRowCount(), 37u);
+        EXPECT_EQ(m_dialog->getList()->getItemCount(), 37u);
         EXPECT_EQ(m_dialog->findRow(18), nullptr) << "not in the store";
         EXPECT_EQ(m_dialog->findRow(0), nullptr);
         ASSERT_NE(m_dialog->findRow(kFirstKind), nullptr);
@@ -241,7 +242,7 @@ namespace
         menuFrame();
         clickMenu(kAchievementsX, kAchievementsY);
         ASSERT_NE(m_menu->getAchievements(), nullptr);
-        EXPECT_EQ(m_menu->getAchievements()->getRowCount(), 36u);
+        EXPECT_EQ(m_menu->getAchievements()->getRowCount(), 37u);
         menuFrame();
         clickMenu(kCloseX, kCloseY);
         EXPECT_EQ(m_menu->getAchievements(), nullptr);

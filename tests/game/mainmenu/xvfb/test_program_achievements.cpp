@@ -90,7 +90,7 @@ TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
     sRun second;
     ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
     ASSERT_NO_FATAL_FAILURE(openAchievements(second));
-    ASSERT_TRUE(second.traced("cAchievements: 36 rows, 1 to collect")) << second.text();
+    ASSERT_TRUE(second.traced("cAchievements: 37 rows, 1 to collect")) << second.text();
     pressFirstGet(second);
     ASSERT_TRUE(second.traced("cAchievements: the reward of achievement 1 is taken")) << second.text();
     ASSERT_TRUE(second.traced("(II) Stars added: 5")) << second.text();
@@ -109,7 +109,7 @@ TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
     sRun third;
     ASSERT_NO_FATAL_FAILURE(start(third, "third", home));
     ASSERT_NO_FATAL_FAILURE(openAchievements(third));
-    ASSERT_TRUE(third.traced("cAchievements: 36 rows, 0 to collect")) << third.text();
+    ASSERT_TRUE(third.traced("cAchievements: 37 rows, 0 to collect")) << third.text();
     stop(third);
     EXPECT_EQ(starsIn(readUserFile(propertiesPath)), stars + 5);
     // Nothing the defaults give is posted a second time by the restarts.
