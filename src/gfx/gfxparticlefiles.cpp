@@ -141,6 +141,12 @@ bool EmberBitmapsFile::readFrom(const uint8_t* bytes, size_t size)
     for (const sNameRecord& record : m_nameIndex)
         if (uint64_t(record.firstFrame) + record.frameCount > frames)
             return fail("a name's frames past the frame records");
+    // Frames are corners within the atlas (0 to 1); anything else (infinities and NaN too) would
+    // give no pixel size.
+    for (const sFrameRecord& frame : m_frames)
+        for (float edge : {frame.uFrom, frame.vFrom, frame.uTo, frame.vTo})
+            if (!(edge >= 0.0f && edge <= 1.0f))
+                return fail("a frame outside the atlas");
 
     uint32_t width = 0, height = 0;
     if (!u32(width) || !u32(height))

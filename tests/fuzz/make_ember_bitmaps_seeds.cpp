@@ -1,11 +1,13 @@
 // Writes the seed corpus of the bitmaps-file fuzz target with the bitmaps writer: an atlas of
-// two names, one of one name and frame, and one without names.
+// two names, one of one name and frame, one without names, and the one-name atlas with an
+// infinite frame edge (a finding: its pixel width converted infinity to an integer).
 // Run by hand: make_ember_bitmaps_seeds <source>/tests/fuzz/corpus/ember_bitmaps
 #include "emberbitmapswriter.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 namespace
 {
@@ -41,7 +43,10 @@ int main(int argc, char** argv)
     none.width = 1;
     none.height = 1;
     none.pixels = {0};
+    sEmberAtlasDesc infinite = one;
+    infinite.bitmaps = {{"smoke", {{0, 0, std::numeric_limits<float>::infinity(), 1}}}};
     bool ok = save(folder, "two_names.bin", two);
+    ok &= save(folder, "infinite_frame_edge.bin", infinite);
     ok &= save(folder, "one_name.bin", one);
     ok &= save(folder, "no_names.bin", none);
     if (!ok)

@@ -145,6 +145,10 @@ namespace gfxtest
             {"a negative width", patched(size, 0xFFFFFF00u)},
             {"a zero height", patched(size + 4, 0)},
             {"an atlas too large", patched(size, 0x7FFFFFFFu)},
+            {"an infinite frame edge", patched(frames + 4 + 8, 0x7F800000u)},
+            {"a frame edge of no number", patched(frames + 4 + 4, 0x7FC00000u)},
+            {"a frame edge past the atlas", patched(frames + 4 + 12, 0x40000000u)},
+            {"a negative frame edge", patched(frames + 4, 0xBF800000u)},
         };
         for (const sCase& c : cases)
         {
