@@ -7,6 +7,7 @@
 #include "gui/guieditbox.h"
 
 #include <filesystem>
+#include <new>
 #include <fstream>
 #include <sstream>
 
@@ -35,11 +36,15 @@ namespace
         }
 
         // A box from the child "editbox" with extra attributes and inner elements.
+        static std::string boxXml(const std::string& attributes, const std::string& inner = "")
+        {
+            return "<dialog><editbox texture=\"fonts/regular_16.png\" font=\"fonts/regular_16.fnt\" position=\"200,100\" " +
+                   attributes + ">" + inner + "</editbox></dialog>";
+        }
+
         std::unique_ptr<guiEditBox> editBox(const std::string& attributes, const std::string& inner = "")
         {
-            const std::string xml = "<dialog><editbox texture=\"fonts/regular_16.png\" font=\"fonts/regular_16.fnt\" position=\"200,100\" " +
-                                    attributes + ">" + inner + "</editbox></dialog>";
-            auto box = std::make_unique<guiEditBox>(1, node(xml), "editbox");
+            auto box = std::make_unique<guiEditBox>(1, node(boxXml(attributes, inner)), "editbox");
             box->activate();
             return box;
         }
@@ -124,10 +129,19 @@ namespace
 
     TEST_F(EditBoxTest, BoxDeletedWhileActiveLeavesNoHandlerBehind)
     {
-        auto box = editBox("size=\"400,30\"");
-        box.reset();
-        type("x"); // would reach the deleted box if its handler stayed registered
-        SUCCEED();
+        // The deleted box's successor takes its place in memory without being activated: a handler
+        // left behind would type into it.
+        alignas(guiEditBox) unsigned char storage[sizeof(guiEditBox)];
+        auto* box = new (storage) guiEditBox(1, node(boxXml("size=\"400,30\"")), "editbox");
+        box->activate();
+        box->~guiEditBox();
+        auto* successor = new (storage) guiEditBox(1, node(boxXml("size=\"400,30\"")), "editbox");
+        type("x");
+        EXPECT_EQ(successor->getText(), L"");
+        successor->activate();
+        type("y");
+        EXPECT_EQ(successor->getText(), L"y") << "its own registration types once";
+        successor->~guiEditBox();
     }
 
     TEST_F(EditBoxTest, TypedTextIsShownLiterallyBetweenFixedStringsShownOnce)
