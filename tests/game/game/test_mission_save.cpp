@@ -5,6 +5,7 @@
 
 #include "bytefile.h"
 #include "file/filemanager.h"
+#include "game/enemies/enemymanager.h"
 #include "game/missionsave.h"
 #include "game/missionsave_records.h"
 #include "game/towers/towersmanager.h"
@@ -123,6 +124,38 @@ TEST_F(MissionSaveTest, AFileCutAtAnyByteIsRefusedAndTheMissionStartsFromItsFirs
     EXPECT_EQ(m_state->getLives(), 20);
     EXPECT_EQ(m_state->getGameMoney(), 200);
     EXPECT_EQ(word(readSave(), 16), 0);
+}
+
+TEST_F(MissionSaveTest, APowerRunningAtTheCheckpointRunsOnAfterTheResumeAndTheOtherStaysIdle)
+{
+    start();
+    playToSecondWave();
+    const std::string checkpoint = readSave();
+    qmtest::cByteFile towers;
+    getTowersManager()->save(&towers);
+    // The four timers stand before the evil-view byte: god hand left and duration, then freeze.
+    const size_t timers = 12 + 12 + 8 + towers.bytes().size();
+    struct sCase
+    {
+        float godHandLeft, godHandDuration, freezeLeft, freezeDuration;
+    };
+    for (const sCase& c : {sCase{5.0f, 10.0f, -1.0f, 8.0f}, sCase{-1.0f, 10.0f, 3.0f, 8.0f}})
+    {
+        SCOPED_TRACE(c.godHandLeft);
+        std::string save = checkpoint;
+        const float values[4] = {c.godHandLeft, c.godHandDuration, c.freezeLeft, c.freezeDuration};
+        std::memcpy(save.data() + timers, values, sizeof(values));
+        writeSave(save);
+        reenter();
+        EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
+        EXPECT_FLOAT_EQ(m_screen->getGodHandTimeLeft(), c.godHandLeft);
+        EXPECT_FLOAT_EQ(m_screen->getGodHandDuration(), c.godHandDuration);
+        EXPECT_FLOAT_EQ(m_screen->getFreezeTimeLeft(), c.freezeLeft);
+        EXPECT_FLOAT_EQ(m_screen->getFreezeDuration(), c.freezeDuration);
+        ASSERT_NE(getEnemyManager(), nullptr);
+        EXPECT_EQ(getEnemyManager()->m_godHandArmed, c.godHandLeft > 0.0f);
+        EXPECT_EQ(getEnemyManager()->m_frozen, c.freezeLeft > 0.0f);
+    }
 }
 
 TEST_F(MissionSaveTest, APrizeBoxDroppedInAWaveResumesThatWaveAgain)

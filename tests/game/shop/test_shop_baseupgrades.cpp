@@ -135,6 +135,26 @@ namespace
         EXPECT_EQ(mine->getChild(0)->getLevel(), 1);
     }
 
+    TEST_F(ShopBaseUpgradesTest, ExactlyThePriceInStarsBuysTheMinesLevelAndOneLessDoesNot)
+    {
+        // The mines' next level costs 6.
+        for (const int stars : {5, 6})
+        {
+            SCOPED_TRACE(stars);
+            m_state->setStars(stars);
+            openShop("base_upgrades");
+            click(kMineX, kMineY);
+            ASSERT_EQ(panel().getBuyButton()->getPrice(), 6);
+            EXPECT_EQ(panel().getBuyButton()->isEnabled(), stars == 6);
+            const int before = page(kPageA).getLevelButton(1)->getNode()->getLevel();
+            EXPECT_EQ(page(kPageA).buySelected(), stars == 6);
+            EXPECT_EQ(m_state->getStars(), stars == 6 ? 0 : stars);
+            EXPECT_EQ(page(kPageA).getLevelButton(1)->getNode()->getLevel(), stars == 6 ? before + 1 : before);
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
+        }
+    }
+
     TEST_F(ShopBaseUpgradesTest, LockedAndCompleteNodesAreNotSoldAndShortStarsAskForTheBank)
     {
         m_state->setStars(100);

@@ -146,6 +146,34 @@ namespace
         }
     }
 
+    TEST_F(ShopTowersTest, ExactlyThePriceInStarsBuysTheLevelAndOneLessDoesNot)
+    {
+        // "price_shop" of the root is 1, 1, 2: one star buys the first purchase, and one star is
+        // short of the second's two.
+        struct sCase
+        {
+            int rootValue;
+            int stars;
+            bool bought;
+            int starsAfter;
+        };
+        for (const sCase& c : {sCase{1, 1, true, 0}, sCase{2, 2, true, 0}, sCase{2, 1, false, 1}})
+        {
+            SCOPED_TRACE(testing::Message() << c.rootValue << " " << c.stars);
+            m_state->setInt(levelKey(0, 0).c_str(), c.rootValue);
+            m_state->setStars(c.stars);
+            loadTowersHierarchies(true);
+            openShop();
+            click(kRootX, kRootY);
+            EXPECT_EQ(panel().getBuyButton()->isEnabled(), c.bought);
+            EXPECT_EQ(tree(0).buySelected(), c.bought);
+            EXPECT_EQ(m_state->getStars(), c.starsAfter);
+            EXPECT_EQ(stored(0, 0), c.bought ? c.rootValue + 1 : c.rootValue);
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
+        }
+    }
+
     TEST_F(ShopTowersTest, ShortOfStarsNothingIsSpentAndTheStarsCounterAsksForTheBank)
     {
         m_state->setStars(0);

@@ -480,6 +480,29 @@ namespace
         EXPECT_EQ(enemies().findGunTarget(&node, 0, centre, none, false), soldier);
     }
 
+    TEST_F(EnemiesTest, SlowedUnitsMoveAtTheirSlowFactorUntilTheSlowEnds)
+    {
+        startUnits();
+        // A soldier walks its own way; a tank drives the vehicles' way.
+        for (const int id : {0, 2})
+        {
+            SCOPED_TRACE(id);
+            cEnemyBase* unit = spawn(id, 100);
+            auto stepLength = [&] {
+                step();
+                const float before = unit->getPathOffset();
+                step();
+                return unit->getPathOffset() - before;
+            };
+            const float normal = stepLength();
+            ASSERT_GT(normal, 0.0f);
+            unit->applySlow(0.4f, 1.0f);
+            EXPECT_NEAR(stepLength(), normal * 0.4f, 1e-3f);
+            step(60);
+            EXPECT_NEAR(stepLength(), normal, 1e-3f) << "the slow is over";
+        }
+    }
+
     TEST_F(EnemiesTest, FrozenUnitsMoveAtTheMissionsFreezeFactorUntilTheFreezeEnds)
     {
         startUnits();
