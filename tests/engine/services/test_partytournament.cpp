@@ -99,17 +99,17 @@ TEST_F(PartyTournament, EveryRequestOnTheWireAndItsReplyInItsList)
 {
     const int userId = m_login->getUserId();
     control(R"({"party_reward": "t-old", "user_id": )" + std::to_string(userId) + "}");
-    request(3);
+    ASSERT_NO_FATAL_FAILURE(request(3));
     EXPECT_EQ(m_said, "score 1 50");
     // The server's time left runs on real time: a day less a second or two.
     const std::regex ttl("8639[0-9]|86400");
-    request(1);
+    ASSERT_NO_FATAL_FAILURE(request(1));
     EXPECT_EQ(std::regex_replace(m_said, ttl, "T"), "info party-1/daily/1/1/T/3/now+T rewards t-old/daily/1/1/0/0/0+0 skip 0 processed 0");
-    request(2);
+    ASSERT_NO_FATAL_FAILURE(request(2));
     EXPECT_EQ(m_said, "full 1/1[] " + std::to_string(userId) + "/50/1/1=player-" + std::to_string(userId) + ",");
-    request(4);
+    ASSERT_NO_FATAL_FAILURE(request(4));
     EXPECT_EQ(m_said, "reward");
-    request(1);
+    ASSERT_NO_FATAL_FAILURE(request(1));
     EXPECT_EQ(std::regex_replace(m_said, ttl, "T"), "info party-1/daily/1/1/T/3/now+T rewards skip 0 processed 0");
     EXPECT_TRUE(m_errors.empty());
 
@@ -211,7 +211,7 @@ TEST_F(PartyTournament, RepliesOfEveryShape)
         else
         {
             scriptBody(paths[c.type], c.body);
-            request(c.type);
+            ASSERT_NO_FATAL_FAILURE(request(c.type));
             EXPECT_EQ(m_said, c.said);
         }
         EXPECT_EQ(m_errors, c.errors);
@@ -221,15 +221,15 @@ TEST_F(PartyTournament, RepliesOfEveryShape)
 TEST_F(PartyTournament, SessionErrorLogsInAgainBeforeTheListenersHear)
 {
     scriptBody("/get_tournament_info", R"({"errorCode":107,"errorMessage":"gone"})");
-    request(1);
+    ASSERT_NO_FATAL_FAILURE(request(1));
     EXPECT_EQ(m_errors, (Errors{{1, 107, "gone"}}));
     EXPECT_TRUE(m_loginsWhenTold);
-    ASSERT_TRUE(pump([this] { return !m_login->isConnecting(); }));
+    ASSERT_TRUE(pumpLogin()) << "the login again was refused or never ended";
     EXPECT_EQ(logins(), 1u);
     // Other codes log in no more.
     m_errors.clear();
     scriptBody("/update_score", R"({"errorCode":105})");
-    request(3);
+    ASSERT_NO_FATAL_FAILURE(request(3));
     EXPECT_EQ(m_errors, (Errors{{3, 105, ""}}));
     EXPECT_FALSE(m_loginsWhenTold);
 }
@@ -237,12 +237,12 @@ TEST_F(PartyTournament, SessionErrorLogsInAgainBeforeTheListenersHear)
 TEST_F(PartyTournament, ExpiredSessionLogsInAgainAndTheNextRequestSucceeds)
 {
     control(R"({"expire_sessions": true})");
-    request(1);
+    ASSERT_NO_FATAL_FAILURE(request(1));
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_EQ(std::get<1>(m_errors[0]), 106);
-    ASSERT_TRUE(pump([this] { return !m_login->isConnecting(); }));
+    ASSERT_TRUE(pumpLogin()) << "the login again was refused or never ended";
     EXPECT_EQ(logins(), 1u);
-    request(1);
+    ASSERT_NO_FATAL_FAILURE(request(1));
     EXPECT_EQ(m_errors.size(), 1u);
     EXPECT_EQ(m_said.rfind("info party-1/", 0), 0u) << m_said;
 }
@@ -264,7 +264,7 @@ TEST_F(PartyTournament, RequestsBeforeConfigureOrWithoutOwnerSendNothing)
     EXPECT_EQ(unowned.getUrls().size(), 5u);
     EXPECT_EQ(unowned.getUrls()[0], httpsUrl(kTournamentPath + "/get_tournament_settings"));
     // The manager's own request goes out and is answered; nothing of the two went before it.
-    request(4);
+    ASSERT_NO_FATAL_FAILURE(request(4));
     for (const servicestest::sLogged& entry : serverLog())
     {
         if (entry.path.rfind(kTournamentPath, 0) == 0)

@@ -285,7 +285,7 @@ TEST_F(TournamentClient, SessionCodesLogInAgainOnce)
         scriptBody("/tournament", R"({"errorCode":)" + std::to_string(code) + "}");
         run([this] { m_tournament->requestTournament(); });
         EXPECT_EQ(m_errors, (Errors{{2, code, ""}}));
-        ASSERT_TRUE(pump([this] { return !m_login->isConnecting(); }));
+        ASSERT_TRUE(pumpLogin()) << "the login again was refused or never ended";
         logins += more;
         EXPECT_EQ(this->logins(), logins);
     }
@@ -294,7 +294,7 @@ TEST_F(TournamentClient, SessionCodesLogInAgainOnce)
     control(R"({"expire_sessions": true})");
     run([this] { m_tournament->requestTournament(); });
     ASSERT_EQ(m_errors.size(), 1u);
-    ASSERT_TRUE(pump([this] { return !m_login->isConnecting(); }));
+    ASSERT_TRUE(pumpLogin()) << "the login again was refused or never ended";
     EXPECT_EQ(this->logins(), logins + 1);
     run([this] { m_tournament->requestTournament(); });
     EXPECT_EQ(m_errors.size(), 1u);

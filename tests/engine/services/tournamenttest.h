@@ -41,7 +41,11 @@ namespace tournamenttest
             m_party = dynamic_cast<zbk::cPartyTournamentClient*>(manager->getClient(zbk::names::kPartyTournament));
             m_tournament = dynamic_cast<zbk::cTournamentClient*>(manager->getClient(zbk::names::kTournament));
             ASSERT_TRUE(m_login && m_party && m_tournament);
-            ASSERT_TRUE(pump([this] { return !m_login->getSessionKey().empty() && !m_login->isConnecting(); }));
+            // A refused login (a broken signature, say) ends the wait at once.
+            m_login->getErrorListeners().add(zbq::delegates::newDelegate(this, &cTournamentTest::hearLoginError));
+            ASSERT_TRUE(pump([this] { return loggedIn() || !m_loginErrors.empty(); }));
+            ASSERT_TRUE(m_loginErrors.empty()) << "the login was refused: " << std::get<1>(m_loginErrors[0]) << " "
+                                               << std::get<2>(m_loginErrors[0]);
             ASSERT_TRUE(m_party->isReady() && m_tournament->isReady());
             m_party->getErrorListeners().add(zbq::delegates::newDelegate(this, &cTournamentTest::hearError));
             m_tournament->getErrorListeners().add(zbq::delegates::newDelegate(this, &cTournamentTest::hearError));
@@ -53,6 +57,14 @@ namespace tournamenttest
         }
 
         bool pump(const std::function<bool()>& done) { return pumpService(*zbk::getServiceManager(), done); }
+        bool loggedIn() const { return !m_login->getSessionKey().empty() && !m_login->isConnecting(); }
+        // Pumps until a login under way has ended; false when it was refused (or never ended).
+        bool pumpLogin()
+        {
+            const size_t refused = m_loginErrors.size();
+            return pump([&] { return !m_login->isConnecting() || m_loginErrors.size() != refused; }) &&
+                   m_loginErrors.size() == refused;
+        }
         // Pumps until the error list or a counter moved.
         bool pumpUntilHeard(const int& counter)
         {
@@ -102,6 +114,10 @@ namespace tournamenttest
             m_errors.emplace_back(type, code, message);
             m_loginsWhenTold = m_login->isConnecting();
         }
+        void hearLoginError(const int& type, const int& code, const std::string& message)
+        {
+            m_loginErrors.emplace_back(type, code, message);
+        }
 
     protected:
         Engine::cManualClock m_clock;
@@ -109,6 +125,8 @@ namespace tournamenttest
         zbk::cPartyTournamentClient* m_party = nullptr;
         zbk::cTournamentClient* m_tournament = nullptr;
         Errors m_errors;
+        // What the login client reported as refused.
+        Errors m_loginErrors;
         bool m_loginsWhenTold = false;
     };
 }

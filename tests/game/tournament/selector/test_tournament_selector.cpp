@@ -393,9 +393,9 @@ namespace
         setStandings({{7, 10}, {3, 20}});
         for (int i = 0; i < 3; ++i)
             frame();
-        EXPECT_EQ(cTournamentSelector::getCurrent() != nullptr, m_screen->getMode() == cSelectionManager::kModeTournament);
-        if (m_screen->getMode() != cSelectionManager::kModeTournament)
-            return;
+        // No part is one the selector cannot do without: it stays on screen.
+        ASSERT_EQ(m_screen->getMode(), cSelectionManager::kModeTournament);
+        ASSERT_NE(cTournamentSelector::getCurrent(), nullptr);
         selector().reloadListItems();
         // Rank, reward and play.
         for (auto point : {std::pair{kRankButton[0], kRankButton[1]}, std::pair{kRewardButton[0], kRewardButton[1]}})
