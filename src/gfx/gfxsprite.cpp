@@ -2,6 +2,7 @@
 #include "gfx/gfxsprite.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "xml/xml.h"
@@ -269,7 +270,16 @@ void gfxSprite::load(Engine::iXML* node)
     wstringToString(textureName, node->getAttribute("texture"));
     if (!textureName.empty())
     {
-        Engine::cTexture* texture = resources->getTexture(textureName);
+        Engine::cTexture* texture = nullptr;
+        try
+        {
+            texture = resources->getTexture(textureName);
+        }
+        catch (const Engine::cString<char>&)
+        {
+            // A layout naming a resource of another kind (a document, say) draws no texture.
+            Engine::debugLog("(WW) Sprite texture '%s' is loaded as another kind of resource", textureName.c_str());
+        }
         // The sprite's previous texture use is given back before the new one is taken over.
         if (texture != m_texture)
             releaseTexture();

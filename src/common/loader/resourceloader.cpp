@@ -2,6 +2,7 @@
 #include "common/loader/resourceloader.h"
 
 #include "controls/progressbar.h"
+#include "debug.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -11,6 +12,22 @@
 namespace
 {
     cProgressBar* s_loadingBar = nullptr;
+
+    // The resource manager refuses a name registered as another kind (a precache list naming a
+    // document as a texture, say): the name is skipped.
+    template <typename tGet>
+    auto getOfKind(const std::string& name, tGet get) -> decltype(get())
+    {
+        try
+        {
+            return get();
+        }
+        catch (const Engine::cString<char>&)
+        {
+            Engine::debugLog("(WW) Precache: '%s' is loaded as another kind of resource; skipped", name.c_str());
+            return nullptr;
+        }
+    }
 }
 
 cProgressBar* getLoadingProgressBar()
@@ -73,7 +90,8 @@ void cResourceLoader::startPrecache()
         // The documents stay cached in the resource manager; the screens read them again.
         for (const std::string& path : m_precache)
         {
-            if (Engine::iXML* document = path.empty() ? nullptr : resources->getXML(path))
+            Engine::iXML* document = path.empty() ? nullptr : getOfKind(path, [&] { return resources->getXML(path); });
+            if (document)
                 collectTextures(document);
         }
     }
@@ -98,9 +116,12 @@ bool cResourceLoader::loadPending()
         if (resources)
         {
             resources->getTextureFile(file);
-            resources->getResource(file);
+            // What was refused holds no use of this loader's to give back.
+            if (getOfKind(file, [&] { return resources->getResource(file); }))
+                m_loaded.push_back(file);
         }
-        m_loaded.push_back(file);
+        else
+            m_loaded.push_back(file);
         if (m_showProgress)
         {
             if (m_progressBar && m_total > 0)

@@ -101,3 +101,27 @@ TEST_F(ShellTest, TheUpdaterOwnsTheFrameAndRestoresOneNamePerFrame)
     EXPECT_EQ(getResourceUpdater(), nullptr) << "deleted once done";
     EXPECT_EQ(appMode, kModeMainMenu);
 }
+
+TEST_F(ShellTest, ANameLoadedAsAnotherKindIsSkippedAndKeepsItsUse)
+{
+    // The precache list names two pictures as documents: one already held as a texture (the
+    // document is refused), one not (it is read as an empty document, and then the screen's
+    // texture of that name is refused).
+    dataFile("screens/test.xml", "<screen><a texture=\"gui/icons.png\"/><b texture=\"gui/panels.png\"/></screen>");
+    dataFile("common/precached_pathes.xml",
+             "<precached_pathes><main_menu><precache_dirs><dir path=\"screens/test.xml\"/><dir path=\"gui/icons.png\"/>"
+             "<dir path=\"gui/panels.png\"/></precache_dirs></main_menu></precached_pathes>");
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    resources->getTexture("gui/panels.png");
+    cResourceLoader loader;
+    loader.readPrecacheDirsFrom(resources->getXML("common/precached_pathes.xml"), "main_menu");
+    loader.setShowProgress(false);
+    loader.startPrecache();
+    EXPECT_EQ(loader.getPendingNames(), (std::list<std::string>{"gui/icons.png", "gui/panels.png"}));
+    EXPECT_TRUE(loader.loadPending());
+    EXPECT_EQ(loader.getLoadedNames(), (std::list<std::string>{"gui/panels.png"}));
+    loader.unloadAll();
+    EXPECT_TRUE(heldNames().count("gui/icons.png")) << "the document keeps its use";
+    EXPECT_TRUE(heldNames().count("gui/panels.png")) << "the texture keeps the use taken before";
+}
