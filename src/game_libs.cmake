@@ -367,6 +367,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
   ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)

@@ -64,6 +64,8 @@ public:
     void draw();
 
     bool isShowing() const { return m_showing; }
+    // Nothing showing and nothing queued.
+    bool isIdle() const { return !m_showing && m_queue.empty(); }
     bool isHolding() const { return m_holding; }
     size_t getHintCount() const { return m_tips.size(); }
     size_t getQueueSize() const { return m_queue.size(); }

@@ -140,6 +140,10 @@ public:
     virtual void applyRandomAmenity() {}
     // Lets the player throw the next holiday item (the last one has broken).
     virtual void enableHolidayButton();
+    // The deer hint's steps at the holiday-4 button: its glow, and tip 16 at it. Nothing
+    // without the mission screen.
+    virtual void setHolidayButtonGlow(bool) {}
+    virtual void showHolidayButtonTip() {}
     // Brings the battle's supply buttons in line with the stock after the shop sold supplies.
     // Nothing without the mission screen.
     virtual void updateSupplyButtons() {}

@@ -149,6 +149,10 @@ public:
     void showBaseUpgradesButtonTip(bool on) override;
     void showBaseUpgradeBTip(bool on) override;
     void forwardTowerPane() override;
+    // The holiday-4 button's glow, and tip 16 at the button (its battlefield place through the
+    // camera); nothing without the button.
+    void setHolidayButtonGlow(bool on) override;
+    void showHolidayButtonTip() override;
     // A HUD element's position on the screen, (0, 0) without it.
     void getElementScreenPos(int element, Engine::cVector2& position) const override;
     // The resurrection offer paid: the mission goes on from where it stood with the lives.

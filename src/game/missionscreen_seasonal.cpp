@@ -33,6 +33,8 @@ namespace
     const char* const kSelectorFile = "game/halloween_2013_complexity_selector_view.xml";
     constexpr int kHoliday4Hint = 19;
     constexpr int kHoliday4Tip = 17;
+    // The deer hint's tip at the button while it holds items.
+    constexpr int kHoliday4ButtonTip = 16;
     constexpr int kPrizeBoxesAchievement = 44;
 
     bool isWorld(const cWorld* world, unsigned number)
@@ -222,6 +224,23 @@ void cMissionScreen::onHoliday4Button()
     if (m_panZoom)
         m_panZoom->worldToScreen(point);
     tip->requestTip(kHoliday4Tip, point, false, false);
+}
+
+void cMissionScreen::setHolidayButtonGlow(bool on)
+{
+    if (m_holiday4Button)
+        m_holiday4Button->setGlowing(on);
+}
+
+void cMissionScreen::showHolidayButtonTip()
+{
+    cToolTip* tip = getToolTip();
+    if (!m_holiday4Button || !tip)
+        return;
+    Engine::cVector2 point = m_holiday4Button->getWorldPosition();
+    if (m_panZoom)
+        m_panZoom->worldToScreen(point);
+    tip->requestTip(kHoliday4ButtonTip, point, false, false);
 }
 
 void cMissionScreen::enableHolidayButton()

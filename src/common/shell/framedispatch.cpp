@@ -29,6 +29,7 @@
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "events/seasonalmanagers.h"
+#include "game/deerhint.h"
 #include "game/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
@@ -349,11 +350,3 @@ void updateFrame(float dt)
         newYear->update(dt);
 }
 
-void updateDeerTutorial(float)
-{
-    // The tutorial needs the running mission with its camera and enemies; until the mission
-    // screen exists there is never one.
-    if (!getGameState() || !getGameState()->getTutorialManager() || !getToolTip() || !getModeScreen(kModeMission))
-        return;
-    traceMissingPiece("updateDeerTutorial: the mission has no enemies or tutorials yet");
-}

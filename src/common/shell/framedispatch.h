@@ -5,5 +5,3 @@
 
 // One frame of the game's logic (dt in seconds).
 void updateFrame(float dt);
-// Drives the "use_deer" tutorial during a mission.
-void updateDeerTutorial(float dt);

@@ -1,13 +1,18 @@
 // The battle-watch hints in a battle: the unpause hint waits for a tower, lights the pause switch
 // with tip 1 and ends on unpausing, after which the speed-up hint lights its switch with tip 8;
 // the repair and upgrade hints move from the tower to the panel, drop a removed tower safely
-// and forget it when the battle screen is left; the battle time runs with the speed-up factor.
+// and forget it when the battle screen is left; the battle time runs with the speed-up factor;
+// the deer hint lights a seasonal unit, then pauses at the holiday button until its tip is read.
 #include "missionscreenkit.h"
 
 #include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/pricebutton.h"
 #include "controls/tooltip.h"
+#include "events/holiday4button.h"
+#include "game/deerhint.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/enemymanager.h"
 #include "game/towers/towerinfo.h"
 #include "gui/guimanager.h"
 #include "help/battlewatchhints.h"
@@ -227,6 +232,71 @@ TEST_F(BattleWatchHintsTest, TimedHintsRunInBattleTimeAndReadTheirDelays)
     useDeer->setStep(2);
     useDeer->update(0.5f);
     EXPECT_FLOAT_EQ(useDeer->getStepTime(), 0.5f) << "from step 2 on the frame time runs, also paused";
+}
+
+TEST_F(BattleWatchHintsTest, TheDeerHintLightsTheSeasonalUnitThenPausesAtTheHolidayButtonUntilItsTipIsRead)
+{
+    // A seasonal unit (kind 9) beside the default ones, drawn as a motorcycle.
+    std::string units = qmtest::readFile(dataFolder() + "game/units.xml");
+    const size_t at = units.find("</units>");
+    ASSERT_NE(at, std::string::npos);
+    units.insert(at, "<santa internal_id=\"9\" kind=\"3\" health=\"80\" money=\"7\" speed=\"110\" self_radius=\"12\" "
+                     "health_delta=\"0,-20\" shoot_period=\"1\"><base texture=\"unit_motorcycle\" hotspot=\"19,11\"/></santa>");
+    writeData("game/units.xml", units);
+    startWith({19});
+    m_screen->setPaused(false);
+    auto* hint = dynamic_cast<cTutorialUseDeer*>(getTutorialManager()->createTutorial(19));
+    ASSERT_NE(hint, nullptr);
+    hint->m_santaGlowDelay = 1.0f;
+    hint->m_santaGlowDuration = 2.0f;
+    hint->m_santaTipDelay = 3.0f;
+    hint->m_supplyGlowDelay = 1.0f;
+    hint->m_supplyGlowDuration = 5.0f;
+    hint->m_supplyTipDelay = 2.0f;
+    cEnemyBase* santa = getEnemyManager()->spawnUnit(9, 0xFFFFFFFF, 0, 100.0f);
+    ASSERT_NE(santa, nullptr);
+    ASSERT_NE(santa->getGlow(), nullptr);
+    auto* button = dynamic_cast<cHoliday4Button*>(m_screen->getHud()->getObject(cMissionScreen::kHudHoliday4));
+    ASSERT_NE(button, nullptr);
+    auto tipShownAndRead = [&](int id) {
+        m_toolTip->advance(kFrame);
+        EXPECT_TRUE(m_toolTip->isTipShown(id));
+        m_toolTip->hide();
+    };
+
+    // The seasonal unit glows once the first delay is over.
+    hint->setStep(1);
+    updateDeerTutorial(kFrame);
+    EXPECT_EQ(hint->getStep(), 1);
+    hint->update(1.5f);
+    updateDeerTutorial(kFrame);
+    EXPECT_EQ(hint->getStep(), 2);
+    EXPECT_TRUE(santa->getGlow()->isEnabled());
+    // After the glow's time, tip 15 points at it; read, the hint moves on and the glow goes.
+    hint->update(2.5f);
+    updateDeerTutorial(kFrame);
+    EXPECT_TRUE(m_toolTip->isQueued(15));
+    EXPECT_TRUE(santa->getGlow()->isEnabled()) << "before the tip's delay";
+    tipShownAndRead(15);
+    updateDeerTutorial(kFrame);
+    EXPECT_EQ(hint->getStep(), 3);
+    EXPECT_FALSE(santa->getGlow()->isEnabled());
+
+    // Then the battle pauses with the holiday button glowing, and tip 16 comes after its delay.
+    hint->update(1.5f);
+    updateDeerTutorial(kFrame);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(button->isGlowing());
+    EXPECT_FALSE(m_toolTip->isQueued(16));
+    hint->update(1.0f);
+    updateDeerTutorial(kFrame);
+    EXPECT_TRUE(m_toolTip->isQueued(16));
+    // Read, and the player resumes: the hint ends its steps and the glow goes out.
+    tipShownAndRead(16);
+    m_screen->setPaused(false);
+    updateDeerTutorial(kFrame);
+    EXPECT_EQ(hint->getStep(), 4);
+    EXPECT_FALSE(button->isGlowing());
 }
 
 TEST_F(BattleWatchHintsTest, AHurtTowerTheMoneyCoversStartsTheRepairHintOnItAndItsPanel)
