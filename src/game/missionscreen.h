@@ -372,6 +372,9 @@ private:
     // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
     void onSeasonalWaveStart(int waveIndex);
     void updateSeasonal(float dt);
+    // After the battle step: the rescue-deer hint (18), its delay over at step 1, pauses the
+    // battle and points tip 14 at the first prize-box unit.
+    void updateRescueDeerHint();
     // While heroes are collected no modifier acts.
     void deactivateModifiers();
     // In the battlefield's pass, under the camera.

@@ -299,6 +299,7 @@ int cMissionScreen::update(float dt)
         updateWaveMarker(speed * dt);
         updateSeasonal(dt);
         stepBattle(speed * dt);
+        updateRescueDeerHint();
         break;
     case kMenuOpen:
         if (m_inGameMenu)

@@ -16,10 +16,13 @@
 #include "events/nasties.h"
 #include "events/seasonalviews.h"
 #include "game/constructions/hedgehog.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/enemymanager.h"
 #include "game/panzoom.h"
 #include "game/prizebox.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
+#include "help/battlewatchhints.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
 #include "mathutil.h"
@@ -32,6 +35,10 @@ namespace
 {
     const char* const kSelectorFile = "game/halloween_2013_complexity_selector_view.xml";
     constexpr int kHoliday4Hint = 19;
+    // The prize-box unit's hint, and its tip at the unit.
+    constexpr int kRescueDeerHint = 18;
+    constexpr int kRescueDeerTip = 14;
+    constexpr int kPrizeBoxUnit = 8;
     constexpr int kHoliday4Tip = 17;
     // The deer hint's tip at the button while it holds items.
     constexpr int kHoliday4ButtonTip = 16;
@@ -224,6 +231,28 @@ void cMissionScreen::onHoliday4Button()
     if (m_panZoom)
         m_panZoom->worldToScreen(point);
     tip->requestTip(kHoliday4Tip, point, false, false);
+}
+
+void cMissionScreen::updateRescueDeerHint()
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    auto* hint = tutorials ? dynamic_cast<cTutorialRescueDeer*>(tutorials->getTutorial(kRescueDeerHint)) : nullptr;
+    if (!hint || hint->getStep() != 1 || hint->getStepTime() <= hint->m_tipDelay)
+        return;
+    setPaused(true);
+    hint->setStep(2);
+    cToolTip* tip = getToolTip();
+    if (!tip || !m_enemies)
+        return;
+    for (cEnemyBase* enemy : m_enemies->getEnemies())
+        if (enemy->getType() == kPrizeBoxUnit)
+        {
+            Engine::cVector2 point = enemy->getPosition();
+            if (m_panZoom)
+                m_panZoom->worldToScreen(point);
+            tip->requestTip(kRescueDeerTip, point, false, false);
+            return;
+        }
 }
 
 void cMissionScreen::setHolidayButtonGlow(bool on)

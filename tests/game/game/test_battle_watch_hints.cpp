@@ -67,6 +67,19 @@ namespace
         }
         std::unique_ptr<cToolTip> m_toolTip;
 
+        // A unit of that internal id (8 the prize box, 9 the seasonal unit) beside the default
+        // ones, drawn as a motorcycle; before startWith.
+        void addSeasonalUnit(const std::string& name, int id)
+        {
+            std::string units = qmtest::readFile(dataFolder() + "game/units.xml");
+            const size_t at = units.find("</units>");
+            ASSERT_NE(at, std::string::npos);
+            units.insert(at, "<" + name + " internal_id=\"" + std::to_string(id) + "\" kind=\"3\" health=\"80\" money=\"7\" speed=\"110\" "
+                             "self_radius=\"12\" health_delta=\"0,-20\" shoot_period=\"1\"><base texture=\"unit_motorcycle\" "
+                             "hotspot=\"19,11\"/></" + name + ">");
+            writeData("game/units.xml", units);
+        }
+
         bool repairGlows()
         {
             cPriceButton* button = getTowersManager()->getTowerInfo()->getRepairButton();
@@ -236,13 +249,7 @@ TEST_F(BattleWatchHintsTest, TimedHintsRunInBattleTimeAndReadTheirDelays)
 
 TEST_F(BattleWatchHintsTest, TheDeerHintLightsTheSeasonalUnitThenPausesAtTheHolidayButtonUntilItsTipIsRead)
 {
-    // A seasonal unit (kind 9) beside the default ones, drawn as a motorcycle.
-    std::string units = qmtest::readFile(dataFolder() + "game/units.xml");
-    const size_t at = units.find("</units>");
-    ASSERT_NE(at, std::string::npos);
-    units.insert(at, "<santa internal_id=\"9\" kind=\"3\" health=\"80\" money=\"7\" speed=\"110\" self_radius=\"12\" "
-                     "health_delta=\"0,-20\" shoot_period=\"1\"><base texture=\"unit_motorcycle\" hotspot=\"19,11\"/></santa>");
-    writeData("game/units.xml", units);
+    ASSERT_NO_FATAL_FAILURE(addSeasonalUnit("santa", 9));
     startWith({19});
     m_screen->setPaused(false);
     auto* hint = dynamic_cast<cTutorialUseDeer*>(getTutorialManager()->createTutorial(19));
@@ -297,6 +304,32 @@ TEST_F(BattleWatchHintsTest, TheDeerHintLightsTheSeasonalUnitThenPausesAtTheHoli
     updateDeerTutorial(kFrame);
     EXPECT_EQ(hint->getStep(), 4);
     EXPECT_FALSE(button->isGlowing());
+}
+
+TEST_F(BattleWatchHintsTest, TheRescueDeerHintPausesTheBattleAndPointsAtThePrizeBoxUnitAfterItsDelay)
+{
+    ASSERT_NO_FATAL_FAILURE(addSeasonalUnit("prize_box", 8));
+    startWith({18});
+    m_screen->setPaused(false);
+    auto* hint = dynamic_cast<cTutorialRescueDeer*>(getTutorialManager()->createTutorial(18));
+    ASSERT_NE(hint, nullptr);
+    hint->m_tipDelay = 0.5f;
+    hint->setStep(1);
+    cEnemyBase* box = getEnemyManager()->spawnUnit(8, 0xFFFFFFFF, 0, 100.0f);
+    ASSERT_NE(box, nullptr);
+    hintFrame();
+    frame();
+    EXPECT_EQ(hint->getStep(), 1) << "the delay is not over";
+    EXPECT_FALSE(paused());
+    // Its battle time runs with the hint manager's frames.
+    for (int i = 0; i < 120 && hint->getStep() == 1; ++i)
+    {
+        hintFrame();
+        frame();
+    }
+    EXPECT_EQ(hint->getStep(), 2);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(m_toolTip->isQueued(14));
 }
 
 TEST_F(BattleWatchHintsTest, AHurtTowerTheMoneyCoversStartsTheRepairHintOnItAndItsPanel)
