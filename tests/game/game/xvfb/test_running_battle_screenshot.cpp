@@ -2,17 +2,19 @@
 // reviewed golden images: the roads along the units' own points, towers of all four families, as
 // built and upgraded both ways, enemies of several kinds walking and driving the road, the
 // map's objects and the base. One case on the first world's first mission, one on the second
-// world's first.
+// world's first with a tower's information panel open.
 //
 // To make the golden images again (after a deliberate change to the art, the layouts or the
 // battlefield), run scripts/write-golden.sh, then look at tests/game/game/golden/running_battle_*.png
 // before committing.
 #include "battlescreenshotkit.h"
 
+#include "common/perks.h"
 #include "common/towershierarchy.h"
 #include "ember/emberrandom.h"
 #include "game/enemies/enemymanager.h"
 #include "game/roadlayer.h"
+#include "game/towers/towerinfo.h"
 #include "game/towers/towersmanager.h"
 #include "game/world.h"
 
@@ -41,6 +43,13 @@ namespace
             // The ground under the roads, and the effects' pages.
             copyGameData("backgrounds");
             copyGameData("effects");
+        }
+        void TearDown() override
+        {
+            // The perks' pictures go back to the resources before those are shut down.
+            delete getPerks();
+            setPerks(nullptr);
+            BattleScreenshotTest::TearDown();
         }
 
         void placeTowers(const std::vector<sTowerAt>& towers)
@@ -103,5 +112,16 @@ TEST_F(RunningBattleScreenshot, TheSecondWorldsFirstMissionMatchesTheGoldenImage
     start(1, 0);
     placeTowers({{1, 0, 288, 160}, {2, 2, 480, 288}, {0, 1, 672, 160}, {3, 0, 736, 352}});
     sendEnemies({{"soldier", 500}, {"sau", 800}, {"tank_light", 1100}, {"bomber", 1300}});
+    // The first tower's information panel, its family's upgrades bought in the shop and the tower
+    // at its last rank and ready: its upgrade buttons show the towers they build.
+    setPerks(new cPerks());
+    cNode* root = getTowersHierarchy(0)->getRootNode(1);
+    root->setMaxSubLevel(3);
+    for (int branch = 0; branch < 2; ++branch)
+        root->getChild(branch)->setMaxSubLevel(1);
+    cTowerBase* first = getTowersManager()->getTowers()[0];
+    first->setLevel(root->getTopLevel());
+    first->setExperience(1e6f);
+    getTowersManager()->getTowerInfo()->select(first);
     expectBattleGolden("game/game/golden/running_battle_world_1.png");
 }
