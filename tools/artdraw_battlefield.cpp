@@ -66,11 +66,11 @@ namespace tools::art
         sTower towerOf(const sPaint& p)
         {
             const std::string family = p.word("family", "");
-            const char letter = family == "control" ? 'k' : family == "engineer" ? 'e' : family.size() == 1 ? family[0] : '?';
+            const char letter = family == "control" ? 'k' : family == "engineer" ? 'e' : family == "wreck" ? 'w' : family.size() == 1 ? family[0] : '?';
             sTower t{letter, static_cast<int>(p.number("level", 0)),
                      p.colour("colour", "steel")};
-            if (std::string("abcdek").find(t.family) == std::string::npos)
-                refuse(p, "family is a, b, c, d, engineer or control");
+            if (std::string("abcdekw").find(t.family) == std::string::npos)
+                refuse(p, "family is a, b, c, d, engineer, control or wreck");
             if (t.level < 0 || t.level > 2)
                 refuse(p, "level is 0, 1 or 2");
             return t;
@@ -131,6 +131,23 @@ namespace tools::art
                 cairo_restore(cr);
                 part(p, [&] { roundedRect(cr, -r * 0.2, -r * 0.75, r * 0.9, r * 0.6, 2); }, p.palette("wood"));
                 return;
+            case 'w': // a destroyed tower: soot, broken plates and a bent barrel
+            {
+                cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, r * 1.2);
+                cairo_pattern_add_color_stop_rgba(g, 0, 0.08, 0.07, 0.07, 0.6);
+                cairo_pattern_add_color_stop_rgba(g, 1, 0.08, 0.07, 0.07, 0.0);
+                cairo_set_source(cr, g);
+                circle(cr, 0, 0, r * 1.2);
+                cairo_fill(cr);
+                cairo_pattern_destroy(g);
+                const sArtColour burnt = darken(t.colour, 0.45);
+                part(p, [&] { polygon(cr, {-r, -r + 4, -2, -r, 2, -4, -r + 6, 4}); }, burnt);
+                part(p, [&] { polygon(cr, {4, -r + 2, r, -r + 6, r - 4, 2, 6, 0}); }, burnt);
+                part(p, [&] { polygon(cr, {-r + 4, 8, -4, 4, 0, r, -r + 2, r - 2}); }, burnt);
+                part(p, [&] { polygon(cr, {6, 6, r - 2, 8, r, r - 4, 4, r - 2}); }, burnt);
+                part(p, [&] { polygon(cr, {-4, -2, 10, 6, 22, 0, 23, 4, 10, 11, -6, 3}); }, darken(p.palette("steel"), 0.4));
+                return;
+            }
             default: // the control tower: a square pad with a landing cross
                 part(p, [&] { roundedRect(cr, -r, -r, 2 * r, 2 * r, 5); }, t.colour);
                 setColour(cr, p.palette("white"), 0.8);
