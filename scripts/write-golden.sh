@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The environment CTest gives its tests, with private folders, and the request to write.
 env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u all_proxy -u ALL_PROXY \
-  QM_TEST_TMP="$work" QM_TEST_SOURCE_DIR="$PWD/tests" XDG_DATA_HOME="$work/xdg-data" XDG_CONFIG_HOME="$work/xdg-config" \
+  QM_TEST_TMP="$work" QM_TEST_SOURCE_DIR="$PWD/tests" QM_GAME_DATA="$PWD/build/data" XDG_DATA_HOME="$work/xdg-data" XDG_CONFIG_HOME="$work/xdg-config" \
   XDG_CACHE_HOME="$work/xdg-cache" ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
   QUILLMARCH_WRITE_GOLDEN=1 \
   xvfb-run -a -s "-noreset -nolisten tcp -screen 0 1280x1024x24" \

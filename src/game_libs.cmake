@@ -311,6 +311,7 @@ target_link_libraries(qm_missionselector PUBLIC qm_hero_management)
 add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/world.cpp
   ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/roadlayer.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game_units.cpp
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)

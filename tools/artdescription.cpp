@@ -23,7 +23,8 @@ namespace tools
             {"disc", nullptr}, {"banner_cap", nullptr}, {"banner_tile", nullptr}, {"bubble_cap", nullptr},
             {"bubble_cell", nullptr}, {"bubble_arrow", nullptr}, {"icon", nullptr}, {"cursor", nullptr},
             {"particle", nullptr}, {"background", nullptr}, {"hand", nullptr}, {"card", nullptr}, {"unit", nullptr}, {"mark", nullptr},
-            {"lettering", nullptr},
+            {"lettering", nullptr}, {"tower_platform", nullptr}, {"tower_gun", nullptr}, {"tower", nullptr},
+            {"road", nullptr}, {"map_object", nullptr}, {"base", nullptr},
         };
 
         int parseSize(const std::string& word, int line, int low, int high)

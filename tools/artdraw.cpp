@@ -178,7 +178,9 @@ namespace tools
             {"bubble_arrow", art::drawBubbleArrow}, {"icon", art::drawIcon}, {"cursor", art::drawCursor},
             {"particle", art::drawParticle}, {"background", art::drawBackground}, {"hand", art::drawHand},
             {"card", art::drawCard}, {"unit", art::drawUnit}, {"mark", art::drawGroundMark},
-            {"lettering", art::drawLettering},
+            {"lettering", art::drawLettering}, {"tower_platform", art::drawTowerPlatform},
+            {"tower_gun", art::drawTowerGun}, {"tower", art::drawTower}, {"road", art::drawRoad},
+            {"map_object", art::drawMapObject}, {"base", art::drawBase},
         };
         auto it = kinds.find(picture.kind);
         if (it == kinds.end())
@@ -189,6 +191,18 @@ namespace tools
         cairo_new_path(cr);
         const art::sPaint paint{cr, picture, description, double(picture.width), double(picture.height)};
         it->second(paint);
+        // Any other kind takes an icon over its middle too (glyph=SHAPE glyph_colour), two thirds
+        // of its size: a locked mission's lock, say.
+        auto glyph = picture.params.find("glyph");
+        if (glyph != picture.params.end() && picture.kind != "button")
+        {
+            sArtPicture inner = picture;
+            inner.params = {{"shape", glyph->second}, {"colour", paint.word("glyph_colour", "white")}};
+            const double size = std::min(picture.width, picture.height) * 0.62;
+            const art::sPaint q{cr, inner, description, size, size};
+            cairo_translate(cr, (picture.width - size) / 2.0, (picture.height - size) / 2.0);
+            art::withShadow(cr, [&] { art::drawIconShape(q); }, art::kShadowX, art::kShadowY * 0.8);
+        }
         cairo_restore(cr);
     }
 }

@@ -155,7 +155,56 @@ namespace tools::art
 
     void drawButton(const sPaint& p)
     {
-        pressableBody(p, pressable(p, "colour", "sky"), std::min(p.h * 0.3, 16.0));
+        const sPressable s = pressable(p, "colour", "sky");
+        pressableBody(p, s, std::min(p.h * 0.3, 16.0));
+        // What the button does, over its face: an icon shape (glyph=, in glyph_colour), a tower
+        // (tower=FAMILY_LEVEL, in tower_colour) or a unit (unit=SHAPE, in unit_colour and
+        // unit_trim); each sinks with the pressed face and fades when disabled.
+        const std::string glyph = p.word("glyph", "");
+        const std::string tower = p.word("tower", "");
+        const std::string unit = p.word("unit", "");
+        if (glyph.empty() && tower.empty() && unit.empty())
+            return;
+        sArtPicture inner = p.picture;
+        inner.params.clear();
+        const double size = std::min(p.w - 4.0, s.height) * (glyph.empty() ? 0.92 : 0.7);
+        cairo_t* cr = p.cr;
+        cairo_push_group(cr);
+        if (!glyph.empty())
+        {
+            inner.params["shape"] = glyph;
+            inner.params["colour"] = p.word("glyph_colour", "white");
+            const sPaint q{cr, inner, p.description, size, size};
+            cairo_save(cr);
+            cairo_translate(cr, (p.w - size) / 2.0, s.top + (s.height - size) / 2.0);
+            drawIconShape(q);
+            cairo_restore(cr);
+        }
+        else if (!unit.empty())
+        {
+            // The unit's own picture, as long as the face is wide and as tall as it keeps.
+            inner.params["shape"] = unit;
+            inner.params["colour"] = p.word("unit_colour", "olive");
+            inner.params["trim_colour"] = p.word("unit_trim", "ember");
+            const double uw = p.w * 0.8;
+            const double uh = unit == "infantry" ? uw : uw * p.number("unit_aspect", 0.7);
+            const sPaint q{cr, inner, p.description, uw, uh};
+            cairo_save(cr);
+            cairo_translate(cr, (p.w - uw) / 2.0, s.top + (s.height - uh) / 2.0);
+            drawUnit(q);
+            cairo_restore(cr);
+        }
+        else
+        {
+            const size_t cut = tower.rfind('_');
+            inner.params["family"] = tower.substr(0, cut);
+            inner.params["level"] = cut == std::string::npos ? "0" : tower.substr(cut + 1);
+            inner.params["colour"] = p.word("tower_colour", p.word("colour", "steel"));
+            const sPaint q{cr, inner, p.description, p.w, p.h};
+            paintTower(q, p.w / 2.0, s.top + s.height / 2.0, size, -M_PI / 5);
+        }
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, p.picture.look == "disabled" ? 0.5 : 1.0);
     }
 
     void drawArrow(const sPaint& p)

@@ -312,6 +312,13 @@ namespace tools::art
 
     void drawIcon(const sPaint& p)
     {
+        cairo_t* cr = p.cr;
+        const double scale = std::min(p.w, p.h) / 64.0;
+        withShadow(cr, [&] { drawIconShape(p); }, kShadowX * scale * 1.5, kShadowY * scale * 0.8);
+    }
+
+    void drawIconShape(const sPaint& p)
+    {
         using Shape = std::function<void(const sPaint&)>;
         static const std::map<std::string, Shape> shapes = {
             {"coin", coin},
@@ -336,12 +343,10 @@ namespace tools::art
             throw std::runtime_error("line " + std::to_string(p.picture.line) + ": no icon shape '" + name + "'");
         cairo_t* cr = p.cr;
         const double scale = std::min(p.w, p.h) / 64.0;
-        withShadow(cr, [&] {
-            cairo_save(cr);
-            cairo_scale(cr, scale, scale);
-            it->second(p);
-            cairo_restore(cr);
-        }, kShadowX * scale * 1.5, kShadowY * scale * 0.8);
+        cairo_save(cr);
+        cairo_scale(cr, scale, scale);
+        it->second(p);
+        cairo_restore(cr);
     }
 
     void drawCursor(const sPaint& p)

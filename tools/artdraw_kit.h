@@ -90,4 +90,16 @@ namespace tools::art
     void drawUnit(const sPaint& p);
     void drawGroundMark(const sPaint& p);
     void drawLettering(const sPaint& p);
+    void drawTowerPlatform(const sPaint& p);
+    void drawTowerGun(const sPaint& p);
+    void drawTower(const sPaint& p);
+    void drawRoad(const sPaint& p);
+    void drawMapObject(const sPaint& p);
+    void drawBase(const sPaint& p);
+
+    // An icon's shape (its "shape" and "colour" keys) in the picture's square, without shadow.
+    void drawIconShape(const sPaint& p);
+    // A whole tower (its "family", "level" and "colour" keys) centred on (cx, cy) at that size,
+    // its gun turned by the angle, with its shadow.
+    void paintTower(const sPaint& p, double cx, double cy, double size, double angle);
 }

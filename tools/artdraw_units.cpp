@@ -180,6 +180,43 @@ namespace tools::art
                 litPart(p, look, [&] { cairo_arc(cr, w * 0.38, y, h * 0.06, 0, 2 * M_PI); }, look.trim, y - h * 0.06, y + h * 0.06);
         }
 
+        // The self-propelled gun: tracks, a low hull and an open fighting box at the back with one
+        // long gun laid forward over the hull (no turret).
+        void selfPropelledGun(const sPaint& p, const sUnitLook& look, double w, double h)
+        {
+            cairo_t* cr = p.cr;
+            const double track = h * 0.24;
+            for (double top : {1.0, h - 1 - track})
+                litPart(p, look, [&] { roundedRect(cr, 2, top, w * 0.72, track, track * 0.4); }, look.dark, top, top + track);
+            litPart(p, look, [&] { roundedRect(cr, 3, track - 2, w * 0.7, h - 2 * track + 4, 3); }, look.body, track - 2, h - track + 2);
+            // The gun runs from the box far past the hull's front.
+            litPart(p, look, [&] { roundedRect(cr, w * 0.3, h / 2 - 2.5, w * 0.7 - 1, 5, 2); }, p.palette("steel"), h / 2 - 2.5, h / 2 + 2.5);
+            litPart(p, look, [&] { roundedRect(cr, w - 7, h / 2 - 4, 6, 8, 1.5); }, p.palette("steel"), h / 2 - 4, h / 2 + 4);
+            // The open box: walls round a dark floor, the crew's helmets inside.
+            litPart(p, look, [&] {
+                roundedRect(cr, 5, track, w * 0.34, h - 2 * track, 2);
+            }, lighten(look.body, 0.12), track, h - track);
+            litPart(p, look, [&] { roundedRect(cr, 8, track + 3, w * 0.34 - 6, h - 2 * track - 6, 1.5); }, look.dark, track + 3, h - track - 3);
+            for (double y : {h * 0.4, h * 0.6})
+                litPart(p, look, [&] { cairo_arc(cr, 12, y, 2.6, 0, 2 * M_PI); }, look.trim, y - 2.6, y + 2.6);
+        }
+
+        // The bomber: long straight wings with four engines, a long body and a twin tail.
+        void bomber(const sPaint& p, const sUnitLook& look, double w, double h)
+        {
+            cairo_t* cr = p.cr;
+            const double cy = h / 2;
+            litPart(p, look, [&] { polygon(cr, {w * 0.62, 2, w * 0.5, 2, w * 0.44, h - 2, w * 0.56, h - 2}); }, look.body, 2, h - 2);
+            litPart(p, look, [&] { roundedRect(cr, w * 0.04, cy - h * 0.2, w * 0.12, h * 0.4, 2); }, look.body, cy - h * 0.2, cy + h * 0.2);
+            for (double y : {h * 0.16, h * 0.33, h * 0.67, h * 0.84})
+                litPart(p, look, [&] { ellipse(cr, w * 0.6, y, w * 0.08, h * 0.045); }, p.palette("steel"), y - h * 0.05, y + h * 0.05);
+            litPart(p, look, [&] { ellipse(cr, w * 0.5, cy, w * 0.48, h * 0.08); }, lighten(look.body, 0.12), cy - h * 0.08, cy + h * 0.08);
+            litPart(p, look, [&] { ellipse(cr, w * 0.86, cy, w * 0.06, h * 0.045); }, p.palette(look.burnt ? "ink" : "sky"), cy - h * 0.05,
+                    cy + h * 0.05);
+            for (double y : {h * 0.25, h * 0.75})
+                litPart(p, look, [&] { cairo_arc(cr, w * 0.52, y, h * 0.05, 0, 2 * M_PI); }, look.trim, y - h * 0.05, y + h * 0.05);
+        }
+
         // Draws the unit of the shape inside (w, h), with room left for its shadow.
         void drawUnitShape(const sPaint& p, const std::string& shape, const sUnitLook& look, double w, double h)
         {
@@ -191,6 +228,10 @@ namespace tools::art
                 truck(p, look, w, h);
             else if (shape == "fighter")
                 fighter(p, look, w, h);
+            else if (shape == "bomber")
+                bomber(p, look, w, h);
+            else if (shape == "sau")
+                selfPropelledGun(p, look, w, h);
             else
                 throw std::runtime_error("line " + std::to_string(p.picture.line) + ": no unit shape '" + shape + "'");
         }
@@ -222,7 +263,7 @@ namespace tools::art
             }
             return;
         }
-        if (shape == "fighter")
+        if (shape == "fighter" || shape == "bomber")
         {
             drawUnitShape(p, shape, look, p.w, p.h);
             return;

@@ -61,13 +61,14 @@ void cUpgradeButton::draw()
     m_glow->beginRender();
     checkMoney();
     const Engine::cVector2 p = facePoint();
+    guiButton::draw();
+    // The tower the upgrade builds, over the face.
     if (m_icon)
     {
         m_icon->setFrame(m_enabled ? 0 : 1);
         const Engine::cVector2 at = p + m_icon->getPosition();
         m_icon->renderAt(at.x, at.y);
     }
-    guiButton::draw();
     if (m_heroMode)
     {
         if (m_rankIcon)

@@ -10,6 +10,7 @@
 #include "file/ifile.h"
 #include "file/wholefile.h"
 #include "game/missionmanager.h"
+#include "game/roadlayer.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
@@ -72,7 +73,7 @@ void resetWorldSize()
     g_worldHeight = 768;
 }
 
-cWorld::cWorld() : m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
+cWorld::cWorld() : m_roads(std::make_unique<cRoadLayer>()), m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
 {
     m_description = openDataXml(kWorldsFile);
     if (!m_description)
@@ -88,6 +89,7 @@ cWorld::cWorld() : m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
     if (cGameState* state = getGameState())
         m_worldCount = std::min(m_worldCount, state->getWorldsCount());
     setCellSkin(findXmlChild(m_description, "cell"));
+    m_roads->load(findXmlChild(m_description, "road"));
     if (Engine::iXML* point = findXmlChild(m_description, "point"))
         m_pointMarker = std::make_unique<gfxSprite>(point, nullptr);
 }

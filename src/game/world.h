@@ -30,6 +30,7 @@ class cMissionManager;
 class cPath;
 class cTowerBase;
 class cWorld;
+class cRoadLayer;
 class gfxSprite;
 class gfxAnimation;
 class gfxAnimation2;
@@ -187,6 +188,7 @@ public:
     const std::wstring& getTitle() const { return m_title; }
     const std::string& getAddSound() const { return m_addSound; }
     gfxSprite* getBackground() const { return m_background.get(); }
+    cRoadLayer* getRoadLayer() const { return m_roads.get(); }
     gfxAnimation* getCellSkin() const { return m_cellSkin.get(); }
     int getPlacementLevel() const { return m_placementLevel; }
     void setPlacementLevel(int level) { m_placementLevel = level; }
@@ -233,6 +235,8 @@ private:
     cArray<int, 5> m_finishMoney;
     int m_moneyStart = 0;
     std::unique_ptr<gfxSprite> m_background;
+    // The roads drawn over the background.
+    std::unique_ptr<cRoadLayer> m_roads;
     std::unique_ptr<cMissionManager> m_missionManager;
     tWaveFiller m_waveFiller;
     std::vector<Engine::cVector2> m_extraTowerPlaces;

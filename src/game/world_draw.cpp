@@ -13,6 +13,7 @@
 #include "game/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/towers/towersmanager.h"
+#include "game/roadlayer.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "help/tutorial.h"
@@ -181,6 +182,7 @@ void cWorld::setGameOverTint(bool tinted)
     const uint32_t colour = tinted ? m_gameOverTint : 0xFFFFFFFFu;
     if (m_background)
         m_background->setColor(colour);
+    m_roads->setColor(colour);
     if (m_missionManager)
         m_missionManager->setColor(colour);
 }

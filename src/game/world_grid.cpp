@@ -1,8 +1,9 @@
-// Drawing the background, and the battlefield's geometric queries: tower places on the grid and off it, cell values, the
+// Drawing the background with its roads, and the battlefield's geometric queries: tower places on the grid and off it, cell values, the
 // cells of a value, and the roads nearest to a point or named by id.
 #include "game/world.h"
 
 #include "game/towers/towerbase.h"
+#include "game/roadlayer.h"
 #include "gfx/gfxsprite.h"
 #include "motion/path.h"
 
@@ -21,6 +22,7 @@ void cWorld::drawBackground()
 {
     if (m_background)
         m_background->render();
+    m_roads->draw(m_paths);
     if (!m_pointMarker)
         return;
     for (const auto& path : m_paths)

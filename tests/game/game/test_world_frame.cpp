@@ -1,5 +1,5 @@
 // The battlefield's frame on the real device: the tower places drawn per placement level (each
-// cell frame a colour of its own, read back as pixels), the base's hits and explosions through
+// cell frame a colour of its own, read back as pixels), the roads along the units' points, the base's hits and explosions through
 // the exploding manager, the game-over tint, and the world's record with the mission's.
 #include "effectstestkit.h"
 
@@ -12,6 +12,7 @@
 #include "game/box.h"
 #include "game/game.h"
 #include "game/missionmanager.h"
+#include "game/roadlayer.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"
 #include "help/tutorial.h"
@@ -20,6 +21,7 @@
 #include "motion/path.h"
 #include "signals.h"
 
+#include <cmath>
 #include <optional>
 
 namespace
@@ -60,13 +62,13 @@ namespace
         // and 2 in cells (2, 2), (3, 2) and (4, 2); one extra place at (600, 400); the missions'
         // backgrounds inside the given mission elements; with a game state when asked (it brings
         // the campaign configuration).
-        void startWorld(const std::string& missions, bool withState = false)
+        void startWorld(const std::string& missions, bool withState = false, const std::string& roads = "")
         {
             writeEffect("particles/square.ember", squareEffect());
             writeCatalogue("<effect name=\"box_hit\" filename=\"particles/square.ember\"/>"
                            "<effect name=\"box_exploding\" filename=\"particles/square.ember\"/>");
             writeData("game/worlds.xml", "<d world_size=\"1024 768\" game_over_color=\"FF804020\"><worlds><w world_number=\"0\" path=\"game/w0.xml\"/></worlds>"
-                                         "<cell cell_size=\"50\">" + frames() + "</cell></d>");
+                                         "<cell cell_size=\"50\">" + frames() + "</cell>" + roads + "</d>");
             writeData("game/game_configs.xml", "<c><worlds><w world_number=\"0\"><r first_mission=\"0\" last_mission=\"4\"/></w></worlds></c>");
             writeData("game/w0.xml", "<m>" + missions + "</m>");
             std::string mask(21 * 16, '\0');
@@ -136,6 +138,55 @@ namespace
                     << at(points[i].first, points[i].second);
             }
         }
+    }
+
+    TEST_F(WorldFrameTest, RoadsRunAlongTheUnitsPointsWithTheEdgeBesideTheSurfaceAndFollowAnEditedRoad)
+    {
+        // Blue edge 80 wide, green surface 30 wide (plain rectangles: the joints are squares, their
+        // corners reaching 1.41 times as far), on a mission of the one road.
+        const std::string layer = "<strip rect=\"0,0,8,64\" color=\"%\"/><joint rect=\"0,0,64,64\" color=\"%\"/>";
+        auto coloured = [&](const std::string& colour) {
+            std::string out = layer;
+            for (size_t at = out.find('%'); at != std::string::npos; at = out.find('%'))
+                out.replace(at, 1, colour);
+            return out;
+        };
+        std::string mission = kMission;
+        mission.erase(mission.find(road(1, 1)), road(1, 1).size());
+        startWorld(mission, false,
+                   "<road step=\"16\"><edge width=\"80\">" + coloured("FF0000FF") + "</edge><surface width=\"30\">" + coloured("FF00FF00") +
+                       "</surface></road>");
+        ASSERT_TRUE(m_world->loadMission(0));
+        cPath* path = m_world->findPath(0);
+        ASSERT_NE(path, nullptr);
+        // Across the road at a third of its points: the surface on the units' line, the edge 32
+        // units beside it, the ground 70 units away.
+        auto expectAcross = [&](const char* when) {
+            m_renderer->clear(0, 0, 0, 1);
+            m_world->drawBackground();
+            const unsigned index = path->getPointsCount() / 3;
+            Engine::cVector2 point, ahead;
+            ASSERT_TRUE(path->getPoint(index, point));
+            ASSERT_TRUE(path->getPoint(index + 20, ahead));
+            const float length = std::hypot(ahead.x - point.x, ahead.y - point.y);
+            const float nx = -(ahead.y - point.y) / length, ny = (ahead.x - point.x) / length;
+            const std::pair<float, uint32_t> samples[] = {{0.0f, 0xFF00FF00}, {32.0f, 0xFF0000FF}, {-32.0f, 0xFF0000FF}, {70.0f, kBlack}, {-70.0f, kBlack}};
+            for (const auto& [off, colour] : samples)
+                EXPECT_TRUE(near(at(point.x + nx * off, point.y + ny * off), colour))
+                    << when << ": " << off << " units across: " << std::hex << at(point.x + nx * off, point.y + ny * off);
+        };
+        expectAcross("as loaded");
+        ASSERT_FALSE(m_world->getRoadLayer()->getBends().empty());
+        // The editor moves a bend of the road: the road is cut again along the new points.
+        path->setBasePoint(2, 500.0f, 560.0f);
+        path->rebuild();
+        expectAcross("after the edit");
+        // Without the road element nothing is drawn over the ground.
+        cRoadLayer none;
+        none.load(nullptr);
+        m_renderer->clear(0, 0, 0, 1);
+        none.draw(m_world->getPaths());
+        EXPECT_TRUE(none.getBends().empty());
     }
 
     TEST_F(WorldFrameTest, TheBaseIsHitWhileLivesAreLeftAndExplodesEverywhereWithout)

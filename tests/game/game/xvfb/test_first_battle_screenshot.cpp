@@ -5,8 +5,7 @@
 // To make the golden image again (after a deliberate change to the art, the layouts or the
 // battlefield), run scripts/write-golden.sh, then look at
 // tests/game/game/golden/first_battle_deployment.png before committing.
-#include "../missionscreenkit.h"
-#include "goldenscene.h"
+#include "battlescreenshotkit.h"
 
 #include "help/battlewatchhints.h"
 #include "help/towerhints.h"
@@ -16,28 +15,22 @@
 
 namespace
 {
-    using namespace missionscreentest;
+    using namespace battlescreenshot;
 
-    constexpr int kWidth = 960, kHeight = 640;
     const std::string kGolden = "game/game/golden/first_battle_deployment.png";
 
-    class FirstBattleScreenshot : public MissionScreenTest
+    class FirstBattleScreenshot : public BattleScreenshotTest
     {
     protected:
         void SetUp() override
         {
-            MissionScreenTest::SetUp();
-            // The desktop of the Xvfb screen, so the centred window lies wholly on it.
-            m_desktop.m_width = 1280;
-            m_desktop.m_height = 1024;
-            m_desktop.m_workWidth = 1280;
-            m_desktop.m_workHeight = 984;
+            BattleScreenshotTest::SetUp();
             registerBattleWatchHints([] { return true; });
             registerTowerHints();
         }
         void TearDown() override
         {
-            MissionScreenTest::TearDown();
+            BattleScreenshotTest::TearDown();
             clearTutorialMakers();
         }
     };
@@ -58,25 +51,10 @@ TEST_F(FirstBattleScreenshot, TheDeploymentHandAndItsGhostTowerMatchTheGoldenIma
     }
     ASSERT_EQ(hint->m_phase, 2) << "the hand arrived at the place";
 
-    auto draw = [&] {
-        m_renderer->clear(0, 0, 0, 1);
-        m_screen->draw();
-        tutorials->draw();
-        m_renderer->flush();
-    };
-    // The corner the scene leaves, read back before it is presented: the swap has reached the
-    // screen once the screenshot shows it.
-    draw();
-    const std::vector<uint32_t> corner = pixels(1, 1, 2, 2);
-    ASSERT_EQ(corner.size(), 1u);
-    Engine::sWindowRect client;
-    ASSERT_TRUE(m_window->getClientRect(client));
-    windowtest::sPicture screen;
-    goldentest::showScene(
+    expectSceneGolden(
         [&] {
-            draw();
-            m_graphics->present();
+            m_screen->draw();
+            tutorials->draw();
         },
-        client, corner[0] & 0xFFFFFF, screen);
-    goldentest::expectGolden(screen, client, kWidth, kHeight, kGolden);
+        kGolden);
 }
