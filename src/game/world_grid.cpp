@@ -2,8 +2,8 @@
 // cells of a value, and the roads nearest to a point or named by id.
 #include "game/world.h"
 
-#include "game/towers/towerbase.h"
 #include "game/roadlayer.h"
+#include "game/towers/towerbase.h"
 #include "gfx/gfxsprite.h"
 #include "motion/path.h"
 
