@@ -4,6 +4,7 @@
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
+#include "filesizelimit.h"
 #include "file/filemanager.h"
 #include "game/missionsave.h"
 #include "game/missionsave_records.h"
@@ -123,6 +124,20 @@ TEST_F(MissionSaveTest, AFileCutAtAnyByteIsRefusedAndTheMissionStartsFromItsFirs
     EXPECT_EQ(m_state->getLives(), 20);
     EXPECT_EQ(m_state->getGameMoney(), 200);
     EXPECT_EQ(word(readSave(), 16), 0);
+}
+
+TEST_F(MissionSaveTest, ACheckpointThatCannotBeWrittenWholeKeepsTheOlderOneAndReportsFailure)
+{
+    start();
+    playToSecondWave();
+    const std::string checkpoint = readSave();
+    ASSERT_GT(checkpoint.size(), 60u);
+    {
+        const qmtest::cFileSizeLimit fullDisk(checkpoint.size() / 2);
+        EXPECT_FALSE(saveMissionSave());
+    }
+    EXPECT_EQ(readSave(), checkpoint);
+    EXPECT_TRUE(saveMissionSave());
 }
 
 TEST_F(MissionSaveTest, APrizeBoxDroppedInAWaveResumesThatWaveAgain)
