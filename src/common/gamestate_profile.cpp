@@ -63,16 +63,30 @@ void cGameState::setBattleHeroTowersSource(BattleHeroTowersSource source)
 
 void cGameState::showDefectiveProfileDialog()
 {
-    if (!dataFileExists(kDefectiveProfileView) || !s_defectiveDialogCreator)
+    if (!dataFileExists(kDefectiveProfileView))
     {
-        Engine::debugLog("(EE) The damaged-profile notice cannot be shown: it has no view or no creator");
+        Engine::debugLog("(EE) The damaged-profile notice cannot be shown: it has no view");
         return;
     }
+    if (!s_defectiveDialogCreator)
+    {
+        // The start-up check runs before the main menu exists: the notice waits for it.
+        m_defectiveProfilePending = true;
+        Engine::debugLog("The damaged-profile notice waits for the main menu");
+        return;
+    }
+    m_defectiveProfilePending = false;
     m_defectiveProfileDialog.reset(s_defectiveDialogCreator());
     if (!m_defectiveProfileDialog)
         return;
     m_defectiveProfileDialog->show();
     Engine::debugLog("The damaged-profile notice is shown");
+}
+
+void cGameState::showPendingDefectiveProfileDialog()
+{
+    if (m_defectiveProfilePending && s_defectiveDialogCreator)
+        showDefectiveProfileDialog();
 }
 
 bool cGameState::checkProfiles()

@@ -35,7 +35,6 @@
 #include "help/battlewatchhints.h"
 #include "help/towerhints.h"
 #include "logic/achievements.h"
-#include "mainmenu/defectiveprofiledlg.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
 #include "messagecenter/messagecenter.h"
@@ -133,8 +132,6 @@ namespace
         // The notices belong with the game state: they complete its achievements.
         if (!getNotification())
             setNotification(new cNotification());
-        // The check may find the profile damaged: its notice must be there to show.
-        cGameState::setDefectiveProfileDialogCreator(&cDefectiveProfileDlg::create);
         if (!state->checkProfiles())
             state->load();
         const char* name = "MercenariesComander";
