@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and UBSan on) and runs one of them.
 #   scripts/fuzz.sh            - builds and lists the targets
 #   scripts/fuzz.sh NAME [S]   - fuzzes target NAME for S seconds (default 60), starting from its
-#                                seeds; the last lines give the executions it made
+#                                seeds, then S seconds more with inputs of up to 4 MB; the last
+#                                lines of each run give the executions it made
 # A UBSan report stops the run like a crash, except the known ones in fuzz-ubsan.supp beside
 # this script (reports inside system headers). Targets that write files (pack, profiles,
 # settings, xml) work in one folder in memory (/dev/shm when there is one), so an input costs
@@ -26,7 +27,7 @@ fi
 name=$1
 seconds=${2:-60}
 work=build-fuzz/corpus/$name
-mkdir -p "$work"
+mkdir -p "$work" "$work-large"
 
 memory=/dev/shm
 { [ -d "$memory" ] && [ -w "$memory" ]; } || memory=${TMPDIR:-/tmp}
@@ -38,3 +39,7 @@ export UBSAN_OPTIONS="suppressions=$PWD/scripts/fuzz-ubsan.supp:halt_on_error=1:
 mkdir -p build-fuzz/artifacts
 "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" \
   "$work" "tests/fuzz/corpus/$name"
+# Once more with inputs of up to 4 MB (a user file's size limit) and a 10 s limit per input, so
+# that slowness driven by size shows as a timeout instead of hiding below the default lengths.
+"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-large-" \
+  -max_len=4194304 -timeout=10 -rss_limit_mb=4096 "$work-large" "tests/fuzz/corpus/$name"

@@ -83,6 +83,9 @@ public:
     // reported, and the message-centre event that asked for it completed (common/mailkinds.cpp).
     static void onMailResult(int result, int kind);
     static void setDefectiveProfileDialogCreator(DefectiveProfileDialogCreator creator);
+    // Shows the damaged-profile dialog that the start-up check could not show yet (the main menu
+    // calls it once it is built).
+    void showPendingDefectiveProfileDialog();
     static void setBattleHeroTowersSource(BattleHeroTowersSource source);
     static void setBuyHealthsCheck(BuyHealthsCheck check);
 
@@ -266,7 +269,8 @@ private:
     // addCoins (true) or addStars (false).
     static bool addToBalance(bool coins, int delta);
     void readScoreRanges();
-    // Creates (replacing an earlier one) and shows the damaged-profile dialog when its view exists.
+    // Creates (replacing an earlier one) and shows the damaged-profile dialog when its view exists;
+    // before the main menu has registered its creator (the start-up check) it waits for it.
     void showDefectiveProfileDialog();
     void writeSlotKeys();
     void writeCollectionKeys();
@@ -318,6 +322,7 @@ private:
     std::vector<sScoreRange> m_scoreRanges;
     bool m_shopVisited = false;
     std::unique_ptr<iDefectiveProfileDialog> m_defectiveProfileDialog;
+    bool m_defectiveProfilePending = false;
 };
 
 // The global game state, or null.

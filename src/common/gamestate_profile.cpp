@@ -63,21 +63,60 @@ void cGameState::setBattleHeroTowersSource(BattleHeroTowersSource source)
 
 void cGameState::showDefectiveProfileDialog()
 {
-    if (!dataFileExists(kDefectiveProfileView) || !s_defectiveDialogCreator)
+    if (!dataFileExists(kDefectiveProfileView))
+    {
+        Engine::debugLog("(EE) The damaged-profile notice cannot be shown: it has no view");
         return;
+    }
+    if (!s_defectiveDialogCreator)
+    {
+        // The start-up check runs before the main menu exists: the notice waits for it.
+        m_defectiveProfilePending = true;
+        Engine::debugLog("The damaged-profile notice waits for the main menu");
+        return;
+    }
+    m_defectiveProfilePending = false;
     m_defectiveProfileDialog.reset(s_defectiveDialogCreator());
-    if (m_defectiveProfileDialog)
-        m_defectiveProfileDialog->show();
+    if (!m_defectiveProfileDialog)
+        return;
+    m_defectiveProfileDialog->show();
+    Engine::debugLog("The damaged-profile notice is shown");
+}
+
+void cGameState::showPendingDefectiveProfileDialog()
+{
+    if (m_defectiveProfilePending && s_defectiveDialogCreator)
+        showDefectiveProfileDialog();
 }
 
 bool cGameState::checkProfiles()
 {
     if (!Engine::iFileManager::getInstance())
         return false;
-    if (!Engine::cProfile::profilesFileExists())
-        return true;
     bool clean = false;
     bool fileExists = false;
+    if (!Engine::cProfile::profilesFileExists())
+    {
+        if (!Engine::cProfile::profilesBackupExists())
+            return true;
+        // Deleting the last profile removes the list and keeps its backup: a sound backup whose
+        // current profile has no file left is that, and nothing is to be given back.
+        std::string user;
+        bool backupClean = false;
+        bool backupUserFile = false;
+        Engine::cProfile::readCurrentUser(user, &backupClean, &backupUserFile, true);
+        if (backupClean && !backupUserFile)
+            return true;
+        // A lost list with its backup: the backup gives the player's profiles back.
+        Engine::debugLog("(WW) The profile list is missing: it is restored from its backup");
+        Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
+        if (!clean)
+        {
+            showDefectiveProfileDialog();
+            return true;
+        }
+        return !fileExists;
+    }
     std::string user;
     Engine::cProfile::readCurrentUser(user, &clean, &fileExists, false);
     if (!clean)

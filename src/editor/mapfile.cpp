@@ -3,33 +3,13 @@
 
 #include "config/settings.h"
 #include "file/filemanager.h"
-#include "file/ifile.h"
+#include "file/stringfile.h"
 #include "convert.h"
 #include "xml/xml.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-namespace
-{
-    // Collects what the XML writer writes.
-    class cStringFile : public Engine::iFile
-    {
-    public:
-        uint32_t getSize() override { return static_cast<uint32_t>(text.size()); }
-        int32_t seek(int32_t, int) override { return -1; }
-        uint32_t read(void*, uint32_t) override { return 0; }
-        uint32_t write(const void* buffer, uint32_t count) override
-        {
-            text.append(static_cast<const char*>(buffer), count);
-            return count;
-        }
-        void close() override {}
-
-        std::string text;
-    };
-}
 
 bool isSafeDataName(const std::string& name)
 {
@@ -75,9 +55,9 @@ bool writeDataFile(const std::string& folder, const std::string& name, const std
 
 std::string mapFileText(Engine::cXML& document)
 {
-    cStringFile text;
+    Engine::cStringFile text;
     document.writeNode(&text, 0, "world");
-    return text.text;
+    return text.text();
 }
 
 bool writeMapFile(Engine::cXML& document, const std::string& folder, const std::string& name, std::string& error)

@@ -19,17 +19,22 @@
 #include "textencoding.h"
 #include "common/xmldocuments.h"
 #include "file/filemanager.h"
+#include "file/textfiles.h"
+#include "file/wholefile.h"
 #include "logic/achievements.h"
 #include "logic/profile.h"
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <set>
 #include <vector>
 
 namespace
 {
     cEventsStore* s_store = nullptr;
+    // Some thousands of messages take a few hundred kilobytes; anything far larger is damage.
+    constexpr uint32_t kMaxEventsFileBytes = 8u << 20;
 }
 
 cEventsStore::~cEventsStore()
@@ -221,21 +226,37 @@ void cEventsStore::load()
     Engine::iFileManager* files = Engine::iFileManager::getInstance();
     if (!name.empty() && files && files->fileExists(name))
     {
-        // Read straight from the file: a copy the resource manager might hold could be stale.
-        Engine::cXML document(name);
-        readEvents(&document);
+        if (!Engine::isFileWithinSize(name, kMaxEventsFileBytes))
+        {
+            // Damage, never read: kept aside, and the defaults stand in.
+            Engine::debugLog("(WW) Events store: %s is too large or unreadable.", name.c_str());
+            Engine::keepUserFileAside(name, ".damaged");
+        }
+        else
+        {
+            // Read straight from the file: a copy the resource manager might hold could be stale.
+            Engine::cXML document(name);
+            readEvents(&document);
+        }
     }
     loadDefaults();
 }
 
 void cEventsStore::readEvents(Engine::iXML* root)
 {
-    Engine::iXML* element = nullptr;
-    for (unsigned i = 0; root && root->getChildAt(i, element, nullptr); ++i)
+    if (!root)
+        return;
+    // The ids in use, kept as records are read: a file of many thousand records loads in linear
+    // time. Ids are only added here, so the smallest free one never goes down.
+    std::unordered_set<int32_t> queued;
+    for (const auto& [other, state] : m_pending)
+        queued.insert(other->m_id);
+    auto inUse = [&](int32_t id) { return m_events.count(id) != 0 || queued.count(id) != 0; };
+    int32_t smallestFree = 1;
+    auto child = root->childrenBegin();
+    for (int i = 0, count = root->getChildCount(); i < count; ++i, ++child)
     {
-        if (!element)
-            continue;
-        cEventInfo* event = createEvent(element);
+        cEventInfo* event = createEvent(&child->second);
         if (!event)
             continue;
         if (!isEventAllowed(event))
@@ -243,13 +264,15 @@ void cEventsStore::readEvents(Engine::iXML* root)
             delete event;
             continue;
         }
-        // A record whose id another record of the file took gets a new one.
-        bool taken = event->m_id <= 0 || m_events.count(event->m_id) != 0;
-        for (const auto& [other, state] : m_pending)
-            taken = taken || other->m_id == event->m_id;
-        if (taken)
-            event->m_id = 0;
+        // A record whose id another record of the file took gets a new one: the smallest free id.
+        if (event->m_id <= 0 || inUse(event->m_id))
+        {
+            while (inUse(smallestFree))
+                ++smallestFree;
+            event->m_id = smallestFree;
+        }
         postEvent(event, 0);
+        queued.insert(event->m_id);
     }
 }
 
@@ -313,16 +336,12 @@ int cEventsStore::getPendingState(const cEventInfo* event) const
 
 int32_t cEventsStore::getFreeId() const
 {
+    std::unordered_set<int32_t> queued;
+    for (const auto& [event, state] : m_pending)
+        queued.insert(event->m_id);
     for (int32_t id = 1;; ++id)
-    {
-        if (m_events.count(id))
-            continue;
-        bool queued = false;
-        for (const auto& [event, state] : m_pending)
-            queued = queued || event->m_id == id;
-        if (!queued)
+        if (m_events.count(id) == 0 && queued.count(id) == 0)
             return id;
-    }
 }
 
 cEventsStore* getEventsStore()

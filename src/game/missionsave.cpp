@@ -2,6 +2,9 @@
 #include "game/missionsave.h"
 
 #include "common/appsettings.h"
+#include "common/gamestate.h"
+#include "common/profilekeys.h"
+#include "common/worldtable.h"
 #include "debug.h"
 #include "file/ifile.h"
 #include "file/filemanager.h"
@@ -21,6 +24,29 @@ namespace
         out = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
               static_cast<uint32_t>(bytes[3]) << 24;
         return true;
+    }
+
+    // The index of a world number in the campaign, -1 when the campaign has no such world.
+    int campaignWorldIndex(int worldNumber)
+    {
+        for (int index = 0, count = getWorldTableSize(); index < count; ++index)
+            if (getWorldNumber(index) == worldNumber)
+                return index;
+        return -1;
+    }
+
+    // Why the campaign cannot hold that mission for this player; null when it can. A mission is
+    // open once its own state is set, or the one before it was won; the first one always is.
+    const char* campaignRefusal(const cGameState& state, int worldNumber, int mission)
+    {
+        const int index = campaignWorldIndex(worldNumber);
+        if (index < 0)
+            return "an unknown world";
+        if (mission < 0 || mission >= state.getWorldMissionsCount(index))
+            return "a mission outside its world";
+        const bool open = (index == 0 && mission == 0) || state.getInt(formatProfileKey2(kKeyMissionState, worldNumber, mission), 0) >= 1
+                          || (mission > 0 && state.getInt(formatProfileKey2(kKeyMissionState, worldNumber, mission - 1), 0) >= 2);
+        return open ? nullptr : "a locked mission";
     }
 }
 
@@ -100,4 +126,28 @@ bool isMissionSaveOf(int worldNumber, int mission)
     int savedWorld = 0;
     int savedMission = 0;
     return readMissionSaveHeader(savedWorld, savedMission) && savedWorld == worldNumber && savedMission == mission;
+}
+
+bool readResumableMissionSave(int& worldNumber, int& mission)
+{
+    if (!hasMissionSave())
+        return false;
+    int savedWorld = 0;
+    int savedMission = 0;
+    const char* refusal = "no whole header";
+    if (readMissionSaveHeader(savedWorld, savedMission))
+    {
+        const cGameState* state = getGameState();
+        refusal = state ? campaignRefusal(*state, savedWorld, savedMission) : "no game state";
+    }
+    if (refusal)
+    {
+        Engine::debugLog("(EE) Mission save damaged (%s: world %d, mission %d): removed, the mission starts afresh", refusal,
+                         savedWorld, savedMission);
+        deleteMissionSave();
+        return false;
+    }
+    worldNumber = savedWorld;
+    mission = savedMission;
+    return true;
 }

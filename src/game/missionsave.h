@@ -25,5 +25,9 @@ bool readMissionSaveHeader(int& worldNumber, int& mission);
 bool readMissionSaveHeaderFrom(Engine::iFile& file, uint32_t currentVersion, int& worldNumber, int& mission);
 // True when the header reads and names exactly that world number and mission.
 bool isMissionSaveOf(int worldNumber, int mission);
+// The header when the save names a mission the player can resume: a world of the campaign, a
+// mission inside it that the player has opened. A save that names anything else (or is too short
+// for its header) is damaged: it is deleted with a trace line and the answer is false.
+bool readResumableMissionSave(int& worldNumber, int& mission);
 // Deletes the save file; false without a file manager or a profile, or when there was no file.
 bool deleteMissionSave();

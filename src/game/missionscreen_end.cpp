@@ -144,7 +144,9 @@ sMissionResult cMissionScreen::makeResult(int lives, int heldState) const
     result.totalAward = m_starsAwarded;
     result.medalState = heldState;
     const cGameState* state = getGameState();
-    result.missionNumber = (state ? state->getCurrentMission() : 0) + 1;
+    // A mission number outside the world (a damaged save) must not overflow.
+    const int mission = state ? state->getCurrentMission() : 0;
+    result.missionNumber = m_world && mission >= 0 && mission < m_world->getMissionNodeCount() ? mission + 1 : 0;
     return result;
 }
 
@@ -339,7 +341,10 @@ void cMissionScreen::unlockNextMission()
     cGameState* state = getGameState();
     if (!state || !m_world)
         return;
-    int mission = state->getCurrentMission() + 1;
+    const int current = state->getCurrentMission();
+    if (current < 0 || current >= m_world->getMissionNodeCount())
+        return;
+    int mission = current + 1;
     int worldNumber = m_world->getWorldNumber();
     if (mission >= m_world->getMissionNodeCount())
     {

@@ -9,6 +9,8 @@
 #include "events/evilview.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
+#include "file/stringfile.h"
+#include "file/textfiles.h"
 #include "common/baseupgradeshierarchy.h"
 #include "common/profilekeys.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
@@ -188,9 +190,12 @@ bool cMissionScreen::loadState(Engine::iFile* file, bool currentFormat)
     if (!m_world->loadRecord(file))
         return false;
     // A prize box dropped in the first wave leaves -1: that wave again.
-    wave = std::max(wave, 0);
-    if (wave >= m_world->getWavesCount())
+    if (wave < -1 || wave >= m_world->getWavesCount())
+    {
+        Engine::debugLog("(EE) Mission save damaged: wave %d is outside the mission", wave);
         return false;
+    }
+    wave = std::max(wave, 0);
     state->setResumedFromSave(true);
     if (!startWave(wave))
         return false;
@@ -300,24 +305,21 @@ bool saveMissionSave()
     const std::string path = getMissionSavePath();
     if (!screen || !getGameState() || !files || path.empty())
         return false;
-    try
+    // Composed whole in memory, then written in one checked replacement: a short write or a
+    // refused rename leaves the previous checkpoint in place and answers false.
+    Engine::cStringFile record;
+    if (!screen->writeSave(record))
     {
-        std::unique_ptr<Engine::iFile> file(files->createFile(path, true));
-        if (!file)
-        {
-            Engine::debugLog("(EE) Mission save not written: %s cannot be created", path.c_str());
-            return false;
-        }
-        const bool written = screen->writeSave(*file);
-        file->close();
-        Engine::debugLog(written ? "Mission save written: %s" : "(EE) Mission save not written: %s has no mission to store", path.c_str());
-        return written;
-    }
-    catch (...)
-    {
-        Engine::debugLog("(EE) Mission save not written: %s", path.c_str());
+        Engine::debugLog("(EE) Mission save not written: %s has no mission to store", path.c_str());
         return false;
     }
+    if (!Engine::replaceUserFileWith(path, record.text()))
+    {
+        Engine::debugLog("(EE) Mission save not written: %s", Engine::getErrorString().c_str());
+        return false;
+    }
+    Engine::debugLog("Mission save written: %s", path.c_str());
+    return true;
 }
 
 bool loadMissionSaveFrom(const uint8_t* data, size_t size)

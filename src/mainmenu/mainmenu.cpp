@@ -166,6 +166,8 @@ void cMainMenu::build()
     m_buttons->activateAll();
     releaseXml(document);
     Engine::debugLog("cMainMenu: the menu is built");
+    if (cGameState* state = getGameState())
+        state->showPendingDefectiveProfileDialog();
 }
 
 void cMainMenu::unloadAll()

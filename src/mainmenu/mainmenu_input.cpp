@@ -217,7 +217,10 @@ int cMainMenu::play()
             return 0;
         }
     }
-    if (!hasMissionSave())
+    // A save that cannot be resumed offers no "Resume".
+    int worldNumber = 0;
+    int mission = 0;
+    if (!readResumableMissionSave(worldNumber, mission))
         return 2;
     showResumeDialog();
     return 0;

@@ -19,4 +19,8 @@ namespace Engine
     // empty, when there is no file manager, the name is not indexed or its content cannot be
     // read whole; errors of the open itself (a thrown cString<char>) reach the caller.
     bool readWholeFile(const std::string& name, std::vector<uint8_t>& out);
+
+    // True when the indexed file of that name opens and holds no more than limit bytes: the
+    // readers of user files refuse anything larger as damage before reading a byte of it.
+    bool isFileWithinSize(const std::string& name, uint32_t limit);
 }

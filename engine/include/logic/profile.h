@@ -106,6 +106,10 @@ namespace Engine
         uint32_t m_nextId = 1;
         std::map<std::string, uint32_t> m_profiles;
         bool m_listDirty = false;
+        // True while the file on the disk is known whole (read cleanly, or written and read back):
+        // only then may a save copy it over its backup.
+        bool m_listSound = false;
+        bool m_propertiesSound = false;
         bool m_deleted = false;
         bool m_readOnly = false;
     };

@@ -5,12 +5,19 @@
 #include "config/settingsformat.h"
 #include "convert.h"
 #include "debug.h"
+#include "file/filemanager.h"
+#include "file/wholefile.h"
 #include "textencoding.h"
 
 #include <exception>
 
 namespace Engine
 {
+    namespace
+    {
+        constexpr uint32_t kMaxSettingsBytes = 1u << 20;
+    }
+
     cSettings::cSettings(const std::string& fileName) : m_fileName(fileName)
     {
         load();
@@ -36,6 +43,14 @@ namespace Engine
 
     void cSettings::load()
     {
+        // A settings file is a few kilobytes; a far larger one is damage and is not read (the next
+        // save writes the settings in use over it).
+        iFileManager* files = iFileManager::getInstance();
+        if (files && files->fileExists(m_fileName) && !isFileWithinSize(m_fileName, kMaxSettingsBytes))
+        {
+            debugLog("(WW) Settings file '%s' is too large or unreadable: not read.", m_fileName.c_str());
+            return;
+        }
         readSectionTable(m_fileName, m_sections);
     }
 

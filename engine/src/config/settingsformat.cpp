@@ -123,30 +123,6 @@ namespace Engine
         return out;
     }
 
-    bool replaceUserFile(const std::string& name, uint32_t expected, const std::function<uint32_t()>& writer)
-    {
-        // The writers report a failed rename into place only through the last-error text.
-        getErrorString().clear();
-        uint32_t written = 0;
-        try
-        {
-            written = writer();
-        }
-        catch (const cString<char>& error)
-        {
-            getErrorString() = error;
-            return false;
-        }
-        if (!getErrorString().empty())
-            return false;
-        if (written != expected)
-        {
-            getErrorString() = "\"" + name + "\" was not written whole; the old file is kept.";
-            return false;
-        }
-        return true;
-    }
-
     bool isXmlName(const std::wstring& name)
     {
         if (name.empty() || !isNameStart(name[0]))

@@ -6,7 +6,6 @@
 #include "vector3.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -35,11 +34,6 @@ namespace Engine
     // the characters XML cannot hold at all (other controls, surrogates, U+FFFE, U+FFFF, values
     // past U+10FFFF) left out. Readable back by any XML reader as the same text, less those.
     std::wstring xmlSafeText(const std::wstring& text);
-
-    // Runs a whole-file writer of the text-file helpers for a user-folder file and checks it: false,
-    // with the cause in the last-error text, when it wrote fewer than expected bytes, threw, or the
-    // new file could not be put in place (the old file then stays as it was).
-    bool replaceUserFile(const std::string& name, uint32_t expected, const std::function<uint32_t()>& writer);
 
     // True when the text can be written as an XML element or attribute name.
     bool isXmlName(const std::wstring& name);

@@ -79,13 +79,20 @@ namespace Engine
         const std::string path = wideToUtf8(m_userFolder) + relative;
         createDirectories(path);
 
+        const std::string key = lowerAscii(slashed);
+        auto registerFile = [this, key, relative] { m_index[key] = sFileEntry{kUserContainer, false, relative}; };
         std::unique_ptr<iFile> disk;
         if (truncate)
-            disk = std::make_unique<cReplacingFile>(path);
+        {
+            // Indexed only once the new file is in place: after a failed first write the name
+            // must not pass for an existing file.
+            disk = std::make_unique<cReplacingFile>(path, registerFile);
+        }
         else
+        {
             disk = std::make_unique<cRealFile>(path, kGenericRead | kGenericWrite, kOpenExisting);
-
-        m_index[lowerAscii(slashed)] = sFileEntry{kUserContainer, false, relative};
+            registerFile();
+        }
         return new cCryptFile(disk.release());
     }
 
@@ -158,10 +165,18 @@ namespace Engine
                 if (got == 0 || out.write(buffer.data(), got) != got)
                 {
                     const std::string message = failure + getSystemErrorMessage();
+                    out.abandon();
                     getErrorString() = message;
                     throw cString<char>(message);
                 }
                 left -= got;
+            }
+            out.close();
+            if (!out.isReplaced())
+            {
+                const std::string message = failure + getErrorString();
+                getErrorString() = message;
+                throw cString<char>(message);
             }
         }
 

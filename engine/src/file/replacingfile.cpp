@@ -5,6 +5,7 @@
 #include "enginestring.h"
 
 #include <cstdio>
+#include <utility>
 #include <unistd.h>
 
 namespace Engine
@@ -21,9 +22,10 @@ namespace Engine
         }
     }
 
-    cReplacingFile::cReplacingFile(const std::string& targetPath)
+    cReplacingFile::cReplacingFile(const std::string& targetPath, std::function<void()> onReplaced)
         : m_tempPath(temporaryPathFor(targetPath))
         , m_targetPath(targetPath)
+        , m_onReplaced(std::move(onReplaced))
     {
         try
         {
@@ -53,6 +55,15 @@ namespace Engine
         return put;
     }
 
+    void cReplacingFile::abandon()
+    {
+        if (!m_temp)
+            return;
+        m_temp->close();
+        m_temp.reset();
+        ::unlink(m_tempPath.c_str());
+    }
+
     void cReplacingFile::close()
     {
         if (!m_temp)
@@ -61,7 +72,12 @@ namespace Engine
         m_temp->close();
         m_temp.reset();
         if (flushed && std::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0)
+        {
+            m_replaced = true;
+            if (m_onReplaced)
+                m_onReplaced();
             return;
+        }
         getErrorString() = "File \"" + m_targetPath + "\" was not replaced: " + getSystemErrorMessage();
         debugLogString(getErrorString());
         ::unlink(m_tempPath.c_str());

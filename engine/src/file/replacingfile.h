@@ -4,6 +4,7 @@
 
 #include "file/realfile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,8 @@ namespace Engine
     {
     public:
         // Creates the temporary file beside the target; throws the disk file's error (naming the
-        // target) when it cannot be created.
-        explicit cReplacingFile(const std::string& targetPath);
+        // target) when it cannot be created. onReplaced runs once the new content is in place.
+        explicit cReplacingFile(const std::string& targetPath, std::function<void()> onReplaced = {});
         // Closes, which puts the new content in place.
         ~cReplacingFile() override;
 
@@ -32,11 +33,17 @@ namespace Engine
         // Flushes the new content to the disk and renames it over the target. After a failed write
         // or flush the target is left as it was and the cause goes to getErrorString().
         void close() override;
+        // Drops the new content: the target stays as it was and nothing is reported.
+        void abandon();
+        // True once close() has put the new content in place.
+        bool isReplaced() const { return m_replaced; }
 
     private:
         std::unique_ptr<cRealFile> m_temp;
         std::string m_tempPath;
         std::string m_targetPath;
+        std::function<void()> m_onReplaced;
         bool m_failed = false;
+        bool m_replaced = false;
     };
 }

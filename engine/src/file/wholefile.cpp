@@ -1,6 +1,8 @@
 // The bounded whole-file read every reader of complete files goes through.
 #include "file/wholefile.h"
 
+#include "debug.h"
+#include "enginestring.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
 
@@ -44,5 +46,22 @@ namespace Engine
             return false;
         }
         return true;
+    }
+
+    bool isFileWithinSize(const std::string& name, uint32_t limit)
+    {
+        iFileManager* files = iFileManager::getInstance();
+        if (!files)
+            return false;
+        try
+        {
+            std::unique_ptr<iFile> file(files->openFile(name, kGenericRead));
+            return file && file->getSize() <= limit;
+        }
+        catch (const cString<char>& error)
+        {
+            debugLogString(error);
+            return false;
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "debug.h"
 #include "enginestring.h"
 #include "file/filemanager.h"
+#include "file/wholefile.h"
 #include "profilefiles.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
@@ -16,7 +17,9 @@ namespace Engine
 {
     void cProfile::readProfileList(iXML& document)
     {
-        wstringToULong(m_nextId, document.getAttribute("NextID"));
+        uint32_t nextId = 0;
+        if (readProfileIdText(document.getAttribute("NextID"), nextId))
+            m_nextId = nextId;
         // Names of a binary-form list may hold what the text form cannot: kept as they will be written.
         const std::string currentUser = storableName(readNameAttribute(document, "CurrentUser"));
         if (!currentUser.empty())
@@ -29,7 +32,12 @@ namespace Engine
         {
             const std::string name = storableName(readNameAttribute(child->second, "Name"));
             uint32_t id = 0;
-            wstringToULong(id, child->second.getAttribute("ID"));
+            if (!readProfileIdText(child->second.getAttribute("ID"), id))
+            {
+                // Never read as some other number: that would give the name another one's files.
+                debugLog("(WW) Profile '%s' left out of the list: its ID is damaged.", name.c_str());
+                continue;
+            }
             if (m_profiles.count(name) != 0)
                 continue; // the first entry of a name wins
             // Two names on one ID would share one property file (a damaged list): the first keeps it.
@@ -81,11 +89,19 @@ namespace Engine
             return true;
         }
         const std::string text = composeList();
-        // The new list is written even when the backup fails: it is replaced whole either way.
-        const bool backedUp = copyUserFile(listName, listName + kBackupSuffix);
+        // Only a list known whole replaces the backup. The new list is written even when the
+        // backup fails: it is replaced whole either way.
+        const bool backedUp = !m_listSound || copyUserFile(listName, listName + kBackupSuffix);
         const std::string backupError = getErrorString();
+        m_listSound = false;
         if (!replaceWithText(listName, text))
             return false;
+        if (!readsBackAs(listName, text))
+        {
+            getErrorString() = "\"" + listName + "\" did not read back as written.";
+            return false;
+        }
+        m_listSound = true;
         m_listDirty = false;
         getErrorString() = backupError;
         return backedUp;
@@ -103,6 +119,13 @@ namespace Engine
         iResourceManager* resources = iResourceManager::getInstance();
         if (!resources)
             return out;
+        if (!isFileWithinSize(listName, kMaxListBytes))
+        {
+            debugLog("(WW) Profile list '%s' is too large or unreadable: damaged.", listName.c_str());
+            if (clean)
+                *clean = false;
+            return out;
+        }
 
         // A document already registered is not parsed again: no stale error may count.
         getErrorString().clear();
@@ -118,8 +141,11 @@ namespace Engine
                 *clean = false;
             return out;
         }
+        const bool sound = getErrorString().empty() && isSoundList(*document);
         if (clean)
-            *clean = getErrorString().empty();
+            *clean = sound;
+        if (!sound)
+            debugLog("(WW) Profile list '%s' is damaged.", listName.c_str());
         out = readNameAttribute(*document, "CurrentUser");
 
         if (userFileExists)
@@ -130,10 +156,10 @@ namespace Engine
             {
                 if (readNameAttribute(child->second, "Name") != out)
                     continue;
-                unsigned int id = 0;
-                wstringToUInt(id, child->second.getAttribute("ID"));
+                uint32_t id = 0;
                 iFileManager* files = iFileManager::getInstance();
-                *userFileExists = files && files->fileExists(folder + formatProfileId(id) + ".xml");
+                *userFileExists = files && readProfileIdText(child->second.getAttribute("ID"), id)
+                                  && files->fileExists(folder + formatProfileId(id) + ".xml");
                 break;
             }
         }
@@ -148,10 +174,17 @@ namespace Engine
         readCurrentUser(name, &parsed, userFileExists, true);
         if (clean && profilesBackupExists())
             *clean = parsed;
-        if (!parsed)
-            return;
         const std::string listName = getProfilesFolder() + kProfileListName;
-        if (!copyUserFile(listName + kBackupSuffix, listName))
+        // The damaged list is kept aside (never deleted), and so is a damaged backup.
+        keepAside(listName);
+        if (!parsed)
+        {
+            keepAside(listName + kBackupSuffix);
+            return;
+        }
+        if (copyUserFile(listName + kBackupSuffix, listName))
+            debugLog("(WW) Profile list restored from its backup.");
+        else
             debugLog("(EE) Profile list not restored from its backup: %s", getErrorString().c_str());
     }
 }

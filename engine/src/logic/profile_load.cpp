@@ -1,10 +1,11 @@
 // Loading the open profile: the list, a new entry for a new name, and the property file's records
-// into the typed tables, falling back on the backup (and keeping a salvage copy) when it is damaged.
+// into the typed tables, falling back on the backup (keeping the damaged file aside) when it is damaged.
 #include "logic/profile.h"
 
 #include "debug.h"
 #include "enginestring.h"
 #include "file/filemanager.h"
+#include "file/wholefile.h"
 #include "file/textfiles.h"
 #include "logic/properties.h"
 #include "profilefiles.h"
@@ -18,10 +19,18 @@ namespace Engine
 {
     namespace
     {
-        // The parsed property file, or null when it is missing, does not parse or is empty: an
-        // empty file is what a cut-off write leaves, never a profile.
+        // The parsed property file, or null when it is missing, too large, does not parse or is
+        // empty: an empty file is what a cut-off write leaves, never a profile.
         iXML* openPropertyFile(const std::string& name)
         {
+            iFileManager* files = iFileManager::getInstance();
+            if (!files || !files->fileExists(name))
+                return nullptr;
+            if (!isFileWithinSize(name, kMaxPropertyBytes))
+            {
+                debugLog("(WW) Profile file '%s' is too large or unreadable.", name.c_str());
+                return nullptr;
+            }
             iXML* document = cProfile::openXml(name);
             if (!document || document->getChildCount() != 0 || document->getAttributeCount() != 0)
                 return document;
@@ -33,18 +42,6 @@ namespace Engine
                 return nullptr;
             }
             return document;
-        }
-
-        // Keeps the damaged bytes once, under the name + "1.7"; a copy made before is never replaced.
-        void salvage(const std::string& name)
-        {
-            iFileManager* files = iFileManager::getInstance();
-            const std::string copy = name + kSalvageSuffix;
-            std::string content;
-            if (!files || files->fileExists(copy) || !readIndexedFile(name, content))
-                return;
-            if (!replaceWithText(copy, content))
-                debugLog("(EE) Salvage copy '%s' not written: %s", copy.c_str(), getErrorString().c_str());
         }
 
         // Every child of the root, whatever its name, is one record.
@@ -74,9 +71,13 @@ namespace Engine
             // A damaged list is used as far as the reader got; the game restores it from its
             // backup before it builds the profile.
             iXML* document = nullptr;
+            getErrorString().clear();
             try
             {
-                document = resources->getXML(listName);
+                if (isFileWithinSize(listName, kMaxListBytes))
+                    document = resources->getXML(listName);
+                else
+                    debugLog("(WW) Profile list '%s' is too large or unreadable: not read.", listName.c_str());
             }
             catch (const cString<char>& error)
             {
@@ -84,6 +85,7 @@ namespace Engine
             }
             if (document)
             {
+                m_listSound = getErrorString().empty() && isSoundList(*document);
                 readProfileList(*document);
                 dropDocument(document, listName);
             }
@@ -131,27 +133,44 @@ namespace Engine
     void cProfile::loadProperties()
     {
         const std::string path = getProfilesFolder() + getProfileId() + ".xml";
+        const std::string backup = path + kBackupSuffix;
         std::string readName = path;
+        m_propertiesSound = false;
         iXML* document = openPropertyFile(path);
         if (!document)
         {
             iFileManager* files = iFileManager::getInstance();
-            // No property file yet: the starting values stand.
-            if (!files || !files->fileExists(path))
+            const bool fileExists = files && files->fileExists(path);
+            // No property file and no backup: a new profile, the starting values stand.
+            if (!files || (!fileExists && !files->fileExists(backup)))
                 return;
-            salvage(path);
-            debugLog("(WW) Profile file has been corrupted, try to load backup");
-            readName = path + kBackupSuffix;
+            if (fileExists)
+            {
+                keepAside(path);
+                debugLog("(WW) Profile file has been corrupted, try to load backup");
+            }
+            else
+                debugLog("(WW) Profile file '%s' is missing, try to load backup", path.c_str());
+            readName = backup;
             document = openPropertyFile(readName);
             if (!document)
             {
+                // Nothing good is left to read: both stay aside for whoever can mend them.
+                keepAside(backup);
                 runDamagedProfileHook();
                 return;
             }
             // The backup replaces the damaged file; if that fails the next save writes it anyway.
-            if (!copyUserFile(readName, path))
+            if (copyUserFile(readName, path))
+            {
+                m_propertiesSound = true;
+                debugLog("(WW) Profile file '%s' restored from its backup.", path.c_str());
+            }
+            else
                 debugLog("(EE) '%s' not restored from its backup: %s", path.c_str(), getErrorString().c_str());
         }
+        else
+            m_propertiesSound = true;
         storeRecords(*document);
         dropDocument(document, readName);
     }

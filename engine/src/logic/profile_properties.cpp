@@ -35,11 +35,19 @@ namespace Engine
         }
         const std::string text = composeProperties(32);
         const std::string path = lowerAscii(getProfilesFolder() + getProfileId() + ".xml");
-        // The new file is written even when the backup fails: it is replaced whole either way.
-        const bool backedUp = copyUserFile(path, path + kBackupSuffix);
+        // Only a file known whole replaces the backup. The new file is written even when the
+        // backup fails: it is replaced whole either way.
+        const bool backedUp = !m_propertiesSound || copyUserFile(path, path + kBackupSuffix);
         const std::string backupError = getErrorString();
+        m_propertiesSound = false;
         if (!replaceWithText(path, text))
             return false;
+        if (!readsBackAs(path, text))
+        {
+            getErrorString() = "\"" + path + "\" did not read back as written.";
+            return false;
+        }
+        m_propertiesSound = true;
         getErrorString() = backupError;
         return backedUp;
     }

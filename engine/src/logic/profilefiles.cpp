@@ -72,7 +72,7 @@ namespace Engine
             getErrorString() = "\"" + name + "\" not written: there is no file manager.";
             return false;
         }
-        return replaceUserFile(name, static_cast<uint32_t>(text.size()), [&] { return writeTextFile(name, text); });
+        return replaceUserFileWith(name, text);
     }
 
     bool copyUserFile(const std::string& source, const std::string& destination)
@@ -91,5 +91,47 @@ namespace Engine
             getErrorString() = error;
         }
         return getErrorString().empty();
+    }
+
+    void keepAside(const std::string& name)
+    {
+        if (iResourceManager* resources = iResourceManager::getInstance())
+            resources->forgetResource(name);
+        keepUserFileAside(name, kSalvageSuffix);
+    }
+
+    bool readsBackAs(const std::string& name, const std::string& text)
+    {
+        std::string content;
+        return readIndexedFile(name, content) && content == text;
+    }
+
+    bool readProfileIdText(const std::wstring& text, uint32_t& id)
+    {
+        if (text.empty() || text.size() > 10)
+            return false;
+        uint64_t value = 0;
+        for (wchar_t c : text)
+        {
+            if (c < L'0' || c > L'9')
+                return false;
+            value = value * 10 + static_cast<uint64_t>(c - L'0');
+        }
+        if (value >= 0xFFFFFFFFu)
+            return false;
+        id = static_cast<uint32_t>(value);
+        return true;
+    }
+
+    bool isSoundList(iXML& document)
+    {
+        uint32_t id = 0;
+        if (!readProfileIdText(document.getAttribute("NextID"), id))
+            return false;
+        auto child = document.childrenBegin();
+        for (int i = 0, count = document.getChildCount(); i < count; ++i, ++child)
+            if (!readProfileIdText(child->second.getAttribute("ID"), id))
+                return false;
+        return true;
     }
 }

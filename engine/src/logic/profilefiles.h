@@ -14,6 +14,12 @@ namespace Engine
     // Appended without a dot: the salvage copy of a damaged property file.
     inline const char* const kSalvageSuffix = "1.7";
 
+    // The largest list and property files that can be a player's: a list of a few hundred
+    // names, a profile of some thousands of records. A larger file is damage and is never parsed
+    // or copied into a backup.
+    constexpr uint32_t kMaxListBytes = 1u << 20;
+    constexpr uint32_t kMaxPropertyBytes = 4u << 20;
+
     // Run the hook when one is set.
     void runStartingValuesHook();
     void runDamagedProfileHook();
@@ -41,4 +47,18 @@ namespace Engine
     // Copies a file (masked, replaced whole) over another; true when done or when the source does
     // not exist yet. False, with the cause in the last-error text, when the copy was not written.
     bool copyUserFile(const std::string& source, const std::string& destination);
+
+    // Keeps a damaged file aside once, moved to the name + "1.7"; a file kept before is never
+    // replaced, and nothing is ever deleted.
+    void keepAside(const std::string& name);
+
+    // True when the indexed file reads back whole as exactly the text.
+    bool readsBackAs(const std::string& name, const std::string& text);
+
+    // A profile ID as the list writes it: decimal digits only, below the largest 32-bit value.
+    bool readProfileIdText(const std::wstring& text, uint32_t& id);
+
+    // True when a parsed list has a readable NextID and every entry a readable ID: what the list
+    // writer always writes. Anything else (an empty file, an ID of 1e20) is a damaged list.
+    bool isSoundList(iXML& document);
 }

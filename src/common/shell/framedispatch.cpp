@@ -125,7 +125,7 @@ namespace
             {
                 int worldNumber = 0;
                 int mission = 0;
-                if (hasMissionSave() && readMissionSaveHeader(worldNumber, mission))
+                if (readResumableMissionSave(worldNumber, mission))
                 {
                     // Resume the saved mission.
                     state->setCurrentWorld(getWorldIndex(worldNumber));

@@ -245,3 +245,16 @@ TEST_F(SettingsTest, FirstSaveIntoAFreshUserFolderIsReadable)
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"settings.xml"});
 }
+
+TEST_F(SettingsTest, AFileFarLargerThanSettingsIsNotReadAndTheNextSaveWritesASoundOne)
+{
+    // A valid settings file padded past its size limit: it is damage, neither read nor grown.
+    std::wstring padding(600000, L' ');
+    m_folder.writeUser(kFile, written(L"<graphics height=\"600\" />" + padding));
+    open();
+    EXPECT_EQ(text("graphics", "height"), L"<missing>");
+    m_settings->setInt("graphics", "width", 800);
+    reopen();
+    EXPECT_LT(std::filesystem::file_size(m_folder.user() + kFile), 4096u);
+    EXPECT_EQ(text("graphics", "width"), L"800");
+}

@@ -1,8 +1,10 @@
 // The user-folder operations: created files are masked and indexed, deletions re-expose data
 // copies, copies and moves keep the index in step, and names never leave the user folder.
 #include "filetestkit.h"
+#include "filesizelimit.h"
 
 #include "enginestring.h"
+#include "file/textfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,36 @@ TEST(UserFiles, ReplacementAppearsOnlyWhenTheFileIsClosed)
     EXPECT_EQ(readIndexed(*files, "save.dat"), "new");
     // No temporary file is left behind, and none is listed.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.user()), {}), 1);
+}
+
+TEST(UserFiles, AWriteThatComesUpShortKeepsTheOldFileWholeAndTellsTheCaller)
+{
+    const cGameTree tree;
+    auto files = tree.build();
+    writeThrough(*files, "save.dat", "old content");
+    const std::string onDisk = tree.user() + "save.dat";
+    const std::string before = qmtest::readFile(onDisk);
+    const std::string large(20000, 'x');
+    {
+        const qmtest::cFileSizeLimit fullDisk(4096);
+        // A writer that ignores the short count: closing must not put the cut content in place.
+        {
+            std::unique_ptr<Engine::iFile> file(files->createFile("save.dat", true));
+            EXPECT_LT(file->write(large.data(), static_cast<uint32_t>(large.size())), large.size());
+        }
+        EXPECT_FALSE(Engine::replaceUserFileWith("save.dat", large));
+        // A first write that fails leaves no name behind that would pass for a file.
+        EXPECT_FALSE(Engine::replaceUserFileWith("fresh.dat", large));
+    }
+    EXPECT_EQ(qmtest::readFile(onDisk), before);
+    EXPECT_EQ(readIndexed(*files, "save.dat"), "old content");
+    EXPECT_FALSE(files->fileExists("fresh.dat"));
+    // The temporary files are gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.user()), {}), 1);
+
+    EXPECT_TRUE(Engine::replaceUserFileWith("fresh.dat", large));
+    EXPECT_TRUE(files->fileExists("fresh.dat"));
+    EXPECT_EQ(readIndexed(*files, "fresh.dat"), large);
 }
 
 TEST(UserFiles, CreateWithoutTruncateUpdatesInPlaceOrFails)

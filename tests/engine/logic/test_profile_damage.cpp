@@ -1,13 +1,17 @@
 // Damaged profile files: the backup stands in for a damaged property file (a salvage copy kept
 // once), the damaged-profile hook when both fail, and a damaged list restored from its backup.
 #include "profilefixture.h"
+#include "filesizelimit.h"
 
 #include "logic/profile.h"
+#include "logic/profilefiles.h"
 #include "logic/properties.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Engine;
@@ -80,6 +84,153 @@ TEST_F(ProfileDamageTest, TheBackupStandsInForADamagedFileUnlessItFailsToo)
         std::filesystem::remove_all(m_world.user());
         m_world.restart();
     }
+}
+
+TEST_F(ProfileDamageTest, ASaveWhosePropertyFileComesUpShortFailsAndKeepsTheOldFile)
+{
+    makeTwoSaves();
+    const std::string before = m_world.read("00000001.xml");
+    open("P");
+    // The list stays small; the property file outgrows the disk.
+    cStringProperties::setValue("note", std::string(20000, 'n'));
+    {
+        const qmtest::cFileSizeLimit fullDisk(8192);
+        EXPECT_FALSE(m_profile->save());
+    }
+    close(true);
+    EXPECT_EQ(m_world.read("00000001.xml"), before);
+    std::filesystem::remove(m_world.path("00000001.xml.backup"));
+    m_world.restart();
+    open("P");
+    EXPECT_EQ(intValue("coins"), 2);
+    EXPECT_EQ(s_damagedCalls, 0);
+}
+
+TEST_F(ProfileDamageTest, HostilePropertyFilesGiveTheProgressBackOrRunTheHookAndAreKeptAside)
+{
+    const std::string huge = propsText(intRecord("coins", 3) + std::string(kMaxPropertyBytes, ' '));
+    struct sCase
+    {
+        const char* what;
+        std::function<void(cProfileWorld&)> damage;
+        int coins;
+        int damagedCalls;
+        // Files that must hold exactly these bytes afterwards (the damaged ones kept aside).
+        std::vector<std::pair<std::string, std::string>> kept;
+    };
+    const std::vector<sCase> cases = {
+        {"file deleted", [](cProfileWorld& w) { std::filesystem::remove(w.path("00000001.xml")); }, 1, 0, {}},
+        {"file empty", [](cProfileWorld& w) { w.writePlain("00000001.xml", ""); }, 1, 0, {{"00000001.xml1.7", ""}}},
+        {"file a pipe",
+         [](cProfileWorld& w) {
+             std::filesystem::remove(w.path("00000001.xml"));
+             ASSERT_EQ(mkfifo(w.path("00000001.xml").c_str(), 0600), 0);
+         },
+         1, 0, {}},
+        {"file too large", [&](cProfileWorld& w) { w.writePlain("00000001.xml", huge); }, 1, 0, {}},
+        {"both cut",
+         [](cProfileWorld& w) {
+             w.writePlain("00000001.xml", kCutOff);
+             w.writePlain("00000001.xml.backup", kCutOff + "x");
+         },
+         kStartingCoins, 1, {{"00000001.xml1.7", kCutOff}, {"00000001.xml.backup1.7", kCutOff + "x"}}},
+        {"file cut, backup too large",
+         [&](cProfileWorld& w) {
+             w.writePlain("00000001.xml", kCutOff);
+             w.writePlain("00000001.xml.backup", huge);
+         },
+         kStartingCoins, 1, {{"00000001.xml1.7", kCutOff}}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makeTwoSaves();
+        c.damage(m_world);
+        m_world.restart();
+        s_damagedCalls = 0;
+
+        open("P");
+        EXPECT_EQ(intValue("coins"), c.coins);
+        EXPECT_EQ(s_damagedCalls, c.damagedCalls);
+        for (const auto& [name, bytes] : c.kept)
+            EXPECT_EQ(m_world.read(name), bytes) << name;
+        // Two saves: a file that is not known whole never reaches the backup.
+        ASSERT_TRUE(m_profile->save());
+        ASSERT_TRUE(m_profile->save());
+        close(true);
+        EXPECT_LT(std::filesystem::file_size(m_world.path("00000001.xml.backup")), 4096u);
+        m_world.restart();
+        s_damagedCalls = 0;
+        open("P");
+        EXPECT_EQ(intValue("coins"), c.coins);
+        EXPECT_EQ(s_damagedCalls, 0);
+        close(true);
+
+        std::filesystem::remove_all(m_world.user());
+        m_world.restart();
+    }
+}
+
+TEST_F(ProfileDamageTest, HostileListsAreDamageAndComeBackFromTheirBackup)
+{
+    struct sCase
+    {
+        const char* what;
+        std::string list;
+    };
+    const std::vector<sCase> cases = {
+        {"empty", ""},
+        {"ID beyond 32 bits", listText(3, "A", true, entry("A", 1) + "<Profile Name=\"B\" ID=\"1e20\" />\n")},
+        {"NextID negative", "<Profiles NextID=\"-1\" CurrentUser=\"A\" NowPlaying=\"1\" >\n" + entry("A", 1) + "</Profiles>"},
+        {"too large", listText(3, "A", true, entry("A", 1) + std::string(kMaxListBytes, ' '))},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makeProfile("A", 1);
+        makeProfile("B", 2);
+        open("A");
+        close();
+        const std::string backup = m_world.read("profiles.xml.backup");
+        m_world.writePlain("profiles.xml", c.list);
+        m_world.restart();
+
+        std::string current;
+        bool clean = true;
+        cProfile::readCurrentUser(current, &clean, nullptr, false);
+        EXPECT_FALSE(clean);
+        bool userFileExists = false;
+        cProfile::restoreProfileListFromBackup(&clean, &userFileExists);
+        EXPECT_TRUE(clean);
+        EXPECT_TRUE(userFileExists);
+        EXPECT_EQ(m_world.read("profiles.xml"), backup);
+        EXPECT_EQ(m_world.read("profiles.xml1.7"), c.list) << "the damaged list is kept aside";
+        open("B");
+        EXPECT_EQ(intValue("who"), 2);
+        close(true);
+
+        std::filesystem::remove_all(m_world.user());
+        m_world.restart();
+    }
+
+    // An ID that does not read is never taken for another number: that entry is left out.
+    makeProfile("A", 1);
+    m_world.writePlain("profiles.xml", listText(3, "A", true, entry("A", 1) + "<Profile Name=\"B\" ID=\"1e20\" />\n"));
+    m_world.restart();
+    open("B");
+    EXPECT_EQ(m_profile->getProfileId(), "00000003");
+    close(true);
+
+    // Both the list and its backup damaged: both are kept aside, nothing is deleted.
+    m_world.writePlain("profiles.xml", "<Profiles NextID=");
+    m_world.writePlain("profiles.xml.backup", "<Profiles");
+    m_world.restart();
+    bool clean = true;
+    cProfile::restoreProfileListFromBackup(&clean, nullptr);
+    EXPECT_FALSE(clean);
+    EXPECT_EQ(m_world.read("profiles.xml1.7"), "<Profiles NextID=");
+    EXPECT_EQ(m_world.read("profiles.xml.backup1.7"), "<Profiles");
+    EXPECT_TRUE(m_world.exists("00000001.xml"));
 }
 
 TEST_F(ProfileDamageTest, TheBackupReplacesTheDamagedFileAndTheFirstSalvageCopyStays)

@@ -282,6 +282,24 @@ TEST_F(ProgressTest, ADamagedProfileShowsTheDialogAndClearsTheBattleLists)
     cGameState::setDefectiveProfileDialogCreator(nullptr);
 }
 
+TEST_F(ProgressTest, ALostListComesBackFromItsBackupWithTheProgress)
+{
+    cGameState& state = loadState();
+    state.setCoins(4321);
+    state.save();
+    state.save();
+    stopState();
+    stopServices();
+    std::filesystem::remove(userPath("profiles/profiles.xml"));
+    startServices();
+
+    cGameState& checking = makeState();
+    EXPECT_FALSE(checking.checkProfiles()) << "the backup names the player and their file";
+    checking.load();
+    EXPECT_EQ(checking.getCoins(), 4321);
+    EXPECT_TRUE(std::filesystem::exists(userPath("profiles/profiles.xml")));
+}
+
 TEST_F(ProgressTest, ASavedProfileReloadsWithEveryValueUnchanged)
 {
     cGameState& state = loadState();

@@ -423,3 +423,25 @@ TEST_F(EventsStoreTest, TakingSharingAndRatingBonusesStampsAndPays)
     EXPECT_EQ(state.getCoins(), coins + 4);
     EXPECT_NEAR(bonuses[2]->m_countdown.getTimeLeft(), 1800.0f, 1.0f);
 }
+
+TEST_F(EventsStoreTest, AFileFarLargerThanAnEventsFileIsKeptAsideUnread)
+{
+    loadState();
+    const std::string name = cEventsStore::getEventsFileName();
+    ASSERT_FALSE(name.empty());
+    const std::string record = "<event id=\"4\" event_type=\"3\" unique_name=\"a\"/>";
+    std::string text = "<main>" + record;
+    text.resize(9u << 20, ' ');
+    text += "</main>";
+    {
+        std::unique_ptr<Engine::iFile> file(m_files->createFile(name, true));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+    cEventsStore& store = newStore();
+    store.load();
+    store.update(0.0f);
+    EXPECT_EQ(store.findEventByName("a"), nullptr);
+    EXPECT_FALSE(m_files->fileExists(name));
+    EXPECT_TRUE(m_files->fileExists(name + ".damaged"));
+}

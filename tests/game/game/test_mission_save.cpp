@@ -4,6 +4,7 @@
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
+#include "filesizelimit.h"
 #include "file/filemanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/missionsave.h"
@@ -156,6 +157,20 @@ TEST_F(MissionSaveTest, APowerRunningAtTheCheckpointRunsOnAfterTheResumeAndTheOt
         EXPECT_EQ(getEnemyManager()->m_godHandArmed, c.godHandLeft > 0.0f);
         EXPECT_EQ(getEnemyManager()->m_frozen, c.freezeLeft > 0.0f);
     }
+}
+
+TEST_F(MissionSaveTest, ACheckpointThatCannotBeWrittenWholeKeepsTheOlderOneAndReportsFailure)
+{
+    start();
+    playToSecondWave();
+    const std::string checkpoint = readSave();
+    ASSERT_GT(checkpoint.size(), 60u);
+    {
+        const qmtest::cFileSizeLimit fullDisk(checkpoint.size() / 2);
+        EXPECT_FALSE(saveMissionSave());
+    }
+    EXPECT_EQ(readSave(), checkpoint);
+    EXPECT_TRUE(saveMissionSave());
 }
 
 TEST_F(MissionSaveTest, APrizeBoxDroppedInAWaveResumesThatWaveAgain)

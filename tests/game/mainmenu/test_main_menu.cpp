@@ -16,6 +16,9 @@
 #include "mainmenu/profiles.h"
 #include "ui/guibuttonex.h"
 
+#include <memory>
+#include <vector>
+
 namespace
 {
     using namespace mainmenutest;
@@ -172,7 +175,9 @@ namespace
         EXPECT_EQ(profileButtonText(), L"Bob");
         EXPECT_EQ(clickMenu(kPlayX, kPlayY), 2);
 
-        // Resume keeps the save; the shell then resumes it.
+        // Resume keeps the save; the shell then resumes it. (Its mission is open: the one
+        // before it won.)
+        m_state->setInt("world_0_mission_1_state", 2);
         writeSave(0, 2);
         EXPECT_EQ(clickMenu(kPlayX, kPlayY), 0);
         ASSERT_NE(m_menu->getResumeDialog(), nullptr);
@@ -184,6 +189,23 @@ namespace
         EXPECT_EQ(clickMenu(kPlayX, kPlayY), 0);
         EXPECT_EQ(clickMenu(kDropX, kQuestionY), 2);
         EXPECT_FALSE(hasMissionSave());
+
+        // A save the player cannot resume offers no "Resume": a locked mission, a world the
+        // campaign lacks, a mission outside the world, a file too short for its header. It is
+        // damaged and goes.
+        const std::vector<std::vector<uint32_t>> damaged = {{3, 0, 5}, {3, 77, 0}, {3, 0, 0x7FFFFFFF}, {3, 0, 0xFFFFFFFB}, {3, 0}};
+        for (const std::vector<uint32_t>& words : damaged)
+        {
+            {
+                std::unique_ptr<Engine::iFile> file(Engine::iFileManager::getInstance()->createFile(getMissionSavePath(), true));
+                ASSERT_NE(file, nullptr);
+                file->write(words.data(), static_cast<uint32_t>(words.size() * 4 - (words.size() == 2 ? 2 : 0)));
+            }
+            ASSERT_TRUE(hasMissionSave());
+            EXPECT_EQ(clickMenu(kPlayX, kPlayY), 2) << words.size() << " " << words.back();
+            EXPECT_EQ(m_menu->getResumeDialog(), nullptr);
+            EXPECT_FALSE(hasMissionSave());
+        }
     }
 
     TEST_F(MainMenuScreenTest, TheExitButtonShowsOnlyInFullScreen)
