@@ -14,8 +14,8 @@ namespace Engine
     // Appended without a dot: the salvage copy of a damaged property file.
     inline const char* const kSalvageSuffix = "1.7";
 
-    // Run the hook when one is set.
-    void runStartingValuesHook();
+    // Run the hook when one is set; addingProfile: the list has just gained the profile.
+    void runStartingValuesHook(bool addingProfile);
     void runDamagedProfileHook();
 
     // A profile name as it stands in an attribute of the list file: the whole text, UTF-8.
