@@ -359,7 +359,10 @@ void cGameState::initNewProfile()
     m_tutorialManager->loadState();
     // The tool-tips reload their shown flags here once they exist.
     setInt(getProfileKeyName(kKeyIsFirstLaunch), 1);
-    Engine::debugLog(" --- New profile has been created.");
+    // The profile's construction sets these values before reading the stored ones over them:
+    // only a profile that the list has just gained is really new.
+    if (Engine::cProfile::isAddingProfile())
+        Engine::debugLog(" --- New profile has been created.");
 }
 
 void cGameState::resetProfile()

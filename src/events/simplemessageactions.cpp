@@ -14,6 +14,7 @@
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "events/simplemessageeventinfo.h"
+#include "gui/guiobject.h"
 #include "gui/guitext.h"
 #include "messagecenter/messagecenter.h"
 #include "missionselector/selectionmanager.h"
@@ -40,6 +41,14 @@ void cOpenBankMessageAction::onCommand(const std::string&)
 {
     openBankPage();
     reportTap(m_pageName);
+}
+
+void cOpenBankMessageAction::refresh(float dt)
+{
+    cActionForEvent::refresh(dt);
+    // The game offers no bank: a button that would open it does nothing, so it is not shown.
+    if (guiObject* open = findChild("open_btn"))
+        open->setVisible(getBankDialog() != nullptr);
 }
 
 void cOpenBankMessageAction::openBankPage() const

@@ -12,6 +12,8 @@ class cOpenBankMessageAction : public cActionForEvent
 public:
     explicit cOpenBankMessageAction(const std::string& pageName) : m_pageName(pageName) {}
     void onCommand(const std::string& name) override;
+    // The mirror; the row's "open_btn" shows only while there is a bank to open.
+    void refresh(float dt) override;
 
 protected:
     // The bank on the page, when there is a bank.

@@ -31,8 +31,23 @@ public:
     // The held tower (null while empty); moveHome puts it back home first; release gives up
     // ownership and clears the source.
     cTowerBase* takeTower(bool release, bool moveHome);
-    // The platform, then the tower, while one is held and visible.
+    // The platform, then the tower, while one is held and visible; then a tower flying back.
     void draw();
+
+    // A tower dropped where it cannot stand: it flies from where it was dropped back to where
+    // its drag began (the towers bar) in kReturnSeconds. A tower still flying is handed back
+    // at once (null when none), for the caller to delete.
+    cTowerBase* sendBack(cTowerBase* tower);
+    // Moves the tower flying back; when it has arrived it is handed back (the caller deletes
+    // it), else null.
+    cTowerBase* updateReturn(float dt);
+    // Hands back the tower flying back at once (null when none).
+    cTowerBase* takeReturningTower();
+    cTowerBase* getReturningTower() const { return m_returning; }
+    // The first point the held tower was moved to: where its drag began.
+    const Engine::cVector2& getDragStart() const { return m_dragStart; }
+
+    static constexpr float kReturnSeconds = 0.3f;
 
     int getSource() const { return m_source; }
     bool isVisible() const { return m_visible; }
@@ -50,4 +65,10 @@ private:
     Engine::cVector2 m_pointer;
     Engine::cVector2 m_home;
     Engine::cVector2 m_delta;
+    bool m_moved = false;
+    Engine::cVector2 m_dragStart;
+    cTowerBase* m_returning = nullptr;
+    Engine::cVector2 m_returnFrom;
+    Engine::cVector2 m_returnTo;
+    float m_returnTime = 0.0f;
 };

@@ -232,6 +232,13 @@ namespace Engine
         void readSettings();
         void setupDisplayMode();
         void placeWindow();
+        // The scale and the game size for a drawable of that size: the base game size scaled
+        // to fit it, widened along the drawable's longer side so that game units fill it.
+        void fitToDrawable(int32_t width, int32_t height);
+        // Takes the window's drawable size as it is now when it differs from the back buffer
+        // (the system resized the window, or refused or delayed a mode change): the back
+        // buffer, the scale and the game size follow it. True when it changed.
+        bool followDrawable();
         sWindowRect windowFrame() const;
 
         // Device states and resets (graphics_states.cpp).
@@ -308,6 +315,9 @@ namespace Engine
         sDisplayMode m_desktopMode;
         int32_t m_gameWidth = 800;
         int32_t m_gameHeight = 600;
+        // The game size the constants and settings ask for, before it is fitted to a drawable.
+        int32_t m_baseWidth = 800;
+        int32_t m_baseHeight = 600;
         int32_t m_workAreaWidth = 0;
         int32_t m_workAreaHeight = 0;
         int32_t m_boxWidth = 0;

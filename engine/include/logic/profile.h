@@ -81,6 +81,9 @@ namespace Engine
         static std::string formatProfileId(uint32_t id);
         // Called before every load and after a new profile entry has emptied the tables; null removes it.
         static void setStartingValuesHook(Hook hook);
+        // True only while that hook runs for a profile that the list has just gained: the
+        // starting values are then the new profile's own, not a base for stored ones.
+        static bool isAddingProfile();
         // Called when a property file and its backup both fail to read; null removes it.
         static void setDamagedProfileHook(Hook hook);
 

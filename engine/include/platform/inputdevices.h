@@ -67,7 +67,8 @@ namespace Engine::platform
         // Drops what the device buffered (events, and the mouse's movement).
         void discardBuffered(eInputDevice device);
         // Moves up to `count` buffered events, oldest first, into `events`; `count` becomes the
-        // number moved.
+        // number moved. A mouse read stops before a second change of the same button: the rest
+        // waits for the next read.
         eInputRead readEvents(eInputDevice device, sInputEvent* events, uint32_t& count);
         // The mouse's movement since the last read, which it resets.
         eInputRead readMouseMovement(sMouseMovement& movement);

@@ -83,6 +83,23 @@ namespace Engine::platform
             return state.joystick;
         }
 
+        // How many of the mouse's buffered events one read hands out: up to the first that
+        // changes a button already changed in this read. The game sees a button's state once
+        // per frame, so a press and its release that came within one frame (a tap, a fast click)
+        // reach it in two reads, in order, instead of cancelling out unseen.
+        uint32_t oneChangePerButton(const sBufferedDevice& mouse)
+        {
+            uint32_t changed = 0;
+            for (uint32_t i = 0; i < mouse.count; ++i)
+            {
+                const uint32_t bit = 1u << (mouse.events[i].m_object & 31u);
+                if (changed & bit)
+                    return i;
+                changed |= bit;
+            }
+            return mouse.count;
+        }
+
         eInputRead readable(const sBufferedDevice& device)
         {
             if (!device.present)
@@ -327,7 +344,9 @@ namespace Engine::platform
             count = 0;
             return result;
         }
-        const uint32_t taken = std::min(count, buffered.count);
+        uint32_t taken = std::min(count, buffered.count);
+        if (device == eInputDevice::kMouse)
+            taken = std::min(taken, oneChangePerButton(buffered));
         std::copy_n(buffered.events.begin(), taken, events);
         std::copy(buffered.events.begin() + taken, buffered.events.begin() + buffered.count, buffered.events.begin());
         buffered.count -= taken;

@@ -177,6 +177,9 @@ namespace Engine::platform
 
         void cSdlWindow::getDrawableSize(int& width, int& height) const
         {
+            // Read back from the window where the system tells, not from SDL's record.
+            if (readServerWindowSize(m_state.window, width, height))
+                return;
             SDL_GL_GetDrawableSize(m_state.window, &width, &height);
         }
     }

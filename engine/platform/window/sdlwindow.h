@@ -15,6 +15,10 @@ namespace Engine::platform
     // The SDL window behind an engine window.
     SDL_Window* getSdlWindow(const iWindow& window);
 
+    // The window's size as the X server has it (the drawable's size there); false on another
+    // video driver or when it cannot be read.
+    bool readServerWindowSize(SDL_Window* window, int& width, int& height);
+
     // The virtual-key code of an SDL key, 0 for a key without one.
     uint32_t virtualKeyOf(SDL_Keycode key);
 

@@ -5,6 +5,7 @@
 #include "config/constants.h"
 #include "config/settings.h"
 #include "debug.h"
+#include "devicestates.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -59,8 +60,8 @@ namespace Engine
         constants->getInt("graphics", "height", height, 0);
         if (width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide)
         {
-            m_gameWidth = width;
-            m_gameHeight = height;
+            m_gameWidth = m_baseWidth = width;
+            m_gameHeight = m_baseHeight = height;
         }
         else if (width != 0 || height != 0)
         {
@@ -70,6 +71,10 @@ namespace Engine
 
     void cGraphics::readSettings()
     {
+        // Every display setup starts from the size asked for: a size widened for one drawable
+        // (full screen) never carries over into a window.
+        m_gameWidth = m_baseWidth;
+        m_gameHeight = m_baseHeight;
         if (iSettings* settings = iSettings::getInstance())
         {
             int width = m_gameWidth, height = m_gameHeight;
@@ -77,8 +82,8 @@ namespace Engine
             settings->getInt("graphics", "height", height);
             if (width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide)
             {
-                m_gameWidth = width;
-                m_gameHeight = height;
+                m_gameWidth = m_baseWidth = width;
+                m_gameHeight = m_baseHeight = height;
             }
             else
             {
@@ -143,10 +148,41 @@ namespace Engine
         int drawableWidth = 0, drawableHeight = 0;
         m_window.getDrawableSize(drawableWidth, drawableHeight);
         if (drawableWidth > 0 && drawableHeight > 0)
-        {
-            m_presentParameters.m_backBufferWidth = static_cast<uint32_t>(drawableWidth);
-            m_presentParameters.m_backBufferHeight = static_cast<uint32_t>(drawableHeight);
-        }
+            fitToDrawable(drawableWidth, drawableHeight);
+        debugLog("cGraphics: %s, game %dx%d at scale %.3f, drawable %dx%d", m_fullscreen ? "full screen" : "window", m_gameWidth,
+                 m_gameHeight, static_cast<double>(m_scale), drawableWidth, drawableHeight);
+    }
+
+    void cGraphics::fitToDrawable(int32_t width, int32_t height)
+    {
+        m_presentParameters.m_backBufferWidth = static_cast<uint32_t>(width);
+        m_presentParameters.m_backBufferHeight = static_cast<uint32_t>(height);
+        // The game units fill the drawable at one scale (the input device's pointer mapping
+        // divides by it): the base size fits, the longer side gets more units.
+        const float scaleX = static_cast<float>(width) / static_cast<float>(m_baseWidth);
+        const float scaleY = static_cast<float>(height) / static_cast<float>(m_baseHeight);
+        m_scale = std::min(scaleX, scaleY);
+        // Whole units, cut as a widening cuts them; the small addition keeps the fitted side
+        // from losing a unit to rounding.
+        m_gameWidth = std::clamp(static_cast<int32_t>(static_cast<float>(width) / m_scale + 1e-3f), 1, kMaxGameSide);
+        m_gameHeight = std::clamp(static_cast<int32_t>(static_cast<float>(height) / m_scale + 1e-3f), 1, kMaxGameSide);
+        m_textRect = {0, 0, m_gameWidth, m_gameHeight};
+    }
+
+    bool cGraphics::followDrawable()
+    {
+        int width = 0, height = 0;
+        m_window.getDrawableSize(width, height);
+        if (width <= 0 || height <= 0 ||
+            (static_cast<uint32_t>(width) == m_presentParameters.m_backBufferWidth && static_cast<uint32_t>(height) == m_presentParameters.m_backBufferHeight))
+            return false;
+        fitToDrawable(width, height);
+        if (failed(m_device->resizeBackBuffer(m_presentParameters.m_backBufferWidth, m_presentParameters.m_backBufferHeight)))
+            return false;
+        setupRenderStates();
+        debugLog("cGraphics: the drawable is now %dx%d: game %dx%d at scale %.3f", width, height, m_gameWidth, m_gameHeight,
+                 static_cast<double>(m_scale));
+        return true;
     }
 
     void cGraphics::placeWindow()

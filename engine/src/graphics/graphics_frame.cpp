@@ -21,6 +21,7 @@ namespace Engine
             return;
         if (m_modeChangePending && (!m_fullscreen || isWindowedAvailable()) && !recoverDevice())
             return;
+        followDrawable();
 
         openSpriteBuffers();
         m_currentBatch = sDrawBatch();
@@ -58,6 +59,8 @@ namespace Engine
             // A switch to a window that does not fit is dropped here.
             m_modeChangePending = false;
         }
+        // The window may have another size than the one asked for, now or from any frame on.
+        followDrawable();
     }
 
     void cGraphics::endFrame()

@@ -22,6 +22,7 @@ namespace Engine
     {
         cProfile::Hook s_startingValuesHook = nullptr;
         cProfile::Hook s_damagedProfileHook = nullptr;
+        bool s_addingProfile = false;
 
         // True for a file of the profile whose ID text is idText: the text followed by anything
         // but a digit, so that "00000001" never takes the files of ID 10 or of a nine-digit ID.
@@ -33,10 +34,13 @@ namespace Engine
         }
     }
 
-    void runStartingValuesHook()
+    void runStartingValuesHook(bool addingProfile)
     {
-        if (s_startingValuesHook)
-            s_startingValuesHook();
+        if (!s_startingValuesHook)
+            return;
+        s_addingProfile = addingProfile;
+        s_startingValuesHook();
+        s_addingProfile = false;
     }
 
     void runDamagedProfileHook()
@@ -53,7 +57,7 @@ namespace Engine
     {
         // A character the list file cannot hold would make the name come back as another one.
         m_name = storableName(m_name);
-        runStartingValuesHook();
+        runStartingValuesHook(false);
         load();
         if (cAchievementsSystem* achievements = getAchievementsSystem())
             achievements->synchronize();
@@ -207,6 +211,8 @@ namespace Engine
     }
 
     void cProfile::setStartingValuesHook(Hook hook) { s_startingValuesHook = hook; }
+
+    bool cProfile::isAddingProfile() { return s_addingProfile; }
 
     void cProfile::setDamagedProfileHook(Hook hook) { s_damagedProfileHook = hook; }
 }

@@ -126,7 +126,7 @@ namespace Engine
 
         m_profiles.emplace(m_name, id);
         cProperties::clearAllValues();
-        runStartingValuesHook();
+        runStartingValuesHook(true);
         m_listDirty = true;
     }
 

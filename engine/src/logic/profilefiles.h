@@ -20,8 +20,8 @@ namespace Engine
     constexpr uint32_t kMaxListBytes = 1u << 20;
     constexpr uint32_t kMaxPropertyBytes = 4u << 20;
 
-    // Run the hook when one is set.
-    void runStartingValuesHook();
+    // Run the hook when one is set; addingProfile: the list has just gained the profile.
+    void runStartingValuesHook(bool addingProfile);
     void runDamagedProfileHook();
 
     // A profile name as it stands in an attribute of the list file: the whole text, UTF-8.

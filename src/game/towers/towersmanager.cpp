@@ -161,6 +161,7 @@ void cTowersManager::update(float dt)
         m_pendingPurchase = nullptr;
         m_pendingPrice = -1;
     }
+    deleteTower(m_floatedTower->updateReturn(dt));
     Engine::cVector2 screenPoint;
     const bool down = isPointerDown(0, &screenPoint);
     Engine::cVector2 worldPoint = screenPoint;
@@ -331,13 +332,15 @@ void cTowersManager::drawTowers()
 
 void cTowersManager::drawFloatingTower()
 {
-    if (!isFloating())
-        return;
-    m_towerInfo->select(m_floatedTower->getTower());
-    if (!m_floatedTower->isVisible())
-        return;
-    m_towerInfo->drawRange();
-    m_floatedTower->draw();
+    if (isFloating())
+    {
+        m_towerInfo->select(m_floatedTower->getTower());
+        if (m_floatedTower->isVisible())
+            m_towerInfo->drawRange();
+    }
+    // Also a tower flying back to the bar after a drop where it could not stand.
+    if (m_floatedTower)
+        m_floatedTower->draw();
 }
 
 void cTowersManager::drawInfoPanel()
@@ -414,6 +417,7 @@ void cTowersManager::clear()
     m_onlyFirstKind = true;
     m_towerInfo->select(nullptr);
     releaseFloatingTower();
+    deleteTower(m_floatedTower->takeReturningTower());
     // The upgrade and repair hints may point at a tower: they let go before it is deleted.
     for (cTowerBase* tower : m_towers)
         deleteTower(tower);

@@ -171,7 +171,12 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
     const bool valid = m_world && m_world->getCellValue(at) >= tower->getPlatformSize() && isPlaceFree(at, nullptr);
     if (!valid)
     {
-        deleteTower(tower);
+        // Not built and not paid; the player sees and hears it go back to the bar before it
+        // is deleted.
+        deselectIfShown(tower);
+        Engine::debugLog("towers: no place for a tower of kind %d at (%.0f, %.0f): it goes back", tower->getKind(), at.x, at.y);
+        deleteTower(m_floatedTower->sendBack(tower));
+        playSound("tower_returned");
         return;
     }
     int price = 0;
@@ -202,6 +207,7 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
         m_world->snapToTowerPlace(at);
     tower->setPosition(at);
     tower->update(0.0f, false);
+    Engine::debugLog("towers: a tower of kind %d stands at (%.0f, %.0f)", tower->getKind(), at.x, at.y);
 
     // Building on a wreck clears it away, and its commander goes back to the collection.
     for (auto it = m_destroyedTowers.begin(); it != m_destroyedTowers.end(); ++it)

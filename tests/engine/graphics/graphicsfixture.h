@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+
+#include "displaywindow.h"
 #include "window/window.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +109,7 @@ namespace graphicstest
             desc.iconPath = qmtest::sourcePath("../data/sys/icon.bmp");
             desc.width = width;
             desc.height = height;
-            m_window = createEngineWindow(desc);
+            m_window = std::make_unique<cWindowOnDisplay>(createEngineWindow(desc), m_desktop.m_width, m_desktop.m_height);
         }
 
         // The window, then the graphics device with its GL device.

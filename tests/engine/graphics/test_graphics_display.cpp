@@ -1,6 +1,6 @@
 // Display modes of the graphics device over a desktop of a chosen size: window or full screen, the
-// widened game size and the 4:3 box, screen and game coordinates, the pending mode switch, and
-// what shut-down writes to the settings.
+// widened game size and the 4:3 box, screen and game coordinates, the pending mode switch, a
+// window resized by the system, and what shut-down writes to the settings.
 #include "graphicsfixture.h"
 
 #include <gtest/gtest.h>
@@ -109,23 +109,25 @@ namespace
         EXPECT_NEAR(screen.y, (50.0f + top) * 1.8f, 1e-3);
     }
 
-    TEST_F(GraphicsDisplayTest, SwitchingToAWindowAndBackKeepsTheWidenedGameSize)
+    TEST_F(GraphicsDisplayTest, SwitchingToAWindowReturnsToTheGameSizeAndBackWidensAgain)
     {
         startConfig();
         m_settings->setBool("graphics", "fullscreen", true);
         startGraphics();
         ASSERT_EQ(m_graphics->getWidth(), 1066);
 
+        // The size widened for the display never carries over into the window.
         m_settings->setBool("graphics", "fullscreen", false);
         m_graphics->setModeChangePending(true);
         m_graphics->present();
         EXPECT_FALSE(m_graphics->isFullscreen());
         EXPECT_FALSE(m_graphics->isModeChangePending());
-        EXPECT_EQ(m_graphics->getWidth(), 1066);
+        EXPECT_EQ(m_graphics->getWidth(), 800);
         EXPECT_EQ(m_graphics->getHeight(), 600);
+        EXPECT_FLOAT_EQ(m_graphics->getScale(), 1.0f);
         sWindowRect client;
         ASSERT_TRUE(m_window->getClientRect(client));
-        EXPECT_EQ(client.right - client.left, 1066);
+        EXPECT_EQ(client.right - client.left, 800);
         EXPECT_EQ(client.bottom - client.top, 600);
 
         m_settings->setBool("graphics", "fullscreen", true);
@@ -133,11 +135,36 @@ namespace
         m_graphics->present();
         EXPECT_TRUE(m_graphics->isFullscreen());
         EXPECT_EQ(m_graphics->getWidth(), 1066);
-        // The box is now 1440 display pixels for 1066 game units wide.
+        // The box maps the display as at the first switch: 1440 pixels for the 800 units.
         cVector2 game;
         m_graphics->screenToGame(cVector2(1680.0f, 1080.0f), game);
-        EXPECT_NEAR(game.x, 1066.0f, 1e-2);
+        EXPECT_NEAR(game.x, 800.0f, 1e-2);
         EXPECT_NEAR(game.y, 600.0f, 1e-2);
+    }
+
+    TEST_F(GraphicsDisplayTest, AWindowResizedByTheSystemIsFilledAtOneScaleWidenedAlongItsLongerSide)
+    {
+        startConfig();
+        startGraphics();
+        struct sCase
+        {
+            int width, height;
+            int gameWidth, gameHeight;
+            float scale;
+        };
+        // The window's real size, read at the next frame: the back buffer follows it, the 800 x
+        // 600 game fits it and gains units along the longer side.
+        for (const sCase& c : {sCase{1000, 600, 1000, 600, 1.0f}, sCase{1200, 1200, 800, 800, 1.5f}, sCase{400, 300, 800, 600, 0.5f},
+                               sCase{800, 600, 800, 600, 1.0f}})
+        {
+            m_window->setClientSize(c.width, c.height);
+            m_graphics->present();
+            EXPECT_EQ(m_graphics->getBackBufferWidth(), c.width) << c.width << "x" << c.height;
+            EXPECT_EQ(m_graphics->getBackBufferHeight(), c.height) << c.width << "x" << c.height;
+            EXPECT_EQ(m_graphics->getWidth(), c.gameWidth) << c.width << "x" << c.height;
+            EXPECT_EQ(m_graphics->getHeight(), c.gameHeight) << c.width << "x" << c.height;
+            EXPECT_FLOAT_EQ(m_graphics->getScale(), c.scale) << c.width << "x" << c.height;
+        }
     }
 
     TEST_F(GraphicsDisplayTest, ASwitchToAWindowThatDoesNotFitWaitsInBeginFrameAndIsDroppedByPresent)

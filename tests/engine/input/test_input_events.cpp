@@ -116,6 +116,25 @@ TEST_F(InputTest, MouseButtonsArriveInTheGameOrderAndTheLatestPressDrivesThePrim
     EXPECT_EQ(frame(), (Calls{"up 0", "up 1", "down 2", "down 3", "up 4", "down 7"}));
 }
 
+TEST_F(InputTest, APressAndReleaseWithinOneFrameReachTheHandlersInOrderOverTwoSteps)
+{
+    sProbe down = probe("down 0"), up = probe("up 0"), right = probe("down 1");
+    m_input->addKeyHandler(code::kPrimaryButtonPressed, onKey, &down);
+    m_input->addKeyHandler(code::kPrimaryButtonReleased, onKey, &up);
+    m_input->addKeyHandler(code::kMouseButtonPressed + 1, onKey, &right);
+    // A double tap and a right press, all between two frames: each step sees one change of a
+    // button, so the primary flag is seen down, then up, twice.
+    push({buttonEvent(SDL_BUTTON_LEFT, true, 5, 6), buttonEvent(SDL_BUTTON_RIGHT, true), buttonEvent(SDL_BUTTON_LEFT, false, 5, 6),
+          buttonEvent(SDL_BUTTON_LEFT, true, 5, 6), buttonEvent(SDL_BUTTON_LEFT, false, 5, 6)});
+    const std::pair<Calls, bool> steps[] = {
+        {{"down 0", "down 1"}, false}, {{"up 0"}, false}, {{"down 0"}, true}, {{"up 0"}, false}, {{}, false}};
+    for (const auto& [calls, primaryDown] : steps)
+    {
+        EXPECT_EQ(frame(), calls);
+        EXPECT_EQ(m_input->isPrimaryButtonDown(), primaryDown);
+    }
+}
+
 TEST_F(InputTest, MovementAndWheelArriveOncePerStepAsSumsWithoutKeyHandlerCalls)
 {
     sProbe axes = probe("axis"), any = probe("any");

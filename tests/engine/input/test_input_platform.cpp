@@ -2,6 +2,8 @@
 // scales the picture, and a process without any video system, so without keyboard or mouse.
 #include "inputtestkit.h"
 
+#include "../graphics/displaywindow.h"
+
 #include "config/constants.h"
 #include "config/settings.h"
 #include "file/filemanagerimpl.h"
@@ -51,7 +53,7 @@ protected:
         m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
         m_settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
         m_settings->setBool("graphics", "fullscreen", true);
-        m_window = openWindow(800, 600);
+        m_window = std::make_unique<graphicstest::cWindowOnDisplay>(openWindow(800, 600), 1920, 1080);
         m_graphics = std::make_unique<Engine::cGraphics>(*m_window);
         pump();
         startInput();

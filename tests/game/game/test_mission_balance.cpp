@@ -3,7 +3,9 @@
 // (the same placement for every run: the places closest to the roads' points, one tower of each
 // kind in turn): towers of the first level in the first world; in the second, towers upgraded as
 // far as the shop's purchases (the profile's "world_%d_tower_%d_level_%d_max_sublevel" of the
-// world's shop number) allow. Units or waves that change keep this table green.
+// world's shop number) allow. Units or waves that change keep this table green. And each mission
+// after the first asks for more than the first: the two basic towers that win the first without
+// a life lost lose lives in every later one.
 #include "dialogtestkit.h"
 
 #include "common/appsettings.h"
@@ -150,6 +152,24 @@ namespace
             return chosen;
         }
 
+        // Plays from the first wave at speed-up until the last wave is cleared or the base
+        // falls (at most ten minutes of battle); the battle's state then.
+        int play()
+        {
+            m_screen->setPaused(false);
+            m_screen->setSpeedUp(true);
+            const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
+            for (int i = 0; i < 60 * 600; ++i)
+            {
+                m_exploding->updateAll(kFrame);
+                m_screen->update(kFrame);
+                if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
+                    m_screen->getState() == cGame::kDefeat)
+                    break;
+            }
+            return m_screen->getState();
+        }
+
         std::unique_ptr<cExplodingManager> m_exploding;
         std::unique_ptr<cGameState> m_state;
         std::unique_ptr<cNotification> m_notification;
@@ -192,19 +212,46 @@ TEST_P(MissionBalanceTest, TowersByTheRoadsWinTheMission)
         EXPECT_EQ(first->getNode(), hierarchy->getRootNode(0)->getChild(0)) << "the second world is played with upgraded towers";
         EXPECT_EQ(first->getLevel(), 2);
     }
-    m_screen->setPaused(false);
-    m_screen->setSpeedUp(true);
-    const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
-    for (int i = 0; i < 60 * 600; ++i)
-    {
-        m_exploding->updateAll(kFrame);
-        m_screen->update(kFrame);
-        if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
-            m_screen->getState() == cGame::kDefeat)
-            break;
-    }
-    EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared) << "world " << mission.world << " mission " << mission.mission;
+    EXPECT_EQ(play(), cGame::kWaveCleared) << "world " << mission.world << " mission " << mission.mission;
     EXPECT_GT(m_state->getLives(), 0);
+}
+
+// Two basic towers by the roads, all a player needs for the first mission: it stays easy (won
+// without losing a life), and every later mission asks for more (more towers, an upgrade, a
+// supply): the same two towers lose at least a life there, and with it the mission's top medal
+// or more.
+class TwoBasicTowersTest : public MissionBalanceTest
+{
+};
+
+TEST_P(TwoBasicTowersTest, WinTheFirstMissionCleanlyAndCostALifeInEveryLaterOne)
+{
+    const sMission mission = GetParam();
+    start(mission);
+    const int shopNumber = getWorldShopNumber(m_screen->getWorld()->getWorldIndex());
+    cTowersHierarchy* hierarchy = getTowersHierarchy(static_cast<unsigned>(shopNumber));
+    ASSERT_NE(hierarchy, nullptr);
+    const std::vector<Engine::cVector2> places = placesByTheRoads();
+    ASSERT_GE(places.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        cTowerBase* tower = getTowersManager()->createTower(0, hierarchy->getRootNode(0), shopNumber, &places[i], false);
+        ASSERT_NE(tower, nullptr);
+        getTowersManager()->addTower(tower);
+    }
+    const int lives = m_state->getLives();
+    ASSERT_GT(lives, 0);
+    const int end = play();
+    if (mission.world == 0 && mission.mission == 0)
+    {
+        EXPECT_EQ(end, cGame::kWaveCleared);
+        EXPECT_EQ(m_state->getLives(), lives) << "the first mission is won without a life lost";
+    }
+    else
+    {
+        EXPECT_TRUE(end == cGame::kDefeat || m_state->getLives() < lives)
+            << "world " << mission.world << " mission " << mission.mission << ": lives " << m_state->getLives() << " of " << lives;
+    }
 }
 
 // Without a tower the first mission is still won (its soldiers cost fewer lives than it has);
@@ -217,22 +264,15 @@ TEST_P(MissionWithoutTowersTest, OnlyTheFirstMissionIsWonWithoutTowers)
 {
     const sMission mission = GetParam();
     start(mission);
-    m_screen->setPaused(false);
-    m_screen->setSpeedUp(true);
-    const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
-    for (int i = 0; i < 60 * 600; ++i)
-    {
-        m_exploding->updateAll(kFrame);
-        m_screen->update(kFrame);
-        if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
-            m_screen->getState() == cGame::kDefeat)
-            break;
-    }
-    EXPECT_EQ(m_screen->getState(), mission.mission == 0 ? cGame::kWaveCleared : cGame::kDefeat) << "mission " << mission.mission;
+    EXPECT_EQ(play(), mission.mission == 0 ? cGame::kWaveCleared : cGame::kDefeat) << "mission " << mission.mission;
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionWithoutTowersTest,
                          ::testing::Values(sMission{0, 0}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}));
+
+INSTANTIATE_TEST_SUITE_P(DefaultCampaign, TwoBasicTowersTest,
+                         ::testing::Values(sMission{0, 0}, sMission{0, 1}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}, sMission{1, 0},
+                                           sMission{1, 1}, sMission{1, 2}, sMission{1, 3}, sMission{1, 4}));
 
 INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionBalanceTest,
                          ::testing::Values(sMission{0, 0}, sMission{0, 1}, sMission{0, 2}, sMission{0, 3}, sMission{0, 4}, sMission{1, 0},

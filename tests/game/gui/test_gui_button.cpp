@@ -136,6 +136,24 @@ namespace
         EXPECT_TRUE(s_calls.empty());
     }
 
+    TEST_F(GuiButtonTest, APressAndReleaseWithinOneFrameStillClickTheButton)
+    {
+        // A tap or a fast click: both events arrive between two frames.
+        const std::string xml = "<b><button>" + box("out", 0, 0, 50, 50, "FFFFFFFF") + "</button></b>";
+        guiManager manager;
+        auto* button = new guiButton(3, node(xml));
+        manager.add(button);
+        button->addActionListener("press", listenerA, 0);
+        button->addActionListener("release", listenerB, 0);
+        move(10, 10);
+        press(10, 10);
+        release(10, 10);
+        EXPECT_EQ(frame(manager), 0);
+        EXPECT_EQ(s_calls, (std::vector<std::string>{"A3"}));
+        EXPECT_EQ(frame(manager), 3);
+        EXPECT_EQ(s_calls, (std::vector<std::string>{"A3", "B3"}));
+    }
+
     TEST_F(GuiButtonTest, AlphaIsClampedAndCaptionsFollowTheAnchoredPoint)
     {
         const std::string xml = "<b><button>" + box("out", 20, 30, 50, 50, "FFFFFFFF") + box("disabled", 20, 30, 50, 50, "FF000000") +

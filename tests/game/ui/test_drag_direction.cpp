@@ -5,6 +5,11 @@
 
 #include "ui/draganddropbase.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace
 {
     using namespace uitest;
@@ -64,6 +69,40 @@ namespace
             EXPECT_EQ(dragTo(drag, c.x, c.y), c.state) << c.sector << " to " << c.x << ", " << c.y;
             EXPECT_EQ(drag.m_state, 0) << "the release resets the decision";
             EXPECT_EQ(drag.m_point.x, 0.0f);
+        }
+    }
+
+    // The default towers bar's recogniser, read from the content: a drag from a slot towards
+    // the field lifts the tower unless it runs nearly level (a pane scroll).
+    TEST_F(DragDirectionTest, TheDefaultTowersBarLiftsShallowDragsTowardsTheFieldAndScrollsLevelOnes)
+    {
+        const char* tests = std::getenv("QM_TEST_SOURCE_DIR");
+        std::ifstream in(std::string(tests ? tests : ".") + "/../data/game/towers_bar_v1.xml", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string bar = text.str();
+        const size_t at = bar.find("<vertical_horizontal_drag_and_drop_base");
+        ASSERT_NE(at, std::string::npos) << bar;
+        const std::string recogniser = bar.substr(at, bar.find("/>", at) + 2 - at);
+
+        struct sCase
+        {
+            const char* name;
+            int dx, dy;
+            int state;
+        };
+        const sCase cases[] = {
+            {"from the right slot to the field's middle, 32 degrees up", -36, -23, 2},
+            {"25 degrees up to the right", 36, -17, 2},
+            {"60 degrees up", 15, -26, 2},
+            {"straight up", 0, -30, 2},
+            {"level to the left", -30, -4, 1},
+            {"level to the right", 30, 3, 1},
+        };
+        for (const sCase& c : cases)
+        {
+            cVerticalHorizontalDragAdnDropBase drag(node(recogniser));
+            EXPECT_EQ(dragTo(drag, 100 + c.dx, 100 + c.dy), c.state) << c.name;
         }
     }
 

@@ -11,6 +11,7 @@
 #include "recordingdesktop.h"
 
 #include "common/appsettings.h"
+#include "common/shellservices.h"
 #include "common/mopubmanager.h"
 #include "common/purchases.h"
 #include "events/freemoneyaction.h"
@@ -477,6 +478,26 @@ namespace
             EXPECT_TRUE(message->isDone());
         }
         EXPECT_EQ(taps(reports), (std::vector<std::string>{"https://example.com/news", "free_page", "BonusAction", "ShowBegginersPack"}));
+    }
+
+    TEST_F(EventActionsTest, ABankOffersOpenButtonShowsOnlyWhileThereIsABank)
+    {
+        // The bonus offer's "Open" opens the bank: without one (the game offers none) it is not
+        // shown, so no row shows a button that does nothing.
+        auto* offer = store(new cSimpleMessageEventInfo("start_bonus_action"));
+        const std::string offerRow = boxButton("button", 10, 100, 180, 50, "FF20A020", " tag=\"open_btn\"");
+        int bankStandIn = 0;
+        for (bool bank : {false, true, false})
+        {
+            setBankDialog(bank ? reinterpret_cast<cBankDialog*>(&bankStandIn) : nullptr);
+            for (cActionForEvent* action : std::initializer_list<cActionForEvent*>{new cActionForStartBonusActionEvent(), new cOpenBankMessageAction("free_page")})
+            {
+                cConfigurableGuiUnion* owner = row(action, offer->m_id, offerRow);
+                owner->update(0.0f);
+                EXPECT_EQ(shown(owner, "open_btn"), bank);
+            }
+        }
+        setBankDialog(nullptr);
     }
 
     TEST_F(EventActionsTest, TheRewardTextTakesTheAmountAtItsFirstPlaceholderOrWhole)

@@ -76,6 +76,7 @@ namespace
             for (const char* colour : {"FFFF0000", "FF00FF00", "FF0000FF", "FFFFFF00", "FF00FFFF", "FFFF00FF"})
                 fixture.worldsChildren += std::string("<f rect=\"0,0,52,52\" color=\"") + colour + "\"/>";
             fixture.worldsChildren += "</cell>";
+            fixture.sounds = "<s name=\"tower_returned\"/>";
             startTowers(fixture, "", kTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
@@ -145,6 +146,44 @@ TEST_F(TowerPlacementTest, ADroppedTowerStandsOnlyOnAFreePlaceThatFitsItAndIsPai
             EXPECT_EQ(m_towers->getTowersBuilt(), 1) << c.name;
         }
     }
+}
+
+TEST_F(TowerPlacementTest, ATowerDroppedWhereItCannotStandFliesBackToWhereItsDragBeganWithItsSound)
+{
+    // Lifted at the bar, carried to the cell that takes no tower and dropped there.
+    const Engine::cVector2 bar(400.0f, 600.0f);
+    m_towers->createFloatingTower(0, cTowersManager::kFloatingBought, 0);
+    m_towers->placeFloatingTower(true, bar, kStep);
+    m_towers->placeFloatingTower(true, kNoPlace, kStep);
+    m_towers->placeFloatingTower(false, kNoPlace, kStep);
+    EXPECT_FALSE(m_towers->isFloating());
+    EXPECT_TRUE(m_towers->getTowers().empty());
+    EXPECT_EQ(state().getGameMoney(), 100) << "nothing paid";
+    EXPECT_EQ(logOf("sound tower_returned").size(), 1u);
+    cTowerBase* back = m_towers->getFloatedTower()->getReturningTower();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(panel().getTower(), nullptr);
+
+    // Half way after half the flight, gone once it has arrived.
+    const float from = back->getPosition().y;
+    frame(static_cast<int>(cFloatedTower::kReturnSeconds / 2.0f / kStep));
+    ASSERT_EQ(m_towers->getFloatedTower()->getReturningTower(), back);
+    EXPECT_NEAR(back->getPosition().y, (from + bar.y) / 2.0f, 15.0f);
+    frame(static_cast<int>(cFloatedTower::kReturnSeconds / kStep));
+    EXPECT_EQ(m_towers->getFloatedTower()->getReturningTower(), nullptr);
+    EXPECT_TRUE(m_towers->getTowers().empty());
+
+    // A second refused drop while one still flies: the first goes at once; clearing the
+    // battle takes the second.
+    for (int i = 0; i < 2; ++i)
+    {
+        m_towers->createFloatingTower(0, cTowersManager::kFloatingBought, 0);
+        m_towers->placeFloatingTower(true, bar, kStep);
+        m_towers->placeFloatingTower(false, kNoPlace, kStep);
+    }
+    EXPECT_NE(m_towers->getFloatedTower()->getReturningTower(), nullptr);
+    m_towers->clear();
+    EXPECT_EQ(m_towers->getFloatedTower()->getReturningTower(), nullptr);
 }
 
 TEST_F(TowerPlacementTest, ShortOfMoneyTheTowerStandsAtOnceAndGoesIfTheStarsAreRefused)

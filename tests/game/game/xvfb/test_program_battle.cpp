@@ -115,6 +115,57 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     stop(run);
 }
 
+// A drag from a tower slot of the bar towards the field, in small steps of the real pointer: a
+// shallow one (about 30 degrees above the horizontal, as a hand drags from the bar's right end to
+// the field's middle) lifts the tower; a drop where it cannot stand sends it back to the bar, a
+// drop on a place that fits builds it, and a level drag lifts nothing.
+TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSendsItBack)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "drag", home));
+    std::this_thread::sleep_for(1s);
+    // The second slot of the tower pane (its face 308 left of the right edge, 96 above the
+    // bottom, 80 wide) to a point of the game screen, in 24 steps.
+    auto drag = [&run](int toX, int toY) {
+        const int fromX = 960 - 308 + 40, fromY = 640 - 96 + 40;
+        auto at = [&run](int x, int y) {
+            return std::vector<std::string>{std::to_string(run.box.x + x * run.box.width / 960), std::to_string(run.box.y + y * run.box.height / 640)};
+        };
+        std::vector<std::string> press{"mousemove"};
+        for (const std::string& c : at(fromX, fromY))
+            press.push_back(c);
+        press.insert(press.end(), {"mousedown", "1"});
+        xdotool(press);
+        for (int i = 1; i <= 24; ++i)
+        {
+            std::this_thread::sleep_for(30ms);
+            std::vector<std::string> step{"mousemove"};
+            for (const std::string& c : at(fromX + (toX - fromX) * i / 24, fromY + (toY - fromY) * i / 24))
+                step.push_back(c);
+            xdotool(step);
+        }
+        std::this_thread::sleep_for(200ms);
+        xdotool({"mouseup", "1"});
+    };
+    // To the field's middle at 32 degrees: the basic place there is too small for this tower.
+    drag(330, 350);
+    ASSERT_TRUE(run.traced("towers: no place for a tower of kind 1 at", 10s)) << run.text();
+    std::this_thread::sleep_for(1s);
+    // To a large place up the road, at 40 degrees: built.
+    drag(270, 230);
+    ASSERT_TRUE(run.traced("towers: a tower of kind 1 stands at (288, 288)", 10s)) << run.text();
+    std::this_thread::sleep_for(1s);
+    // A level drag scrolls the pane and lifts nothing.
+    drag(420, 570);
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(run.count("towers: "), 2u) << run.text();
+    stop(run);
+}
+
 // The developer setting in a plain user settings file: the first mission opens with the world
 // editor over it, and Tab moves it to the path mode (its info line and the roads' markers).
 TEST(BattleProgramOnX, TheDeveloperSettingOpensTheWorldEditorOverTheMission)

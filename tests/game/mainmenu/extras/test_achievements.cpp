@@ -12,6 +12,7 @@
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "gui/guilist.h"
+#include "gui/guislider.h"
 #include "gui/guitext.h"
 #include "logic/achievements.h"
 #include "mainmenu/achievements.h"
@@ -234,6 +235,55 @@ namespace
         EXPECT_FALSE(widget(kProgressKind, "percent_text")->isVisible());
         EXPECT_TRUE(widget(kFirstKind, "get")->isEnabled());
         dialogFrame();
+    }
+
+    TEST_F(AchievementsTest, TheListScrollsByADragAndItsKnobRunsDownInsideThePanel)
+    {
+        cAchievements& dialog = openDialog();
+        guiList* list = dialog.getList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->getItemCount() * list->getPitch(), 400u) << "more rows than the list shows";
+        guiSlider* slider = list->getSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_TRUE(slider->isVisible());
+        EXPECT_TRUE(slider->isVertical()) << "the knob runs along the vertical list";
+        // The knob's track (relative to the list at 30, 80) and the wheel's box stay in the
+        // 720 x 580 panel.
+        for (const Engine::cRect* box : {slider->getTrackRect(), slider->getWheelRect()})
+        {
+            ASSERT_NE(box, nullptr);
+            EXPECT_GE(30.0f + box->left, 0.0f);
+            EXPECT_LE(30.0f + box->right, 720.0f);
+            EXPECT_LE(80.0f + box->bottom, 580.0f);
+        }
+
+        // A drag up over the rows, in the middle of the list, scrolls it on; a drag down back.
+        const int x = 120 + 30 + 300, y = 30 + 80 + 300;
+        move(x, y);
+        press(x, y);
+        ownerFrame(dialog);
+        for (int step = 1; step <= 10; ++step)
+        {
+            move(x, y - step * 20);
+            ownerFrame(dialog);
+        }
+        release(x, y - 200);
+        for (int i = 0; i < 60; ++i)
+            ownerFrame(dialog);
+        const float scrolled = list->getScroll();
+        EXPECT_GT(scrolled, 1.5f) << "200 units of drag are more than two 80-unit rows";
+        move(x, y - 200);
+        press(x, y - 200);
+        ownerFrame(dialog);
+        for (int step = 1; step <= 10; ++step)
+        {
+            move(x, y - 200 + step * 20);
+            ownerFrame(dialog);
+        }
+        release(x, y);
+        for (int i = 0; i < 60; ++i)
+            ownerFrame(dialog);
+        EXPECT_LT(list->getScroll(), scrolled);
     }
 
     TEST_F(AchievementsTest, TheMenuButtonOpensTheDialogAndItsCloseButtonShutsIt)

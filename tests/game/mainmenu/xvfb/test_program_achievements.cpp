@@ -3,6 +3,7 @@
 // achievements from the main menu, its "get" pays the five stars and saves them with the taken
 // reward, and the next start finds the reward still taken.
 #include "menuprogram.h"
+#include "screenshot.h"
 
 #include <regex>
 #include <string>
@@ -124,4 +125,49 @@ TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
             ++count;
         EXPECT_EQ(count, 1u) << name << "\n" << after;
     }
+}
+
+// The list of the real window takes the mouse wheel over its rows: three notches down scroll it
+// (its rows' pixels change), three up bring the first rows back.
+TEST(AchievementsProgramOnX, TheWheelOverTheRowsScrollsTheList)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::create_directories(home);
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "wheel", home));
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+    xdotool({"type", "--delay", "100", "Alice"});
+    std::this_thread::sleep_for(300ms);
+    clickGame(run.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+    std::this_thread::sleep_for(500ms);
+    const auto [width, height] = screenSize(run);
+    clickScreen(run.box, width, height, kAchievementsX, kAchievementsY, 200ms);
+    ASSERT_TRUE(run.traced("cAchievements: 36 rows")) << run.text();
+    // The dialog's appear run, then the pointer over the middle of its list (640 x 400 at 30, 80).
+    std::this_thread::sleep_for(1s);
+    const int listX = (width - kDialogWidth) / 2 + 30, listY = (height - kDialogHeight) / 2 + 80;
+    xdotool({"mousemove", std::to_string(run.box.x + (listX + 320) * run.box.width / width),
+             std::to_string(run.box.y + (listY + 200) * run.box.height / height)});
+    std::this_thread::sleep_for(300ms);
+    auto rowsChanged = [&](const windowtest::sPicture& a, const windowtest::sPicture& b) {
+        int count = 0;
+        for (int y = run.box.y + listY * run.box.height / height; y < run.box.y + (listY + 400) * run.box.height / height; ++y)
+            for (int x = run.box.x + listX * run.box.width / width; x < run.box.x + (listX + 600) * run.box.width / width; ++x)
+                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        return count;
+    };
+    windowtest::sPicture top, scrolled, back;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/top.ppm", top));
+    xdotool({"click", "--repeat", "3", "--delay", "100", "5"});
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/scrolled.ppm", scrolled));
+    EXPECT_GT(rowsChanged(top, scrolled), 2000) << "the wheel scrolled the rows";
+    xdotool({"click", "--repeat", "3", "--delay", "100", "4"});
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/back.ppm", back));
+    EXPECT_LT(rowsChanged(top, back), 200) << "the first rows are back";
+    stop(run);
 }

@@ -49,9 +49,18 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     ASSERT_TRUE(first.traced(" --- Precaching resources for mode: 3")) << first.text();
     stop(first);
 
+    // The first start made profiles: the default one, then Alice (whom the form makes and
+    // starts over at once).
+    EXPECT_GE(first.count(" --- New profile has been created."), 2u) << first.text();
+
     sRun second;
     ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
     EXPECT_EQ(second.text().find("cMainMenu: the first-profile form is open"), std::string::npos) << second.text();
+    // Alice is read back, not made anew; the default towers' trees hold no third upgrade.
+    EXPECT_EQ(second.count(" --- New profile has been created."), 0u) << second.text();
+    EXPECT_NE(second.text().find(" --- Profile has been loaded."), std::string::npos) << second.text();
+    for (const sRun* run : {&first, &second})
+        EXPECT_EQ(run->count("(WW) Too many nodes in"), 0u) << run->text();
     clickGame(second.box, 480, 364);
     ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 2")) << second.text();
     // The world selector: the first world open with its stars of a non-zero capacity, the

@@ -1,0 +1,50 @@
+// The game window on a display that carries out a switch to full screen: SDL's offscreen driver
+// leaves a full-screen window at its own size, where a desktop gives it the whole display. The
+// real window does everything; only its drawable reads as the display's size while full screen.
+#pragma once
+
+#include "window/window.h"
+
+#include <memory>
+
+namespace graphicstest
+{
+    class cWindowOnDisplay : public Engine::iWindow
+    {
+    public:
+        cWindowOnDisplay(std::unique_ptr<Engine::iWindow> window, int displayWidth, int displayHeight)
+            : m_window(std::move(window)), m_displayWidth(displayWidth), m_displayHeight(displayHeight)
+        {
+        }
+
+        void setTitle(const std::wstring& title) override { m_window->setTitle(title); }
+        bool setIcon(const std::string& path) override { return m_window->setIcon(path); }
+        void setClientSize(int width, int height) override { m_window->setClientSize(width, height); }
+        void setPosition(int x, int y) override { m_window->setPosition(x, y); }
+        bool setFullscreenDesktop(bool fullscreen) override { return m_window->setFullscreenDesktop(fullscreen); }
+        void show() override { m_window->show(); }
+        void restore() override { m_window->restore(); }
+        void raise() override { m_window->raise(); }
+        bool isMinimized() const override { return m_window->isMinimized(); }
+        bool isFullscreen() const override { return m_window->isFullscreen(); }
+        bool getClientRect(Engine::sWindowRect& rect) const override { return m_window->getClientRect(rect); }
+        bool getWindowRect(Engine::sWindowRect& rect) const override { return m_window->getWindowRect(rect); }
+        bool getFrameSize(Engine::sWindowRect& frame) const override { return m_window->getFrameSize(frame); }
+        void getDrawableSize(int& width, int& height) const override
+        {
+            if (m_window->isFullscreen())
+            {
+                width = m_displayWidth;
+                height = m_displayHeight;
+                return;
+            }
+            m_window->getDrawableSize(width, height);
+        }
+        void* getNativeHandle() const override { return m_window->getNativeHandle(); }
+
+    private:
+        std::unique_ptr<Engine::iWindow> m_window;
+        int m_displayWidth = 0;
+        int m_displayHeight = 0;
+    };
+}
