@@ -10,6 +10,7 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
+#include "common/shownflagsreload.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "friends/friendstores.h"
@@ -155,7 +156,7 @@ void cGameState::load()
     readCollectionHeroTowers(*m_collection);
 
     m_tutorialManager->loadState();
-    // The tool-tips reload their shown flags here once they exist.
+    reloadShownFlags();
     writeWorldMissionCounts();
     updatePlayDaysAchievement();
     checkPlatformAchievements();
@@ -318,7 +319,7 @@ void cGameState::initNewProfile()
     writeWorldMissionCounts();
 
     m_tutorialManager->loadState();
-    // The tool-tips reload their shown flags here once they exist.
+    reloadShownFlags();
     setInt(getProfileKeyName(kKeyIsFirstLaunch), 1);
     Engine::debugLog(" --- New profile has been created.");
 }

@@ -2,6 +2,8 @@
 // back key, the refused taken name and the profile it makes over the real profile store.
 #include "mainmenutestkit.h"
 
+#include "common/shellaccess.h"
+#include "controls/tooltip.h"
 #include "gui/guieditbox.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/profilebutton.h"
@@ -133,5 +135,24 @@ namespace
         EXPECT_TRUE(dialog->getCloseButton()->isVisible());
         EXPECT_TRUE(clickOwner(*dialog, kCloseX, kOkY));
         EXPECT_EQ(s_refreshes, 0);
+    }
+
+    // A profile made by the dialog starts with every hint to show, whatever the profile before
+    // it had dismissed.
+    TEST_F(CreateProfileTest, ANewProfileShowsTheHintsTheProfileBeforeItDismissed)
+    {
+        addProfile("Ann");
+        m_state->load();
+        m_state->setInt("is_tip_1_shown", 1);
+        m_state->save();
+        auto tip = std::make_unique<cToolTip>();
+        setToolTip(tip.get());
+        ASSERT_TRUE(tip->isTipShown(1));
+        auto dialog = open(true);
+        typeInto(*dialog, "Cid");
+        EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
+        ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Cid");
+        EXPECT_FALSE(tip->isTipShown(1));
+        setToolTip(nullptr);
     }
 }
