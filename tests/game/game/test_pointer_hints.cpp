@@ -270,7 +270,7 @@ TEST_F(PointerHintsTest, TheManagementPointerShowsTheLaterOfEquallyExperiencedTo
     bar->getHeroSlots()->getSlotView(1)->getScreenPoint(slot);
     for (int i = 0; i < 2000 && hint->m_phase < 2; ++i)
         hintFrame();
-    slot.y += -12.0f;  // "target_delta" of the default document
+    slot += Engine::cVector2(40.0f, 40.0f);  // "target_delta" of the default document: the slot's middle
     EXPECT_TRUE(near(hint->m_pointerPos, slot)) << "arrives on hero slot 1";
 
     // Removed with the mission's end: the destructor clears the preview safely.
