@@ -303,6 +303,33 @@ TEST_F(PointerHintsTest, TheBaseAndBranchTipsWaitForClosedPanelsShowOnceAndEndOn
     }
 }
 
+// The battle waits on the towers bar's glowing slot when a tank comes: a tip at that slot says
+// why, once.
+TEST_F(PointerHintsTest, TheGlowingAntitankSlotHasItsTipOnce)
+{
+    startWith({1}, 2);
+    cTutorialManager* tutorials = getTutorialManager();
+    cTutorial* antitank = tutorials->createTutorial(1);
+    ASSERT_NE(antitank, nullptr);
+    frame();
+    EXPECT_FALSE(getToolTip()->isQueued(24)) << "no tip before the slot glows";
+    antitank->setStep(2);
+    frame();
+    ASSERT_TRUE(getToolTip()->isQueued(24));
+    m_toolTip->advance(kFrame);
+    ASSERT_TRUE(m_toolTip->isShowing());
+    auto* bubble = dynamic_cast<cToolTipBack*>(m_toolTip->getGui().getObject(1));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getOwner(), 24);
+    Engine::cVector2 slot;
+    m_screen->getTowersBar()->getTowerSlotPoint(2, slot);
+    const Engine::cRect box = bubble->getBox();
+    EXPECT_TRUE(box.left >= 0.0f && box.right <= 960.0f && box.top >= 0.0f && box.bottom <= 640.0f);
+    EXPECT_LE(box.bottom, slot.y + 1.0f) << "above the slot, pointing down at it";
+    frame();
+    EXPECT_FALSE(getToolTip()->isQueued(24)) << "asked once";
+}
+
 // "Upgrade your base here" is shown once for a profile: the hint made again at the next battle
 // or resume, and the tool-tips made again at the next start, do not bring the tip back.
 TEST_F(PointerHintsTest, TheBaseUpgradesTipIsShownOncePerProfile)
