@@ -10,6 +10,7 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
+#include "common/shownflagsreload.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "friends/friendstores.h"
@@ -194,7 +195,7 @@ void cGameState::load()
     readCollectionHeroTowers(*m_collection);
 
     m_tutorialManager->loadState();
-    // The tool-tips reload their shown flags here once they exist.
+    reloadShownFlags();
     writeWorldMissionCounts();
     updatePlayDaysAchievement();
     checkPlatformAchievements();
@@ -357,7 +358,7 @@ void cGameState::initNewProfile()
     writeWorldMissionCounts();
 
     m_tutorialManager->loadState();
-    // The tool-tips reload their shown flags here once they exist.
+    reloadShownFlags();
     setInt(getProfileKeyName(kKeyIsFirstLaunch), 1);
     // The profile's construction sets these values before reading the stored ones over them:
     // only a profile that the list has just gained is really new.

@@ -4,23 +4,38 @@
 #include "common/gamestate.h"
 #include "common/pointer.h"
 #include "common/profilekeys.h"
+#include "common/shellaccess.h"
+#include "common/shownflagsreload.h"
 #include "common/xmldocuments.h"
 #include "controls/tooltipback.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "input/input.h"
+#include "rect.h"
 #include "xml/xml.h"
+
+#include <algorithm>
+#include <cwctype>
 
 namespace
 {
     constexpr int kBubbleId = 1;
     // The profile key "is_tip_%d_shown".
     constexpr int kKeyIsTipShown = 12;
+
+    cToolTip::KeepClearSource s_keepClearSource = nullptr;
+
+    void reloadCurrentShownFlags()
+    {
+        if (cToolTip* tip = getToolTip())
+            tip->loadShownFlags();
+    }
 }
 
 cToolTip::cToolTip() : m_gui(new guiManager), m_countdown(0.0f)
 {
+    setShownFlagsReload(&reloadCurrentShownFlags);
     Engine::iXML* document = openDataXml("common/tooltip.xml");
     if (!document)
         return;
@@ -62,9 +77,22 @@ int cToolTip::getShownFlag(int hint)
     return state ? state->getInt(formatProfileKey1(kKeyIsTipShown, hint), 0) : 0;
 }
 
-void cToolTip::requestTip(int hint, const Engine::cVector2& point, bool hold, bool force)
+void cToolTip::setKeepClearSource(KeepClearSource source)
+{
+    s_keepClearSource = source;
+}
+
+bool cToolTip::isShowable(int hint) const
 {
     if (hint < 0 || static_cast<size_t>(hint) >= m_tips.size())
+        return false;
+    const std::wstring& text = m_tips[static_cast<size_t>(hint)].text;
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return !std::iswspace(static_cast<wint_t>(c)); });
+}
+
+void cToolTip::requestTip(int hint, const Engine::cVector2& point, bool hold, bool force)
+{
+    if (!isShowable(hint))
         return;
     if ((m_tips[static_cast<size_t>(hint)].shown && !force) || isQueued(hint))
         return;
@@ -79,7 +107,7 @@ void cToolTip::requestTipAtOwnPosition(int hint, bool hold, bool force)
 
 void cToolTip::requestTipBeside(int hint, const Engine::cVector2& point, bool hold)
 {
-    if (hint < 0 || static_cast<size_t>(hint) >= m_tips.size() || isQueued(hint))
+    if (!isShowable(hint) || isQueued(hint))
         return;
     m_queue.push_back(sToolTipRequest{hint, point, true, hold});
 }
@@ -156,6 +184,10 @@ void cToolTip::advance(float dt)
         else
             bubble->showAt(request.point, entry.width);
         bubble->setText(entry.text);
+        std::vector<Engine::cRect> keepClear;
+        if (s_keepClearSource)
+            s_keepClearSource(keepClear);
+        bubble->fit(keepClear);
         bubble->setOwner(request.hint);
         m_queue.pop_front();
         m_showing = true;

@@ -12,6 +12,10 @@
 #include <vector>
 
 class guiManager;
+namespace Engine
+{
+    class cRect;
+}
 
 struct sToolTipEntry
 {
@@ -35,6 +39,10 @@ struct sToolTipRequest
 class cToolTip
 {
 public:
+    // Adds the screen boxes that a bubble must never cover (the running battle's pause and
+    // speed-up switches).
+    using KeepClearSource = void (*)(std::vector<Engine::cRect>& boxes);
+
     // Reads the hints and the bubble; without the file there are none and requests are ignored.
     cToolTip();
     virtual ~cToolTip();
@@ -42,11 +50,12 @@ public:
     cToolTip(const cToolTip&) = delete;
     cToolTip& operator=(const cToolTip&) = delete;
 
-    // Queues hint at point unless it is out of range, already queued, or shown and not forced.
+    // Queues hint at point unless it is out of range, has no text, is already queued, or shown
+    // and not forced.
     void requestTip(int hint, const Engine::cVector2& point, bool hold, bool force);
     // requestTip at the hint's own "position".
     void requestTipAtOwnPosition(int hint, bool hold, bool force);
-    // Queues hint beside point, shown or not, unless out of range or already queued.
+    // Queues hint beside point, shown or not, unless out of range, without text or already queued.
     void requestTipBeside(int hint, const Engine::cVector2& point, bool hold);
     // Drops the first queued request for hint; the hint on show is dismissed at the next update.
     void removeRequest(int hint);
@@ -56,8 +65,11 @@ public:
     bool isQueued(int hint) const;
     // False for a hint number out of range.
     bool isTipShown(int hint) const;
-    // Every hint's shown flag from the current profile.
+    // Every hint's shown flag from the current profile; the game state runs it (through the
+    // process-wide tool-tip) whenever a profile is loaded or created.
     void loadShownFlags();
+    // The one source of boxes to keep clear, or null.
+    static void setKeepClearSource(KeepClearSource source);
     // Dismisses or puts up the bubble; once per frame.
     void advance(float dt);
     // The bubble while it is up; a screen-size change empties the queue and takes it down.
@@ -73,6 +85,8 @@ public:
 
 private:
     static int getShownFlag(int hint);
+    // Out of range or without text: never shown.
+    bool isShowable(int hint) const;
 
     bool m_showing = false;
     bool m_holding = false;

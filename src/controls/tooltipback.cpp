@@ -5,6 +5,7 @@
 #include "gfx/gfxfont.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
+#include "rect.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -14,6 +15,30 @@ namespace
 {
     constexpr float kPi = 3.1415927f;
     constexpr float kMaxWidth = 8192.0f;
+    // Room between the text and the bubble's ends.
+    constexpr float kTextPadding = 8.0f;
+
+    bool overlaps(const Engine::cRect& a, const Engine::cRect& b)
+    {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+
+    // The sprite's drawn box with its hotspot at the point.
+    Engine::cRect spriteBox(gfxSprite& sprite, float x, float y)
+    {
+        const float left = x - static_cast<float>(sprite.getHotspot().x);
+        const float top = y - static_cast<float>(sprite.getHotspot().y);
+        return Engine::cRect(left, top, left + static_cast<float>(sprite.getDrawnWidth()), top + static_cast<float>(sprite.getDrawnHeight()));
+    }
+
+    // How far [low, high] must move to lie inside [0, limit]; a span longer than the limit keeps
+    // its start at 0.
+    float intoRange(float low, float high, float limit)
+    {
+        if (low < 0.0f || high - low > limit)
+            return -low;
+        return high > limit ? limit - high : 0.0f;
+    }
 
     template <class T>
     void replace(T*& held, T* made)
@@ -135,6 +160,69 @@ void cToolTipBack::showBeside(const Engine::cVector2& point, float width)
     m_position = Engine::cVector2(std::trunc(point.x), std::trunc(point.y));
     m_flags = point.x < static_cast<float>(gfxRenderer::getScreenWidth()) * 0.5f ? kLeft : kRight;
     layout(width);
+}
+
+Engine::cRect cToolTipBack::getBox()
+{
+    sToolTipOrientation* variant = activeVariant();
+    if (!variant || !variant->isComplete())
+        return Engine::cRect();
+    const float from = isBeside() && (m_flags & kRight) ? m_position.x - m_width : m_position.x;
+    const Engine::cRect left = spriteBox(*variant->left, from, m_position.y);
+    const Engine::cRect right = spriteBox(*variant->right, from + m_width, m_position.y);
+    const Engine::cRect middle = spriteBox(*variant->middle, from, m_position.y);
+    return Engine::cRect(std::min(left.left, middle.left), std::min({left.top, middle.top, right.top}), std::max(right.right, middle.left + m_width),
+                         std::max({left.bottom, middle.bottom, right.bottom}));
+}
+
+void cToolTipBack::shift(float dx, float dy)
+{
+    m_position.x += dx;
+    m_position.y += dy;
+    if (isBeside())
+        return;
+    // The arrow is drawn at x + a (a = W - offset for the right variant): it keeps its place, but
+    // never leaves the cells.
+    float along = (m_flags & kRight) ? m_width - m_arrowOffset : m_arrowOffset;
+    along = std::clamp(along - dx, 0.0f, m_width);
+    m_arrowOffset = (m_flags & kRight) ? m_width - along : along;
+}
+
+void cToolTipBack::fit(const std::vector<Engine::cRect>& keepClear)
+{
+    sToolTipOrientation* variant = activeVariant();
+    if (!variant || !variant->isComplete())
+        return;
+    // The text decides the least width; a right variant grows away from its point.
+    const float needed = variant->text->getLineWidth(variant->text->getText(), false) + 2.0f * kTextPadding;
+    if (needed > m_width)
+    {
+        const float before = m_width;
+        const float along = m_arrowOffset;
+        layout(needed);
+        m_arrowOffset = along;
+        if (!isBeside() && (m_flags & kRight))
+            m_position.x -= m_width - before;
+    }
+    // Off the boxes to keep clear: above or below the point, the bubble moves along its arrow;
+    // beside it, along the screen's height.
+    for (const Engine::cRect& clear : keepClear)
+    {
+        const Engine::cRect box = getBox();
+        if (box.empty || !overlaps(box, clear))
+            continue;
+        if (m_flags & kUp)
+            shift(0.0f, clear.bottom - box.top);
+        else if (m_flags & kDown)
+            shift(0.0f, clear.top - box.bottom);
+        else
+            shift(0.0f, clear.bottom - box.top);
+    }
+    const Engine::cRect box = getBox();
+    if (box.empty)
+        return;
+    shift(intoRange(box.left, box.right, static_cast<float>(gfxRenderer::getScreenWidth())),
+          intoRange(box.top, box.bottom, static_cast<float>(gfxRenderer::getScreenHeight())));
 }
 
 void cToolTipBack::draw()

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class gfxFont;
 class gfxSprite;
 namespace Engine
 {
+    class cRect;
     class iXML;
 }
 
@@ -61,6 +63,13 @@ public:
     virtual int getOwner() { return m_owner; }
     // Whole middle cells for width; the text box takes the bubble's width.
     virtual void layout(float width);
+    // After placement and text: widens the bubble to its text, moves it off the boxes to keep
+    // clear (it then points at the box's edge) and into the screen; the arrow stays on its point
+    // as far as the bubble's length allows.
+    void fit(const std::vector<Engine::cRect>& keepClear);
+    // The drawn extent of the placed bubble (caps and cells, without the arrow); empty before
+    // placement or without the variant's sprites.
+    Engine::cRect getBox();
     // Reads the four variants.
     void load(Engine::iXML* node);
 
@@ -71,6 +80,9 @@ public:
 
 private:
     sToolTipOrientation* activeVariant();
+    bool isBeside() const { return !(m_flags & (kUp | kDown)); }
+    // Moves the bubble by (dx, dy) while its arrow keeps its place along the bubble's length.
+    void shift(float dx, float dy);
 
     int32_t m_owner = -1;
     float m_width = 0.0f;

@@ -16,6 +16,7 @@
 
 namespace Engine
 {
+    class cRect;
     class iFile;
 }
 
@@ -155,6 +156,8 @@ public:
     void showHolidayButtonTip() override;
     // A HUD element's position on the screen, (0, 0) without it.
     void getElementScreenPos(int element, Engine::cVector2& position) const override;
+    // The screen boxes of the pause and speed-up switches, which no hint bubble covers.
+    void addSwitchBoxes(std::vector<Engine::cRect>& boxes) const;
     // The resurrection offer paid: the mission goes on from where it stood with the lives.
     void restoreLives(int count) override;
     void setSpeedUp(bool on);

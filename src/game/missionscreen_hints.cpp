@@ -10,6 +10,8 @@
 #include "game/world.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
+#include "gfx/gfxsprite.h"
+#include "rect.h"
 #include "vector2.h"
 
 namespace
@@ -37,10 +39,12 @@ namespace
             tips->requestTip(tip, at, false, true);
     }
 
+    // The base's hints show once for a profile: a battle started or resumed again does not
+    // bring them back.
     void requestTip(int tip, const Engine::cVector2& at)
     {
         if (cToolTip* tips = getToolTip())
-            tips->requestTip(tip, at, false, true);
+            tips->requestTip(tip, at, false, false);
     }
 }
 
@@ -98,4 +102,20 @@ void cMissionScreen::showBaseUpgradeBTip(bool on)
     Engine::cVector2 at;
     getElementScreenPos(kHudBaseUpgradesB, at);
     requestTip(kBaseUpgradeBTip, at);
+}
+
+void cMissionScreen::addSwitchBoxes(std::vector<Engine::cRect>& boxes) const
+{
+    for (int element : {kHudPause, kHudSpeedUp})
+    {
+        auto* button = dynamic_cast<cGlowCheckBox*>(hud(element));
+        gfxSprite* layer = button ? button->getCurrentLayer() : nullptr;
+        if (!layer || !button->isVisible())
+            continue;
+        Engine::cVector2 at;
+        button->getSpriteScreenPosition(at);
+        const float left = at.x - static_cast<float>(layer->getHotspot().x);
+        const float top = at.y - static_cast<float>(layer->getHotspot().y);
+        boxes.emplace_back(left, top, left + static_cast<float>(layer->getDrawnWidth()), top + static_cast<float>(layer->getDrawnHeight()));
+    }
 }

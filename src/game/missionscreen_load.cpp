@@ -15,6 +15,7 @@
 #include "common/xmldocuments.h"
 #include "controls/floatingtext.h"
 #include "controls/glowbuttons.h"
+#include "controls/tooltip.h"
 #include "convert.h"
 #include "debug.h"
 #include "editor/editor.h"
@@ -107,6 +108,10 @@ cMissionScreen::cMissionScreen()
             if (cTowersBarV1* bar = mission->getTowersBar())
                 bar->loadHeroSlots();
     });
+    cToolTip::setKeepClearSource([](std::vector<Engine::cRect>& boxes) {
+        if (auto* mission = dynamic_cast<cMissionScreen*>(getRunningMission()))
+            mission->addSwitchBoxes(boxes);
+    });
 }
 
 cMissionScreen::~cMissionScreen()
@@ -117,6 +122,7 @@ cMissionScreen::~cMissionScreen()
         setWaveUnits(nullptr);
     if (getRunningMission() == this)
         setRunningMission(nullptr);
+    cToolTip::setKeepClearSource(nullptr);
 }
 
 void cMissionScreen::enter()

@@ -117,11 +117,10 @@ void cTowerHeroSlot::draw()
         m_preview->draw();
         return;
     }
+    // The background sprite carries the anchor: drawing it at an anchored point would anchor
+    // twice (an empty slot at the bottom-left would land at the top-left).
     if (!m_tower || m_tower->m_kind == -1)
-    {
-        const Engine::cVector2 at = anchoredPoint();
-        m_background->renderAt(at.x, at.y);
-    }
+        m_background->renderAt(p.x, p.y);
     if (m_shown)
     {
         m_shown->setAnchor(m_backgroundAnchor);

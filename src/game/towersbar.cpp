@@ -6,11 +6,13 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
+#include "common/shellaccess.h"
 #include "common/pointer.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/dialog.h"
+#include "controls/tooltip.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/ifile.h"
@@ -59,6 +61,8 @@ namespace
     // The tutorial that points at the third tower slot.
     constexpr int kFirstTutorial = 1;
     constexpr int kGlowingSlot = 3;
+    // The glowing slot's tip: why the battle stopped on it.
+    constexpr int kGlowingSlotTip = 24;
 }
 
 // --- sPaneMover ---
@@ -609,7 +613,16 @@ int cTowersBarV1::processInput(float dt, bool* isHero)
     if (cTowerSlot* glowing = getTowerSlot(kGlowingSlot - 1))
     {
         const cTutorial* first = tutorials ? tutorials->getTutorial(kFirstTutorial) : nullptr;
-        glowing->setGlow(first && first->getStep() == 2);
+        const bool glow = first && first->getStep() == 2;
+        glowing->setGlow(glow);
+        // The battle is paused on the glowing slot: a tip says why (once; a queued or shown
+        // tip is not asked again).
+        if (cToolTip* tips = glow ? getToolTip() : nullptr)
+        {
+            Engine::cVector2 at;
+            glowing->getTipPoint(at);
+            tips->requestTip(kGlowingSlotTip, at, false, false);
+        }
     }
     Engine::cVector2 pointer;
     const bool down = isPointerDown(0, &pointer);

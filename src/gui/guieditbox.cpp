@@ -86,12 +86,12 @@ void guiEditBox::typeCharacter(wchar_t character)
         return;
     else
     {
-        if (!m_font->hasGlyph(character))
+        if (!m_font->hasGlyph(character) || (!m_filter.empty() && m_filter.find(character) == std::wstring::npos) ||
+            (!m_prohibitedFilter.empty() && m_prohibitedFilter.find(character) != std::wstring::npos))
+        {
+            ++m_refusedCount;
             return;
-        if (!m_filter.empty() && m_filter.find(character) == std::wstring::npos)
-            return;
-        if (!m_prohibitedFilter.empty() && m_prohibitedFilter.find(character) != std::wstring::npos)
-            return;
+        }
         const std::wstring longer = m_typed + character;
         if (m_font->getSize().x >= m_font->getLineWidth(compose(longer), false))
             m_typed = longer;

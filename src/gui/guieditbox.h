@@ -38,6 +38,9 @@ public:
 
     // What was typed, without the fixed strings.
     const std::wstring& getTypedText() const { return m_typed; }
+    // How many typed characters were refused so far: the font cannot draw them, or a filter
+    // keeps them out (a character that does not fit is not counted).
+    int getRefusedCount() const { return m_refusedCount; }
     bool isActive() const { return m_registered; }
     bool isCursorShown() const { return m_cursor && m_blink.m_spare > 0.0f; }
     gfxSprite* getCursor() const { return m_cursor; }
@@ -56,4 +59,5 @@ private:
     gfxSprite* m_cursor = nullptr;
     std::wstring m_typed;
     bool m_registered = false;
+    int m_refusedCount = 0;
 };

@@ -9,6 +9,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guieditbox.h"
 #include "gui/guimanager.h"
+#include "gui/guitext.h"
 #include "logic/profile.h"
 #include "mainmenu/profilebutton.h"
 #include "rect.h"
@@ -24,6 +25,9 @@ namespace
     const char* const kLayout = "mainmenu/profile_create.xml";
     constexpr int kNameId = 0;
     constexpr int kParticlesId = 5;
+    constexpr int kNoteId = 6;
+    const wchar_t* const kRefusedNote = L"NAME_CHARACTER_REFUSED";
+    const wchar_t* const kBlankEndNote = L"NAME_ENDS_IN_BLANK";
 }
 
 cCreateProfile::cCreateProfile(bool withClose)
@@ -60,6 +64,12 @@ cCreateProfile::cCreateProfile(bool withClose)
 
     m_nameEdit = new guiEditBox(kNameId, document, "editbox");
     m_gui->add(m_nameEdit);
+    if (document->getChild("note", child) && child)
+    {
+        m_note = new guiText(kNoteId, child);
+        m_note->setText(L"");
+        m_gui->add(m_note);
+    }
     m_easyBox = new guiCheckBox(kEasyId, document, "btneasy");
     m_gui->add(m_easyBox);
     m_hardBox = new guiCheckBox(kHardId, document, "btnhard");
@@ -129,6 +139,7 @@ bool cCreateProfile::processInput(float dt)
     }
     if (m_okButton)
         m_okButton->setEnabled(isAcceptableName(name));
+    updateNote(name);
 
     if (!cDialog::processInput(dt))
         return false;
@@ -158,6 +169,28 @@ bool cCreateProfile::processInput(float dt)
         return false;
     default:
         return false;
+    }
+}
+
+void cCreateProfile::updateNote(const std::wstring& name)
+{
+    if (!m_nameEdit)
+        return;
+    if (m_nameEdit->getRefusedCount() != m_seenRefusals)
+    {
+        m_seenRefusals = m_nameEdit->getRefusedCount();
+        m_showRefusal = true;
+    }
+    else if (name != m_notedName)
+        m_showRefusal = false;
+    m_notedName = name;
+    if (!m_note)
+        return;
+    const std::wstring note = m_showRefusal ? kRefusedNote : (!name.empty() && !isAcceptableName(name) ? kBlankEndNote : L"");
+    if (note != m_noteKey)
+    {
+        m_noteKey = note;
+        m_note->setText(note);
     }
 }
 

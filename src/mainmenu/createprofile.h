@@ -11,6 +11,7 @@
 
 class guiCheckBox;
 class guiEditBox;
+class guiText;
 
 class cCreateProfile : public cDialog
 {
@@ -31,6 +32,8 @@ public:
     guiButtonEx* getOkButton() const { return m_okButton; }
     guiButtonEx* getCloseButton() const { return m_closeButton; }
     cDialog* getExistsDialog() const { return m_existsDialog.get(); }
+    // The line under the name that says why typing was refused or OK is greyed; may be null.
+    guiText* getNote() const { return m_note; }
 
     // True when the name may be confirmed: not empty and not ending in a space.
     static bool isAcceptableName(const std::wstring& name);
@@ -47,10 +50,18 @@ public:
 private:
     // Makes the profile of the entered name current and starts its progress.
     void createProfile(const std::string& utf8Name);
+    // The note for the name as typed: a refused character until the name changes, else a name
+    // that ends in a blank, else none.
+    void updateNote(const std::wstring& name);
 
     guiButtonEx* m_okButton = nullptr;
     guiButtonEx* m_closeButton = nullptr;
     guiEditBox* m_nameEdit = nullptr;
+    guiText* m_note = nullptr;
+    int m_seenRefusals = 0;
+    bool m_showRefusal = false;
+    std::wstring m_notedName;
+    std::wstring m_noteKey;
     guiCheckBox* m_easyBox = nullptr;
     guiCheckBox* m_hardBox = nullptr;
     std::unique_ptr<cDialog> m_existsDialog;

@@ -9,11 +9,13 @@
 #include "controls/starsdialog.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "textencoding.h"
 #include "ui/simple_dialog.h"
 
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 
 namespace
@@ -113,6 +115,15 @@ namespace
             {
                 EXPECT_NE(text.find(std::to_wstring(c.owned)), std::wstring::npos) << c.file;
             }
+            // Stars and coins are told by their signs, which the fonts draw as the star and coin.
+            if (std::string(c.file).find("nostars") != std::string::npos)
+            {
+                EXPECT_NE(text.find(L"\u00A9 " + std::to_wstring(c.owned)), std::wstring::npos) << Engine::wideToUtf8(text);
+            }
+            if (std::string(c.file).find("nocoins") != std::string::npos)
+            {
+                EXPECT_NE(text.find(L"\u00AE " + std::to_wstring(c.owned)), std::wstring::npos) << Engine::wideToUtf8(text);
+            }
             expectShown(dialog, c.shot);
             typeEscape();
             EXPECT_TRUE(ownerFrame(dialog, 0.1f)) << c.file;
@@ -161,5 +172,27 @@ namespace
         drawFade();
         EXPECT_TRUE(near(at(10, 10), kBlack));
         EXPECT_TRUE(near(at(950, 630), kBlack));
+    }
+
+    // No text of the game's own shows an amount of stars or coins as a number and a word: the
+    // signs stand before the amount. Only texts shared to other services keep the words.
+    TEST_F(DefaultDialogsTest, TheStringTableShowsStarAndCoinAmountsWithTheirSigns)
+    {
+        const std::string table = qmtest::readFile(qmtest::builtDataPath("sys/strings.xml"));
+        const std::regex entry("<text>([A-Z0-9_]+)</text>\\s*<translation>([^<]*)</translation>");
+        const std::regex wordAmount("(%[a-z]+%?|[0-9]+) (stars|coins)\\b");
+        int entries = 0;
+        for (auto it = std::sregex_iterator(table.begin(), table.end(), entry); it != std::sregex_iterator(); ++it, ++entries)
+        {
+            const std::string key = (*it)[1];
+            if (key.find("SHARE") != std::string::npos || key.find("SOCIAL") != std::string::npos)
+                continue;
+            EXPECT_FALSE(std::regex_search((*it)[2].str(), wordAmount)) << key << ": " << (*it)[2];
+        }
+        EXPECT_GT(entries, 100);
+        for (const wchar_t* key : {L"NO_STARS_TEXT", L"BUY_HERO_SLOT_STARS_TEXT", L"SHOP_PRICE_STARS_BEFORE", L"INVITE_COST_STARS"})
+            EXPECT_NE(m_strings->getString(key).find(L'\u00A9'), std::wstring::npos) << Engine::wideToUtf8(key);
+        for (const wchar_t* key : {L"NO_COINS_TEXT", L"BUY_HERO_SLOT_COINS_TEXT", L"INVITE_COST_COINS"})
+            EXPECT_NE(m_strings->getString(key).find(L'\u00AE'), std::wstring::npos) << Engine::wideToUtf8(key);
     }
 }

@@ -6,9 +6,12 @@
 #include "common/profilekeys.h"
 #include "controls/tooltip.h"
 #include "controls/tooltipback.h"
+#include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "logic/properties.h"
+#include "rect.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -19,7 +22,8 @@ namespace
     std::string variant(const char* name)
     {
         return std::string("<") + name + " arrow_delta=\"20\">" + box("left", 0, 0, 8, 40, "FFFFFFFF") + box("middle", 0, 0, 32, 40, "FFFFFFFF") +
-               box("right", 0, 0, 8, 40, "FFFFFFFF") + box("arrow", 0, 0, 16, 10, "FFFFFFFF") + "<text/></" + name + ">";
+               box("right", 0, 0, 8, 40, "FFFFFFFF") + box("arrow", 0, 0, 16, 10, "FFFFFFFF") +
+               "<text font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" localized=\"0\"/></" + name + ">";
     }
 
     std::string tooltipFile()
@@ -27,7 +31,8 @@ namespace
         return "<tooltip required_timeout=\"0.5\"><background>" + variant("background_up") + variant("background_dn") + variant("background_le") +
                variant("background_ri") +
                "</background><tips><tip text=\"zero\" width=\"150\" position=\"100,500\"/><tip text=\"one\" width=\"150\"/>"
-               "<tip text=\"two\" width=\"150\" timeout=\"1\"/></tips></tooltip>";
+               "<tip text=\"two\" width=\"150\" timeout=\"1\"/><tip text=\" \" width=\"150\"/>"
+               "<tip text=\"a text far wider than its stated width\" width=\"60\"/></tips></tooltip>";
     }
 
     class ToolTipTest : public GuiTest
@@ -36,6 +41,10 @@ namespace
         void SetUp() override
         {
             GuiTest::SetUp();
+            const char* data = std::getenv("QM_GAME_DATA");
+            ASSERT_NE(data, nullptr);
+            for (const char* name : {"fonts/regular_16.png", "fonts/regular_16.fnt"})
+                writeData(name, qmtest::readFile(std::string(data) + "/" + name));
             writeData("common/tooltip.xml", tooltipFile());
             startGui();
             m_state = std::make_unique<cGameState>();
@@ -70,9 +79,13 @@ namespace
     {
         m_state->setInt(formatProfileKey1(12, 1), 1);
         cToolTip tip;
-        ASSERT_EQ(tip.getHintCount(), 3u);
+        ASSERT_EQ(tip.getHintCount(), 5u);
         EXPECT_TRUE(tip.isTipShown(1));
         EXPECT_FALSE(tip.isTipShown(7));
+        // A hint without text is never shown, forced or not, above, below or beside.
+        tip.requestTip(3, {10, 10}, false, true);
+        tip.requestTipBeside(3, {10, 10}, false);
+        EXPECT_EQ(tip.getQueueSize(), 0u);
 
         tip.requestTip(1, {10, 10}, false, false);
         tip.requestTip(3, {10, 10}, false, true);
@@ -155,6 +168,47 @@ namespace
         unplaced.showAt({100, 100}, 150);
         unplaced.draw();
         EXPECT_EQ(unplaced.getCellCount(), 1);
+    }
+
+    // Wherever the point lies (at an edge, in a corner, off the screen), the bubble lies wholly
+    // inside the screen, is at least as wide as its text, and stays off the boxes to keep clear.
+    TEST_F(ToolTipTest, TheBubbleIsMovedInsideTheScreenAndOffTheBoxesToKeepClear)
+    {
+        const Engine::cRect pause(820, 8, 884, 72);
+        cToolTip::setKeepClearSource([](std::vector<Engine::cRect>& boxes) { boxes.emplace_back(820, 8, 884, 72); });
+        const float w = static_cast<float>(gfxRenderer::getScreenWidth()), h = static_cast<float>(gfxRenderer::getScreenHeight());
+        struct sCase { float x, y; bool beside; int hint; };
+        for (const sCase& c : {sCase{2, 300, false, 0}, sCase{w - 1, 300, false, 0}, sCase{-40, -30, false, 0}, sCase{w + 50, h + 50, false, 0},
+                               sCase{830, 10, false, 1}, sCase{900, 40, false, 4}, sCase{3, 320, false, 4}, sCase{w - 3, 320, false, 4},
+                               sCase{4, 2, true, 0}, sCase{w - 4, h - 2, true, 4}, sCase{840, 30, true, 1}})
+        {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.beside ? " beside" : "") << " hint " << c.hint);
+            cToolTip tip;
+            if (c.beside)
+                tip.requestTipBeside(c.hint, {c.x, c.y}, false);
+            else
+                tip.requestTip(c.hint, {c.x, c.y}, false, true);
+            frame(tip, 0.1f);
+            ASSERT_TRUE(tip.isShowing());
+            const Engine::cRect box = bubble(tip)->getBox();
+            ASSERT_FALSE(box.empty);
+            EXPECT_GE(box.left, 0.0f);
+            EXPECT_GE(box.top, 0.0f);
+            EXPECT_LE(box.right, w);
+            EXPECT_LE(box.bottom, h);
+            EXPECT_FALSE(box.left < pause.right && pause.left < box.right && box.top < pause.bottom && pause.top < box.bottom)
+                << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+            if (c.hint == 4)
+            {
+                EXPECT_GE(bubble(tip)->getWidth(), 200.0f) << "widened to its text";
+            }
+        }
+        // Inside the screen and clear of the box, the arrow still lands on the point.
+        cToolTip tip;
+        tip.requestTip(0, {300, 500}, false, true);
+        frame(tip, 0.1f);
+        EXPECT_FLOAT_EQ(bubble(tip)->getPosition().x + bubble(tip)->getArrowOffset(), 300.0f);
+        cToolTip::setKeepClearSource(nullptr);
     }
 
     TEST_F(ToolTipTest, RemovingTheHintOnShowWhileItIsQueuedAgainDismissesIt)

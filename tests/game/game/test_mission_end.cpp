@@ -14,6 +14,9 @@
 #include "game/missionover.h"
 #include "game/missionresult.h"
 #include "game/missionsave.h"
+#include "common/herotowerproperties.h"
+#include "game/heroslots.h"
+#include "game/towerheroslot.h"
 #include "game/towersbar.h"
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
@@ -429,6 +432,36 @@ TEST_F(MissionEndTest, LeavingTheCollectionWithTowersStandingAsksFirst)
     click(static_cast<int>(corner.x) + 40 + 90, static_cast<int>(corner.y) + 212 + 28);
     EXPECT_EQ(m_screen->getState(), cGame::kMissionOver);
     EXPECT_TRUE(m_screen->getMissionOverDialog(false)->isShown());
+}
+
+// In the collection the empty deck slot is drawn where it is pressed and where the hint points:
+// in the bar at the bottom left, not as an empty box over the wave and money counters.
+TEST_F(MissionEndTest, TheCollectionDrawsTheEmptyDeckSlotInTheBar)
+{
+    start();
+    loadTowersHierarchies(true);
+    const Engine::cVector2 at(330.0f, 340.0f);
+    getTowersManager()->addTower(getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
+    m_screen->endBattle(8);
+    ASSERT_TRUE(m_state->isHeroCollection());
+    for (int i = 0; i < 60; ++i)
+        frame();
+    cTowerHeroSlot* slot = m_screen->getTowersBar()->getHeroSlots()->getSlotView(1);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "an empty deck slot";
+    Engine::cVector2 point;
+    slot->getScreenPoint(point);
+    EXPECT_GT(point.y, 400.0f) << "in the bar";
+    const Engine::cVector2 inside = point + Engine::cVector2(40.0f, 16.0f);
+    EXPECT_TRUE(slot->isInside(inside));
+    // The slot's night-blue background is drawn there, not at the top of the screen (where an
+    // anchor applied twice would put it, over the counters).
+    auto dark = [this](const Engine::cVector2& p) {
+        const uint32_t argb = pixels(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.x) + 1, static_cast<int>(p.y) + 1).at(0);
+        return ((argb >> 16) & 0xFF) < 0x50 && ((argb >> 8) & 0xFF) < 0x50 && (argb & 0xFF) < 0x70;
+    };
+    EXPECT_TRUE(dark(inside));
+    EXPECT_FALSE(dark(Engine::cVector2(inside.x, 640.0f - point.y + 16.0f)));
 }
 
 TEST_F(MissionEndTest, TheLastMissionOfAWorldOpensTheNextWorld)

@@ -8,6 +8,7 @@
 #include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/tooltip.h"
+#include "controls/tooltipback.h"
 #include "game/heroslots.h"
 #include "game/panzoom.h"
 #include "game/towerheroslot.h"
@@ -20,6 +21,7 @@
 #include "help/battlewatchhints.h"
 #include "help/towerhints.h"
 #include "help/tutorialmakers.h"
+#include "rect.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -268,7 +270,7 @@ TEST_F(PointerHintsTest, TheManagementPointerShowsTheLaterOfEquallyExperiencedTo
     bar->getHeroSlots()->getSlotView(1)->getScreenPoint(slot);
     for (int i = 0; i < 2000 && hint->m_phase < 2; ++i)
         hintFrame();
-    slot.y += -12.0f;  // "target_delta" of the default document
+    slot += Engine::cVector2(40.0f, 40.0f);  // "target_delta" of the default document: the slot's middle
     EXPECT_TRUE(near(hint->m_pointerPos, slot)) << "arrives on hero slot 1";
 
     // Removed with the mission's end: the destructor clears the preview safely.
@@ -299,6 +301,66 @@ TEST_F(PointerHintsTest, TheBaseAndBranchTipsWaitForClosedPanelsShowOnceAndEndOn
         EXPECT_EQ(tutorials->getTutorial(c.id), nullptr);
         EXPECT_TRUE(tutorials->isDone(c.id));
     }
+}
+
+// The battle waits on the towers bar's glowing slot when a tank comes: a tip at that slot says
+// why, once.
+TEST_F(PointerHintsTest, TheGlowingAntitankSlotHasItsTipOnce)
+{
+    startWith({1}, 2);
+    cTutorialManager* tutorials = getTutorialManager();
+    cTutorial* antitank = tutorials->createTutorial(1);
+    ASSERT_NE(antitank, nullptr);
+    frame();
+    EXPECT_FALSE(getToolTip()->isQueued(24)) << "no tip before the slot glows";
+    antitank->setStep(2);
+    frame();
+    ASSERT_TRUE(getToolTip()->isQueued(24));
+    m_toolTip->advance(kFrame);
+    ASSERT_TRUE(m_toolTip->isShowing());
+    auto* bubble = dynamic_cast<cToolTipBack*>(m_toolTip->getGui().getObject(1));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getOwner(), 24);
+    Engine::cVector2 slot;
+    m_screen->getTowersBar()->getTowerSlotPoint(2, slot);
+    const Engine::cRect box = bubble->getBox();
+    EXPECT_TRUE(box.left >= 0.0f && box.right <= 960.0f && box.top >= 0.0f && box.bottom <= 640.0f);
+    EXPECT_LE(box.bottom, slot.y + 1.0f) << "above the slot, pointing down at it";
+    frame();
+    EXPECT_FALSE(getToolTip()->isQueued(24)) << "asked once";
+}
+
+// "Upgrade your base here" is shown once for a profile: the hint made again at the next battle
+// or resume, and the tool-tips made again at the next start, do not bring the tip back.
+TEST_F(PointerHintsTest, TheBaseUpgradesTipIsShownOncePerProfile)
+{
+    startWith({22}, 1);
+    cTutorialManager* tutorials = getTutorialManager();
+    auto runUntilTip = [&] {
+        auto* hint = dynamic_cast<cTutorialBaseUpgrades_1*>(tutorials->createTutorial(22));
+        ASSERT_NE(hint, nullptr);
+        for (int i = 0; i < 2000 && !hint->m_tipRequested; ++i)
+            hintFrame();
+        ASSERT_TRUE(hint->m_tipRequested);
+    };
+    runUntilTip();
+    ASSERT_TRUE(getToolTip()->isQueued(22));
+    m_toolTip->advance(kFrame);
+    ASSERT_TRUE(m_toolTip->isShowing());
+    // Dismissed: the request made again and withdrawn takes the bubble down.
+    m_toolTip->requestTipBeside(22, Engine::cVector2(10.0f, 10.0f), false);
+    m_toolTip->removeRequest(22);
+    m_toolTip->advance(kFrame);
+    ASSERT_FALSE(m_toolTip->isShowing());
+
+    tutorials->removeTutorial(22);
+    runUntilTip();
+    EXPECT_FALSE(getToolTip()->isQueued(22)) << "the next battle";
+    tutorials->removeTutorial(22);
+    m_toolTip = std::make_unique<cToolTip>();
+    setToolTip(m_toolTip.get());
+    runUntilTip();
+    EXPECT_FALSE(getToolTip()->isQueued(22)) << "the next start";
 }
 
 TEST_F(PointerHintsTest, TheBaseUpgradesPointerFollowsThePanelAndTipsOnceWhileItIsClosed)
@@ -478,6 +540,23 @@ TEST_F(FirstBattleHintsTest, TheFirstBattleTeachesBuildingThenUnpausingThenSpeed
     shellFrame();
     EXPECT_TRUE(switchGlows(cMissionScreen::kHudPause));
     EXPECT_TRUE(getToolTip()->isQueued(1) || getToolTip()->isShowing());
+    // The bubble points at the pause switch without covering it or the speed-up switch.
+    for (int i = 0; i < 4 && !m_toolTip->isShowing(); ++i)
+        shellFrame();
+    ASSERT_TRUE(m_toolTip->isShowing());
+    {
+        auto* bubble = dynamic_cast<cToolTipBack*>(m_toolTip->getGui().getObject(1));
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_EQ(bubble->getOwner(), 1);
+        const Engine::cRect box = bubble->getBox();
+        std::vector<Engine::cRect> switches;
+        m_screen->addSwitchBoxes(switches);
+        ASSERT_EQ(switches.size(), 2u);
+        for (const Engine::cRect& s : switches)
+            EXPECT_FALSE(box.left < s.right && s.left < box.right && box.top < s.bottom && s.top < box.bottom)
+                << "bubble " << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+        EXPECT_TRUE(box.left >= 0.0f && box.right <= 960.0f && box.top >= 0.0f && box.bottom <= 640.0f);
+    }
     tap(SDL_SCANCODE_1, SDLK_1);
     shellFrame();
     shellFrame();

@@ -4,6 +4,7 @@
 
 #include "gfx/gfxfont.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -312,5 +313,42 @@ namespace
             litPixels += ((argb >> 8) & 0xFF) > 100 ? 1 : 0;
         EXPECT_GT(litPixels, 40);
         EXPECT_FALSE(near(at(100 + small->getCachedWidth() + 5, 95), kWhite, 60));
+    }
+
+    // Every default font draws U+00A9 as the star and U+00AE as the coin: solid through their
+    // middle, where the letters (C) and (R) are hollow rings of thin strokes.
+    TEST_F(FontTest, EveryDefaultFontDrawsTheCurrencySignsAsStarAndCoinIcons)
+    {
+        const char* const names[] = {"regular_16", "regular_24", "reward_24"};
+        for (const char* name : names)
+        {
+            const std::string base = std::string("fonts/") + name;
+            writeData(base + ".png", qmtest::readFile(qmtest::builtDataPath(base + ".png")));
+            writeData(base + ".fnt", qmtest::readFile(qmtest::builtDataPath(base + ".fnt")));
+        }
+        startScene();
+        for (const char* name : names)
+            for (wchar_t sign : {L'\u00A9', L'\u00AE'})
+            {
+                SCOPED_TRACE(testing::Message() << name << " " << static_cast<int>(sign));
+                const std::string base = std::string("fonts/") + name;
+                auto font = std::make_unique<gfxFont>(parseNode("<font texture=\"" + base + ".png\" font=\"" + base +
+                                                                ".fnt\" localized=\"0\" position=\"100,100\" align=\"1\" color=\"FFFFFF\"/>")
+                                                          .get());
+                ASSERT_TRUE(font->hasGlyph(sign));
+                m_renderer->clear(0, 0, 0, 1);
+                font->setText(std::wstring(1, sign));
+                font->render();
+                m_renderer->flush();
+                // The longest lit run down the glyph's middle column, against the line height.
+                const float x = 100.0f + font->getCachedWidth() * 0.5f;
+                int longest = 0, run = 0;
+                for (float y = 100.0f - font->getLineHeight(); y <= 100.0f; y += 1.0f / sy())
+                {
+                    run = near(at(x, y), kWhite, 100) ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                EXPECT_GE(static_cast<float>(longest) / sy(), font->getLineHeight() * 0.3f);
+            }
     }
 }

@@ -2,7 +2,10 @@
 // back key, the refused taken name and the profile it makes over the real profile store.
 #include "mainmenutestkit.h"
 
+#include "common/shellaccess.h"
+#include "controls/tooltip.h"
 #include "gui/guieditbox.h"
+#include "gui/guitext.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/profilebutton.h"
 #include "ui/guibuttonex.h"
@@ -41,6 +44,14 @@ namespace
             MainMenuTest::TearDown();
         }
 
+        // The backspace key, pressed and released, in one frame of the owner.
+        void backspace(cDialog& dialog)
+        {
+            push(inputtest::keyEvent(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, true));
+            push(inputtest::keyEvent(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, false));
+            ownerFrame(dialog);
+        }
+
         std::unique_ptr<cCreateProfile> open(bool withClose)
         {
             auto dialog = std::make_unique<cCreateProfile>(withClose);
@@ -76,10 +87,10 @@ namespace
         EXPECT_EQ(dialog->getNameEdit()->getTypedText(), L"Ann ");
         EXPECT_FALSE(dialog->getOkButton()->isEnabled());
         EXPECT_FALSE(clickOwner(*dialog, kFirstOkX, kOkY));
-        // The filter takes letters, digits, blank, '-' and '_' only, and 16 characters at most.
+        // Every character the font draws is taken, 16 at most.
         typeInto(*dialog, "!B-_7");
         ownerFrame(*dialog);
-        EXPECT_EQ(dialog->getNameEdit()->getTypedText(), L"Ann B-_7");
+        EXPECT_EQ(dialog->getNameEdit()->getTypedText(), L"Ann !B-_7");
         EXPECT_TRUE(dialog->getOkButton()->isEnabled());
         typeInto(*dialog, "abcdefghijklmnop");
         EXPECT_EQ(dialog->getNameEdit()->getTypedText().size(), cCreateProfile::kMaxNameLength);
@@ -133,5 +144,76 @@ namespace
         EXPECT_TRUE(dialog->getCloseButton()->isVisible());
         EXPECT_TRUE(clickOwner(*dialog, kCloseX, kOkY));
         EXPECT_EQ(s_refreshes, 0);
+    }
+
+    // A profile made by the dialog starts with every hint to show, whatever the profile before
+    // it had dismissed.
+    TEST_F(CreateProfileTest, ANewProfileShowsTheHintsTheProfileBeforeItDismissed)
+    {
+        addProfile("Ann");
+        m_state->load();
+        m_state->setInt("is_tip_1_shown", 1);
+        m_state->save();
+        auto tip = std::make_unique<cToolTip>();
+        setToolTip(tip.get());
+        ASSERT_TRUE(tip->isTipShown(1));
+        auto dialog = open(true);
+        typeInto(*dialog, "Cid");
+        EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
+        ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Cid");
+        EXPECT_FALSE(tip->isTipShown(1));
+        setToolTip(nullptr);
+    }
+
+    // Letters of Latin-1, Latin Extended-A and Cyrillic are taken; a character the font cannot
+    // draw (and the star and coin signs) is refused with a note under the name, and the name
+    // comes back whole from the profile list and the profile's own file.
+    TEST_F(CreateProfileTest, NamesInTheFontsScriptsAreTakenAndRoundTripOthersAreRefusedVisibly)
+    {
+        struct sCase { const char* typed; const wchar_t* kept; bool refused; };
+        for (const sCase& c : {sCase{"Zoë Łódź 日本", L"Zoë Łódź ", true}, sCase{"Жанна-ёж", L"Жанна-ёж", false},
+                               sCase{"Ann\u00A9", L"Ann", true}})
+        {
+            SCOPED_TRACE(c.typed);
+            auto dialog = open(true);
+            typeInto(*dialog, c.typed);
+            ownerFrame(*dialog);
+            EXPECT_EQ(dialog->getNameEdit()->getTypedText(), c.kept);
+            ASSERT_NE(dialog->getNote(), nullptr);
+            EXPECT_EQ(dialog->getNote()->getText(), c.refused ? m_strings->getString(L"NAME_CHARACTER_REFUSED") : L"");
+            EXPECT_EQ(dialog->getNote()->getText().empty(), !c.refused);
+        }
+
+        // "Zoë Łódź " ends in a blank: OK stays grey and the note says why; without the blank
+        // the name is made.
+        auto dialog = open(true);
+        typeInto(*dialog, "Zoë Łódź 日本");
+        ownerFrame(*dialog);
+        backspace(*dialog);
+        EXPECT_EQ(dialog->getNote()->getText(), L"") << "a change of the name takes the refusal's note down";
+        typeInto(*dialog, " ");
+        ownerFrame(*dialog);
+        EXPECT_FALSE(dialog->getOkButton()->isEnabled());
+        EXPECT_EQ(dialog->getNote()->getText(), m_strings->getString(L"NAME_ENDS_IN_BLANK"));
+        backspace(*dialog);
+        ASSERT_EQ(dialog->getNameEdit()->getTypedText(), L"Zoë Łódź");
+        EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
+        const std::string name = "Zoë Łódź";
+        ASSERT_EQ(Engine::cProfile::getInstance()->getName(), name);
+        m_state->setCoins(321);
+        m_state->save();
+        dialog.reset();
+
+        // The next start: the list names the profile, and its own file holds its progress.
+        delete Engine::cProfile::getInstance();
+        gamestatetest::endGameState(m_state);
+        std::string current;
+        Engine::cProfile::readCurrentUser(current, nullptr, nullptr, false);
+        EXPECT_EQ(current, name);
+        startState();
+        EXPECT_EQ(Engine::cProfile::getInstance()->getName(), name);
+        EXPECT_EQ(m_state->getCoins(), 321);
+        const std::list<std::string> names = profileNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
     }
 }

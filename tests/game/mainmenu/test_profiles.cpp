@@ -2,6 +2,8 @@
 // selection, the new button's limit, the delete question with the name in it, and OK.
 #include "mainmenutestkit.h"
 
+#include "common/shellaccess.h"
+#include "controls/tooltip.h"
 #include "gui/guilist.h"
 #include "gui/guitext.h"
 #include "mainmenu/createprofile.h"
@@ -119,5 +121,47 @@ namespace
         EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
         EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
         EXPECT_EQ(m_state->getCoins(), 77);
+    }
+
+    // A hint dismissed in one profile stays dismissed there, and only there, when the dialog
+    // switches between profiles.
+    TEST_F(ProfilesTest, SwitchingProfilesBringsBackEachProfilesDismissedHints)
+    {
+        auto tip = std::make_unique<cToolTip>();
+        setToolTip(tip.get());
+        ASSERT_GT(tip->getHintCount(), 1u);
+        addProfile("Ann");
+        m_state->load();
+        // Put up and dismissed: remembered in Ann's profile.
+        tip->requestTip(1, {100, 100}, false, false);
+        tip->advance(0.1f);
+        ASSERT_TRUE(tip->isShowing());
+        tip->requestTipBeside(1, {100, 100}, false);
+        tip->removeRequest(1);
+        tip->advance(0.1f);
+        EXPECT_FALSE(tip->isShowing());
+        m_state->save();
+        addProfile("Bob");
+        m_state->load();
+        EXPECT_FALSE(tip->isTipShown(1)) << "a new profile starts with every hint to show";
+
+        auto select = [&](cProfiles& dialog, const char* name) {
+            const auto it = std::find(dialog.getNames().begin(), dialog.getNames().end(), name);
+            ASSERT_NE(it, dialog.getNames().end());
+            dialog.getList()->setSelection(static_cast<int>(it - dialog.getNames().begin()));
+            EXPECT_TRUE(clickOwner(dialog, kOkX, kOkY));
+        };
+        auto dialog = open();
+        select(*dialog, "Ann");
+        EXPECT_TRUE(tip->isTipShown(1));
+        tip->requestTip(1, {100, 100}, false, false);
+        EXPECT_FALSE(tip->isQueued(1));
+        dialog.reset();
+        dialog = open();
+        select(*dialog, "Bob");
+        EXPECT_FALSE(tip->isTipShown(1));
+        tip->requestTip(1, {100, 100}, false, false);
+        EXPECT_TRUE(tip->isQueued(1));
+        setToolTip(nullptr);
     }
 }

@@ -127,12 +127,12 @@ namespace
         EXPECT_EQ(first.getBotUid(), "1");
         EXPECT_EQ(text(first, "default_commander_name"), L"Hollis");
         EXPECT_EQ(text(first, "default_level"), L"Level 1");
-        EXPECT_EQ(text(first, "default_cost_coins"), L"150 coins");
+        EXPECT_EQ(text(first, "default_cost_coins"), L"\u00AE 150");
         EXPECT_FALSE(visible(first, "default_cost_stars"));
         // A price in stars shows only the stars.
         cCommanderSliderItem& second = *shown->getCards()[1];
         EXPECT_EQ(second.getUserId(), "bot_2");
-        EXPECT_EQ(text(second, "default_cost_stars"), L"20 stars");
+        EXPECT_EQ(text(second, "default_cost_stars"), L"\u00A9 20");
         EXPECT_FALSE(visible(second, "default_cost_coins"));
         EXPECT_TRUE(visible(second, "default_cost_stars"));
         EXPECT_EQ(shown->getCurrentCard(), &first);
@@ -152,7 +152,7 @@ namespace
         ASSERT_EQ(shown->getCards().size(), 1u);
         cCommanderSliderItem& card = *shown->getCards()[0];
         EXPECT_EQ(text(card, "default_commander_name"), L"Every commander is hired");
-        EXPECT_EQ(text(card, "default_cost_coins"), L"0 coins");
+        EXPECT_EQ(text(card, "default_cost_coins"), L"\u00AE 0");
         EXPECT_FALSE(card.hasChild("avatar_button"));
         EXPECT_FALSE(shown->getChild("buy_btn")->isEnabled());
         // A buy on the placeholder takes nothing.

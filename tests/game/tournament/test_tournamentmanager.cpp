@@ -298,7 +298,7 @@ namespace
         EXPECT_EQ(m_state->getStars(), stars + 9);
         ASSERT_EQ(queued().size(), 1u);
         EXPECT_EQ(queued()[0].kind, 5);
-        EXPECT_EQ(queued()[0].data.msg_text, L"Ann sent you 4 stars!");
+        EXPECT_EQ(queued()[0].data.msg_text, L"Ann sent you \u00A9 4!");
         ASSERT_EQ(queued()[0].data.users.size(), 1u);
         EXPECT_EQ(queued()[0].data.users[0].uid, 8);
 
