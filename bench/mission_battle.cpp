@@ -699,6 +699,7 @@ namespace
             m.recorder->setLogging(false);
         }
 
+        const double recordingPeakMb = peakResidentMb();
         // GL: whole frames against the captured frame drawn plainly.
         std::vector<double> missionSamples, plainSamples;
         uint32_t missionCalls = 0, plainCalls = 0;
@@ -754,7 +755,7 @@ namespace
         std::printf("GL frame (update, particles, drawing, present): median %.3f ms of %d rounds (%u renderer draws); the same quads drawn plainly "
                     "%.3f ms (%u draws); ratio %.3f (goal: within 1.1)\n",
                     missionMs, kRounds, missionCalls, plainMs, plainCalls, plainMs > 0.0 ? missionMs / plainMs : 0.0);
-        std::printf("peak resident memory %.0f MB (goal: under 400 MB)\n", peakResidentMb());
+        std::printf("peak resident memory %.0f MB (goal: under 400 MB); %.0f MB before the GL run\n", peakResidentMb(), recordingPeakMb);
         return 0;
     }
 }
