@@ -177,7 +177,7 @@ namespace
 
     // The mean CPU of the units' update per frame of the battle at the scale (times the enemies,
     // towers and bullets).
-    double scaledUpdateMs(int scale)
+    double scaledUpdateMs(int scale, bool grid)
     {
         std::filesystem::path folder;
         double total = -1.0;
@@ -187,6 +187,7 @@ namespace
             folder = battle.folder;
             if (built)
             {
+                battle.enemies->setGridEnabled(grid);
                 for (int i = 0; i < kWarmUpFrames; ++i)
                     unitsbattle::update(battle, kStep);
                 total = 0.0;
@@ -203,24 +204,30 @@ namespace
         return total < 0.0 ? total : total / kFrames;
     }
 
-    // The battle at 1x, 2x and 4x, rounds alternating, medians of the rounds.
+    // The battle at 1x, 2x and 4x, the enemy manager's queries of its grid and of the plain loop
+    // over every unit, rounds alternating, medians of the rounds.
     void runScaling()
     {
         constexpr int kScaleRounds = 3;
         const int scales[] = {1, 2, 4};
-        std::vector<double> samples[3];
+        std::vector<double> samples[2][3];
         for (int round = 0; round < kScaleRounds; ++round)
             for (int s = 0; s < 3; ++s)
-                samples[s].push_back(scaledUpdateMs(scales[s]));
-        double medians[3];
-        for (int s = 0; s < 3; ++s)
+                for (int grid = 0; grid < 2; ++grid)
+                    samples[grid][s].push_back(scaledUpdateMs(scales[s], grid == 1));
+        for (int grid = 1; grid >= 0; --grid)
         {
-            std::sort(samples[s].begin(), samples[s].end());
-            medians[s] = samples[s][samples[s].size() / 2];
+            double medians[3];
+            for (int s = 0; s < 3; ++s)
+            {
+                std::sort(samples[grid][s].begin(), samples[grid][s].end());
+                medians[s] = samples[grid][s][samples[grid][s].size() / 2];
+            }
+            std::printf("scaling (%s): units' update CPU ms/frame at 1x %.3f, 2x %.3f, 4x %.3f (enemies, towers and bullets times the "
+                        "scale; medians of %d rounds); 2x/1x %.2f, 4x/1x %.2f (goal: 4x at most 4.5 times 1x)\n",
+                        grid ? "queries of the grid" : "queries of the plain loop", medians[0], medians[1], medians[2], kScaleRounds,
+                        medians[1] / medians[0], medians[2] / medians[0]);
         }
-        std::printf("scaling: units' update CPU ms/frame at 1x %.3f, 2x %.3f, 4x %.3f (enemies, towers and bullets times the scale; "
-                    "medians of %d rounds); 2x/1x %.2f, 4x/1x %.2f (goal: 4x at most 4.5 times 1x)\n",
-                    medians[0], medians[1], medians[2], kScaleRounds, medians[1] / medians[0], medians[2] / medians[0]);
     }
 
     int run()
