@@ -241,6 +241,16 @@ namespace EmberParticles
     void CGraphicsDevice_D3D8::quadQueued(float minX, float minY, float maxX, float maxY)
     {
         gfxRenderer::getInstance()->queueParticleQuad(minX, minY, maxX, maxY);
+        const double area = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
+        if (area > 0.0)
+            m_queuedArea += area;
+    }
+
+    double CGraphicsDevice_D3D8::takeQueuedArea()
+    {
+        const double area = m_queuedArea;
+        m_queuedArea = 0.0;
+        return area;
     }
 
     int32_t CGraphicsDevice_D3D8::renderQuads2(EmberGraphics::IVertexBuffer2* buffer, int32_t firstQuad,

@@ -119,8 +119,11 @@ namespace EmberParticles
         // the particles' alpha blending, blend pair and texture set on the renderer.
         int32_t renderQuads2(EmberGraphics::IVertexBuffer2* buffer, int32_t firstQuad, int32_t quadCount,
                              uint32_t flags) override;
-        // The renderer draws the sprites queued under the quad first.
+        // The renderer draws the sprites queued under the quad first; the quad's box counts into
+        // the area queued.
         void quadQueued(float minX, float minY, float maxX, float maxY) override;
+        // The area (game units squared) of the boxes of the quads queued since the last call.
+        double takeQueuedArea();
         // Colours stay 0xAARRGGBB (slot deviceHook11). 0.
         int32_t isBGRColorOrder() override { return 0; }
 
@@ -140,5 +143,6 @@ namespace EmberParticles
         uint32_t m_srcBlend = static_cast<uint32_t>(::Engine::eBlend::kSrcAlpha);
         uint32_t m_dstBlend = static_cast<uint32_t>(::Engine::eBlend::kInvSrcAlpha);
         ::Engine::iTexture* m_textures[2] = {nullptr, nullptr};
+        double m_queuedArea = 0.0;
     };
 }
