@@ -22,6 +22,10 @@
 #include "effects/emitter.h"
 #include "ember/emberparticles.h"
 #include "effects/explodingmanager.h"
+#include "effects/particlerecord.h"
+#include "ember/emberparticlefile.h"
+#include "ember/embershape.h"
+#include "gfx/gfxparticledevice.h"
 #include "events/eventsstore.h"
 #include "file/filemanagerimpl.h"
 #include "game/bullets/bulletbase.h"
@@ -48,10 +52,12 @@
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "textencoding.h"
+#include "clock.h"
 #include "window/window.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +66,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace Engine;
 using benchgame::finishDevice;
@@ -74,7 +82,7 @@ namespace
     constexpr int kWarmUpFrames = 30;
     constexpr int kFrames = 240;
     constexpr int kGlFrames = 60;
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     constexpr int kEnemies = 200;
     constexpr int kTowers = 40;
     constexpr size_t kBullets = 300;
@@ -321,9 +329,14 @@ namespace
         }
     }
 
+    // The game's clock: a frame is 1/60 s to everything timed in the game (the renderer's frame
+    // rate among them, which holds effects back below 20 a second), however long GL takes.
+    cManualClock s_clock;
+
     // One frame as the shell runs it: input, the particles, the screen's update and drawing.
     void frame(sMission& m, double* particlesMs, double* updateMs, double* drawMs)
     {
+        s_clock.advanceMicroseconds(16667);
         m.input->update();
         updatePointers();
         keepBulletsInFlight(m);
@@ -347,26 +360,98 @@ namespace
             *drawMs = drawn - updated;
     }
 
-    // A quad the frame queued in the sprites' vertex format: its corners, texture and blend pair.
+    // A quad the frame drew, in the sprites' vertex format and corner order (the particle
+    // library's short vertices have the same layout): its texture by name, its blend pair and
+    // whether the particle device drew it. A quad with a projection marks a projection change.
     struct sCapturedQuad
     {
         sSpriteVertex vertices[4];
         std::string texture;
         uint32_t srcBlend = 5;
         uint32_t dstBlend = 6;
+        bool particle = false;
+        std::vector<float> projection;
     };
 
-    // The frame's quads from the device log; the particle library's draws (another vertex
-    // format) are counted apart.
-    void scanLog(const std::vector<sRecordedCall>& log, const std::map<const void*, std::string>& names, std::vector<sCapturedQuad>& quads,
-                 size_t& otherDraws)
+    // What one frame drew: its quads in drawing order, the device's draws and the particles'
+    // share of them, and the particle quads' pixels on the screen.
+    struct sCapturedFrame
     {
+        std::vector<sCapturedQuad> quads;
+        size_t draws = 0;
+        size_t particleDraws = 0;
+        size_t particleQuads = 0;
+        double particlePixels = 0.0;
+    };
+
+    // The area in pixels of a quad (corners in drawing order around it) under the projection,
+    // clipped to the screen.
+    double screenArea(const sSpriteVertex (&corners)[4], const std::vector<float>& projection)
+    {
+        std::vector<std::pair<double, double>> polygon;
+        for (const sSpriteVertex& v : corners)
+        {
+            double x = v.m_x, y = v.m_y;
+            if (projection.size() == 16)
+            {
+                // Row vectors times the matrix, then the viewport.
+                const double cx = v.m_x * projection[0] + v.m_y * projection[4] + projection[12];
+                const double cy = v.m_x * projection[1] + v.m_y * projection[5] + projection[13];
+                x = (cx + 1.0) * 0.5 * kWidth;
+                y = (1.0 - cy) * 0.5 * kHeight;
+            }
+            polygon.emplace_back(x, y);
+        }
+        // Clipped against the four sides of the screen in turn.
+        const double limits[4] = {0.0, static_cast<double>(kWidth), 0.0, static_cast<double>(kHeight)};
+        for (int side = 0; side < 4 && !polygon.empty(); ++side)
+        {
+            auto coordinate = [side](const std::pair<double, double>& p) { return side < 2 ? p.first : p.second; };
+            auto inside = [&](const std::pair<double, double>& p) { return side % 2 == 0 ? coordinate(p) >= limits[side] : coordinate(p) <= limits[side]; };
+            std::vector<std::pair<double, double>> out;
+            for (size_t i = 0; i < polygon.size(); ++i)
+            {
+                const auto& a = polygon[i];
+                const auto& b = polygon[(i + 1) % polygon.size()];
+                if (inside(a))
+                    out.push_back(a);
+                if (inside(a) != inside(b))
+                {
+                    const double t = (limits[side] - coordinate(a)) / (coordinate(b) - coordinate(a));
+                    out.emplace_back(a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t);
+                }
+            }
+            polygon.swap(out);
+        }
+        double twice = 0.0;
+        for (size_t i = 0; i < polygon.size(); ++i)
+        {
+            const auto& a = polygon[i];
+            const auto& b = polygon[(i + 1) % polygon.size()];
+            twice += a.first * b.second - b.first * a.second;
+        }
+        return std::fabs(twice) * 0.5;
+    }
+
+    // The frame's quads from the device log: the renderer's sprite quads (drawn from memory) and
+    // the particle device's quads (drawn from its vertex buffer, four vertices a quad).
+    sCapturedFrame scanLog(const std::vector<sRecordedCall>& log, const std::map<const void*, std::string>& names)
+    {
+        sCapturedFrame frame;
         const void* texture = nullptr;
         uint32_t srcBlend = 5, dstBlend = 6;
+        std::vector<float> projection;
         for (const sRecordedCall& call : log)
         {
             if (call.call == eDeviceCall::kSetTexture && !call.args.empty() && call.args[0] == 0)
                 texture = call.object;
+            else if (call.call == eDeviceCall::kSetTransform && !call.args.empty() && call.args[0] == static_cast<uint32_t>(eTransform::kProjection))
+            {
+                projection = call.matrix;
+                sCapturedQuad marker;
+                marker.projection = projection;
+                frame.quads.push_back(marker);
+            }
             else if (call.call == eDeviceCall::kSetRenderState && call.args.size() == 2)
             {
                 if (call.args[0] == static_cast<uint32_t>(eRenderState::kSrcBlend))
@@ -374,28 +459,48 @@ namespace
                 else if (call.args[0] == static_cast<uint32_t>(eRenderState::kDestBlend))
                     dstBlend = call.args[1];
             }
-            else if (call.call == eDeviceCall::kDrawIndexedPrimitiveUP && !call.args.empty() && call.args.back() == sizeof(sSpriteVertex))
+            else if (call.call == eDeviceCall::kDrawIndexedPrimitiveUP || call.call == eDeviceCall::kDrawIndexedPrimitive ||
+                     call.call == eDeviceCall::kDrawPrimitiveUP || call.call == eDeviceCall::kDrawPrimitive)
             {
+                ++frame.draws;
+                const bool particle = call.call == eDeviceCall::kDrawIndexedPrimitive;
+                const bool sprites = call.call == eDeviceCall::kDrawIndexedPrimitiveUP && !call.args.empty() && call.args.back() == sizeof(sSpriteVertex);
+                if (particle)
+                    ++frame.particleDraws;
+                if (!particle && !sprites)
+                    continue;
+                auto name = names.find(texture);
                 const size_t count = call.vertices.size() / sizeof(sSpriteVertex) / 4;
                 for (size_t q = 0; q < count; ++q)
                 {
                     sCapturedQuad quad;
-                    std::memcpy(quad.vertices, call.vertices.data() + q * 4 * sizeof(sSpriteVertex), sizeof(quad.vertices));
-                    auto name = names.find(texture);
+                    sSpriteVertex v[4];
+                    std::memcpy(v, call.vertices.data() + q * 4 * sizeof(sSpriteVertex), sizeof(v));
+                    if (particle)
+                    {
+                        // The particle quad goes round its corners; sprites keep top-left,
+                        // top-right, bottom-left, bottom-right.
+                        const sSpriteVertex ordered[4] = {v[0], v[1], v[3], v[2]};
+                        std::copy(std::begin(ordered), std::end(ordered), quad.vertices);
+                        ++frame.particleQuads;
+                        frame.particlePixels += screenArea(v, projection);
+                    }
+                    else
+                        std::copy(std::begin(v), std::end(v), quad.vertices);
                     quad.texture = name == names.end() ? "" : name->second;
                     quad.srcBlend = srcBlend;
                     quad.dstBlend = dstBlend;
-                    quads.push_back(quad);
+                    quad.particle = particle;
+                    frame.quads.push_back(quad);
                 }
             }
-            else if (call.call == eDeviceCall::kDrawIndexedPrimitiveUP || call.call == eDeviceCall::kDrawPrimitiveUP ||
-                     call.call == eDeviceCall::kDrawPrimitive || call.call == eDeviceCall::kDrawIndexedPrimitive)
-                ++otherDraws;
         }
+        return frame;
     }
 
-    // The device texture of every picture the resource manager holds, by name.
-    std::map<const void*, std::string> textureNames(cResourceManager& resources)
+    // The device texture of every picture the resource manager holds and of every particle
+    // texture of the effects loaded so far, by name.
+    std::map<const void*, std::string> textureNames(cResourceManager& resources, cExplodingManager& exploding)
     {
         std::set<std::string> names;
         resources.getResourceNames(names);
@@ -407,6 +512,20 @@ namespace
                     out[texture->getDeviceTexture()] = name;
                     texture->release();
                 }
+        for (const auto& [name, record] : exploding.getRecords())
+        {
+            auto* file = dynamic_cast<EmberParticles::CEmberFile*>(record->m_file.get());
+            if (!file)
+                continue;
+            for (int s = 0; s < file->GetNumShapes(); ++s)
+            {
+                const EmberParticles::CEmberParticleShape& shape = file->GetShape(s);
+                for (int f = 0; f < shape.GetNumFrames(); ++f)
+                    if (auto* texture = dynamic_cast<EmberParticles::CTexture_D3D8*>(shape.GetFrame(f).m_pTexture))
+                        out.emplace(texture->getTexture(), "particles:" + name + "/" + std::to_string(record->m_variantIndex) + "/" +
+                                                               std::to_string(s) + "/" + std::to_string(f));
+            }
+        }
         return out;
     }
 
@@ -423,15 +542,133 @@ namespace
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kGlFrames;
     }
 
+    double median(std::vector<double> samples)
+    {
+        if (samples.empty())
+            return 0.0;
+        std::sort(samples.begin(), samples.end());
+        return samples[samples.size() / 2];
+    }
+
+    // The captured frame drawn plainly: sprite quads queued straight into the renderer, each run
+    // of particle quads of one texture and blend pair in one draw from memory, projections set
+    // where the frame set them.
+    class cPlainFrame
+    {
+    public:
+        cPlainFrame(const sCapturedFrame& frame, cResourceManager& resources, cExplodingManager& exploding) : m_quads(frame.quads)
+        {
+            std::map<std::string, iTexture*> particleTextures;
+            for (const auto& [texture, name] : textureNames(resources, exploding))
+                particleTextures[name] = static_cast<iTexture*>(const_cast<void*>(texture));
+            m_sprites.resize(m_quads.size());
+            m_particleTextures.resize(m_quads.size(), nullptr);
+            for (size_t i = 0; i < m_quads.size(); ++i)
+            {
+                const sCapturedQuad& quad = m_quads[i];
+                if (quad.particle)
+                {
+                    auto found = particleTextures.find(quad.texture);
+                    m_particleTextures[i] = found == particleTextures.end() ? nullptr : found->second;
+                    m_missingTextures += m_particleTextures[i] ? 0 : 1;
+                    continue;
+                }
+                std::copy(std::begin(quad.vertices), std::end(quad.vertices), m_sprites[i].m_vertices);
+                if (!quad.texture.empty())
+                    if ((m_sprites[i].m_texture = resources.getTexture(quad.texture)))
+                        m_held.push_back(m_sprites[i].m_texture);
+                m_sprites[i].m_srcBlend = quad.srcBlend;
+                m_sprites[i].m_dstBlend = quad.dstBlend;
+            }
+            for (uint16_t q = 0; q < kRunQuads; ++q)
+            {
+                const uint16_t v = static_cast<uint16_t>(4 * q);
+                const uint16_t six[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 1),
+                                         static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
+                m_indices.insert(m_indices.end(), std::begin(six), std::end(six));
+            }
+        }
+
+        ~cPlainFrame()
+        {
+            for (cTexture* texture : m_held)
+                texture->release();
+        }
+
+        void draw(cGraphics& graphics)
+        {
+            gfxRenderer* renderer = gfxRenderer::getInstance();
+            renderer->beginScene();
+            renderer->clear(0, 0, 0, 1);
+            for (size_t i = 0; i < m_quads.size();)
+            {
+                const sCapturedQuad& quad = m_quads[i];
+                if (!quad.projection.empty())
+                {
+                    renderer->flush();
+                    cMatrix4 projection;
+                    std::copy(quad.projection.begin(), quad.projection.end(), &projection.m[0][0]);
+                    graphics.getDevice()->setTransform(eTransform::kProjection, projection);
+                    ++i;
+                    continue;
+                }
+                if (!quad.particle)
+                {
+                    renderer->addQuad(m_sprites[i]);
+                    ++i;
+                    continue;
+                }
+                size_t end = i;
+                while (end < m_quads.size() && end - i < kRunQuads && m_quads[end].particle && m_quads[end].texture == quad.texture &&
+                       m_quads[end].srcBlend == quad.srcBlend && m_quads[end].dstBlend == quad.dstBlend)
+                    ++end;
+                m_run.clear();
+                for (size_t k = i; k < end; ++k)
+                    m_run.insert(m_run.end(), std::begin(m_quads[k].vertices), std::end(m_quads[k].vertices));
+                renderer->flush();
+                renderer->setTexture(m_particleTextures[i], 0);
+                renderer->setAlphaBlend(true);
+                renderer->setBlend(quad.srcBlend, quad.dstBlend);
+                renderer->setVertexFormat(kSpriteVertexFormat);
+                renderer->drawPrimitives(static_cast<uint32_t>(ePrimitiveType::kTriangleList), static_cast<uint32_t>(6 * (end - i)),
+                                         sizeof(sSpriteVertex), m_run.data(), m_indices.data());
+                i = end;
+            }
+            renderer->endScene();
+        }
+
+        // Particle quads whose texture this run did not load.
+        size_t getMissingTextures() const { return m_missingTextures; }
+
+    private:
+        static constexpr size_t kRunQuads = 16384;
+        size_t m_missingTextures = 0;
+        const std::vector<sCapturedQuad>& m_quads;
+        std::vector<sSpriteDrawState> m_sprites;
+        std::vector<iTexture*> m_particleTextures;
+        std::vector<cTexture*> m_held;
+        std::vector<uint16_t> m_indices;
+        std::vector<sSpriteVertex> m_run;
+    };
+
+    // This process's peak resident memory in MB.
+    double peakResidentMb()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+
     int run()
     {
         const std::filesystem::path folder = benchgame::makeProgramFolder("mission");
         if (folder.empty() || !writeFolder(folder))
             return 1;
+        setClock(&s_clock);
 
         std::vector<double> particlesSamples, updateSamples, drawSamples;
-        std::vector<sCapturedQuad> quads;
-        size_t otherDraws = 0, enemies = 0, towers = 0, bullets = 0;
+        sCapturedFrame captured;
+        size_t enemies = 0, towers = 0, bullets = 0;
         int particles = 0;
         // CPU over the recording device.
         {
@@ -453,79 +690,72 @@ namespace
             towers = getTowersManager()->getTowers().size();
             bullets = getBulletsManager()->getBullets().size();
             particles = m.exploding->getParticleCount();
-            const auto names = textureNames(*m.resources);
+            const auto names = textureNames(*m.resources, *m.exploding);
             m.recorder->setLogging(true);
             m.recorder->setCaptureData(true);
             m.recorder->clearLog();
             frame(m, nullptr, nullptr, nullptr);
-            scanLog(m.recorder->getLog(), names, quads, otherDraws);
+            captured = scanLog(m.recorder->getLog(), names);
             m.recorder->setLogging(false);
         }
 
-        // GL: whole frames against their quads straight into the renderer.
-        double missionMs = 1e9, directMs = 1e9;
-        uint32_t missionCalls = 0, directCalls = 0;
+        const double recordingPeakMb = peakResidentMb();
+        // GL: whole frames against the captured frame drawn plainly.
+        std::vector<double> missionSamples, plainSamples;
+        uint32_t missionCalls = 0, plainCalls = 0;
         {
             sMission m;
             if (!enterMission(m, folder, false))
                 return 1;
             fillBattle(m);
-            std::vector<sSpriteDrawState> direct(quads.size());
-            std::vector<cTexture*> held;
-            for (size_t i = 0; i < quads.size(); ++i)
-            {
-                std::copy(std::begin(quads[i].vertices), std::end(quads[i].vertices), direct[i].m_vertices);
-                if (!quads[i].texture.empty())
-                    if ((direct[i].m_texture = m.resources->getTexture(quads[i].texture)))
-                        held.push_back(direct[i].m_texture);
-                direct[i].m_srcBlend = quads[i].srcBlend;
-                direct[i].m_dstBlend = quads[i].dstBlend;
-            }
             gfxRenderer* renderer = gfxRenderer::getInstance();
+            cPlainFrame plain(captured, *m.resources, *m.exploding);
             const uint32_t before = renderer->getDrawCallCount();
             frame(m, nullptr, nullptr, nullptr);
             missionCalls = renderer->getDrawCallCount() - before;
-            auto plain = [&] {
-                renderer->beginScene();
-                renderer->clear(0, 0, 0, 1);
-                for (const sSpriteDrawState& quad : direct)
-                    renderer->addQuad(quad);
-                renderer->endScene();
-            };
             const uint32_t plainBefore = renderer->getDrawCallCount();
-            plain();
-            directCalls = renderer->getDrawCallCount() - plainBefore;
+            plain.draw(*m.graphics);
+            plainCalls = renderer->getDrawCallCount() - plainBefore;
+            if (plain.getMissingTextures() > 0)
+                std::fprintf(stderr, "%zu particle quads drawn without their texture (an effect the GL run had not loaded)\n", plain.getMissingTextures());
             // The two alternate round by round so that a busy machine weighs on both alike.
             for (int round = 0; round < kRounds; ++round)
             {
-                missionMs = std::min(missionMs, wallPerFrame(
-                                                    [&] {
-                                                        frame(m, nullptr, nullptr, nullptr);
-                                                        m.graphics->present();
-                                                    },
-                                                    *m.graphics));
-                directMs = std::min(directMs, wallPerFrame(
-                                                  [&] {
-                                                      plain();
-                                                      m.graphics->present();
-                                                  },
-                                                  *m.graphics));
+                missionSamples.push_back(wallPerFrame(
+                    [&] {
+                        frame(m, nullptr, nullptr, nullptr);
+                        m.graphics->present();
+                    },
+                    *m.graphics));
+                plainSamples.push_back(wallPerFrame(
+                    [&] {
+                        plain.draw(*m.graphics);
+                        m.graphics->present();
+                    },
+                    *m.graphics));
             }
-            for (cTexture* texture : held)
-                texture->release();
         }
         std::filesystem::remove_all(folder);
+        setClock(nullptr);
 
         const sStats p = stats(particlesSamples), u = stats(updateSamples), d = stats(drawSamples);
+        const double missionMs = median(missionSamples), plainMs = median(plainSamples);
         std::printf("A busy battle on the first mission (default content), %dx%d: %zu enemies, %zu towers, %zu bullets, %d live particles; %d frames "
                     "of 1/60 s\n",
                     kWidth, kHeight, enemies, towers, bullets, particles, kFrames);
         std::printf("CPU per frame over a recording device: cGame::update %.3f ms (p99 %.3f), cGame::draw %.3f ms (p99 %.3f), together %.3f ms "
                     "(goal: under 2 ms); the particles' update beside them %.3f ms (p99 %.3f)\n",
                     u.mean, u.p99, d.mean, d.p99, u.mean + d.mean, p.mean, p.p99);
-        std::printf("GL frame (update, particles, drawing, present): %.3f ms (%u draw calls); the frame's %zu sprite quads straight into the renderer "
-                    "%.3f ms (%u draw calls; %zu particle draws not replayed); ratio %.3f (goal: within 1.1)\n",
-                    missionMs, missionCalls, quads.size(), directMs, directCalls, otherDraws, directMs > 0.0 ? missionMs / directMs : 0.0);
+        std::printf("A frame: %zu device draws (%zu of them the particle device's), %zu particle quads covering %.1f Mpx (%.2f screens), "
+                    "%zu sprite quads\n",
+                    captured.draws, captured.particleDraws, captured.particleQuads, captured.particlePixels / 1e6,
+                    captured.particlePixels / (static_cast<double>(kWidth) * kHeight),
+                    static_cast<size_t>(std::count_if(captured.quads.begin(), captured.quads.end(),
+                                                      [](const sCapturedQuad& q) { return !q.particle && q.projection.empty(); })));
+        std::printf("GL frame (update, particles, drawing, present): median %.3f ms of %d rounds (%u renderer draws); the same quads drawn plainly "
+                    "%.3f ms (%u draws); ratio %.3f (goal: within 1.1)\n",
+                    missionMs, kRounds, missionCalls, plainMs, plainCalls, plainMs > 0.0 ? missionMs / plainMs : 0.0);
+        std::printf("peak resident memory %.0f MB (goal: under 400 MB); %.0f MB before the GL run\n", peakResidentMb(), recordingPeakMb);
         return 0;
     }
 }

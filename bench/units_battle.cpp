@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -174,8 +175,64 @@ namespace
                     pressure.p99, frame.mean > 0.0 ? 100.0 * pressure.mean / frame.mean : 0.0);
     }
 
+    // The mean CPU of the units' update per frame of the battle at the scale (times the enemies,
+    // towers and bullets).
+    double scaledUpdateMs(int scale, bool grid)
+    {
+        std::filesystem::path folder;
+        double total = -1.0;
+        {
+            unitsbattle::sBattle battle;
+            const bool built = unitsbattle::build(battle, kSeed, false, scale);
+            folder = battle.folder;
+            if (built)
+            {
+                battle.enemies->setGridEnabled(grid);
+                for (int i = 0; i < kWarmUpFrames; ++i)
+                    unitsbattle::update(battle, kStep);
+                total = 0.0;
+                for (int i = 0; i < kFrames; ++i)
+                {
+                    const double start = benchgame::threadCpuMs();
+                    unitsbattle::update(battle, kStep);
+                    total += benchgame::threadCpuMs() - start;
+                }
+            }
+        }
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+        return total < 0.0 ? total : total / kFrames;
+    }
+
+    // The battle at 1x, 2x and 4x, the enemy manager's queries of its grid and of the plain loop
+    // over every unit, rounds alternating, medians of the rounds.
+    void runScaling()
+    {
+        constexpr int kScaleRounds = 3;
+        const int scales[] = {1, 2, 4};
+        std::vector<double> samples[2][3];
+        for (int round = 0; round < kScaleRounds; ++round)
+            for (int s = 0; s < 3; ++s)
+                for (int grid = 0; grid < 2; ++grid)
+                    samples[grid][s].push_back(scaledUpdateMs(scales[s], grid == 1));
+        for (int grid = 1; grid >= 0; --grid)
+        {
+            double medians[3];
+            for (int s = 0; s < 3; ++s)
+            {
+                std::sort(samples[grid][s].begin(), samples[grid][s].end());
+                medians[s] = samples[grid][s][samples[grid][s].size() / 2];
+            }
+            std::printf("scaling (%s): units' update CPU ms/frame at 1x %.3f, 2x %.3f, 4x %.3f (enemies, towers and bullets times the "
+                        "scale; medians of %d rounds); 2x/1x %.2f, 4x/1x %.2f (goal: 4x at most 4.5 times 1x)\n",
+                        grid ? "queries of the grid" : "queries of the plain loop", medians[0], medians[1], medians[2], kScaleRounds,
+                        medians[1] / medians[0], medians[2] / medians[0]);
+        }
+    }
+
     int run()
     {
+        runScaling();
         unitsbattle::sBattle battle;
         if (!unitsbattle::build(battle, kSeed, true))
             return 1;

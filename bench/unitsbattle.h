@@ -153,6 +153,7 @@ namespace unitsbattle
         std::unique_ptr<cTowersManager> towers;
         std::unique_ptr<cBulletsManager> bullets;
         size_t nextShooter = 0;
+        size_t bulletsInFlight = kBulletsInFlight;
 
         ~sBattle()
         {
@@ -167,12 +168,16 @@ namespace unitsbattle
             setGameState(nullptr);
             state.reset();
             resetAppSettings();
+            // The renderer holds the device, which goes with the graphics below.
+            gfxRenderer::destroyInstance();
         }
     };
 
-    // Builds the scenario; false with a line on standard error when it cannot.
-    inline bool build(sBattle& battle, unsigned seed, bool crossings = false)
+    // Builds the scenario, with scale times the enemies, towers and bullets; false with a line on
+    // standard error when it cannot.
+    inline bool build(sBattle& battle, unsigned seed, bool crossings = false, int scale = 1)
     {
+        battle.bulletsInFlight = kBulletsInFlight * static_cast<size_t>(scale);
         battle.folder = benchgame::makeProgramFolder("units");
         if (battle.folder.empty() || !writeFiles(battle.folder, crossings))
             return false;
@@ -219,19 +224,20 @@ namespace unitsbattle
         battle.bullets = std::make_unique<cBulletsManager>();
         battle.game->setManagers(battle.enemies.get(), battle.towers.get(), battle.bullets.get(), battle.constructions.get());
 
-        // Ten towers of each kind, between and beside the roads.
+        // Ten towers of each kind (times the scale), between and beside the roads.
         cTowersHierarchy* hierarchy = getTowersHierarchy(0);
         if (!hierarchy)
         {
             std::fprintf(stderr, "no towers hierarchy\n");
             return false;
         }
+        const int perRow = 10 * scale;
         for (int kind = kTowerA; kind <= kTowerD; ++kind)
-            for (int i = 0; i < kTowersPerKind; ++i)
+            for (int i = 0; i < kTowersPerKind * scale; ++i)
             {
-                const int slot = kind * kTowersPerKind + i;
-                const Engine::cVector2 at(60.0f + 90.0f * static_cast<float>(slot % 10),
-                                          roadY(slot / 10) - 55.0f + 110.0f * static_cast<float>(i % 2));
+                const int slot = kind * kTowersPerKind * scale + i;
+                const Engine::cVector2 at(60.0f + 900.0f / static_cast<float>(perRow) * static_cast<float>(slot % perRow),
+                                          roadY(slot / perRow) - 55.0f + 110.0f * static_cast<float>(i % 2));
                 battle.towers->addTower(battle.towers->createTower(kind, hierarchy->getRootNode(kind), 0, &at, false));
             }
 
@@ -241,17 +247,17 @@ namespace unitsbattle
         sUnitModifiers modifiers;
         modifiers.factor_health = 400.0f;
         modifiers.factor_speed_move = 0.05f;
-        for (int i = 0; i < kEnemies; ++i)
+        for (int i = 0; i < kEnemies * scale; ++i)
         {
             const int road = i % kRoads;
-            const float offset = 20.0f + 9.0f * static_cast<float>(i / kRoads) * 4.0f;
+            const float offset = 20.0f + 9.0f * static_cast<float>(i / kRoads) * 4.0f / static_cast<float>(scale);
             if (cEnemyBase* unit = battle.enemies->spawnUnit(kinds[i % 6], 0xFFFFFFFF, road, offset))
                 unit->applyModifiers(modifiers);
         }
         return true;
     }
 
-    // Keeps about kBulletsInFlight bullets in the air: the towers' own shots live a fraction of a
+    // Keeps about kBulletsInFlight bullets (times the scale) in the air: the towers' own shots live a fraction of a
     // second, so the scenario adds shots of the towers' bullet types at the enemies, in turn.
     inline void keepBulletsInFlight(sBattle& battle)
     {
@@ -259,7 +265,7 @@ namespace unitsbattle
         const std::vector<cEnemyBase*> units = battle.enemies->getEnemies();
         if (towers.empty() || units.empty())
             return;
-        for (size_t i = battle.bullets->getBullets().size(); i < kBulletsInFlight; ++i)
+        for (size_t i = battle.bullets->getBullets().size(); i < battle.bulletsInFlight; ++i)
         {
             cTowerBase* tower = towers[battle.nextShooter++ % towers.size()];
             cEnemyBase* unit = units[static_cast<size_t>(Engine::rand15()) % units.size()];

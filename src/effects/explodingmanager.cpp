@@ -125,6 +125,11 @@ cExplodingManager::~cExplodingManager()
 
 cEmitter* cExplodingManager::explode(const char* name, const Engine::cVector2* position, bool)
 {
+    // A screen full many times over costs every frame its fill; new explosions wait until the
+    // older ones fade.
+    const double screen = static_cast<double>(gfxRenderer::getScreenWidth()) * static_cast<double>(gfxRenderer::getScreenHeight());
+    if (m_coverage > kMaxCoverageScreens * screen)
+        return nullptr;
     return createByName(name, position, true);
 }
 
@@ -213,6 +218,8 @@ void cExplodingManager::updateAll(float dt)
         m_explosions.pop_back();
         delete emitter;
     }
+    if (m_explosions.empty())
+        m_coverage = 0.0;
     const size_t external = s_externalEmitters.size();
     for (size_t i = 0; i < external && i < s_externalEmitters.size(); ++i)
     {
@@ -223,14 +230,18 @@ void cExplodingManager::updateAll(float dt)
 
 void cExplodingManager::drawExplosions()
 {
+    if (m_device)
+        m_device->takeQueuedArea();
     for (cEmitter* emitter : m_explosions)
         emitter->draw(-1);
+    m_coverage = m_device ? m_device->takeQueuedArea() : 0.0;
 }
 
 void cExplodingManager::clearExplosions()
 {
     std::vector<cEmitter*> explosions;
     explosions.swap(m_explosions);
+    m_coverage = 0.0;
     for (cEmitter* emitter : explosions)
         delete emitter;
 }

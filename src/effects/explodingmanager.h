@@ -50,7 +50,9 @@ public:
     // null for a null or unknown name.
     sParticleRecord* findParticle(const char* name, const int& variantIndex);
     // A one-shot effect that the manager keeps and deletes when it ends; null for an unknown
-    // name or a file that cannot be loaded. Callers may adjust it at once but never keep it.
+    // name or a file that cannot be loaded, and while the explosions drawn last covered more than
+    // kMaxCoverageScreens screens (their particles' boxes added up). Callers may adjust it at once
+    // but never keep it.
     cEmitter* explode(const char* name, const Engine::cVector2* position, bool force);
     // A new emitter of the named effect at the position (or the effect's own point when null),
     // owned by the caller; null for an unknown name or file, or, unless forced, while the frame
@@ -62,8 +64,13 @@ public:
     // Advances every emitter by dt with the game's speed-up and pause; deletes finished
     // explosions. Nothing for dt 0.
     void updateAll(float dt);
-    // Draws every explosion, whole.
+    // Draws every explosion, whole, and measures the area their particles cover.
     void drawExplosions();
+    // The area (game units squared) the boxes of the explosions' particles covered when they
+    // were drawn last.
+    double getCoverage() const { return m_coverage; }
+    // The most screens the explosions may cover before new ones wait.
+    static constexpr double kMaxCoverageScreens = 8.0;
     // Deletes every explosion.
     void clearExplosions();
     // Draws the particles queued so far.
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<EmberBitmapsFileLoader> m_bitmapsLoader;
     int m_maxParticles = -1;
     int m_particleCount = 0;
+    double m_coverage = 0.0;
     std::multimap<std::string, std::unique_ptr<sParticleRecord>> m_particles;
 };
 

@@ -5,6 +5,7 @@
 #include "gfx/gfxrenderer.h"
 #include "graphics/device.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -13,14 +14,6 @@ namespace EmberParticles
     namespace
     {
         int32_t code(::Engine::eDeviceResult result) { return ::Engine::resultCode(result); }
-
-        // The sprites queued so far are drawn before particles change state or draw.
-        gfxRenderer* flushedRenderer()
-        {
-            gfxRenderer* renderer = gfxRenderer::getInstance();
-            renderer->flush();
-            return renderer;
-        }
 
         // 16-bit indices reach vertex 65535: four vertices a quad.
         constexpr int32_t kMaxQuads = 16384;
@@ -54,27 +47,39 @@ namespace EmberParticles
 
     // ---- Vertex buffer ----
 
-    CVertexBuffer_D3D8::CVertexBuffer_D3D8(std::unique_ptr<::Engine::iVertexBuffer> buffer, uint32_t flags,
+    CVertexBuffer_D3D8::CVertexBuffer_D3D8(std::unique_ptr<::Engine::iVertexBuffer> ring, uint32_t size, uint32_t flags,
                                            uint32_t vertexSize)
-        : m_buffer(std::move(buffer)), m_flags(flags), m_vertexSize(vertexSize)
+        : m_buffer(std::move(ring)), m_size(size), m_flags(flags), m_vertexSize(vertexSize)
     {
     }
 
     CVertexBuffer_D3D8::~CVertexBuffer_D3D8() = default;
 
-    int32_t CVertexBuffer_D3D8::setData(const void* source, int32_t offset, int32_t bytes, bool discard)
+    int32_t CVertexBuffer_D3D8::setData(const void* source, int32_t offset, int32_t bytes, bool)
     {
-        if (offset < 0 || bytes < 0)
+        if (offset < 0 || bytes < 0 || int64_t(offset) + bytes > int64_t(m_size))
             return code(::Engine::eDeviceResult::kInvalidCall);
         if (bytes == 0)
             return 0;
+        const uint32_t ringSize = m_buffer->getSize();
+        auto from = static_cast<uint32_t>(offset);
+        auto count = static_cast<uint32_t>(bytes);
+        if (from == 0)
+        {
+            // A new window after everything written, whole vertices apart; back to the start
+            // when the window would not fit.
+            const uint32_t start = (m_written + m_vertexSize - 1) / m_vertexSize * m_vertexSize;
+            m_windowStart = start + m_size <= ringSize ? start : 0;
+            if (m_windowStart == 0)
+                m_written = 0;
+        }
         void* data = nullptr;
-        const ::Engine::eDeviceResult locked =
-            m_buffer->lock(static_cast<uint32_t>(offset), static_cast<uint32_t>(bytes), data, discard);
+        const ::Engine::eDeviceResult locked = m_buffer->lock(m_windowStart + from, count, data, false);
         if (::Engine::failed(locked))
             return code(locked);
-        std::memcpy(data, source, static_cast<size_t>(bytes));
+        std::memcpy(data, source, count);
         const ::Engine::eDeviceResult unlocked = m_buffer->unlock();
+        m_written = std::max(m_written, m_windowStart + from + count);
         return ::Engine::failed(unlocked) ? code(unlocked) : 0;
     }
 
@@ -146,7 +151,7 @@ namespace EmberParticles
     int32_t CGraphicsDevice_D3D8::setRenderState(int32_t state, int32_t value)
     {
         if (state == 0)
-            flushedRenderer()->setAlphaBlend(value != 0);
+            m_alphaBlend = value != 0;
         return 0;
     }
 
@@ -158,7 +163,8 @@ namespace EmberParticles
                                            eBlend::kDestAlpha,   eBlend::kInvDestAlpha, eBlend::kSrcAlphaSat};
         if (source < 0 || source > 8 || destination < 0 || destination > 8)
             return 0;
-        flushedRenderer()->setBlend(static_cast<uint32_t>(kFactors[source]), static_cast<uint32_t>(kFactors[destination]));
+        m_srcBlend = static_cast<uint32_t>(kFactors[source]);
+        m_dstBlend = static_cast<uint32_t>(kFactors[destination]);
         return 0;
     }
 
@@ -170,11 +176,13 @@ namespace EmberParticles
         if (!m_device || vertexCount <= 0 || vertexSize <= 0 || bytes > INT32_MAX)
             return code(::Engine::eDeviceResult::kInvalidCall);
         std::unique_ptr<::Engine::iVertexBuffer> made;
-        const ::Engine::eDeviceResult result = m_device->createVertexBuffer(
-            static_cast<uint32_t>(bytes), ::Engine::kUsageWriteOnly, vertexFormatOf(flags), ::Engine::ePool::kManaged, made);
+        const int64_t ringBytes = std::min<int64_t>(bytes * CVertexBuffer_D3D8::kRingWindows, INT32_MAX / vertexSize * vertexSize);
+        const ::Engine::eDeviceResult result =
+            m_device->createVertexBuffer(static_cast<uint32_t>(ringBytes), ::Engine::kUsageWriteOnly,
+                                         vertexFormatOf(flags), ::Engine::ePool::kManaged, made);
         if (::Engine::failed(result))
             return code(result);
-        *buffer = new CVertexBuffer_D3D8(std::move(made), flags, static_cast<uint32_t>(vertexSize));
+        *buffer = new CVertexBuffer_D3D8(std::move(made), static_cast<uint32_t>(bytes), flags, static_cast<uint32_t>(vertexSize));
         return 0;
     }
 
@@ -226,8 +234,23 @@ namespace EmberParticles
     int32_t CGraphicsDevice_D3D8::setTexture(int32_t stage, EmberGraphics::ITexture* texture)
     {
         auto* ours = dynamic_cast<CTexture_D3D8*>(texture);
-        flushedRenderer()->setTexture(ours ? ours->getTexture() : nullptr, static_cast<uint32_t>(stage));
+        m_textures[stage & 1] = ours ? ours->getTexture() : nullptr;
         return 0;
+    }
+
+    void CGraphicsDevice_D3D8::quadQueued(float minX, float minY, float maxX, float maxY)
+    {
+        gfxRenderer::getInstance()->queueParticleQuad(minX, minY, maxX, maxY);
+        const double area = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
+        if (area > 0.0)
+            m_queuedArea += area;
+    }
+
+    double CGraphicsDevice_D3D8::takeQueuedArea()
+    {
+        const double area = m_queuedArea;
+        m_queuedArea = 0.0;
+        return area;
     }
 
     int32_t CGraphicsDevice_D3D8::renderQuads2(EmberGraphics::IVertexBuffer2* buffer, int32_t firstQuad,
@@ -239,12 +262,17 @@ namespace EmberParticles
         auto* indices = dynamic_cast<CIndexBuffer_D3D8*>(m_quadIndexBuffer.get());
         if (!m_device || !vertices || !indices || firstQuad < 0 || quadCount < 0 || quadCount > m_quadCapacity)
             return code(::Engine::eDeviceResult::kInvalidCall);
-        gfxRenderer* renderer = flushedRenderer();
+        gfxRenderer* renderer = gfxRenderer::getInstance();
+        renderer->setAlphaBlend(m_alphaBlend);
+        renderer->setBlend(m_srcBlend, m_dstBlend);
+        renderer->setTexture(m_textures[0], 0);
+        renderer->setTexture(m_textures[1], 1);
+        renderer->particlesDrawn();
         m_device->setStreamSource(0, vertices->getBuffer(), vertices->getVertexSize());
         const uint32_t format = vertexFormatOf(vertices->getFlags());
         renderer->setVertexFormat(format);
         m_device->setVertexFormat(format);
-        m_device->setIndices(indices->getBuffer(), static_cast<uint32_t>(4 * firstQuad));
+        m_device->setIndices(indices->getBuffer(), vertices->getFirstVertex() + static_cast<uint32_t>(4 * firstQuad));
         const ::Engine::eDeviceResult result =
             m_device->drawIndexedPrimitive(::Engine::ePrimitiveType::kTriangleList, 0, static_cast<uint32_t>(4 * quadCount), 0,
                                            static_cast<uint32_t>(2 * quadCount));

@@ -1,9 +1,11 @@
 // The particle library's graphics device on the engine's drawing device: managed write-only
-// buffers, A8R8G8B8 textures, one shared 16-bit quad index buffer, and every blend, alpha-blend
-// and texture change made through the game's renderer after its pending sprites are drawn.
+// buffers (the vertices in a ring), A8R8G8B8 textures, one shared 16-bit quad index buffer; the
+// blend, alpha-blend and texture of the particles are set through the game's renderer when they
+// are drawn, and the renderer's sprites wait beside the particles' queue unless they overlap.
 #pragma once
 
 #include "ember/embergraphics.h"
+#include "graphics/device.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,23 +40,36 @@ namespace EmberParticles
         uint32_t m_size = 0;
     };
 
+    // The library's vertex buffer of `size` bytes as a window into a ring several times larger:
+    // every fill from offset 0 starts a new window after the bytes written so far, so the draws
+    // already queued keep their vertices, and the device buffer gets fresh storage only when the
+    // ring wraps.
     class CVertexBuffer_D3D8 : public EmberGraphics::IVertexBuffer2
     {
     public:
-        CVertexBuffer_D3D8(std::unique_ptr<::Engine::iVertexBuffer> buffer, uint32_t flags, uint32_t vertexSize);
+        // The ring holds kRingWindows windows of size bytes.
+        static constexpr uint32_t kRingWindows = 4;
+
+        CVertexBuffer_D3D8(std::unique_ptr<::Engine::iVertexBuffer> ring, uint32_t size, uint32_t flags, uint32_t vertexSize);
         ~CVertexBuffer_D3D8() override;
 
-        // Copies bytes into the range from offset; the lock's failure or 0.
+        // Copies bytes into the window from offset (a fill from 0 moves the window on); kInvalidCall
+        // for a range outside the window, else the lock's failure or 0.
         int32_t setData(const void* source, int32_t offset, int32_t bytes, bool discard) override;
 
         ::Engine::iVertexBuffer* getBuffer() const { return m_buffer.get(); }
         uint32_t getFlags() const { return m_flags; }
         uint32_t getVertexSize() const { return m_vertexSize; }
+        // The ring's vertex where the window starts.
+        uint32_t getFirstVertex() const { return m_windowStart / m_vertexSize; }
 
     private:
         std::unique_ptr<::Engine::iVertexBuffer> m_buffer;
+        uint32_t m_size;
         uint32_t m_flags;
         uint32_t m_vertexSize;
+        uint32_t m_windowStart = 0;
+        uint32_t m_written = 0; // bytes of the ring written since it last wrapped
     };
 
     class CTexture_D3D8 : public EmberGraphics::ITexture
@@ -79,10 +94,11 @@ namespace EmberParticles
         CGraphicsDevice_D3D8(const CGraphicsDevice_D3D8&) = delete;
         CGraphicsDevice_D3D8& operator=(const CGraphicsDevice_D3D8&) = delete;
 
-        // State 0 switches alpha blending; every other state is ignored. 0.
+        // State 0 switches alpha blending for the particles drawn next; every other state is
+        // ignored. 0.
         int32_t setRenderState(int32_t state, int32_t value) override;
-        // The library's blend codes 0..8 as the device's blend factors; a code outside them
-        // changes nothing. 0.
+        // The library's blend codes 0..8 as the device's blend factors of the particles drawn
+        // next; a code outside them changes nothing. 0.
         int32_t setBlendFunc(int32_t source, int32_t destination) override;
         // A managed write-only buffer of vertexCount × vertexSize bytes; null and the device's
         // result on failure.
@@ -97,10 +113,17 @@ namespace EmberParticles
                              uint32_t flags) override;
         // Meshes are not drawn here (slot deviceHook7). 0.
         int32_t setWorldMatrix(const float*) override { return 0; }
+        // The texture of the particles drawn next.
         int32_t setTexture(int32_t stage, EmberGraphics::ITexture* texture) override;
-        // quadCount quads of the buffer from quad firstQuad through the shared index buffer.
+        // quadCount quads of the buffer from quad firstQuad through the shared index buffer, with
+        // the particles' alpha blending, blend pair and texture set on the renderer.
         int32_t renderQuads2(EmberGraphics::IVertexBuffer2* buffer, int32_t firstQuad, int32_t quadCount,
                              uint32_t flags) override;
+        // The renderer draws the sprites queued under the quad first; the quad's box counts into
+        // the area queued.
+        void quadQueued(float minX, float minY, float maxX, float maxY) override;
+        // The area (game units squared) of the boxes of the quads queued since the last call.
+        double takeQueuedArea();
         // Colours stay 0xAARRGGBB (slot deviceHook11). 0.
         int32_t isBGRColorOrder() override { return 0; }
 
@@ -114,5 +137,12 @@ namespace EmberParticles
         std::unique_ptr<EmberGraphics::IIndexBuffer> m_quadIndexBuffer;
         ::Engine::iDevice* m_device;
         int32_t m_quadCapacity = 0;
+        // The particles' states, set on the renderer when they are drawn: the sprites queued
+        // beside them keep theirs until then.
+        bool m_alphaBlend = true;
+        uint32_t m_srcBlend = static_cast<uint32_t>(::Engine::eBlend::kSrcAlpha);
+        uint32_t m_dstBlend = static_cast<uint32_t>(::Engine::eBlend::kInvSrcAlpha);
+        ::Engine::iTexture* m_textures[2] = {nullptr, nullptr};
+        double m_queuedArea = 0.0;
     };
 }

@@ -104,6 +104,7 @@ bool gfxRenderer::beginScene()
 {
     m_vertexCount = 0;
     m_indexCount = 0;
+    m_spriteCover.clear();
     if (Engine::cGraphics* g = graphics())
     {
         if (g->getWidth() != s_screenWidth || g->getHeight() != s_screenHeight)
@@ -120,10 +121,8 @@ bool gfxRenderer::beginScene()
 
 void gfxRenderer::endScene()
 {
+    // Sprites and particles queued last are drawn before the scene closes.
     flush();
-    // Particles queued after the last sprites are drawn before the scene closes.
-    if (s_particleFlush)
-        s_particleFlush();
     if (m_stageTexture[0])
         setTexture(nullptr, 0);
     if (m_device)
@@ -156,12 +155,22 @@ void gfxRenderer::clear(float r, float g, float b, float a)
 
 void gfxRenderer::addQuad(const sSpriteDrawState& quad)
 {
-    if (s_particleFlush)
+    float minX = quad.m_vertices[0].m_x, maxX = minX;
+    float minY = quad.m_vertices[0].m_y, maxY = minY;
+    for (int i = 1; i < 4; ++i)
+    {
+        minX = std::min(minX, quad.m_vertices[i].m_x);
+        maxX = std::max(maxX, quad.m_vertices[i].m_x);
+        minY = std::min(minY, quad.m_vertices[i].m_y);
+        maxY = std::max(maxY, quad.m_vertices[i].m_y);
+    }
+    // Particles queued under the quad go first; those elsewhere may wait for more of their kind.
+    if (s_particleFlush && m_particleCover.overlaps(minX, minY, maxX, maxY))
         s_particleFlush();
     if (quad.m_texture != m_batchTexture || quad.m_srcBlend != m_batchSrcBlend || quad.m_dstBlend != m_batchDstBlend ||
         quad.m_useFilter != m_batchFilter || m_vertexCount + 8 >= m_vertices.size())
     {
-        flush();
+        flushSprites();
         m_batchTexture = quad.m_texture;
         m_batchSrcBlend = quad.m_srcBlend;
         m_batchDstBlend = quad.m_dstBlend;
@@ -173,10 +182,26 @@ void gfxRenderer::addQuad(const sSpriteDrawState& quad)
     std::copy(quad.m_vertices, quad.m_vertices + 4, m_vertices.begin() + m_vertexCount);
     m_vertexCount += 4;
     m_indexCount += 6;
+    m_spriteCover.mark(minX, minY, maxX, maxY);
+}
+
+void gfxRenderer::queueParticleQuad(float minX, float minY, float maxX, float maxY)
+{
+    if (m_spriteCover.overlaps(minX, minY, maxX, maxY))
+        flushSprites();
+    m_particleCover.mark(minX, minY, maxX, maxY);
 }
 
 void gfxRenderer::flush()
 {
+    flushSprites();
+    if (s_particleFlush)
+        s_particleFlush();
+}
+
+void gfxRenderer::flushSprites()
+{
+    m_spriteCover.clear();
     if (m_indexCount == 0)
         return;
     setTexture(m_batchTexture ? m_batchTexture->getDeviceTexture() : nullptr, 0);
@@ -288,8 +313,6 @@ void gfxRenderer::updateProjection()
     m_appliedCameraY = m_cameraY;
     const float inv = 1.0f / m_zoom;
     flush();
-    if (s_particleFlush)
-        s_particleFlush();
     const float w = static_cast<float>(s_screenWidth) * inv;
     const float h = static_cast<float>(s_screenHeight) * inv;
     Engine::cMatrix4 projection;
@@ -305,8 +328,6 @@ void gfxRenderer::updateProjection()
 void gfxRenderer::setOrthoRect(const Engine::cVector2& topLeft, const Engine::cVector2& bottomRight)
 {
     flush();
-    if (s_particleFlush)
-        s_particleFlush();
     if (m_device)
         m_device->setTransform(Engine::eTransform::kProjection,
                                Engine::makeOrthoOffCenterLH(topLeft.x, bottomRight.x, bottomRight.y, topLeft.y, -8000.0f, 8000.0f));

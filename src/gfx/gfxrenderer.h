@@ -3,6 +3,7 @@
 // and the inert developer overlay.
 #pragma once
 
+#include "gfx/gfxoverlapgrid.h"
 #include "graphics/device.h"
 #include "graphics/spritevertex.h"
 #include "rect.h"
@@ -117,8 +118,9 @@ public:
     static int getScreenHeight();
     // True between the scene begin that found a new logical size and the scene end.
     static bool isScreenSizeChanged();
-    // The particle library's flush of its queued particles, run before every queued quad and
-    // every projection change so particles drawn earlier stay below; null for none.
+    // The particle library's flush of its queued particles, run before a queued quad that
+    // overlaps them, before every projection change and by flush, so particles drawn earlier stay
+    // below; null for none.
     static void setParticleFlush(void (*flush)());
     // The frame rate measured over the scenes ended: once at least a second has passed since the
     // last measurement, frames ÷ elapsed seconds; 21 before the first measurement or without a
@@ -134,10 +136,17 @@ public:
     void endScene();
     // Clears the whole target to the colour (channels 0..1).
     void clear(float r, float g, float b, float a);
-    // Queues one quad; flushes first when its state differs from the batch or the batch is full.
+    // Queues one quad; flushes the batch first when its state differs from the batch or the batch
+    // is full, and the particles queued first when it overlaps them.
     void addQuad(const sSpriteDrawState& quad);
-    // Draws and empties the batch; nothing when it is empty.
+    // Draws and empties the batch, then the particles queued; nothing when both are empty.
     void flush();
+    // The sprites and the particle library's queue wait side by side as long as they do not
+    // overlap, so either may be drawn first: a particle quad about to be queued over the box
+    // (game units) has the sprites queued so far drawn first.
+    void queueParticleQuad(float minX, float minY, float maxX, float maxY);
+    // The particle library drew its queue.
+    void particlesDrawn() { m_particleCover.clear(); }
     // Sets the texture of stage (lowest bit) when it differs from the cached one.
     void setTexture(Engine::iTexture* texture, uint32_t stage);
     // Switches alpha blending when it differs from the cached value.
@@ -178,6 +187,8 @@ public:
 private:
     gfxRenderer();
     void report(Engine::eDeviceResult result, const char* call);
+    // Draws and empties the batch of sprites alone.
+    void flushSprites();
 
     Engine::iDevice* m_device = nullptr;
     Engine::iTexture* m_stageTexture[2] = {nullptr, nullptr};
@@ -205,6 +216,9 @@ private:
     std::vector<uint16_t> m_indices;
     uint32_t m_indexCount = 0;
     uint32_t m_drawCalls = 0;
+    // Where the queued sprites and the queued particles lie.
+    gfxOverlapGrid m_spriteCover;
+    gfxOverlapGrid m_particleCover;
 
     std::unique_ptr<gfxDeveloperMode> m_developerMode;
 

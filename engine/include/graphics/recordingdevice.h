@@ -43,8 +43,9 @@ namespace Engine
     };
 
     // One logged call: its arguments as numbers in call order, the object it named (texture or
-    // buffer) and, for draws from memory, a copy of the vertices (from vertex minIndex for
-    // indexed draws) and of the indices it was given.
+    // buffer) and, while data is captured, a copy of the vertices a draw read (from vertex
+    // minIndex for indexed draws; a draw from the stream buffer from its base vertex on) and of the
+    // indices it was given, and the matrix a transform was set to (row after row).
     struct sRecordedCall
     {
         eDeviceCall call = eDeviceCall::kClear;
@@ -53,6 +54,7 @@ namespace Engine
         eDeviceResult result = eDeviceResult::kOk;
         std::vector<uint8_t> vertices;
         std::vector<uint16_t> indices;
+        std::vector<float> matrix;
     };
 
     class cRecordingDevice : public iDevice
@@ -68,7 +70,8 @@ namespace Engine
         void clearLog();
         // How many logged calls are of this kind.
         size_t countCalls(eDeviceCall call) const;
-        // Whether draws from memory copy their vertices and indices into the log (default on).
+        // Whether draws copy their vertices and indices, and transforms their matrix, into the log
+        // (default on).
         void setCaptureData(bool capture);
         // Whether the log is kept at all (default on); benchmarks switch it off.
         void setLogging(bool logging);

@@ -56,14 +56,14 @@ namespace Engine
             return;
         glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
         glBufferData(GL_COPY_WRITE_BUFFER, m_size, nullptr, GL_DYNAMIC_DRAW);
-        m_read = false;
+        m_read = {};
     }
 
     void cGLBufferMirror::changed(const sByteRange& range)
     {
         if (range.empty())
             return;
-        if (m_read)
+        if (!m_read.empty() && range.begin < m_read.end && m_read.begin < range.end)
         {
             orphan();
             m_pending.assign(1, {0, m_size});
@@ -101,8 +101,10 @@ namespace Engine
 
     void cGLBufferMirror::prepare(const sByteRange& range, const uint8_t* bytes)
     {
-        m_read = true;
-        if (m_pending.empty() || range.empty())
+        if (range.empty())
+            return;
+        m_read = m_read.empty() ? range : sByteRange{std::min(m_read.begin, range.begin), std::max(m_read.end, range.end)};
+        if (m_pending.empty())
             return;
         std::vector<sByteRange> left;
         for (const sByteRange& r : m_pending)

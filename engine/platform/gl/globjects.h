@@ -11,7 +11,8 @@
 namespace Engine
 {
     // A GL buffer that follows a CPU copy. Changed ranges wait until a draw needs them; a change
-    // to a buffer that draws may still read gives it fresh storage instead of waiting for them.
+    // to bytes that draws may still read gives it fresh storage instead of waiting for them,
+    // while a change elsewhere (a ring of vertices filled ahead of its draws) keeps it.
     class cGLBufferMirror
     {
     public:
@@ -33,7 +34,7 @@ namespace Engine
         GLuint m_name = 0;
         uint32_t m_size;
         std::vector<sByteRange> m_pending; // sorted, disjoint
-        bool m_read = false;
+        sByteRange m_read;                 // the bytes draws read since the storage was made
     };
 
     class cGLTexture : public cStoredTexture

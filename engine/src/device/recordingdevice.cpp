@@ -190,7 +190,10 @@ namespace Engine
 
     eDeviceResult cRecordingDevice::setTransform(eTransform slot, const cMatrix4& matrix)
     {
-        return record(*m_data, eDeviceCall::kSetTransform, m_data->device.setTransform(slot, matrix), {static_cast<uint32_t>(slot)});
+        const eDeviceResult result = record(*m_data, eDeviceCall::kSetTransform, m_data->device.setTransform(slot, matrix), {static_cast<uint32_t>(slot)});
+        if (m_data->logging && m_data->capture)
+            m_data->log.back().matrix.assign(&matrix.m[0][0], &matrix.m[0][0] + 16);
+        return result;
     }
 
     eDeviceResult cRecordingDevice::getTransform(eTransform slot, cMatrix4& matrix) const { return m_data->device.getTransform(slot, matrix); }
@@ -239,9 +242,27 @@ namespace Engine
 
     eDeviceResult cRecordingDevice::drawIndexedPrimitive(ePrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount)
     {
-        return record(*m_data, eDeviceCall::kDrawIndexedPrimitive,
-                      m_data->device.drawIndexedPrimitive(type, minIndex, vertexCount, startIndex, primitiveCount),
-                      {static_cast<uint32_t>(type), minIndex, vertexCount, startIndex, primitiveCount});
+        const eDeviceResult result = record(*m_data, eDeviceCall::kDrawIndexedPrimitive,
+                                            m_data->device.drawIndexedPrimitive(type, minIndex, vertexCount, startIndex, primitiveCount),
+                                            {static_cast<uint32_t>(type), minIndex, vertexCount, startIndex, primitiveCount});
+        const sDeviceState& state = m_data->device.state();
+        if (m_data->logging && m_data->capture && succeeded(result) && state.stream && state.indices)
+        {
+            // The vertices from the base vertex plus minIndex as the buffers hold them now.
+            const size_t first = (static_cast<size_t>(state.baseVertexIndex) + minIndex) * state.streamStride;
+            const size_t bytes = static_cast<size_t>(vertexCount) * state.streamStride;
+            const cBufferStore& vertices = state.stream->store();
+            if (first + bytes <= vertices.size())
+                m_data->log.back().vertices.assign(vertices.bytes() + first, vertices.bytes() + first + bytes);
+            const size_t count = primitiveElementCount(type, primitiveCount);
+            const cBufferStore& indices = state.indices->store();
+            if ((static_cast<size_t>(startIndex) + count) * 2 <= indices.size())
+            {
+                const auto* all = reinterpret_cast<const uint16_t*>(indices.bytes());
+                m_data->log.back().indices.assign(all + startIndex, all + startIndex + count);
+            }
+        }
+        return result;
     }
 
     eDeviceResult cRecordingDevice::drawPrimitiveUP(ePrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride)

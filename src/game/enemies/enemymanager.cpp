@@ -270,6 +270,7 @@ cEnemyBase* cEnemyManager::spawnUnit(int internalId, uint32_t color, int pathId,
         startTutorial(tutorials, 19);
     unit->setPath(path, pathOffset);
     m_enemies.push_back(unit);
+    m_gridFresh = false;
     return unit;
 }
 
@@ -281,6 +282,7 @@ void cEnemyManager::removeUnit(std::list<cEnemyBase*>::iterator& it)
             constructions->unregisterCollisionObject(dynamic_cast<iCollisionObject*>(unit));
     delete unit;
     it = m_enemies.erase(it);
+    m_gridFresh = false;
 }
 
 void cEnemyManager::onKilled(cEnemyBase* unit)
@@ -338,7 +340,10 @@ void cEnemyManager::update(float dt)
     for (auto it = m_enemies.begin(); it != m_enemies.end();)
     {
         cEnemyBase* unit = *it;
+        // A unit may look for others while it moves, and moves: the grid is built again after.
+        m_gridFresh = false;
         const int status = unit->update(dt);
+        m_gridFresh = false;
         if (status == kUnitReachedEnd)
         {
             // The last unit of the last wave delays the victory by the end timer.

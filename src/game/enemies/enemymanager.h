@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/countdown.h"
+#include "game/enemies/unitgrid.h"
 #include "vector2.h"
 
 #include <cstdint>
@@ -114,6 +115,12 @@ public:
     // over all roads: its road, with the point and the road's direction there; null when none.
     cSplinePath* findThrowPoint(Engine::cVector2& outPoint, float& outAngle, int excludedClass, const tThrowCandidates& candidates) const;
     bool isInsideEllipse(float dx, float dy, float radius, float verticalScale) const;
+    // The queries about units near a point read a grid of the units' places, built again at
+    // the first query after a unit moved, came or went; off, they read every unit (the plain
+    // loop the grid must agree with).
+    void setGridEnabled(bool enabled) { m_gridEnabled = enabled; }
+    // Records that units moved: the next query builds the grid again.
+    void notePlacesChanged() { m_gridFresh = false; }
     void dropPrizeBoxAt(const Engine::cVector2& point);
     void setPrizeBoxDropped(bool dropped);
 
@@ -129,6 +136,9 @@ public:
 private:
     void removeUnit(std::list<cEnemyBase*>::iterator& it);
     void onKilled(cEnemyBase* unit);
+    // The units (m_listed, in list order) that may lie within reach of the point on either axis
+    // plus the largest unit radius, ascending by place in the list.
+    const std::vector<uint32_t>& unitsNear(const Engine::cVector2& point, float reach) const;
 
     cWorld* m_world = nullptr;
     cPanZoom* m_panZoom = nullptr;
@@ -137,6 +147,13 @@ private:
     int m_lastGroundPath = 0;
     std::unique_ptr<cHealthBar> m_healthBar;
     std::list<cEnemyBase*> m_enemies;
+    // The grid of the units' places and the units it was built from, in list order.
+    bool m_gridEnabled = true;
+    mutable bool m_gridFresh = false;
+    mutable cUnitGrid m_grid;
+    mutable std::vector<cEnemyBase*> m_listed;
+    mutable float m_largestRadius = 0.0f;
+    mutable std::vector<uint32_t> m_near;
     cCountDown m_endTimer;
     Engine::cSound* m_engineSounds[11] = {};
 };

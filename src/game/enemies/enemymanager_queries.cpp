@@ -30,6 +30,33 @@ namespace
     }
 }
 
+const std::vector<uint32_t>& cEnemyManager::unitsNear(const Engine::cVector2& point, float reach) const
+{
+    if (!m_gridFresh)
+    {
+        m_listed.assign(m_enemies.begin(), m_enemies.end());
+        std::vector<Engine::cVector2> places;
+        places.reserve(m_listed.size());
+        m_largestRadius = 0.0f;
+        for (cEnemyBase* unit : m_listed)
+        {
+            places.push_back(unit->getPosition());
+            m_largestRadius = std::max(m_largestRadius, std::fabs(unit->getRadius()));
+        }
+        if (m_gridEnabled)
+            m_grid.build(places);
+        m_gridFresh = true;
+    }
+    // Without the grid (or a reach it cannot narrow), every unit in list order.
+    if (!m_gridEnabled || !m_grid.query(point, std::fabs(reach) + m_largestRadius, m_near))
+    {
+        m_near.resize(m_listed.size());
+        for (size_t i = 0; i < m_near.size(); ++i)
+            m_near[i] = static_cast<uint32_t>(i);
+    }
+    return m_near;
+}
+
 bool cEnemyManager::contains(const cEnemyBase* unit) const
 {
     return std::find(m_enemies.begin(), m_enemies.end(), unit) != m_enemies.end();
@@ -86,8 +113,9 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& point, float radiu
 {
     cEnemyBase* best = nullptr;
     unsigned bestRemaining = std::numeric_limits<unsigned>::max();
-    for (cEnemyBase* unit : m_enemies)
+    for (uint32_t index : unitsNear(point, radius))
     {
+        cEnemyBase* unit = m_listed[index];
         if (unitClass != 4 && unit->getUnitClass() != unitClass)
             continue;
         if (!unit->isAlive() || (node && node->getHitCoefficient(level, unit->getType()) <= 0.0f) || isTaken(taken, unit))
@@ -118,8 +146,9 @@ cEnemyBase* cEnemyManager::findGunTarget(const cNode* node, int level, const Eng
     float bestCoefficient = 0.0f;
     unsigned bestRemaining = std::numeric_limits<unsigned>::max();
     bool urgentChosen = false;
-    for (cEnemyBase* unit : m_enemies)
+    for (uint32_t index : unitsNear(towerPosition, attackRadius))
     {
+        cEnemyBase* unit = m_listed[index];
         const float c = node->getHitCoefficient(level, unit->getType());
         if (c <= 0.0f || !unit->isAlive())
             continue;
@@ -158,8 +187,9 @@ cEnemyBase* cEnemyManager::findNearestToGoal(const Engine::cVector2& point, floa
 {
     cEnemyBase* best = nullptr;
     unsigned bestRemaining = std::numeric_limits<unsigned>::max();
-    for (cEnemyBase* unit : m_enemies)
+    for (uint32_t index : unitsNear(point, radius))
     {
+        cEnemyBase* unit = m_listed[index];
         if (!unit->isAlive())
             continue;
         if (unitClass != 4 && (unit->getUnitClass() == unitClass) == exclude)
@@ -181,8 +211,9 @@ void cEnemyManager::getEnemiesInSector(std::vector<cEnemyBase*>& out, float x, f
 {
     const Engine::cVector2 origin(x, y);
     const Engine::cVector2 aim = Engine::cVector2(aimX, aimY) - origin;
-    for (cEnemyBase* unit : m_enemies)
+    for (uint32_t index : unitsNear(origin, reach))
     {
+        cEnemyBase* unit = m_listed[index];
         if (excludedId != 4 && unit->getType() == excludedId)
             continue;
         if (requiredId != 4 && unit->getType() != requiredId)

@@ -63,16 +63,31 @@ cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& origin, fl
                                               float halfAngle) const
 {
     const float halfRadians = halfAngle * kPi / 180.0f;
+    // A tower is in the sector when the angle between the heading and the way to it is at most
+    // the half angle: cos(angle) >= cos(half), from the dot product, with no angle per tower.
+    // The angle is at most pi, so a half angle of pi or more (or not a number) takes every
+    // direction and a negative one none; a heading that is not a finite number takes every one.
+    const bool everyDirection = !(halfRadians < kPi) || !std::isfinite(direction);
+    if (!everyDirection && halfRadians < 0.0f)
+        return nullptr;
+    const float headingX = std::cos(direction);
+    const float headingY = std::sin(direction);
+    const float cosHalf = std::cos(halfRadians);
     cTowerBase* found = nullptr;
     for (cTowerBase* tower : m_towers)
     {
         const Engine::cVector2& at = tower->getPosition();
         const float dx = at.x - origin.x;
         const float dy = at.y - origin.y;
-        // Compared wrapped, so a tower just across the half turn from the heading is still seen.
-        if (std::fabs(wrapAngle(direction - std::atan2(dy, dx))) > halfRadians)
-            continue;
         const float distance = std::sqrt(dx * dx + dy * dy);
+        if (!everyDirection)
+        {
+            // A tower on the origin has no way to it: it counts as straight ahead (angle 0).
+            const bool inSector = distance > 0.0f ? headingX * dx + headingY * dy >= cosHalf * distance
+                                                  : std::fabs(wrapAngle(direction)) <= halfRadians;
+            if (!inSector)
+                continue;
+        }
         if (distance < tower->getRadius() + range)
         {
             found = tower;

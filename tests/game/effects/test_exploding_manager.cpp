@@ -312,6 +312,42 @@ namespace
         EXPECT_TRUE(near(pixel(int(500 * sx()), int(340 * sy())), kRed));
     }
 
+    TEST_F(ManagerTest, NewExplosionsWaitWhileTheDrawnOnesCoverMoreThanEightScreens)
+    {
+        // One particle of 1024 x 1024 units an explosion: new ones come until those drawn cover
+        // more than eight screens.
+        writeEffect("particles/big.ember", squareEffect(kRed, 1000, 1, 8.0f));
+        writeCatalogue("<e name=\"big\" filename=\"particles/big.ember\"/>");
+        start();
+        const Engine::cVector2 centre(480, 320);
+        double before = 0.0;
+        size_t made = 0;
+        for (; made < 30; ++made)
+        {
+            before = m_manager->getCoverage();
+            if (!m_manager->explode("big", &centre, true))
+                break;
+            m_manager->updateAll(0.02f);
+            m_manager->drawExplosions();
+            EXPECT_NEAR(m_manager->getCoverage(), (made + 1) * 1024.0 * 1024.0, 1024.0) << made;
+        }
+        const double screen = static_cast<double>(gfxRenderer::getScreenWidth()) * gfxRenderer::getScreenHeight();
+        ASSERT_GE(made, 2u);
+        EXPECT_LT(made, 30u) << "even forced explosions wait";
+        EXPECT_GT(before, cExplodingManager::kMaxCoverageScreens * screen);
+        EXPECT_LE(before - 1024.0 * 1024.0, cExplodingManager::kMaxCoverageScreens * screen) << "the last one came while there was room";
+        EXPECT_EQ(m_manager->getExplosions().size(), made);
+        // Once one fades the drawing measures less and new ones come again.
+        m_manager->removeExplosion(m_manager->getExplosions().front());
+        m_manager->drawExplosions();
+        EXPECT_NE(m_manager->explode("big", &centre, false), nullptr);
+        // With none left nothing holds them back, drawn or not.
+        m_manager->drawExplosions();
+        m_manager->clearExplosions();
+        EXPECT_NE(m_manager->explode("big", &centre, false), nullptr);
+        m_renderer->endScene();
+    }
+
     TEST_F(ManagerTest, DeletingTheManagerFirstLeavesCallerOwnedEmittersInert)
     {
         startWith("<e name=\"square\" filename=\"particles/square.ember\"/>");

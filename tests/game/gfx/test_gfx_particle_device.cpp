@@ -1,6 +1,6 @@
-// The particle device on the engine's devices: blend codes and alpha blending through the
-// renderer (flushing its sprites first), the quad draw with its base vertex, texture bytes, the
-// quad index buffer's failures, and particles drawn in order with sprites on the GL device.
+// The particle device on the engine's devices: blend codes and alpha blending of the particles'
+// draws, the quad draw with its base vertex, the vertex ring, texture bytes, the quad index
+// buffer's failures, and particles drawn in order with sprites on the GL device.
 #include "gfxtestkit.h"
 
 #include "emberwriter.h"
@@ -108,36 +108,44 @@ namespace gfxtest
         }
     };
 
-    TEST_F(ParticleDeviceTest, BlendCodesBecomeDeviceFactorsAfterTheSpritesAreDrawn)
+    TEST_F(ParticleDeviceTest, BlendCodesBecomeDeviceFactorsOfTheParticlesDrawnNext)
     {
         startRecording();
         CGraphicsDevice_D3D8 device(m_graphics->getDevice(), 16);
+        EG::IVertexBuffer2* made = nullptr;
+        ASSERT_EQ(device.createVertexBuffer2(&made, 64, 24, EG::kVertexFormatShort, 0), 0);
+        std::unique_ptr<EG::IVertexBuffer2> buffer(made);
         const uint32_t factors[9] = {1, 2, 9, 10, 5, 6, 7, 8, 11};
         for (int code = 0; code <= 8; ++code)
         {
+            // The sprites queued keep their own blend pair until the particles draw.
             m_renderer->addQuad(quadAt(0, 0, 4, 4, kRed));
-            ASSERT_EQ(m_renderer->getQueuedQuads(), 1u);
             EXPECT_EQ(device.setBlendFunc(code, 8 - code), 0);
-            EXPECT_EQ(m_renderer->getQueuedQuads(), 0u) << code;
+            EXPECT_EQ(m_renderer->getQueuedQuads(), 1u) << code;
+            EXPECT_EQ(device.renderQuads2(buffer.get(), 0, 1, 0), 0);
             EXPECT_EQ(state(eRenderState::kSrcBlend), factors[code]);
             EXPECT_EQ(state(eRenderState::kDestBlend), factors[8 - code]);
+            m_renderer->flush();
+            EXPECT_EQ(state(eRenderState::kSrcBlend), 5u);
+            EXPECT_EQ(state(eRenderState::kDestBlend), 6u);
         }
 
-        // A code outside 0..8 changes nothing and draws nothing; so does another render state.
-        device.setBlendFunc(4, 5);
-        m_renderer->addQuad(quadAt(0, 0, 4, 4, kRed));
+        // A code outside 0..8 changes nothing; neither does another render state.
+        device.setBlendFunc(4, 1);
         EXPECT_EQ(device.setBlendFunc(4, 9), 0);
         EXPECT_EQ(device.setBlendFunc(-1, 5), 0);
-        EXPECT_EQ(device.setRenderState(1, 1), 0);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        EXPECT_EQ(device.setRenderState(1, 0), 0);
+        device.renderQuads2(buffer.get(), 0, 1, 0);
         EXPECT_EQ(state(eRenderState::kSrcBlend), 5u);
-        EXPECT_EQ(state(eRenderState::kDestBlend), 6u);
+        EXPECT_EQ(state(eRenderState::kDestBlend), 2u);
+        EXPECT_EQ(state(eRenderState::kAlphaBlendEnable), 1u);
 
-        // State 0 is alpha blending.
+        // State 0 is alpha blending; the sprites switch it on again for themselves.
         EXPECT_EQ(device.setRenderState(0, 0), 0);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 0u);
+        device.renderQuads2(buffer.get(), 0, 1, 0);
         EXPECT_EQ(state(eRenderState::kAlphaBlendEnable), 0u);
-        device.setRenderState(0, 1);
+        m_renderer->addQuad(quadAt(0, 0, 4, 4, kRed));
+        m_renderer->flush();
         EXPECT_EQ(state(eRenderState::kAlphaBlendEnable), 1u);
     }
 
@@ -157,8 +165,9 @@ namespace gfxtest
         EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
         EXPECT_TRUE(recorder->getLog().empty());
 
+        // The sprite queued elsewhere waits: the particles do not cover it.
         EXPECT_EQ(device.renderQuads2(buffer.get(), 3, 2, 0), 0);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 0u);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
         const std::vector<sRecordedCall>& log = recorder->getLog();
         auto last = [&](eDeviceCall call) {
             auto found = std::find_if(log.rbegin(), log.rend(), [&](const sRecordedCall& c) { return c.call == call; });
@@ -169,6 +178,47 @@ namespace gfxtest
         EXPECT_EQ(last(eDeviceCall::kSetVertexFormat), std::vector<uint32_t>{0x142});
         EXPECT_EQ(log.back().call, eDeviceCall::kDrawIndexedPrimitive);
         EXPECT_EQ(log.back().result, eDeviceResult::kOk);
+    }
+
+    TEST_F(ParticleDeviceTest, EachFillOfTheVertexBufferGoesAfterTheLastInARingThatWraps)
+    {
+        cRecordingDevice* recorder = startRecording();
+        CGraphicsDevice_D3D8 device(m_graphics->getDevice(), 16);
+        EG::IVertexBuffer2* made = nullptr;
+        // A window of 16 vertices (four quads) in a ring of four windows.
+        ASSERT_EQ(device.createVertexBuffer2(&made, 16, 24, EG::kVertexFormatShort, 0), 0);
+        std::unique_ptr<EG::IVertexBuffer2> buffer(made);
+        auto* engineBuffer = static_cast<EmberParticles::CVertexBuffer_D3D8*>(buffer.get())->getBuffer();
+        EXPECT_EQ(engineBuffer->getSize(), 16u * 24u * EmberParticles::CVertexBuffer_D3D8::kRingWindows);
+
+        std::vector<uint8_t> bytes(16 * 24);
+        auto fill = [&](int quads, uint8_t mark) {
+            std::fill(bytes.begin(), bytes.end(), mark);
+            EXPECT_EQ(buffer->setData(bytes.data(), 0, quads * 4 * 24, true), 0);
+            recorder->clearLog();
+            EXPECT_EQ(device.renderQuads2(buffer.get(), 0, quads, 0), 0);
+            auto found = std::find_if(recorder->getLog().rbegin(), recorder->getLog().rend(),
+                                      [](const sRecordedCall& c) { return c.call == eDeviceCall::kSetIndices; });
+            return found == recorder->getLog().rend() ? ~0u : found->args[0];
+        };
+        // Fills of 2, 3, 1 and 4 quads follow each other; then the ring has no room left for a
+        // whole window (56 of 64 vertices written, a window is 16) and starts again at 0.
+        EXPECT_EQ(fill(2, 1), 0u);
+        EXPECT_EQ(fill(3, 2), 8u);
+        EXPECT_EQ(fill(1, 3), 20u);
+        EXPECT_EQ(fill(4, 4), 24u);
+        EXPECT_EQ(fill(4, 5), 40u);
+        EXPECT_EQ(fill(1, 6), 0u);
+        // What a draw read stays as it was written until the ring comes round to it.
+        void* data = nullptr;
+        ASSERT_TRUE(succeeded(engineBuffer->lock(24 * 24, 16 * 24, data)));
+        EXPECT_EQ(static_cast<uint8_t*>(data)[0], 4);
+        EXPECT_EQ(static_cast<uint8_t*>(data)[16 * 24 - 1], 4);
+        engineBuffer->unlock();
+
+        // A fill past the window is refused.
+        EXPECT_LT(buffer->setData(bytes.data(), 8 * 24, 9 * 24, false), 0);
+        EXPECT_LT(buffer->setData(bytes.data(), -1, 24, false), 0);
     }
 
     TEST_F(ParticleDeviceTest, ABitmapsPixelsLandInItsTextureInOrder)
@@ -222,7 +272,7 @@ namespace gfxtest
     // A library on the GL device at the game size, its queue drawn by the renderer's hook.
     class ParticleSceneTest : public ParticleDeviceTest
     {
-    protected:
+    public:
         void startParticles()
         {
             startScene();
@@ -265,6 +315,7 @@ namespace gfxtest
             return loadEffect(effects[0].fileName);
         }
 
+    protected:
         void TearDown() override
         {
             gfxRenderer::setParticleFlush(nullptr);
@@ -280,7 +331,8 @@ namespace gfxtest
         std::unique_ptr<EmberParticles::IEmberParticleLibrary> m_library;
     };
 
-    TEST_F(ParticleSceneTest, ParticlesQueuedBeforeASpriteStayUnderIt)
+    // An effect of one red 64 × 64 particle that stays, in the data folder, the library started.
+    std::unique_ptr<EmberParticles::IEmberFile> startRedSquare(ParticleSceneTest& test)
     {
         sEmberLayerDesc layer;
         layer.hasShape = false;
@@ -297,9 +349,14 @@ namespace gfxtest
         emitter.layers.push_back(layer);
         sEmberFileDesc desc;
         desc.emitters.push_back(emitter);
-        writeEffect("particles/red.ember", desc);
-        startParticles();
-        auto file = loadEffect("particles/red.ember");
+        test.writeEffect("particles/red.ember", desc);
+        test.startParticles();
+        return test.loadEffect("particles/red.ember");
+    }
+
+    TEST_F(ParticleSceneTest, ParticlesQueuedBeforeASpriteStayUnderIt)
+    {
+        auto file = startRedSquare(*this);
         std::unique_ptr<EmberParticles::IEmberParticleEmitter> e(file->CreateEmitter("red"));
 
         // A 64 × 64 red square about (480, 320), then a green sprite over its lower right quarter.
@@ -312,6 +369,34 @@ namespace gfxtest
         EXPECT_TRUE(near(at(500, 340), kGreen)) << std::hex << at(500, 340);
         EXPECT_TRUE(near(at(530, 370), kGreen));
         EXPECT_TRUE(near(at(440, 280), kBlack));
+        e.reset();
+    }
+
+    TEST_F(ParticleSceneTest, SpritesAndParticlesWaitSideBySideUntilTheyOverlap)
+    {
+        auto file = startRedSquare(*this);
+        std::unique_ptr<EmberParticles::IEmberParticleEmitter> e(file->CreateEmitter("red"));
+        e->Move(0.02f, 0.02f, 480, 320, 0, true);
+        auto queuedParticles = [&] { return static_cast<EmberParticles::CEmberParticleLibrary*>(m_library.get())->GetQueuedVertices() / 4; };
+
+        // A green sprite, then the red particle over its lower right quarter: the sprite is drawn
+        // first, so the particle covers it.
+        m_renderer->addQuad(quadAt(490, 330, 64, 64, kGreen));
+        EXPECT_EQ(e->Render(), 1);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 0u);
+        EXPECT_EQ(queuedParticles(), 1);
+        // A blue sprite far from the particle waits beside it; a third one on it draws it first.
+        m_renderer->addQuad(quadAt(100, 100, 20, 20, kBlue));
+        EXPECT_EQ(queuedParticles(), 1);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        m_renderer->addQuad(quadAt(440, 280, 20, 20, kBlue));
+        EXPECT_EQ(queuedParticles(), 0);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 2u);
+        m_renderer->flush();
+        EXPECT_TRUE(near(at(500, 340), kRed)) << std::hex << at(500, 340);
+        EXPECT_TRUE(near(at(540, 380), kGreen)) << std::hex << at(540, 380);
+        EXPECT_TRUE(near(at(110, 110), kBlue));
+        EXPECT_TRUE(near(at(450, 290), kBlue)) << std::hex << at(450, 290);
         e.reset();
     }
 

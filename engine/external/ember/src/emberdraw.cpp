@@ -172,6 +172,10 @@ namespace EmberParticles
             putVertex(out, corners[1], color, s.right, s.top, shortVertices);
             putVertex(out, corners[2], color, s.right, s.bottom, shortVertices);
             putVertex(out, corners[3], color, s.left, s.bottom, shortVertices);
+            device.quadQueued(std::min(std::min(corners[0].x, corners[1].x), std::min(corners[2].x, corners[3].x)),
+                              std::min(std::min(corners[0].y, corners[1].y), std::min(corners[2].y, corners[3].y)),
+                              std::max(std::max(corners[0].x, corners[1].x), std::max(corners[2].x, corners[3].x)),
+                              std::max(std::max(corners[0].y, corners[1].y), std::max(corners[2].y, corners[3].y)));
 
             if (quad3D && p.pMesh)
             {

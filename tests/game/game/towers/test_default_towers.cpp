@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,8 +76,7 @@ protected:
         unitstest::sFixture fixture;
         fixture.units = inner(defaultContent("game/units.xml"), "units");
         ASSERT_FALSE(fixture.units.empty());
-        fixture.paths = "<path id=\"0\" base_index=\"0\">" +
-                        unitstest::roadPoints({{-40, 300}, {300, 300}, {600, 300}, {960, 300}}) + "</path>";
+        fixture.paths = roads();
         fixture.money = 0;
         fixture.dissolvings = defaultContent("game/dissolvings.xml");
         fixture.effects = {"muzzle_light", "muzzle_heavy", "muzzle_flame", "rocket_launch", "rocket_target_area",
@@ -92,6 +92,12 @@ protected:
     {
         clearHierarchies();
         TowersTest::TearDown();
+    }
+
+    // The battle's roads: one across the field.
+    virtual std::string roads() const
+    {
+        return "<path id=\"0\" base_index=\"0\">" + unitstest::roadPoints({{-40, 300}, {300, 300}, {600, 300}, {960, 300}}) + "</path>";
     }
 };
 
@@ -142,5 +148,140 @@ TEST_F(DefaultTowersTest, OneTowerOfEachKindStopsAWaveOfTheDefaultEnemies)
     {
         EXPECT_GT(tower->getHealthPercent(), 0) << "kind " << tower->getKind() << ": the enemies' cannons wear it down but it stands";
         EXPECT_TRUE(m_towers->isManagedTower(tower)) << "kind " << tower->getKind();
+    }
+}
+
+// Random battles on four roads (two of them crossing the others) where every query about units
+// near a point is asked twice each frame, of the grid of the units' places and of the plain loop
+// over every unit, and the enemies' search for a tower in a sector beside the angle test it
+// replaced: the answers agree, frame by frame.
+class TargetingGridTest : public DefaultTowersTest
+{
+protected:
+    std::string roads() const override
+    {
+        std::string out;
+        const float ys[] = {150.0f, 450.0f};
+        for (int i = 0; i < 2; ++i)
+            out += "<path id=\"" + std::to_string(i) + "\" base_index=\"0\">" +
+                   unitstest::roadPoints({{-40, ys[i]}, {300, ys[i]}, {600, ys[i]}, {1000, ys[i]}}) + "</path>";
+        const float xs[] = {250.0f, 700.0f};
+        for (int i = 0; i < 2; ++i)
+            out += "<path id=\"" + std::to_string(2 + i) + "\" base_index=\"0\">" +
+                   unitstest::roadPoints({{xs[i], -40}, {xs[i], 200}, {xs[i], 400}, {xs[i], 700}}) + "</path>";
+        return out;
+    }
+
+    // The sector test as it was: the heading against the direction to the tower, wrapped.
+    static cTowerBase* towerInSectorByAngles(const std::vector<cTowerBase*>& towers, const Engine::cVector2& origin, float range,
+                                            float direction, float halfAngle)
+    {
+        const float pi = 3.14159265358979323846f;
+        const float half = halfAngle * pi / 180.0f;
+        cTowerBase* found = nullptr;
+        for (cTowerBase* tower : towers)
+        {
+            const float dx = tower->getPosition().x - origin.x;
+            const float dy = tower->getPosition().y - origin.y;
+            float wrapped = std::fmod(direction - std::atan2(dy, dx), 2.0f * pi);
+            if (wrapped > pi)
+                wrapped -= 2.0f * pi;
+            else if (wrapped <= -pi)
+                wrapped += 2.0f * pi;
+            if (std::fabs(wrapped) > half)
+                continue;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (distance < tower->getRadius() + range)
+            {
+                found = tower;
+                range = distance;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(TargetingGridTest, GridQueriesAgreeWithThePlainLoopFrameByFrame)
+{
+    cTowersHierarchy* hierarchy = getTowersHierarchy(0);
+    ASSERT_NE(hierarchy, nullptr);
+    for (unsigned seed : {7u, 1234u, 99991u})
+    {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        auto random = [](float low, float high) { return low + (high - low) * static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); };
+        // Towers at random places, of every kind.
+        std::vector<cTowerBase*> placed;
+        for (int i = 0; i < 24; ++i)
+        {
+            const Engine::cVector2 at(random(20.0f, 940.0f), random(20.0f, 620.0f));
+            const int kind = kTowerA + i % 4;
+            if (cTowerBase* tower = m_towers->createTower(kind, hierarchy->getRootNode(kind), 0, &at, false))
+            {
+                m_towers->addTower(tower);
+                placed.push_back(tower);
+            }
+        }
+        const int kinds[] = {0, 1, 2, 3, 5, 6};
+        int mismatches = 0;
+        for (int frameIndex = 0; frameIndex < 600; ++frameIndex)
+        {
+            if (frameIndex % 6 == 0 && enemies().getEnemies().size() < 120)
+                enemies().spawnUnit(kinds[std::rand() % 6], 0xFFFFFFFF, std::rand() % 4, random(0.0f, 200.0f));
+            frame();
+            const std::vector<cEnemyBase*> units = enemies().getEnemies();
+            const std::vector<cEnemyBase*> none;
+            const std::vector<cEnemyBase*> taken(units.begin(), units.begin() + std::min<size_t>(units.size(), 3));
+            for (cTowerBase* tower : m_towers->getTowers())
+            {
+                const cNode* node = tower->getNode();
+                const Engine::cVector2 at = tower->getPosition();
+                const float radius = node ? node->m_attackRadius[0] : 150.0f;
+                const Engine::cVector2 aim(random(0.0f, 960.0f), random(0.0f, 640.0f));
+                const float reach = random(0.0f, 300.0f);
+                const float half = random(0.0f, 3.2f);
+                const int unitClass = std::rand() % 5;
+                auto ask = [&] {
+                    std::vector<const void*> answers = {
+                        enemies().findTarget(at, radius, 0.0f, node, 4, 0, none),
+                        enemies().findTarget(at, reach, 20.0f, node, unitClass, 0, taken),
+                        enemies().findGunTarget(node, 0, at, none, false),
+                        enemies().findGunTarget(node, 0, at, taken, true),
+                        enemies().findNearestToGoal(aim, reach, 0.0f, unitClass, std::rand() % 2 == 0),
+                    };
+                    std::vector<cEnemyBase*> sector;
+                    enemies().getEnemiesInSector(sector, at.x, at.y, aim.x, aim.y, reach, half, 4, 4);
+                    answers.insert(answers.end(), sector.begin(), sector.end());
+                    return answers;
+                };
+                const unsigned state = static_cast<unsigned>(std::rand());
+                std::srand(state);
+                const std::vector<const void*> byGrid = ask();
+                enemies().setGridEnabled(false);
+                std::srand(state);
+                const std::vector<const void*> byLoop = ask();
+                enemies().setGridEnabled(true);
+                if (byGrid != byLoop && ++mismatches <= 5)
+                    ADD_FAILURE() << "frame " << frameIndex << ": the grid and the loop disagree at tower (" << at.x << ", " << at.y << ")";
+            }
+            // Every unit's cannon search, four headings each: the sector test by products against
+            // the one by angles.
+            for (size_t k = 0; k < 4 * units.size(); ++k)
+            {
+                cEnemyBase* unit = units[k % units.size()];
+                const float direction = random(-10.0f, 10.0f);
+                const float halfAngle = random(-10.0f, 200.0f);
+                const float range = random(0.0f, 250.0f);
+                const cTowerBase* expected = towerInSectorByAngles(m_towers->getTowers(), unit->getPosition(), range, direction, halfAngle);
+                if (m_towers->findTowerInSector(unit->getPosition(), range, direction, halfAngle) != expected && ++mismatches <= 5)
+                    ADD_FAILURE() << "frame " << frameIndex << ": the sector search disagrees";
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(state().getKilledEnemies(), 0) << "a real battle: the towers shot";
+        enemies().clear();
+        for (cTowerBase* tower : placed)
+            if (m_towers->isManagedTower(tower))
+                m_towers->removeTowersAt({tower->getPosition()});
     }
 }

@@ -141,6 +141,9 @@ namespace EmberParticles
             virtual int32_t renderQuads2(IVertexBuffer2* pBuffer, int32_t nFirstQuad, int32_t nQuads, uint32_t nFlags);
             // Non-zero when vertex colours are packed blue, green, red (slot deviceHook11).
             virtual int32_t isBGRColorOrder() = 0;
+            // A quad over the box (x and y of its corners) joined the library's queue; a device
+            // that draws beside other drawing draws what lies under it first. This body does nothing.
+            virtual void quadQueued(float, float, float, float) {}
             virtual ~IDevice() = default;
         };
     }

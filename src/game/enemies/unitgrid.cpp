@@ -1,0 +1,97 @@
+// The unit grid: square cells of 64 units (larger when the points spread far), filled by a
+// counting sort so that each cell lists its points in list order.
+#include "game/enemies/unitgrid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace
+{
+    constexpr float kCellSize = 64.0f;
+    constexpr int kMaxCellsPerSide = 64;
+}
+
+int cUnitGrid::cellX(float x) const
+{
+    const float cell = (x - m_left) * m_inverseCell;
+    // Places outside the box (or not a number) fall into the edge cells.
+    if (!(cell > 0.0f))
+        return 0;
+    return std::min(static_cast<int>(cell), m_columns - 1);
+}
+
+int cUnitGrid::cellY(float y) const
+{
+    const float cell = (y - m_top) * m_inverseCell;
+    if (!(cell > 0.0f))
+        return 0;
+    return std::min(static_cast<int>(cell), m_rows - 1);
+}
+
+void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
+{
+    m_columns = m_rows = 0;
+    m_cellStart.clear();
+    m_items.clear();
+    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const Engine::cVector2& p : points)
+    {
+        // A place that is not a finite number answers distance tests in ways no box holds.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    if (points.empty())
+        return;
+    const float extent = std::max(right - left, bottom - top);
+    const float cellSize = std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerSide - 1));
+    m_left = left;
+    m_top = top;
+    m_inverseCell = 1.0f / cellSize;
+    m_columns = std::min(kMaxCellsPerSide, static_cast<int>((right - left) * m_inverseCell) + 1);
+    m_rows = std::min(kMaxCellsPerSide, static_cast<int>((bottom - top) * m_inverseCell) + 1);
+    const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
+    m_cellStart.assign(cells + 1, 0u);
+    std::vector<uint32_t> cellOf(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        cellOf[i] = static_cast<uint32_t>(cellY(points[i].y) * m_columns + cellX(points[i].x));
+        ++m_cellStart[cellOf[i] + 1];
+    }
+    for (size_t c = 0; c < cells; ++c)
+        m_cellStart[c + 1] += m_cellStart[c];
+    m_items.resize(points.size());
+    std::vector<uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (size_t i = 0; i < points.size(); ++i)
+        m_items[next[cellOf[i]]++] = static_cast<uint32_t>(i);
+}
+
+bool cUnitGrid::query(const Engine::cVector2& centre, float reach, std::vector<uint32_t>& out) const
+{
+    // A little more than the reach, so that rounding in the callers' distance tests cannot
+    // leave out a point on the edge.
+    const float r = std::fabs(reach) * 1.001f + 0.01f;
+    if (m_columns == 0 || !std::isfinite(r) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return false;
+    const int left = cellX(centre.x - r), right = cellX(centre.x + r);
+    const int top = cellY(centre.y - r), bottom = cellY(centre.y + r);
+    out.clear();
+    // The points of the box's cells as bits by index, read back in ascending order.
+    m_found.assign((m_items.size() + 63) / 64, 0u);
+    for (int y = top; y <= bottom; ++y)
+    {
+        // The cells of a row are adjacent in the list.
+        const uint32_t* start = m_items.data() + m_cellStart[static_cast<size_t>(y * m_columns + left)];
+        const uint32_t* end = m_items.data() + m_cellStart[static_cast<size_t>(y * m_columns + right + 1)];
+        for (const uint32_t* item = start; item != end; ++item)
+            m_found[*item >> 6] |= uint64_t(1) << (*item & 63u);
+    }
+    for (size_t word = 0; word < m_found.size(); ++word)
+        for (uint64_t bits = m_found[word]; bits != 0; bits &= bits - 1)
+            out.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    return true;
+}
