@@ -145,7 +145,7 @@ TEST(AchievementsProgramOnX, TheWheelOverTheRowsScrollsTheList)
     std::this_thread::sleep_for(500ms);
     const auto [width, height] = screenSize(run);
     clickScreen(run.box, width, height, kAchievementsX, kAchievementsY, 200ms);
-    ASSERT_TRUE(run.traced("cAchievements: 36 rows")) << run.text();
+    ASSERT_TRUE(run.traced("cAchievements: 37 rows")) << run.text();
     // The dialog's appear run, then the pointer over the middle of its list (640 x 400 at 30, 80).
     std::this_thread::sleep_for(1s);
     const int listX = (width - kDialogWidth) / 2 + 30, listY = (height - kDialogHeight) / 2 + 80;
