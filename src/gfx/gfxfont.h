@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx/gfxobject.h"
+#include "rect.h"
 #include "vector2.h"
 
 #include <cstdint>
@@ -92,6 +93,9 @@ public:
     void drawText(const Engine::cVector2& point, const std::wstring& text);
     // Lowers the multiplier in steps of 0.01 until the own text fits the box.
     void shrinkToBox();
+    // The box the own text's glyphs cover when drawn at the point, laid out exactly as drawing
+    // lays it out (anchor, alignment, wrapping, ellipsis); empty for a text without glyphs.
+    Engine::cRect measureDrawnExtent(const Engine::cVector2& point);
 
     // Scale of everything drawn and measured.
     float getMultiplier() const { return m_multiplier; }
@@ -172,4 +176,6 @@ private:
     FontGlyphTable m_ownGlyphs;
     // The cache entry this font holds a use of; empty when it holds none.
     std::string m_cachedName;
+    // While measuring, the box the glyphs grow instead of being queued; null when drawing.
+    Engine::cRect* m_measuredExtent = nullptr;
 };
