@@ -59,6 +59,7 @@ public:
 
     // Turns word wrapping in the box on or off.
     virtual void setMultiline(bool multiline) { m_multiline = multiline; }
+    bool isMultiline() const { return m_multiline; }
     // Sets the layout box (width, height); (0, 0) is no box.
     virtual void setSize(const Engine::cVector2& size) { m_size = size; }
     // The layout box.
@@ -94,8 +95,8 @@ public:
     // Lowers the multiplier in steps of 0.01 until the own text fits the box.
     void shrinkToBox();
     // The box the own text's glyphs cover when drawn at the point, laid out exactly as drawing
-    // lays it out (anchor, alignment, wrapping, ellipsis); empty for a text without glyphs.
-    Engine::cRect measureDrawnExtent(const Engine::cVector2& point);
+    // lays it out (anchor, alignment, wrapping, ellipsis); false when no glyph would be drawn.
+    bool measureDrawnExtent(const Engine::cVector2& point, Engine::cRect& extent);
 
     // Scale of everything drawn and measured.
     float getMultiplier() const { return m_multiplier; }

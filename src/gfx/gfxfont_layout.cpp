@@ -87,13 +87,16 @@ bool gfxFont::restOverflows(std::wstring_view rest, float used) const
     return used + measureLine(rest, false, false) > m_size.x;
 }
 
-Engine::cRect gfxFont::measureDrawnExtent(const Engine::cVector2& point)
+bool gfxFont::measureDrawnExtent(const Engine::cVector2& point, Engine::cRect& extent)
 {
-    Engine::cRect extent;
-    m_measuredExtent = &extent;
+    Engine::cRect measured;
+    m_measuredExtent = &measured;
     draw(point, m_text);
     m_measuredExtent = nullptr;
-    return extent;
+    if (measured.empty)
+        return false;
+    extent = measured;
+    return true;
 }
 
 void gfxFont::render()

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,8 +53,27 @@ namespace
             {"mainmenu/mainmenu.xml:btnprofiles/caption", kLongestName},
             {"mainmenu/mainmenu.xml:btnmessagecenter/number", L"99"},
             {"mainmenu/mainmenu.xml:btnmessagecenter/all_messages_count", L"999"},
+            {"mainmenu/profiles.xml:list/item/caption", kLongestName},
+            {"options/options.xml:btnuserid/caption", L"linux"},
+            {"game/game.xml:buy_healths_btn/button/caption1", L"999"},
+            // The battle's counters with the texts put before them.
+            {"game/statistic.xml:money", L"Gold 9999999"},
+            {"game/statistic.xml:lives", L"\u2665 100"},
+            {"game/statistic.xml:wave", L"Wave 99/99"},
+            // A world's stars: three a mission.
+            {"missionselector/selectionmanager.xml:world_selector/info_stars", L"999/999"},
+            {"missionselector/selectionmanager.xml:mission_selector/info_stars", L"999/999"},
         };
         return table;
+    }
+
+    // Layout files drawn on one screen together: the battle's HUD.
+    const std::vector<std::vector<std::string>>& sharedScreens()
+    {
+        static const std::vector<std::vector<std::string>> screens = {
+            {"game/game.xml", "game/statistic.xml", "game/towers_bar_v1.xml"},
+        };
+        return screens;
     }
 
     // The layout files a player meets (the default content's screens, dialogs and HUD).
@@ -102,6 +122,7 @@ namespace
             "options/confirmation.xml",
             "message_center/message_center.xml",
             "common/messagebox.xml",
+            "common/notifications.xml",
             "common/tooltip.xml",
             "common/addstarsdialog.xml",
             "common/sorrydlg.xml",
@@ -112,14 +133,57 @@ namespace
         return files;
     }
 
-    // Layout files whose top-level elements are views of their own, never shown together (the
-    // world and the mission selectors; the shop's pages; the dialogs of one file).
-    const std::set<std::string>& separateViewFiles()
+    // Elements whose children are views never shown together (the selection screen's selectors,
+    // the shop's columns and pages, a dialog's alternative button rows), by "file:element path";
+    // an empty path is the file's root.
+    bool exclusiveChildren(const std::string& file, const std::string& path)
     {
-        static const std::set<std::string> files = {
-            "missionselector/selectionmanager.xml",
+        static const std::set<std::string> exclusive = {
+            "missionselector/selectionmanager.xml:",
+            "shop/shop_extended_view.xml:shop_back/tab_control",
+            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages",
+            "shop/shop_extended_view.xml:locked_states",
         };
-        return files;
+        return exclusive.count(file + ":" + path) != 0;
+    }
+
+    // Elements of one parent the code shows in turns (one row of the list at a time), by
+    // "file:element path": the number of the turn.
+    const std::map<std::string, size_t>& turns()
+    {
+        static const std::map<std::string, size_t> table = {
+            // The base-upgrade column: the folded toggles, branch D's items, branch B's items.
+            {"game/game.xml:btn_base_upgrades", 0},
+            {"game/game.xml:btn_base_upgrades_b", 0},
+            {"game/game.xml:btn_bu_d1", 1},
+            {"game/game.xml:btn_bu_d2", 1},
+            {"game/game.xml:btn_bu_d3", 1},
+            {"game/game.xml:btn_bu_d4", 1},
+            {"game/game.xml:btn_bu_b1", 2},
+            {"game/game.xml:btn_bu_b2", 2},
+            {"game/game.xml:btn_bu_b3", 2},
+            {"game/game.xml:btn_bu_b4", 2},
+            // The base-upgrade panel of the shop: the buy button, or why the level cannot be
+            // bought; its acceleration button is never offered.
+            {"shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/btn_buy_base_upgrade", 0},
+            {"shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/info_unavailable", 1},
+            {"shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/btn_accelerate_base_upgrade", 2},
+            // The short-of dialogs: left and right when the player has enough, else the centred
+            // right button alone; the buy-stars button is never offered.
+            {"game/confirmation_nocoins.xml:btnleft", 0},
+            {"game/confirmation_nocoins.xml:btnright", 0},
+            {"game/confirmation_nocoins.xml:btnrightcenter", 1},
+            {"game/confirmation_nocoins.xml:btnbuystars", 2},
+            {"game/confirmation_nostars.xml:btnleft", 0},
+            {"game/confirmation_nostars.xml:btnright", 0},
+            {"game/confirmation_nostars.xml:btnrightcenter", 1},
+            {"game/confirmation_nostars.xml:btnbuystars", 2},
+            {"game/confirmation_nomoney.xml:btnleft", 0},
+            {"game/confirmation_nomoney.xml:btnright", 0},
+            {"game/confirmation_nomoney.xml:btnrightcenter", 1},
+            {"game/confirmation_nomoney.xml:btnbuystars", 2},
+        };
+        return table;
     }
 
     // Elements the code places (and often repeats) by the running game rather than where the
@@ -133,12 +197,30 @@ namespace
             "mainmenu/credits.xml:authors",
             "message_center/message_center.xml:messages",
             "common/tooltip.xml:background",
+            "common/notifications.xml:background",
+            "common/notifications.xml:items",
             "game/towerinfo.xml:gui",
             "game/towerinfo.xml:range",
+            "game/in_game_menu.xml:btninternalleditor",
+            "shop/commander_management_view.xml:friend_info/avatar",
+            "mainmenu/daily_reward_dialog.xml:reward_list",
+            "missionselector/selectionmanager.xml:survival_selector/rewardsline",
+            "missionselector/selectionmanager.xml:survival_selector/rewardstable",
+            // Each world icon carries its overlays, counter and page dots; the mission grid its
+            // medals; a tournament row its friend's frame.
+            "missionselector/selectionmanager.xml:world_selector/lock",
+            "missionselector/selectionmanager.xml:world_selector/comming_soon",
+            "missionselector/selectionmanager.xml:world_selector/not_all_levels",
+            "missionselector/selectionmanager.xml:world_selector/lock_not_opened_levels",
+            "missionselector/selectionmanager.xml:world_selector/info_stars",
+            "missionselector/selectionmanager.xml:world_selector/page_marker",
+            "missionselector/selectionmanager.xml:mission_selector/mission_slider/page_marker",
+            "missionselector/selectionmanager.xml:mission_selector/stars",
+            "missionselector/selectionmanager.xml:survival_selector/friend",
         };
         // Templates any screen's code repeats at places it computes (list slots and rows, the
         // frame that follows the selection), by the element's own name.
-        static const std::set<std::string> templates = {"slots", "additional_slot", "floated_slot", "skills", "suppl", "selection"};
+        static const std::set<std::string> templates = {"slots", "additional_slot", "slot_additional", "floated_slot", "skills", "suppl", "selection", "icons"};
         const size_t slash = path.rfind('/');
         return placed.count(file + ":" + path) != 0 || templates.count(slash == std::string::npos ? path : path.substr(slash + 1)) != 0;
     }
@@ -186,31 +268,37 @@ namespace
         return v;
     }
 
-    // A button as laid out: its box, its element path and the part of the screen it belongs to
-    // (buttons of different parts, such as the pages of a tabbed view, are never pressable at
-    // once).
+    // A button as laid out: its box, its element path and the views it belongs to (buttons of
+    // different views, such as the pages of a tabbed view, are never pressable at once).
+    using Choices = std::map<std::string, size_t>;
+    // The choice key of a modal dialog: its buttons are pressed alone.
+    const std::string kModal = "modal:";
+
     struct sPressable
     {
+        std::string m_file;
         std::string m_element;
-        std::string m_part;
+        // The child chosen at each element whose children are shown one at a time.
+        std::map<std::string, size_t> m_choices;
         Engine::cRect m_box;
-        // Placed by the code (a template): compared only within its own part.
-        bool m_placedByCode = false;
     };
 
     class cLayoutWalk
     {
     public:
-        cLayoutWalk(const std::string& file, int width, int height, std::vector<sFinding>& findings)
-            : m_file(file), m_screen(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), m_findings(findings)
+        cLayoutWalk(int width, int height, std::vector<sFinding>& findings)
+            : m_screen(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), m_findings(findings)
         {
         }
 
-        void walkDocument(Engine::iXML* root)
+        // Walks one file of the screen; the overlaps are checked once all its files are walked.
+        void walkDocument(const std::string& file, Engine::iXML* root)
         {
-            walkChildren(root, "", attribute(root, "autocenter") == "1" ? centredOrigin(root) : Engine::cVector2(), "");
-            checkPressables();
+            m_file = file;
+            walkChildren(root, "", attribute(root, "autocenter") == "1" ? centredOrigin(root) : Engine::cVector2(), Choices());
         }
+
+        void checkOverlaps() { checkPressables(); }
 
     private:
         // The top-left corner of an element's bounding box centred on the screen.
@@ -229,18 +317,24 @@ namespace
             m_findings.push_back({m_file, element, what + " at " + size.str()});
         }
 
-        void walkChildren(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const std::string& part)
+        void walkChildren(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
         {
             Engine::iXML* child = nullptr;
             std::string name;
+            const bool exclusive = exclusiveChildren(m_file, path);
             for (unsigned i = 0; node->getChildAt(i, child, &name); ++i)
             {
                 const std::string childPath = path.empty() ? name : path + "/" + name;
-                walkElement(child, childPath, origin, part.empty() ? childPath : part);
+                Choices childChoices = choices;
+                if (exclusive)
+                    childChoices[m_file + ":" + path] = i;
+                if (auto turn = turns().find(m_file + ":" + childPath); turn != turns().end())
+                    childChoices["turns:" + m_file + ":" + path] = turn->second;
+                walkElement(child, childPath, origin, childChoices);
             }
         }
 
-        void walkElement(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const std::string& part)
+        void walkElement(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
         {
             if (placedByCode(m_file, path))
             {
@@ -250,26 +344,26 @@ namespace
                 Engine::iXML* button = nullptr;
                 if ((node->getChild("button", button) && isButtonSection(button)) || !node->getAttribute("font").empty() ||
                     !node->getAttribute("texture").empty())
-                    walkPlaced(node, path, origin, path);
+                    walkPlaced(node, path, origin, choices);
                 else
-                    walkChildren(node, path, Engine::cVector2(), "");
+                    walkChildren(node, path, Engine::cVector2(), choices);
                 --m_placedByCode;
                 return;
             }
-            walkPlaced(node, path, origin, part);
+            walkPlaced(node, path, origin, choices);
         }
 
-        void walkPlaced(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const std::string& part)
+        void walkPlaced(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
         {
             Engine::iXML* button = nullptr;
             if (node->getChild("button", button) && isButtonSection(button))
             {
-                checkButton(node, path, origin, part);
+                checkButton(node, path, origin, choices);
                 return;
             }
             if (!node->getAttribute("font").empty())
             {
-                checkText(node, path, origin);
+                checkText(node, path, origin, choices);
                 return;
             }
             if (!node->getAttribute("texture").empty())
@@ -281,11 +375,29 @@ namespace
             // children relative to its own position.
             if (attribute(node, "autocenter") == "1")
             {
-                walkChildren(node, path, centredOrigin(node), part);
+                // A dialog of its own is modal: its buttons are pressed alone.
+                Choices own = choices;
+                own[kModal + m_file + ":" + path] = 0;
+                walkChildren(node, path, centredOrigin(node), own);
                 return;
             }
+            // A hero list places itself and its caption from the middle of the screen.
+            Engine::iXML* list = nullptr;
+            if (node->getChild("list", list) && attribute(list, "relative_parent_anchor") == "4")
+            {
+                walkChildren(node, path, Engine::cVector2(std::floor(m_screen.right * 0.5f), std::floor(m_screen.bottom * 0.5f)), choices);
+                return;
+            }
+            // A sliding button is checked where it comes to rest; a container of a size puts its
+            // hotspot (by default its middle) at its position.
             const Engine::cVector2 position = vectorAttribute(node, "position");
-            walkChildren(node, path, Engine::cVector2(origin.x + position.x, origin.y + position.y), part);
+            const Engine::cVector2 slide = vectorAttribute(node, "displacement");
+            const Engine::cVector2 size = vectorAttribute(node, "size");
+            Engine::cVector2 hotspot(std::floor(size.x * 0.5f), std::floor(size.y * 0.5f));
+            if (!node->getAttribute("hotspot").empty())
+                hotspot = vectorAttribute(node, "hotspot");
+            walkChildren(node, path,
+                         Engine::cVector2(origin.x + position.x + slide.x - hotspot.x, origin.y + position.y + slide.y - hotspot.y), choices);
         }
 
         static bool isButtonSection(Engine::iXML* section)
@@ -333,7 +445,9 @@ namespace
             Engine::cRect box = spriteBox(sprite, Engine::cVector2(origin.x + position.x, origin.y + position.y));
             if (extents.x > 0.0f && extents.y > 0.0f)
                 box = Engine::cRect(box.left, box.top, box.left + extents.x, box.top + extents.y);
-            checkOnScreen(path, box);
+            // A backdrop covers the whole screen at every game size.
+            if (!within(m_screen, box))
+                checkOnScreen(path, box);
         }
 
         // The text a player can meet in the element: the table's stand-in, else the layout's.
@@ -342,23 +456,38 @@ namespace
             auto found = standIns().find(m_file + ":" + path);
             if (found != standIns().end())
                 return found->second;
-            return font.getText();
+            // A counter of coins or stars shows the largest value a profile can hold; other
+            // numbers two digits.
+            const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+            const bool money = name.find("coin") != std::string::npos || name.find("star") != std::string::npos ||
+                               name.find("money") != std::string::npos;
+            std::wstring text = font.getText();
+            // A counter the layout starts at 0 counts up to three digits (supplies, upgrades).
+            if (text == L"0")
+                return L"999";
+            for (size_t at = text.find(L"%d"); at != std::wstring::npos; at = text.find(L"%d"))
+            {
+                // "%da" and "%dp" name the amount and the price of a confirmation.
+                const size_t length = at + 2 < text.size() && (text[at + 2] == L'a' || text[at + 2] == L'p') ? 3 : 2;
+                text.replace(at, length, money || length == 3 ? kLargestCount : L"99");
+            }
+            return text;
         }
 
         // Measures a font's text drawn with its box at the point; reports glyphs outside the
-        // box or the screen. The glyph box, or an empty box for no text.
-        Engine::cRect checkFont(gfxFont& font, const std::string& path, Engine::cVector2 point, Engine::iXML* node)
+        // box or the screen. The glyph box, or none for no text.
+        std::optional<Engine::cRect> checkFont(gfxFont& font, const std::string& path, Engine::cVector2 point, Engine::iXML* node)
         {
             if (font.getLineHeight() <= 0.0f)
             {
                 report(path, "the font \"" + attribute(node, "font") + "\" does not exist");
-                return Engine::cRect();
+                return std::nullopt;
             }
             const std::wstring text = playerText(path, font);
             font.setLiteralText(text);
-            const Engine::cRect extent = font.measureDrawnExtent(point);
-            if (extent.empty)
-                return extent;
+            Engine::cRect extent;
+            if (!font.measureDrawnExtent(point, extent))
+                return std::nullopt;
             Engine::cVector2 boxPoint = point;
             if (font.getAnchor() != 0 && !font.isAnchorRelativeParent())
                 font.applyAnchorToPoint(boxPoint);
@@ -366,7 +495,13 @@ namespace
             const std::string shown = " (\"" + Engine::wideToUtf8(text) + "\")";
             if (size.x > 0.0f && size.y > 0.0f)
             {
-                const Engine::cRect box(boxPoint.x, boxPoint.y, boxPoint.x + size.x, boxPoint.y + size.y);
+                // A single centred line is centred on the point, its box with it.
+                const float left = font.getAlign() == 0 && !font.isMultiline() && font.getAngle() == 0.0f ? boxPoint.x - size.x * 0.5f : boxPoint.x;
+                Engine::cRect box(left, boxPoint.y, left + size.x, boxPoint.y + size.y);
+                // A wrapped line breaks before a word that would reach the box's edge, counted
+                // without the space before it: a line may pass the edge by less than a space.
+                if (font.isMultiline())
+                    box.inflate(Engine::cVector2(font.getSpaceWidth() * font.getMultiplier(), 0.0f));
                 if (!within(extent, box))
                     report(path, "text " + describe(extent) + " leaves its box " + describe(box) + shown);
             }
@@ -375,14 +510,16 @@ namespace
             return extent;
         }
 
-        void checkText(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin)
+        void checkText(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
         {
             gfxFont font(node);
             const Engine::cVector2& own = font.getPosition();
-            checkFont(font, path, Engine::cVector2(origin.x + own.x, origin.y + own.y), node);
+            const std::optional<Engine::cRect> drawn = checkFont(font, path, Engine::cVector2(origin.x + own.x, origin.y + own.y), node);
+            if (drawn && m_placedByCode == 0)
+                m_texts.push_back({m_file, path, choices, *drawn});
         }
 
-        void checkButton(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const std::string& part)
+        void checkButton(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
         {
             guiButton button(0, node);
             button.setOffset(origin);
@@ -396,7 +533,22 @@ namespace
             Engine::cVector2 point(position.x + origin.x, position.y + origin.y);
             const Engine::cRect box = spriteBox(*layer, point);
             checkOnScreen(path, box);
-            m_pressables.push_back({path, part, box, m_placedByCode > 0});
+            // Where the code places a button its neighbours are unknown here.
+            if (m_placedByCode == 0)
+                m_pressables.push_back({m_file, path, choices, box});
+
+            // The pictures the button draws over its layer (badges, locks), where the screen
+            // has them; a lock stands over the button only while its count means nothing.
+            std::vector<std::pair<std::string, Engine::cRect>> badges;
+            Engine::iXML* child = nullptr;
+            std::string name;
+            for (unsigned i = 0; node->getChildAt(i, child, &name); ++i)
+                if (name != "icon_lock" && !child->getAttribute("texture").empty() && child->getAttribute("font").empty())
+                {
+                    gfxSprite badge(child, nullptr);
+                    if (pictureExists(badge, child, path + "/" + name))
+                        badges.emplace_back(path + "/" + name, spriteBox(badge, vectorAttribute(child, "position") + origin));
+                }
 
             // The captions are drawn from the layer's anchored point.
             layer->applyAnchor(point.x, point.y);
@@ -413,9 +565,15 @@ namespace
                     captionNode->getChildAt(static_cast<unsigned>(i - 1), fontNode, nullptr);
                 const std::string captionPath = path + "/caption" + (i > 0 ? std::to_string(i) : "");
                 const Engine::cVector2& own = caption->getPosition();
-                const Engine::cRect extent = checkFont(*font, captionPath, Engine::cVector2(own.x + point.x, own.y + point.y), fontNode);
-                if (extent.empty || within(extent, box))
+                const std::optional<Engine::cRect> drawn = checkFont(*font, captionPath, Engine::cVector2(own.x + point.x, own.y + point.y), fontNode);
+                if (!drawn)
                     continue;
+                for (const auto& [badgePath, badge] : badges)
+                    if (overlapArea(*drawn, badge) > 4.0f)
+                        report(captionPath, "caption " + describe(*drawn) + " lies under the picture " + badgePath + " " + describe(badge));
+                if (within(*drawn, box))
+                    continue;
+                const Engine::cRect& extent = *drawn;
                 // A label beside a small control: it starts just right of the control and shares
                 // its rows.
                 const bool besideSmall = extent.getWidth() > box.getWidth() && extent.left >= box.right - kSlack &&
@@ -423,28 +581,75 @@ namespace
                 if (!besideSmall)
                     report(captionPath, "caption " + describe(extent) + " lies outside its button " + describe(box));
             }
+
+            // A price button draws its price from the same point, on its price plate.
+            Engine::iXML* priceNode = nullptr;
+            if (node->getChild("price", priceNode))
+            {
+                gfxFont price(priceNode);
+                Engine::cRect plate = box;
+                Engine::iXML* back = nullptr;
+                Engine::iXML* backSection = nullptr;
+                Engine::iXML* backOut = nullptr;
+                if (node->getChild("price_back", back) && back->getChild("button", backSection) && backSection->getChild("out", backOut))
+                {
+                    gfxSprite backSprite(backOut, nullptr);
+                    plate = spriteBox(backSprite, vectorAttribute(backOut, "position") + point);
+                }
+                const std::optional<Engine::cRect> drawn = checkFont(price, path + "/price", price.getPosition() + point, priceNode);
+                if (drawn && !within(*drawn, plate) && !within(*drawn, box))
+                    report(path + "/price", "price " + describe(*drawn) + " lies off its plate " + describe(plate));
+            }
+        }
+
+        // A finding on the first element naming the second (with its file when it is another).
+        void reportPair(const sPressable& a, const sPressable& b, const std::string& what)
+        {
+            std::ostringstream size;
+            size << m_screen.right << "x" << m_screen.bottom;
+            const std::string other = (b.m_file == a.m_file ? "" : b.m_file + " ") + b.m_element;
+            m_findings.push_back({a.m_file, a.m_element, what + other + " " + describe(b.m_box) + " at " + size.str()});
         }
 
         void checkPressables()
         {
+            // A text a button covers (or that covers a button) reads as neither.
+            for (const sPressable& text : m_texts)
+                for (const sPressable& button : m_pressables)
+                    if (together(text, button) && overlapArea(text.m_box, button.m_box) > 4.0f)
+                        reportPair(text, button, "text " + describe(text.m_box) + " overlaps the button ");
             for (size_t i = 0; i < m_pressables.size(); ++i)
                 for (size_t j = i + 1; j < m_pressables.size(); ++j)
                 {
                     const sPressable& a = m_pressables[i];
                     const sPressable& b = m_pressables[j];
-                    const bool together = a.m_part == b.m_part || (!separateParts() && !a.m_placedByCode && !b.m_placedByCode);
-                    if (together && overlapArea(a.m_box, b.m_box) > 4.0f)
-                        report(a.m_element, "overlaps the button " + b.m_element + " " + describe(a.m_box) + " / " + describe(b.m_box));
+                    if (together(a, b) && overlapArea(a.m_box, b.m_box) > 4.0f)
+                        reportPair(a, b, describe(a.m_box) + " overlaps the button ");
                 }
         }
 
-        // Whether the file's top-level elements are views never shown together.
-        bool separateParts() const { return separateViewFiles().count(m_file) != 0; }
+        // Two buttons are shown together unless they lie in different views of one element, or
+        // one lies in a modal dialog the other does not.
+        static bool together(const sPressable& a, const sPressable& b)
+        {
+            for (const auto& [path, index] : a.m_choices)
+            {
+                auto other = b.m_choices.find(path);
+                if (other == b.m_choices.end() ? path.rfind(kModal, 0) == 0 : other->second != index)
+                    return false;
+            }
+            for (const auto& [path, index] : b.m_choices)
+                if (path.rfind(kModal, 0) == 0 && a.m_choices.count(path) == 0)
+                    return false;
+            return true;
+        }
 
         std::string m_file;
         Engine::cRect m_screen;
         std::vector<sFinding>& m_findings;
         std::vector<sPressable> m_pressables;
+        // The texts of the screen (not captions), by the same record.
+        std::vector<sPressable> m_texts;
         int m_placedByCode = 0;
     };
 
@@ -453,150 +658,6 @@ namespace
     const std::set<std::string>& knownFindings()
     {
         static const std::set<std::string> known = {
-            "game/collections_edit_view.xml:collections/facebook_friends/worlds/world/slots/slot",
-            "game/collections_edit_view.xml:collections/hero_collection/worlds/world/caption",
-            "game/collections_edit_view.xml:collections/hero_collection/worlds/world/slots/slot",
-            "game/collections_edit_view.xml:collections/hero_deck/worlds/world/slots/slot",
-            "game/collections_edit_view.xml:currencies_info_bar/button/caption",
-            "game/confirmation_buy_hero_deck_slot_by_coins.xml:text",
-            "game/confirmation_buy_hero_deck_slot_by_stars.xml:text",
-            "game/confirmation_nocoins.xml:btnbuystars",
-            "game/confirmation_nocoins.xml:btnleft",
-            "game/confirmation_nocoins.xml:btnright",
-            "game/confirmation_nomoney.xml:btnbuystars",
-            "game/confirmation_nomoney.xml:btnleft",
-            "game/confirmation_nomoney.xml:btnright",
-            "game/confirmation_nostars.xml:btnbuystars",
-            "game/confirmation_nostars.xml:btnleft",
-            "game/confirmation_nostars.xml:btnright",
-            "game/confirmation_sale_of_hero.xml:text",
-            "game/game.xml:btn_base_upgrades",
-            "game/game.xml:btn_base_upgrades_b",
-            "game/game.xml:btn_bu_b1",
-            "game/game.xml:btn_bu_b2",
-            "game/game.xml:btn_bu_b3",
-            "game/game.xml:btn_bu_b4",
-            "game/game.xml:btnback",
-            "game/game.xml:btnpausetitle",
-            "game/game.xml:buy_game_money_btn/button",
-            "game/game.xml:buy_healths_btn/button",
-            "game/game.xml:buy_healths_btn/button/caption",
-            "game/game.xml:buy_healths_btn/button/caption1",
-            "game/in_game_menu.xml:btninternalleditor/caption",
-            "game/mission_goals_view.xml:enemies_types/enemies_icons/icons/enemy_type0",
-            "game/mission_goals_view.xml:enemies_types/enemies_icons/icons/enemy_type1",
-            "game/mission_goals_view.xml:enemies_types/enemies_icons/icons/enemy_type2",
-            "game/mission_goals_view.xml:heroes_deck/worlds/world/slots/slot",
-            "game/mission_goals_view.xml:text",
-            "game/towers_bar_v1.xml:btndone/caption",
-            "mainmenu/achievements.xml:text",
-            "mainmenu/daily_reward_dialog.xml:text",
-            "mainmenu/mainmenu.xml:background",
-            "mainmenu/mainmenu.xml:btnmessagecenter/button_ex/caption",
-            "mainmenu/mainmenu.xml:btnprofiles/caption",
-            "mainmenu/profile_create.xml:btnclose",
-            "mainmenu/profile_create.xml:btnok",
-            "mainmenu/profiles.xml:btnnew",
-            "mainmenu/profiles.xml:list/item/caption",
-            "message_center/message_center.xml:center/messages_list/slider",
-            "message_center/message_center.xml:center/text",
-            "message_center/message_center.xml:messages/friends_ask_for/button_ex/caption",
-            "message_center/message_center.xml:messages/friends_new_friend_appeared/button_ex/caption",
-            "message_center/message_center.xml:messages/friends_response_ask_for/button_ex/caption",
-            "message_center/message_center.xml:messages/nt_tournament_add_users/button_ex/caption",
-            "message_center/message_center.xml:messages/nt_tournament_ended/button_ex/caption",
-            "message_center/message_center.xml:messages/nt_tournament_lead/button_ex/caption",
-            "message_center/message_center.xml:messages/nt_tournament_new/button_ex/caption",
-            "message_center/message_center.xml:messages/nt_tournament_overtake/button_ex/caption",
-            "message_center/message_center.xml:messages/nt_tournament_recieved_gift/button_ex/caption",
-            "message_center/message_center.xml:messages/nt_tournament_win/button_ex/caption",
-            "message_center/message_center.xml:messages/recieve_halloween_rewards/button_ex/caption",
-            "message_center/message_center.xml:messages/recieve_newyear_2015_rewards/button_ex/caption",
-            "message_center/message_center.xml:messages/recieve_stars/button_ex/caption",
-            "message_center/message_center.xml:messages/rescue_deer_event/button_ex/caption",
-            "message_center/message_center.xml:messages/shareWithFriends/button_ex/caption",
-            "message_center/message_center.xml:messages/start_bonus_action/button_ex/caption",
-            "message_center/message_center.xml:messages/start_effective_defense_action/button_ex/caption",
-            "message_center/message_center.xml:messages/watch_new_skill_event/button_ex/caption",
-            "message_center/message_center.xml:messages/welcome_message/button_ex/caption",
-            "missionselector/selectionmanager.xml:background",
-            "missionselector/selectionmanager.xml:btnhalloween/button/caption",
-            "missionselector/selectionmanager.xml:btnnewyear2015/button/caption",
-            "missionselector/selectionmanager.xml:mission_selector/icons/episodes/episode/icon",
-            "missionselector/selectionmanager.xml:mission_selector/mission_slider/page_marker/marker",
-            "missionselector/selectionmanager.xml:mission_selector/stars",
-            "missionselector/selectionmanager.xml:survival_selector/btnplaytournament",
-            "missionselector/selectionmanager.xml:survival_selector/friend/avatar_frame",
-            "missionselector/selectionmanager.xml:survival_selector/friend/player_bg",
-            "missionselector/selectionmanager.xml:survival_selector/login_dialog/btnfacebook",
-            "missionselector/selectionmanager.xml:survival_selector/login_dialog/btnright",
-            "missionselector/selectionmanager.xml:survival_selector/processed_dialog/button",
-            "missionselector/selectionmanager.xml:survival_selector/processed_dialog/text",
-            "missionselector/selectionmanager.xml:survival_selector/rank_dialog/btnleft",
-            "missionselector/selectionmanager.xml:survival_selector/rank_name_text",
-            "missionselector/selectionmanager.xml:survival_selector/rank_text",
-            "missionselector/selectionmanager.xml:survival_selector/time_left_text",
-            "missionselector/selectionmanager.xml:survival_selector/title",
-            "missionselector/selectionmanager.xml:world_selector/comming_soon",
-            "missionselector/selectionmanager.xml:world_selector/info_stars",
-            "missionselector/selectionmanager.xml:world_selector/lock",
-            "missionselector/selectionmanager.xml:world_selector/lock_not_opened_levels",
-            "missionselector/selectionmanager.xml:world_selector/not_all_levels",
-            "missionselector/selectionmanager.xml:world_selector/page_marker/marker",
-            "options/options.xml:btnfullscreen/caption",
-            "options/options.xml:btnuserid/caption",
-            "shop/commander_management_view.xml:button",
-            "shop/commander_management_view.xml:currencies_info_bar/button",
-            "shop/commander_management_view.xml:currencies_info_bar/button/caption",
-            "shop/commander_management_view.xml:currencies_info_bar/image",
-            "shop/commander_management_view.xml:currencies_info_bar/info_coins",
-            "shop/commander_management_view.xml:friend_info/avatar/frame",
-            "shop/commander_management_view.xml:friend_info/friend_level/caption",
-            "shop/commander_management_view.xml:skill_selector/info/button_ex",
-            "shop/commander_management_view.xml:skill_selector/info/button_ex/caption",
-            "shop/commander_management_view.xml:skill_selector/info/text",
-            "shop/commander_management_view.xml:skill_selector/info/tiled_image",
-            "shop/commander_management_view.xml:skill_selector/skills/skill",
-            "shop/shop_extended_view.xml:locked_states/locked_1/text",
-            "shop/shop_extended_view.xml:locked_states/locked_2/text",
-            "shop/shop_extended_view.xml:locked_states/locked_3/text",
-            "shop/shop_extended_view.xml:locked_states/locked_4/text",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/facebook_friends/worlds/world/slots/slot",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/hero_collection/worlds/world/caption",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/hero_collection/worlds/world/slots/slot",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/hero_deck/worlds/world/slots/slot",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/suppl/button",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/btntower_a",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/btntower_b",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/btntower_c",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/btn_accelerate_base_upgrade/caption",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/btn_buy_base_upgrade/caption",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/info_unavailable",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_towers/btn_buy_tower",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_towers/btn_buy_tower/caption",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_towers/info_unavailable",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_a/base_upgrades/base_upgrade_a",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_a/base_upgrades/base_upgrade_dome",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_a/base_upgrades/base_upgrade_energy_wire",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_a/base_upgrades/base_upgrade_mine",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_a/towers/shop_tower_a",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_a/towers/shop_tower_a_1",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_a/towers/shop_tower_a_2",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_b/base_upgrades/base_upgrade_b",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_b/base_upgrades/base_upgrade_light_tanks",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_b/base_upgrades/base_upgrade_motorcycles",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_b/towers/shop_tower_b",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_b/towers/shop_tower_b_1",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_b/towers/shop_tower_b_2",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_c/towers/shop_tower_c",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_c/towers/shop_tower_c_1",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_c/towers/shop_tower_c_2",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_d/base_upgrades/base_upgrade_fury",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_d/base_upgrades/base_upgrade_overdrive",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_d/towers/shop_tower_d",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_d/towers/shop_tower_d_1",
-            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages/page_d/towers/shop_tower_d_2",
-            "shop/shop_extended_view.xml:shop_back/text",
         };
         return known;
     }
@@ -614,17 +675,30 @@ namespace
 
         void checkAll(std::vector<sFinding>& findings)
         {
-            for (const std::string& file : layoutFiles())
+            std::set<std::string> walked;
+            for (const std::string& first : layoutFiles())
             {
-                Engine::iXML* document = m_resources->getXML(file);
-                if (!document)
-                {
-                    findings.push_back({file, "", "the layout file does not exist"});
+                if (walked.count(first))
                     continue;
+                // The files of one screen are walked together.
+                std::vector<std::string> screen = {first};
+                for (const std::vector<std::string>& shared : sharedScreens())
+                    if (std::find(shared.begin(), shared.end(), first) != shared.end())
+                        screen = shared;
+                cLayoutWalk walk(m_graphics->getWidth(), m_graphics->getHeight(), findings);
+                for (const std::string& file : screen)
+                {
+                    walked.insert(file);
+                    Engine::iXML* document = m_resources->getXML(file);
+                    if (!document)
+                    {
+                        findings.push_back({file, "", "the layout file does not exist"});
+                        continue;
+                    }
+                    walk.walkDocument(file, document);
+                    releaseXml(document);
                 }
-                cLayoutWalk walk(file, m_graphics->getWidth(), m_graphics->getHeight(), findings);
-                walk.walkDocument(document);
-                releaseXml(document);
+                walk.checkOverlaps();
             }
         }
     };
