@@ -171,22 +171,48 @@ drag() {
     xdotool mouseup 1
     sleep 0.5
 }
-drag 600 580 490 470
-click 490 470
+drag 600 580 570 410
+# The first tap may only close the tutorial's bubble; the next one selects the tower.
+sleep 2
+click 570 410
+sleep 1.5
+click 570 410
 shot 11_tower_selected 0.8
-click 700 300
+click 700 560
 
-# The pause button, then the battle's menu (the back arrow), then back to the battle.
+# Speed-up (the button the tutorial points at next), the pause button, then the battle's menu
+# (the back key), then back to the battle.
+click 916 40
+sleep 1
 click 852 40
 shot 12_paused
-key space
-click 36 36
+click 852 40
+key Escape
 shot 13_in_game_menu
 key Escape
 
-# Speed-up until the mission ends: the mission-over dialog.
-key 2
+# The mission runs to its end: the mission-over dialog (both waves walk, a few minutes).
+for _ in $(seq 5); do grep -qF "cMissionScreen: the mission-over dialog shows" "$trace" && break; sleep 60; done
 wait_for "cMissionScreen: the mission-over dialog shows"
-shot 14_mission_over 1.5
+shot 14_mission_over 3
+
+# The next mission's goals, then back to the mission grid and the world strip.
+click 650 468
+shot 15_goals 2
+click 330 544
+shot 16_missions 1.5
+click 80 598
+shot 17_worlds 1.5
+
+# The shop from the selection screen, each of its four columns.
+click 850 604
+shot 18_shop_towers 1.5
+click 250 102
+shot 19_shop_supplies
+click 380 102
+shot 20_shop_base_upgrades
+click 510 102
+shot 21_shop_collections
+click 100 592
 
 echo "screens.sh: pictures in $out"

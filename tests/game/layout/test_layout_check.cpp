@@ -465,6 +465,9 @@ namespace
             // A counter the layout starts at 0 counts up to three digits (supplies, upgrades).
             if (text == L"0")
                 return L"999";
+            // A time or a name in its place: eight characters.
+            for (size_t at = text.find(L"%s"); at != std::wstring::npos; at = text.find(L"%s"))
+                text.replace(at, 2, L"23:59:59");
             for (size_t at = text.find(L"%d"); at != std::wstring::npos; at = text.find(L"%d"))
             {
                 // "%da" and "%dp" name the amount and the price of a confirmation.
