@@ -6,10 +6,16 @@
 // - a text whose drawn glyphs leave its own box or the screen;
 // - a caption drawn outside the button it labels (a label beside a small control, such as a
 //   check box, may stand next to it);
-// - two buttons of one screen that overlap where both can be pressed;
+// - two buttons of one screen that overlap where both can be pressed, or a text (or a caption and
+//   a badge) that a button or picture covers;
 // - an element wholly or partly off the screen;
 // - a picture (texture) or font the layout names that does not exist.
-// Every finding of every layout is listed before the check fails, so one run shows them all.
+// Every element of a layout is laid out whatever state shows it (the locked and the open looks,
+// the empty-list notice and a full list's rows are all elements); the tables below say which
+// elements the code shows in turns, as views of their own or as modal dialogs (those are not
+// tested for overlaps with each other), and which it places itself (rows, slots, the ring around
+// a tower: checked against themselves, not against the screen). Every finding of every layout is
+// listed before the check fails, so one run shows them all.
 #include "../mainmenu/mainmenutestkit.h"
 
 #include "common/xmlrelease.h"
@@ -656,15 +662,6 @@ namespace
         int m_placedByCode = 0;
     };
 
-    // Findings known and not mended yet, by "file:element"; the list shrinks to empty as they
-    // are mended.
-    const std::set<std::string>& knownFindings()
-    {
-        static const std::set<std::string> known = {
-        };
-        return known;
-    }
-
     class LayoutCheck : public MainMenuTest
     {
     protected:
@@ -709,15 +706,9 @@ namespace
     void expectNoFindings(const std::vector<sFinding>& findings)
     {
         std::ostringstream list;
-        size_t count = 0;
         for (const sFinding& finding : findings)
-        {
-            if (knownFindings().count(finding.m_file + ":" + finding.m_element))
-                continue;
-            ++count;
             list << "  " << finding.m_file << " <" << finding.m_element << ">: " << finding.m_what << "\n";
-        }
-        EXPECT_EQ(count, 0u) << "layout findings:\n" << list.str();
+        EXPECT_TRUE(findings.empty()) << findings.size() << " layout findings:\n" << list.str();
     }
 
     class LayoutCheckAtSize : public LayoutCheck, public ::testing::WithParamInterface<std::pair<int, int>>
