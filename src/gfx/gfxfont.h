@@ -100,7 +100,8 @@ public:
 
     // Scale of everything drawn and measured.
     float getMultiplier() const { return m_multiplier; }
-    void setMultiplier(float multiplier) { m_multiplier = multiplier; }
+    // Sets the scale and measures the own text again at it (a centred line stays centred).
+    void setMultiplier(float multiplier);
     // Advance of a space before scaling.
     float getSpaceWidth() const { return m_spaceWidth; }
     void setSpaceWidth(float width) { m_spaceWidth = width; }

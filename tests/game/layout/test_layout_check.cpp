@@ -96,6 +96,7 @@ namespace
             "mainmenu/defective_profile_dlg.xml",
             "mainmenu/no_internet_for_reward_confirmation.xml",
             "missionselector/selectionmanager.xml",
+            "game/worlds.xml",
             "game/game.xml",
             "game/towers_bar_v1.xml",
             "game/towerinfo.xml",
@@ -210,6 +211,8 @@ namespace
             "game/in_game_menu.xml:btninternalleditor",
             "shop/commander_management_view.xml:friend_info/avatar",
             "mainmenu/daily_reward_dialog.xml:reward_list",
+            // A world's title and plate go with its icon on the strip.
+            "game/worlds.xml:worlds",
             "missionselector/selectionmanager.xml:survival_selector/rewardsline",
             "missionselector/selectionmanager.xml:survival_selector/rewardstable",
             // Each world icon carries its overlays, counter and page dots; the mission grid its
