@@ -180,33 +180,30 @@ click 570 410
 shot 11_tower_selected 0.8
 click 700 560
 
-# Speed-up (the button the tutorial points at next), the pause button, then the battle's menu
-# (the back key), then back to the battle.
-click 916 40
-sleep 1
+# The pause button, then the battle's menu (the back key).
 click 852 40
 shot 12_paused
 click 852 40
 key Escape
 shot 13_in_game_menu
-key Escape
 
-# The mission runs to its end: the mission-over dialog (both waves walk, a few minutes).
-for _ in $(seq 5); do grep -qF "cMissionScreen: the mission-over dialog shows" "$trace" && break; sleep 60; done
-wait_for "cMissionScreen: the mission-over dialog shows"
-shot 14_mission_over 3
-
-# The next mission's goals, then back to the mission grid and the world strip.
-click 650 468
+# The battle's menu leads to the mission grid: the grid, a mission's goals, the world strip.
+click 590 282
+shot 13_leave_mission_question
+click 370 416
+wait_for " --- Precaching resources for mode: 2"
+shot 14_missions 2
+click 255 200
 shot 15_goals 2
 click 330 544
-shot 16_missions 1.5
+shot 16_missions_again 1
 click 80 598
 shot 17_worlds 1.5
 
 # The shop from the selection screen, each of its four columns.
 click 850 604
-shot 18_shop_towers 1.5
+wait_for " --- Precaching resources for mode: 4"
+shot 18_shop_towers 2
 click 250 102
 shot 19_shop_supplies
 click 380 102
@@ -214,5 +211,28 @@ shot 20_shop_base_upgrades
 click 510 102
 shot 21_shop_collections
 click 100 592
+wait_for " --- The shop is closed, back to mode: 2"
+
+# Into the first mission again from its goals; the mission runs to its end at full speed: the
+# mission-over dialog (a few minutes; the tutorial's bubbles wait for their buttons, which the
+# walk presses on the way).
+click 180 320
+sleep 1.5
+click 255 200
+sleep 1.5
+click 630 544
+wait_more "cMissionScreen: world index 0, mission 0 started" 1
+sleep 2
+key space
+for _ in $(seq 40); do
+    grep -qF "cMissionScreen: the mission-over dialog shows" "$trace" && break
+    click 916 40
+    sleep 5
+done
+if grep -qF "cMissionScreen: the mission-over dialog shows" "$trace"; then
+    shot 22_mission_over 3
+else
+    echo "screens.sh: the mission did not end in time: no mission-over picture" >&2
+fi
 
 echo "screens.sh: pictures in $out"
