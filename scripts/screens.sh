@@ -224,13 +224,20 @@ click 630 544
 wait_more "cMissionScreen: world index 0, mission 0 started" 1
 sleep 2
 key space
-for _ in $(seq 40); do
+key 2
+# A won mission first shows the heroes' collection over the battle: its OK goes on.
+for _ in $(seq 80); do
     grep -qF "cMissionScreen: the mission-over dialog shows" "$trace" && break
-    click 916 40
+    if grep -qF "cMissionScreen: mission won" "$trace"; then
+        shot 22_heroes_after_victory 1
+        click 460 482
+        wait_for "cMissionScreen: the mission-over dialog shows"
+        break
+    fi
     sleep 5
 done
 if grep -qF "cMissionScreen: the mission-over dialog shows" "$trace"; then
-    shot 22_mission_over 3
+    shot 23_mission_over 3
 else
     echo "screens.sh: the mission did not end in time: no mission-over picture" >&2
 fi
