@@ -178,6 +178,13 @@ void gfxFont::setLiteralText(const std::wstring& text)
     m_cachedHeight = getTextHeight(m_text, false);
 }
 
+void gfxFont::setMultiplier(float multiplier)
+{
+    m_multiplier = multiplier;
+    m_cachedWidth = getLineWidth(m_text, false);
+    m_cachedHeight = getTextHeight(m_text, false);
+}
+
 void gfxFont::shrinkToBox()
 {
     // Bounded by the multiplier's sign: a box nothing fits ends just below zero, as a zero box does.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx/gfxobject.h"
+#include "rect.h"
 #include "vector2.h"
 
 #include <cstdint>
@@ -58,6 +59,7 @@ public:
 
     // Turns word wrapping in the box on or off.
     virtual void setMultiline(bool multiline) { m_multiline = multiline; }
+    bool isMultiline() const { return m_multiline; }
     // Sets the layout box (width, height); (0, 0) is no box.
     virtual void setSize(const Engine::cVector2& size) { m_size = size; }
     // The layout box.
@@ -92,10 +94,14 @@ public:
     void drawText(const Engine::cVector2& point, const std::wstring& text);
     // Lowers the multiplier in steps of 0.01 until the own text fits the box.
     void shrinkToBox();
+    // The box the own text's glyphs cover when drawn at the point, laid out exactly as drawing
+    // lays it out (anchor, alignment, wrapping, ellipsis); false when no glyph would be drawn.
+    bool measureDrawnExtent(const Engine::cVector2& point, Engine::cRect& extent);
 
     // Scale of everything drawn and measured.
     float getMultiplier() const { return m_multiplier; }
-    void setMultiplier(float multiplier) { m_multiplier = multiplier; }
+    // Sets the scale and measures the own text again at it (a centred line stays centred).
+    void setMultiplier(float multiplier);
     // Advance of a space before scaling.
     float getSpaceWidth() const { return m_spaceWidth; }
     void setSpaceWidth(float width) { m_spaceWidth = width; }
@@ -172,4 +178,6 @@ private:
     FontGlyphTable m_ownGlyphs;
     // The cache entry this font holds a use of; empty when it holds none.
     std::string m_cachedName;
+    // While measuring, the box the glyphs grow instead of being queued; null when drawing.
+    Engine::cRect* m_measuredExtent = nullptr;
 };

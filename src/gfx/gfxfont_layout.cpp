@@ -87,6 +87,18 @@ bool gfxFont::restOverflows(std::wstring_view rest, float used) const
     return used + measureLine(rest, false, false) > m_size.x;
 }
 
+bool gfxFont::measureDrawnExtent(const Engine::cVector2& point, Engine::cRect& extent)
+{
+    Engine::cRect measured;
+    m_measuredExtent = &measured;
+    draw(point, m_text);
+    m_measuredExtent = nullptr;
+    if (measured.empty)
+        return false;
+    extent = measured;
+    return true;
+}
+
 void gfxFont::render()
 {
     draw(m_position, m_text);
@@ -114,6 +126,13 @@ void gfxFont::drawGlyph(const sFontGlyph& glyph, float x, float y, float c, floa
         {0.0f, h, glyph.m_uA, glyph.m_vB},
         {w, h, glyph.m_uB, glyph.m_vB},
     };
+    if (m_measuredExtent)
+    {
+        for (const auto& corner : corners)
+            m_measuredExtent->include(m_angle != 0.0f ? x + corner[0] * c - corner[1] * n : x + corner[0],
+                                      m_angle != 0.0f ? y + corner[0] * n + corner[1] * c : y + corner[1]);
+        return;
+    }
     sSpriteDrawState quad;
     for (int i = 0; i < 4; ++i)
     {
@@ -149,7 +168,8 @@ void gfxFont::draw(Engine::cVector2 point, const std::wstring& text)
 
     if (m_anchor != 0 && !m_anchorRelativeParent)
         applyAnchorToPoint(point);
-    gfxRenderer::getDeveloperMode()->drawRect(0, point, m_size.x, m_size.y, m_color, m_angle, false);
+    if (!m_measuredExtent)
+        gfxRenderer::getDeveloperMode()->drawRect(0, point, m_size.x, m_size.y, m_color, m_angle, false);
     if (m_size.x != 0.0f || m_size.y != 0.0f)
     {
         point.y += m_lineHeight * c * s;

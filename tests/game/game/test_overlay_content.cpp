@@ -89,7 +89,7 @@ TEST_F(OverlayContentTest, DefaultPanelHasEveryWidgetWithItsTexts)
     }
     clearFrame();
     statistic.draw();
-    EXPECT_TRUE(lit(214, 38)) << "the money's buy button";
+    EXPECT_TRUE(lit(274, 38)) << "the money's buy button";
 }
 
 TEST_F(OverlayContentTest, DefaultDigitsAndSignReachTheDevice)

@@ -48,18 +48,18 @@ namespace dialogtest
             UiTest::TearDown();
         }
 
-        // The scene at the game size 960 x 640 (the dialogs centre on the logical screen), the
-        // input device with the shell's character handler, and the manager. Data files are
-        // written before.
-        void startDialogs()
+        // The scene at the game size, 960 x 640 unless given (the dialogs centre on the logical
+        // screen), the input device with the shell's character handler, and the manager. Data
+        // files are written before.
+        void startDialogs(int width = 960, int height = 640)
         {
             startConfig();
-            m_settings->setInt("graphics", "width", 960);
-            m_settings->setInt("graphics", "height", 640);
-            startGraphics(960, 640);
-            ASSERT_EQ(m_graphics->getWidth(), 960);
+            m_settings->setInt("graphics", "width", width);
+            m_settings->setInt("graphics", "height", height);
+            startGraphics(width, height);
+            ASSERT_EQ(m_graphics->getWidth(), width);
             m_renderer = gfxRenderer::getInstance();
-            m_renderer->init(20000, 960, 640);
+            m_renderer->init(20000, width, height);
             m_renderer->beginScene();
             m_renderer->updateProjection();
             m_input = std::make_unique<Engine::cInput>(m_window.get());

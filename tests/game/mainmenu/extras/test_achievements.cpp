@@ -248,12 +248,12 @@ namespace
         EXPECT_TRUE(slider->isVisible());
         EXPECT_TRUE(slider->isVertical()) << "the knob runs along the vertical list";
         // The knob's track (relative to the list at 30, 80) and the wheel's box stay in the
-        // 720 x 580 panel.
+        // 760 x 580 panel.
         for (const Engine::cRect* box : {slider->getTrackRect(), slider->getWheelRect()})
         {
             ASSERT_NE(box, nullptr);
             EXPECT_GE(30.0f + box->left, 0.0f);
-            EXPECT_LE(30.0f + box->right, 720.0f);
+            EXPECT_LE(30.0f + box->right, 760.0f);
             EXPECT_LE(80.0f + box->bottom, 580.0f);
         }
 

@@ -17,7 +17,7 @@ namespace
     // centred on the logical screen.
     constexpr int kAchievementsX = 20 + 90, kAchievementsY = 24 + 28;
     constexpr int kGetX = 30 + 508 + 60, kGetY = 80 + 18 + 22;
-    constexpr int kDialogWidth = 720, kDialogHeight = 580;
+    constexpr int kDialogWidth = 760, kDialogHeight = 580;
 
     // The logical screen's size, as the run traces it.
     std::pair<int, int> screenSize(const sRun& run)

@@ -1,0 +1,731 @@
+// The layout check over the default content: every screen, dialog and HUD layout the build made
+// is laid out at 960 x 640 and at 1024 x 768 through the GUI's own measuring (each text's glyph
+// box as the font lays it out, each picture's drawn box, each button's layer and captions), with
+// the longest texts a player can meet in place of the running values (a 16-character profile
+// name, 7-digit coin and star counts). A finding names the layout file and element for:
+// - a text whose drawn glyphs leave its own box or the screen;
+// - a caption drawn outside the button it labels (a label beside a small control, such as a
+//   check box, may stand next to it);
+// - two buttons of one screen that overlap where both can be pressed, or a text (or a caption and
+//   a badge) that a button or picture covers;
+// - an element wholly or partly off the screen;
+// - a picture (texture) or font the layout names that does not exist.
+// Every element of a layout is laid out whatever state shows it (the locked and the open looks,
+// the empty-list notice and a full list's rows are all elements); the tables below say which
+// elements the code shows in turns, as views of their own or as modal dialogs (those are not
+// tested for overlaps with each other), and which it places itself (rows, slots, the ring around
+// a tower: checked against themselves, not against the screen). Every finding of every layout is
+// listed before the check fails, so one run shows them all.
+#include "../mainmenu/mainmenutestkit.h"
+
+#include "common/xmlrelease.h"
+#include "gfx/gfxfont.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guibutton.h"
+#include "gui/guitext.h"
+#include "resource/resourcemanager.h"
+#include "resource/texture.h"
+#include "textencoding.h"
+#include "xml/xml.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using namespace mainmenutest;
+
+    // A drawn box may leave its frame by this much (the rounding of glyph quads).
+    constexpr float kSlack = 2.0f;
+    // A label may stand this far beside a control smaller than itself (a check box).
+    constexpr float kLabelGap = 24.0f;
+
+    // The longest texts a player can meet where a layout leaves a text to the running game.
+    const std::wstring kLongestName = L"WWWWWWWWWWWWWWWW";
+    const std::wstring kLargestCount = L"9999999";
+
+    // Texts set while playing, by "file:element path"; the element path names the caption or
+    // text element. A text element the table does not name keeps what the layout gives it.
+    const std::map<std::string, std::wstring>& standIns()
+    {
+        static const std::map<std::string, std::wstring> table = {
+            {"mainmenu/mainmenu.xml:btnprofiles/caption", kLongestName},
+            {"mainmenu/mainmenu.xml:btnmessagecenter/number", L"99"},
+            {"mainmenu/mainmenu.xml:btnmessagecenter/all_messages_count", L"999"},
+            {"mainmenu/profiles.xml:list/item/caption", kLongestName},
+            {"options/options.xml:btnuserid/caption", L"linux"},
+            {"game/game.xml:buy_healths_btn/button/caption1", L"999"},
+            // The battle's counters with the texts put before them.
+            {"game/statistic.xml:money", L"Gold 9999999"},
+            {"game/statistic.xml:lives", L"\u2665 100"},
+            {"game/statistic.xml:wave", L"Wave 99/99"},
+            // A world's stars: three a mission.
+            {"missionselector/selectionmanager.xml:world_selector/info_stars", L"999/999"},
+            {"missionselector/selectionmanager.xml:mission_selector/info_stars", L"999/999"},
+        };
+        return table;
+    }
+
+    // Layout files drawn on one screen together: the battle's HUD.
+    const std::vector<std::vector<std::string>>& sharedScreens()
+    {
+        static const std::vector<std::vector<std::string>> screens = {
+            {"game/game.xml", "game/statistic.xml", "game/towers_bar_v1.xml"},
+        };
+        return screens;
+    }
+
+    // The layout files a player meets (the default content's screens, dialogs and HUD).
+    const std::vector<std::string>& layoutFiles()
+    {
+        static const std::vector<std::string> files = {
+            "mainmenu/mainmenu.xml",
+            "mainmenu/profiles.xml",
+            "mainmenu/profile_create.xml",
+            "mainmenu/confirmation_exit.xml",
+            "mainmenu/credits.xml",
+            "mainmenu/achievements.xml",
+            "mainmenu/daily_reward_dialog.xml",
+            "mainmenu/defective_profile_dlg.xml",
+            "mainmenu/no_internet_for_reward_confirmation.xml",
+            "missionselector/selectionmanager.xml",
+            "game/worlds.xml",
+            "game/game.xml",
+            "game/towers_bar_v1.xml",
+            "game/towerinfo.xml",
+            "game/in_game_menu.xml",
+            "game/mission_over.xml",
+            "game/game_over.xml",
+            "game/next_mission.xml",
+            "game/mission_goals_view.xml",
+            "game/statistic.xml",
+            "game/collections_edit_view.xml",
+            "game/confirmation_exit.xml",
+            "game/confirmation_restart.xml",
+            "game/confirmation_sell.xml",
+            "game/confirmation_hero.xml",
+            "game/confirmation_nocoins.xml",
+            "game/confirmation_nostars.xml",
+            "game/confirmation_nomoney.xml",
+            "game/confirmation_not_enough.xml",
+            "game/confirmation_removing_mission_save.xml",
+            "game/confirmation_sale_of_hero.xml",
+            "game/confirmation_buy_hero_deck_slot_by_coins.xml",
+            "game/confirmation_buy_hero_deck_slot_by_stars.xml",
+            "game/resume_saved_game_confirmation.xml",
+            "game/all_missions_completed.xml",
+            "game/slot_availability_view.xml",
+            "game/message_box_dlg.xml",
+            "shop/shop_extended_view.xml",
+            "shop/commander_management_view.xml",
+            "options/options.xml",
+            "options/confirmation.xml",
+            "message_center/message_center.xml",
+            "common/messagebox.xml",
+            "common/notifications.xml",
+            "common/tooltip.xml",
+            "common/addstarsdialog.xml",
+            "common/sorrydlg.xml",
+            "common/gift_msg.xml",
+            "common/windowed_not_available_dlg.xml",
+            "progressbar/progressbar.xml",
+        };
+        return files;
+    }
+
+    // Elements whose children are views never shown together (the selection screen's selectors,
+    // the shop's columns and pages, a dialog's alternative button rows), by "file:element path";
+    // an empty path is the file's root.
+    bool exclusiveChildren(const std::string& file, const std::string& path)
+    {
+        static const std::set<std::string> exclusive = {
+            "missionselector/selectionmanager.xml:",
+            "shop/shop_extended_view.xml:shop_back/tab_control",
+            "shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/pages",
+            "shop/shop_extended_view.xml:locked_states",
+        };
+        return exclusive.count(file + ":" + path) != 0;
+    }
+
+    // Elements of one parent the code shows in turns (one row of the list at a time), by
+    // "file:element path": the number of the turn.
+    const std::map<std::string, size_t>& turns()
+    {
+        static const std::map<std::string, size_t> table = {
+            // The base-upgrade column: the folded toggles, branch D's items, branch B's items.
+            {"game/game.xml:btn_base_upgrades", 0},
+            {"game/game.xml:btn_base_upgrades_b", 0},
+            {"game/game.xml:btn_bu_d1", 1},
+            {"game/game.xml:btn_bu_d2", 1},
+            {"game/game.xml:btn_bu_d3", 1},
+            {"game/game.xml:btn_bu_d4", 1},
+            {"game/game.xml:btn_bu_b1", 2},
+            {"game/game.xml:btn_bu_b2", 2},
+            {"game/game.xml:btn_bu_b3", 2},
+            {"game/game.xml:btn_bu_b4", 2},
+            // The base-upgrade panel of the shop: the buy button, or why the level cannot be
+            // bought; its acceleration button is never offered.
+            {"shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/btn_buy_base_upgrade", 0},
+            {"shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/info_unavailable", 1},
+            {"shop/shop_extended_view.xml:shop_back/tab_control/shop_column/worlds/world/page_base_upgrades/btn_accelerate_base_upgrade", 2},
+            // The short-of dialogs: left and right when the player has enough, else the centred
+            // right button alone; the buy-stars button is never offered.
+            {"game/confirmation_nocoins.xml:btnleft", 0},
+            {"game/confirmation_nocoins.xml:btnright", 0},
+            {"game/confirmation_nocoins.xml:btnrightcenter", 1},
+            {"game/confirmation_nocoins.xml:btnbuystars", 2},
+            {"game/confirmation_nostars.xml:btnleft", 0},
+            {"game/confirmation_nostars.xml:btnright", 0},
+            {"game/confirmation_nostars.xml:btnrightcenter", 1},
+            {"game/confirmation_nostars.xml:btnbuystars", 2},
+            {"game/confirmation_nomoney.xml:btnleft", 0},
+            {"game/confirmation_nomoney.xml:btnright", 0},
+            {"game/confirmation_nomoney.xml:btnrightcenter", 1},
+            {"game/confirmation_nomoney.xml:btnbuystars", 2},
+        };
+        return table;
+    }
+
+    // Elements the code places (and often repeats) by the running game rather than where the
+    // layout puts them, by "file:element path": list rows, scrolled texts, templates of views
+    // built around a point the game chooses.
+    bool placedByCode(const std::string& file, const std::string& path)
+    {
+        static const std::set<std::string> placed = {
+            "mainmenu/profiles.xml:list/item",
+            "mainmenu/profiles.xml:list/selected_item",
+            "mainmenu/credits.xml:authors",
+            "message_center/message_center.xml:messages",
+            "common/tooltip.xml:background",
+            "common/notifications.xml:background",
+            "common/notifications.xml:items",
+            "game/towerinfo.xml:gui",
+            "game/towerinfo.xml:range",
+            "game/in_game_menu.xml:btninternalleditor",
+            "shop/commander_management_view.xml:friend_info/avatar",
+            "mainmenu/daily_reward_dialog.xml:reward_list",
+            // A world's title and plate go with its icon on the strip.
+            "game/worlds.xml:worlds",
+            "missionselector/selectionmanager.xml:survival_selector/rewardsline",
+            "missionselector/selectionmanager.xml:survival_selector/rewardstable",
+            // Each world icon carries its overlays, counter and page dots; the mission grid its
+            // medals; a tournament row its friend's frame.
+            "missionselector/selectionmanager.xml:world_selector/lock",
+            "missionselector/selectionmanager.xml:world_selector/comming_soon",
+            "missionselector/selectionmanager.xml:world_selector/not_all_levels",
+            "missionselector/selectionmanager.xml:world_selector/lock_not_opened_levels",
+            "missionselector/selectionmanager.xml:world_selector/info_stars",
+            "missionselector/selectionmanager.xml:world_selector/page_marker",
+            "missionselector/selectionmanager.xml:mission_selector/mission_slider/page_marker",
+            "missionselector/selectionmanager.xml:mission_selector/stars",
+            "missionselector/selectionmanager.xml:survival_selector/friend",
+        };
+        // Templates any screen's code repeats at places it computes (list slots and rows, the
+        // frame that follows the selection), by the element's own name.
+        static const std::set<std::string> templates = {"slots", "additional_slot", "slot_additional", "floated_slot", "skills", "suppl", "selection", "icons"};
+        const size_t slash = path.rfind('/');
+        return placed.count(file + ":" + path) != 0 || templates.count(slash == std::string::npos ? path : path.substr(slash + 1)) != 0;
+    }
+
+    struct sFinding
+    {
+        std::string m_file;
+        std::string m_element;
+        std::string m_what;
+    };
+
+    std::string describe(const Engine::cRect& r)
+    {
+        std::ostringstream out;
+        out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+        return out.str();
+    }
+
+    // True when inner lies in outer, each side allowed the slack.
+    bool within(const Engine::cRect& inner, const Engine::cRect& outer)
+    {
+        return inner.left >= outer.left - kSlack && inner.top >= outer.top - kSlack && inner.right <= outer.right + kSlack &&
+               inner.bottom <= outer.bottom + kSlack;
+    }
+
+    // The area two boxes share.
+    float overlapArea(const Engine::cRect& a, const Engine::cRect& b)
+    {
+        const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
+        const float h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+    }
+
+    std::string attribute(Engine::iXML* node, const char* name)
+    {
+        return Engine::wideToUtf8(node->getAttribute(name));
+    }
+
+    Engine::cVector2 vectorAttribute(Engine::iXML* node, const char* name)
+    {
+        const std::string text = attribute(node, name);
+        Engine::cVector2 v;
+        if (!text.empty())
+            std::sscanf(text.c_str(), "%f,%f", &v.x, &v.y);
+        return v;
+    }
+
+    // A button as laid out: its box, its element path and the views it belongs to (buttons of
+    // different views, such as the pages of a tabbed view, are never pressable at once).
+    using Choices = std::map<std::string, size_t>;
+    // The choice key of a modal dialog: its buttons are pressed alone.
+    const std::string kModal = "modal:";
+
+    struct sPressable
+    {
+        std::string m_file;
+        std::string m_element;
+        // The child chosen at each element whose children are shown one at a time.
+        std::map<std::string, size_t> m_choices;
+        Engine::cRect m_box;
+    };
+
+    class cLayoutWalk
+    {
+    public:
+        cLayoutWalk(int width, int height, std::vector<sFinding>& findings)
+            : m_screen(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), m_findings(findings)
+        {
+        }
+
+        // Walks one file of the screen; the overlaps are checked once all its files are walked.
+        void walkDocument(const std::string& file, Engine::iXML* root)
+        {
+            m_file = file;
+            walkChildren(root, "", attribute(root, "autocenter") == "1" ? centredOrigin(root) : Engine::cVector2(), Choices());
+        }
+
+        void checkOverlaps() { checkPressables(); }
+
+    private:
+        // The top-left corner of an element's bounding box centred on the screen.
+        Engine::cVector2 centredOrigin(Engine::iXML* node) const
+        {
+            Engine::cVector2 box = vectorAttribute(node, "bounding_box");
+            if (box.x == 0.0f && box.y == 0.0f)
+                box = vectorAttribute(node, "size");
+            return Engine::cVector2(std::floor((m_screen.right - box.x) * 0.5f), std::floor((m_screen.bottom - box.y) * 0.5f));
+        }
+
+        void report(const std::string& element, const std::string& what)
+        {
+            std::ostringstream size;
+            size << m_screen.right << "x" << m_screen.bottom;
+            m_findings.push_back({m_file, element, what + " at " + size.str()});
+        }
+
+        void walkChildren(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
+        {
+            Engine::iXML* child = nullptr;
+            std::string name;
+            const bool exclusive = exclusiveChildren(m_file, path);
+            for (unsigned i = 0; node->getChildAt(i, child, &name); ++i)
+            {
+                const std::string childPath = path.empty() ? name : path + "/" + name;
+                Choices childChoices = choices;
+                if (exclusive)
+                    childChoices[m_file + ":" + path] = i;
+                if (auto turn = turns().find(m_file + ":" + childPath); turn != turns().end())
+                    childChoices["turns:" + m_file + ":" + path] = turn->second;
+                walkElement(child, childPath, origin, childChoices);
+            }
+        }
+
+        void walkElement(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
+        {
+            if (placedByCode(m_file, path))
+            {
+                // The code places the element (and repeats it): what it holds is checked against
+                // itself, each child a part of its own, not against the screen.
+                ++m_placedByCode;
+                Engine::iXML* button = nullptr;
+                if ((node->getChild("button", button) && isButtonSection(button)) || !node->getAttribute("font").empty() ||
+                    !node->getAttribute("texture").empty())
+                    walkPlaced(node, path, origin, choices);
+                else
+                    walkChildren(node, path, Engine::cVector2(), choices);
+                --m_placedByCode;
+                return;
+            }
+            walkPlaced(node, path, origin, choices);
+        }
+
+        void walkPlaced(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
+        {
+            Engine::iXML* button = nullptr;
+            if (node->getChild("button", button) && isButtonSection(button))
+            {
+                checkButton(node, path, origin, choices);
+                return;
+            }
+            if (!node->getAttribute("font").empty())
+            {
+                checkText(node, path, origin, choices);
+                return;
+            }
+            if (!node->getAttribute("texture").empty())
+            {
+                checkPicture(node, path, origin);
+                return;
+            }
+            // A dialog of its own centres its box on the screen; another container places its
+            // children relative to its own position.
+            if (attribute(node, "autocenter") == "1")
+            {
+                // A dialog of its own is modal: its buttons are pressed alone.
+                Choices own = choices;
+                own[kModal + m_file + ":" + path] = 0;
+                walkChildren(node, path, centredOrigin(node), own);
+                return;
+            }
+            // A hero list places itself and its caption from the middle of the screen.
+            Engine::iXML* list = nullptr;
+            if (node->getChild("list", list) && attribute(list, "relative_parent_anchor") == "4")
+            {
+                walkChildren(node, path, Engine::cVector2(std::floor(m_screen.right * 0.5f), std::floor(m_screen.bottom * 0.5f)), choices);
+                return;
+            }
+            // A sliding button is checked where it comes to rest; a container of a size puts its
+            // hotspot (by default its middle) at its position.
+            const Engine::cVector2 position = vectorAttribute(node, "position");
+            const Engine::cVector2 slide = vectorAttribute(node, "displacement");
+            const Engine::cVector2 size = vectorAttribute(node, "size");
+            Engine::cVector2 hotspot(std::floor(size.x * 0.5f), std::floor(size.y * 0.5f));
+            if (!node->getAttribute("hotspot").empty())
+                hotspot = vectorAttribute(node, "hotspot");
+            walkChildren(node, path,
+                         Engine::cVector2(origin.x + position.x + slide.x - hotspot.x, origin.y + position.y + slide.y - hotspot.y), choices);
+        }
+
+        static bool isButtonSection(Engine::iXML* section)
+        {
+            Engine::iXML* layer = nullptr;
+            return section->getChild("out", layer) || section->getChild("group", layer);
+        }
+
+        // The box of a sprite drawn with its hotspot at the point (the anchor applied first).
+        static Engine::cRect spriteBox(gfxSprite& sprite, Engine::cVector2 point)
+        {
+            sprite.applyAnchor(point.x, point.y);
+            const float hx = static_cast<float>(sprite.getHotspot().x);
+            const float hy = static_cast<float>(sprite.getHotspot().y);
+            return Engine::cRect(point.x - hx, point.y - hy, point.x - hx + static_cast<float>(sprite.getDrawnWidth()),
+                                 point.y - hy + static_cast<float>(sprite.getDrawnHeight()));
+        }
+
+        bool pictureExists(gfxSprite& sprite, Engine::iXML* node, const std::string& path)
+        {
+            Engine::cTexture* texture = sprite.getTexture();
+            if (texture && texture->getTextureWidth() > 0 && sprite.getDrawnWidth() > 0)
+                return true;
+            report(path, "the picture \"" + attribute(node, "texture") + "\" does not exist");
+            return false;
+        }
+
+        void checkOnScreen(const std::string& path, const Engine::cRect& box)
+        {
+            if (m_placedByCode > 0)
+                return;
+            if (box.right <= m_screen.left || box.left >= m_screen.right || box.bottom <= m_screen.top || box.top >= m_screen.bottom)
+                report(path, "lies wholly off the screen " + describe(box));
+            else if (!within(box, m_screen))
+                report(path, "lies partly off the screen " + describe(box));
+        }
+
+        void checkPicture(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin)
+        {
+            const Engine::cVector2 position = vectorAttribute(node, "position");
+            const Engine::cVector2 extents = vectorAttribute(node, "extents");
+            gfxSprite sprite(node, nullptr);
+            if (!pictureExists(sprite, node, path))
+                return;
+            Engine::cRect box = spriteBox(sprite, Engine::cVector2(origin.x + position.x, origin.y + position.y));
+            if (extents.x > 0.0f && extents.y > 0.0f)
+                box = Engine::cRect(box.left, box.top, box.left + extents.x, box.top + extents.y);
+            // A backdrop covers the whole screen at every game size.
+            if (!within(m_screen, box))
+                checkOnScreen(path, box);
+        }
+
+        // The text a player can meet in the element: the table's stand-in, else the layout's.
+        std::wstring playerText(const std::string& path, gfxFont& font)
+        {
+            auto found = standIns().find(m_file + ":" + path);
+            if (found != standIns().end())
+                return found->second;
+            // A counter of coins or stars shows the largest value a profile can hold; other
+            // numbers two digits.
+            const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+            const bool money = name.find("coin") != std::string::npos || name.find("star") != std::string::npos ||
+                               name.find("money") != std::string::npos;
+            std::wstring text = font.getText();
+            // A counter the layout starts at 0 counts up to three digits (supplies, upgrades).
+            if (text == L"0")
+                return L"999";
+            // A time or a name in its place: eight characters.
+            for (size_t at = text.find(L"%s"); at != std::wstring::npos; at = text.find(L"%s"))
+                text.replace(at, 2, L"23:59:59");
+            for (size_t at = text.find(L"%d"); at != std::wstring::npos; at = text.find(L"%d"))
+            {
+                // "%da" and "%dp" name the amount and the price of a confirmation.
+                const size_t length = at + 2 < text.size() && (text[at + 2] == L'a' || text[at + 2] == L'p') ? 3 : 2;
+                text.replace(at, length, money || length == 3 ? kLargestCount : L"99");
+            }
+            return text;
+        }
+
+        // Measures a font's text drawn with its box at the point; reports glyphs outside the
+        // box or the screen. The glyph box, or none for no text.
+        std::optional<Engine::cRect> checkFont(gfxFont& font, const std::string& path, Engine::cVector2 point, Engine::iXML* node)
+        {
+            if (font.getLineHeight() <= 0.0f)
+            {
+                report(path, "the font \"" + attribute(node, "font") + "\" does not exist");
+                return std::nullopt;
+            }
+            const std::wstring text = playerText(path, font);
+            font.setLiteralText(text);
+            Engine::cRect extent;
+            if (!font.measureDrawnExtent(point, extent))
+                return std::nullopt;
+            Engine::cVector2 boxPoint = point;
+            if (font.getAnchor() != 0 && !font.isAnchorRelativeParent())
+                font.applyAnchorToPoint(boxPoint);
+            const Engine::cVector2 size = font.getSize();
+            const std::string shown = " (\"" + Engine::wideToUtf8(text) + "\")";
+            if (size.x > 0.0f && size.y > 0.0f)
+            {
+                // A single centred line is centred on the point, its box with it.
+                const float left = font.getAlign() == 0 && !font.isMultiline() && font.getAngle() == 0.0f ? boxPoint.x - size.x * 0.5f : boxPoint.x;
+                Engine::cRect box(left, boxPoint.y, left + size.x, boxPoint.y + size.y);
+                // A wrapped line breaks before a word that would reach the box's edge, counted
+                // without the space before it: a line may pass the edge by less than a space.
+                if (font.isMultiline())
+                    box.inflate(Engine::cVector2(font.getSpaceWidth() * font.getMultiplier(), 0.0f));
+                if (!within(extent, box))
+                    report(path, "text " + describe(extent) + " leaves its box " + describe(box) + shown);
+            }
+            if (m_placedByCode == 0 && !within(extent, m_screen))
+                report(path, "text " + describe(extent) + " leaves the screen" + shown);
+            return extent;
+        }
+
+        void checkText(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
+        {
+            gfxFont font(node);
+            const Engine::cVector2& own = font.getPosition();
+            const std::optional<Engine::cRect> drawn = checkFont(font, path, Engine::cVector2(origin.x + own.x, origin.y + own.y), node);
+            if (drawn && m_placedByCode == 0)
+                m_texts.push_back({m_file, path, choices, *drawn});
+        }
+
+        void checkButton(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
+        {
+            guiButton button(0, node);
+            button.setOffset(origin);
+            gfxSprite* layer = button.getNormalLayer();
+            Engine::iXML* section = nullptr;
+            Engine::iXML* out = nullptr;
+            node->getChild("button", section);
+            if (!layer || !section->getChild("out", out) || !pictureExists(*layer, out, path))
+                return;
+            const Engine::cVector2& position = layer->getPosition();
+            Engine::cVector2 point(position.x + origin.x, position.y + origin.y);
+            const Engine::cRect box = spriteBox(*layer, point);
+            checkOnScreen(path, box);
+            // Where the code places a button its neighbours are unknown here.
+            if (m_placedByCode == 0)
+                m_pressables.push_back({m_file, path, choices, box});
+
+            // The pictures the button draws over its layer (badges, locks), where the screen
+            // has them; a lock stands over the button only while its count means nothing.
+            std::vector<std::pair<std::string, Engine::cRect>> badges;
+            Engine::iXML* child = nullptr;
+            std::string name;
+            for (unsigned i = 0; node->getChildAt(i, child, &name); ++i)
+                if (name != "icon_lock" && !child->getAttribute("texture").empty() && child->getAttribute("font").empty())
+                {
+                    gfxSprite badge(child, nullptr);
+                    if (pictureExists(badge, child, path + "/" + name))
+                        badges.emplace_back(path + "/" + name, spriteBox(badge, vectorAttribute(child, "position") + origin));
+                }
+
+            // The captions are drawn from the layer's anchored point.
+            layer->applyAnchor(point.x, point.y);
+            Engine::iXML* captionNode = nullptr;
+            node->getChild("caption", captionNode);
+            for (size_t i = 0; i < button.getCaptionCount(); ++i)
+            {
+                guiText* caption = button.getCaption(i);
+                gfxFont* font = caption->getFont();
+                if (!font)
+                    continue;
+                Engine::iXML* fontNode = captionNode;
+                if (i > 0)
+                    captionNode->getChildAt(static_cast<unsigned>(i - 1), fontNode, nullptr);
+                const std::string captionPath = path + "/caption" + (i > 0 ? std::to_string(i) : "");
+                const Engine::cVector2& own = caption->getPosition();
+                const std::optional<Engine::cRect> drawn = checkFont(*font, captionPath, Engine::cVector2(own.x + point.x, own.y + point.y), fontNode);
+                if (!drawn)
+                    continue;
+                for (const auto& [badgePath, badge] : badges)
+                    if (overlapArea(*drawn, badge) > 4.0f)
+                        report(captionPath, "caption " + describe(*drawn) + " lies under the picture " + badgePath + " " + describe(badge));
+                if (within(*drawn, box))
+                    continue;
+                const Engine::cRect& extent = *drawn;
+                // A label beside a small control: it starts just right of the control and shares
+                // its rows.
+                const bool besideSmall = extent.getWidth() > box.getWidth() && extent.left >= box.right - kSlack &&
+                                         extent.left <= box.right + kLabelGap && extent.top < box.bottom && extent.bottom > box.top;
+                if (!besideSmall)
+                    report(captionPath, "caption " + describe(extent) + " lies outside its button " + describe(box));
+            }
+
+            // A price button draws its price from the same point, on its price plate.
+            Engine::iXML* priceNode = nullptr;
+            if (node->getChild("price", priceNode))
+            {
+                gfxFont price(priceNode);
+                Engine::cRect plate = box;
+                Engine::iXML* back = nullptr;
+                Engine::iXML* backSection = nullptr;
+                Engine::iXML* backOut = nullptr;
+                if (node->getChild("price_back", back) && back->getChild("button", backSection) && backSection->getChild("out", backOut))
+                {
+                    gfxSprite backSprite(backOut, nullptr);
+                    plate = spriteBox(backSprite, vectorAttribute(backOut, "position") + point);
+                }
+                const std::optional<Engine::cRect> drawn = checkFont(price, path + "/price", price.getPosition() + point, priceNode);
+                if (drawn && !within(*drawn, plate) && !within(*drawn, box))
+                    report(path + "/price", "price " + describe(*drawn) + " lies off its plate " + describe(plate));
+            }
+        }
+
+        // A finding on the first element naming the second (with its file when it is another).
+        void reportPair(const sPressable& a, const sPressable& b, const std::string& what)
+        {
+            std::ostringstream size;
+            size << m_screen.right << "x" << m_screen.bottom;
+            const std::string other = (b.m_file == a.m_file ? "" : b.m_file + " ") + b.m_element;
+            m_findings.push_back({a.m_file, a.m_element, what + other + " " + describe(b.m_box) + " at " + size.str()});
+        }
+
+        void checkPressables()
+        {
+            // A text a button covers (or that covers a button) reads as neither.
+            for (const sPressable& text : m_texts)
+                for (const sPressable& button : m_pressables)
+                    if (together(text, button) && overlapArea(text.m_box, button.m_box) > 4.0f)
+                        reportPair(text, button, "text " + describe(text.m_box) + " overlaps the button ");
+            for (size_t i = 0; i < m_pressables.size(); ++i)
+                for (size_t j = i + 1; j < m_pressables.size(); ++j)
+                {
+                    const sPressable& a = m_pressables[i];
+                    const sPressable& b = m_pressables[j];
+                    if (together(a, b) && overlapArea(a.m_box, b.m_box) > 4.0f)
+                        reportPair(a, b, describe(a.m_box) + " overlaps the button ");
+                }
+        }
+
+        // Two buttons are shown together unless they lie in different views of one element, or
+        // one lies in a modal dialog the other does not.
+        static bool together(const sPressable& a, const sPressable& b)
+        {
+            for (const auto& [path, index] : a.m_choices)
+            {
+                auto other = b.m_choices.find(path);
+                if (other == b.m_choices.end() ? path.rfind(kModal, 0) == 0 : other->second != index)
+                    return false;
+            }
+            for (const auto& [path, index] : b.m_choices)
+                if (path.rfind(kModal, 0) == 0 && a.m_choices.count(path) == 0)
+                    return false;
+            return true;
+        }
+
+        std::string m_file;
+        Engine::cRect m_screen;
+        std::vector<sFinding>& m_findings;
+        std::vector<sPressable> m_pressables;
+        // The texts of the screen (not captions), by the same record.
+        std::vector<sPressable> m_texts;
+        int m_placedByCode = 0;
+    };
+
+    class LayoutCheck : public MainMenuTest
+    {
+    protected:
+        void startAt(int width, int height)
+        {
+            for (const auto& entry : std::filesystem::directory_iterator(qmtest::pathFromEnvironment("QM_GAME_DATA")))
+                copyGameData(entry.path().filename().string());
+            startDialogs(width, height);
+            m_strings = std::make_unique<Engine::cStringManager>();
+        }
+
+        void checkAll(std::vector<sFinding>& findings)
+        {
+            std::set<std::string> walked;
+            for (const std::string& first : layoutFiles())
+            {
+                if (walked.count(first))
+                    continue;
+                // The files of one screen are walked together.
+                std::vector<std::string> screen = {first};
+                for (const std::vector<std::string>& shared : sharedScreens())
+                    if (std::find(shared.begin(), shared.end(), first) != shared.end())
+                        screen = shared;
+                cLayoutWalk walk(m_graphics->getWidth(), m_graphics->getHeight(), findings);
+                for (const std::string& file : screen)
+                {
+                    walked.insert(file);
+                    Engine::iXML* document = m_resources->getXML(file);
+                    if (!document)
+                    {
+                        findings.push_back({file, "", "the layout file does not exist"});
+                        continue;
+                    }
+                    walk.walkDocument(file, document);
+                    releaseXml(document);
+                }
+                walk.checkOverlaps();
+            }
+        }
+    };
+
+    void expectNoFindings(const std::vector<sFinding>& findings)
+    {
+        std::ostringstream list;
+        for (const sFinding& finding : findings)
+            list << "  " << finding.m_file << " <" << finding.m_element << ">: " << finding.m_what << "\n";
+        EXPECT_TRUE(findings.empty()) << findings.size() << " layout findings:\n" << list.str();
+    }
+
+    class LayoutCheckAtSize : public LayoutCheck, public ::testing::WithParamInterface<std::pair<int, int>>
+    {
+    };
+
+    TEST_P(LayoutCheckAtSize, EveryLayoutFitsTheScreenAndReads)
+    {
+        ASSERT_NO_FATAL_FAILURE(startAt(GetParam().first, GetParam().second));
+        std::vector<sFinding> findings;
+        checkAll(findings);
+        expectNoFindings(findings);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(GameSizes, LayoutCheckAtSize, ::testing::Values(std::make_pair(960, 640), std::make_pair(1024, 768)),
+                             [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+}
