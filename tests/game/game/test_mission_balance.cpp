@@ -34,7 +34,7 @@ namespace
 {
     using namespace dialogtest;
 
-    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr float kBalanceFrame = 1.0f / 60.0f;
     constexpr int kTowersPerMission = 6;
 
     struct sMission
@@ -197,8 +197,8 @@ TEST_P(MissionBalanceTest, TowersByTheRoadsWinTheMission)
     const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
     for (int i = 0; i < 60 * 600; ++i)
     {
-        m_exploding->updateAll(kFrame);
-        m_screen->update(kFrame);
+        m_exploding->updateAll(kBalanceFrame);
+        m_screen->update(kBalanceFrame);
         if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
             m_screen->getState() == cGame::kDefeat)
             break;
@@ -222,8 +222,8 @@ TEST_P(MissionWithoutTowersTest, OnlyTheFirstMissionIsWonWithoutTowers)
     const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
     for (int i = 0; i < 60 * 600; ++i)
     {
-        m_exploding->updateAll(kFrame);
-        m_screen->update(kFrame);
+        m_exploding->updateAll(kBalanceFrame);
+        m_screen->update(kBalanceFrame);
         if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
             m_screen->getState() == cGame::kDefeat)
             break;

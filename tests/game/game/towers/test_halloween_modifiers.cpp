@@ -29,8 +29,8 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/></tower_a></towers>";
-    const std::string kHierarchy =
+    const std::string kHalloweenTowers = "<towers><tower_a><root/></tower_a></towers>";
+    const std::string kHalloweenHierarchy =
         "<h><worlds><world world_number=\"0\"><towers repair_coefficient=\"1\">"
         "<node tower_name=\"root\" health=\"100,100\" price=\"40,0\" sell_price=\"10,10\" sub_levels=\"2\"/>"
         "</towers></world></worlds></h>";
@@ -43,11 +43,11 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
+            writeData("game/towers_hierarchy.xml", kHalloweenHierarchy);
             unitstest::sFixture fixture;
             fixture.effects = {"halloween_spark"};
             fixture.sounds = "<s name=\"boo\"/><s name=\"howl\"/>";
-            startTowers(fixture, "", kTowers);
+            startTowers(fixture, "", kHalloweenTowers);
             loadTowersHierarchies(true);
             m_statistic = std::make_unique<cStatistic>();
             m_game->setStatistic(m_statistic.get());
