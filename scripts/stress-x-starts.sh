@@ -37,11 +37,11 @@ for round in $(seq "$rounds"); do
   done
   # The window's size is traced once it is open; a failed start traces why and ends.
   for _ in $(seq 1200); do
-    ended=$(grep -l -e "Screen size" -e "did not start" -e "could not be created" "$work/$round"-*/trace.txt 2> /dev/null | wc -l)
+    ended=$({ grep -l -e "Screen size" -e "did not start" -e "could not be created" "$work/$round"-*/trace.txt 2> /dev/null || true; } | wc -l)
     [ "$ended" -ge "$count" ] && break
     sleep 0.1
   done
-  opened=$(grep -l "Screen size" "$work/$round"-*/trace.txt | wc -l)
+  opened=$({ grep -l "Screen size" "$work/$round"-*/trace.txt || true; } | wc -l)
   echo "round $round: $opened of $count starts opened their window (load $(cut -d ' ' -f 1 /proc/loadavg))"
   grep -h -e "did not start" -e "could not be created" "$work/$round"-*/trace.txt | sort | uniq -c || true
   [ "$opened" -eq "$count" ] || failed=1
