@@ -320,6 +320,23 @@ TEST_F(HalloweenModifiersTest, TheWeakenedWaveTellsTheTowersUntilItEnds)
     frame();
 }
 
+TEST_F(HalloweenModifiersTest, TheWeakenedWaveWithoutTowersIsWeakenedAllTheSameAndEnds)
+{
+    sWaveEntry& entry = runningWaveEntry();
+    const std::string element = "<a02 health_factor_coef=\"0.5\" speed_factor_coef=\"0.8\"><main_ember main_effect_delay=\"0.1\" "
+                                "main_effect_time=\"1\">" + kSpark + "</main_ember></a02>";
+    auto* weaken = dynamic_cast<cAmenity3*>(amenity("a02", element));
+    ASSERT_NE(weaken, nullptr);
+    EXPECT_EQ(weaken->getMainEffectCount(), 0u);
+    weaken->activate();
+    updateAll(2, 0.1f);
+    EXPECT_FLOAT_EQ(entry.factorHealth, 0.5f) << "the stars paid buy the weaker wave";
+    EXPECT_FLOAT_EQ(entry.factorSpeedMove, 0.8f);
+    updateAll(12, 0.1f);
+    EXPECT_FALSE(weaken->isActive());
+    EXPECT_EQ(m_towers->getAmenity(), nullptr);
+}
+
 TEST_F(HalloweenModifiersTest, TheTheftTakesNoMoreThanThereIs)
 {
     const std::string element = "<n00 low_bound=\"50\" high_bound=\"50\" ratio=\"1\"><appearing_ember appearing_time=\"2\"/>"
