@@ -23,10 +23,7 @@ namespace
     // from its top-left corner, and centres the dialogs in the window.
     void clickWindow(const sWindowBox& box, int x, int y)
     {
-        xdotool({"mousemove", std::to_string(box.x + x), std::to_string(box.y + y), "mousedown", "1"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(200ms);
+        clickScreen(box, box.width, box.height, x, y, 200ms);
     }
 }
 

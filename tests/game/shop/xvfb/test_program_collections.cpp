@@ -52,8 +52,9 @@ namespace
         auto at = [&](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(box.x + x * box.width / 960), std::to_string(box.y + y * box.height / 640)}; };
         xdotool(at(fromX, fromY));
         std::this_thread::sleep_for(200ms);
+        const size_t downs = countInTrace("input: pointer down");
         xdotool({"mousedown", "1"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer down") > downs; }, 60s)) << "no frame took the press";
         for (int step = 1; step <= 4; ++step)
         {
             xdotool(at(fromX, fromY - 8 * step));
@@ -65,8 +66,9 @@ namespace
             std::this_thread::sleep_for(100ms);
         }
         std::this_thread::sleep_for(300ms);
+        const size_t ups = countInTrace("input: pointer up");
         xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer up") > ups; }, 60s)) << "no frame took the release";
     }
 
     // The first launch makes the profile "Bob", plays into the first mission and is ended; the
