@@ -75,6 +75,9 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     }
     ASSERT_TRUE(shown) << run.text();
     ASSERT_TRUE(run.traced(appeared("cCheats"))) << run.text();
+    // The lines come from a frame's update and the screen keeps moving behind: the pictures wait
+    // a moment for the frames that draw the dialog, then the banner, at rest (no input follows).
+    std::this_thread::sleep_for(1s);
     windowtest::sPicture dialog;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/cheats.ppm", dialog));
 
@@ -84,6 +87,7 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     const size_t at = trace.find("cCheats: ran add_200_coins");
     EXPECT_NE(trace.find("coins ", at), std::string::npos) << trace.substr(at);
     ASSERT_TRUE(run.traced("cNotification: the banner is in")) << run.text();
+    std::this_thread::sleep_for(1s);
     windowtest::sPicture paid;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/coins_paid.ppm", paid));
     // The coins notification slides in over the top of the screen; the buttons stay as they were.
