@@ -10,6 +10,7 @@
 #include "common/xmldocuments.h"
 #include "controls/notificationback.h"
 #include "convert.h"
+#include "debug.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "gfx/gfxrenderer.h"
@@ -219,6 +220,7 @@ void cNotification::finishSlide(bool in)
         m_state = 2;
         m_position = m_target;
         m_waitLeft = m_idleTime;
+        Engine::debugLog("cNotification: the banner is in");
         return;
     }
     m_state = 0;

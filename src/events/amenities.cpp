@@ -287,7 +287,8 @@ void cAmenity3::releaseTowers()
 void cAmenity3::update(float dt)
 {
     cTowersManager* towers = battleTowers();
-    if (!towers || !updateCommon(dt) || m_mainEffects.empty())
+    // Without towers there is no effect to show, but the wave paid for is weakened all the same.
+    if (!towers || !updateCommon(dt))
         return;
     if (countDownMainShow(dt))
     {

@@ -9,6 +9,11 @@
 #include "gui/dialogsmanager.h"
 #include "xml/xml.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 cTemplateDialog::cTemplateDialog() : guiUnion(0), m_appearEffect(std::make_shared<cAppearEffect>())
 {
     guiUnion::setActive(false);
@@ -52,13 +57,28 @@ void cTemplateDialog::setAppearEffect(std::shared_ptr<iAppearEffect> effect)
     m_appearEffect = std::move(effect);
 }
 
+void cTemplateDialog::traceAppeared()
+{
+    if (!Engine::isTraceEnabled())
+        return;
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    Engine::debugLog("%s: appeared, takes clicks", status == 0 && name ? name : "cTemplateDialog");
+    std::free(name);
+}
+
 void cTemplateDialog::show()
 {
     if (!g_dialogsManager || !m_appearEffect || !m_loaded)
         return;
     // A dialog already shown keeps its run: showing it again only brings it forward.
     if (!isEnabled())
+    {
         m_appearEffect->start(true);
+        // A dialog without an appear run takes clicks at once (program tests wait for the line).
+        if (m_appearEffect->isFinished())
+            traceAppeared();
+    }
     g_dialogsManager->showDialog(this);
     setActive(true);
 }
@@ -99,6 +119,8 @@ int cTemplateDialog::update(float dt)
     m_appearEffect->update(dt);
     if (m_appearEffect->isFinished() && m_appearEffect->isDisappearing())
         close();
+    else if (m_appearEffect->isFinished())
+        traceAppeared();
     return 0;
 }
 

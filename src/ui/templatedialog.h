@@ -51,5 +51,8 @@ public:
     std::shared_ptr<iAppearEffect> m_appearEffect;
 
 private:
+    // "<class>: appeared, takes clicks" on the trace: the line program tests wait for before
+    // they click into the dialog.
+    void traceAppeared();
     bool m_loaded = false;
 };

@@ -1,4 +1,4 @@
-// The game program's window on the test command's X display, as xwininfo reports it: its id and
+// The game program's window on the test's own X display, as xwininfo reports it: its id and
 // where it lies on the screen.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Screenshots of the X display for the tests that run on the Xvfb the test command starts:
+// Screenshots of the X display for the tests that run on the test's own Xvfb:
 // ImageMagick's import of the root window, read back from its binary PPM.
 #pragma once
 

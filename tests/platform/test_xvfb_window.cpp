@@ -1,4 +1,4 @@
-// The game window on a real X display (the Xvfb the test command starts): the device layer's
+// The game window on a real X display (the test's own Xvfb): the device layer's
 // quads are on the screen where the client area says, the title and icon reach the X server,
 // and the cursor position comes in client coordinates.
 #include "runprogram.h"

@@ -42,7 +42,8 @@ Test paths (never logged):
   POST /control with a JSON object:
       {"path": P, "answers": [A, ...]} queues the next answers of path P; each A may hold
           "status" (default 200), "body" (text, default ""), "delay" (seconds before answering),
-          "stall" (true: a few bytes, then silence);
+          "stall" (true: a few bytes, then silence), "hold" (a name: the answer waits until a
+          {"release": name} order, so a test sets the order of answers without a delay);
       {"clear": true} forgets the log, the queued answers, the users, the profiles and the sessions;
       {"session": SID, "user_id": N} hands out a session; {"expire_sessions": true} ends all
           (also the mobile ones);
@@ -101,6 +102,7 @@ class State:
         self.sessions = {}
         self.users = {}
         self.profiles = []
+        self.gates = {}
 
     def new_session(self, user_id):
         # Called with the lock held.
@@ -117,6 +119,10 @@ class State:
             if expiry <= now:
                 return None
         return user_id
+
+    def gate(self, name):
+        with self.lock:
+            return self.gates.setdefault(name, threading.Event())
 
     def next_answer(self, path):
         with self.lock:
@@ -319,6 +325,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if "session" in order:
                 self.state.sessions[order["session"]] = (time.monotonic() + SESSION_SECONDS,
                                                          int(order.get("user_id", 0)))
+            if "release" in order:
+                self.state.gates.setdefault(order["release"], threading.Event()).set()
             if order.get("expire_sessions"):
                 self.state.sessions.clear()
                 self.state.games.mobile_sessions.clear()
@@ -329,6 +337,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.reply(200, b"{}")
 
     def scripted(self, answer):
+        if "hold" in answer:
+            self.state.gate(answer["hold"]).wait(STALL_SECONDS)
         time.sleep(float(answer.get("delay", 0)))
         if answer.get("stall"):
             self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789")

@@ -2,6 +2,7 @@
 // mouse-button and joystick-button events, then the mouse and joystick axes, each to its handlers.
 #include "input/input.h"
 
+#include "debug.h"
 #include "platform/inputdevices.h"
 
 #include <algorithm>
@@ -19,6 +20,19 @@ namespace Engine
         bool delivered(eInputRead result)
         {
             return result == eInputRead::kOk || result == eInputRead::kOverflow;
+        }
+
+        bool tracedPrimaryDown = false;
+
+        // "input: pointer down" and "input: pointer up" on the trace once a frame has taken the
+        // change: program tests release a press only after the line, for a press and its release
+        // within one frame reach no screen (on a loaded machine a fixed hold does not cover a frame).
+        void tracePrimaryButton(bool down)
+        {
+            if (down == tracedPrimaryDown)
+                return;
+            tracedPrimaryDown = down;
+            debugLog(down ? "input: pointer down" : "input: pointer up");
         }
 
         template <class Handler>
@@ -46,6 +60,7 @@ namespace Engine
                     pending.push_back({code, handler});
         }
         callKeyHandlers(pending);
+        tracePrimaryButton(m_primaryDown);
 
         if (m_wheelResetRequested)
         {

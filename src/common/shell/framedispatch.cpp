@@ -256,10 +256,23 @@ namespace
         }
     }
 
+    bool inputWasGoing = false;
+
+    // " --- Input goes to mode: N" on the trace when the pointer reaches the mode's screen again:
+    // after its loading, or once a dialog over it has gone. Program tests wait for the line
+    // before they click into the screen.
+    void traceInputGoing(bool going)
+    {
+        if (going && !inputWasGoing)
+            Engine::debugLog(" --- Input goes to mode: %d", appMode);
+        inputWasGoing = going;
+    }
+
     // Ends a frame early: the back request goes, typed characters and loading wait.
     void endFrameEarly()
     {
         backPressed = false;
+        inputWasGoing = false;
     }
 }
 
@@ -332,6 +345,7 @@ void updateFrame(float dt)
             blocked = true;
         if (updateTournamentNotices(dt))
             blocked = true;
+        traceInputGoing(!blocked && appMode != kModeSplash);
         if (!blocked && !dispatchMode(dt))
             return;
         updateDeerTutorial(dt);
@@ -340,6 +354,10 @@ void updateFrame(float dt)
         if (cGameState* state = getGameState())
             if (cTutorialManager* tutorials = state->getTutorialManager())
                 tutorials->update(dt);
+    }
+    else
+    {
+        traceInputGoing(false);
     }
     backPressed = false;
     advanceModeLoading();

@@ -11,7 +11,7 @@
 
 namespace
 {
-    struct cListener
+    struct cSignalListener
     {
         void onEvent(std::uint32_t value)
         {
@@ -55,26 +55,26 @@ namespace
 
 TEST(Signal, ConnectionsAreIdentifiedByOwnerMethodAndUserValue)
 {
-    cListener a;
+    cSignalListener a;
     cSignal0 signal;
     signal.emit(); // nobody listens yet
 
-    signal.connect(&a, &cListener::onEvent);
-    signal.connect(&a, &cListener::onEvent); // the same connection again: still one
+    signal.connect(&a, &cSignalListener::onEvent);
+    signal.connect(&a, &cSignalListener::onEvent); // the same connection again: still one
     signal.emit();
     EXPECT_EQ(a.heard, (std::vector<std::uint32_t>{0}));
 
-    signal.connect(&a, &cListener::onEvent, 7);
-    signal.connect(&a, &cListener::onOther, 7);
+    signal.connect(&a, &cSignalListener::onEvent, 7);
+    signal.connect(&a, &cSignalListener::onOther, 7);
     a.heard.clear();
     signal.emit();
     std::sort(a.heard.begin(), a.heard.end());
     EXPECT_EQ(a.heard, (std::vector<std::uint32_t>{0, 7}));
     EXPECT_EQ(a.other, (std::vector<std::uint32_t>{7}));
 
-    signal.disconnect(&a, &cListener::onEvent, 3); // no such user value: nothing changes
-    signal.disconnect(&a, &cListener::onEvent, 0);
-    signal.disconnect(&a, &cListener::onOther, 7);
+    signal.disconnect(&a, &cSignalListener::onEvent, 3); // no such user value: nothing changes
+    signal.disconnect(&a, &cSignalListener::onEvent, 0);
+    signal.disconnect(&a, &cSignalListener::onOther, 7);
     a.heard.clear();
     signal.emit();
     EXPECT_EQ(a.heard, (std::vector<std::uint32_t>{7}));
@@ -83,11 +83,11 @@ TEST(Signal, ConnectionsAreIdentifiedByOwnerMethodAndUserValue)
 
 TEST(Signal, OneArgumentSignalPassesTheArgumentThenTheUserValue)
 {
-    cListener a, b;
+    cSignalListener a, b;
     cSignal1<const std::string*> signal;
-    signal.connect(&a, &cListener::onText, 11);
-    signal.connect(&a, &cListener::onText, 11); // kept once
-    signal.connect(&b, &cListener::onText, 22);
+    signal.connect(&a, &cSignalListener::onText, 11);
+    signal.connect(&a, &cSignalListener::onText, 11); // kept once
+    signal.connect(&b, &cSignalListener::onText, 22);
     const std::string text = "arrived";
     signal.emit(&text);
     EXPECT_EQ(a.texts, (std::vector<const std::string*>{&text}));
@@ -95,8 +95,8 @@ TEST(Signal, OneArgumentSignalPassesTheArgumentThenTheUserValue)
     EXPECT_EQ(b.texts, (std::vector<const std::string*>{&text}));
     EXPECT_EQ(b.heard, (std::vector<std::uint32_t>{22}));
 
-    signal.disconnect(&a, &cListener::onText, 22); // a's user value is 11
-    signal.disconnect(&b, &cListener::onText, 22);
+    signal.disconnect(&a, &cSignalListener::onText, 22); // a's user value is 11
+    signal.disconnect(&b, &cSignalListener::onText, 22);
     signal.emit(nullptr);
     EXPECT_EQ(a.texts.size(), 2u);
     EXPECT_EQ(a.texts.back(), nullptr);
@@ -105,13 +105,13 @@ TEST(Signal, OneArgumentSignalPassesTheArgumentThenTheUserValue)
 
 TEST(Signal, AListenerConnectedDuringEmitIsCalledFromTheNextEmit)
 {
-    cListener first, late;
+    cSignalListener first, late;
     cSignal0 signal;
     first.hook = [&] {
         if (first.heard.size() == 1)
-            signal.connect(&late, &cListener::onEvent, 5);
+            signal.connect(&late, &cSignalListener::onEvent, 5);
     };
-    signal.connect(&first, &cListener::onEvent);
+    signal.connect(&first, &cSignalListener::onEvent);
     signal.emit();
     EXPECT_TRUE(late.heard.empty());
     signal.emit();
@@ -123,24 +123,24 @@ TEST(Signal, AListenerConnectedDuringEmitIsCalledFromTheNextEmit)
 // the disconnected slots must still be alive while the emission holds them.
 TEST(Signal, AListenerDisconnectedDuringEmitIsNeverCalledAgain)
 {
-    std::vector<cListener> listeners(4);
+    std::vector<cSignalListener> listeners(4);
     cSignal0 signal;
-    for (cListener& l : listeners)
+    for (cSignalListener& l : listeners)
     {
         l.hook = [&] {
-            for (cListener& each : listeners)
-                signal.disconnect(&each, &cListener::onEvent);
+            for (cSignalListener& each : listeners)
+                signal.disconnect(&each, &cSignalListener::onEvent);
         };
-        signal.connect(&l, &cListener::onEvent);
+        signal.connect(&l, &cSignalListener::onEvent);
     }
     signal.emit();
     size_t total = 0;
-    for (const cListener& l : listeners)
+    for (const cSignalListener& l : listeners)
         total += l.heard.size();
     EXPECT_EQ(total, 1u);
     signal.emit();
     total = 0;
-    for (const cListener& l : listeners)
+    for (const cSignalListener& l : listeners)
         total += l.heard.size();
     EXPECT_EQ(total, 1u);
 }
@@ -152,24 +152,24 @@ TEST(Signal, AListenerDisconnectedDuringEmitIsNeverCalledAgain)
 TEST(Signal, NestedEmitAndReconnectDuringEmitStaySound)
 {
     std::string journal;
-    cListener x, y;
+    cSignalListener x, y;
     cSignal0 signal;
     bool started = false;
-    auto hookFor = [&](char name, cListener& other) {
+    auto hookFor = [&](char name, cSignalListener& other) {
         return [&, name] {
             journal += name;
             if (started)
                 return;
             started = true;
-            signal.disconnect(&other, &cListener::onEvent);
+            signal.disconnect(&other, &cSignalListener::onEvent);
             signal.emit();
-            signal.connect(&other, &cListener::onEvent);
+            signal.connect(&other, &cSignalListener::onEvent);
         };
     };
     x.hook = hookFor('x', y);
     y.hook = hookFor('y', x);
-    signal.connect(&x, &cListener::onEvent);
-    signal.connect(&y, &cListener::onEvent);
+    signal.connect(&x, &cSignalListener::onEvent);
+    signal.connect(&y, &cSignalListener::onEvent);
     signal.emit();
     EXPECT_TRUE(journal == "xx" || journal == "yy") << journal;
 
@@ -182,61 +182,61 @@ TEST(Signal, NestedEmitAndReconnectDuringEmitStaySound)
 TEST(Signal, SlotsStillConnectedAreFreedWithTheSignal)
 {
     // Leak checkers (ASan/valgrind runs) verify the slots go; here only that nothing is called.
-    cListener a;
+    cSignalListener a;
     {
         cSignal0 signal;
         cSignal1<unsigned int> withArg;
-        signal.connect(&a, &cListener::onEvent);
-        withArg.connect(&a, &cListener::onIndex, 1);
+        signal.connect(&a, &cSignalListener::onEvent);
+        withArg.connect(&a, &cSignalListener::onIndex, 1);
     }
     EXPECT_TRUE(a.heard.empty());
 }
 
 TEST(SingleSignal, EmitCallsTheListenerWhenThereIsOne)
 {
-    cListener a;
+    cSignalListener a;
     cSingleSignal0 none;
     none.emit();
-    none.connect(&a, &cListener::onEvent, 9);
+    none.connect(&a, &cSignalListener::onEvent, 9);
     none.emit();
     EXPECT_EQ(a.heard, (std::vector<std::uint32_t>{9}));
 
     cSingleSignal1<unsigned int> tabs;
     tabs.emit(1);
-    tabs.connect(&a, &cListener::onIndex, 4);
+    tabs.connect(&a, &cSignalListener::onIndex, 4);
     tabs.emit(2);
     EXPECT_EQ(a.heard, (std::vector<std::uint32_t>{9, 2, 4}));
 }
 
 TEST_F(SignalAsserts, ASecondListenerOnASingleSignalIsReportedAndReplacesTheFirst)
 {
-    cListener a, b;
+    cSignalListener a, b;
     cSingleSignal0 signal;
-    signal.connect(&a, &cListener::onEvent);
+    signal.connect(&a, &cSignalListener::onEvent);
     EXPECT_TRUE(g_asserts.empty());
-    signal.connect(&b, &cListener::onEvent);
+    signal.connect(&b, &cSignalListener::onEvent);
     EXPECT_EQ(g_asserts, (std::vector<std::string>{"m_listener == nullptr"}));
     signal.emit();
     EXPECT_TRUE(a.heard.empty());
     EXPECT_EQ(b.heard.size(), 1u);
 
     cSingleSignal1<unsigned int> withArg;
-    withArg.connect(&a, &cListener::onIndex);
-    withArg.connect(&a, &cListener::onIndex);
+    withArg.connect(&a, &cSignalListener::onIndex);
+    withArg.connect(&a, &cSignalListener::onIndex);
     EXPECT_EQ(g_asserts.size(), 2u);
     EXPECT_EQ(g_asserts.back(), "m_listener == nullptr");
 }
 
 TEST_F(SignalAsserts, ANullMemberFunctionIsReportedAndConnectsNothing)
 {
-    cListener a;
+    cSignalListener a;
     cSignal0 signal;
-    signal.connect<cListener>(&a, nullptr);
-    signal.disconnect<cListener>(&a, nullptr);
+    signal.connect<cSignalListener>(&a, nullptr);
+    signal.disconnect<cSignalListener>(&a, nullptr);
     signal.emit(); // would crash had the null been connected
     cSignal1<unsigned int> withArg;
-    withArg.connect<cListener>(&a, nullptr);
-    withArg.disconnect<cListener>(&a, nullptr);
+    withArg.connect<cSignalListener>(&a, nullptr);
+    withArg.disconnect<cSignalListener>(&a, nullptr);
     withArg.emit(1);
     EXPECT_EQ(g_asserts,
               (std::vector<std::string>{"mf != nullptr", "mf != nullptr", "_mf != nullptr", "_mf != nullptr"}));

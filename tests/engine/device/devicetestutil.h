@@ -20,6 +20,10 @@ namespace devicetest
 {
     using namespace Engine;
 
+    // Colours the device tests clear and draw with, as the read-back returns them.
+    constexpr uint32_t kBlack = 0xFF000000;
+    constexpr uint32_t kRed = 0xFFFF0000;
+
     constexpr int kWidth = 64;
     constexpr int kHeight = 64;
 

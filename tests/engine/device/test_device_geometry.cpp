@@ -9,9 +9,6 @@ namespace devicetest
 {
     namespace
     {
-        constexpr uint32_t kBackground = 0xFF000000;
-        constexpr uint32_t kRed = 0xFFFF0000;
-
         // The projection the game's renderer sets: x right, y down, over the back buffer.
         cMatrix4 screenProjection() { return makeOrthoOffCenterLH(0.0f, float(kWidth), float(kHeight), 0.0f, -8000.0f, 8000.0f); }
 
@@ -34,7 +31,7 @@ namespace devicetest
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
                 {
-                    const bool drawn = pixels[size_t(y) * kWidth + x] != kBackground;
+                    const bool drawn = pixels[size_t(y) * kWidth + x] != kBlack;
                     const bool in = x >= left && x < right && y >= top && y < bottom;
                     if (drawn && in)
                         ++result.inside;
@@ -54,12 +51,12 @@ namespace devicetest
 
     TEST_F(GLDeviceGeometry, PreTransformedVerticesCoverTheirPixels)
     {
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(drawQuad(10, 20, 30, 40, kRed), eDeviceResult::kOk);
         expectExactly(10, 20, 30, 40);
 
         // Screen positions do not move with the viewport, which only clips.
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->setViewport({16, 16, 48, 48, 0.0f, 1.0f}), eDeviceResult::kOk);
         ASSERT_EQ(drawQuad(10, 20, 30, 40, kRed), eDeviceResult::kOk);
         expectExactly(16, 20, 30, 40);
@@ -71,14 +68,14 @@ namespace devicetest
         m_device->setTransform(eTransform::kProjection, screenProjection());
         // The window path moves every vertex by -0.5 so texels meet pixels; coverage stays.
         const sSpriteVertex quad[4] = {{9.5f, 19.5f, 0, kRed, 0, 0}, {29.5f, 19.5f, 0, kRed, 1, 0}, {9.5f, 39.5f, 0, kRed, 0, 1}, {29.5f, 39.5f, 0, kRed, 1, 1}};
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kTriangleStrip, 2, quad, sizeof(sSpriteVertex)), eDeviceResult::kOk);
         expectExactly(10, 20, 30, 40);
 
         // World then view then projection.
         m_device->setTransform(eTransform::kWorld, cMatrix4::makeTranslation2D(5.0f, 0.0f));
         m_device->setTransform(eTransform::kView, cMatrix4::makeTranslation2D(0.0f, 10.0f));
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kTriangleStrip, 2, quad, sizeof(sSpriteVertex)), eDeviceResult::kOk);
         expectExactly(15, 30, 35, 50);
     }
@@ -104,7 +101,7 @@ namespace devicetest
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.name);
-            clearTo(kBackground);
+            clearTo(kBlack);
             eDeviceResult result;
             if (c.indices.empty())
                 result = m_device->drawPrimitiveUP(c.type, c.count, c.vertices.data(), sizeof(sScreenVertex));
@@ -119,14 +116,14 @@ namespace devicetest
         }
 
         // Lines and points light single pixels.
-        clearTo(kBackground);
+        clearTo(kBlack);
         const sScreenVertex line[2] = {v(4, 50), v(20, 50)};
         ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kLineList, 1, line, sizeof(sScreenVertex)), eDeviceResult::kOk);
         const sScreenVertex point = v(40, 40);
         ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kPointList, 1, &point, sizeof(sScreenVertex)), eDeviceResult::kOk);
         EXPECT_EQ(pixel(10, 50), kRed);
         EXPECT_EQ(pixel(40, 40), kRed);
-        EXPECT_EQ(pixel(10, 52), kBackground);
+        EXPECT_EQ(pixel(10, 52), kBlack);
     }
 
     TEST_F(GLDeviceGeometry, CullingJudgesWindingAsSeenOnScreen)
@@ -146,10 +143,10 @@ namespace devicetest
         {
             SCOPED_TRACE(static_cast<int>(c.mode));
             m_device->setRenderState(eRenderState::kCullMode, static_cast<uint32_t>(c.mode));
-            clearTo(kBackground);
+            clearTo(kBlack);
             ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kTriangleList, 1, clockwise, sizeof(sScreenVertex)), eDeviceResult::kOk);
             EXPECT_EQ(pixel(10, 10) == kRed, c.clockwiseDrawn);
-            clearTo(kBackground);
+            clearTo(kBlack);
             ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kTriangleList, 1, counterClockwise, sizeof(sScreenVertex)), eDeviceResult::kOk);
             EXPECT_EQ(pixel(10, 10) == kRed, c.counterClockwiseDrawn);
         }
@@ -161,7 +158,7 @@ namespace devicetest
         m_device->setRenderState(eRenderState::kZEnable, 1);
         m_device->setRenderState(eRenderState::kZWriteEnable, 1);
         m_device->setRenderState(eRenderState::kZFunc, static_cast<uint32_t>(eCompare::kGreater));
-        ASSERT_EQ(m_device->clear(0, nullptr, kClearTarget | kClearZBuffer, kBackground, 0.0f, 0), eDeviceResult::kOk);
+        ASSERT_EQ(m_device->clear(0, nullptr, kClearTarget | kClearZBuffer, kBlack, 0.0f, 0), eDeviceResult::kOk);
         const auto quadAt = [&](float z, uint32_t color) {
             auto quad = screenQuad(0, 0, 16, 16, color);
             for (auto& vertex : quad)
@@ -207,7 +204,7 @@ namespace devicetest
         ASSERT_EQ(indices->unlock(), eDeviceResult::kOk);
 
         m_device->setStreamSource(0, vertices.get(), sizeof(sScreenVertex));
-        clearTo(kBackground);
+        clearTo(kBlack);
         m_device->setIndices(indices.get(), 4);
         ASSERT_EQ(m_device->drawIndexedPrimitive(ePrimitiveType::kTriangleList, 0, 4, 6, 2), eDeviceResult::kOk);
         expectExactly(36, 4, 52, 20);
@@ -216,7 +213,7 @@ namespace devicetest
         EXPECT_EQ(pixel(10, 10), kRed);
 
         // Plain draw from the buffer: the second quad as a strip.
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->drawPrimitive(ePrimitiveType::kTriangleStrip, 4, 2), eDeviceResult::kOk);
         expectExactly(36, 4, 52, 20);
     }
@@ -233,7 +230,7 @@ namespace devicetest
         ASSERT_EQ(m_device->setVertexShaderConstant(0, &transposed.m[0][0], 4), eDeviceResult::kOk);
 
         const sSpriteVertex quad[4] = {{9.5f, 19.5f, 0, kRed, 0, 0}, {29.5f, 19.5f, 0, kRed, 1, 0}, {9.5f, 39.5f, 0, kRed, 0, 1}, {29.5f, 39.5f, 0, kRed, 1, 1}};
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kTriangleStrip, 2, quad, sizeof(sSpriteVertex)), eDeviceResult::kOk);
         expectExactly(10, 20, 30, 40);
 
@@ -309,13 +306,13 @@ namespace devicetest
         m_device->setRenderState(eRenderState::kIndexedVertexBlendEnable, 1);
 
         // Without diffuse in the format the colour is white.
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kTriangleStrip, 2, quad, sizeof(sSkinVertex)), eDeviceResult::kOk);
         expectExactly(30, 8, 38, 24);
 
         // Blending off: world matrix 0 alone (the identity).
         m_device->setRenderState(eRenderState::kVertexBlend, static_cast<uint32_t>(eVertexBlend::kDisable));
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->drawPrimitiveUP(ePrimitiveType::kTriangleStrip, 2, quad, sizeof(sSkinVertex)), eDeviceResult::kOk);
         expectExactly(0, 8, 8, 24);
     }

@@ -3,17 +3,11 @@
 
 namespace devicetest
 {
-    namespace
-    {
-        constexpr uint32_t kBackground = 0xFF000000;
-        constexpr uint32_t kRed = 0xFFFF0000;
-    }
-
     using GLDeviceStencil = cGLDeviceTest;
 
     TEST_F(GLDeviceStencil, ClipRectanglesPassOnlyTheirOwnReference)
     {
-        clearTo(kBackground);
+        clearTo(kBlack);
         // Each clip rectangle clears its area of the stencil to a new reference and draws where
         // the stencil equals it.
         const sDeviceRect first{4, 4, 20, 12};
@@ -27,16 +21,16 @@ namespace devicetest
         ASSERT_EQ(drawQuad(0, 0, kWidth, kHeight, kRed), eDeviceResult::kOk);
         EXPECT_EQ(pixel(4, 4), kRed);
         EXPECT_EQ(pixel(19, 11), kRed);
-        EXPECT_EQ(pixel(20, 11), kBackground);
-        EXPECT_EQ(pixel(19, 12), kBackground);
-        EXPECT_EQ(pixel(3, 4), kBackground);
+        EXPECT_EQ(pixel(20, 11), kBlack);
+        EXPECT_EQ(pixel(19, 12), kBlack);
+        EXPECT_EQ(pixel(3, 4), kBlack);
 
         ASSERT_EQ(m_device->clear(1, &second, kClearStencil, 0, 1.0f, 2), eDeviceResult::kOk);
         m_device->setRenderState(eRenderState::kStencilRef, 2);
         ASSERT_EQ(drawQuad(0, 0, kWidth, kHeight, 0xFF00FF00), eDeviceResult::kOk);
         EXPECT_EQ(pixel(29, 29), 0xFF00FF00u);
         EXPECT_EQ(pixel(5, 5), kRed); // the first rectangle's area outside the second
-        EXPECT_EQ(pixel(30, 29), kBackground);
+        EXPECT_EQ(pixel(30, 29), kBlack);
 
         // Stencil off: everything is drawn again.
         m_device->setRenderState(eRenderState::kStencilEnable, 0);
@@ -46,14 +40,14 @@ namespace devicetest
 
     TEST_F(GLDeviceStencil, ClearRectanglesStayInsideTheViewport)
     {
-        clearTo(kBackground);
+        clearTo(kBlack);
         ASSERT_EQ(m_device->setViewport({16, 16, 16, 16, 0.0f, 1.0f}), eDeviceResult::kOk);
         const sDeviceRect wide{0, 0, kWidth, kHeight};
         ASSERT_EQ(m_device->clear(1, &wide, kClearTarget, kRed, 1.0f, 0), eDeviceResult::kOk);
         EXPECT_EQ(pixel(16, 16), kRed);
         EXPECT_EQ(pixel(31, 31), kRed);
-        EXPECT_EQ(pixel(15, 16), kBackground);
-        EXPECT_EQ(pixel(32, 31), kBackground);
+        EXPECT_EQ(pixel(15, 16), kBlack);
+        EXPECT_EQ(pixel(32, 31), kBlack);
         EXPECT_EQ(m_device->clear(1, nullptr, kClearTarget, kRed, 1.0f, 0), eDeviceResult::kInvalidCall);
         EXPECT_EQ(m_device->clear(0, nullptr, 0, kRed, 1.0f, 0), eDeviceResult::kInvalidCall);
     }
@@ -64,7 +58,7 @@ namespace devicetest
         // eight pixels.
         auto mask = makeTexture(4, 1, eFormat::kA8R8G8B8, {0xFFFFFFFF, 0x89FFFFFF, 0x88FFFFFF, 0x00FFFFFF});
         ASSERT_NE(mask, nullptr);
-        clearTo(kBackground);
+        clearTo(kBlack);
 
         // Write: the colour buffer untouched, the stencil set where alpha exceeds 136.
         m_device->setRenderState(eRenderState::kStencilEnable, 1);
@@ -84,7 +78,7 @@ namespace devicetest
         m_device->setRenderState(eRenderState::kStencilEnable, 0);
         m_device->setRenderState(eRenderState::kAlphaTestEnable, 0);
         m_device->setRenderState(eRenderState::kColorWriteEnable, kColorWriteAll);
-        EXPECT_EQ(pixel(2, 2), kBackground);
+        EXPECT_EQ(pixel(2, 2), kBlack);
 
         // Use: drawn where reference <= stencil.
         m_device->setTexture(0, nullptr);
@@ -92,15 +86,15 @@ namespace devicetest
         m_device->setRenderState(eRenderState::kStencilFunc, static_cast<uint32_t>(eCompare::kLessEqual));
         m_device->setRenderState(eRenderState::kStencilPass, static_cast<uint32_t>(eStencilOp::kKeep));
         ASSERT_EQ(drawQuad(0, 0, kWidth, kHeight, kRed), eDeviceResult::kOk);
-        const std::vector<uint32_t> expected = {kRed, kRed, kBackground, kBackground};
+        const std::vector<uint32_t> expected = {kRed, kRed, kBlack, kBlack};
         for (int texel = 0; texel < 4; ++texel)
             EXPECT_EQ(pixel(texel * 8 + 4, 4), expected[texel]) << "texel " << texel;
-        EXPECT_EQ(pixel(4, 20), kBackground);
+        EXPECT_EQ(pixel(4, 20), kBlack);
     }
 
     TEST_F(GLDeviceStencil, NestedMaskRaisesStencilOnlyInsideOuterMask)
     {
-        clearTo(kBackground);
+        clearTo(kBlack);
         m_device->setRenderState(eRenderState::kColorWriteEnable, 0);
         m_device->setRenderState(eRenderState::kStencilEnable, 1);
         m_device->setRenderState(eRenderState::kStencilRef, 1);
@@ -117,8 +111,8 @@ namespace devicetest
         m_device->setRenderState(eRenderState::kStencilRef, 2);
         ASSERT_EQ(drawQuad(0, 0, kWidth, kHeight, 0xFF00FF00), eDeviceResult::kOk);
         EXPECT_EQ(pixel(20, 20), 0xFF00FF00u); // inside both
-        EXPECT_EQ(pixel(8, 8), kBackground);   // outer only
-        EXPECT_EQ(pixel(40, 40), kBackground); // inner only
+        EXPECT_EQ(pixel(8, 8), kBlack);   // outer only
+        EXPECT_EQ(pixel(40, 40), kBlack); // inner only
 
         // The write mask keeps stencil bits: with mask 0 nothing is raised.
         m_device->setRenderState(eRenderState::kStencilWriteMask, 0);

@@ -8,8 +8,6 @@ namespace devicetest
 {
     namespace
     {
-        constexpr uint32_t kBlack = 0xFF000000;
-        constexpr uint32_t kRed = 0xFFFF0000;
         constexpr uint32_t kBlue = 0xFF0000FF;
     }
 

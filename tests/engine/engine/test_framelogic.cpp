@@ -122,7 +122,7 @@ namespace
     };
 
     // The cursor where a test puts it; quitting is counted instead of posted.
-    class cDesk : public graphicstest::cFakeDesktop
+    class cFrameDesk : public graphicstest::cFakeDesktop
     {
     public:
         bool getCursorPosition(int& x, int& y) override
@@ -188,7 +188,7 @@ namespace
         }
 
         enginetest::cTestClock m_testClock;
-        cDesk m_desk;
+        cFrameDesk m_desk;
         cEngineFields m_engine;
         cPolledTransport m_transport;
         inputtest::cInputForwarder m_forwarder;
@@ -213,7 +213,7 @@ namespace
     }
     void viewsChanged() { record("views changed"); }
     void appPaused(bool paused) { record(paused ? "app paused" : "app resumed"); }
-    void gameClose() { record("game close"); }
+    void recordGameClose() { record("game close"); }
 }
 
 TEST_F(FrameLogic, RunsTheStepsOfAFrameInTheirOrder)
@@ -381,7 +381,7 @@ TEST_F(FrameLogic, CloseRequestGoesToTheGameOrEndsTheRunLoop)
 {
     EXPECT_EQ(m_logic->close(), 0);
     EXPECT_EQ(m_desk.m_quits, 1) << "no game answer registered: the program ends";
-    m_logic->setCloseCallback(gameClose);
+    m_logic->setCloseCallback(recordGameClose);
     m_logic->close();
     EXPECT_EQ(m_desk.m_quits, 1);
     EXPECT_EQ(s_log, std::vector<std::string>{"game close"});

@@ -26,7 +26,7 @@ namespace
         return text;
     }
 
-    std::string readSome(Engine::iFile& file, uint32_t count)
+    std::string readFromPack(Engine::iFile& file, uint32_t count)
     {
         std::string out(count, '\0');
         out.resize(file.read(out.data(), count));
@@ -41,7 +41,7 @@ TEST(RealFile, CreatesPrivateFilesAndKeepsThePositionOnGetSize)
     EXPECT_EQ(file.write("abcdef", 6), 6u);
     EXPECT_EQ(file.seek(2, Engine::kSeekSet), 2);
     EXPECT_EQ(file.getSize(), 6u);
-    EXPECT_EQ(readSome(file, 10), "cdef");
+    EXPECT_EQ(readFromPack(file, 10), "cdef");
     EXPECT_EQ(file.seek(-1, Engine::kSeekEnd), 5);
 
     struct stat info{};
@@ -80,11 +80,11 @@ TEST(ZipFile, SeeksForwardAndBackInsideACompressedEntry)
     EXPECT_EQ(file->getSize(), text.size());
 
     EXPECT_EQ(file->seek(150000, Engine::kSeekSet), 150000);
-    EXPECT_EQ(readSome(*file, 20), text.substr(150000, 20));
+    EXPECT_EQ(readFromPack(*file, 20), text.substr(150000, 20));
     EXPECT_EQ(file->seek(-100020, Engine::kSeekCur), 50000);
-    EXPECT_EQ(readSome(*file, 20), text.substr(50000, 20));
+    EXPECT_EQ(readFromPack(*file, 20), text.substr(50000, 20));
     EXPECT_EQ(file->seek(7, Engine::kSeekEnd), static_cast<int32_t>(text.size() - 7));
-    EXPECT_EQ(readSome(*file, 100), text.substr(text.size() - 7));
+    EXPECT_EQ(readFromPack(*file, 100), text.substr(text.size() - 7));
     EXPECT_EQ(file->seek(0, Engine::kSeekSet), 0);
     EXPECT_EQ(readAll(*file), text);
 
@@ -108,9 +108,9 @@ TEST(ZipFile, TwoOpensOfOneEntryReadIndependently)
     std::unique_ptr<Engine::iFile> first(files->openFile("b.txt"));
     std::unique_ptr<Engine::iFile> second(files->openFile("B.TXT"));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(readSome(*first, 1000), text.substr(0, 1000));
-    EXPECT_EQ(readSome(*second, 10), text.substr(0, 10));
-    EXPECT_EQ(readSome(*first, 10), text.substr(1000, 10));
+    EXPECT_EQ(readFromPack(*first, 1000), text.substr(0, 1000));
+    EXPECT_EQ(readFromPack(*second, 10), text.substr(0, 10));
+    EXPECT_EQ(readFromPack(*first, 10), text.substr(1000, 10));
     first.reset();
     EXPECT_EQ(readAll(*second), text.substr(10));
 }
@@ -162,8 +162,8 @@ TEST(MemoryFile, ReadsAndSeeksWithinItsCopy)
     ASSERT_EQ(file.getSize(), 10u);
 
     EXPECT_EQ(file.seek(7, Engine::kSeekSet), 0);
-    EXPECT_EQ(readSome(file, 5), "789");
-    EXPECT_EQ(readSome(file, 5), "");
+    EXPECT_EQ(readFromPack(file, 5), "789");
+    EXPECT_EQ(readFromPack(file, 5), "");
 
     struct sSeek
     {
@@ -187,7 +187,7 @@ TEST(MemoryFile, ReadsAndSeeksWithinItsCopy)
         if (s.origin == 9)
             file.seek(4, Engine::kSeekSet);
         EXPECT_EQ(file.seek(s.offset, s.origin), s.result);
-        EXPECT_EQ(readSome(file, 2), s.next);
+        EXPECT_EQ(readFromPack(file, 2), s.next);
     }
     EXPECT_EQ(file.write("x", 1), 0u);
 }

@@ -18,7 +18,7 @@ namespace
     const char* const kNotFont = "Specified resourse (ui/broken.fnt) is not font.";
 
     // The exception text of building a font from the bytes; empty when it loads.
-    std::string refusalOf(const std::string& bytes)
+    std::string fontRefusalOf(const std::string& bytes)
     {
         try
         {
@@ -76,7 +76,7 @@ TEST(FontFile, DamagedAndShortFilesAreRefusedWithTheFontText)
 {
     const std::string whole = fontFile({{32, 35, 0}}, 4); // 4 + 4 + 6 + 4 + 80 = 98 bytes
     ASSERT_EQ(whole.size(), 98u);
-    ASSERT_EQ(refusalOf(whole), "");
+    ASSERT_EQ(fontRefusalOf(whole), "");
 
     struct sCase
     {
@@ -96,7 +96,7 @@ TEST(FontFile, DamagedAndShortFilesAreRefusedWithTheFontText)
         {"glyph count forged", cBytes().text("tnof").u32(0).u32(0x40000000u).f32(1.0f).str()},
     };
     for (const sCase& c : cases)
-        EXPECT_EQ(refusalOf(c.bytes), kNotFont) << c.what;
+        EXPECT_EQ(fontRefusalOf(c.bytes), kNotFont) << c.what;
 }
 
 TEST(FontFile, TheRegistrySharesFontsAndAMissingFileGivesAnEmptyOne)

@@ -21,7 +21,7 @@ namespace
     }
 
     // The text the factory throws for the bytes (either kind of exception); empty when they load.
-    std::string refusalOf(const std::string& bytes)
+    std::string meshRefusalOf(const std::string& bytes)
     {
         try
         {
@@ -90,10 +90,10 @@ TEST(MeshFile, DamagedShortAndUnknownFilesAreRefused)
 {
     const std::string whole = meshFile(274, 3, patternBlock(3, 32), {0, 1, 2, 2});
     ASSERT_EQ(whole.size(), 130u) << "the fourth index is not stored";
-    ASSERT_EQ(refusalOf(whole), "");
+    ASSERT_EQ(meshRefusalOf(whole), "");
     const std::string skinned = meshFile(4380, 1, patternBlock(1, 48), {0, 0, 0}, {cMatrix4()});
     ASSERT_EQ(skinned.size(), 20u + 48 + 4 + 6 + 4 + 4 + 64 + 4);
-    ASSERT_EQ(refusalOf(skinned), "");
+    ASSERT_EQ(meshRefusalOf(skinned), "");
 
     const std::string notMesh = "object: Invalid mesh format. File:m/broken.mesh";
     const std::string invalid = "Invalid resource format";
@@ -128,7 +128,7 @@ TEST(MeshFile, DamagedShortAndUnknownFilesAreRefused)
         {"bone count forged", skinned.substr(0, 82) + cBytes().u32(0x10000000u).marker().str(), shortFile},
     };
     for (const sCase& c : cases)
-        EXPECT_EQ(refusalOf(c.bytes), c.text) << c.what;
+        EXPECT_EQ(meshRefusalOf(c.bytes), c.text) << c.what;
 }
 
 TEST(MeshFile, TheRegistrySharesMeshesAndPassesRefusalsOn)

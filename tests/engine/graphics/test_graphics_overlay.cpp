@@ -12,7 +12,7 @@ using namespace graphicstest;
 
 namespace
 {
-    constexpr uint32_t kBack = 0xFF102030;
+    constexpr uint32_t kOverlayBack = 0xFF102030;
     const char* const kOverlaySections = "<graphics back_color=\"0xFF102030\" sys_font_color=\"0xFF00FF00\" show_fps=\"1\"/>";
 
     class GraphicsOverlayTest : public GraphicsTest
@@ -46,7 +46,7 @@ namespace
                 {
                     const uint32_t p = area[static_cast<size_t>(y) * width + x];
                     const uint32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
-                    if (p == kBack)
+                    if (p == kOverlayBack)
                         continue;
                     // The green text, or its edges blended into the back colour.
                     if (green > 0x20 && red <= 0x10 && blue <= 0x30)
@@ -69,7 +69,7 @@ TEST_F(GraphicsOverlayTest, WithShowFpsTheStatisticsAppearInTheFrame)
     EXPECT_GE(fpsOnly, 0) << "no overlay pixels in the read-back frame";
     EXPECT_LT(fpsOnly, 24) << "one line: FPS";
     EXPECT_TRUE(clean);
-    EXPECT_EQ(pixel(400, 300), kBack);
+    EXPECT_EQ(pixel(400, 300), kOverlayBack);
 
     // The frame logic's readings add the update and timer rates below.
     setFrameReadingsSource([] { return sFrameReadings{60.0f, 59.0f, {}}; });

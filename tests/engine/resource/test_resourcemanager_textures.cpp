@@ -37,7 +37,7 @@ namespace
         int m_type;
     };
 
-    class cTestManager : public cResourceManager
+    class cTextureCountingManager : public cResourceManager
     {
     public:
         // A registered resource of that kind; a device resource when asked.
@@ -89,7 +89,7 @@ namespace
         void start()
         {
             m_files = m_tree.build();
-            m_resources = std::make_unique<cTestManager>();
+            m_resources = std::make_unique<cTextureCountingManager>();
         }
 
         std::set<std::string> names()
@@ -101,7 +101,7 @@ namespace
 
         filetest::cGameTree m_tree;
         std::unique_ptr<cFileManager> m_files;
-        std::unique_ptr<cTestManager> m_resources;
+        std::unique_ptr<cTextureCountingManager> m_resources;
     };
 }
 

@@ -16,7 +16,7 @@ using zbk::cMobileServiceClient;
 
 namespace
 {
-    const std::string kLoginPath = "/mobile/login_player";
+    const std::string kMobileLoginPath = "/mobile/login_player";
     // The secret the server shares with the client's default.
     const std::string kSecret = "YkONfy2nqs5ISxSCcyHBzsTKWwkDMPurpQknx4eg";
 
@@ -89,7 +89,7 @@ namespace
         {
             std::vector<sLogged> out;
             for (sLogged& entry : serverLog())
-                if (entry.path == kLoginPath)
+                if (entry.path == kMobileLoginPath)
                     out.push_back(std::move(entry));
             return out;
         }
@@ -108,7 +108,7 @@ namespace
 TEST_F(MobileService, LoginSignedWithTheSecretConfiguresNestedClients)
 {
     cMobileServiceClient& mobile = start();
-    EXPECT_EQ(mobile.getLoginUrl(), httpsUrl(kLoginPath));
+    EXPECT_EQ(mobile.getLoginUrl(), httpsUrl(kMobileLoginPath));
     const std::string base = httpsUrl("/mobile/");
     EXPECT_EQ(zbk::getServiceValue(mobile.getValues(), "mobileService"), std::wstring(base.begin(), base.end()));
     sClientCounts beforeCounts;
@@ -236,7 +236,7 @@ TEST_F(MobileService, RetriesOnTheCountdown)
     zbk::updateServiceManager(1.5f);
     EXPECT_TRUE(logins().empty());
 
-    script(kLoginPath, R"([{"body": "{\"errorCode\": 7}"}, {"body": "{\"errorCode\": 7}"}])");
+    script(kMobileLoginPath, R"([{"body": "{\"errorCode\": 7}"}, {"body": "{\"errorCode\": 7}"}])");
     login(mobile);
     ASSERT_TRUE(pump([this] { return m_errors.size() == 1; }));
     zbk::updateServiceManager(9.9f);

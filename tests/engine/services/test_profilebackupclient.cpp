@@ -25,7 +25,7 @@ namespace
     const std::string kListPath = "/backup/quillmarch/list_profiles";
     const std::string kGetPath = "/backup/quillmarch/get_profile";
     const std::string kSavePath = "/backup/quillmarch/save_profile";
-    const std::string kLoginPath = "/login/quillmarch/login/simple";
+    const std::string kBackupLoginPath = "/login/quillmarch/login/simple";
 
     // A profile whose packing failed: valid, but its record is empty.
     class cUnpackedProfile : public zbk::iSavedProfile
@@ -204,20 +204,20 @@ TEST_F(ProfileBackupClient, RepliesAndErrors)
 
 TEST_F(ProfileBackupClient, LostSessionLogsInAgainOtherErrorsOnlyTell)
 {
-    const size_t logins = seen(kLoginPath) + seen("/login/quillmarch/register/simple");
+    const size_t logins = seen(kBackupLoginPath) + seen("/login/quillmarch/register/simple");
     script(kListPath, answer(R"({"errorCode":2001,"errorMessage":"later"})"));
     exchange([&] { return m_client->listProfiles(); });
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_EQ(m_errors[0], std::make_tuple(cProfileBackupClient::kRequestList, 2001, std::string("later")));
-    EXPECT_EQ(seen(kLoginPath) + seen("/login/quillmarch/register/simple"), logins);
+    EXPECT_EQ(seen(kBackupLoginPath) + seen("/login/quillmarch/register/simple"), logins);
 
     script(kListPath, answer(R"({"errorCode":107,"errorMessage":"session"})"));
     exchange([&] { return m_client->listProfiles(); });
     ASSERT_EQ(m_errors.size(), 2u);
     EXPECT_EQ(std::get<1>(m_errors[1]), 107);
     // The login client was asked to connect again before the listeners heard the error.
-    EXPECT_TRUE(m_login->isConnecting() || seen(kLoginPath) > 0);
-    EXPECT_TRUE(pump([&] { return seen(kLoginPath) > 0 && !m_login->isConnecting(); }));
+    EXPECT_TRUE(m_login->isConnecting() || seen(kBackupLoginPath) > 0);
+    EXPECT_TRUE(pump([&] { return seen(kBackupLoginPath) > 0 && !m_login->isConnecting(); }));
 }
 
 TEST_F(ProfileBackupClient, ProfilesThatMustNotGoUpSendNothing)

@@ -18,7 +18,7 @@ using namespace zbk;
 
 namespace
 {
-    std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+    std::vector<uint8_t> savedBytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
     void appendUint32(std::string& out, uint32_t value)
     {
@@ -78,13 +78,13 @@ TEST(SavedProfileBlock, EdgeCasesOfPackingAndReading)
     // No files: the packed sequence is the byte 1, its block and digest those of that byte.
     const cSavedProfile none(std::vector<std::string>{});
     const sSavedProfileRecord record = none.serialize();
-    EXPECT_EQ(unpackSavedProfileData(record.data), bytesOf("\x01"));
+    EXPECT_EQ(unpackSavedProfileData(record.data), savedBytesOf("\x01"));
     EXPECT_EQ(record.digest, savedProfileDigest(record.data));
     EXPECT_EQ(record.digest.size(), 40u);
     EXPECT_EQ(record.digest.find_first_of("ABCDEF"), std::string::npos);
 
     // An empty file is its name with a data length of 0.
-    EXPECT_EQ(cSaveFile("e.xml", {}).serialize(), bytesOf(entry("e.xml", "")));
+    EXPECT_EQ(cSaveFile("e.xml", {}).serialize(), savedBytesOf(entry("e.xml", "")));
 
     struct sCase
     {
@@ -105,7 +105,7 @@ TEST(SavedProfileBlock, EdgeCasesOfPackingAndReading)
         {"text after '=' is ignored", replyOf(text + "=QUJD", savedProfileDigest(block)), true, 1},
         {"broken Base64 stops the text", replyOf(text.substr(0, 4) + "*" + text.substr(4), savedProfileDigest(block)),
          false, 0},
-        {"not zlib", replyOfBlock(bytesOf("plain bytes")), false, 0},
+        {"not zlib", replyOfBlock(savedBytesOf("plain bytes")), false, 0},
         {"truncated entry", replyOfPacked(std::string("\x01", 1) + entry("a.xml", "abc") + entry("b.xml", "defg").substr(0, 14)),
          false, 0},
         {"length past the end", replyOfPacked(std::string("\x01", 1) + "\xff\xff\xff\xff" + "a"), false, 0},
@@ -123,8 +123,8 @@ TEST(SavedProfileBlock, EdgeCasesOfPackingAndReading)
     EXPECT_EQ(cSavedProfile(replyOfPacked(std::string("\x07", 1))).getVersion(), 7);
 
     // Four Base64 characters give three bytes; "=" ends the decoding.
-    EXPECT_EQ(base64Decode("QUJD"), bytesOf("ABC"));
-    EXPECT_EQ(base64Decode("QQ==QUJD"), bytesOf("A"));
+    EXPECT_EQ(base64Decode("QUJD"), savedBytesOf("ABC"));
+    EXPECT_EQ(base64Decode("QQ==QUJD"), savedBytesOf("A"));
 
     // Members of another type count as absent.
     rapidjson::Document wrong;

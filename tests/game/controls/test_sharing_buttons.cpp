@@ -13,7 +13,7 @@ namespace
 {
     using namespace controlstest;
 
-    std::string layout()
+    std::string sharingLayout()
     {
         return "<dialog><btnfacebook><button>" + box("out", 100, 100, 60, 40, "FF3050A0") +
                "</button><message url=\"https://example.invalid/share?a=1&amp;b=\u00E9\" body=\"share_text\"/></btnfacebook>"
@@ -44,18 +44,18 @@ namespace
 
     TEST_F(SharingButtonTest, TheTemplateGivesTheAddressAndBodyAndTheGlobalsNameTheButtons)
     {
-        auto* first = new cFacebookButton(100, node(layout()), "btnfacebook");
+        auto* first = new cFacebookButton(100, node(sharingLayout()), "btnfacebook");
         EXPECT_EQ(first->getUrl(), "https://example.invalid/share?a=1&b=\u00E9");
         EXPECT_EQ(first->getBody(), "share_text") << "an untranslated key stands for itself";
         EXPECT_EQ(cFacebookButton::getCurrent(), first);
-        cFacebookButton second(101, node(layout()), "btnplain");
+        cFacebookButton second(101, node(sharingLayout()), "btnplain");
         EXPECT_TRUE(second.getUrl().empty());
         EXPECT_EQ(cFacebookButton::getCurrent(), &second);
         delete first;
         EXPECT_EQ(cFacebookButton::getCurrent(), &second) << "deleting an older button leaves the later one";
 
         {
-            cTwitterButton twitter(102, node(layout()), "btntwitter");
+            cTwitterButton twitter(102, node(sharingLayout()), "btntwitter");
             EXPECT_TRUE(twitter.getUrl().empty()) << "no \"url\": empty";
             EXPECT_EQ(twitter.getBody(), "tweet_text");
             EXPECT_EQ(cTwitterButton::getCurrent(), &twitter);
@@ -66,8 +66,8 @@ namespace
     TEST_F(SharingButtonTest, EachClickIsReportedOnceAndTheTwitterButtonDoesNotToggle)
     {
         guiManager manager;
-        manager.add(new cFacebookButton(100, node(layout()), "btnfacebook"));
-        auto* twitter = new cTwitterButton(101, node(layout()), "btntwitter");
+        manager.add(new cFacebookButton(100, node(sharingLayout()), "btnfacebook"));
+        auto* twitter = new cTwitterButton(101, node(sharingLayout()), "btntwitter");
         manager.add(twitter);
         for (int x : {130, 330})
         {

@@ -23,7 +23,7 @@ namespace
                boxButton("btnrightcenter", 160, 150, 80, 40, "FF0000FF") +
                (buyStars ? boxButton("btnbuystars", 160, 100, 80, 40, "FFFFFF00") : "") + "</stars>";
     }
-    constexpr int kLeftX = 330, kRightX = 620, kCentreX = 480, kButtonsY = 390, kBuyStarsY = 340;
+    constexpr int kStarsLeftX = 330, kStarsRightX = 620, kCentreX = 480, kButtonsY = 390, kBuyStarsY = 340;
 
     class StarsDialogTest : public DialogTest
     {
@@ -47,8 +47,8 @@ namespace
 
         dialog.show(true);
         ownerFrame(dialog);
-        EXPECT_TRUE(near(at(kLeftX, kButtonsY), kBlack)) << "the purchase is hidden";
-        EXPECT_TRUE(near(at(kRightX, kButtonsY), kBlack)) << "the right button is gone";
+        EXPECT_TRUE(near(at(kStarsLeftX, kButtonsY), kBlack)) << "the purchase is hidden";
+        EXPECT_TRUE(near(at(kStarsRightX, kButtonsY), kBlack)) << "the right button is gone";
         EXPECT_TRUE(near(at(kCentreX, kButtonsY), kBlue));
         EXPECT_TRUE(near(at(kCentreX, kBuyStarsY), kBlack)) << "the buy-stars button is never shown";
         EXPECT_EQ(static_cast<guiObject*>(dialog.getRightButton()), dialog.findObject(2));
@@ -70,10 +70,10 @@ namespace
             cStarsDialog dialog("game/stars.xml", c.needed, c.owned);
             dialog.show(true);
             ownerFrame(dialog);
-            EXPECT_TRUE(near(at(kLeftX, kButtonsY), kGreen)) << c.needed;
-            EXPECT_TRUE(near(at(kRightX, kButtonsY), kRed)) << c.needed;
+            EXPECT_TRUE(near(at(kStarsLeftX, kButtonsY), kGreen)) << c.needed;
+            EXPECT_TRUE(near(at(kStarsRightX, kButtonsY), kRed)) << c.needed;
             EXPECT_TRUE(near(at(kCentreX, kButtonsY), kBlack)) << c.needed;
-            clickWith(kLeftX, kButtonsY, [&] { dialog.processInput(1.0f / 60.0f); });
+            clickWith(kStarsLeftX, kButtonsY, [&] { dialog.processInput(1.0f / 60.0f); });
             EXPECT_EQ(dialog.getResult(), 1) << c.needed;
         }
     }
@@ -104,8 +104,8 @@ namespace
         cStarsDialog dialog("game/stars0.xml", 50, 20);
         dialog.show(true);
         ownerFrame(dialog);
-        EXPECT_TRUE(near(at(kLeftX, kButtonsY), kGreen));
-        EXPECT_TRUE(near(at(kRightX, kButtonsY), kRed));
+        EXPECT_TRUE(near(at(kStarsLeftX, kButtonsY), kGreen));
+        EXPECT_TRUE(near(at(kStarsRightX, kButtonsY), kRed));
     }
 
     TEST_F(StarsDialogTest, AMissingLayoutGivesAnUnloadedDialog)

@@ -191,7 +191,7 @@ TEST_F(EventsStoreTest, GameStateReloadsTheStoreAndItsResetClearsIt)
 namespace
 {
     // Every change the store delivers, in order; optionally posts a record from inside onEvent.
-    class cRecordingHandler : public iEventHandler
+    class cStoreRecordingHandler : public iEventHandler
     {
     public:
         void onEvent(cEventInfo* event, int state) override
@@ -243,7 +243,7 @@ TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)
 {
     cGameState& state = loadState();
     cEventsStore& store = newStore();
-    cRecordingHandler handler;
+    cStoreRecordingHandler handler;
     store.addHandler(&handler);
 
     // 2 then 0 before an update: delivered once with 2; a free bonus posted done pays at once.
@@ -283,7 +283,7 @@ TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)
     EXPECT_NE(store.findEventById(store.findEventByName("from_handler")->m_id), nullptr);
 
     // A late handler learns every stored record at once, in id order.
-    cRecordingHandler late;
+    cStoreRecordingHandler late;
     store.addHandler(&late);
     EXPECT_EQ(late.m_ids, (std::vector<int32_t>{1, 2, 3, 4}));
     store.removeHandler(&late);
@@ -356,7 +356,7 @@ TEST_F(EventsStoreTest, DefaultsAreAddedOnceAndRefusedNamesNever)
     {
         restart();
         cEventsStore& store = newStore();
-        cRecordingHandler handler;
+        cStoreRecordingHandler handler;
         store.addHandler(&handler);
         store.load();
         store.update(0.0f);

@@ -26,6 +26,13 @@ namespace
             m_settings->setString("score_server", "result_url", httpsUrl("/score/result"));
             m_settings->setString("score_server", "scores_url", httpsUrl("/score/scores"));
             m_settings->setString("score_server", "tournament_url", httpsUrl("/score/tournament"));
+            makeServer();
+        }
+        // The client over the transport settings of the moment.
+        void makeServer()
+        {
+            // One client at a time: the old one goes first.
+            m_server.reset();
             m_server = std::make_unique<cServerScore>();
             m_server->addResultListener(this);
             m_server->addScoresListener(this);
@@ -119,11 +126,15 @@ TEST_F(ServerScore, TournamentRepliesAndTheFailurePath)
 
 TEST_F(ServerScore, TwoRequestsInFlightEachRemovedByItsOwnCompletion)
 {
-    // The slow answer stays under the transport's one-second stall limit.
+    // The first answer waits at the server until the test releases it through the control path,
+    // after the second was told: the order never hangs on a delay. The fixture's one-second stall
+    // limit would end the held transfer on a loaded machine; the default one holds here.
+    m_settings->setInt("network", "low_speed_time", 30);
+    makeServer();
     script("/score/tournament",
-           R"([{"delay": 0.4, "body": "{\"tournament_id\":\"slow\"}"}, {"body": "{\"tournament_id\":\"fast\"}"}])");
+           R"([{"hold": "first", "body": "{\"tournament_id\":\"slow\"}"}, {"body": "{\"tournament_id\":\"fast\"}"}])");
     m_server->requestTournamentInfo(10);
-    // The second goes once the first has reached the server, so the answers keep their order.
+    // The second goes once the first has reached the server, so it takes the second answer.
     ASSERT_TRUE(pumpUntil([this] { m_server->update(); }, [this] { return serverLog().size() == 1; }));
     m_server->requestTournamentInfo(20);
     ASSERT_EQ(m_server->getPendingRequests().size(), 2u);
@@ -132,6 +143,7 @@ TEST_F(ServerScore, TwoRequestsInFlightEachRemovedByItsOwnCompletion)
     EXPECT_EQ(std::get<3>(m_tournaments[0]), 20u);
     ASSERT_EQ(m_server->getPendingRequests().size(), 1u);
     EXPECT_EQ(m_server->getPendingRequests()[0]->key, 10u);
+    control(R"({"release": "first"})");
     ASSERT_TRUE(pumpUntilTold(2));
     EXPECT_EQ(std::get<1>(m_tournaments[1]), "slow");
     EXPECT_TRUE(m_server->getPendingRequests().empty());

@@ -1,6 +1,7 @@
 // The default engineering constructions as the build laid them out: every node the
 // constructions manager's creators read exists, and every picture, effect and sound a
 // construction names exists in the content the build made.
+#include "builtcontentkit.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -15,36 +16,10 @@
 #include <vector>
 
 using namespace Engine;
+using namespace builtcontent;
 
 namespace
 {
-    std::string dataFolder()
-    {
-        const char* data = std::getenv("QM_GAME_DATA");
-        return data ? data : "";
-    }
-
-    std::unique_ptr<cXML> readData(const std::string& relative)
-    {
-        std::ifstream in(dataFolder() + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string bytes = text.str();
-        EXPECT_FALSE(bytes.empty()) << relative;
-        return std::make_unique<cXML>(bytes.data(), bytes.size());
-    }
-
-    std::string attr(iXML* node, const char* name) { return wideToUtf8(node->getAttribute(name)); }
-
-    std::set<std::string> childAttributes(iXML* parent, const char* name)
-    {
-        std::set<std::string> values;
-        iXML* child = nullptr;
-        for (unsigned i = 0; parent && parent->getChildAt(i, child, nullptr); ++i)
-            values.insert(attr(child, name));
-        return values;
-    }
-
     iXML* walk(iXML* node, const std::vector<std::string>& steps)
     {
         for (const std::string& step : steps)

@@ -14,7 +14,7 @@ using namespace gfxtest;
 namespace
 {
     // One-dot-wide glyphs two dots high for the ten digits, 4 units apart, no wave.
-    std::string layout(const std::string& font)
+    std::string infoLayout(const std::string& font)
     {
         return "<infostring><dot texture=\"quad.raw\" rect=\"0 0 4 4\" dots_delta=\"4\" amplitude=\"0\"/>" + font + "</infostring>";
     }
@@ -48,7 +48,7 @@ namespace
 
 TEST_F(InfoStringTest, NumbersShowAtLeastTwoDigitsFromTheirGlyphs)
 {
-    start(layout(kDigits));
+    start(infoLayout(kDigits));
     cInfoString info;
     struct sCase
     {
@@ -66,7 +66,7 @@ TEST_F(InfoStringTest, NumbersShowAtLeastTwoDigitsFromTheirGlyphs)
 
 TEST_F(InfoStringTest, FliesInHoldsASecondAndLeavesToTheLeft)
 {
-    start(layout(kDigits));
+    start(infoLayout(kDigits));
     cInfoString info;
     info.setNumber(13);
     const float width = static_cast<float>(gfxRenderer::getScreenWidth());
@@ -99,7 +99,7 @@ TEST_F(InfoStringTest, FliesInHoldsASecondAndLeavesToTheLeft)
 
 TEST_F(InfoStringTest, UnknownCharactersAreDroppedAndAnEmptyTextEndsAtOnce)
 {
-    start(layout(kDigits));
+    start(infoLayout(kDigits));
     cInfoString info;
     info.setText("a%sb", "-");
     EXPECT_EQ(info.getSymbolCount(), 0u);
@@ -118,10 +118,10 @@ TEST_F(InfoStringTest, UnknownCharactersAreDroppedAndAnEmptyTextEndsAtOnce)
 TEST_F(InfoStringTest, DamagedOrMissingFilesLeaveDarkDotsOrNoGlyphs)
 {
     auto font = [](const char* file, const char* side) {
-        return layout(std::string("<font width=\"") + side + "\" height=\"" + side + "\" symbols=\"0123456789\" file=\"" + file + "\"/>");
+        return infoLayout(std::string("<font width=\"") + side + "\" height=\"" + side + "\" symbols=\"0123456789\" file=\"" + file + "\"/>");
     };
     writeData("short.mask", std::string(10, '\0'));  // the top row only
-    start(layout(kDigits));
+    start(infoLayout(kDigits));
     struct sCase
     {
         const char* what;
@@ -130,9 +130,9 @@ TEST_F(InfoStringTest, DamagedOrMissingFilesLeaveDarkDotsOrNoGlyphs)
         int dots;        // drawn at the centre
     };
     const sCase cases[] = {
-        {"no mask", layout("<font width=\"1\" height=\"2\" symbols=\"0123456789\" file=\"missing.mask\"/>"), 2, 0},
-        {"short mask", layout("<font width=\"1\" height=\"2\" symbols=\"0123456789\" file=\"short.mask\"/>"), 2, 2},
-        {"no font", layout(""), 0, 0},
+        {"no mask", infoLayout("<font width=\"1\" height=\"2\" symbols=\"0123456789\" file=\"missing.mask\"/>"), 2, 0},
+        {"short mask", infoLayout("<font width=\"1\" height=\"2\" symbols=\"0123456789\" file=\"short.mask\"/>"), 2, 2},
+        {"no font", infoLayout(""), 0, 0},
         {"huge glyphs", font("digits.mask", "100000"), 0, 0},
     };
     for (const sCase& c : cases)

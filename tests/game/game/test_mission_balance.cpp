@@ -36,7 +36,7 @@ namespace
 {
     using namespace dialogtest;
 
-    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr float kBalanceFrame = 1.0f / 60.0f;
     constexpr int kTowersPerMission = 6;
 
     struct sMission

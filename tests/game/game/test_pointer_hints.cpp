@@ -107,7 +107,7 @@ namespace
         std::unique_ptr<cToolTip> m_toolTip;
     };
 
-    ::testing::AssertionResult near(const Engine::cVector2& a, const Engine::cVector2& b)
+    ::testing::AssertionResult nearPoint(const Engine::cVector2& a, const Engine::cVector2& b)
     {
         if (std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f)
             return ::testing::AssertionSuccess();
@@ -125,7 +125,7 @@ TEST(PointerGlide, StepsBySpeedLandsExactlyAndNeverArrivesWhereItStands)
     {
         Engine::cVector2 point(c.x, c.y);
         EXPECT_EQ(glidePoint(point, Engine::cVector2(c.tx, c.ty), c.speed), c.arrives) << c.tx << "," << c.speed;
-        EXPECT_TRUE(near(point, Engine::cVector2(c.ex, c.ey)));
+        EXPECT_TRUE(nearPoint(point, Engine::cVector2(c.ex, c.ey)));
     }
     // A speed that would never arrive falls back to the default.
     for (const char* speed : {"", "0", "-4", "x"})
@@ -148,7 +148,7 @@ TEST_F(PointerHintsTest, TheDeploymentPointerGlidesFromTheFirstSlotToAPlaceUntil
     ASSERT_NE(hint, nullptr) << "asked for at the battle's start";
     hintFrame();
     ASSERT_EQ(hint->m_state, 1);
-    EXPECT_TRUE(near(hint->m_pointerPos, slotPoint()));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, slotPoint()));
     ASSERT_NE(hint->m_ghostTower, nullptr);
 
     // Glide to the first place; the step is per update.
@@ -167,7 +167,7 @@ TEST_F(PointerHintsTest, TheDeploymentPointerGlidesFromTheFirstSlotToAPlaceUntil
     }
     ASSERT_FALSE(hint->m_places.empty());
     ASSERT_GE(hint->m_places.size(), hint->m_placeNumber);
-    EXPECT_TRUE(near(hint->m_pointerPos, toScreen(hint->m_places[hint->m_placeNumber - 1]))) << "lands exactly on its place";
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, toScreen(hint->m_places[hint->m_placeNumber - 1]))) << "lands exactly on its place";
     EXPECT_GT(drawnQuads(*hint), 0u);
 
     // A press hides it and holds the demonstration; "timeout" after the release it starts over
@@ -183,13 +183,13 @@ TEST_F(PointerHintsTest, TheDeploymentPointerGlidesFromTheFirstSlotToAPlaceUntil
     EXPECT_TRUE(hint->m_visible);
     Engine::cVector2 start = slotPoint();
     start.y += -12.0f;  // "source_delta" of the default document
-    EXPECT_TRUE(near(hint->m_pointerPos, start));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, start));
 
     // A place number the map does not have sends it to the default target.
     hint->m_placeNumber = static_cast<unsigned>(hint->m_places.size() + 1);
     for (int i = 0; i < 2000 && hint->m_phase < 2; ++i)
         hintFrame();
-    EXPECT_TRUE(near(hint->m_pointerPos, toScreen(hint->m_defaultTarget)));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, toScreen(hint->m_defaultTarget)));
 
     // Under the in-game menu it draws nothing.
     m_screen->getInGameMenu()->show(true);
@@ -260,8 +260,8 @@ TEST_F(PointerHintsTest, TheManagementPointerShowsTheLaterOfEquallyExperiencedTo
     bar->getHeroMover().snap(sPaneMover::kAtTarget);
     hintFrame();
     ASSERT_EQ(hint->m_state, 1);
-    EXPECT_TRUE(near(hint->m_sourcePos, later->getPosition())) << "the later of two towers of equal experience";
-    EXPECT_TRUE(near(hint->m_pointerPos, toScreen(later->getPosition())));
+    EXPECT_TRUE(nearPoint(hint->m_sourcePos, later->getPosition())) << "the later of two towers of equal experience";
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, toScreen(later->getPosition())));
     ASSERT_NE(hint->m_ghostTower, nullptr);
 
     hintFrame();
@@ -271,7 +271,7 @@ TEST_F(PointerHintsTest, TheManagementPointerShowsTheLaterOfEquallyExperiencedTo
     for (int i = 0; i < 2000 && hint->m_phase < 2; ++i)
         hintFrame();
     slot += Engine::cVector2(40.0f, 40.0f);  // "target_delta" of the default document: the slot's middle
-    EXPECT_TRUE(near(hint->m_pointerPos, slot)) << "arrives on hero slot 1";
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, slot)) << "arrives on hero slot 1";
 
     // Removed with the mission's end: the destructor clears the preview safely.
     tutorials->removeTutorial(3);
@@ -377,7 +377,7 @@ TEST_F(PointerHintsTest, TheBaseUpgradesPointerFollowsThePanelAndTipsOnceWhileIt
     for (int i = 0; i < 2000 && hint->m_phase == cTutorialBaseUpgrades_1::kToButton; ++i)
         hintFrame();
     EXPECT_EQ(hint->m_phase, cTutorialBaseUpgrades_1::kAtButton);
-    EXPECT_TRUE(near(hint->m_pointerPos, button));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, button));
     hintFrame();
     EXPECT_TRUE(hint->m_tipRequested);
     EXPECT_TRUE(getToolTip()->isQueued(22));
@@ -390,13 +390,13 @@ TEST_F(PointerHintsTest, TheBaseUpgradesPointerFollowsThePanelAndTipsOnceWhileIt
     // from pointer 2's place, 1 from phase 1 or 2 puts both on their starts.
     hint->m_pointerPos = Engine::cVector2(100.0f, 100.0f);
     hint->setPhase(cTutorialBaseUpgrades_1::kToPanel);
-    EXPECT_TRUE(near(hint->m_pointer2Pos, Engine::cVector2(100.0f, 100.0f)));
+    EXPECT_TRUE(nearPoint(hint->m_pointer2Pos, Engine::cVector2(100.0f, 100.0f)));
     hint->m_pointer2Pos = Engine::cVector2(200.0f, 150.0f);
     hint->setPhase(cTutorialBaseUpgrades_1::kToButton);
-    EXPECT_TRUE(near(hint->m_pointerPos, Engine::cVector2(200.0f, 150.0f)));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, Engine::cVector2(200.0f, 150.0f)));
     hint->setPhase(cTutorialBaseUpgrades_1::kToButton);
-    EXPECT_TRUE(near(hint->m_pointerPos, hint->m_startPos));
-    EXPECT_TRUE(near(hint->m_pointer2Pos, hint->m_start2Pos));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, hint->m_startPos));
+    EXPECT_TRUE(nearPoint(hint->m_pointer2Pos, hint->m_start2Pos));
 
     // Through the battle: opening the first panel sends pointer 2 to the panel's first button;
     // the panel closed in phase 4 brings the hint back to phase 1 when drawn.
@@ -407,18 +407,18 @@ TEST_F(PointerHintsTest, TheBaseUpgradesPointerFollowsThePanelAndTipsOnceWhileIt
     for (int i = 0; i < 2000 && hint->m_phase == cTutorialBaseUpgrades_1::kToPanel; ++i)
         hintFrame();
     EXPECT_EQ(hint->m_phase, cTutorialBaseUpgrades_1::kAtPanel);
-    EXPECT_TRUE(near(hint->m_pointer2Pos, item));
+    EXPECT_TRUE(nearPoint(hint->m_pointer2Pos, item));
     EXPECT_GT(drawnQuads(*hint), 0u);
     hint->m_pointer2Pos = Engine::cVector2(300.0f, 200.0f);
     foldPanels();
     EXPECT_EQ(hint->m_phase, cTutorialBaseUpgrades_1::kToButton);
-    EXPECT_TRUE(near(hint->m_pointerPos, Engine::cVector2(300.0f, 200.0f)));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, Engine::cVector2(300.0f, 200.0f)));
     // A panel found closed while drawing pointer 2 does the same.
     hint->m_phase = cTutorialBaseUpgrades_1::kAtPanel;
     hint->m_pointer2Pos = Engine::cVector2(50.0f, 60.0f);
     EXPECT_EQ(drawnQuads(*hint), 0u);
     EXPECT_EQ(hint->m_phase, cTutorialBaseUpgrades_1::kToButton);
-    EXPECT_TRUE(near(hint->m_pointerPos, Engine::cVector2(50.0f, 60.0f)));
+    EXPECT_TRUE(nearPoint(hint->m_pointerPos, Engine::cVector2(50.0f, 60.0f)));
 
     // With the base upgrades used it never draws and stays live.
     m_state->setInt("tutorial_base_upgrades_1", 1);
@@ -500,10 +500,10 @@ TEST_F(FirstBattleHintsTest, TheFirstBattleTeachesBuildingThenUnpausingThenSpeed
             recorded.push_back(deployment->m_pointerPos);
     }
     ASSERT_GT(recorded.size(), 10u);
-    EXPECT_TRUE(near(recorded.front(), slotPoint()));
+    EXPECT_TRUE(nearPoint(recorded.front(), slotPoint()));
     const Engine::cVector2 place = deployment->m_places.at(deployment->m_placeNumber - 1);
     const Engine::cVector2 target = toScreen(place);
-    EXPECT_TRUE(near(deployment->m_pointerPos, target));
+    EXPECT_TRUE(nearPoint(deployment->m_pointerPos, target));
     for (size_t i = 1; i < recorded.size(); ++i)
         EXPECT_LE(std::hypot(target.x - recorded[i].x, target.y - recorded[i].y),
                   std::hypot(target.x - recorded[i - 1].x, target.y - recorded[i - 1].y) + 1e-3f) << "frame " << i;

@@ -230,8 +230,6 @@ namespace
             startWithState();
         }
     };
-
-    constexpr float kPi = std::numbers::pi_v<float>;
 }
 
 TEST_F(WaveEffectTest, DigitsAreCentredAtTheirScaleAndAMissingDigitIsLeftOut)
@@ -297,9 +295,9 @@ TEST_F(WaveEffectTest, SplashWaitsItsDelayThenFadesInUntilTheScalePassesOne)
         splash.update(step);
         grown += step;
     }
-    EXPECT_NEAR(grown, kPi / 6.0f, 3 * step);
+    EXPECT_NEAR(grown, std::numbers::pi_v<float> / 6.0f, 3 * step);
     const float alpha = splash.getAnimation().alpha;
-    EXPECT_NEAR(alpha, kPi / 6.0f, 3 * step);
+    EXPECT_NEAR(alpha, std::numbers::pi_v<float> / 6.0f, 3 * step);
     for (int i = 0; i < 1500; ++i)
         splash.update(step);
     EXPECT_EQ(splash.getAnimation().state, 2);

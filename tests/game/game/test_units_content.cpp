@@ -1,6 +1,7 @@
 // The default enemy units as the build laid them out: each world's units file holds the kinds
 // the waves need with sane numbers, and every picture, remains mark, effect and sound a unit
 // names exists in the content the build made.
+#include "builtcontentkit.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -15,37 +16,10 @@
 #include <string>
 
 using namespace Engine;
+using namespace builtcontent;
 
 namespace
 {
-    std::string dataFolder()
-    {
-        const char* data = std::getenv("QM_GAME_DATA");
-        return data ? data : "";
-    }
-
-    std::unique_ptr<cXML> readData(const std::string& relative)
-    {
-        std::ifstream in(dataFolder() + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string bytes = text.str();
-        EXPECT_FALSE(bytes.empty()) << relative;
-        return std::make_unique<cXML>(bytes.data(), bytes.size());
-    }
-
-    std::string attr(iXML* node, const char* name) { return wideToUtf8(node->getAttribute(name)); }
-
-    // The values of one attribute over an element's children.
-    std::set<std::string> childAttributes(iXML* parent, const char* name)
-    {
-        std::set<std::string> values;
-        iXML* child = nullptr;
-        for (unsigned i = 0; parent->getChildAt(i, child, nullptr); ++i)
-            values.insert(attr(child, name));
-        return values;
-    }
-
     class UnitsContent : public ::testing::Test
     {
     protected:

@@ -27,8 +27,8 @@ namespace
     constexpr int kPlayX = 480, kPlayY = 364;
     constexpr int kProfilesX = 480, kProfilesY = 454;
     // The first-profile form (520 x 340, origin (220, 150)).
-    constexpr int kOkX = 480, kOkY = 150 + 250 + 28;
-    constexpr int kHardX = 220 + 290 + 20, kHardY = 150 + 150 + 20;
+    constexpr int kMenuOkX = 480, kMenuOkY = 150 + 250 + 28;
+    constexpr int kMenuHardX = 220 + 290 + 20, kMenuHardY = 150 + 150 + 20;
     // The resume question (480 x 288, origin (240, 176)).
     constexpr int kResumeX = 240 + 40 + 90, kDropX = 240 + 260 + 90, kQuestionY = 176 + 212 + 28;
 
@@ -143,8 +143,8 @@ namespace
         EXPECT_EQ(s_missionsStarted, 0);
 
         typeMenu("Alice");
-        clickMenu(kHardX, kHardY);
-        clickMenu(kOkX, kOkY);
+        clickMenu(kMenuHardX, kMenuHardY);
+        clickMenu(kMenuOkX, kMenuOkY);
         EXPECT_EQ(m_menu->getCreateProfile(), nullptr);
         EXPECT_EQ(profileNames(), std::list<std::string>{"Alice"});
         EXPECT_EQ(m_state->getComplexityLevel(), 1);

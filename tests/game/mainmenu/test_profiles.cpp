@@ -19,7 +19,7 @@ namespace
     // The dialog (560 x 460) centred on 960 x 640: its origin is (200, 90).
     constexpr int kNewX = 200 + 400 + 60, kNewY = 90 + 80 + 22;
     constexpr int kDeleteX = 200 + 400 + 60, kDeleteY = 90 + 150 + 22;
-    constexpr int kOkX = 200 + 190 + 90, kOkY = 90 + 370 + 28;
+    constexpr int kProfilesOkX = 200 + 190 + 90, kProfilesOkY = 90 + 370 + 28;
     // The delete question (440 x 240) has its origin at (260, 200); yes is its left button.
     constexpr int kYesX = 260 + 80 + 60, kYesY = 200 + 166 + 22;
 
@@ -93,7 +93,7 @@ namespace
         EXPECT_EQ(dialog->getList()->getSelection(), -1);
         ownerFrame(*dialog);
         EXPECT_FALSE(dialog->getDeleteButton()->isEnabled());
-        EXPECT_FALSE(clickOwner(*dialog, kOkX, kOkY));
+        EXPECT_FALSE(clickOwner(*dialog, kProfilesOkX, kProfilesOkY));
         ASSERT_NE(dialog->getCreateDialog(), nullptr);
         EXPECT_TRUE(dialog->getCreateDialog()->getCloseButton()->isVisible());
         // Closing the create dialog brings back the list, and the back key opens it again.
@@ -118,7 +118,7 @@ namespace
         const auto it = std::find(dialog->getNames().begin(), dialog->getNames().end(), "Ann");
         ASSERT_NE(it, dialog->getNames().end());
         dialog->getList()->setSelection(static_cast<int>(it - dialog->getNames().begin()));
-        EXPECT_TRUE(clickOwner(*dialog, kOkX, kOkY));
+        EXPECT_TRUE(clickOwner(*dialog, kProfilesOkX, kProfilesOkY));
         EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
         EXPECT_EQ(m_state->getCoins(), 77);
     }

@@ -347,7 +347,7 @@ namespace
 namespace
 {
     // The deck's buy button for the slot after the free one.
-    constexpr int kBuyX = itemX(1);
+    constexpr int kCollectionBuyX = itemX(1);
 
     TEST_F(CollectionsTest, TwoCollectedHeroesGoIntoTheDeckByDragAndByMoveAfterASlotIsBought)
     {
@@ -361,7 +361,7 @@ namespace
         ASSERT_EQ(m_state->getCollectionHeroTowersCount(), 1);
 
         // The second slot bought for stars, then the other hero moved into it.
-        click(kBuyX, kDeckY);
+        click(kCollectionBuyX, kDeckY);
         frame();
         EXPECT_EQ(m_state->getStars(), 10);
         EXPECT_STREQ(m_state->getString(getProfileKeyName(kKeyHeroTowersAdditional), ""), "1 0 ");

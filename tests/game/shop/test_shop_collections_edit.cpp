@@ -19,7 +19,7 @@ namespace
     constexpr int kEditCloseX = 240 + 90, kEditAcceptX = 540 + 90, kEditButtonsY = 560 + 28;
     constexpr int kGoalsEditX = 390 + 90, kGoalsEditY = 420 + 28;
     // The deck's first slot for sale (the default layout has one free slot).
-    constexpr int kBuyX = itemX(1);
+    constexpr int kEditBuyX = itemX(1);
 
     class EditViewTest : public CollectionsTest
     {
@@ -108,7 +108,7 @@ namespace
         ASSERT_NE(bar, nullptr);
 
         // Too few stars for the slot: the bar's stars glow before the conversion page.
-        click(kBuyX, kDeckY);
+        click(kEditBuyX, kDeckY);
         frame();
         EXPECT_EQ(view->getDeckList()->getCount(), 1);
         ASSERT_TRUE(bar->getBankRequest().isPending());

@@ -22,7 +22,7 @@ namespace
 
     // The view is 640 x 480 in the middle of the 960 x 640 screen.
     constexpr int kViewX = 160, kViewY = 80;
-    constexpr int kBuyX = kViewX + 90 + 90, kBuyY = kViewY + 400 + 28;
+    constexpr int kInviteBuyX = kViewX + 90 + 90, kInviteBuyY = kViewY + 400 + 28;
     constexpr int kAvatarX = kViewX + 30 + 114 + 36, kAvatarY = kViewY + 70 + 36 + 36;
 
     cFriendInfo bot(const std::string& id, const std::string& name)
@@ -171,7 +171,7 @@ namespace
         cInviteView* shown = openInvite();
         ASSERT_NE(shown, nullptr);
         const int additional = m_state->getInt("commanders_additional", 0);
-        click(kBuyX, kBuyY);
+        click(kInviteBuyX, kInviteBuyY);
         for (int i = 0; i < 30; ++i)
             frame();
         EXPECT_FALSE(view()->isVisible());

@@ -32,10 +32,10 @@ namespace
     using namespace shoptest;
 
     // Where the default layout puts the column's controls (960 x 640 screen): their middles.
-    constexpr int kRootX = 350, kRootY = 200, kChild0X = 230, kChild1X = 470, kChildY = 390;
-    constexpr int kBuyX = 750, kBuyY = 508;
-    constexpr int kTowersTabX = 120, kSuppliesTabX = 250, kTabY = 102;
-    constexpr int kSelectorX = 90, kSelectorBY = 275;
+    constexpr int kTowersRootX = 350, kTowersRootY = 200, kChild0X = 230, kChild1X = 470, kChildY = 390;
+    constexpr int kTowersBuyX = 750, kTowersBuyY = 508;
+    constexpr int kTowersTabX = 120, kSuppliesTabX = 250, kTowersTabY = 102;
+    constexpr int kTowersSelectorX = 90, kTowersSelectorBY = 275;
 
     std::string levelKey(int family, int level)
     {
@@ -137,12 +137,12 @@ namespace
             SCOPED_TRACE("locked");
             expectRefused(kChild0X, kChildY, 1, -1, 50);
         }
-        click(kRootX, kRootY);
+        click(kTowersRootX, kTowersRootY);
         ASSERT_TRUE(tree(0).buySelected());
         ASSERT_TRUE(tree(0).buySelected());
         {
             SCOPED_TRACE("complete");
-            expectRefused(kRootX, kRootY, 0, 3, 47);
+            expectRefused(kTowersRootX, kTowersRootY, 0, 3, 47);
         }
     }
 
@@ -216,7 +216,7 @@ namespace
         // On the screen: a locked level's frame is grey where an open one is gold.
         root->setLevel(1, false);
         shopFrame();
-        const uint32_t open = at(kRootX - 37, kRootY);
+        const uint32_t open = at(kTowersRootX - 37, kTowersRootY);
         const uint32_t locked = at(kChild0X - 37, kChildY);
         auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
         EXPECT_GT(channel(open, 16) - channel(open, 0), 80) << std::hex << open;
@@ -282,18 +282,18 @@ namespace
     {
         m_state->setInt(getProfileKeyName(kKeyPageUpgradesLockedState), 1);
         openShop("supplies");
-        click(kTowersTabX, kTabY);
+        click(kTowersTabX, kTowersTabY);
         EXPECT_FALSE(column()->isActive());
 
         openShop("towers");
         m_state->setInt(getProfileKeyName(kKeyPageUpgradesLockedState), 1);
-        click(kSelectorX, kSelectorBY);
+        click(kTowersSelectorX, kTowersSelectorBY);
         EXPECT_EQ(panel().getSelected(), 0);
         m_state->setInt(getProfileKeyName(kKeyPageUpgradesLockedState), 0);
-        click(kSelectorX, kSelectorBY);
+        click(kTowersSelectorX, kTowersSelectorBY);
         EXPECT_EQ(panel().getSelected(), 1);
         EXPECT_EQ(m_state->getInt("shop_last_opened_tower_upgrade", 0), 1);
-        click(kSuppliesTabX, kTabY);
+        click(kSuppliesTabX, kTowersTabY);
         EXPECT_FALSE(column()->isActive());
     }
 
@@ -307,10 +307,10 @@ namespace
             int x, y;
             bool buyShown, buyEnabled, unavailable;
         };
-        for (const sCase& c : {sCase{"open", 1, 10, kRootX, kRootY, true, true, false},
-                               sCase{"short of stars", 1, 0, kRootX, kRootY, true, false, false},
+        for (const sCase& c : {sCase{"open", 1, 10, kTowersRootX, kTowersRootY, true, true, false},
+                               sCase{"short of stars", 1, 0, kTowersRootX, kTowersRootY, true, false, false},
                                sCase{"locked", 1, 10, kChild0X, kChildY, false, false, true},
-                               sCase{"complete", 3, 10, kRootX, kRootY, false, false, false}})
+                               sCase{"complete", 3, 10, kTowersRootX, kTowersRootY, false, false, false}})
         {
             SCOPED_TRACE(c.what);
             m_state->setInt(levelKey(0, 0).c_str(), c.rootValue);
@@ -334,7 +334,7 @@ namespace
         cTowerLevelButton* root = tree(0).getLevelButton(0);
         EXPECT_EQ(panel().getBuyButton()->getPrice(), 1);
         EXPECT_EQ(panel().getStars()->getFirst(), 1);
-        click(kBuyX, kBuyY);
+        click(kTowersBuyX, kTowersBuyY);
         EXPECT_EQ(root->getLevel(), 2);
         EXPECT_EQ(panel().getBuyButton()->getPrice(), 2);
         EXPECT_EQ(panel().getDescription()->getText(), root->getDescription(2));
@@ -365,20 +365,20 @@ namespace
         const Engine::cVector2 home = panel().getStarsHome();
         const Engine::cVector2 offset = panel().getBuyButton()->getPressedOffset();
         auto starsAt = [&] { return panel().getStars()->getPosition(); };
-        press(kBuyX, kBuyY);
+        press(kTowersBuyX, kTowersBuyY);
         shopFrame();
         EXPECT_FLOAT_EQ(starsAt().y, home.y + offset.y);
-        release(kBuyX, kBuyY);
+        release(kTowersBuyX, kTowersBuyY);
         shopFrame();
         EXPECT_FLOAT_EQ(starsAt().y, home.y);
         // Pressed, then the pointer leaves the button while still down.
-        press(kBuyX, kBuyY);
+        press(kTowersBuyX, kTowersBuyY);
         shopFrame();
-        move(kBuyX, kBuyY - 200);
+        move(kTowersBuyX, kTowersBuyY - 200);
         shopFrame();
         EXPECT_FLOAT_EQ(starsAt().x, home.x);
         EXPECT_FLOAT_EQ(starsAt().y, home.y);
-        release(kBuyX, kBuyY - 200);
+        release(kTowersBuyX, kTowersBuyY - 200);
         shopFrame();
     }
 
@@ -386,17 +386,17 @@ namespace
     {
         m_state->setStars(100);
         openShop();
-        click(kBuyX, kBuyY);
+        click(kTowersBuyX, kTowersBuyY);
         ASSERT_FALSE(m_notices.m_reported.empty());
         EXPECT_EQ(m_notices.m_reported.back(), (std::pair<int, float>(31, 0.0f)));
         EXPECT_EQ(m_notices.m_notified.back(), (std::pair<int, int>(26, 0)));
         // Family 0 bought whole: a quarter of the families.
-        click(kBuyX, kBuyY);
+        click(kTowersBuyX, kTowersBuyY);
         for (int child : {kChild0X, kChild1X})
         {
             click(child, kChildY);
             for (int i = 0; i < 3; ++i)
-                click(kBuyX, kBuyY);
+                click(kTowersBuyX, kTowersBuyY);
         }
         EXPECT_EQ(panel().getCompletionPercent(), 25);
         EXPECT_EQ(m_notices.m_reported.back(), (std::pair<int, float>(31, 25.0f)));
@@ -423,7 +423,7 @@ namespace
             if (c.hint)
             {
                 // Bought: the hint moves on and the glow goes out.
-                click(kBuyX, kBuyY);
+                click(kTowersBuyX, kTowersBuyY);
                 EXPECT_EQ(getTutorialManager()->getTutorial(5)->getStep(), 2);
                 EXPECT_FALSE(panel().getBuyButton()->getOwnGlow()->isEnabled());
             }
@@ -437,7 +437,7 @@ namespace
         m_state->setStars(10);
         openShop();
         ASSERT_EQ(stored(0, 0), -1);
-        click(kBuyX, kBuyY);
+        click(kTowersBuyX, kTowersBuyY);
         EXPECT_EQ(m_state->getStars(), 9);
         EXPECT_EQ(stored(0, 0), 2);
         unloadMode(kModeShop);
@@ -502,7 +502,7 @@ namespace
             {"no panel", without("<page_towers>", "</page_towers>"), 0,
              [&] {
                  EXPECT_EQ(panel().getBuyButton(), nullptr);
-                 click(kRootX, kRootY);
+                 click(kTowersRootX, kTowersRootY);
                  EXPECT_EQ(tree(0).getSelectedIndex(), 0);
              }},
             {"a family the hierarchy lacks", replaced(layout, "</pages>", "<page_e><towers/></page_e></pages>"), 4,
@@ -536,7 +536,7 @@ namespace
             writeData("shop/shop_extended_view.xml", c.text);
             openShop();
             ASSERT_NE(column(), nullptr);
-            click(kBuyX, kBuyY);
+            click(kTowersBuyX, kTowersBuyY);
             c.check();
             unloadMode(kModeShop);
             appMode = kModeSelection;

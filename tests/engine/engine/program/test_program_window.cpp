@@ -1,4 +1,4 @@
-// The game program on a real X display (the Xvfb the test command starts): started from the build
+// The game program on a real X display (the test's own Xvfb): started from the build
 // tree, its window appears; SIGTERM ends it in order, through the finish callback, with exit 0.
 // Started with QUILLMARCH_CLOCK, it runs at that local date and time.
 #include "../programrun.h"
@@ -22,7 +22,7 @@ namespace
         // window shows.
         void startUntilShown(std::map<std::string, std::optional<std::string>> env)
         {
-            ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+            ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
             std::filesystem::create_directories(m_dir + "/run");
             env["XDG_RUNTIME_DIR"] = m_dir + "/run";
             env["QUILLMARCH_TRACE"] = "1";

@@ -1,4 +1,4 @@
-// The bonus action in the game program on the X display of the test command: a fresh profile's
+// The bonus action in the game program on the X display of its own: a fresh profile's
 // first start slides in the bonus action's pop-up with its time left and its percent, and the
 // message centre lists its row; started again 25 hours later (a set clock) neither shows: the
 // action is over and its row is taken.
@@ -36,7 +36,7 @@ namespace
 
 TEST(BonusActionProgramOnX, AFreshProfileStartsTheBonusAndADayLaterItIsGone)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
 

@@ -1,4 +1,4 @@
-// The game program on the X display of the test command with the developer settings in the user
+// The game program on the X display of its own with the developer settings in the user
 // folder: F12 on the main menu shows the cheats dialog with its eight buttons, "add_200_coins"
 // pays 200 coins, and "start_1_level" opens the first mission under the world editor, whose tower
 // mode turns a cell's 1 into a 2 and writes the mask with 's'. The program runs from a copy
@@ -36,7 +36,7 @@ namespace
 
 TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMission)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home + "/quillmarch/sys");
     {
@@ -74,6 +74,9 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
         shown = run.traced("cCheats: shown with 8 buttons", 5s);
     }
     ASSERT_TRUE(shown) << run.text();
+    ASSERT_TRUE(run.traced(appeared("cCheats"))) << run.text();
+    // The lines come from a frame's update and the screen keeps moving behind: the pictures wait
+    // a moment for the frames that draw the dialog, then the banner, at rest (no input follows).
     std::this_thread::sleep_for(1s);
     windowtest::sPicture dialog;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/cheats.ppm", dialog));
@@ -83,6 +86,7 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     const std::string trace = run.text();
     const size_t at = trace.find("cCheats: ran add_200_coins");
     EXPECT_NE(trace.find("coins ", at), std::string::npos) << trace.substr(at);
+    ASSERT_TRUE(run.traced("cNotification: the banner is in")) << run.text();
     std::this_thread::sleep_for(1s);
     windowtest::sPicture paid;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/coins_paid.ppm", paid));

@@ -16,9 +16,9 @@ namespace
 {
     using namespace gfxtest;
 
-    constexpr int kWidth = 960, kHeight = 640;
-    constexpr uint32_t kBackground = 0x203040;
-    const std::string kGolden = "game/controls/golden/stars_dialog.png";
+    constexpr int kDialogWidth = 960, kDialogHeight = 640;
+    constexpr uint32_t kDialogBackground = 0x203040;
+    const std::string kDialogGolden = "game/controls/golden/stars_dialog.png";
 
     class DialogScreenshot : public goldentest::GoldenSceneTest
     {
@@ -39,7 +39,7 @@ namespace
 
     TEST_F(DialogScreenshot, TheStarsDialogMatchesTheGoldenImage)
     {
-        startGoldenScene(kWidth, kHeight, [this] { copyContent(); });
+        startGoldenScene(kDialogWidth, kDialogHeight, [this] { copyContent(); });
         auto strings = std::make_unique<Engine::cStringManager>();
         cStarsDialog dialog("game/confirmation_nostars.xml", 50, 20);
         ASSERT_TRUE(dialog.isLoaded());
@@ -51,14 +51,14 @@ namespace
         goldentest::showScene(
             [&] {
                 m_renderer->beginScene();
-                m_renderer->clear(((kBackground >> 16) & 0xFF) / 255.0f, ((kBackground >> 8) & 0xFF) / 255.0f, (kBackground & 0xFF) / 255.0f, 1.0f);
+                m_renderer->clear(((kDialogBackground >> 16) & 0xFF) / 255.0f, ((kDialogBackground >> 8) & 0xFF) / 255.0f, (kDialogBackground & 0xFF) / 255.0f, 1.0f);
                 dialog.draw();
                 m_renderer->endScene();
                 m_graphics->present();
             },
-            client, kBackground, screenshot);
+            client, kDialogBackground, screenshot);
         if (HasFatalFailure())
             return;
-        goldentest::expectGolden(screenshot, client, kWidth, kHeight, kGolden);
+        goldentest::expectGolden(screenshot, client, kDialogWidth, kDialogHeight, kDialogGolden);
     }
 }

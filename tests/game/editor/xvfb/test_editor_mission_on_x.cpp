@@ -113,7 +113,7 @@ namespace
 
 TEST_F(EditorMissionOnX, ADraggedRoadPointIsSavedAndTheMissionEnteredAgainWalksTheMovedRoad)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     // The battlefield's picture too, for the screenshots.
     copyGameData("backgrounds");
     m_worldEditor = true;
@@ -202,7 +202,7 @@ namespace
 
 TEST_F(EditorMissionOnX, APressedTowerCellIsSavedInTheMaskAndTheBattlefieldDrawsItsNewValue)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     copyGameData("backgrounds");
     m_worldEditor = true;
     start();

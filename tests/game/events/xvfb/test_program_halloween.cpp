@@ -1,4 +1,4 @@
-// The game program on the X display of the test command, from a copy beside its own data folder
+// The game program on the X display of its own, from a copy beside its own data folder
 // whose app settings name world 1 the Halloween world and whose selector file makes the evil
 // certain: a profile with world 1 open and 40 stars plays its first mission; at the start of the
 // second wave the evil comes over falling snow, pauses the battle and its bubble asks 25 stars;
@@ -86,25 +86,22 @@ namespace
         const std::string text = run.text();
         EXPECT_TRUE(std::regex_search(text, std::regex("cEvilView: [a-z_]+ appears over falling snow, the battle paused"))) << text;
         ASSERT_TRUE(run.traced("cEvilView: the bubble asks 25 stars", 30s)) << run.text();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(run.traced(appeared("cHalloween2013ComplexitySelector"), 30s)) << run.text();
     }
 
-    // The bubble (480 x 260, centred): pay on the left, decline on the right.
+    // The bubble (480 x 260, centred), once it takes clicks: pay on the left, decline on the
+    // right. One click: a second one, sent while a slow game had not yet answered the first,
+    // would land on the battle behind the bubble.
     bool answer(sRun& run, int x, const std::string& line)
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            clickGame(run.box, x, 190 + 184 + 28);
-            if (run.traced(line, 3s))
-                return true;
-        }
-        return false;
+        clickGame(run.box, x, 190 + 184 + 28);
+        return run.traced(line, 60s);
     }
 }
 
 TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsANasty)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string folder = qmtest::caseDir() + "/game";
     const std::string program = copyProgram(folder);
     ASSERT_NO_FATAL_FAILURE(makeHalloweenContent(fs::path(folder) / "data"));
@@ -117,8 +114,8 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
         sRun first;
         ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
         ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+        ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
         xdotool({"type", "--delay", "100", "Bob"});
-        std::this_thread::sleep_for(300ms);
         clickGame(first.box, 480, 150 + 250 + 28);
         ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
         ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
@@ -138,7 +135,7 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
     const std::string traceText = run.text();
     ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
     const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2, height / 2, "mission selector: world index 1, mission 0, state 1")) << run.text();
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();
@@ -169,6 +166,7 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
     // a nasty, and the stars stay.
     sRun second;
     ASSERT_NO_FATAL_FAILURE(start(second, "decline", home));
+    ASSERT_TRUE(second.traced(inputGoesTo(1))) << second.text();
     clickGame(second.box, 480, 364);
     bool resumed = false;
     for (int attempt = 0; attempt < 5 && !resumed; ++attempt)

@@ -1,4 +1,4 @@
-// The game program on the X display of the test command, from a copy beside its own data folder
+// The game program on the X display of its own, from a copy beside its own data folder
 // whose app settings name world 1 the holiday-4 world and whose world 1 last mission has one wave
 // of vehicles: a profile with two prize boxes of world 1 collected and that mission open plays
 // it from the selection screen; the wave shows the holiday-4 button with 2 items; a click throws
@@ -81,7 +81,7 @@ namespace
 
 TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOntoARoad)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string folder = qmtest::caseDir() + "/game";
     const std::string program = copyProgram(folder);
     ASSERT_NO_FATAL_FAILURE(makeHolidayContent(fs::path(folder) / "data"));
@@ -93,8 +93,8 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();

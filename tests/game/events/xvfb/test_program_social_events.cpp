@@ -1,4 +1,4 @@
-// Friends and tournament messages in the game program on the X display of the test command: a
+// Friends and tournament messages in the game program on the X display of its own: a
 // profile whose events file holds a friends event from the fuid "a b@c" (a blank and an "@",
 // which make no element name) and a tournament win comes back from two more runs, each saving
 // the file, with every event intact and the file still readable.
@@ -65,15 +65,15 @@ namespace
 
 TEST(SocialEventsProgramOnX, FriendsAndTournamentEventsSurviveSavesAndRestarts)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
 
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Alice"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     std::this_thread::sleep_for(1000ms);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,7 @@ namespace
 {
     using towerstest::TowersTest;
 
-    constexpr float kPi = 3.14159265f;
-    constexpr float kDegree = kPi / 180.0f;
+    constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
 
     const std::string kRoad =
         "<path id=\"0\" base_index=\"0\">" + unitstest::roadPoints({{-40, 300}, {400, 300}, {960, 300}}) + "</path>";
@@ -160,7 +160,7 @@ TEST_F(AircraftTest, ABattleCirclesTheChosenCentreAndTheReturnLeadsBackOntoTheRo
     // Heading east along the road at y = 300; an interceptor 200 below heading west.
     const Engine::cVector2 p = plane->getPosition();
     plane->setAngle(0.0f);
-    plane->beginBattleAround(Engine::cVector2(p.x, p.y + 200.0f), kPi, Engine::cVector2(0.0f, 50.0f));
+    plane->beginBattleAround(Engine::cVector2(p.x, p.y + 200.0f), std::numbers::pi_v<float>, Engine::cVector2(0.0f, 50.0f));
     // Of the four side points the closest pair is the plane's right side and the interceptor's:
     // the centre 50 to the right, sliding toward the middle until 70 (50 + 20) short of it.
     ASSERT_NE(plane->getCentreXTween(), nullptr);

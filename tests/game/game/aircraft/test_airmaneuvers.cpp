@@ -15,11 +15,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 namespace
 {
-    constexpr float kPi = 3.14159265f;
 
     // A bare flyer over the figures: position, heading and a constant angular speed.
     class cFlyer : public cAirManeuvers
@@ -101,18 +101,18 @@ TEST(FlightFigures, ANullTurnNeitherTurnsNorMovesAndAnOrbitAlongItsOffsetStaysPu
     const Engine::cVector2 centre(100, 100);
     const Engine::cVector2 offset(0, 70);
     flyer.m_position = Engine::cVector2(100, 170);
-    flyer.m_angle = kPi / 2.0f;
+    flyer.m_angle = std::numbers::pi_v<float> / 2.0f;
     const Engine::cVector2 out = flyer.orbit(0.1f, centre, 1.0f, offset);
     EXPECT_FLOAT_EQ(out.x, 0.0f);
     EXPECT_FLOAT_EQ(out.y, 70.0f);
     EXPECT_FLOAT_EQ(flyer.m_position.x, 100.0f);
     EXPECT_FLOAT_EQ(flyer.m_position.y, 170.0f);
-    EXPECT_FLOAT_EQ(flyer.m_angle, kPi / 2.0f);
+    EXPECT_FLOAT_EQ(flyer.m_angle, std::numbers::pi_v<float> / 2.0f);
 
     // Heading across the offset: a step of w dt around the centre, heading along the move.
-    flyer.m_angle = kPi;
+    flyer.m_angle = std::numbers::pi_v<float>;
     const Engine::cVector2 turned = flyer.orbit(0.1f, centre, 1.0f, offset);
-    EXPECT_NEAR(turned.getAngle(), kPi / 2.0f + 0.1f, 1e-4f);
+    EXPECT_NEAR(turned.getAngle(), std::numbers::pi_v<float> / 2.0f + 0.1f, 1e-4f);
     EXPECT_NEAR(turned.length(), 70.0f, 1e-3f);
     EXPECT_GT(std::cos(flyer.m_angle), -1.0f);
     EXPECT_LT(flyer.m_position.x, 100.0f) << "moved the way it heads";
@@ -121,11 +121,11 @@ TEST(FlightFigures, ANullTurnNeitherTurnsNorMovesAndAnOrbitAlongItsOffsetStaysPu
     flyer.m_position = Engine::cVector2(0, 0);
     flyer.m_angle = 0.0f;
     flyer.aimTurnAt(Engine::cVector2(0, 100));
-    EXPECT_NEAR(flyer.getPendingTurn(), kPi / 2.0f, 1e-5f);
+    EXPECT_NEAR(flyer.getPendingTurn(), std::numbers::pi_v<float> / 2.0f, 1e-5f);
     flyer.turnAndFly(0.5f, 10.0f);
     EXPECT_NEAR(flyer.m_angle, 0.5f, 1e-5f);
     EXPECT_NEAR(flyer.m_position.x, 5.0f, 1e-4f);
-    EXPECT_NEAR(flyer.getPendingTurn(), kPi / 2.0f - 0.5f, 1e-5f);
+    EXPECT_NEAR(flyer.getPendingTurn(), std::numbers::pi_v<float> / 2.0f - 0.5f, 1e-5f);
 }
 
 namespace

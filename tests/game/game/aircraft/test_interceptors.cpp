@@ -22,8 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,12 @@ namespace
 {
     using towerstest::TowersTest;
 
-    constexpr float kPi = 3.14159265f;
 
-    const std::string kRoad =
+    const std::string kInterceptorRoad =
         "<path id=\"0\" base_index=\"0\">" + unitstest::roadPoints({{-40, 300}, {500, 300}, {1400, 300}}) + "</path>";
 
     // A fighter (id 6), one that stands (id 5), a standing tank (id 2).
-    const std::string kUnits =
+    const std::string kInterceptorUnits =
         "<fighter internal_id=\"6\" kind=\"2\" speed=\"20\" health=\"10\" path_deviation=\"0\" self_radius=\"10\" money=\"1\"/>"
         "<kite internal_id=\"5\" kind=\"2\" speed=\"0\" health=\"10\" path_deviation=\"0\" self_radius=\"10\" money=\"1\"/>"
         "<tank internal_id=\"2\" kind=\"1\" speed=\"0\" health=\"1000\" money=\"1\" self_radius=\"8\" path_deviation=\"0\"/>";
@@ -64,7 +64,7 @@ namespace
         "<boom explode_chance=\"1,1,1\" explode_damage=\"1,1,1\"><interceptor " + kPlane + kFlying + "/></boom>"
         "</world></worlds></interceptors>";
 
-    const std::string kTowers = "<towers><tower_control>"
+    const std::string kInterceptorTowers = "<towers><tower_control>"
                                 "<ctrl aiming_effect_aim_name=\"tower_aim\"><guns><gun big_sector=\"90\" small_sector=\"30\" "
                                 "rotation_speed=\"60\"/></guns></ctrl>"
                                 "</tower_control></towers>";
@@ -77,12 +77,12 @@ namespace
             TowersTest::SetUp();
             writeData("game/interceptors.xml", kInterceptors);
             unitstest::sFixture fixture;
-            fixture.units = kUnits;
-            fixture.paths = kRoad;
+            fixture.units = kInterceptorUnits;
+            fixture.paths = kInterceptorRoad;
             fixture.appSettings += " APP_SETTINGS_BATTLE_RADIUS_SHIFT_TIME=\"2\"";
             fixture.sounds = "<s name=\"icp_fall\"/><s name=\"icp_crash\"/>";
             fixture.effects = {"parts_fighter", "aircraft_hit_ground", "enemy_hadgehog", "tower_aim"};
-            startTowers(fixture, "<icp_mg power=\"4\" speed=\"900\"><bullet/></icp_mg>", kTowers);
+            startTowers(fixture, "<icp_mg power=\"4\" speed=\"900\"><bullet/></icp_mg>", kInterceptorTowers);
             m_interceptors = std::make_unique<cInterceptorsManager>();
             game().setInterceptorsManager(m_interceptors.get());
         }
@@ -623,8 +623,8 @@ namespace
             ASSERT_FALSE(interceptors.empty());
             writeData("game/interceptors.xml", interceptors);
             unitstest::sFixture fixture;
-            fixture.units = kUnits;
-            fixture.paths = kRoad;
+            fixture.units = kInterceptorUnits;
+            fixture.paths = kInterceptorRoad;
             startTowers(fixture, inner(defaultContent("game/bullets.xml"), "bullets"),
                         inner(defaultContent("game/towers.xml"), "world"));
             m_interceptors = std::make_unique<cInterceptorsManager>();

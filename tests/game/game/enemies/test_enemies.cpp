@@ -28,7 +28,7 @@ namespace
     using namespace unitstest;
 
     // A straight road of 1000 units from the left edge: about two spline points a unit.
-    const std::string kRoad = "<path id=\"0\" base_index=\"0\">" + roadPoints({{-40, 300}, {200, 300}, {500, 300}, {960, 300}}) + "</path>";
+    const std::string kEnemyRoad = "<path id=\"0\" base_index=\"0\">" + roadPoints({{-40, 300}, {200, 300}, {500, 300}, {960, 300}}) + "</path>";
 
     std::string unit(const std::string& name, int id, int kind, const std::string& extra = "", const std::string& children = "")
     {
@@ -37,7 +37,7 @@ namespace
                " health=\"100\" money=\"10\" self_radius=\"8\" path_deviation=\"0\" " + extra + ">" + children + "</" + name + ">";
     }
 
-    const std::string kUnits = unit("soldier", 0, 0, "alternative_id=\"grunt\" speed=\"300\"") + unit("moto", 1, 3) + unit("light_tank", 2, 1) +
+    const std::string kEnemyUnits = unit("soldier", 0, 0, "alternative_id=\"grunt\" speed=\"300\"") + unit("moto", 1, 3) + unit("light_tank", 2, 1) +
                                unit("heavy_tank", 3, 1, "shoot_period=\"2\"") +
                                unit("truck", 5, 1, "", "<troop_carrier count=\"3\" delta_time=\"2\" contain_id=\"soldier\"/>") +
                                unit("fighter", 6, 2) + unit("deer", 9, 0) + unit("juggernaut", 10, 1) + unit("ghost", 4, 0, "without_damage=\"1\"") +
@@ -46,11 +46,11 @@ namespace
     class EnemiesTest : public UnitsTest
     {
     protected:
-        void startUnits(const std::string& units = kUnits)
+        void startUnits(const std::string& units = kEnemyUnits)
         {
             sFixture fixture;
             fixture.units = units;
-            fixture.paths = kRoad;
+            fixture.paths = kEnemyRoad;
             fixture.sounds = "<s name=\"feast2_lost_life\"/><s name=\"explode_unit_soldier_add_bonus2\"/>";
             start(fixture);
         }
@@ -189,7 +189,7 @@ namespace
 
     TEST_F(EnemiesTest, UnitTablesKeepTheFirstIdAndNameAlternativesAndBadEntriesSpawnNothing)
     {
-        startUnits(kUnits + unit("a_second_soldier", 0, 0) + unit("soldier", 3, 1) + unit("stray", 11, 0));
+        startUnits(kEnemyUnits + unit("a_second_soldier", 0, 0) + unit("soldier", 3, 1) + unit("stray", 11, 0));
         const auto& ids = getUnitIdsByName();
         EXPECT_EQ(ids.at("soldier"), 0) << "an existing name keeps its first id";
         EXPECT_EQ(ids.count("stray"), 0u) << "ids beyond 10 are not entered";
@@ -210,7 +210,7 @@ namespace
 
     TEST_F(EnemiesTest, ShotThinningLetsEveryPeriodthUnitOfATypeFireAndPeriodZeroCountsAsOne)
     {
-        startUnits(kUnits + unit("zero", 9, 1, "shoot_period=\"0\""));
+        startUnits(kEnemyUnits + unit("zero", 9, 1, "shoot_period=\"0\""));
         std::vector<bool> heavy;
         for (int i = 0; i < 4; ++i)
             heavy.push_back(spawn(3)->mayShoot());
@@ -394,8 +394,8 @@ namespace
     TEST_F(EnemiesTest, HolidayWorldsPlayTheirOwnLostLifeAndSoldierSounds)
     {
         sFixture fixture;
-        fixture.units = kUnits;
-        fixture.paths = kRoad;
+        fixture.units = kEnemyUnits;
+        fixture.paths = kEnemyRoad;
         fixture.holidayKind = 2;
         fixture.sounds = "<s name=\"feast2_lost_life\"/><s name=\"explode_unit_soldier_add_bonus2\"/>";
         start(fixture);

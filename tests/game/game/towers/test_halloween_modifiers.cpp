@@ -29,8 +29,8 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/></tower_a></towers>";
-    const std::string kHierarchy =
+    const std::string kHalloweenTowers = "<towers><tower_a><root/></tower_a></towers>";
+    const std::string kHalloweenHierarchy =
         "<h><worlds><world world_number=\"0\"><towers repair_coefficient=\"1\">"
         "<node tower_name=\"root\" health=\"100,100\" price=\"40,0\" sell_price=\"10,10\" sub_levels=\"2\"/>"
         "</towers></world></worlds></h>";
@@ -43,11 +43,11 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
+            writeData("game/towers_hierarchy.xml", kHalloweenHierarchy);
             unitstest::sFixture fixture;
             fixture.effects = {"halloween_spark"};
             fixture.sounds = "<s name=\"boo\"/><s name=\"howl\"/>";
-            startTowers(fixture, "", kTowers);
+            startTowers(fixture, "", kHalloweenTowers);
             loadTowersHierarchies(true);
             m_statistic = std::make_unique<cStatistic>();
             m_game->setStatistic(m_statistic.get());
@@ -318,6 +318,23 @@ TEST_F(HalloweenModifiersTest, TheWeakenedWaveTellsTheTowersUntilItEnds)
     EXPECT_EQ(m_towers->getAmenity(), nullptr);
     m_towers->getTowers()[0]->setHealth(-1.0f);
     frame();
+}
+
+TEST_F(HalloweenModifiersTest, TheWeakenedWaveWithoutTowersIsWeakenedAllTheSameAndEnds)
+{
+    sWaveEntry& entry = runningWaveEntry();
+    const std::string element = "<a02 health_factor_coef=\"0.5\" speed_factor_coef=\"0.8\"><main_ember main_effect_delay=\"0.1\" "
+                                "main_effect_time=\"1\">" + kSpark + "</main_ember></a02>";
+    auto* weaken = dynamic_cast<cAmenity3*>(amenity("a02", element));
+    ASSERT_NE(weaken, nullptr);
+    EXPECT_EQ(weaken->getMainEffectCount(), 0u);
+    weaken->activate();
+    updateAll(2, 0.1f);
+    EXPECT_FLOAT_EQ(entry.factorHealth, 0.5f) << "the stars paid buy the weaker wave";
+    EXPECT_FLOAT_EQ(entry.factorSpeedMove, 0.8f);
+    updateAll(12, 0.1f);
+    EXPECT_FALSE(weaken->isActive());
+    EXPECT_EQ(m_towers->getAmenity(), nullptr);
 }
 
 TEST_F(HalloweenModifiersTest, TheTheftTakesNoMoreThanThereIs)

@@ -39,8 +39,8 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/></tower_a></towers>";
-    const std::string kHierarchy =
+    const std::string kSlotTowers = "<towers><tower_a><root/></tower_a></towers>";
+    const std::string kSlotHierarchy =
         "<h><worlds><world world_number=\"0\"><towers>"
         "<node tower_name=\"root\" price=\"40,50,60\" health=\"100,100,100\" sub_levels=\"1\"/>"
         "</towers></world></worlds></h>";
@@ -79,7 +79,7 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
+            writeData("game/towers_hierarchy.xml", kSlotHierarchy);
             writeData("game/confirmation_buy_hero_deck_slot_by_stars.xml", dialog("Pay %dp stars of %da"));
             writeData("game/confirmation_buy_hero_deck_slot_by_coins.xml", dialog("Pay %dp coins of %da, %dp"));
             writeData("game/confirmation_not_enough.xml", dialog("You have %cur! stars"));
@@ -90,7 +90,7 @@ namespace
                       "<h><units_with_commanders><a name=\"x\"/><b name=\"y\"/><c name=\"z\"/></units_with_commanders></h>");
             if (!m_barFile.empty())
                 writeData("game/towers_bar_v1.xml", m_barFile);
-            startTowers(unitstest::sFixture(), "", kTowers);
+            startTowers(unitstest::sFixture(), "", kSlotTowers);
             loadTowersHierarchies(true);
             g_dialogsManager = new cDialogsManager();
         }

@@ -21,7 +21,7 @@ namespace
     using towerstest::TowersTest;
 
     // A file of the default content (the source tree's data folder).
-    std::string defaultContent(const std::string& name)
+    std::string defaultContentText(const std::string& name)
     {
         const char* tests = std::getenv("QM_TEST_SOURCE_DIR");
         std::ifstream in(std::string(tests ? tests : ".") + "/../data/" + name, std::ios::binary);
@@ -36,7 +36,7 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            const std::string hierarchy = defaultContent("game/towers_hierarchy.xml");
+            const std::string hierarchy = defaultContentText("game/towers_hierarchy.xml");
             ASSERT_FALSE(hierarchy.empty());
             writeData("game/towers_hierarchy.xml", hierarchy);
             startTowers(unitstest::sFixture(), "", "<towers><tower_a><tower_a/><tower_a_1/><tower_a_2/></tower_a></towers>");

@@ -21,9 +21,9 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/></tower_a></towers>";
+    const std::string kCommandTowers = "<towers><tower_a><root/></tower_a></towers>";
     // Repairs cost 40 coins at level 0.
-    const std::string kHierarchy =
+    const std::string kCommandHierarchy =
         "<h><worlds><world world_number=\"0\"><towers repair_coefficient=\"1\">"
         "<node tower_name=\"root\" health=\"100,100\" price=\"40,0\" sub_levels=\"2\"/>"
         "</towers></world></worlds></h>";
@@ -34,8 +34,8 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
-            startTowers(unitstest::sFixture(), "", kTowers);
+            writeData("game/towers_hierarchy.xml", kCommandHierarchy);
+            startTowers(unitstest::sFixture(), "", kCommandTowers);
             loadTowersHierarchies(true);
         }
 

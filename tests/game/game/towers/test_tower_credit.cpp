@@ -20,7 +20,7 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kRoad =
+    const std::string kCreditRoad =
         "<path id=\"0\" base_index=\"0\">" + unitstest::roadPoints({{-40, 300}, {400, 300}, {960, 300}}) + "</path>";
 
     class TowerCreditTest : public TowersTest
@@ -32,7 +32,7 @@ namespace
             unitstest::sFixture fixture;
             fixture.units = "<soldier internal_id=\"0\" kind=\"0\" speed=\"0\" health=\"100\" money=\"10\" "
                             "self_radius=\"8\" path_deviation=\"0\"/>";
-            fixture.paths = kRoad;
+            fixture.paths = kCreditRoad;
             startTowers(fixture, "", "");
             const std::string text = "<node experience=\"1000,1000,1000\" health=\"100,100,100\" sub_levels=\"3\"/>";
             m_nodeXml = std::make_unique<Engine::cXML>(text.data(), text.size());

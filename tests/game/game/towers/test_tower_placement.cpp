@@ -31,9 +31,9 @@ namespace
     using gfxtest::kBlack;
     using gfxtest::near;
 
-    const std::string kTowers = "<towers><tower_a><root/><left/><right/></tower_a></towers>";
+    const std::string kPlacementTowers = "<towers><tower_a><root/><left/><right/></tower_a></towers>";
     // A root of 40 battle money (3 levels) with two branches of 2 levels.
-    const std::string kHierarchy =
+    const std::string kPlacementHierarchy =
         "<h><worlds><world world_number=\"0\"><towers hero_tower_price_coefficient=\"2\">"
         "<node tower_name=\"root\" health=\"100,100,100\" price=\"40,20,30\" experience=\"5,5,5\" attack_radius=\"100,100,100\" sub_levels=\"3\">"
         "<node tower_name=\"left\" health=\"100,100\" price=\"100,110\" experience=\"5,5\" sub_levels=\"2\"/>"
@@ -64,7 +64,7 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
+            writeData("game/towers_hierarchy.xml", kPlacementHierarchy);
             std::string mask(21 * 16, '\2');
             mask[5 + 2 * 21] = '\0';
             writeData("game/m0.mask", mask);
@@ -77,7 +77,7 @@ namespace
                 fixture.worldsChildren += std::string("<f rect=\"0,0,52,52\" color=\"") + colour + "\"/>";
             fixture.worldsChildren += "</cell>";
             fixture.sounds = "<s name=\"tower_returned\"/>";
-            startTowers(fixture, "", kTowers);
+            startTowers(fixture, "", kPlacementTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
             m_root->setMaxSubLevel(3);

@@ -15,9 +15,9 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/><left/><right/><deep/></tower_a></towers>";
+    const std::string kPathTowers = "<towers><tower_a><root/><left/><right/><deep/></tower_a></towers>";
     // root (3 levels) -> left (2), right (2) -> deep (1).
-    const std::string kHierarchy =
+    const std::string kPathHierarchy =
         "<h><worlds><world world_number=\"0\"><towers>"
         "<node tower_name=\"root\" health=\"100,100,100\" sub_levels=\"3\">"
         "<node tower_name=\"left\" health=\"100,100\" sub_levels=\"2\"/>"
@@ -30,8 +30,8 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
-            startTowers(unitstest::sFixture(), "", kTowers);
+            writeData("game/towers_hierarchy.xml", kPathHierarchy);
+            startTowers(unitstest::sFixture(), "", kPathTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
             m_left = m_root->getChild(0);

@@ -16,9 +16,9 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/><left/><right/></tower_a></towers>";
+    const std::string kUpgradeTowers = "<towers><tower_a><root/><left/><right/></tower_a></towers>";
     // root (3 levels, 10/20/30 coins, 5 experience a level) -> left (100...), right (200...).
-    const std::string kHierarchy =
+    const std::string kUpgradeHierarchy =
         "<h><worlds><world world_number=\"0\"><towers>"
         "<node tower_name=\"root\" health=\"100,100,100\" price=\"10,20,30\" experience=\"5,5,5\" sub_levels=\"3\">"
         "<node tower_name=\"left\" health=\"100,100\" price=\"100,110\" experience=\"5,5\" sub_levels=\"2\"/>"
@@ -31,8 +31,8 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
-            startTowers(unitstest::sFixture(), "", kTowers);
+            writeData("game/towers_hierarchy.xml", kUpgradeHierarchy);
+            startTowers(unitstest::sFixture(), "", kUpgradeTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
             m_root->setMaxSubLevel(3);

@@ -18,12 +18,12 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers =
+    const std::string kManagerTowers =
         "<towers><tower_a><root show_reload=\"1\"><guns><gun bullet_name=\"none\" rotation_speed=\"90\"/></guns></root>"
         "<left><guns><gun bullet_name=\"none\"/><gun bullet_name=\"none\"/></guns></left></tower_a>"
         "<tower_b><root><guns><gun bullet_name=\"none\"/></guns></root></tower_b></towers>";
 
-    const std::string kHierarchy =
+    const std::string kManagerHierarchy =
         "<h><worlds><world world_number=\"0\"><towers>"
         "<node tower_name=\"root\" attack_speed=\"2,2,2\" attack_radius=\"100,100,100\" health=\"100,100,100\" sub_levels=\"3\">"
         "<node tower_name=\"left\" attack_speed=\"4,4,4\" health=\"300,300,300\" sub_levels=\"2\"/>"
@@ -37,8 +37,8 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
-            startTowers(unitstest::sFixture(), "", kTowers);
+            writeData("game/towers_hierarchy.xml", kManagerHierarchy);
+            startTowers(unitstest::sFixture(), "", kManagerTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
         }

@@ -22,9 +22,9 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/><left/><right/></tower_a><tower_b><root/></tower_b></towers>";
+    const std::string kSaveTowers = "<towers><tower_a><root/><left/><right/></tower_a><tower_b><root/></tower_b></towers>";
 
-    const std::string kHierarchy =
+    const std::string kSaveHierarchy =
         "<h><worlds><world world_number=\"0\"><towers>"
         "<node tower_name=\"root\" health=\"100,100,100\" sub_levels=\"3\">"
         "<node tower_name=\"left\" health=\"300,300,300\" sub_levels=\"2\"/>"
@@ -67,8 +67,8 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
-            startTowers(unitstest::sFixture(), "", kTowers);
+            writeData("game/towers_hierarchy.xml", kSaveHierarchy);
+            startTowers(unitstest::sFixture(), "", kSaveTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
         }

@@ -29,8 +29,8 @@ namespace
 {
     using towerstest::TowersTest;
 
-    const std::string kTowers = "<towers><tower_a><root/></tower_a></towers>";
-    const std::string kHierarchy =
+    const std::string kBarTowers = "<towers><tower_a><root/></tower_a></towers>";
+    const std::string kBarHierarchy =
         "<h><worlds><world world_number=\"0\"><towers>"
         "<node tower_name=\"root\" price=\"40,50,60\" health=\"100,100,100\" sub_levels=\"1\"/>"
         "</towers></world></worlds></h>";
@@ -45,12 +45,12 @@ namespace
         void SetUp() override
         {
             TowersTest::SetUp();
-            writeData("game/towers_hierarchy.xml", kHierarchy);
+            writeData("game/towers_hierarchy.xml", kBarHierarchy);
             if (!m_barFile.empty())
                 writeData("game/towers_bar_v1.xml", m_barFile);
             unitstest::sFixture fixture;
             fixture.appSettings += " APP_SETTINGS_SLOT_MOVING_SPEED=\"600\"";
-            startTowers(fixture, "", kTowers);
+            startTowers(fixture, "", kBarTowers);
             loadTowersHierarchies(true);
         }
         void TearDown() override

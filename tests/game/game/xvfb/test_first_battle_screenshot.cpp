@@ -38,7 +38,7 @@ namespace
 
 TEST_F(FirstBattleScreenshot, TheDeploymentHandAndItsGhostTowerMatchTheGoldenImage)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     start(0, 0, [](cGameState&) { getTutorialManager()->setEnabled(0, true); });
     loadTowersHierarchies(true);
     cTutorialManager* tutorials = getTutorialManager();

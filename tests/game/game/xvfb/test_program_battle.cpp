@@ -1,4 +1,4 @@
-// The game program on the X display of the test command, from the build tree on a fresh user
+// The game program on the X display of its own, from the build tree on a fresh user
 // folder: a first profile, Play into the first mission; while it is paused the wave marker's row
 // slides in and its flight ends in a queue at the road's edge (screenshots taken apart differ
 // there); "2" for speed-up; the soldiers walk (screenshots taken apart differ) and reaching the
@@ -21,8 +21,8 @@ namespace
     {
         ASSERT_NO_FATAL_FAILURE(start(run, name, home));
         ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+        ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
         xdotool({"type", "--delay", "100", "Bob"});
-        std::this_thread::sleep_for(300ms);
         clickGame(run.box, 480, 150 + 250 + 28);
         ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
         clickGame(run.box, 480, 364);
@@ -54,7 +54,7 @@ namespace
 
 TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
 
@@ -170,7 +170,7 @@ TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSends
 // editor over it, and Tab moves it to the path mode (its info line and the roads' markers).
 TEST(BattleProgramOnX, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home + "/quillmarch/sys");
     {
@@ -218,7 +218,7 @@ namespace
 
 TEST(BattleProgramOnX, TheFirstMissionIsWonCollectedRecordedAndOpensTheSecond)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
     std::filesystem::remove_all(home);
@@ -246,7 +246,7 @@ TEST(BattleProgramOnX, TheFirstMissionIsWonCollectedRecordedAndOpensTheSecond)
 
 TEST(BattleProgramOnX, AMissionLeftInItsSecondWaveResumesThereWithThatWavesMoneyAndLives)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
     std::filesystem::remove_all(home);
@@ -283,7 +283,7 @@ TEST(BattleProgramOnX, AMissionLeftInItsSecondWaveResumesThereWithThatWavesMoney
 // and accept starts that mission.
 TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNextMission)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
@@ -348,7 +348,7 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
 // From the selection screen the shop button opens the shop and its close goes back.
 TEST(BattleProgramOnX, TheSelectionsShopButtonOpensTheShopAndCloseReturns)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
@@ -362,7 +362,7 @@ TEST(BattleProgramOnX, TheSelectionsShopButtonOpensTheShopAndCloseReturns)
     clickGame(run.box, 480, 364);
     ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 2")) << run.text();
     ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
     bool shop = false;
     for (int attempt = 0; attempt < 3 && !shop; ++attempt)
     {

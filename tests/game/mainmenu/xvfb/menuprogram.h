@@ -1,4 +1,4 @@
-// Driving the game program on the X display of the test command: clicks on the 960 x 640 game
+// Driving the game program on the X display of its own: clicks on the 960 x 640 game
 // screen through xdotool, a run on a user folder with its trace, its start up to the built main
 // menu, and its end by SIGTERM.
 #pragma once
@@ -38,22 +38,56 @@ namespace menuprogram
         ASSERT_EQ(windowtest::runProgram(command, output), 0) << output;
     }
 
-    // A click at a point of a w x h logical screen filling the window. The selectors' strips
-    // count a tap only after a press held past its own frame, hence their longer hold.
+    // The trace of the run started last (start sets it): the clicks wait for its input lines.
+    inline std::string& clickTrace()
+    {
+        static std::string path;
+        return path;
+    }
+
+    inline size_t countInTrace(const std::string& what)
+    {
+        const std::string all = qmtest::readFile(clickTrace());
+        size_t n = 0;
+        for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + what.size()))
+            ++n;
+        return n;
+    }
+
+    // A click at a point of a w x h logical screen filling the window. A press and its release
+    // within one frame reach no screen: the release waits until a frame has taken the press
+    // ("input: pointer down"), and the click ends once one has taken the release. The selectors'
+    // strips count a tap only after a press held past its own frame, hence their longer hold.
     inline void clickScreen(const sWindowBox& box, int w, int h, int x, int y, std::chrono::milliseconds hold)
     {
         const int sx = box.x + x * box.width / w;
         const int sy = box.y + y * box.height / h;
+        const size_t downs = countInTrace("input: pointer down");
+        const size_t ups = countInTrace("input: pointer up");
         xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "mousedown", "1"});
+        EXPECT_TRUE(waitUntil([&] { return countInTrace("input: pointer down") > downs; }, 60s)) << "no frame took the press";
         std::this_thread::sleep_for(hold);
         xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(waitUntil([&] { return countInTrace("input: pointer up") > ups; }, 60s)) << "no frame took the release";
     }
 
     // A click at a point of the 960 x 640 game screen, press and release in different frames.
     inline void clickGame(const sWindowBox& box, int x, int y)
     {
         clickScreen(box, 960, 640, x, y, 200ms);
+    }
+
+    // The line a dialog (by its class) traces once its appear run ended and it takes clicks.
+    inline std::string appeared(const std::string& dialogClass)
+    {
+        return dialogClass + ": appeared, takes clicks";
+    }
+
+    // The line the shell traces when a mode's screen, loaded, first takes the pointer (nothing
+    // over it): mode 1 the main menu, 2 the selection, 3 the mission, 4 the shop.
+    inline std::string inputGoesTo(int mode)
+    {
+        return " --- Input goes to mode: " + std::to_string(mode);
     }
 
     // One run of the program on the user folder; the trace goes to the file.
@@ -90,6 +124,7 @@ namespace menuprogram
     {
         run.dir = qmtest::caseDir() + "/" + name;
         run.trace = run.dir + "/trace.txt";
+        clickTrace() = run.trace;
         std::filesystem::create_directories(run.dir + "/run");
         std::map<std::string, std::optional<std::string>> env{{"XDG_RUNTIME_DIR", run.dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}};
         env.insert(extraEnv.begin(), extraEnv.end());
@@ -98,13 +133,9 @@ namespace menuprogram
             run.trace);
         ASSERT_TRUE(run.game->started());
         ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.id != 0; }, 60s)) << run.text();
-        // Clicks hurry the splash pictures on until the menu's mode loads.
-        for (int attempt = 0; attempt < 20 && run.text().find(" --- Precaching resources for mode: 1") == std::string::npos; ++attempt)
-        {
-            clickGame(run.box, 480, 320);
-            waitUntil([&] { return run.text().find(" --- Precaching resources for mode: 1") != std::string::npos; }, 1s);
-        }
-        ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 1")) << run.text();
+        // The splash runs its own course (a few seconds): a click to hurry it could reach the menu
+        // the moment it is built.
+        ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 1", 120s)) << run.text();
         ASSERT_TRUE(run.traced("cMainMenu: the menu is built")) << run.text();
     }
 
@@ -158,12 +189,14 @@ namespace menuprogram
         return copy.string();
     }
 
-    // Clicks the middle of the menu until the trace shows leadsTo (three tries).
+    // Clicks the middle of the menu, once it takes the pointer, until the trace shows leadsTo
+    // (three tries).
     inline bool play(sRun& run, const std::string& leadsTo)
     {
+        if (!run.traced(inputGoesTo(1)))
+            return false;
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            std::this_thread::sleep_for(1s);
             clickGame(run.box, 480, 364);
             if (run.traced(leadsTo, 20s))
                 return true;

@@ -1,4 +1,4 @@
-// The achievements in the game program on the X display of the test command: a profile whose
+// The achievements in the game program on the X display of its own: a profile whose
 // first achievement is complete (its value written into the profile between runs) opens the
 // achievements from the main menu, its "get" pays the five stars and saves them with the taken
 // reward, and the next start finds the reward still taken.
@@ -60,15 +60,15 @@ namespace
 
 TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
 
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Alice"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     stop(first);

@@ -1,4 +1,4 @@
-// The game program on the X display of the test command, from the build tree on a fresh user
+// The game program on the X display of its own, from the build tree on a fresh user
 // folder: the first-profile form comes up over the main menu (Escape leaves it open), "Alice" on
 // hard becomes the only profile, Play starts the first mission, SIGTERM ends the game with exit
 // 0, and the next start's Play asks for the selection screen: the world selector (first world
@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
 
@@ -44,8 +44,7 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     EXPECT_TRUE(std::regex_search(properties, std::regex("n=\"complexity\" v=\"1\""))) << properties;
 
     // Play on the first launch: the first mission of world index 0.
-    clickGame(first.box, 480, 364);
-    ASSERT_TRUE(first.traced("cMainMenu: first mission, world index 0, mission 0")) << first.text();
+    ASSERT_TRUE(play(first, "cMainMenu: first mission, world index 0, mission 0")) << first.text();
     ASSERT_TRUE(first.traced(" --- Precaching resources for mode: 3")) << first.text();
     stop(first);
 

@@ -1,4 +1,4 @@
-// The game program on the X display of the test command, from the build tree on a fresh user
+// The game program on the X display of its own, from the build tree on a fresh user
 // folder: with the first profile made, the main menu's options button opens the options screen,
 // its close button brings the menu back, and the menu answers its buttons again.
 #include "menuprogram.h"
@@ -23,24 +23,21 @@ namespace
     // from its top-left corner, and centres the dialogs in the window.
     void clickWindow(const sWindowBox& box, int x, int y)
     {
-        xdotool({"mousemove", std::to_string(box.x + x), std::to_string(box.y + y), "mousedown", "1"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(200ms);
+        clickScreen(box, box.width, box.height, x, y, 200ms);
     }
 }
 
 TEST(MainMenuProgramOnX, OptionsOpenFromTheMenuAndCloseBackToIt)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
 
     sRun run;
     ASSERT_NO_FATAL_FAILURE(start(run, "options", home));
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+    ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
     xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
     // The form (520 x 340) is centred; OK (180 x 56 at 170, 250 in it) in its middle.
     clickWindow(run.box, run.box.width / 2, (run.box.height - 340) / 2 + 250 + 28);
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();

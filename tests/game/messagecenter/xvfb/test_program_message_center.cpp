@@ -1,4 +1,4 @@
-// The message centre in the game program on the X display of the test command: a fresh profile's
+// The message centre in the game program on the X display of its own: a fresh profile's
 // main menu shows two unread messages (the welcome and the bonus action that a new profile
 // starts), the button opens the centre with the welcome row first, the row's button takes it and
 // the bonus row stays; the next start shows the bonus row alone, already read.
@@ -20,36 +20,34 @@ namespace
 
     void waitForMenu(const sRun& run)
     {
-        ASSERT_TRUE(run.tracedTimes(" --- Requested resources has been loaded.", 2)) << run.text();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
     }
 }
 
 TEST(MessageCenterProgramOnX, TheWelcomeMessageIsTakenOnceAndStaysTaken)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
 
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_NO_FATAL_FAILURE(waitForMenu(first));
     xdotool({"type", "--delay", "100", "Alice"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     ASSERT_TRUE(first.traced("cMessageCenterButton: 2 unread of 2")) << first.text();
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, kButtonX, kButtonY);
     ASSERT_TRUE(first.traced("cMessageCenter: shown with 2 rows")) << first.text();
     ASSERT_TRUE(first.traced("cMessageCenter: a row for 'welcome_message'")) << first.text();
-    // The dialog's appear run ends before it takes clicks.
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(first.traced(appeared("cMessageCenter"))) << first.text();
     clickGame(first.box, kProcessX, kProcessY);
     ASSERT_TRUE(first.traced("cMessageCenter: the row of event")) << first.text();
+    const size_t menuInputs = first.count(inputGoesTo(1));
     clickGame(first.box, kCloseX, kCloseY);
     ASSERT_TRUE(first.traced("cMessageCenterButton: 1 unread of 1")) << first.text();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(first.tracedTimes(inputGoesTo(1), menuInputs + 1)) << first.text();
     stop(first);
 
     sRun second;

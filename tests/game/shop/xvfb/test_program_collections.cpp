@@ -1,4 +1,4 @@
-// The game program on the X display of the test command, on a first profile whose hero collection
+// The game program on the X display of its own, on a first profile whose hero collection
 // holds hero towers (written into the profile as a won mission's collection leaves them), in the
 // shop's collections tab opened from the selection screen:
 // - one hero dragged into the deck's free slot, the second slot bought for stars and the other
@@ -52,8 +52,9 @@ namespace
         auto at = [&](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(box.x + x * box.width / 960), std::to_string(box.y + y * box.height / 640)}; };
         xdotool(at(fromX, fromY));
         std::this_thread::sleep_for(200ms);
+        const size_t downs = countInTrace("input: pointer down");
         xdotool({"mousedown", "1"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer down") > downs; }, 60s)) << "no frame took the press";
         for (int step = 1; step <= 4; ++step)
         {
             xdotool(at(fromX, fromY - 8 * step));
@@ -65,8 +66,9 @@ namespace
             std::this_thread::sleep_for(100ms);
         }
         std::this_thread::sleep_for(300ms);
+        const size_t ups = countInTrace("input: pointer up");
         xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer up") > ups; }, 60s)) << "no frame took the release";
     }
 
     // The first launch makes the profile "Bob", plays into the first mission and is ended; the
@@ -76,8 +78,8 @@ namespace
         sRun first;
         ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
         ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+        ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
         xdotool({"type", "--delay", "100", "Bob"});
-        std::this_thread::sleep_for(300ms);
         clickGame(first.box, 480, 150 + 250 + 28);
         ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
         // The first launch's Play goes straight into the first mission; the next one leads to the
@@ -98,10 +100,10 @@ namespace
     {
         ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
         ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
         clickGame(run.box, 760 + 90, 576 + 28);
         ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
-        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
         clickGame(run.box, 450 + 60, 80 + 22);
         std::this_thread::sleep_for(1s);
     }
@@ -131,7 +133,7 @@ namespace
 
 TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHeroSlots)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
     std::string properties;
@@ -162,7 +164,7 @@ TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHero
 
 TEST(CollectionsProgramOnX, ACommanderBoughtInTheInviteViewRidesTheDeckHeroIntoTheNextBattle)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
     std::string properties;

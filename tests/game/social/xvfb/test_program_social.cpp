@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 TEST(SocialProgramOnX, TheInviteViewsLoginListsFriendsCommandersArriveAndInvitationsAreKept)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     nettest::cTestServer server("servers/services_server.py");
     ASSERT_TRUE(server.ok());
     const std::string home = qmtest::caseDir() + "/home";
@@ -22,8 +22,8 @@ TEST(SocialProgramOnX, TheInviteViewsLoginListsFriendsCommandersArriveAndInvitat
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
@@ -37,10 +37,10 @@ TEST(SocialProgramOnX, TheInviteViewsLoginListsFriendsCommandersArriveAndInvitat
     ASSERT_NO_FATAL_FAILURE(start(run, "second", home));
     ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
     ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
     clickGame(run.box, 760 + 90, 576 + 28);
     ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
     clickGame(run.box, 450 + 60, 80 + 22);
     std::this_thread::sleep_for(1s);
     clickGame(run.box, 108, 198);

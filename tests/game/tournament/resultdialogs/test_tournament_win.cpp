@@ -20,8 +20,8 @@ namespace
     using namespace resultdialogstest;
 
     // The dialog's corner on the 960 x 640 screen (bounding box 600 x 460, centred).
-    constexpr int kLeft = 180;
-    constexpr int kTop = 90;
+    constexpr int kWinLeft = 180;
+    constexpr int kWinTop = 90;
     // The share box and the take button in the dialog's layout.
     constexpr int kBoxX = 60, kBoxY = 400;
     constexpr int kTakeX = 486, kTakeY = 406;
@@ -58,7 +58,7 @@ namespace
         }
         static std::string defaultLayout() { return qmtest::readFile(qmtest::builtDataPath("game/tournament_notification.xml")); }
 
-        bool clickAt(cTournamentWin& dialog, int x, int y) { return clickOwner(dialog, kLeft + x, kTop + y); }
+        bool clickAt(cTournamentWin& dialog, int x, int y) { return clickOwner(dialog, kWinLeft + x, kWinTop + y); }
         static std::wstring textOf(cDialog& dialog, int id)
         {
             auto* text = dynamic_cast<guiText*>(dialog.findObject(id));

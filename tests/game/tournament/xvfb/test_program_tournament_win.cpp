@@ -54,7 +54,7 @@ namespace
 
 TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShopShowsIt)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     nettest::cTestServer server("servers/services_server.py");
     ASSERT_TRUE(server.ok());
     // The program is the server's first user (id 1): it leads the running tournament and won
@@ -74,19 +74,19 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     ASSERT_TRUE(first.traced("cMessageCenterButton: 1 unread of 1")) << first.text();
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, kButtonX, kButtonY);
     ASSERT_TRUE(first.traced("cMessageCenter: a row for 'welcome_message'")) << first.text();
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(first.traced(appeared("cMessageCenter"))) << first.text();
     clickGame(first.box, kRowButtonX, kRowButtonY);
     ASSERT_TRUE(first.traced("cMessageCenter: the row of event")) << first.text();
+    const size_t menuInputs = first.count(inputGoesTo(1));
     clickGame(first.box, kCloseX, kCloseY);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(first.tracedTimes(inputGoesTo(1), menuInputs + 1)) << first.text();
     // A new profile's first play starts the first mission; later ones open the selection screen.
     ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
     stop(first);
@@ -100,14 +100,14 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
     ASSERT_TRUE(play(second, " --- Precaching resources for mode: 2")) << second.text();
     ASSERT_TRUE(second.traced("world selector: world index 1,")) << second.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(second.traced(inputGoesTo(2))) << second.text();
     clickGame(second.box, kShopX, kShopY);
     ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 4")) << second.text();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(second.traced(appeared("cShopExtendedView"))) << second.text();
+    // The collections tab, then a hero's slot, which opens the invite view.
     clickGame(second.box, 450 + 60, 80 + 22);
-    std::this_thread::sleep_for(1s);
     clickGame(second.box, 108, 198);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(second.traced(appeared("cInviteView"))) << second.text();
     clickGame(second.box, 160 + 360 + 60, 80 + 406 + 22);
     ASSERT_TRUE(second.traced("social: 5 friends in the game")) << second.text();
     ASSERT_TRUE(second.traced("cMessageCenter: a row for 'nt_tournament_win'")) << second.text();
@@ -118,11 +118,10 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     // The next start: the centre lists the win; its button opens the reward dialog.
     sRun third;
     ASSERT_NO_FATAL_FAILURE(start(third, "third", home));
-    ASSERT_TRUE(third.tracedTimes(" --- Requested resources has been loaded.", 2)) << third.text();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(third.traced(inputGoesTo(1))) << third.text();
     clickGame(third.box, kButtonX, kButtonY);
     ASSERT_TRUE(third.traced("cMessageCenter: a row for 'nt_tournament_win'")) << third.text();
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(third.traced(appeared("cMessageCenter"))) << third.text();
     const std::vector<std::string> rows = listedRows(third.text());
     const auto win = std::find(rows.begin(), rows.end(), "nt_tournament_win");
     ASSERT_NE(win, rows.end());
@@ -141,6 +140,7 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     const int coinsAfter = std::stoi(shown[4].str()) + coins;
 
     // Unticked, nothing is posted (no browser); taking pays and saves at once.
+    const size_t menuInputsBeforeTaking = third.count(inputGoesTo(1));
     std::this_thread::sleep_for(500ms);
     clickGame(third.box, kShareBoxX, kShareBoxY);
     std::this_thread::sleep_for(300ms);
@@ -152,9 +152,9 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     EXPECT_EQ(profileInt(properties, "coins"), coinsAfter);
 
     // The shop shows the new balances.
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(third.tracedTimes(inputGoesTo(1), menuInputsBeforeTaking + 1)) << third.text();
     ASSERT_TRUE(play(third, " --- Precaching resources for mode: 2")) << third.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(third.traced(inputGoesTo(2))) << third.text();
     clickGame(third.box, kShopX, kShopY);
     ASSERT_TRUE(third.traced("cShopExtendedView: shown with " + std::to_string(starsAfter) + " stars and " + std::to_string(coinsAfter) +
                              " coins"))

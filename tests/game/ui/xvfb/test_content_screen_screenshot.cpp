@@ -19,16 +19,16 @@ namespace
 {
     using namespace gfxtest;
 
-    constexpr int kWidth = 960, kHeight = 640;
+    constexpr int kContentWidth = 960, kContentHeight = 640;
     // The palette's night, the colour of the game's dark surfaces.
-    constexpr uint32_t kBackground = 0x23344F;
-    const std::string kGolden = "game/ui/golden/content_screen.png";
+    constexpr uint32_t kContentBackground = 0x23344F;
+    const std::string kContentGolden = "game/ui/golden/content_screen.png";
 
     class ContentScreenScreenshot : public goldentest::GoldenSceneTest {};
 
     TEST_F(ContentScreenScreenshot, MatchesTheGoldenImage)
     {
-        startGoldenScene(kWidth, kHeight, [this] {
+        startGoldenScene(kContentWidth, kContentHeight, [this] {
             goldentest::copyDefaultContent([this](const std::string& path, const std::string& bytes) { writeData(path, bytes); });
             writeData("screens/content.xml", qmtest::readFile(qmtest::sourcePath("game/ui/fixtures/content_screen.xml")));
         });
@@ -60,9 +60,9 @@ namespace
         sWindowRect client;
         ASSERT_TRUE(m_window->getClientRect(client));
         windowtest::sPicture screenshot;
-        goldentest::showScene([&] { drawFrame(kBackground, [&] { screen.draw(); }); }, client, kBackground, screenshot);
+        goldentest::showScene([&] { drawFrame(kContentBackground, [&] { screen.draw(); }); }, client, kContentBackground, screenshot);
         if (HasFatalFailure())
             return;
-        goldentest::expectGolden(screenshot, client, kWidth, kHeight, kGolden);
+        goldentest::expectGolden(screenshot, client, kContentWidth, kContentHeight, kContentGolden);
     }
 }

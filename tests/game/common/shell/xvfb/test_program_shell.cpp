@@ -1,4 +1,4 @@
-// The game program on the X display of the test command, from the build tree on a fresh user
+// The game program on the X display of its own, from the build tree on a fresh user
 // folder: the splash pictures show, a click skips the first, the shell reaches the main-menu
 // mode with every staged step done, and the window manager's close request (WM_DELETE_WINDOW)
 // opens the exit confirmation, whose "yes" ends the game with exit 0 and its profile saved.
@@ -79,7 +79,7 @@ namespace
 
 TEST(GameShellOnX, SplashSkipMainMenuModeAndConfirmedExit)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string dir = qmtest::caseDir();
     const std::string trace = dir + "/trace.txt";
     const std::string home = dir + "/home";

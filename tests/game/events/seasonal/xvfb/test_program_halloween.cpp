@@ -1,4 +1,4 @@
-// The Halloween season in the game program on the X display of the test command, with the
+// The Halloween season in the game program on the X display of its own, with the
 // wall clock set through QUILLMARCH_CLOCK: inside the season the first mission won brings
 // pumpkins and their pop-up, and the selection screen's swinging Halloween button opens the
 // preview; after the season the main menu pays the pumpkins once with the counting dialog and
@@ -25,7 +25,7 @@ namespace
 
 TEST(HalloweenProgramOnX, TheSeasonCollectsPreviewsAndPaysOnce)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
@@ -34,8 +34,8 @@ TEST(HalloweenProgramOnX, TheSeasonCollectsPreviewsAndPaysOnce)
     sRun first;
     ASSERT_NO_FATAL_FAILURE(startAt(first, "season", home, "2014-10-25 12:00:00"));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     clickGame(first.box, 480, 364);

@@ -60,7 +60,7 @@ namespace
 
 TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsMission)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
     const std::string folder = qmtest::caseDir() + "/game";
     const std::string program = copyProgram(folder);
     ASSERT_NO_FATAL_FAILURE(makeShortTournament(fs::path(folder) / "data"));
@@ -80,8 +80,8 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
