@@ -211,6 +211,11 @@ namespace
             "game/in_game_menu.xml:btninternalleditor",
             "shop/commander_management_view.xml:friend_info/avatar",
             "mainmenu/daily_reward_dialog.xml:reward_list",
+            // The towers bar's toggle buttons and backings go with their pane's corner point.
+            "game/towers_bar_v1.xml:left_button",
+            "game/towers_bar_v1.xml:right_button",
+            "game/towers_bar_v1.xml:left_btns_back",
+            "game/towers_bar_v1.xml:right_btns_back",
             // A world's title and plate go with its icon on the strip.
             "game/worlds.xml:worlds",
             "missionselector/selectionmanager.xml:survival_selector/rewardsline",

@@ -149,7 +149,7 @@ namespace
             const auto it = std::find(dialog.getNames().begin(), dialog.getNames().end(), name);
             ASSERT_NE(it, dialog.getNames().end());
             dialog.getList()->setSelection(static_cast<int>(it - dialog.getNames().begin()));
-            EXPECT_TRUE(clickOwner(dialog, kOkX, kOkY));
+            EXPECT_TRUE(clickOwner(dialog, kProfilesOkX, kProfilesOkY));
         };
         auto dialog = open();
         select(*dialog, "Ann");
