@@ -8,7 +8,7 @@
 #include "events/tournamenteventinfo.h"
 
 #include "clock.h"
-#include "file/ifile.h"
+#include "file/stringfile.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -21,23 +21,6 @@ namespace
     public:
         void onEvent(cEventInfo* event, int state) override { m_sink += event->getUniqueName().size() + static_cast<size_t>(state); }
         size_t m_sink = 0;
-    };
-
-    // What the writer puts out, kept as text.
-    class cTextSink : public Engine::iFile
-    {
-    public:
-        uint32_t getSize() override { return static_cast<uint32_t>(m_text.size()); }
-        int32_t seek(int32_t, int) override { return -1; }
-        uint32_t read(void*, uint32_t) override { return 0; }
-        uint32_t write(const void* buffer, uint32_t count) override
-        {
-            m_text.append(static_cast<const char*>(buffer), count);
-            return count;
-        }
-        void close() override {}
-
-        std::string m_text;
     };
 
     // The texts the message rows show of the friends and tournament records.
@@ -84,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     event->markDone();
             }
         // Whatever was read, the file written back reads again (outside ids as element names).
-        cTextSink sink;
+        Engine::cStringFile sink;
         out.writeNode(&sink, 0, "root");
         Engine::cXML again;
         std::string againError;
-        if (!again.parseText(sink.m_text.data(), sink.m_text.size(), againError))
+        if (!again.parseText(sink.text().data(), sink.text().size(), againError))
             __builtin_trap();
         store.update(0.0f);
         store.clear(false);
