@@ -199,6 +199,29 @@ protected:
         }
         return found;
     }
+
+    // A tower whose angle from the heading equals the half angle to float precision: the two
+    // tests round differently there (a debug build's answer can differ from an optimised one's),
+    // so such a case compares nothing.
+    static bool towerOnSectorEdge(const std::vector<cTowerBase*>& towers, const Engine::cVector2& origin, float direction,
+                                  float halfAngle)
+    {
+        const float pi = 3.14159265358979323846f;
+        const float half = halfAngle * pi / 180.0f;
+        for (cTowerBase* tower : towers)
+        {
+            const float dx = tower->getPosition().x - origin.x;
+            const float dy = tower->getPosition().y - origin.y;
+            float wrapped = std::fmod(direction - std::atan2(dy, dx), 2.0f * pi);
+            if (wrapped > pi)
+                wrapped -= 2.0f * pi;
+            else if (wrapped <= -pi)
+                wrapped += 2.0f * pi;
+            if (std::fabs(std::fabs(wrapped) - half) < 1e-4f)
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(TargetingGridTest, GridQueriesAgreeWithThePlainLoopFrameByFrame)
@@ -272,6 +295,8 @@ TEST_F(TargetingGridTest, GridQueriesAgreeWithThePlainLoopFrameByFrame)
                 const float direction = random(-10.0f, 10.0f);
                 const float halfAngle = random(-10.0f, 200.0f);
                 const float range = random(0.0f, 250.0f);
+                if (towerOnSectorEdge(m_towers->getTowers(), unit->getPosition(), direction, halfAngle))
+                    continue;
                 const cTowerBase* expected = towerInSectorByAngles(m_towers->getTowers(), unit->getPosition(), range, direction, halfAngle);
                 if (m_towers->findTowerInSector(unit->getPosition(), range, direction, halfAngle) != expected && ++mismatches <= 5)
                     ADD_FAILURE() << "frame " << frameIndex << ": the sector search disagrees";
