@@ -34,6 +34,20 @@ namespace
             ASSERT_TRUE(m_profile->save());
             close(true);
         }
+
+        // Opened again, the profile holds the coins with no damage reported; then a fresh world for
+        // the next case of a table.
+        void expectSoundAgainThenReset(int coins)
+        {
+            s_damagedCalls = 0;
+            open("P");
+            EXPECT_EQ(intValue("coins"), coins);
+            EXPECT_EQ(s_damagedCalls, 0);
+            close(true);
+
+            std::filesystem::remove_all(m_world.user());
+            m_world.restart();
+        }
     };
 }
 
@@ -75,14 +89,7 @@ TEST_F(ProfileDamageTest, TheBackupStandsInForADamagedFileUnlessItFailsToo)
         // The next save writes what the profile holds; it reads back without the hook.
         ASSERT_TRUE(m_profile->save());
         close(true);
-        s_damagedCalls = 0;
-        open("P");
-        EXPECT_EQ(intValue("coins"), c.coins);
-        EXPECT_EQ(s_damagedCalls, 0);
-        close(true);
-
-        std::filesystem::remove_all(m_world.user());
-        m_world.restart();
+        expectSoundAgainThenReset(c.coins);
     }
 }
 
@@ -160,14 +167,7 @@ TEST_F(ProfileDamageTest, HostilePropertyFilesGiveTheProgressBackOrRunTheHookAnd
         close(true);
         EXPECT_LT(std::filesystem::file_size(m_world.path("00000001.xml.backup")), 4096u);
         m_world.restart();
-        s_damagedCalls = 0;
-        open("P");
-        EXPECT_EQ(intValue("coins"), c.coins);
-        EXPECT_EQ(s_damagedCalls, 0);
-        close(true);
-
-        std::filesystem::remove_all(m_world.user());
-        m_world.restart();
+        expectSoundAgainThenReset(c.coins);
     }
 }
 

@@ -172,6 +172,20 @@ protected:
         return out;
     }
 
+    // The heading less the direction to the tower, wrapped into (-pi, pi].
+    static float angleFromHeading(cTowerBase* tower, const Engine::cVector2& origin, float direction)
+    {
+        const float pi = 3.14159265358979323846f;
+        const float dx = tower->getPosition().x - origin.x;
+        const float dy = tower->getPosition().y - origin.y;
+        float wrapped = std::fmod(direction - std::atan2(dy, dx), 2.0f * pi);
+        if (wrapped > pi)
+            wrapped -= 2.0f * pi;
+        else if (wrapped <= -pi)
+            wrapped += 2.0f * pi;
+        return wrapped;
+    }
+
     // The sector test as it was: the heading against the direction to the tower, wrapped.
     static cTowerBase* towerInSectorByAngles(const std::vector<cTowerBase*>& towers, const Engine::cVector2& origin, float range,
                                             float direction, float halfAngle)
@@ -181,15 +195,10 @@ protected:
         cTowerBase* found = nullptr;
         for (cTowerBase* tower : towers)
         {
+            if (std::fabs(angleFromHeading(tower, origin, direction)) > half)
+                continue;
             const float dx = tower->getPosition().x - origin.x;
             const float dy = tower->getPosition().y - origin.y;
-            float wrapped = std::fmod(direction - std::atan2(dy, dx), 2.0f * pi);
-            if (wrapped > pi)
-                wrapped -= 2.0f * pi;
-            else if (wrapped <= -pi)
-                wrapped += 2.0f * pi;
-            if (std::fabs(wrapped) > half)
-                continue;
             const float distance = std::sqrt(dx * dx + dy * dy);
             if (distance < tower->getRadius() + range)
             {
@@ -210,14 +219,7 @@ protected:
         const float half = halfAngle * pi / 180.0f;
         for (cTowerBase* tower : towers)
         {
-            const float dx = tower->getPosition().x - origin.x;
-            const float dy = tower->getPosition().y - origin.y;
-            float wrapped = std::fmod(direction - std::atan2(dy, dx), 2.0f * pi);
-            if (wrapped > pi)
-                wrapped -= 2.0f * pi;
-            else if (wrapped <= -pi)
-                wrapped += 2.0f * pi;
-            if (std::fabs(std::fabs(wrapped) - half) < 1e-4f)
+            if (std::fabs(std::fabs(angleFromHeading(tower, origin, direction)) - half) < 1e-4f)
                 return true;
         }
         return false;
