@@ -76,6 +76,9 @@ namespace Engine
     cGLDevice::~cGLDevice()
     {
         m_gl.programs.release();
+        for (GLsync& fence : m_gl.framesInFlight)
+            if (fence)
+                glDeleteSync(fence);
         if (m_gl.vertexArray)
             glDeleteVertexArrays(1, &m_gl.vertexArray);
         glDeleteSamplers(kStageCount, m_gl.samplers);
@@ -147,6 +150,17 @@ namespace Engine
     eDeviceResult cGLDevice::present()
     {
         SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_gl.window));
+        // At most two frames queued behind the one being drawn: a driver that renders on threads
+        // of its own (Mesa's llvmpipe) otherwise takes every frame the program hands it and holds
+        // dozens of frames' commands and vertices (about 2 GB in a busy battle).
+        GLsync& oldest = m_gl.framesInFlight[0];
+        if (oldest)
+        {
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(oldest);
+        }
+        oldest = m_gl.framesInFlight[1];
+        m_gl.framesInFlight[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         return eDeviceResult::kOk;
     }
 

@@ -51,6 +51,7 @@ namespace Engine
         sGLStreamRing indexRing;
         sGLLayout layout;
         std::vector<uint8_t> scratch; // skinned vertices
+        GLsync framesInFlight[2] = {};  // fences of the last presented frames, oldest first
     };
 
     class cGLDevice : public cDeviceBase
