@@ -180,6 +180,18 @@ namespace Engine
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
+    void cGLTexture::readPixelsBack()
+    {
+        uint8_t* pixels = m_store.pixelsToFill();
+        if (!m_name || !pixels)
+            return;
+        const sGLPixelLayout layout = pixelLayout(m_store.format());
+        glDevice(owner())->bindTextureForUpload(m_name);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, layout.format, layout.type, pixels);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    }
+
     // ---- Buffers ----
 
     cGLVertexBuffer::cGLVertexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t size, uint32_t usage, uint32_t format)

@@ -49,6 +49,9 @@ namespace Engine
 
     protected:
         void onPixelsChanged(const sDeviceRect& rect) override;
+        // GL holds the pixels: the CPU copy lives only from a lock to its unlock.
+        bool keepsPixels() const override { return m_name != 0; }
+        void readPixelsBack() override;
 
     private:
         GLuint m_name = 0;

@@ -3,17 +3,44 @@
 
 #include "devicebase.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace Engine
 {
     // ---- Textures ----
 
+    namespace
+    {
+        std::atomic<uint64_t> s_heldTextureBytes{0};
+    }
+
     cTextureStore::cTextureStore(uint32_t width, uint32_t height, eFormat format)
         : m_width(width), m_height(height), m_format(format), m_pitch(width * formatBytesPerPixel(format)),
           m_pixels(static_cast<size_t>(m_pitch) * height, 0)
     {
+        s_heldTextureBytes += m_pixels.size();
     }
+
+    cTextureStore::~cTextureStore() { s_heldTextureBytes -= m_pixels.size(); }
+
+    void cTextureStore::releasePixels()
+    {
+        if (m_locked)
+            return;
+        s_heldTextureBytes -= m_pixels.size();
+        std::vector<uint8_t>().swap(m_pixels);
+    }
+
+    void cTextureStore::holdPixels()
+    {
+        if (!m_pixels.empty())
+            return;
+        m_pixels.assign(static_cast<size_t>(m_pitch) * m_height, 0);
+        s_heldTextureBytes += m_pixels.size();
+    }
+
+    uint64_t cTextureStore::heldBytes() { return s_heldTextureBytes; }
 
     eDeviceResult cTextureStore::lock(uint32_t level, sLockedRect& locked, const sDeviceRect* rect, uint32_t flags)
     {
@@ -95,6 +122,12 @@ namespace Engine
 
     eDeviceResult cStoredTexture::lockRect(uint32_t level, sLockedRect& locked, const sDeviceRect* rect, uint32_t flags)
     {
+        if (!m_store.isLocked() && !m_store.holdsPixels())
+        {
+            m_store.holdPixels();
+            if (m_link->device)
+                readPixelsBack();
+        }
         return m_store.lock(level, locked, rect, flags);
     }
 
@@ -104,6 +137,8 @@ namespace Engine
         const eDeviceResult result = m_store.unlock(level, changed);
         if (succeeded(result) && changed.right > changed.left && m_link->device)
             onPixelsChanged(changed);
+        if (succeeded(result) && m_link->device && keepsPixels())
+            m_store.releasePixels();
         return result;
     }
 

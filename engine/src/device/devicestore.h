@@ -34,6 +34,9 @@ namespace Engine
     public:
         // Zeroed pixels of the size and format.
         cTextureStore(uint32_t width, uint32_t height, eFormat format);
+        ~cTextureStore();
+        cTextureStore(const cTextureStore&) = delete;
+        cTextureStore& operator=(const cTextureStore&) = delete;
 
         // The lock rules: level 0 only, a rectangle inside the texture, one lock at a time.
         eDeviceResult lock(uint32_t level, sLockedRect& locked, const sDeviceRect* rect, uint32_t flags);
@@ -46,8 +49,18 @@ namespace Engine
         uint32_t height() const { return m_height; }
         eFormat format() const { return m_format; }
         uint32_t pitch() const { return m_pitch; }
-        // The pixels, row after row.
-        const uint8_t* pixels() const { return m_pixels.data(); }
+        // The pixels, row after row; null while released.
+        const uint8_t* pixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+        // Writable pixels of a held copy (for a backend filling it back), null while released.
+        uint8_t* pixelsToFill() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+        // True while the copy holds the pixels (always, unless released).
+        bool holdsPixels() const { return !m_pixels.empty() || m_pitch == 0 || m_height == 0; }
+        // Frees the copy (a backend that keeps the pixels elsewhere); outside a lock only.
+        void releasePixels();
+        // Zeroed pixels again after a release.
+        void holdPixels();
+        // Bytes held by every texture copy of the process.
+        static uint64_t heldBytes();
         // True between lock and unlock.
         bool isLocked() const { return m_locked; }
 
@@ -112,6 +125,11 @@ namespace Engine
     protected:
         // Called after an unlock that may have changed the rectangle.
         virtual void onPixelsChanged(const sDeviceRect&) {}
+        // True when the backend keeps the pixels itself: the copy is released after each unlock
+        // and filled back by readPixelsBack before the next lock.
+        virtual bool keepsPixels() const { return false; }
+        // Fills the held (zeroed) copy from the backend's pixels.
+        virtual void readPixelsBack() {}
 
         // Backends call this first in their destructor, while their own members still exist.
         void detach();

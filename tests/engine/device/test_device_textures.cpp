@@ -53,6 +53,19 @@ namespace devicetest
             const auto colours = drawTwoByTwo(texture.get());
             for (size_t i = 0; i < 4; ++i)
                 EXPECT_COLOR_NEAR(colours[i], c.expected[i], 2) << "texel " << i;
+            // The device keeps no copy of the pixels after their upload: a later lock reads
+            // them back from GL, bit for bit (the X format reads its unused alpha as full).
+            sLockedRect locked;
+            ASSERT_EQ(texture->lockRect(0, locked, nullptr, kLockReadOnly), eDeviceResult::kOk);
+            const uint32_t size = formatBytesPerPixel(c.format);
+            const uint32_t unused = c.format == eFormat::kX8R8G8B8 ? 0xFF000000u : 0u;
+            for (size_t i = 0; i < 4; ++i)
+            {
+                uint32_t texel = 0;
+                std::memcpy(&texel, static_cast<const uint8_t*>(locked.bits) + (i / 2) * locked.pitch + (i % 2) * size, size);
+                EXPECT_EQ(texel & ~unused, c.texels[i] & ~unused) << "texel " << i;
+            }
+            ASSERT_EQ(texture->unlockRect(0), eDeviceResult::kOk);
         }
     }
 
