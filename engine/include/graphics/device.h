@@ -133,6 +133,10 @@ namespace Engine
     // Bytes per pixel of a format; 0 for kUnknown.
     uint32_t formatBytesPerPixel(eFormat format);
 
+    // Bytes the devices' textures hold on the CPU side (copies the GL device keeps only from a
+    // lock to its unlock; the recording device keeps them all).
+    uint64_t deviceTextureCopyBytes();
+
     // Vertex format bits: fields appear in a vertex in this order (position, blend weights and
     // indices, normal, diffuse colour, texture coordinate sets of two floats).
     enum eVertexFormat : uint32_t

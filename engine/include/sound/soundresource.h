@@ -27,10 +27,13 @@ namespace Engine
         bool load(const std::string& name);
         // The buffer sounds play, or null when the file did not load.
         iAudioBuffer* getAudioBuffer() const { return m_audioBuffer.get(); }
+        // Decoded bytes the audio buffers of every sound resource hold.
+        static uint64_t getHeldBytes();
 
     private:
         void releaseBuffer();
 
         std::unique_ptr<iAudioBuffer> m_audioBuffer;
+        uint32_t m_bytes = 0;
     };
 }

@@ -42,6 +42,8 @@ namespace Engine
 
     uint64_t cTextureStore::heldBytes() { return s_heldTextureBytes; }
 
+    uint64_t deviceTextureCopyBytes() { return cTextureStore::heldBytes(); }
+
     eDeviceResult cTextureStore::lock(uint32_t level, sLockedRect& locked, const sDeviceRect* rect, uint32_t flags)
     {
         if (level != 0 || m_locked)

@@ -5,8 +5,17 @@
 #include "sound/audiodevice.h"
 #include "sound/pcmwave.h"
 
+#include <atomic>
+
 namespace Engine
 {
+    namespace
+    {
+        std::atomic<uint64_t> s_heldBytes{0};
+    }
+
+    uint64_t cSoundResource::getHeldBytes() { return s_heldBytes; }
+
     cSoundResource::cSoundResource(const std::string& name) : cResource(name)
     {
         load(name);
@@ -20,6 +29,8 @@ namespace Engine
     void cSoundResource::releaseBuffer()
     {
         m_audioBuffer.reset();
+        s_heldBytes -= m_bytes;
+        m_bytes = 0;
     }
 
     bool cSoundResource::load(const std::string& name)
@@ -38,6 +49,8 @@ namespace Engine
             || !buffer->upload(wave.m_data.data(), wave.getSize()))
             return false;
         m_audioBuffer = std::move(buffer);
+        m_bytes = wave.getSize();
+        s_heldBytes += m_bytes;
         return true;
     }
 }
