@@ -11,11 +11,14 @@
 #include "controls/progressbar.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
+#include "effects/particlerecord.h"
 #include "engine/timer.h"
 #include "game/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
+#include "graphics/device.h"
 #include "graphics/graphics.h"
 #include "missionselector/selectionmanager.h"
+#include "sound/soundresource.h"
 
 namespace
 {
@@ -122,9 +125,26 @@ void advanceModeLoading()
     {
         modeLoadState = kLoadReady;
         Engine::debugLog(" --- Requested resources has been loaded.");
+        traceMemoryHeld();
         if (Engine::iTime* timer = Engine::iTime::getInstance())
             timer->reset();
     }
+}
+
+// " --- Memory held: ..." on the trace: the bytes the counted holders keep (textures as the
+// resources count them on the device, the devices' CPU copies of texture pixels, decoded
+// sounds) and the particle libraries loaded. The memory benchmark reads it.
+void traceMemoryHeld()
+{
+    Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    int libraries = 0;
+    if (cExplodingManager* exploding = getExplodingManager())
+        for (const auto& entry : exploding->getRecords())
+            libraries += entry.second->m_file ? 1 : 0;
+    Engine::debugLog(" --- Memory held: textures %u KB, texture copies %llu KB, sounds %llu KB, particle libraries %d",
+                     graphics ? graphics->getTextureMemory() / 1024 : 0u,
+                     static_cast<unsigned long long>(Engine::deviceTextureCopyBytes() / 1024),
+                     static_cast<unsigned long long>(Engine::cSoundResource::getHeldBytes() / 1024), libraries);
 }
 
 void initRenderer()

@@ -12,6 +12,9 @@ void unloadMode(int mode);
 void advanceModeLoading();
 // The first frame: the sprite renderer, the loading bar and the splash, then mode 0.
 void startApplication();
+// " --- Memory held: ..." on the trace (see appmodes.cpp); once a mode has loaded and whenever
+// the input goes to a mode.
+void traceMemoryHeld();
 // Sizes the sprite renderer for the graphics device (1024 x 768 without one) and notes whether
 // it succeeded.
 void initRenderer();

@@ -24,7 +24,6 @@
 #include "controls/tooltip.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
-#include "effects/particlerecord.h"
 #include "friends/someservice.h"
 #include "game/missionsave.h"
 #include "events/eventsstore.h"
@@ -32,8 +31,6 @@
 #include "events/seasonalmanagers.h"
 #include "game/deerhint.h"
 #include "game/gamesoundmanager.h"
-#include "graphics/device.h"
-#include "graphics/graphics.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
 #include "missionselector/selectionmanager.h"
@@ -42,7 +39,6 @@
 #include "services/servicemanager.h"
 #include "shop/shopextendedview.h"
 #include "shop/shoptabs.h"
-#include "sound/soundresource.h"
 #include "tournament/tournamenthost.h"
 
 namespace
@@ -261,22 +257,6 @@ namespace
     }
 
     bool inputWasGoing = false;
-
-    // " --- Memory held: ..." on the trace: the bytes the counted holders keep (textures as the
-    // resources count them on the device, the devices' CPU copies of texture pixels, decoded
-    // sounds) and the particle libraries loaded. The memory benchmark reads it.
-    void traceMemoryHeld()
-    {
-        Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
-        int libraries = 0;
-        if (cExplodingManager* exploding = getExplodingManager())
-            for (const auto& entry : exploding->getRecords())
-                libraries += entry.second->m_file ? 1 : 0;
-        Engine::debugLog(" --- Memory held: textures %u KB, texture copies %llu KB, sounds %llu KB, particle libraries %d",
-                         graphics ? graphics->getTextureMemory() / 1024 : 0u,
-                         static_cast<unsigned long long>(Engine::deviceTextureCopyBytes() / 1024),
-                         static_cast<unsigned long long>(Engine::cSoundResource::getHeldBytes() / 1024), libraries);
-    }
 
     // " --- Input goes to mode: N" on the trace when the pointer reaches the mode's screen again:
     // after its loading, or once a dialog over it has gone. Program tests wait for the line
