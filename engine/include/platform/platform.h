@@ -76,4 +76,7 @@ namespace Engine::platform
     void sleepMs(uint32_t milliseconds);
     // Lets another ready thread run.
     void yieldThread();
+    // Gives the free pages of the heap back to the system (after a load, whose file bytes and
+    // decoding buffers are gone, they would stay resident until reused).
+    void returnFreeMemory();
 }

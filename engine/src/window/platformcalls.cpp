@@ -8,6 +8,10 @@
 
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Engine::platform
 {
     namespace
@@ -92,5 +96,12 @@ namespace Engine::platform
     void yieldThread()
     {
         std::this_thread::yield();
+    }
+
+    void returnFreeMemory()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     }
 }

@@ -18,6 +18,7 @@
 #include "graphics/device.h"
 #include "graphics/graphics.h"
 #include "missionselector/selectionmanager.h"
+#include "platform/platform.h"
 #include "sound/soundresource.h"
 
 namespace
@@ -125,6 +126,7 @@ void advanceModeLoading()
     {
         modeLoadState = kLoadReady;
         Engine::debugLog(" --- Requested resources has been loaded.");
+        Engine::platform::returnFreeMemory();
         traceMemoryHeld();
         if (Engine::iTime* timer = Engine::iTime::getInstance())
             timer->reset();
