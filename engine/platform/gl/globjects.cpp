@@ -144,6 +144,11 @@ namespace Engine
     {
     }
 
+    cGLTexture::cGLTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels)
+        : cStoredTexture(std::move(link), width, height, format, std::move(pixels))
+    {
+    }
+
     cGLTexture::~cGLTexture()
     {
         const bool deviceAlive = m_link->device != nullptr;

@@ -41,6 +41,8 @@ namespace Engine
     {
     public:
         cGLTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format);
+        // Holding the given pixels from the start, whose storage it takes: create() uploads them.
+        cGLTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels);
         ~cGLTexture() override;
 
         // Makes the GL texture; kOutOfVideoMemory when GL cannot.

@@ -15,6 +15,14 @@ namespace Engine
     {
     }
 
+    cTextureStore::cTextureStore(uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels)
+        : m_width(width), m_height(height), m_format(format), m_pitch(width * formatBytesPerPixel(format)),
+          m_pixels(std::move(pixels))
+    {
+        m_pixels.resize(static_cast<size_t>(m_pitch) * height, 0);
+        pixels.clear();
+    }
+
     eDeviceResult cTextureStore::lock(uint32_t level, sLockedRect& locked, const sDeviceRect* rect, uint32_t flags)
     {
         if (level != 0 || m_locked)
@@ -79,6 +87,12 @@ namespace Engine
 
     cStoredTexture::cStoredTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format)
         : m_link(std::move(link)), m_store(width, height, format)
+    {
+    }
+
+    cStoredTexture::cStoredTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format,
+                                   std::vector<uint8_t>&& pixels)
+        : m_link(std::move(link)), m_store(width, height, format, std::move(pixels))
     {
     }
 
