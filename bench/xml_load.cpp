@@ -3,6 +3,7 @@
 #include "xml/xml.h"
 
 #include <expat.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,15 @@ namespace
 int main()
 {
     const std::string text = makeDocument();
+
+    // The tree's memory: what the heap hands out for the first document (the node pools are
+    // still empty, so their blocks count too), against the input's size.
+    size_t treeBytes = 0;
+    {
+        const size_t before = mallinfo2().uordblks;
+        auto document = std::make_unique<Engine::cXML>(text.data(), text.size());
+        treeBytes = mallinfo2().uordblks - before;
+    }
     const int rounds = 40;
     int children = 0;
     double expatTime = 1e30;
@@ -82,6 +92,8 @@ int main()
     std::printf("plain expat: %.2f ms\n", expatTime * 1000.0);
     std::printf("cXML:        %.2f ms\n", cxmlTime * 1000.0);
     std::printf("ratio expat_time / cxml_time: %.2f\n", expatTime / cxmlTime);
+    std::printf("tree memory: %.2f MB, %.2fx the input (goal at most 3)\n", treeBytes / (1024.0 * 1024.0),
+                double(treeBytes) / double(text.size()));
     std::printf("(freeing the cXML tree, not timed above: %.2f ms)\n", freeTime * 1000.0);
     return 0;
 }

@@ -368,6 +368,11 @@ namespace Engine
         // A texture of one level; kInvalidCall for an empty size or an unknown format,
         // kOutOfVideoMemory when it cannot be made.
         virtual eDeviceResult createTexture(uint32_t width, uint32_t height, eFormat format, ePool pool, std::unique_ptr<iTexture>& texture) = 0;
+        // A texture of one level holding pixels (rows of width texels, no gaps between them),
+        // failures as createTexture. A device may keep the vector's storage as the texture's
+        // own, leaving pixels empty; this one copies them in through a lock.
+        virtual eDeviceResult createTextureWithPixels(uint32_t width, uint32_t height, eFormat format, ePool pool,
+                                                      std::vector<uint8_t>& pixels, std::unique_ptr<iTexture>& texture);
         // A vertex buffer of length bytes; kInvalidCall for 0 bytes, kOutOfVideoMemory when it
         // cannot be made.
         virtual eDeviceResult createVertexBuffer(uint32_t length, uint32_t usage, uint32_t format, ePool pool, std::unique_ptr<iVertexBuffer>& buffer) = 0;

@@ -193,6 +193,21 @@ namespace Engine
         return result;
     }
 
+    eDeviceResult cGLDevice::createTextureWithPixels(uint32_t width, uint32_t height, eFormat format, ePool, std::vector<uint8_t>& pixels,
+                                                     std::unique_ptr<iTexture>& texture)
+    {
+        eDeviceResult result = checkTexture(width, height, format);
+        if (failed(result))
+            return result;
+        if (pixels.size() < size_t(width) * height * formatBytesPerPixel(format))
+            return eDeviceResult::kInvalidCall;
+        auto made = std::make_unique<cGLTexture>(link(), width, height, format, std::move(pixels));
+        result = made->create();
+        if (succeeded(result))
+            texture = std::move(made);
+        return result;
+    }
+
     eDeviceResult cGLDevice::createVertexBuffer(uint32_t length, uint32_t usage, uint32_t format, ePool, std::unique_ptr<iVertexBuffer>& buffer)
     {
         const eDeviceResult result = checkBuffer(length);

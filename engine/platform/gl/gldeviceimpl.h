@@ -68,6 +68,9 @@ namespace Engine
         eDeviceResult present() override;
         eDeviceResult readPixels(const sDeviceRect& rect, std::vector<uint32_t>& pixels) override;
         eDeviceResult createTexture(uint32_t width, uint32_t height, eFormat format, ePool pool, std::unique_ptr<iTexture>& texture) override;
+        // The pixels' storage becomes the texture's store and is uploaded once, as GL makes it.
+        eDeviceResult createTextureWithPixels(uint32_t width, uint32_t height, eFormat format, ePool pool, std::vector<uint8_t>& pixels,
+                                              std::unique_ptr<iTexture>& texture) override;
         eDeviceResult createVertexBuffer(uint32_t length, uint32_t usage, uint32_t format, ePool pool, std::unique_ptr<iVertexBuffer>& buffer) override;
         eDeviceResult createIndexBuffer(uint32_t length, uint32_t usage, ePool pool, std::unique_ptr<iIndexBuffer>& buffer) override;
 

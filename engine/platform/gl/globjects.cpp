@@ -144,6 +144,11 @@ namespace Engine
     {
     }
 
+    cGLTexture::cGLTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels)
+        : cStoredTexture(std::move(link), width, height, format, std::move(pixels)), m_madeWithPixels(true)
+    {
+    }
+
     cGLTexture::~cGLTexture()
     {
         const bool deviceAlive = m_link->device != nullptr;
@@ -166,6 +171,8 @@ namespace Engine
                      m_store.pixels());
         if (glGetError() != GL_NO_ERROR)
             return eDeviceResult::kOutOfVideoMemory;
+        if (m_madeWithPixels)
+            m_store.releasePixels();
         return eDeviceResult::kOk;
     }
 

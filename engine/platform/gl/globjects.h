@@ -41,6 +41,9 @@ namespace Engine
     {
     public:
         cGLTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format);
+        // Holding the given pixels from the start, whose storage it takes: create() uploads them and
+        // lets the CPU copy go.
+        cGLTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels);
         ~cGLTexture() override;
 
         // Makes the GL texture; kOutOfVideoMemory when GL cannot.
@@ -55,6 +58,7 @@ namespace Engine
 
     private:
         GLuint m_name = 0;
+        bool m_madeWithPixels = false;
     };
 
     class cGLVertexBuffer : public cStoredVertexBuffer

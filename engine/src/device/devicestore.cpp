@@ -22,6 +22,15 @@ namespace Engine
         s_heldTextureBytes += m_pixels.size();
     }
 
+    cTextureStore::cTextureStore(uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels)
+        : m_width(width), m_height(height), m_format(format), m_pitch(width * formatBytesPerPixel(format)),
+          m_pixels(std::move(pixels))
+    {
+        m_pixels.resize(static_cast<size_t>(m_pitch) * height, 0);
+        pixels.clear();
+        s_heldTextureBytes += m_pixels.size();
+    }
+
     cTextureStore::~cTextureStore() { s_heldTextureBytes -= m_pixels.size(); }
 
     void cTextureStore::releasePixels()
@@ -108,6 +117,12 @@ namespace Engine
 
     cStoredTexture::cStoredTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format)
         : m_link(std::move(link)), m_store(width, height, format)
+    {
+    }
+
+    cStoredTexture::cStoredTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format,
+                                   std::vector<uint8_t>&& pixels)
+        : m_link(std::move(link)), m_store(width, height, format, std::move(pixels))
     {
     }
 

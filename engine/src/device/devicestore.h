@@ -34,6 +34,8 @@ namespace Engine
     public:
         // Zeroed pixels of the size and format.
         cTextureStore(uint32_t width, uint32_t height, eFormat format);
+        // Takes the pixels' storage as its own (rows without gaps; pixels is left empty).
+        cTextureStore(uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels);
         ~cTextureStore();
         cTextureStore(const cTextureStore&) = delete;
         cTextureStore& operator=(const cTextureStore&) = delete;
@@ -106,6 +108,8 @@ namespace Engine
     public:
         // A texture of the device behind the link.
         cStoredTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format);
+        // The same holding the given pixels, whose storage it takes (see cTextureStore).
+        cStoredTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, eFormat format, std::vector<uint8_t>&& pixels);
         ~cStoredTexture() override;
 
         // The lock rules of cTextureStore; an unlock tells the backend what changed.

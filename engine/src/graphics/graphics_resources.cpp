@@ -108,6 +108,20 @@ namespace Engine
         imageSize = {image.m_width, image.m_height};
 
         std::unique_ptr<iTexture> made;
+        if (!image.m_decoded.empty())
+        {
+            // Decoded pixels are in the texture's layout already: the device takes them as they
+            // stand, without a second buffer or a copy.
+            const eDeviceResult result =
+                m_device->createTextureWithPixels(image.m_width, image.m_height, image.m_format, ePool::kManaged, image.m_decoded, made);
+            if (failed(result))
+            {
+                debugLog("Failed to create texture");
+                return result;
+            }
+            texture = std::move(made);
+            return result;
+        }
         const eDeviceResult result = m_device->createTexture(image.m_width, image.m_height, image.m_format, ePool::kManaged, made);
         if (failed(result))
         {

@@ -146,8 +146,14 @@ namespace Engine
                 jpeg_destroy_decompress(&info);
                 return false;
             }
-            // Grey pictures too come out as three colour bytes per pixel.
+            // Grey pictures too come out in colour. libjpeg-turbo writes blue, green, red and an
+            // opaque alpha straight into the picture's rows; a plain libjpeg gives three colour
+            // bytes per pixel, spread out here.
+#ifdef JCS_EXTENSIONS
+            info.out_color_space = JCS_EXT_BGRA;
+#else
             info.out_color_space = JCS_RGB;
+#endif
             jpeg_start_decompress(&info);
 
             const uint32_t width = info.output_width;
@@ -163,7 +169,20 @@ namespace Engine
                 jpeg_destroy_decompress(&info);
                 return false;
             }
+            const size_t stride = size_t(width) * 4;
             const int rowsAtOnce = info.rec_outbuf_height > 0 ? info.rec_outbuf_height : 1;
+#ifdef JCS_EXTENSIONS
+            JSAMPROW rows[16];
+            const int count = rowsAtOnce < 16 ? rowsAtOnce : 16;
+            while (info.output_scanline < height)
+            {
+                const uint32_t first = info.output_scanline;
+                const int wanted = static_cast<int>(height - first) < count ? static_cast<int>(height - first) : count;
+                for (int r = 0; r < wanted; ++r)
+                    rows[r] = out.m_pixels.data() + size_t(first + r) * stride;
+                jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(wanted));
+            }
+#else
             JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                         width * 3, static_cast<JDIMENSION>(rowsAtOnce));
             while (info.output_scanline < height)
@@ -173,7 +192,7 @@ namespace Engine
                 for (JDIMENSION r = 0; r < got; ++r)
                 {
                     const uint8_t* src = rows[r];
-                    uint8_t* dst = out.m_pixels.data() + size_t(first + r) * width * 4;
+                    uint8_t* dst = out.m_pixels.data() + size_t(first + r) * stride;
                     for (uint32_t x = 0; x < width; ++x, src += 3, dst += 4)
                     {
                         dst[0] = src[2];
@@ -183,6 +202,7 @@ namespace Engine
                     }
                 }
             }
+#endif
             jpeg_finish_decompress(&info);
             jpeg_destroy_decompress(&info);
             out.m_width = width;

@@ -17,7 +17,15 @@ namespace Engine
                static_cast<unsigned char>(utf8[marks * 3 + 2]) == 0xBF)
             ++marks;
         if (marks == 0)
+        {
+            // Most values are plain ASCII: each byte is its own character.
+            size_t ascii = 0;
+            while (ascii < length && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+                ++ascii;
+            if (ascii == length)
+                return std::wstring(utf8, utf8 + length);
             return decodeUtf8(utf8, length);
+        }
         return std::wstring(marks, L'\uFEFF') + decodeUtf8(utf8 + marks * 3, length - marks * 3);
     }
 

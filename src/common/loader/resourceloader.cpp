@@ -106,6 +106,7 @@ void cResourceLoader::startPrecache()
 bool cResourceLoader::loadPending()
 {
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    const Engine::cResourceManager* registry = Engine::cResourceManager::getInstance();
     while (!m_pending.empty())
     {
         // The last collected name first.
@@ -113,9 +114,14 @@ bool cResourceLoader::loadPending()
         // release gives back (the table name itself is no resource key).
         std::string file = m_pending.back();
         m_pending.pop_back();
+        bool resident = false;
         if (resources)
         {
             resources->getTextureFile(file);
+            // A name that is resident already costs no loading: the next one follows in the same
+            // step, so that a screen whose pictures are all held is built at once rather than
+            // one frame per name.
+            resident = registry && registry->findResource(Engine::cResourceManager::makeKey(file));
             // What was refused holds no use of this loader's to give back.
             if (getOfKind(file, [&] { return resources->getResource(file); }))
                 m_loaded.push_back(file);
@@ -126,7 +132,8 @@ bool cResourceLoader::loadPending()
         {
             if (m_progressBar && m_total > 0)
                 m_progressBar->setProgress(1.0f - static_cast<float>(m_pending.size()) / static_cast<float>(m_total));
-            break;
+            if (!resident)
+                break;
         }
     }
     return m_pending.empty();

@@ -143,6 +143,32 @@ namespace
         EXPECT_EQ(pixel(598, 298), 0xFFFFFFFFu);
     }
 
+    TEST_F(GraphicsFrameTest, ATextureMadeFromDecodedPixelsTakesThemAndDrawsThem)
+    {
+        startConfig(kBackColorSection);
+        startGraphics();
+        // 2 x 2 texels in memory order blue, green, red, alpha: red, green / blue, white.
+        std::vector<uint8_t> pixels = {0, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        std::unique_ptr<iTexture> made;
+        const uint64_t copiesBefore = deviceTextureCopyBytes();
+        ASSERT_TRUE(succeeded(m_graphics->getDevice()->createTextureWithPixels(2, 2, eFormat::kA8R8G8B8, ePool::kManaged, pixels, made)));
+        EXPECT_TRUE(pixels.empty()) << "the GL device keeps the pixels' storage as its own";
+        EXPECT_EQ(deviceTextureCopyBytes(), copiesBefore) << "once uploaded, GL holds the pixels: no CPU copy stays";
+        std::vector<uint8_t> shortPixels = {1, 2, 3};
+        std::unique_ptr<iTexture> refused;
+        EXPECT_TRUE(failed(m_graphics->getDevice()->createTextureWithPixels(2, 2, eFormat::kA8R8G8B8, ePool::kManaged, shortPixels, refused)));
+        EXPECT_FALSE(refused);
+
+        const cPartTexture texture(std::move(made), 1.0f, 1.0f);
+        m_graphics->beginFrame();
+        m_graphics->drawSprite(makeQuad(100, 100, 300, 300, 0xFFFFFFFF), &texture, 0);
+        m_graphics->endFrame();
+        EXPECT_EQ(pixel(110, 110), kRed);
+        EXPECT_EQ(pixel(290, 110), kGreen);
+        EXPECT_EQ(pixel(110, 290), kBlue);
+        EXPECT_EQ(pixel(290, 290), 0xFFFFFFFFu);
+    }
+
     struct sManyQuadsCase
     {
         uint32_t reserved;

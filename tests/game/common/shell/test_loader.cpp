@@ -60,6 +60,35 @@ TEST_F(ShellTest, TheLoaderCollectsEachTextureOnceAndLoadsTheLastFirst)
     loader.unloadAll();
 }
 
+TEST_F(ShellTest, WithTheBarOnANameHeldAlreadyTakesNoStepOfItsOwn)
+{
+    dataFile("screens/test.xml", kScreen);
+    dataFile("common/precached_pathes.xml", kPrecache);
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    resources->getTexture("gui/icons.png");
+    cResourceLoader loader;
+    loader.readPrecacheDirsFrom(resources->getXML("common/precached_pathes.xml"), "main_menu");
+    loader.startPrecache();
+
+    // The held picture (collected last) and the next one, which had to be loaded, in one step.
+    EXPECT_FALSE(loader.loadPending());
+    EXPECT_EQ(loader.getLoadedNames(), (std::list<std::string>{"gui/icons.png", "splash/studio.png"}));
+    EXPECT_TRUE(loader.loadPending());
+    EXPECT_EQ(loader.getLoadedNames().size(), 3u);
+
+    // A second screen over the same pictures finds them all held: done at its first step.
+    cResourceLoader again;
+    again.readPrecacheDirsFrom(resources->getXML("common/precached_pathes.xml"), "main_menu");
+    again.startPrecache();
+    EXPECT_TRUE(again.loadPending());
+    EXPECT_EQ(again.getLoadedNames().size(), 3u);
+    again.unloadAll();
+    loader.unloadAll();
+    resources->releaseResource("gui/icons.png");
+    EXPECT_FALSE(heldNames().count("gui/icons.png"));
+}
+
 TEST_F(ShellTest, WithTheBarOffTheLoaderLoadsEverythingInOneStep)
 {
     dataFile("screens/test.xml", kScreen);
