@@ -240,7 +240,7 @@ TEST_F(BattleWatchHintsTest, TimedHintsRunInBattleTimeAndReadTheirDelays)
     ASSERT_NE(useDeer, nullptr);
     EXPECT_EQ(rescue->getStepCount(), 3);
     EXPECT_EQ(useDeer->getStepCount(), 4);
-    EXPECT_FLOAT_EQ(rescue->m_tipDelay, 6.0f);
+    EXPECT_FLOAT_EQ(rescue->m_tipDelay, 36.0f);
     EXPECT_FLOAT_EQ(useDeer->m_santaGlowDuration, 4.0f);
     useDeer->setStep(2);
     useDeer->update(0.5f);
