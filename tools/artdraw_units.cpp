@@ -1,5 +1,6 @@
 // The battle's units seen from straight above, facing right (angle 0) so that the game turns
-// them: the infantry's walk in cells side by side, the vehicles, the fighter, their burnt wrecks,
+// them: the infantry's walk in cells side by side, the vehicles, the fighter, the seasonal convoy
+// (the prize-box cart, Santa's sleigh and its hauler), their burnt wrecks,
 // and the prints units leave on the ground (treads, tyres, soot). Ground units cast the style's
 // soft shadow; the fighter casts none of its own (the battle draws its silhouette lower down).
 #include "artdraw_kit.h"
@@ -217,6 +218,98 @@ namespace tools::art
                 litPart(p, look, [&] { cairo_arc(cr, w * 0.52, y, h * 0.05, 0, 2 * M_PI); }, look.trim, y - h * 0.05, y + h * 0.05);
         }
 
+        // The prize-box cart: a wooden cart on two wheels with its shaft forward, the prize (a
+        // gold box with a red ribbon) at the back and a deer lying in a steel cage, its head and
+        // antlers forward.
+        void deerCart(const sPaint& p, const sUnitLook& look, double w, double h)
+        {
+            cairo_t* cr = p.cr;
+            const double cy = h / 2;
+            for (double y : {2.0, h - 7})
+                litPart(p, look, [&] { roundedRect(cr, w * 0.42, y, 10, 5, 2.5); }, look.dark, y, y + 5);
+            litPart(p, look, [&] { roundedRect(cr, w * 0.82, cy - 2, w * 0.18 - 1, 4, 2); }, look.dark, cy - 2, cy + 2);
+            litPart(p, look, [&] { roundedRect(cr, 2, 4, w * 0.84, h - 8, 3); }, look.body, 4, h - 4);
+            const double box = h * 0.46;
+            litPart(p, look, [&] { roundedRect(cr, 5, cy - box / 2, box, box, 2); }, look.trim, cy - box / 2, cy + box / 2);
+            setColour(cr, look.tone(p.palette("ember")));
+            cairo_rectangle(cr, 5 + box / 2 - 1.5, cy - box / 2 + 1, 3, box - 2);
+            cairo_rectangle(cr, 6, cy - 1.5, box - 2, 3);
+            cairo_fill(cr);
+            // The deer lies in the cage's bars, its head and antlers out in front; the wreck's cage
+            // is empty (the deer has gone).
+            const double left = 5 + box + 3;
+            const double hx = w * 0.84 - 9;
+            const sArtColour coat = lighten(p.palette("wood"), 0.3);
+            if (!look.burnt)
+                litPart(p, look, [&] { ellipse(cr, (left + hx) / 2, cy, (hx - left) / 2 + 1, h * 0.25); }, coat, cy - h * 0.25, cy + h * 0.25);
+            for (double x = left; x < hx; x += 8)
+                litPart(p, look, [&] { roundedRect(cr, x, 5, 2.5, h - 10, 1); }, p.palette("steel"), 5, h - 5);
+            if (look.burnt)
+                return;
+            for (double side : {-1.0, 1.0})
+                litPart(p, look, [&] {
+                    polygon(cr, {hx, cy + side * 3, hx - 3, cy + side * (h / 2 - 1), hx, cy + side * (h / 2 - 2), hx + 2, cy + side * 9, hx + 6,
+                                 cy + side * (h / 2 - 2), hx + 8, cy + side * (h / 2 - 4), hx + 4, cy + side * 3});
+                }, darken(p.palette("wood"), 0.15), 0, h);
+            litPart(p, look, [&] { ellipse(cr, hx + 4, cy, 6, 5); }, lighten(coat, 0.12), cy - 5, cy + 5);
+            litPart(p, look, [&] { cairo_arc(cr, hx + 10, cy, 2.2, 0, 2 * M_PI); }, p.palette("ember"), cy - 2, cy + 2);
+        }
+
+        // Santa's sleigh: two runners, the red body with its gold rim, the sack of gifts at the
+        // back and Santa from above: his red hat in its white fur trim, the hat's tip falling back
+        // to its pompom and the white beard forward.
+        void sleigh(const sPaint& p, const sUnitLook& look, double w, double h)
+        {
+            cairo_t* cr = p.cr;
+            const double cy = h / 2;
+            const sArtColour white = p.palette(look.burnt ? "stone" : "white");
+            for (double y : {1.0, h - 5})
+                litPart(p, look, [&] { roundedRect(cr, 2, y, w - 4, 4, 2); }, look.trim, y, y + 4);
+            litPart(p, look, [&] { roundedRect(cr, 4, 4, w * 0.8, h - 8, h * 0.22); }, look.trim, 4, h - 4);
+            litPart(p, look, [&] { roundedRect(cr, 7, 7, w * 0.8 - 6, h - 14, h * 0.18); }, look.body, 7, h - 7);
+            litPart(p, look, [&] { ellipse(cr, w * 0.25, cy, w * 0.14, h * 0.24); }, p.palette("wood"), cy - h * 0.24, cy + h * 0.24);
+            litPart(p, look, [&] { cairo_arc(cr, w * 0.39, cy, 2.5, 0, 2 * M_PI); }, darken(p.palette("wood"), 0.3), cy - 2.5, cy + 2.5);
+            const double sx = w * 0.62;
+            litPart(p, look, [&] { ellipse(cr, sx + h * 0.15, cy, h * 0.12, h * 0.1); }, white, cy - h * 0.1, cy + h * 0.1);
+            litPart(p, look, [&] { cairo_arc(cr, sx, cy, h * 0.15, 0, 2 * M_PI); }, white, cy - h * 0.15, cy + h * 0.15);
+            litPart(p, look, [&] { polygon(cr, {sx + 1, cy - h * 0.1, sx - h * 0.32, cy + h * 0.04, sx + 1, cy + h * 0.1}); }, look.body, cy - h * 0.1,
+                    cy + h * 0.1);
+            litPart(p, look, [&] { cairo_arc(cr, sx, cy, h * 0.09, 0, 2 * M_PI); }, lighten(look.body, 0.1), cy - h * 0.09, cy + h * 0.09);
+            litPart(p, look, [&] { cairo_arc(cr, sx - h * 0.32, cy + h * 0.04, h * 0.06, 0, 2 * M_PI); }, white, cy - h * 0.04, cy + h * 0.1);
+        }
+
+        // The hauler that drags the sleigh: tracks, a long boxy body with two exhausts, the cab
+        // forward behind a wide snow plough, and the towing bar with its hook at the back.
+        void hauler(const sPaint& p, const sUnitLook& look, double w, double h)
+        {
+            cairo_t* cr = p.cr;
+            const double track = h * 0.22;
+            const double cy = h / 2;
+            litPart(p, look, [&] { roundedRect(cr, 1, cy - 2.5, 10, 5, 2); }, p.palette("steel"), cy - 2.5, cy + 2.5);
+            litPart(p, look, [&] { cairo_arc(cr, 3, cy, 3, 0, 2 * M_PI); }, p.palette("steel"), cy - 3, cy + 3);
+            for (double top : {1.0, h - 1 - track})
+            {
+                litPart(p, look, [&] { roundedRect(cr, 7, top, w * 0.72, track, track * 0.4); }, look.dark, top, top + track);
+                setColour(cr, p.ink(), 0.55);
+                cairo_set_line_width(cr, 1.5);
+                for (double x = 10; x < 7 + w * 0.72 - 2; x += 4)
+                {
+                    cairo_move_to(cr, x, top + 2);
+                    cairo_line_to(cr, x, top + track - 2);
+                }
+                cairo_stroke(cr);
+            }
+            litPart(p, look, [&] { roundedRect(cr, 9, track - 2, w * 0.66, h - 2 * track + 4, 3); }, look.body, track - 2, h - track + 2);
+            for (double y : {cy - h * 0.13, cy + h * 0.13})
+                litPart(p, look, [&] { cairo_arc(cr, w * 0.3, y, 3, 0, 2 * M_PI); }, look.dark, y - 3, y + 3);
+            litPart(p, look, [&] { roundedRect(cr, w * 0.46, track + 1, w * 0.24, h - 2 * track - 2, 3); }, lighten(look.body, 0.12), track + 1,
+                    h - track - 1);
+            litPart(p, look, [&] { roundedRect(cr, w * 0.62, track + 4, 4, h - 2 * track - 8, 1.5); }, p.palette(look.burnt ? "ink" : "sky"),
+                    track + 4, h - track - 4);
+            // The plough: a wedge across the whole front.
+            litPart(p, look, [&] { polygon(cr, {w * 0.8, 1, w - 1, cy, w * 0.8, h - 1, w * 0.86, cy}); }, look.trim, 1, h - 1);
+        }
+
         // Draws the unit of the shape inside (w, h), with room left for its shadow.
         void drawUnitShape(const sPaint& p, const std::string& shape, const sUnitLook& look, double w, double h)
         {
@@ -232,6 +325,12 @@ namespace tools::art
                 bomber(p, look, w, h);
             else if (shape == "sau")
                 selfPropelledGun(p, look, w, h);
+            else if (shape == "deer_cart")
+                deerCart(p, look, w, h);
+            else if (shape == "sleigh")
+                sleigh(p, look, w, h);
+            else if (shape == "hauler")
+                hauler(p, look, w, h);
             else
                 throw std::runtime_error("line " + std::to_string(p.picture.line) + ": no unit shape '" + shape + "'");
         }

@@ -1,6 +1,6 @@
-// The "use_deer" hint during a mission: the first seasonal enemy glows, tip 15 points at it, then
-// the battle pauses while the holiday-4 button glows and tip 16 points at it, until the player
-// has used the button (tip 17) or read its tip.
+// The "use_deer" hint during a mission: the first seasonal enemy glows, tip 15 points at it, then,
+// where the holiday-4 button is offered, the battle pauses while the button glows and tip 16
+// points at it, until the player has used the button (tip 17) or read its tip.
 #include "game/deerhint.h"
 
 #include "common/gamestate.h"
@@ -50,6 +50,13 @@ namespace
 
     void buttonStep(cTutorialUseDeer& hint, cGame& mission, const cGameState& state, const cToolTip& tip)
     {
+        // Away from the holiday world's last wave there is no button to point at: the hint
+        // ends with the sleigh's tip instead of pausing the battle over nothing.
+        if (!mission.isHolidayButtonOffered())
+        {
+            hint.setStep(4);
+            return;
+        }
         const float time = hint.getStepTime();
         if (tip.isTipShown(kButtonUsedTip))
         {

@@ -144,6 +144,8 @@ public:
     // without the mission screen.
     virtual void setHolidayButtonGlow(bool) {}
     virtual void showHolidayButtonTip() {}
+    // Whether the holiday-4 button is on the battlefield (the holiday world's last wave).
+    virtual bool isHolidayButtonOffered() { return false; }
     // Brings the battle's supply buttons in line with the stock after the shop sold supplies.
     // Nothing without the mission screen.
     virtual void updateSupplyButtons() {}

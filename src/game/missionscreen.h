@@ -154,6 +154,7 @@ public:
     // camera); nothing without the button.
     void setHolidayButtonGlow(bool on) override;
     void showHolidayButtonTip() override;
+    bool isHolidayButtonOffered() override;
     // A HUD element's position on the screen, (0, 0) without it.
     void getElementScreenPos(int element, Engine::cVector2& position) const override;
     // The screen boxes of the pause and speed-up switches, which no hint bubble covers.

@@ -255,6 +255,11 @@ void cMissionScreen::updateRescueDeerHint()
         }
 }
 
+bool cMissionScreen::isHolidayButtonOffered()
+{
+    return m_holiday4Button && m_holiday4Button->isVisible();
+}
+
 void cMissionScreen::setHolidayButtonGlow(bool on)
 {
     if (m_holiday4Button)

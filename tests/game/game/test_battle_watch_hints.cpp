@@ -240,7 +240,7 @@ TEST_F(BattleWatchHintsTest, TimedHintsRunInBattleTimeAndReadTheirDelays)
     ASSERT_NE(useDeer, nullptr);
     EXPECT_EQ(rescue->getStepCount(), 3);
     EXPECT_EQ(useDeer->getStepCount(), 4);
-    EXPECT_FLOAT_EQ(rescue->m_tipDelay, 2.0f);
+    EXPECT_FLOAT_EQ(rescue->m_tipDelay, 36.0f);
     EXPECT_FLOAT_EQ(useDeer->m_santaGlowDuration, 4.0f);
     useDeer->setStep(2);
     useDeer->update(0.5f);
@@ -289,7 +289,9 @@ TEST_F(BattleWatchHintsTest, TheDeerHintLightsTheSeasonalUnitThenPausesAtTheHoli
     EXPECT_EQ(hint->getStep(), 3);
     EXPECT_FALSE(santa->getGlow()->isEnabled());
 
-    // Then the battle pauses with the holiday button glowing, and tip 16 comes after its delay.
+    // Then, with the holiday button offered (the holiday world's last wave), the battle pauses
+    // with the button glowing, and tip 16 comes after its delay.
+    button->setVisible(true);
     hint->update(1.5f);
     updateDeerTutorial(kFrame);
     EXPECT_TRUE(paused());
@@ -304,6 +306,31 @@ TEST_F(BattleWatchHintsTest, TheDeerHintLightsTheSeasonalUnitThenPausesAtTheHoli
     updateDeerTutorial(kFrame);
     EXPECT_EQ(hint->getStep(), 4);
     EXPECT_FALSE(button->isGlowing());
+}
+
+// Where no holiday button is offered (any world but the holiday world's last wave), the hint ends
+// after the sleigh's tip: no pause, no glow and no tip at a button that is not there.
+TEST_F(BattleWatchHintsTest, WithoutTheHolidayButtonTheDeerHintEndsAfterTheSeasonalUnitsTip)
+{
+    ASSERT_NO_FATAL_FAILURE(addSeasonalUnit("santa", 9));
+    startWith({19});
+    m_screen->setPaused(false);
+    auto* hint = dynamic_cast<cTutorialUseDeer*>(getTutorialManager()->createTutorial(19));
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(getEnemyManager()->spawnUnit(9, 0xFFFFFFFF, 0, 100.0f), nullptr);
+    auto* button = dynamic_cast<cHoliday4Button*>(m_screen->getHud()->getObject(cMissionScreen::kHudHoliday4));
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->isVisible());
+    hint->m_supplyGlowDelay = 1.0f;
+    hint->setStep(3);
+    hint->update(1.5f);
+    updateDeerTutorial(kFrame);
+    EXPECT_EQ(hint->getStep(), 4);
+    EXPECT_FALSE(paused());
+    EXPECT_FALSE(button->isGlowing());
+    hint->update(5.0f);
+    updateDeerTutorial(kFrame);
+    EXPECT_FALSE(m_toolTip->isQueued(16));
 }
 
 TEST_F(BattleWatchHintsTest, TheRescueDeerHintPausesTheBattleAndPointsAtThePrizeBoxUnitAfterItsDelay)

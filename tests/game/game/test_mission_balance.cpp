@@ -18,6 +18,9 @@
 #include "controls/notification.h"
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
+#include "events/newyear2014view.h"
+#include "gui/dialogsmanager.h"
+#include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionscreen.h"
@@ -30,6 +33,7 @@
 #include "random.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace
@@ -152,8 +156,47 @@ namespace
             return chosen;
         }
 
+        // Towers on the places by the roads, one of each kind in turn, built by the world's shop
+        // number as the towers bar builds them: the deepest node of the first branch that the
+        // purchases unlock, at its last bought sub-level (a root without purchases: level 0).
+        // The hierarchy they come from, or null.
+        cTowersHierarchy* buildTowersByTheRoads()
+        {
+            const int shopNumber = getWorldShopNumber(m_screen->getWorld()->getWorldIndex());
+            cTowersHierarchy* hierarchy = getTowersHierarchy(static_cast<unsigned>(shopNumber));
+            if (!hierarchy)
+                return nullptr;
+            int kind = 0;
+            for (const Engine::cVector2& at : placesByTheRoads())
+            {
+                cNode* node = hierarchy->getRootNode(kind);
+                while (node && node->getChild(0) && node->getChild(0)->getMaxSubLevel() > 0)
+                    node = node->getChild(0);
+                cTowerBase* tower = node ? getTowersManager()->createTower(kind, node, shopNumber, &at, false) : nullptr;
+                if (!tower)
+                    return nullptr;
+                tower->setLevel(std::max(0, std::min(node->getMaxSubLevel(), node->getTopLevel() + 1) - 1));
+                getTowersManager()->addTower(tower);
+                kind = (kind + 1) % 4;
+            }
+            return hierarchy;
+        }
+
+        // The New Year view a stopped sleigh opens (the battle waits under it), or null.
+        static cNewYear2014View* openNewYearView()
+        {
+            if (!g_dialogsManager)
+                return nullptr;
+            for (const auto& layer : g_dialogsManager->getLayers())
+                for (cTemplateDialog* dialog : layer)
+                    if (auto* view = dynamic_cast<cNewYear2014View*>(dialog))
+                        return view;
+            return nullptr;
+        }
+
         // Plays from the first wave at speed-up until the last wave is cleared or the base
-        // falls (at most ten minutes of battle); the battle's state then.
+        // falls (at most ten minutes of battle); the battle's state then. A New Year view is
+        // answered at once, as a player goes on from it.
         int play()
         {
             m_screen->setPaused(false);
@@ -161,8 +204,17 @@ namespace
             const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
             for (int i = 0; i < 60 * 600; ++i)
             {
+                if (cNewYear2014View* view = openNewYearView(); view && view != m_answeredView)
+                {
+                    ++m_newYearViews;
+                    m_answeredView = view;
+                    view->apply();
+                }
+                g_dialogsManager->update(kFrame);
                 m_exploding->updateAll(kFrame);
                 m_screen->update(kFrame);
+                for (const cEnemyBase* unit : m_screen->getEnemyManager()->getEnemies())
+                    m_seenUnits.insert(unit->getType());
                 if ((m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex) ||
                     m_screen->getState() == cGame::kDefeat)
                     break;
@@ -176,6 +228,9 @@ namespace
         std::unique_ptr<cGameSoundManager> m_sounds;
         std::unique_ptr<cEventsStore> m_events;
         std::unique_ptr<cMissionScreen> m_screen;
+        int m_newYearViews = 0;
+        const cNewYear2014View* m_answeredView = nullptr;
+        std::set<int> m_seenUnits;
     };
 }
 
@@ -183,25 +238,8 @@ TEST_P(MissionBalanceTest, TowersByTheRoadsWinTheMission)
 {
     const sMission mission = GetParam();
     start(mission);
-    // Towers are built by the world's shop number, as the towers bar builds them.
-    const int shopNumber = getWorldShopNumber(m_screen->getWorld()->getWorldIndex());
-    cTowersHierarchy* hierarchy = getTowersHierarchy(static_cast<unsigned>(shopNumber));
+    cTowersHierarchy* hierarchy = buildTowersByTheRoads();
     ASSERT_NE(hierarchy, nullptr);
-    int kind = 0;
-    for (const Engine::cVector2& at : placesByTheRoads())
-    {
-        // The deepest node of the first branch that the purchases unlock, at its last bought
-        // sub-level (a root without purchases: level 0).
-        cNode* node = hierarchy->getRootNode(kind);
-        while (node && node->getChild(0) && node->getChild(0)->getMaxSubLevel() > 0)
-            node = node->getChild(0);
-        ASSERT_NE(node, nullptr);
-        cTowerBase* tower = getTowersManager()->createTower(kind, node, shopNumber, &at, false);
-        ASSERT_NE(tower, nullptr);
-        tower->setLevel(std::max(0, std::min(node->getMaxSubLevel(), node->getTopLevel() + 1) - 1));
-        getTowersManager()->addTower(tower);
-        kind = (kind + 1) % 4;
-    }
     if (mission.world == 0)
     {
         EXPECT_EQ(getTowersManager()->getTowers().front()->getNode(), hierarchy->getRootNode(0)) << "the first world is won with first-level towers";
@@ -214,6 +252,37 @@ TEST_P(MissionBalanceTest, TowersByTheRoadsWinTheMission)
     }
     EXPECT_EQ(play(), cGame::kWaveCleared) << "world " << mission.world << " mission " << mission.mission;
     EXPECT_GT(m_state->getLives(), 0);
+}
+
+// The seasonal convoy of the default units file comes in the second world's last mission through
+// the real wave reader: the deer cart (its end drops prize box 0 and sets its bit in the mask),
+// then Santa's sleigh behind its hauler, which the towers stop (the New Year view opens once);
+// the mission is still won.
+class SeasonalConvoyTest : public MissionBalanceTest
+{
+};
+
+TEST_F(SeasonalConvoyTest, TheSecondWorldsLastMissionBringsTheDeerCartAndSantasSleigh)
+{
+    start({1, 4});
+    const struct
+    {
+        const char* name;
+        int id;
+        int kind;
+    } units[] = {{"deer_cart", 8, 3}, {"santa_sleigh", 9, 3}, {"sleigh_hauler", 10, 1}};
+    for (const auto& unit : units)
+    {
+        ASSERT_EQ(getUnitIdsByName().count(unit.name), 1u) << unit.name;
+        EXPECT_EQ(getUnitIdsByName().at(unit.name), unit.id) << unit.name;
+        EXPECT_EQ(getUnitKind(unit.id), unit.kind) << unit.name;
+    }
+    ASSERT_NE(buildTowersByTheRoads(), nullptr);
+    EXPECT_EQ(play(), cGame::kWaveCleared);
+    for (const auto& unit : units)
+        EXPECT_EQ(m_seenUnits.count(unit.id), 1u) << unit.name << " never came";
+    EXPECT_EQ(*m_state->getPrizeBoxWord(0), 1u) << "the cart's end drops prize box 0";
+    EXPECT_EQ(m_newYearViews, 1) << "the stopped sleigh opens the New Year view";
 }
 
 // Two basic towers by the roads, all a player needs for the first mission: it stays easy (won

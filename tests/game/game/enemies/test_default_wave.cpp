@@ -67,12 +67,12 @@ namespace
     TEST_F(DefaultWaveTest, LeftAloneEveryKindWalksToTheBaseAndCostsALife)
     {
         const std::vector<int> ids = spawnWave();
-        ASSERT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}))
-            << "infantry, motorcycle, two tanks, self-propelled gun, truck, fighter, bomber";
+        ASSERT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}))
+            << "infantry, motorcycle, two tanks, self-propelled gun, truck, fighter, bomber, the deer cart, Santa's sleigh and its hauler";
         ASSERT_TRUE(stepUntil([&] { return enemies().getEnemies().empty(); }, 60 * 60));
-        EXPECT_EQ(state().getLives(), 20 - 8);
-        EXPECT_EQ(logOf("sound lost_life").size(), 8u);
-        EXPECT_EQ(logOf("effect box_hit").size(), 8u);
+        EXPECT_EQ(state().getLives(), 20 - 11);
+        EXPECT_EQ(logOf("sound lost_life").size(), 11u);
+        EXPECT_EQ(logOf("effect box_hit").size(), 11u);
         EXPECT_TRUE(logOf("text").empty());
         EXPECT_FALSE(remains().getMarks().empty()) << "vehicles leave tracks";
     }
@@ -81,10 +81,10 @@ namespace
     {
         const std::vector<std::string> first = playUnderFire();
         EXPECT_EQ(state().getLives(), 20) << "nothing reached the base";
-        // Eight units and the truck's four soldiers, each paid and shown; both aircraft fall.
-        EXPECT_EQ(logOf("text").size(), 12u);
+        // Eleven units and the truck's four soldiers, each paid and shown; both aircraft fall.
+        EXPECT_EQ(logOf("text").size(), 15u);
         EXPECT_GT(state().getGameMoney(), 100);
-        EXPECT_EQ(state().getKilledEnemies(), 12);
+        EXPECT_EQ(state().getKilledEnemies(), 15);
         EXPECT_EQ(logOf("effect exploding_planes").size(), 2u);
         EXPECT_EQ(logOf("sound explode_unit_truck_bonus").size(), 1u);
         EXPECT_GE(remains().getMarks().size(), 10u) << "a wreck for every ground unit";
