@@ -328,7 +328,16 @@ namespace
         {
             std::ostringstream size;
             size << m_screen.right << "x" << m_screen.bottom;
-            m_findings.push_back({m_file, element, what + " at " + size.str()});
+            m_findings.push_back({m_file, shown(element), what + " at " + size.str()});
+        }
+
+        // The element path as a finding names it: each element with its "name" or "tag" (the
+        // rows of one list, the items of one file, share their path).
+        std::string shown(const std::string& path) const
+        {
+            if (path.compare(0, m_walkPath.size(), m_walkPath) != 0 || (path.size() > m_walkPath.size() && path[m_walkPath.size()] != '/'))
+                return path;
+            return m_walkShown + path.substr(m_walkPath.size());
         }
 
         void walkChildren(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
@@ -344,7 +353,16 @@ namespace
                     childChoices[m_file + ":" + path] = i;
                 if (auto turn = turns().find(m_file + ":" + childPath); turn != turns().end())
                     childChoices["turns:" + m_file + ":" + path] = turn->second;
+                std::string label = attribute(child, "name");
+                if (label.empty())
+                    label = attribute(child, "tag");
+                const std::string outerPath = m_walkPath;
+                const std::string outerShown = m_walkShown;
+                m_walkShown = (path.empty() ? "" : m_walkShown + "/") + name + (label.empty() ? "" : "[" + label + "]");
+                m_walkPath = childPath;
                 walkElement(child, childPath, origin, childChoices);
+                m_walkPath = outerPath;
+                m_walkShown = outerShown;
             }
         }
 
@@ -533,7 +551,7 @@ namespace
             const Engine::cVector2& own = font.getPosition();
             const std::optional<Engine::cRect> drawn = checkFont(font, path, Engine::cVector2(origin.x + own.x, origin.y + own.y), node);
             if (drawn && m_placedByCode == 0)
-                m_texts.push_back({m_file, path, choices, *drawn});
+                m_texts.push_back({m_file, shown(path), choices, *drawn});
         }
 
         void checkButton(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
@@ -552,7 +570,7 @@ namespace
             checkOnScreen(path, box);
             // Where the code places a button its neighbours are unknown here.
             if (m_placedByCode == 0)
-                m_pressables.push_back({m_file, path, choices, box});
+                m_pressables.push_back({m_file, shown(path), choices, box});
 
             // The pictures the button draws over its layer (badges, locks), where the screen
             // has them; a lock stands over the button only while its count means nothing.
@@ -662,6 +680,9 @@ namespace
         }
 
         std::string m_file;
+        // The element being walked: its path and its path as findings name it.
+        std::string m_walkPath;
+        std::string m_walkShown;
         Engine::cRect m_screen;
         std::vector<sFinding>& m_findings;
         std::vector<sPressable> m_pressables;
