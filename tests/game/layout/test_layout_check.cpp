@@ -9,7 +9,8 @@
 // - two buttons of one screen that overlap where both can be pressed, or a text (or a caption and
 //   a badge) that a button or picture covers;
 // - an element wholly or partly off the screen;
-// - a picture (texture) or font the layout names that does not exist.
+// - a picture (texture) or font the layout names that does not exist, or a string key the string
+//   table lacks (the player would read the key).
 // Every element of a layout is laid out whatever state shows it (the locked and the open looks,
 // the empty-list notice and a full list's rows are all elements); the tables below say which
 // elements the code shows in turns, as views of their own or as modal dialogs (those are not
@@ -50,6 +51,8 @@ namespace
     // The longest texts a player can meet where a layout leaves a text to the running game.
     const std::wstring kLongestName = L"WWWWWWWWWWWWWWWW";
     const std::wstring kLargestCount = L"9999999";
+    // How the string table marks a key it has no text for while it records them.
+    const std::wstring kUntranslated = L"!!!!!!!";
 
     // Texts set while playing, by "file:element path"; the element path names the caption or
     // text element. A text element the table does not name keeps what the layout gives it.
@@ -518,6 +521,13 @@ namespace
                 report(path, "the font \"" + attribute(node, "font") + "\" does not exist");
                 return std::nullopt;
             }
+            // A key the string table lacks comes back marked (the table records what it lacks).
+            if (font.getText().rfind(kUntranslated, 0) == 0)
+            {
+                report(path, "the string \"" + attribute(node, "string") + "\" is not in the string table");
+                // Measured as the player reads it: the key itself.
+                font.setLiteralText(font.getText().substr(kUntranslated.size()));
+            }
             const std::wstring text = playerText(path, font);
             font.setLiteralText(text);
             Engine::cRect extent;
@@ -700,6 +710,15 @@ namespace
                 copyGameData(entry.path().filename().string());
             startDialogs(width, height);
             m_strings = std::make_unique<Engine::cStringManager>();
+            m_strings->setDumpEnabled(true);
+        }
+
+        void TearDown() override
+        {
+            // The record of missing keys is the check's, not a file for translators.
+            if (m_strings)
+                m_strings->setDumpEnabled(false);
+            MainMenuTest::TearDown();
         }
 
         void checkAll(std::vector<sFinding>& findings)
