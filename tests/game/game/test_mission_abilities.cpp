@@ -25,10 +25,10 @@ namespace
         int x;
         int y;
     };
-    constexpr sButton kRepair{cMissionScreen::kHudRepair, "autorepairs", 916, 132};
-    constexpr sButton kStrike{cMissionScreen::kHudSecurityStrike, "securitystrikes", 916, 212};
-    constexpr sButton kGodHand{cMissionScreen::kHudGodHand, "godhands", 916, 292};
-    constexpr sButton kFreeze{cMissionScreen::kHudFreeze, "freeze", 916, 372};
+    constexpr sButton kRepair{cMissionScreen::kHudRepair, "autorepairs", 568, 40};
+    constexpr sButton kStrike{cMissionScreen::kHudSecurityStrike, "securitystrikes", 640, 40};
+    constexpr sButton kGodHand{cMissionScreen::kHudGodHand, "godhands", 712, 40};
+    constexpr sButton kFreeze{cMissionScreen::kHudFreeze, "freeze", 784, 40};
 
     class MissionAbilitiesTest : public MissionScreenTest
     {
