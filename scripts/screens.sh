@@ -193,6 +193,11 @@ shot 13_leave_mission_question
 click 370 416
 wait_for " --- Precaching resources for mode: 2"
 shot 14_missions 2
+# A locked mission answers a tap with a notice; a tap elsewhere puts it away.
+click 405 200
+shot 14_locked_mission 0.5
+click 600 470
+sleep 1
 click 255 200
 shot 15_goals 2
 click 330 544

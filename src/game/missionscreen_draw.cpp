@@ -64,8 +64,6 @@ void cMissionScreen::draw()
         m_waveMarker->draw();
     if (m_battlefieldWidgets)
         m_battlefieldWidgets->draw();
-    if (m_towers)
-        m_towers->drawInfoPanel();
 
     if (m_statisticPanel)
         m_statisticPanel->draw();
@@ -74,6 +72,9 @@ void cMissionScreen::draw()
     const cGameState* state = getGameState();
     if (m_hud && !(state && state->isHeroCollection()))
         m_hud->draw();
+    // The selected tower's ring over the corner counters and the HUD, which would hide its prices.
+    if (m_towers)
+        m_towers->drawInfoPanel();
     drawTournamentHud();
     if (m_waveInfoEffect)
         m_waveInfoEffect->draw();

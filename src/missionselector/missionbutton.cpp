@@ -144,8 +144,11 @@ void cMissionButton::reset()
 
 bool cMissionButton::isInside(const Engine::cVector2& point)
 {
-    if (m_state == 0)
-        return false;
+    return m_state != 0 && covers(point);
+}
+
+bool cMissionButton::covers(const Engine::cVector2& point)
+{
     const Engine::cVector2 before = m_icon->getPosition();
     m_icon->setPosition(m_position + m_offset);
     const bool inside = m_icon->isInsideScaled(point, 1.0f, 1.0f);

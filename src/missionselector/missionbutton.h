@@ -37,6 +37,8 @@ public:
     void draw() override;
     void reset() override;
     bool isInside(const Engine::cVector2& point) override;
+    // Whether the icon covers the point, whatever the state (a locked mission is tapped too).
+    bool covers(const Engine::cVector2& point);
     bool setPressed(bool down) override;
     void setMouseOver(bool over) override;
     void setOffset(const Engine::cVector2& offset) override;

@@ -3,10 +3,13 @@
 
 #include "common/gamestate.h"
 #include "common/placeholders.h"
+#include "common/pointer.h"
+#include "common/shellaccess.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/dialog.h"
 #include "controls/pagedslider.h"
+#include "controls/tooltip.h"
 #include "debug.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionsave.h"
@@ -29,6 +32,8 @@ namespace
     const char* const kStarsToOpenFile = "game/stars_to_open_mission.xml";
     const char* const kLockedIconFile = "missionselector/locked_mission_icon.xml";
     const char* const kResumeFile = "game/resume_saved_game_confirmation.xml";
+    // The notice a tap on a locked mission answers with (a hint of "common/tooltip.xml").
+    constexpr int kLockedMissionTip = 25;
 
     Engine::iXML* childAt(Engine::iXML* node, int index)
     {
@@ -232,6 +237,7 @@ int cMissionSelector::update(float dt)
     if (m_texts)
         m_texts->update(dt);
     const int command = m_buttons ? m_buttons->update(dt) : 0;
+    answerLockedTap(dragging);
     if (dragging || command < 1)
         return 0;
 
@@ -341,4 +347,32 @@ int cMissionSelector::countWorldMapMissions(int worldIndex)
     const sWorldMapSummary map = readWorldMapOf(findWorld(worldsDoc, worldIndex));
     releaseXml(worldsDoc);
     return map.missions;
+}
+
+int cMissionSelector::lockedButtonAt(const Engine::cVector2& point) const
+{
+    if (!m_buttons)
+        return 0;
+    for (guiObject* object : m_buttons->getObjects())
+        if (auto* button = dynamic_cast<cMissionButton*>(object); button && button->getState() == 0 && button->covers(point))
+            return button->getId();
+    return 0;
+}
+
+void cMissionSelector::answerLockedTap(bool dragging)
+{
+    Engine::cVector2 pointer;
+    if (isPointerDown(0, &pointer))
+    {
+        if (isPointerChanged(0))
+            m_lockedPress = lockedButtonAt(pointer);
+        else if (dragging)
+            m_lockedPress = 0;
+        m_lastPointer = pointer;
+        return;
+    }
+    if (isPointerChanged(0) && m_lockedPress != 0 && lockedButtonAt(m_lastPointer) == m_lockedPress)
+        if (cToolTip* tip = getToolTip())
+            tip->requestTip(kLockedMissionTip, m_lastPointer, false, true);
+    m_lockedPress = 0;
 }

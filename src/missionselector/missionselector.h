@@ -78,6 +78,11 @@ public:
 private:
     // The mission buttons of the grid, with the last open mission of the current world.
     void buildButtons(Engine::iXML* selectorNode, int missions);
+    // A tap (press and release on one locked mission, no drag between) is answered with the
+    // locked-mission notice at the tap.
+    void answerLockedTap(bool dragging);
+    // The command of the locked mission button under the point, or 0.
+    int lockedButtonAt(const Engine::cVector2& point) const;
 
     Engine::iXML* m_layout = nullptr;
     bool m_shown = false;
@@ -94,6 +99,10 @@ private:
     std::unique_ptr<cSlider> m_slider;
     std::unique_ptr<cNotOpenAllLevelsDialog> m_notOpenAllLevels;
     bool m_showNotOpenAllLevels = false;
+    // The locked mission the pointer went down on (its command, 0 for none) and where the
+    // pointer was last seen down.
+    int m_lockedPress = 0;
+    Engine::cVector2 m_lastPointer;
     tDrawHook m_topDrawer = nullptr;
     void* m_topDrawerData = nullptr;
 };

@@ -3,11 +3,13 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/shellaccess.h"
 #include "common/tournamentworld.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"
+#include "controls/tooltip.h"
 #include "debug.h"
 #include "game/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
@@ -24,6 +26,10 @@
 namespace
 {
     const char* const kLastSelectedPage = "last_selected_page";
+    // The notices a tap on a world that cannot be chosen answers with (hints of
+    // "common/tooltip.xml"): locked or not reached yet, and coming soon.
+    constexpr int kLockedWorldTip = 26;
+    constexpr int kComingSoonTip = 27;
 
     float readFloat(Engine::iXML* node, const char* name, float value)
     {
@@ -255,6 +261,16 @@ int cWorldSelector::update(float dt)
             game->setCurrentWorld(m_world);
         }
         return 1;
+    }
+    // A world that cannot be chosen answers the tap with a notice of why.
+    for (cWorldIcon* icon : m_icons)
+    {
+        const int state = icon->getState();
+        if (state == cWorldIcon::kOpen || state == cWorldIcon::kNotAllLevels || !icon->isInside(tap))
+            continue;
+        if (cToolTip* tip = getToolTip())
+            tip->requestTip(state == cWorldIcon::kComingSoon ? kComingSoonTip : kLockedWorldTip, tap, false, true);
+        break;
     }
     return 0;
 }

@@ -4,7 +4,11 @@
 #include "missionscreenkit.h"
 
 #include "common/profilekeys.h"
+#include "game/box.h"
 #include "game/enemies/enemybase.h"
+#include "game/missionmanager.h"
+#include "game/world.h"
+#include "gfx/gfxanimation.h"
 #include "game/panzoom.h"
 #include "gui/guimanager.h"
 #include "gui/guiobject.h"
@@ -25,10 +29,10 @@ namespace
         int x;
         int y;
     };
-    constexpr sButton kRepair{cMissionScreen::kHudRepair, "autorepairs", 916, 132};
-    constexpr sButton kStrike{cMissionScreen::kHudSecurityStrike, "securitystrikes", 916, 212};
-    constexpr sButton kGodHand{cMissionScreen::kHudGodHand, "godhands", 916, 292};
-    constexpr sButton kFreeze{cMissionScreen::kHudFreeze, "freeze", 916, 372};
+    constexpr sButton kRepair{cMissionScreen::kHudRepair, "autorepairs", 568, 40};
+    constexpr sButton kStrike{cMissionScreen::kHudSecurityStrike, "securitystrikes", 640, 40};
+    constexpr sButton kGodHand{cMissionScreen::kHudGodHand, "godhands", 712, 40};
+    constexpr sButton kFreeze{cMissionScreen::kHudFreeze, "freeze", 784, 40};
 
     class MissionAbilitiesTest : public MissionScreenTest
     {
@@ -207,4 +211,40 @@ TEST_F(MissionAbilitiesTest, RepairLastsForTheRestOfThisWaveAndTheNext)
     EXPECT_FALSE(button(kRepair.id)->isEnabled());
     m_screen->startWave(2);
     EXPECT_TRUE(button(kRepair.id)->isEnabled());
+}
+
+TEST_F(MissionAbilitiesTest, NoHudButtonCoversTheBaseOfADefaultMissionAsTheBattleOpens)
+{
+    // Every mission of the two default worlds, with every ability button shown: the base as the
+    // camera first shows it, probed every 8 units, is pressable through no HUD button.
+    for (int world = 0; world < 2; ++world)
+        for (int mission = 0; mission < 5; ++mission)
+        {
+            SCOPED_TRACE("world " + std::to_string(world) + " mission " + std::to_string(mission));
+            start(world, mission, [](cGameState& state) {
+                state.setInt("new_packs_already_shown", 1);
+                for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
+                    state.setInt(b.counter, 3);
+            });
+            frame();
+            cMissionManager* missions = m_screen->getWorld() ? m_screen->getWorld()->getMissionManager() : nullptr;
+            gfxAnimation2* box = missions && missions->getBox() ? missions->getBox()->getBox() : nullptr;
+            ASSERT_NE(box, nullptr);
+            const Engine::cVector2& at = box->getPosition();
+            Engine::cVector2 topLeft(at.x - static_cast<float>(box->getHotspot().x), at.y - static_cast<float>(box->getHotspot().y));
+            Engine::cVector2 bottomRight(topLeft.x + static_cast<float>(box->getDrawnWidth()), topLeft.y + static_cast<float>(box->getDrawnHeight()));
+            getPanZoom()->worldToScreen(topLeft);
+            getPanZoom()->worldToScreen(bottomRight);
+            for (float y = topLeft.y; y < bottomRight.y; y += 8.0f)
+                for (float x = topLeft.x; x < bottomRight.x; x += 8.0f)
+                    for (guiObject* object : m_screen->getHud()->getObjects())
+                        if (object->isVisible() && object->isInside(Engine::cVector2(x, y)))
+                        {
+                            ADD_FAILURE() << "HUD object " << object->getId() << " covers the base at (" << x << ", " << y << ")";
+                            x = bottomRight.x, y = bottomRight.y;
+                            break;
+                        }
+            TearDown();
+            SetUp();
+        }
 }

@@ -22,7 +22,7 @@ namespace
     using namespace missionscreentest;
 
     // The default layout's toggles and first items (their faces' middles), 72 apart downwards.
-    constexpr int kPanelX = 44, kToggleDY = 208, kToggleBY = 288, kFirstItemY = 208, kItemStep = 72;
+    constexpr int kPanelX = 44, kToggleDY = 320, kToggleBY = 400, kFirstItemY = 320, kItemStep = 72;
     constexpr int64_t kNow = 1772366400;
 
     class MissionBaseUpgradesTest : public MissionScreenTest

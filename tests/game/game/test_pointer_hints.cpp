@@ -95,7 +95,7 @@ namespace
         void openPanel(int side)
         {
             // The middles of the default layout's toggles.
-            click(44, side == 0 ? 208 : 288);
+            click(44, side == 0 ? 320 : 400);
             ASSERT_TRUE(m_screen->isBasePanelOpen(side));
         }
         // A press on free space folds the panels.

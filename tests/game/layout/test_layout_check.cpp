@@ -9,7 +9,8 @@
 // - two buttons of one screen that overlap where both can be pressed, or a text (or a caption and
 //   a badge) that a button or picture covers;
 // - an element wholly or partly off the screen;
-// - a picture (texture) or font the layout names that does not exist.
+// - a picture (texture) or font the layout names that does not exist, or a string key the string
+//   table lacks (the player would read the key).
 // Every element of a layout is laid out whatever state shows it (the locked and the open looks,
 // the empty-list notice and a full list's rows are all elements); the tables below say which
 // elements the code shows in turns, as views of their own or as modal dialogs (those are not
@@ -50,6 +51,8 @@ namespace
     // The longest texts a player can meet where a layout leaves a text to the running game.
     const std::wstring kLongestName = L"WWWWWWWWWWWWWWWW";
     const std::wstring kLargestCount = L"9999999";
+    // How the string table marks a key it has no text for while it records them.
+    const std::wstring kUntranslated = L"!!!!!!!";
 
     // Texts set while playing, by "file:element path"; the element path names the caption or
     // text element. A text element the table does not name keeps what the layout gives it.
@@ -328,7 +331,16 @@ namespace
         {
             std::ostringstream size;
             size << m_screen.right << "x" << m_screen.bottom;
-            m_findings.push_back({m_file, element, what + " at " + size.str()});
+            m_findings.push_back({m_file, shown(element), what + " at " + size.str()});
+        }
+
+        // The element path as a finding names it: each element with its "name" or "tag" (the
+        // rows of one list, the items of one file, share their path).
+        std::string shown(const std::string& path) const
+        {
+            if (path.compare(0, m_walkPath.size(), m_walkPath) != 0 || (path.size() > m_walkPath.size() && path[m_walkPath.size()] != '/'))
+                return path;
+            return m_walkShown + path.substr(m_walkPath.size());
         }
 
         void walkChildren(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
@@ -344,7 +356,16 @@ namespace
                     childChoices[m_file + ":" + path] = i;
                 if (auto turn = turns().find(m_file + ":" + childPath); turn != turns().end())
                     childChoices["turns:" + m_file + ":" + path] = turn->second;
+                std::string label = attribute(child, "name");
+                if (label.empty())
+                    label = attribute(child, "tag");
+                const std::string outerPath = m_walkPath;
+                const std::string outerShown = m_walkShown;
+                m_walkShown = (path.empty() ? "" : m_walkShown + "/") + name + (label.empty() ? "" : "[" + label + "]");
+                m_walkPath = childPath;
                 walkElement(child, childPath, origin, childChoices);
+                m_walkPath = outerPath;
+                m_walkShown = outerShown;
             }
         }
 
@@ -500,6 +521,13 @@ namespace
                 report(path, "the font \"" + attribute(node, "font") + "\" does not exist");
                 return std::nullopt;
             }
+            // A key the string table lacks comes back marked (the table records what it lacks).
+            if (font.getText().rfind(kUntranslated, 0) == 0)
+            {
+                report(path, "the string \"" + attribute(node, "string") + "\" is not in the string table");
+                // Measured as the player reads it: the key itself.
+                font.setLiteralText(font.getText().substr(kUntranslated.size()));
+            }
             const std::wstring text = playerText(path, font);
             font.setLiteralText(text);
             Engine::cRect extent;
@@ -533,7 +561,7 @@ namespace
             const Engine::cVector2& own = font.getPosition();
             const std::optional<Engine::cRect> drawn = checkFont(font, path, Engine::cVector2(origin.x + own.x, origin.y + own.y), node);
             if (drawn && m_placedByCode == 0)
-                m_texts.push_back({m_file, path, choices, *drawn});
+                m_texts.push_back({m_file, shown(path), choices, *drawn});
         }
 
         void checkButton(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
@@ -552,7 +580,7 @@ namespace
             checkOnScreen(path, box);
             // Where the code places a button its neighbours are unknown here.
             if (m_placedByCode == 0)
-                m_pressables.push_back({m_file, path, choices, box});
+                m_pressables.push_back({m_file, shown(path), choices, box});
 
             // The pictures the button draws over its layer (badges, locks), where the screen
             // has them; a lock stands over the button only while its count means nothing.
@@ -662,6 +690,9 @@ namespace
         }
 
         std::string m_file;
+        // The element being walked: its path and its path as findings name it.
+        std::string m_walkPath;
+        std::string m_walkShown;
         Engine::cRect m_screen;
         std::vector<sFinding>& m_findings;
         std::vector<sPressable> m_pressables;
@@ -679,6 +710,15 @@ namespace
                 copyGameData(entry.path().filename().string());
             startDialogs(width, height);
             m_strings = std::make_unique<Engine::cStringManager>();
+            m_strings->setDumpEnabled(true);
+        }
+
+        void TearDown() override
+        {
+            // The record of missing keys is the check's, not a file for translators.
+            if (m_strings)
+                m_strings->setDumpEnabled(false);
+            MainMenuTest::TearDown();
         }
 
         void checkAll(std::vector<sFinding>& findings)

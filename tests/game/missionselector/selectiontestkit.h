@@ -8,6 +8,7 @@
 
 #include "common/appsettings.h"
 #include "common/shellaccess.h"
+#include "controls/tooltip.h"
 #include "effects/explodingmanager.h"
 #include "file/filemanager.h"
 #include "game/missionsave.h"
@@ -25,9 +26,19 @@ namespace selectiontest
     protected:
         void TearDown() override
         {
+            delete getToolTip();
+            setToolTip(nullptr);
             delete getExplodingManager();
             setExplodingManager(nullptr);
             MainMenuTest::TearDown();
+        }
+
+        // The default hint bubbles, through which a selector answers a tap it refuses.
+        cToolTip* startToolTip()
+        {
+            copyGameData("common");
+            setToolTip(new cToolTip());
+            return getToolTip();
         }
 
         // The default content with the selection screen's files (the screen file left out when

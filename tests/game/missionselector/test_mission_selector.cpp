@@ -131,9 +131,10 @@ namespace
                   static_cast<cMissionButton*>(selector->getButtons()->getObjects()[1])->getMedals());
     }
 
-    TEST_F(MissionSelectorTest, LockedMissionsIgnoreTapsAndAnOpenOneOpensTheGoalsView)
+    TEST_F(MissionSelectorTest, LockedMissionsAnswerTapsWithANoticeAndAnOpenOneOpensTheGoalsView)
     {
         startSelectionContent();
+        cToolTip* tips = startToolTip();
         startState();
         auto selector = makeSelector();
         selector->show(0);
@@ -143,6 +144,8 @@ namespace
         EXPECT_FALSE(m_state->isLackOfStars());
         EXPECT_FALSE(tapMission(*selector, 1));
         EXPECT_FALSE(selector->hasOpenDialog());
+        EXPECT_TRUE(tips->isQueued(25)) << "the locked mission says why it stays shut";
+        tips->clearQueue();
 
         // The tap opens the goals view; its accept confirms the mission.
         m_state->setCurrentMission(3);
@@ -151,6 +154,7 @@ namespace
         EXPECT_EQ(m_state->getCurrentMission(), 0);
         EXPECT_EQ(m_state->getLevelType(), 0u);
         ASSERT_NE(selector->getGoalsView(), nullptr);
+        EXPECT_FALSE(tips->isQueued(25));
         EXPECT_TRUE(acceptGoals(*selector));
         EXPECT_FALSE(selector->hasOpenDialog());
     }

@@ -134,18 +134,21 @@ namespace
         }
     }
 
-    TEST_F(WorldSelectorTest, ATapChoosesAnOpenWorldAndStoresThePageWhileLockedWorldsIgnoreIt)
+    TEST_F(WorldSelectorTest, ATapChoosesAnOpenWorldAndStoresThePageWhileOtherWorldsAnswerWithANotice)
     {
         start(3, 2);
+        cToolTip* tips = startToolTip();
         setState(0, 0, 1);
         cWorldSelector selector(layout("icons_per_page=\"3\" icons_delta=\"300\""));
         selector.show();
         frame(selector);
-        // Icons at x 180, 480, 780 on y 320; world 1 is unreached.
+        // Icons at x 180, 480, 780 on y 320; world 1 is unreached: it says why it stays shut.
         int result = 0;
         tap(480, 320, [&] { result = frame(selector) || result; });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(m_state->getCurrentWorld(), 0);
+        EXPECT_TRUE(tips->isQueued(26));
+        tips->clearQueue();
 
         selector.getIcons()[1]->setState(cWorldIcon::kNotAllLevels);
         m_state->setInt("last_selected_page", 5);
@@ -155,11 +158,14 @@ namespace
         EXPECT_EQ(selector.getCurrentWorld(), 1);
         EXPECT_EQ(m_state->getCurrentWorld(), 1);
         EXPECT_EQ(m_state->getInt("last_selected_page", -1), 0);
+        EXPECT_TRUE(tips->isIdle()) << "a chosen world needs no notice";
 
         selector.getIcons()[0]->setState(cWorldIcon::kComingSoon);
         result = 0;
         tap(180, 320, [&] { result = frame(selector) || result; });
         EXPECT_EQ(result, 0);
+        EXPECT_TRUE(tips->isQueued(27));
+        EXPECT_FALSE(tips->isQueued(26));
     }
 
     TEST_F(WorldSelectorTest, OpenAllWorldsOpensEveryWorldAndItsMissions)

@@ -100,14 +100,14 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     EXPECT_GT(differing(paused, walking), 200) << "the first soldiers walked onto the field";
     EXPECT_GT(differing(walking, hit), 200);
 
-    // The last wave offers the lives; a click on the button (its face at 700,56 when shown) buys
+    // The last wave offers the lives; a click on the button (its face at 448,56 when shown, in the middle of the top edge) buys
     // them back with the new profile's coins.
     ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 120s)) << run.text();
     std::this_thread::sleep_for(1s);
     bool bought = false;
     for (int attempt = 0; attempt < 3 && !bought; ++attempt)
     {
-        clickGame(run.box, 732, 88);
+        clickGame(run.box, 480, 88);
         bought = run.traced("lives bought", 5s);
     }
     ASSERT_TRUE(bought) << run.text();
