@@ -1,7 +1,8 @@
-// The game program on the X display of the test command, on user folders damaged beyond their
-// backups: a cut profile list with a cut backup, then a cut property file with a cut backup.
-// Each start shows the damaged-profile notice on the screen (never a silent reset), keeps the
-// damaged files aside and leaves the player's other files alone.
+// The game program on the X display of the test command, on damaged user folders: a cut profile
+// list with a cut backup, a cut property file with a cut backup, and a cut list with a sound
+// backup. Each start shows the damaged-profile notice on the screen (never a silent reset),
+// telling what the backup gave back, keeps the damaged files aside and leaves the player's other
+// files alone.
 #include "menuprogram.h"
 #include "screenshot.h"
 
@@ -19,9 +20,10 @@ namespace
     // The notice's paper panel (480 x 288, centred on the 960 x 640 game screen) covers the
     // screen's middle, where the menu behind it is dark night sky: once the notice is traced,
     // most of that rectangle is light paper on the screen (the picture is kept beside the trace).
-    void expectNoticeOnScreen(const sRun& run, const std::string& name)
+    // told: the end of the notice's trace line, naming the text it shows.
+    void expectNoticeOnScreen(const sRun& run, const std::string& name, const std::string& told)
     {
-        ASSERT_TRUE(run.traced("The damaged-profile notice is shown")) << run.text();
+        ASSERT_TRUE(run.traced("The damaged-profile notice is shown: " + told)) << run.text();
         windowtest::sPicture screen;
         const auto paperShare = [&] {
             if (!windowtest::takeScreenshot(run.dir + "/" + name + ".ppm", screen))
@@ -53,7 +55,7 @@ TEST(DamagedProfileProgramOnX, BothCopiesDamagedShowTheNoticeAndKeepTheFilesAsid
     qmtest::writeFile(listFolder + "00000001.xml", kProps);
     sRun list;
     ASSERT_NO_FATAL_FAILURE(start(list, "list", listHome));
-    ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(list, "list"));
+    ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(list, "list", "the list had no sound copy left"));
     stop(list);
     EXPECT_EQ(readUserFile(listFolder + "profiles.xml1.7"), kList.substr(0, 60));
     EXPECT_EQ(readUserFile(listFolder + "profiles.xml.backup1.7"), kList.substr(0, 40));
@@ -68,8 +70,23 @@ TEST(DamagedProfileProgramOnX, BothCopiesDamagedShowTheNoticeAndKeepTheFilesAsid
     qmtest::writeFile(propsFolder + "00000001.xml.backup", kProps.substr(0, 50));
     sRun props;
     ASSERT_NO_FATAL_FAILURE(start(props, "props", propsHome));
-    ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(props, "props"));
+    ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(props, "props", "the progress had no sound copy left"));
     stop(props);
     EXPECT_EQ(readUserFile(propsFolder + "00000001.xml1.7"), kProps.substr(0, 70));
     EXPECT_EQ(readUserFile(propsFolder + "00000001.xml.backup1.7"), kProps.substr(0, 50));
+
+    // The list cut, its backup sound: the notice says the list came back, and the player's
+    // progress with it.
+    const std::string restoredHome = qmtest::caseDir() + "/restored-home";
+    const std::string restoredFolder = restoredHome + "/quillmarch/profiles/";
+    qmtest::writeFile(restoredFolder + "profiles.xml", kList.substr(0, 60));
+    qmtest::writeFile(restoredFolder + "profiles.xml.backup", kList);
+    qmtest::writeFile(restoredFolder + "00000001.xml", kProps);
+    sRun restored;
+    ASSERT_NO_FATAL_FAILURE(start(restored, "restored", restoredHome));
+    ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(restored, "restored", "the list was restored from its backup"));
+    stop(restored);
+    EXPECT_EQ(readUserFile(restoredFolder + "profiles.xml1.7"), kList.substr(0, 60));
+    EXPECT_NE(readUserFile(restoredFolder + "profiles.xml").find("\"Tester\""), std::string::npos);
+    EXPECT_NE(readUserFile(restoredFolder + "00000001.xml").find("4321"), std::string::npos) << "the player's progress stays";
 }
