@@ -65,19 +65,28 @@ namespace
         }
     };
 
-    sTarget& target()
+    // The input's own manager and queue, made and ended with it: what an input allocates is
+    // freed by its end, so the fuzzer's leak check runs only for a real leak.
+    sTarget* g_target = nullptr;
+
+    // The client's listener, handing the reply to the running input's manager.
+    struct sRouter
     {
-        static auto* made = new sTarget();
-        return *made;
-    }
+        void full(const zbk::cPartyTournamentClient::sFullTournamentInfo& info)
+        {
+            if (g_target)
+                g_target->full(info);
+        }
+    };
 
     zbk::cPartyTournamentClient& client()
     {
+        static sRouter s_router;
         static auto* made = []
         {
             auto* client = new zbk::cPartyTournamentClient();
             client->configure(kValues);
-            client->getFullTournamentInfoListeners().add(zbq::delegates::newDelegate(&target(), &sTarget::full));
+            client->getFullTournamentInfoListeners().add(zbq::delegates::newDelegate(&s_router, &sRouter::full));
             return client;
         }();
         return *made;
@@ -144,9 +153,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    sTarget& fuzz = target();
-    // A fresh queue per input: the notices of earlier inputs are not kept.
-    fuzz.queue.reset();
+    // The persistent clients first, so that their one-time allocations fall outside an input.
+    client();
+    flowClient();
+    sTarget fuzz;
+    g_target = &fuzz;
+    struct sEnd
+    {
+        ~sEnd() { g_target = nullptr; }
+    } end;
     fuzz.queue = std::make_unique<cTournamentNotificationQueue>();
     if (data[0] % 2 == 0)
     {
