@@ -67,31 +67,6 @@ namespace
 
     // The input's own manager and queue, made and ended with it: what an input allocates is
     // freed by its end, so the fuzzer's leak check runs only for a real leak.
-    sTarget* g_target = nullptr;
-
-    // The client's listener, handing the reply to the running input's manager.
-    struct sRouter
-    {
-        void full(const zbk::cPartyTournamentClient::sFullTournamentInfo& info)
-        {
-            if (g_target)
-                g_target->full(info);
-        }
-    };
-
-    zbk::cPartyTournamentClient& client()
-    {
-        static sRouter s_router;
-        static auto* made = []
-        {
-            auto* client = new zbk::cPartyTournamentClient();
-            client->configure(kValues);
-            client->getFullTournamentInfoListeners().add(zbq::delegates::newDelegate(&s_router, &sRouter::full));
-            return client;
-        }();
-        return *made;
-    }
-
     // The client the flow's operations find: registered, ready, and with no addresses, so that
     // its requests go nowhere and only the fuzzed replies answer.
     zbk::cPartyTournamentClient& flowClient()
@@ -153,15 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    // The persistent clients first, so that their one-time allocations fall outside an input.
-    client();
+    // The registered client first, so that its one-time allocations fall outside an input.
     flowClient();
     sTarget fuzz;
-    g_target = &fuzz;
-    struct sEnd
-    {
-        ~sEnd() { g_target = nullptr; }
-    } end;
     fuzz.queue = std::make_unique<cTournamentNotificationQueue>();
     if (data[0] % 2 == 0)
     {
@@ -193,9 +162,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         runFlow(fuzz, data + 1, size - 1);
         return 0;
     }
+    // The input's own client (the requests it queues end with it), answering its manager.
+    zbk::cPartyTournamentClient client;
+    client.configure(kValues);
+    client.getFullTournamentInfoListeners().add(zbq::delegates::newDelegate(&fuzz, &sTarget::full));
     std::vector<uint8_t> body(data + 1, data + size);
     zbk::transports::sHttpRequest request(zbk::cPartyTournamentClient::kRequestFullInfo,
-                                          &zbk::cPartyTournamentClient::responseRecieved, &client());
+                                          &zbk::cPartyTournamentClient::responseRecieved, &client);
     request.m_body = body;
     request.invoke();
     return 0;
