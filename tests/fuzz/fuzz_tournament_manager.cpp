@@ -30,6 +30,8 @@ namespace
     const zbk::ServiceValues kValues = {{"tournamentService", L"https://127.0.0.1/tournament"},
                                         {"applicationSlug", L"/fuzz"}};
 
+    // The input's own manager and queue, made and ended with it: what an input allocates is
+    // freed by its end, so the fuzzer's leak check runs only for a real leak.
     struct sTarget
     {
         std::unique_ptr<cTournamentNotificationQueue> queue;
@@ -65,8 +67,6 @@ namespace
         }
     };
 
-    // The input's own manager and queue, made and ended with it: what an input allocates is
-    // freed by its end, so the fuzzer's leak check runs only for a real leak.
     // The client the flow's operations find: registered, ready, and with no addresses, so that
     // its requests go nowhere and only the fuzzed replies answer.
     zbk::cPartyTournamentClient& flowClient()
