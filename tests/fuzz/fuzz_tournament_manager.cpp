@@ -30,8 +30,8 @@ namespace
     const zbk::ServiceValues kValues = {{"tournamentService", L"https://127.0.0.1/tournament"},
                                         {"applicationSlug", L"/fuzz"}};
 
-    // The input's own manager and queue, made and ended with it: what an input allocates is
-    // freed by its end, so the fuzzer's leak check runs only for a real leak.
+    // The input's own manager and queue, made and ended with it: what an input allocates ends
+    // with it (allocations that outlive an input make the fuzzer run a costly leak check).
     struct sTarget
     {
         std::unique_ptr<cTournamentNotificationQueue> queue;
