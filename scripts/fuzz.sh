@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UBSan on) and runs one of them.
 #   scripts/fuzz.sh            - builds and lists the targets
-#   scripts/fuzz.sh NAME [S]   - fuzzes target NAME for S seconds (default 60), starting from its
-#                                seeds, then S seconds more with inputs of up to 4 MB; the last
-#                                lines of each run give the executions it made
+#   scripts/fuzz.sh NAME [S]   - builds target NAME alone and fuzzes it for S seconds (default 60),
+#                                starting from its seeds, then S seconds more with inputs of up
+#                                to 4 MB; the last lines of each run give the executions it made
 # A UBSan report stops the run like a crash, except the known ones in fuzz-ubsan.supp beside
 # this script (reports inside system headers). Targets that write files (pack, profiles,
 # settings, xml) work in one folder in memory (/dev/shm when there is one), so an input costs
@@ -18,13 +18,14 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" > /dev/null
-cmake --build build-fuzz
-
 if [ $# -eq 0 ]; then
+  cmake --build build-fuzz
   ls tests/fuzz/corpus
   exit 0
 fi
 name=$1
+# Only the named target (and what it needs) is brought up to date.
+cmake --build build-fuzz --target "fuzz_$name"
 seconds=${2:-60}
 work=build-fuzz/corpus/$name
 mkdir -p "$work" "$work-large"

@@ -36,7 +36,18 @@ class cTutorialManager;
 class iDefectiveProfileDialog
 {
 public:
+    // What the player is told: the list came back from its backup, or the list or the open
+    // profile's progress had no sound copy left (what was left is kept aside).
+    enum eDamage
+    {
+        kListRestored,
+        kListLost,
+        kProgressLost,
+    };
+
     virtual ~iDefectiveProfileDialog() = default;
+    // Chooses the notice's text; called before show.
+    virtual void setDamage(eDamage damage) = 0;
     virtual void show() = 0;
 };
 
@@ -269,9 +280,10 @@ private:
     // addCoins (true) or addStars (false).
     static bool addToBalance(bool coins, int delta);
     void readScoreRanges();
-    // Creates (replacing an earlier one) and shows the damaged-profile dialog when its view exists;
-    // before the main menu has registered its creator (the start-up check) it waits for it.
-    void showDefectiveProfileDialog();
+    // Creates (replacing an earlier one) and shows the damaged-profile dialog telling the damage
+    // when its view exists; before the main menu has registered its creator (the start-up check)
+    // it waits for it.
+    void showDefectiveProfileDialog(iDefectiveProfileDialog::eDamage damage);
     void writeSlotKeys();
     void writeCollectionKeys();
     void writeWorldMissionCounts();
@@ -323,6 +335,7 @@ private:
     bool m_shopVisited = false;
     std::unique_ptr<iDefectiveProfileDialog> m_defectiveProfileDialog;
     bool m_defectiveProfilePending = false;
+    iDefectiveProfileDialog::eDamage m_defectiveProfileDamage = iDefectiveProfileDialog::kListRestored;
 };
 
 // The global game state, or null.

@@ -62,13 +62,14 @@ void cGameState::setBattleHeroTowersSource(BattleHeroTowersSource source)
     s_battleHeroTowers = source;
 }
 
-void cGameState::showDefectiveProfileDialog()
+void cGameState::showDefectiveProfileDialog(iDefectiveProfileDialog::eDamage damage)
 {
     if (!dataFileExists(kDefectiveProfileView))
     {
         Engine::debugLog("(EE) The damaged-profile notice cannot be shown: it has no view");
         return;
     }
+    m_defectiveProfileDamage = damage;
     if (!s_defectiveDialogCreator)
     {
         // The start-up check runs before the main menu exists: the notice waits for it.
@@ -80,14 +81,17 @@ void cGameState::showDefectiveProfileDialog()
     m_defectiveProfileDialog.reset(s_defectiveDialogCreator());
     if (!m_defectiveProfileDialog)
         return;
+    m_defectiveProfileDialog->setDamage(damage);
     m_defectiveProfileDialog->show();
-    Engine::debugLog("The damaged-profile notice is shown");
+    const char* const told[] = {"the list was restored from its backup", "the list had no sound copy left",
+                                "the progress had no sound copy left"};
+    Engine::debugLog("The damaged-profile notice is shown: %s", told[damage]);
 }
 
 void cGameState::showPendingDefectiveProfileDialog()
 {
     if (m_defectiveProfilePending && s_defectiveDialogCreator)
-        showDefectiveProfileDialog();
+        showDefectiveProfileDialog(m_defectiveProfileDamage);
 }
 
 bool cGameState::checkProfiles()
@@ -113,7 +117,7 @@ bool cGameState::checkProfiles()
         Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
         if (!clean)
         {
-            showDefectiveProfileDialog();
+            showDefectiveProfileDialog(iDefectiveProfileDialog::kListLost);
             return true;
         }
         return !fileExists;
@@ -122,10 +126,11 @@ bool cGameState::checkProfiles()
     Engine::cProfile::readCurrentUser(user, &clean, &fileExists, false);
     if (!clean)
     {
-        showDefectiveProfileDialog();
+        // The notice tells what the backup gave back, so it follows the restore.
         clean = false;
         fileExists = false;
         Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
+        showDefectiveProfileDialog(clean ? iDefectiveProfileDialog::kListRestored : iDefectiveProfileDialog::kListLost);
         if (!clean)
             return true;
     }
@@ -404,7 +409,7 @@ void cGameState::onProfileDamaged()
     cGameState* state = getGameState();
     if (!state)
         return;
-    state->showDefectiveProfileDialog();
+    state->showDefectiveProfileDialog(iDefectiveProfileDialog::kProgressLost);
     deleteMissionSave();
     state->m_commandersStore->clearBattleLists();
 }

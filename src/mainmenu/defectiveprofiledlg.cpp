@@ -4,6 +4,7 @@
 #include "common/xmlrelease.h"
 #include "debug.h"
 #include "gui/guibutton.h"
+#include "gui/guitext.h"
 
 namespace
 {
@@ -31,6 +32,17 @@ void cDefectiveProfileDlg::onLoaded()
     cTemplateDialog::onLoaded();
     if (hasChild(kClose))
         addActionListener(kClose, "release", &cDefectiveProfileDlg::onClose, reinterpret_cast<intptr_t>(this));
+}
+
+void cDefectiveProfileDlg::setDamage(eDamage damage)
+{
+    if (damage == kListRestored)
+        return;
+    const wchar_t* const message = damage == kListLost ? L"DEFECTIVE_PROFILE_LIST_LOST_TEXT" : L"DEFECTIVE_PROFILE_PROGRESS_LOST_TEXT";
+    if (auto* text = dynamic_cast<guiText*>(getChild("title")))
+        text->setText(L"DEFECTIVE_PROFILE_LOST_TITLE");
+    if (auto* text = dynamic_cast<guiText*>(getChild("message")))
+        text->setText(message);
 }
 
 void cDefectiveProfileDlg::onClose(guiButton* button)

@@ -91,12 +91,13 @@ namespace
 
     void driveTrails()
     {
+        // The roads read nothing of the bytes: built once for the process.
+        static const std::unique_ptr<cPath> s_first = road(100.0f);
+        static const std::unique_ptr<cPath> s_second = road(300.0f);
         cWaveTrails trails;
-        auto first = road(100.0f);
-        auto second = road(300.0f);
         std::vector<cWaveTrails::sMark> marks;
-        trails.collectMarks(*first, 3.0f, marks);
-        trails.start({first.get(), second.get()});
+        trails.collectMarks(*s_first, 3.0f, marks);
+        trails.start({s_first.get(), s_second.get()});
         for (int frame = 0; frame < 40; ++frame)
         {
             trails.update(0.25f);

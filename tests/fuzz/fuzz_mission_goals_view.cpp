@@ -1,7 +1,7 @@
 // Fuzzes the goals view's reading of its layout and of the mission's map document with
 // arbitrary XML (the bytes are both files; the worlds table and the campaign are sound): over a
-// game state on a new profile, views of three missions are made, shown, run with the back key
-// and drawn. Nothing may crash or hang.
+// game state on a new profile, one view is made and set to three missions in turn, each shown,
+// run with the back key and drawn. Nothing may crash or hang.
 #include "fuzzfolders.h"
 
 #include "../game/common/gamestatekit.h"
@@ -46,10 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto state = std::make_unique<cGameState>();
         setGameState(state.get());
         state->load();
+        // One view, as the selector keeps it, set to each mission in turn.
+        cMissionGoalsView view;
         for (int mission : {0, 1, 7})
         {
             state->setCurrentMission(mission);
-            cMissionGoalsView view;
             view.setMission(0, mission);
             view.show();
             for (int frame = 0; frame < 3; ++frame)

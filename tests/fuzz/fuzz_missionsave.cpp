@@ -25,6 +25,7 @@
 #include "graphics/recordingdevice.h"
 #include "help/tutorialmanager.h"
 #include "random.h"
+#include "resource/resource.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "window/window.h"
@@ -34,6 +35,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -123,6 +126,28 @@ namespace
         delete m;
     }
 
+    // Every texture, font, sound and animation loaded so far keeps one more use for the process:
+    // the restart after each input finds them loaded instead of decoding the images again (the
+    // save's reader never reads them). The resource manager's end deletes them.
+    void holdAssets(Engine::cResourceManager& resources)
+    {
+        static std::set<Engine::iResource*> s_held;
+        std::set<std::string> names;
+        resources.getResourceNames(names);
+        for (const std::string& name : names)
+        {
+            Engine::iResource* resource = resources.findResource(name);
+            if (!resource || s_held.count(resource))
+                continue;
+            const int type = resource->getType();
+            if (type == Engine::kResourceTexture || type == Engine::kResourceFont || type == Engine::kResourceSound || type == Engine::kResourceAnimation)
+            {
+                resource->addRef();
+                s_held.insert(resource);
+            }
+        }
+    }
+
     // The first mission of the default content, built once per process.
     cMissionScreen* mission()
     {
@@ -191,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int frame = 0; frame < 3; ++frame)
             screen->update(1.0f / 30.0f);
     }
+    holdAssets(*g_mission->resources);
     screen->restartMission();
+    holdAssets(*g_mission->resources);
     return 0;
 }

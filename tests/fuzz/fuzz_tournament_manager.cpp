@@ -30,6 +30,8 @@ namespace
     const zbk::ServiceValues kValues = {{"tournamentService", L"https://127.0.0.1/tournament"},
                                         {"applicationSlug", L"/fuzz"}};
 
+    // The input's own manager and queue, made and ended with it: what an input allocates ends
+    // with it (allocations that outlive an input make the fuzzer run a costly leak check).
     struct sTarget
     {
         std::unique_ptr<cTournamentNotificationQueue> queue;
@@ -64,24 +66,6 @@ namespace
                 manager.getUserAvatarUrl(entry.userId);
         }
     };
-
-    sTarget& target()
-    {
-        static auto* made = new sTarget();
-        return *made;
-    }
-
-    zbk::cPartyTournamentClient& client()
-    {
-        static auto* made = []
-        {
-            auto* client = new zbk::cPartyTournamentClient();
-            client->configure(kValues);
-            client->getFullTournamentInfoListeners().add(zbq::delegates::newDelegate(&target(), &sTarget::full));
-            return client;
-        }();
-        return *made;
-    }
 
     // The client the flow's operations find: registered, ready, and with no addresses, so that
     // its requests go nowhere and only the fuzzed replies answer.
@@ -144,9 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    sTarget& fuzz = target();
-    // A fresh queue per input: the notices of earlier inputs are not kept.
-    fuzz.queue.reset();
+    // The registered client first, so that its one-time allocations fall outside an input.
+    flowClient();
+    sTarget fuzz;
     fuzz.queue = std::make_unique<cTournamentNotificationQueue>();
     if (data[0] % 2 == 0)
     {
@@ -178,9 +162,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         runFlow(fuzz, data + 1, size - 1);
         return 0;
     }
+    // The input's own client (the requests it queues end with it), answering its manager.
+    zbk::cPartyTournamentClient client;
+    client.configure(kValues);
+    client.getFullTournamentInfoListeners().add(zbq::delegates::newDelegate(&fuzz, &sTarget::full));
     std::vector<uint8_t> body(data + 1, data + size);
     zbk::transports::sHttpRequest request(zbk::cPartyTournamentClient::kRequestFullInfo,
-                                          &zbk::cPartyTournamentClient::responseRecieved, &client());
+                                          &zbk::cPartyTournamentClient::responseRecieved, &client);
     request.m_body = body;
     request.invoke();
     return 0;

@@ -1,7 +1,8 @@
 // Fuzzes the battlefield's readers: the bytes are a world's map document, the mission's mask
 // file and the mission layout with the base's burns (and, in a second pass, the world description
-// itself); every mission of it is loaded, asked the battlefield's questions, hit at the base and
-// given the bytes as its saved record, and its selector icon is read. Nothing may crash or hang.
+// itself); every mission of it is loaded (the first one again under each further cells skin),
+// asked the battlefield's questions, hit at the base and given the bytes as its saved record, and
+// its selector icon is read. Nothing may crash or hang.
 #include "bytefile.h"
 #include "fuzzfolders.h"
 
@@ -43,8 +44,11 @@ namespace
             for (int skin : {-1, 0, 3})
             {
                 world.selectCellsSkin(skin);
+                // Every mission under the first skin; the others change only the cells, which the
+                // first mission shows.
+                const int missions = skin == -1 ? 6 : 1;
                 if (world.selectWorld(0))
-                    for (int mission = 0; mission < world.getMissionNodeCount() && mission < 6; ++mission)
+                    for (int mission = 0; mission < world.getMissionNodeCount() && mission < missions; ++mission)
                     {
                         if (!world.loadMission(mission))
                             continue;

@@ -46,11 +46,16 @@ namespace
         return &s_battleHeroes;
     }
 
-    int s_dialogsShown = 0;
+    // The damages the dialogs were shown with, in order.
+    std::vector<iDefectiveProfileDialog::eDamage> s_dialogsShown;
     class cCountingDialog : public iDefectiveProfileDialog
     {
     public:
-        void show() override { ++s_dialogsShown; }
+        void setDamage(eDamage damage) override { m_damage = damage; }
+        void show() override { s_dialogsShown.push_back(m_damage); }
+
+    private:
+        eDamage m_damage = kListRestored;
     };
     iDefectiveProfileDialog* makeCountingDialog()
     {
@@ -258,7 +263,7 @@ TEST_F(ProgressTest, ARemovedFriendsCommanderLeavesTheHeroTowers)
 TEST_F(ProgressTest, ADamagedProfileShowsTheDialogAndClearsTheBattleLists)
 {
     dataFile("mainmenu/defective_profile_dlg.xml", "<dialog/>");
-    s_dialogsShown = 0;
+    s_dialogsShown.clear();
     cGameState::setDefectiveProfileDialogCreator(&makeCountingDialog);
     loadState().save();
     stopState();
@@ -267,7 +272,8 @@ TEST_F(ProgressTest, ADamagedProfileShowsTheDialogAndClearsTheBattleLists)
     qmtest::writeFile(userPath("profiles/00000001.xml.backup"), "damaged too");
 
     cGameState& state = loadState();
-    EXPECT_EQ(s_dialogsShown, 1);
+    using eDamage = iDefectiveProfileDialog::eDamage;
+    EXPECT_EQ(s_dialogsShown, std::vector<eDamage>{iDefectiveProfileDialog::kProgressLost});
     EXPECT_EQ(state.getInt("commanders_assigned_in_battle_count", -1), 0);
     EXPECT_EQ(state.getCoins(), 200) << "the starting values stand in";
 
@@ -278,7 +284,18 @@ TEST_F(ProgressTest, ADamagedProfileShowsTheDialogAndClearsTheBattleLists)
     startServices();
     cGameState& checking = makeState();
     EXPECT_FALSE(checking.checkProfiles());
-    EXPECT_EQ(s_dialogsShown, 2);
+    EXPECT_EQ(s_dialogsShown.size(), 2u);
+    EXPECT_EQ(s_dialogsShown.back(), iDefectiveProfileDialog::kListRestored) << "the backup gave the list back";
+
+    // The list and its backup damaged: the notice says nothing was restored.
+    stopState();
+    stopServices();
+    qmtest::writeFile(userPath("profiles/profiles.xml"), "<Profiles NextID=");
+    qmtest::writeFile(userPath("profiles/profiles.xml.backup"), "<Profiles");
+    startServices();
+    EXPECT_TRUE(makeState().checkProfiles());
+    EXPECT_EQ(s_dialogsShown.size(), 3u);
+    EXPECT_EQ(s_dialogsShown.back(), iDefectiveProfileDialog::kListLost);
     cGameState::setDefectiveProfileDialogCreator(nullptr);
 }
 

@@ -104,6 +104,35 @@ namespace
         }
     }
 
+    TEST_F(NoticesTest, TheDamagedProfileNoticeTellsWhatTheBackupGaveBack)
+    {
+        struct sCase
+        {
+            iDefectiveProfileDialog::eDamage damage;
+            std::wstring title;
+            std::wstring told;
+        };
+        const sCase cases[] = {
+            {iDefectiveProfileDialog::kListRestored, L"Profile restored", L"restored from its backup"},
+            {iDefectiveProfileDialog::kListLost, L"Profile damaged", L"list of players was damaged, and no sound backup"},
+            {iDefectiveProfileDialog::kProgressLost, L"Profile damaged", L"progress was damaged, and no sound backup"},
+        };
+        for (const sCase& c : cases)
+        {
+            std::unique_ptr<iDefectiveProfileDialog> notice(cDefectiveProfileDlg::create());
+            auto* dialog = dynamic_cast<cDefectiveProfileDlg*>(notice.get());
+            ASSERT_TRUE(dialog && dialog->isLoaded());
+            notice->setDamage(c.damage);
+            auto* title = dynamic_cast<guiText*>(dialog->getChild("title"));
+            auto* message = dynamic_cast<guiText*>(dialog->getChild("message"));
+            ASSERT_TRUE(title && message);
+            EXPECT_EQ(title->getText(), c.title) << c.damage;
+            EXPECT_NE(message->getText().find(c.told), std::wstring::npos) << c.damage;
+            if (c.damage != iDefectiveProfileDialog::kListRestored)
+                EXPECT_EQ(message->getText().find(L"restored"), std::wstring::npos) << "nothing came back: " << c.damage;
+        }
+    }
+
     TEST_F(NoticesTest, AnUnparsableProfileListShowsTheNoticeAtStart)
     {
         cGameState::setDefectiveProfileDialogCreator(&cDefectiveProfileDlg::create);

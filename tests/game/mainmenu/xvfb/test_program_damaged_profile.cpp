@@ -1,11 +1,14 @@
-// The game program on the X display of the test command, on user folders damaged beyond their
-// backups: a cut profile list with a cut backup, then a cut property file with a cut backup.
-// Each start shows the damaged-profile notice on the screen (never a silent reset), keeps the
-// damaged files aside and leaves the player's other files alone.
+// The game program on the X display of the test command, on damaged user folders: a cut profile
+// list with a cut backup, a cut property file with a cut backup, and a cut list with a sound
+// backup. Each start shows the damaged-profile notice on the screen (never a silent reset),
+// telling what the backup gave back, keeps the damaged files aside and leaves the player's other
+// files alone.
 #include "menuprogram.h"
 #include "screenshot.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace menuprogram;
 using namespace std::chrono_literals;
@@ -19,9 +22,10 @@ namespace
     // The notice's paper panel (480 x 288, centred on the 960 x 640 game screen) covers the
     // screen's middle, where the menu behind it is dark night sky: once the notice is traced,
     // most of that rectangle is light paper on the screen (the picture is kept beside the trace).
-    void expectNoticeOnScreen(const sRun& run, const std::string& name)
+    // told: the end of the notice's trace line, naming the text it shows.
+    void expectNoticeOnScreen(const sRun& run, const std::string& name, const std::string& told)
     {
-        ASSERT_TRUE(run.traced("The damaged-profile notice is shown")) << run.text();
+        ASSERT_TRUE(run.traced("The damaged-profile notice is shown: " + told)) << run.text();
         windowtest::sPicture screen;
         const auto paperShare = [&] {
             if (!windowtest::takeScreenshot(run.dir + "/" + name + ".ppm", screen))
@@ -41,35 +45,56 @@ namespace
     }
 }
 
-TEST(DamagedProfileProgramOnX, BothCopiesDamagedShowTheNoticeAndKeepTheFilesAside)
+TEST(DamagedProfileProgramOnX, DamagedFilesShowTheNoticeTellingWhatCameBackAndKeepThemAside)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
 
-    // The list and its backup cut: the notice, both kept aside, the property file untouched.
-    const std::string listHome = qmtest::caseDir() + "/list-home";
-    const std::string listFolder = listHome + "/quillmarch/profiles/";
-    qmtest::writeFile(listFolder + "profiles.xml", kList.substr(0, 60));
-    qmtest::writeFile(listFolder + "profiles.xml.backup", kList.substr(0, 40));
-    qmtest::writeFile(listFolder + "00000001.xml", kProps);
-    sRun list;
-    ASSERT_NO_FATAL_FAILURE(start(list, "list", listHome));
-    ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(list, "list"));
-    stop(list);
-    EXPECT_EQ(readUserFile(listFolder + "profiles.xml1.7"), kList.substr(0, 60));
-    EXPECT_EQ(readUserFile(listFolder + "profiles.xml.backup1.7"), kList.substr(0, 40));
-    EXPECT_EQ(readUserFile(listFolder + "00000001.xml"), kProps) << "a new profile never takes the player's files";
-
-    // The property file and its backup cut: the notice, both kept aside.
-    const std::string propsHome = qmtest::caseDir() + "/props-home";
-    const std::string propsFolder = propsHome + "/quillmarch/profiles/";
-    qmtest::writeFile(propsFolder + "profiles.xml", kList);
-    qmtest::writeFile(propsFolder + "profiles.xml.backup", kList);
-    qmtest::writeFile(propsFolder + "00000001.xml", kProps.substr(0, 70));
-    qmtest::writeFile(propsFolder + "00000001.xml.backup", kProps.substr(0, 50));
-    sRun props;
-    ASSERT_NO_FATAL_FAILURE(start(props, "props", propsHome));
-    ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(props, "props"));
-    stop(props);
-    EXPECT_EQ(readUserFile(propsFolder + "00000001.xml1.7"), kProps.substr(0, 70));
-    EXPECT_EQ(readUserFile(propsFolder + "00000001.xml.backup1.7"), kProps.substr(0, 50));
+    using tFiles = std::vector<std::pair<std::string, std::string>>;
+    struct sCase
+    {
+        const char* name;
+        tFiles written;   // the user folder's profile files at the start
+        const char* told; // the end of the notice's trace line
+        tFiles exact;     // files and their whole content after the run
+        tFiles holding;   // files and a part of their content after the run
+    };
+    const std::string cutList = kList.substr(0, 60), cutListBackup = kList.substr(0, 40);
+    const std::string cutProps = kProps.substr(0, 70), cutPropsBackup = kProps.substr(0, 50);
+    const sCase cases[] = {
+        // The list and its backup cut: both kept aside, the property file untouched (a new
+        // profile never takes the player's files).
+        {"list",
+         {{"profiles.xml", cutList}, {"profiles.xml.backup", cutListBackup}, {"00000001.xml", kProps}},
+         "the list had no sound copy left",
+         {{"profiles.xml1.7", cutList}, {"profiles.xml.backup1.7", cutListBackup}, {"00000001.xml", kProps}},
+         {}},
+        // The property file and its backup cut: both kept aside.
+        {"props",
+         {{"profiles.xml", kList}, {"profiles.xml.backup", kList}, {"00000001.xml", cutProps}, {"00000001.xml.backup", cutPropsBackup}},
+         "the progress had no sound copy left",
+         {{"00000001.xml1.7", cutProps}, {"00000001.xml.backup1.7", cutPropsBackup}},
+         {}},
+        // The list cut, its backup sound: the list came back, and the player's progress with it.
+        {"restored",
+         {{"profiles.xml", cutList}, {"profiles.xml.backup", kList}, {"00000001.xml", kProps}},
+         "the list was restored from its backup",
+         {{"profiles.xml1.7", cutList}},
+         {{"profiles.xml", "\"Tester\""}, {"00000001.xml", "4321"}}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string home = qmtest::caseDir() + "/" + c.name + "-home";
+        const std::string folder = home + "/quillmarch/profiles/";
+        for (const auto& [file, bytes] : c.written)
+            qmtest::writeFile(folder + file, bytes);
+        sRun run;
+        ASSERT_NO_FATAL_FAILURE(start(run, c.name, home));
+        ASSERT_NO_FATAL_FAILURE(expectNoticeOnScreen(run, c.name, c.told));
+        stop(run);
+        for (const auto& [file, bytes] : c.exact)
+            EXPECT_EQ(readUserFile(folder + file), bytes) << file;
+        for (const auto& [file, part] : c.holding)
+            EXPECT_NE(readUserFile(folder + file).find(part), std::string::npos) << file;
+    }
 }
