@@ -164,8 +164,10 @@ TEST(AchievementsProgramOnX, TheWheelOverTheRowsScrollsTheList)
     xdotool({"mousemove", std::to_string(run.box.x + (listX + 320) * run.box.width / width),
              std::to_string(run.box.y + (listY + 200) * run.box.height / height)});
     xdotool({"click", "--repeat", "3", "--delay", "100", "5"});
-    EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/scrolled.ppm", scrolled,
-                                [&](const windowtest::sPicture& p) { return rowsChanged(top, p) > 2000; }))
+    // The scroll runs its course before the wheel turns back (turned back during it, the rows
+    // stopped a row short of the top once under load).
+    EXPECT_TRUE(settledIn(run.box, width, height, listX, listY, listX + 600, listY + 400, qmtest::caseDir() + "/scrolled.ppm", scrolled,
+                          [&](const windowtest::sPicture& p) { return rowsChanged(top, p) > 2000; }))
         << "the wheel scrolled the rows";
     xdotool({"click", "--repeat", "3", "--delay", "100", "4"});
     EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/back.ppm", back, [&](const windowtest::sPicture& p) { return rowsChanged(top, p) < 200; }))
