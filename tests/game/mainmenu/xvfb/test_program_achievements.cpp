@@ -163,14 +163,26 @@ TEST(AchievementsProgramOnX, TheWheelOverTheRowsScrollsTheList)
         << "the dialog's rows over the menu";
     xdotool({"mousemove", std::to_string(run.box.x + (listX + 320) * run.box.width / width),
              std::to_string(run.box.y + (listY + 200) * run.box.height / height)});
-    xdotool({"click", "--repeat", "3", "--delay", "100", "5"});
-    // The scroll runs its course before the wheel turns back (turned back during it, the rows
-    // stopped a row short of the top once under load).
-    EXPECT_TRUE(settledIn(run.box, width, height, listX, listY, listX + 600, listY + 400, qmtest::caseDir() + "/scrolled.ppm", scrolled,
-                          [&](const windowtest::sPicture& p) { return rowsChanged(top, p) > 2000; }))
-        << "the wheel scrolled the rows";
-    xdotool({"click", "--repeat", "3", "--delay", "100", "4"});
-    EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/back.ppm", back, [&](const windowtest::sPicture& p) { return rowsChanged(top, p) < 200; }))
-        << "the first rows are back";
+    // A slow frame takes the notches that came meanwhile as one step: each notch waits for the
+    // rows it moved to come to rest (below the top band, where the bonus banner leaves).
+    auto turn = [&](const char* button, windowtest::sPicture& picture, const std::string& path) {
+        for (int notch = 0; notch < 3; ++notch)
+        {
+            const windowtest::sPicture before = picture;
+            xdotool({"click", button});
+            if (!settledIn(run.box, width, height, listX, listY + 80, listX + 600, listY + 400, path, picture,
+                           [&](const windowtest::sPicture& p) {
+                               return differingIn(run.box, width, height, before, p, listX, listY + 80, listX + 600, listY + 400) > 2000;
+                           }))
+                return false;
+        }
+        return true;
+    };
+    scrolled = top;
+    EXPECT_TRUE(turn("5", scrolled, qmtest::caseDir() + "/scrolled.ppm")) << "a notch down moved the rows";
+    EXPECT_GT(rowsChanged(top, scrolled), 2000) << "the wheel scrolled the rows";
+    back = scrolled;
+    EXPECT_TRUE(turn("4", back, qmtest::caseDir() + "/back.ppm")) << "a notch up moved the rows";
+    EXPECT_LT(rowsChanged(top, back), 200) << "the first rows are back";
     stop(run);
 }
