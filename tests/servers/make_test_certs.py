@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Makes the test CA, a server certificate signed by it and a self-signed one (both for
-127.0.0.1) with openssl, into the folder given. Run once per test run by CTest."""
+127.0.0.1) with openssl, into the folder given. Run once per test run by CTest, with --per-run:
+the set then goes to a folder of that run's own, FOLDER/run-<CTest's process id>, where the tests
+of the run (CTest's children too) look first, so that two runs in one build folder never read each
+other's set; the folders of runs that ended are removed."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -14,10 +18,29 @@ def openssl(*args):
     subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
+RUN_PREFIX = "run-"
+
+
+def remove_ended_runs(folder):
+    for name in os.listdir(folder):
+        if not name.startswith(RUN_PREFIX) or not name[len(RUN_PREFIX):].isdigit():
+            continue
+        if not os.path.exists("/proc/" + name[len(RUN_PREFIX):]):
+            shutil.rmtree(os.path.join(folder, name), ignore_errors=True)
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_test_certs.py OUT_FOLDER")
-    out = sys.argv[1]
+    args = sys.argv[1:]
+    per_run = args[:1] == ["--per-run"]
+    if per_run:
+        args = args[1:]
+    if len(args) != 1:
+        sys.exit("usage: make_test_certs.py [--per-run] OUT_FOLDER")
+    out = args[0]
+    if per_run:
+        os.makedirs(out, exist_ok=True)
+        remove_ended_runs(out)
+        out = os.path.join(out, RUN_PREFIX + str(os.getppid()))
     os.makedirs(out, exist_ok=True)
     # Made in a scratch folder and moved in, so a reader never sees half a set.
     with tempfile.TemporaryDirectory(dir=out) as work:

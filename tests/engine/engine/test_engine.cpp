@@ -9,7 +9,7 @@
 
 #include "net/httptransport.h"
 
-#include <SDL.h>
+#include <SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -8,7 +8,9 @@
 #include "window/window.h"
 #include "window/windowevents.h"
 
-#include <SDL.h>
+// SDL's events alone: its whole header brings the processor intrinsics, tens of thousands of
+// lines in every test that includes a kit.
+#include <SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -4,6 +4,8 @@
 
 #include "input/inputcodes.h"
 
+#include <SDL.h>
+
 #include <array>
 
 using namespace inputtest;

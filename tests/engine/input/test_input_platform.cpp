@@ -13,6 +13,8 @@
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 
+#include <SDL.h>
+
 using namespace inputtest;
 namespace code = Engine::input;
 

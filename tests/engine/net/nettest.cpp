@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -39,9 +40,16 @@ namespace nettest
         }
     }
 
+    std::string certificateDir()
+    {
+        const std::string base = qmtest::pathFromEnvironment("QM_NET_CERT_DIR");
+        const std::string run = base + "/run-" + std::to_string(getppid());
+        return std::filesystem::exists(run + "/ca.pem") ? run : base;
+    }
+
     cTestServer::cTestServer(const std::string& script)
     {
-        const std::string certs = qmtest::pathFromEnvironment("QM_NET_CERT_DIR");
+        const std::string certs = certificateDir();
         std::vector<std::string> arguments = {qmtest::pathFromEnvironment("QM_PYTHON3"),
                                               qmtest::sourcePath(script),
                                               "--cert", certs + "/server.pem",
@@ -90,7 +98,7 @@ namespace nettest
 
     std::string caFile()
     {
-        return qmtest::pathFromEnvironment("QM_NET_CERT_DIR") + "/ca.pem";
+        return certificateDir() + "/ca.pem";
     }
 
     std::string pattern(size_t size)

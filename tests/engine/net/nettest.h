@@ -49,6 +49,11 @@ namespace nettest
         sPorts m_ports;
     };
 
+    // The folder of this test run's certificates: the CTest run's own (made by the fixture with
+    // --per-run for the run that started this process), else QM_NET_CERT_DIR itself (a set made
+    // there by hand).
+    std::string certificateDir();
+
     // File of the test CA made for this test run.
     std::string caFile();
 

@@ -12,7 +12,9 @@
 #include "game/panzoom.h"
 #include "gui/dialogsmanager.h"
 
-#include <SDL.h>
+// SDL's events alone: its whole header brings the processor intrinsics, tens of thousands of
+// lines in every test that includes a kit.
+#include <SDL_events.h>
 
 #include <filesystem>
 #include <memory>

@@ -27,10 +27,15 @@ namespace
     void openMessageCenter(const sRun& run)
     {
         ASSERT_TRUE(run.tracedTimes(" --- Requested resources has been loaded.", 2)) << run.text();
-        std::this_thread::sleep_for(1500ms);
-        clickGame(run.box, kButtonX, kButtonY);
-        ASSERT_TRUE(run.traced("cMessageCenter: shown with")) << run.text();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        {
+            clickGame(run.box, kButtonX, kButtonY);
+            shown = run.traced("cMessageCenter: shown with", 10s);
+        }
+        ASSERT_TRUE(shown) << run.text();
+        ASSERT_TRUE(run.traced(appeared("cMessageCenter"))) << run.text();
     }
 }
 
@@ -43,14 +48,13 @@ TEST(BonusActionProgramOnX, AFreshProfileStartsTheBonusAndADayLaterItIsGone)
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home, {{"QUILLMARCH_CLOCK", "2026-01-10 10:00:00"}}));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    // The placeholder profile before the form is no player's: nothing starts on it.
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(first.text().find("cBonusAction: started"), std::string::npos) << first.text();
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     xdotool({"type", "--delay", "100", "Alice"});
-    std::this_thread::sleep_for(300ms);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     ASSERT_TRUE(first.traced("cBonusAction: started for 86400 s")) << first.text();
+    // The placeholder profile before the form is no player's: nothing started on it.
+    EXPECT_GT(first.text().find("cBonusAction: started"), first.text().find("cMainMenu: the first-profile form closed")) << first.text();
     ASSERT_TRUE(first.traced("cBonusAction: the pop-up shows '23:59:5")) << first.text();
     EXPECT_NE(first.text().find(" left: +30% on every purchase'"), std::string::npos) << first.text();
     ASSERT_NO_FATAL_FAILURE(openMessageCenter(first));

@@ -32,6 +32,18 @@ namespace
         }
         return false;
     }
+
+    // The dialog's close (bottom middle) once the mission under it is loaded; the mission takes
+    // the pointer then.
+    void closeOverTheMission(sRun& run)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            const std::string text = run.text();
+            return text.find(" --- Requested resources has been loaded.", text.find(" --- Precaching resources for mode: 3")) != std::string::npos;
+        }, 60s)) << run.text();
+        clickGame(run.box, 480, 514 + 28);
+        ASSERT_TRUE(run.traced(inputGoesTo(3))) << run.text();
+    }
 }
 
 TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMission)
@@ -54,13 +66,12 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     sRun run;
     ASSERT_NO_FATAL_FAILURE(start(run, "cheats", home));
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
-    // The name, then OK; on a loaded machine the first keys can come before the form takes them.
+    // The name, then OK, once the menu takes input; again should the form not close.
+    ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
     bool named = false;
     for (int attempt = 0; attempt < 3 && !named; ++attempt)
     {
-        std::this_thread::sleep_for(500ms);
         xdotool({"type", "--delay", "100", "Bob"});
-        std::this_thread::sleep_for(300ms);
         clickGame(run.box, 480, 150 + 250 + 28);
         named = run.traced("cMainMenu: the first-profile form closed", 10s);
     }
@@ -76,10 +87,11 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     ASSERT_TRUE(shown) << run.text();
     ASSERT_TRUE(run.traced(appeared("cCheats"))) << run.text();
     // The lines come from a frame's update and the screen keeps moving behind: the pictures wait
-    // a moment for the frames that draw the dialog, then the banner, at rest (no input follows).
-    std::this_thread::sleep_for(1s);
+    // for the frames that draw the dialog's buttons at rest, then the banner.
+    const int buttonsLeft = 220, buttonsTop = 120, buttonsRight = 740, buttonsBottom = 460;
     windowtest::sPicture dialog;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/cheats.ppm", dialog));
+    ASSERT_TRUE(settledIn(run.box, 960, 640, buttonsLeft, buttonsTop, buttonsRight, buttonsBottom, qmtest::caseDir() + "/cheats.ppm", dialog,
+                          [](const windowtest::sPicture&) { return true; }));
 
     ASSERT_TRUE(clickUntilTraced(run, buttonCentre(4), "cCheats: ran add_200_coins")) << run.text();
     // The first profile's coins and 200 more.
@@ -87,27 +99,21 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     const size_t at = trace.find("cCheats: ran add_200_coins");
     EXPECT_NE(trace.find("coins ", at), std::string::npos) << trace.substr(at);
     ASSERT_TRUE(run.traced("cNotification: the banner is in")) << run.text();
-    std::this_thread::sleep_for(1s);
-    windowtest::sPicture paid;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/coins_paid.ppm", paid));
     // The coins notification slides in over the top of the screen; the buttons stay as they were.
     auto differingIn = [&run](const windowtest::sPicture& a, const windowtest::sPicture& b, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = run.box.y + y0 * run.box.height / 640; y < run.box.y + y1 * run.box.height / 640; ++y)
-            for (int x = run.box.x + x0 * run.box.width / 960; x < run.box.x + x1 * run.box.width / 960; ++x)
-                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
-        return count;
+        return menuprogram::differingIn(run.box, 960, 640, a, b, x0, y0, x1, y1);
     };
-    EXPECT_GT(differingIn(dialog, paid, 300, 10, 660, 60), 1000) << "the coins notification";
-    EXPECT_EQ(differingIn(dialog, paid, 220, 120, 740, 460), 0) << "the buttons";
+    windowtest::sPicture paid;
+    EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/coins_paid.ppm", paid,
+                                [&](const windowtest::sPicture& p) { return differingIn(dialog, p, 300, 10, 660, 60) > 1000; }))
+        << "the coins notification";
+    EXPECT_EQ(differingIn(dialog, paid, buttonsLeft, buttonsTop, buttonsRight, buttonsBottom), 0) << "the buttons";
 
     ASSERT_TRUE(clickUntilTraced(run, buttonCentre(7), "cCheats: ran start_1_level")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: the world editor is open")) << run.text();
-    // The dialog stays over the mission until it is closed.
-    std::this_thread::sleep_for(1s);
-    clickGame(run.box, 480, 514 + 28);
-    std::this_thread::sleep_for(1s);
+    // The dialog stays over the mission until it is closed, once the mission is loaded.
+    ASSERT_NO_FATAL_FAILURE(closeOverTheMission(run));
 
     // The editor opens on its tower mode. Presses on field points until one turns a 1 into a 2:
     // each press and 's' leave the mask whole, with one cell changed. The points keep clear of
@@ -119,7 +125,6 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     for (const auto& at : std::vector<std::pair<int, int>>{{240, 290}, {470, 470}, {830, 230}, {300, 230}, {700, 470}, {240, 230}, {530, 470}})
     {
         clickGame(run.box, at.first, at.second);
-        std::this_thread::sleep_for(300ms);
         xdotool({"key", "s"});
         std::string saved;
         waitUntil([&] { saved = qmtest::readFile(maskFile); return saved != mask; }, 5s);
@@ -159,14 +164,14 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
             open = again.traced("cCheats: shown with 8 buttons", 5s);
         }
         ASSERT_TRUE(open) << again.text();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(again.traced(appeared("cCheats"))) << again.text();
         ASSERT_TRUE(clickUntilTraced(again, buttonCentre(7), "cCheats: ran start_1_level")) << again.text();
         ASSERT_TRUE(again.traced("cMissionScreen: world index 0, mission 0 started")) << again.text();
         EXPECT_EQ(again.count("the world editor is open"), 0u);
-        std::this_thread::sleep_for(1s);
-        clickGame(again.box, 480, 514 + 28);
-        std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/" + name + ".ppm", picture));
+        ASSERT_NO_FATAL_FAILURE(closeOverTheMission(again));
+        // The field about the pressed cell at rest.
+        ASSERT_TRUE(settledIn(again.box, 960, 640, pressedAt.first - 40, pressedAt.second - 40, pressedAt.first + 40, pressedAt.second + 40,
+                              qmtest::caseDir() + "/" + name + ".ppm", picture, [](const windowtest::sPicture&) { return true; }));
         box = again.box;
         stop(again);
     };

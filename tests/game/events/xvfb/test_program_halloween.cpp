@@ -137,9 +137,7 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
     const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
     ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2, height / 2, "mission selector: world index 1, mission 0, state 1")) << run.text();
-    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();
-    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 1, mission 0")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: world index 1, mission 0 started")) << run.text();
     ASSERT_NO_FATAL_FAILURE(speedUp(run));

@@ -115,11 +115,9 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     const std::string traceText = run.text();
     ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
     const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2, height / 2, "mission selector: world index 1, mission 4, state 1")) << run.text();
-    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 330, "goals view: \"")) << run.text();
-    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 1, mission 4")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: world index 1, mission 4 started")) << run.text();
 

@@ -60,35 +60,6 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
 
     sRun run;
     ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "battle", home));
-    windowtest::sPicture starting;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/starting.ppm", starting));
-    // The wave marker: the soldiers' row, one flight, one queue at the road's edge.
-    ASSERT_TRUE(run.traced("cMainWaveMarker: a row of 1 kinds")) << run.text();
-    ASSERT_TRUE(run.traced("cMainWaveMarker: 1 flights")) << run.text();
-    ASSERT_TRUE(run.traced("cMainWaveMarker: 1 entry markers")) << run.text();
-    std::this_thread::sleep_for(1s);
-    windowtest::sPicture paused;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/paused.ppm", paused));
-    // Pixels that differ in a rectangle of the game's 960 x 640 screen.
-    auto differingIn = [&run](const windowtest::sPicture& a, const windowtest::sPicture& b, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = run.box.y + y0 * run.box.height / 640; y < run.box.y + y1 * run.box.height / 640; ++y)
-            for (int x = run.box.x + x0 * run.box.width / 960; x < run.box.x + x1 * run.box.width / 960; ++x)
-                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
-        return count;
-    };
-    // Nothing moves while paused but the markers: the row at the top's middle, the queue and its
-    // arrow at the left edge, where the first mission's road comes in.
-    EXPECT_GT(differingIn(starting, paused, 400, 0, 560, 80), 200) << "the row";
-    EXPECT_GT(differingIn(starting, paused, 0, 80, 200, 560), 200) << "the queue";
-    ASSERT_NO_FATAL_FAILURE(speedUp(run));
-    std::this_thread::sleep_for(3s);
-    windowtest::sPicture walking;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/walking.ppm", walking));
-    ASSERT_TRUE(run.traced("cMissionScreen: lives 19", 90s)) << run.text();
-    windowtest::sPicture hit;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/lives_lost.ppm", hit));
-
     // Pictures of the battle differ where the soldiers walk and where the lives are counted.
     auto differing = [](const windowtest::sPicture& a, const windowtest::sPicture& b) {
         int count = 0;
@@ -97,15 +68,40 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
                 count += a.at(x, y) != b.at(x, y) ? 1 : 0;
         return count;
     };
-    EXPECT_GT(differing(paused, walking), 200) << "the first soldiers walked onto the field";
+    windowtest::sPicture starting;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/starting.ppm", starting));
+    // The wave marker: the soldiers' row, one flight, one queue at the road's edge.
+    ASSERT_TRUE(run.traced("cMainWaveMarker: a row of 1 kinds")) << run.text();
+    ASSERT_TRUE(run.traced("cMainWaveMarker: 1 flights")) << run.text();
+    ASSERT_TRUE(run.traced("cMainWaveMarker: 1 entry markers")) << run.text();
+    // Pixels that differ in a rectangle of the game's 960 x 640 screen.
+    auto differingIn = [&run](const windowtest::sPicture& a, const windowtest::sPicture& b, int x0, int y0, int x1, int y1) {
+        return menuprogram::differingIn(run.box, 960, 640, a, b, x0, y0, x1, y1);
+    };
+    // Nothing moves while paused but the markers: the row at the top's middle, the queue and its
+    // arrow at the left edge, where the first mission's road comes in.
+    windowtest::sPicture paused;
+    EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/paused.ppm", paused, [&](const windowtest::sPicture& p) {
+        return differingIn(starting, p, 400, 0, 560, 80) > 200 && differingIn(starting, p, 0, 80, 200, 560) > 200;
+    })) << "the row: " << differingIn(starting, paused, 400, 0, 560, 80) << ", the queue: " << differingIn(starting, paused, 0, 80, 200, 560);
+    ASSERT_NO_FATAL_FAILURE(speedUp(run));
+    // The first soldier's picture is loaded as it comes onto the field.
+    ASSERT_TRUE(run.traced("Loaded texture 'game/enemy_infantry.png'", 90s)) << run.text();
+    windowtest::sPicture walking;
+    ASSERT_TRUE(screenshotUntil(qmtest::caseDir() + "/walking.ppm", walking,
+                                [&](const windowtest::sPicture& p) { return differing(paused, p) > 200; }))
+        << "the first soldiers walked onto the field";
+    ASSERT_TRUE(run.traced("cMissionScreen: lives 19", 90s)) << run.text();
+    windowtest::sPicture hit;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/lives_lost.ppm", hit));
+
     EXPECT_GT(differing(walking, hit), 200);
 
     // The last wave offers the lives; a click on the button (its face at 448,56 when shown, in the middle of the top edge) buys
     // them back with the new profile's coins.
     ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 120s)) << run.text();
-    std::this_thread::sleep_for(1s);
     bool bought = false;
-    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
+    for (int attempt = 0; attempt < 5 && !bought; ++attempt)
     {
         clickGame(run.box, 480, 88);
         bought = run.traced("lives bought", 5s);
@@ -127,10 +123,11 @@ TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSends
 
     sRun run;
     ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "drag", home));
-    std::this_thread::sleep_for(1s);
     // The second slot of the tower pane (its face 308 left of the right edge, 96 above the
-    // bottom, 80 wide) to a point of the game screen, in 24 steps.
+    // bottom, 80 wide) to a point of the game screen, in 24 steps, once a frame took the press;
+    // it ends once a frame took the release.
     auto drag = [&run](int toX, int toY) {
+        const size_t downs = run.count("input: pointer down"), ups = run.count("input: pointer up");
         const int fromX = 960 - 308 + 40, fromY = 640 - 96 + 40;
         auto at = [&run](int x, int y) {
             return std::vector<std::string>{std::to_string(run.box.x + x * run.box.width / 960), std::to_string(run.box.y + y * run.box.height / 640)};
@@ -140,6 +137,7 @@ TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSends
             press.push_back(c);
         press.insert(press.end(), {"mousedown", "1"});
         xdotool(press);
+        EXPECT_TRUE(run.tracedTimes("input: pointer down", downs + 1)) << "no frame took the press";
         for (int i = 1; i <= 24; ++i)
         {
             std::this_thread::sleep_for(30ms);
@@ -150,20 +148,28 @@ TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSends
         }
         std::this_thread::sleep_for(200ms);
         xdotool({"mouseup", "1"});
+        EXPECT_TRUE(run.tracedTimes("input: pointer up", ups + 1)) << "no frame took the release";
+    };
+    // A drag again while its line does not come (the bar may still come in, the tower of the
+    // last drop still fly back to its slot).
+    auto dragUntil = [&](int toX, int toY, const std::string& line) {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            drag(toX, toY);
+            if (run.traced(line, 10s))
+                return true;
+        }
+        return false;
     };
     // To the field's middle at 32 degrees: the basic place there is too small for this tower.
-    drag(330, 350);
-    ASSERT_TRUE(run.traced("towers: no place for a tower of kind 1 at", 10s)) << run.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(dragUntil(330, 350, "towers: no place for a tower of kind 1 at")) << run.text();
     // To a large place up the road, at 40 degrees: built.
-    drag(270, 230);
-    ASSERT_TRUE(run.traced("towers: a tower of kind 1 stands at (288, 288)", 10s)) << run.text();
-    std::this_thread::sleep_for(1s);
-    // A level drag scrolls the pane and lifts nothing.
+    ASSERT_TRUE(dragUntil(270, 230, "towers: a tower of kind 1 stands at (288, 288)")) << run.text();
+    // A level drag scrolls the pane and lifts nothing (a drop would be traced in the frame that
+    // took the release, before the game ends).
     drag(420, 570);
-    std::this_thread::sleep_for(2s);
-    EXPECT_EQ(run.count("towers: "), 2u) << run.text();
     stop(run);
+    EXPECT_EQ(run.count("towers: "), 2u) << run.text();
 }
 
 // The developer setting in a plain user settings file: the first mission opens with the world
@@ -181,18 +187,17 @@ TEST(BattleProgramOnX, TheDeveloperSettingOpensTheWorldEditorOverTheMission)
     sRun run;
     ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "editor", home));
     ASSERT_TRUE(run.traced("cMissionScreen: the world editor is open")) << run.text();
-    std::this_thread::sleep_for(1s);
+    // The field under the editor's tower-place grid (the top of the screen holds the bonus
+    // banner's running clock): still once drawn, then changed by the path mode's markers.
+    const int left = 100, top = 280, right = 700, bottom = 520;
     windowtest::sPicture first;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/editor.ppm", first));
+    ASSERT_TRUE(settledIn(run.box, 960, 640, left, top, right, bottom, qmtest::caseDir() + "/editor.ppm", first,
+                          [](const windowtest::sPicture&) { return true; }));
     xdotool({"key", "Tab"});
-    std::this_thread::sleep_for(1s);
     windowtest::sPicture paths;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/path_mode.ppm", paths));
-    int differing = 0;
-    for (int y = 0; y < first.height && y < paths.height; ++y)
-        for (int x = 0; x < first.width && x < paths.width; ++x)
-            differing += first.at(x, y) != paths.at(x, y) ? 1 : 0;
-    EXPECT_GT(differing, 100) << "the path mode's info line and markers";
+    EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/path_mode.ppm", paths, [&](const windowtest::sPicture& p) {
+        return differingIn(run.box, 960, 640, first, p, left, top, right, bottom) > 100;
+    })) << "the path mode's markers";
     stop(run);
 }
 
@@ -305,19 +310,19 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
         shop = run.traced(" --- Precaching resources for mode: 4", 3s);
     }
     ASSERT_TRUE(shop) << run.text();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string text = run.text();
+        return text.find(" --- Requested resources has been loaded.", text.find(" --- Precaching resources for mode: 4")) != std::string::npos;
+    }, 60s)) << run.text();
     windowtest::sPicture towers;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/shop_towers.ppm", towers));
     // The supplies tab, then the buy button of the first card (auto repair).
     clickGame(run.box, 190 + 60, 80 + 22);
-    std::this_thread::sleep_for(1s);
     windowtest::sPicture supplies;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/shop_supplies.ppm", supplies));
-    int differing = 0;
-    for (int y = 0; y < towers.height && y < supplies.height; ++y)
-        for (int x = 0; x < towers.width && x < supplies.width; ++x)
-            differing += towers.at(x, y) != supplies.at(x, y) ? 1 : 0;
-    EXPECT_GT(differing, 1000) << "the supplies column replaced the towers column";
+    EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/shop_supplies.ppm", supplies, [&](const windowtest::sPicture& p) {
+        return differingIn(run.box, 960, 640, towers, p, 0, 0, 960, 640) > 1000;
+    })) << "the supplies column replaced the towers column";
     bool bought = false;
     for (int attempt = 0; attempt < 3 && !bought; ++attempt)
     {
@@ -330,14 +335,16 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
     const std::string text = run.text();
     ASSERT_TRUE(std::regex_search(text, sale, std::regex("cSupplyWidget: kind 0 bought, ([0-9]+) in stock, coins ([0-9]+)"))) << text;
     EXPECT_GE(std::stoi(sale[1].str()), 1);
-    // Continue (bottom right) opens the goals view of mission 2; its accept starts it.
+    // Continue (bottom right) opens the goals view of mission 2; its accept starts it (the
+    // mission's line comes a second time: the won mission traced it when it released it).
+    const size_t views = run.count("goals view: \""), starts = run.count("cMissionScreen: world index 0, mission 1 started");
     clickGame(run.box, 800 + 60, 570 + 22);
+    ASSERT_TRUE(run.tracedTimes("goals view: \"", views + 1)) << run.text();
     bool started = false;
-    for (int attempt = 0; attempt < 6 && !started; ++attempt)
+    for (int attempt = 0; attempt < 3 && !started; ++attempt)
     {
-        std::this_thread::sleep_for(1s);
         clickGame(run.box, 540 + 90, 516 + 28);
-        started = run.traced("cMissionScreen: world index 0, mission 1 started", 5s);
+        started = run.tracedTimes("cMissionScreen: world index 0, mission 1 started", starts + 1, 10s);
     }
     ASSERT_TRUE(started) << run.text();
     // The game builds no bank: the shop's requests for it only make a counter glow.
@@ -370,7 +377,7 @@ TEST(BattleProgramOnX, TheSelectionsShopButtonOpensTheShopAndCloseReturns)
         shop = run.traced(" --- Precaching resources for mode: 4", 3s);
     }
     ASSERT_TRUE(shop) << run.text();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
     bool closed = false;
     for (int attempt = 0; attempt < 3 && !closed; ++attempt)
     {

@@ -6,6 +6,7 @@
 #include "../../../engine/engine/programrun.h"
 #include "gamewindow.h"
 #include "runprogram.h"
+#include "screenshot.h"
 
 #include "file/crypt.h"
 #include "file/ifile.h"
@@ -204,15 +205,52 @@ namespace menuprogram
         return false;
     }
 
-    // Clicks a point of the screen until the trace shows line (three tries).
-    inline bool clickScreenUntil(sRun& run, int width, int height, int x, int y, const std::string& line)
+    // Clicks a point of the screen until the trace shows line (its times-th appearance; three
+    // tries): for a screen that shows its buttons without a line of its own that it takes clicks.
+    inline bool clickScreenUntil(sRun& run, int width, int height, int x, int y, const std::string& line, size_t times = 1)
     {
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             clickScreen(run.box, width, height, x, y, 1s);
-            if (run.traced(line, 10s))
+            if (run.tracedTimes(line, times, 10s))
                 return true;
         }
         return false;
+    }
+
+    // Pixels that differ between two screenshots inside a rectangle of the w x h logical screen.
+    inline int differingIn(const sWindowBox& box, int w, int h, const windowtest::sPicture& a, const windowtest::sPicture& b, int x0, int y0,
+                           int x1, int y1)
+    {
+        int count = 0;
+        for (int y = box.y + y0 * box.height / h; y < box.y + y1 * box.height / h; ++y)
+            for (int x = box.x + x0 * box.width / w; x < box.x + x1 * box.width / w; ++x)
+                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        return count;
+    }
+
+    // Screenshots until two in a row agree inside a rectangle of the w x h logical screen and the
+    // last one shows what the condition looks for (an appear run or a scroll has ended there),
+    // within the limit; the last one stays in picture and at path.
+    template <class Condition>
+    bool settledIn(const sWindowBox& box, int w, int h, int x0, int y0, int x1, int y1, const std::string& path,
+                   windowtest::sPicture& picture, Condition condition, std::chrono::seconds limit = 30s)
+    {
+        std::optional<windowtest::sPicture> previous;
+        return waitUntil([&] {
+            if (!windowtest::takeScreenshot(path, picture))
+                return false;
+            const bool steady = previous && differingIn(box, w, h, *previous, picture, x0, y0, x1, y1) == 0;
+            previous = picture;
+            return steady && condition(picture);
+        }, limit);
+    }
+
+    // Screenshots of the display until one shows the state the condition looks for (the frame
+    // that draws it has come), within the limit; the last one stays in picture and at path.
+    template <class Condition>
+    bool screenshotUntil(const std::string& path, windowtest::sPicture& picture, Condition condition, std::chrono::seconds limit = 30s)
+    {
+        return waitUntil([&] { return windowtest::takeScreenshot(path, picture) && condition(picture); }, limit);
     }
 }

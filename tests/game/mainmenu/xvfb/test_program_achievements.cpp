@@ -33,7 +33,7 @@ namespace
     void openAchievements(const sRun& run)
     {
         ASSERT_TRUE(run.tracedTimes(" --- Requested resources has been loaded.", 2)) << run.text();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
         const auto [width, height] = screenSize(run);
         clickScreen(run.box, width, height, kAchievementsX, kAchievementsY, 200ms);
     }
@@ -96,14 +96,18 @@ TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
     ASSERT_TRUE(second.traced("cAchievements: the reward of achievement 1 is taken")) << second.text();
     ASSERT_TRUE(second.traced("(II) Stars added: 5")) << second.text();
     // The events file is written at the store's next update.
-    std::this_thread::sleep_for(500ms);
+    auto readEvents = [&folder] {
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().find("_event_storage.xml") != std::string::npos)
+                text += readUserFile(entry.path().string());
+        return text;
+    };
+    const std::regex taken("is_done=\"1\"[^>]*unique_name=\"HeroOfEpisode1\"");
+    EXPECT_TRUE(waitUntil([&] { return std::regex_search(readEvents(), taken); }, 30s)) << readEvents();
     stop(second);
     EXPECT_EQ(starsIn(readUserFile(propertiesPath)), stars + 5);
-    std::string events;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().find("_event_storage.xml") != std::string::npos)
-            events += readUserFile(entry.path().string());
-    EXPECT_TRUE(std::regex_search(events, std::regex("is_done=\"1\"[^>]*unique_name=\"HeroOfEpisode1\""))) << events;
+    const std::string events = readEvents();
     // The default welcome message is stored with the profile.
     EXPECT_TRUE(std::regex_search(events, std::regex("event_type=\"3\"[^>]*unique_name=\"welcome_message\""))) << events;
 
@@ -139,35 +143,46 @@ TEST(AchievementsProgramOnX, TheWheelOverTheRowsScrollsTheList)
     ASSERT_NO_FATAL_FAILURE(start(run, "wheel", home));
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
     xdotool({"type", "--delay", "100", "Alice"});
-    std::this_thread::sleep_for(300ms);
     clickGame(run.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
     const auto [width, height] = screenSize(run);
+    // The list's rectangle (640 x 400 at 30, 80 of the dialog), of the menu before the dialog.
+    const int listX = (width - kDialogWidth) / 2 + 30, listY = (height - kDialogHeight) / 2 + 80;
+    auto rowsChanged = [&](const windowtest::sPicture& a, const windowtest::sPicture& b) {
+        return differingIn(run.box, width, height, a, b, listX, listY, listX + 600, listY + 400);
+    };
+    windowtest::sPicture menu, top, scrolled, back;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/menu.ppm", menu));
     clickScreen(run.box, width, height, kAchievementsX, kAchievementsY, 200ms);
     ASSERT_TRUE(run.traced("cAchievements: 37 rows")) << run.text();
-    // The dialog's appear run, then the pointer over the middle of its list (640 x 400 at 30, 80).
-    std::this_thread::sleep_for(1s);
-    const int listX = (width - kDialogWidth) / 2 + 30, listY = (height - kDialogHeight) / 2 + 80;
+    // The dialog's appear run ends with its rows still over the list's place; then the pointer
+    // over the middle of the list.
+    ASSERT_TRUE(settledIn(run.box, width, height, listX, listY, listX + 600, listY + 400, qmtest::caseDir() + "/top.ppm", top,
+                          [&](const windowtest::sPicture& p) { return rowsChanged(menu, p) > 2000; }))
+        << "the dialog's rows over the menu";
     xdotool({"mousemove", std::to_string(run.box.x + (listX + 320) * run.box.width / width),
              std::to_string(run.box.y + (listY + 200) * run.box.height / height)});
-    std::this_thread::sleep_for(300ms);
-    auto rowsChanged = [&](const windowtest::sPicture& a, const windowtest::sPicture& b) {
-        int count = 0;
-        for (int y = run.box.y + listY * run.box.height / height; y < run.box.y + (listY + 400) * run.box.height / height; ++y)
-            for (int x = run.box.x + listX * run.box.width / width; x < run.box.x + (listX + 600) * run.box.width / width; ++x)
-                count += a.at(x, y) != b.at(x, y) ? 1 : 0;
-        return count;
+    // A slow frame takes the notches that came meanwhile as one step: each notch waits for the
+    // rows it moved to come to rest (below the top band, where the bonus banner leaves).
+    auto turn = [&](const char* button, windowtest::sPicture& picture, const std::string& path) {
+        for (int notch = 0; notch < 3; ++notch)
+        {
+            const windowtest::sPicture before = picture;
+            xdotool({"click", button});
+            if (!settledIn(run.box, width, height, listX, listY + 80, listX + 600, listY + 400, path, picture,
+                           [&](const windowtest::sPicture& p) {
+                               return differingIn(run.box, width, height, before, p, listX, listY + 80, listX + 600, listY + 400) > 2000;
+                           }))
+                return false;
+        }
+        return true;
     };
-    windowtest::sPicture top, scrolled, back;
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/top.ppm", top));
-    xdotool({"click", "--repeat", "3", "--delay", "100", "5"});
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/scrolled.ppm", scrolled));
+    scrolled = top;
+    EXPECT_TRUE(turn("5", scrolled, qmtest::caseDir() + "/scrolled.ppm")) << "a notch down moved the rows";
     EXPECT_GT(rowsChanged(top, scrolled), 2000) << "the wheel scrolled the rows";
-    xdotool({"click", "--repeat", "3", "--delay", "100", "4"});
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/back.ppm", back));
+    back = scrolled;
+    EXPECT_TRUE(turn("4", back, qmtest::caseDir() + "/back.ppm")) << "a notch up moved the rows";
     EXPECT_LT(rowsChanged(top, back), 200) << "the first rows are back";
     stop(run);
 }

@@ -23,15 +23,15 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+    // Escape reaches the form before the name does: had it closed the form, the name would make
+    // no profile and the form would close twice.
     xdotool({"key", "Escape"});
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(first.text().find("cMainMenu: the first-profile form closed"), std::string::npos) << first.text();
     xdotool({"type", "--delay", "100", "Alice"});
-    std::this_thread::sleep_for(300ms);
     // The form (520 x 340) is centred: hard at (290, 150) inside it, OK in its middle.
     clickGame(first.box, 220 + 290 + 20, 150 + 150 + 20);
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    EXPECT_EQ(first.count("cMainMenu: the first-profile form closed"), 1u) << first.text();
     const std::string folder = home + "/quillmarch/profiles/";
     const std::string profiles = readUserFile(folder + "profiles.xml");
     EXPECT_NE(profiles.find("Alice"), std::string::npos) << profiles;
@@ -69,7 +69,7 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     EXPECT_NE(second.text().find("world selector: world index 1, state 4,"), std::string::npos) << second.text();
 
     // The back key leaves the world selector for the main menu; Play comes back to it.
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(second.traced(inputGoesTo(2))) << second.text();
     xdotool({"key", "Escape"});
     ASSERT_TRUE(second.tracedTimes(" --- Precaching resources for mode: 1", 2)) << second.text();
     ASSERT_TRUE(second.tracedTimes("cMainMenu: the menu is built", 2)) << second.text();
@@ -81,7 +81,7 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     // Three worlds a page, 300 apart about the middle of the logical screen (its size is
     // traced): the first world's icon is centred 300 left of it. Its missions: the first open
     // (with its marker), the second and third locked.
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(second.tracedTimes(inputGoesTo(2), 2)) << second.text();
     std::smatch size;
     const std::string traceText = second.text();
     ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
@@ -96,9 +96,7 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     // opens its goals view: the first world's title, "Mission 1", the mission's enemy counts,
     // the deck's slot and its two buy buttons. The first launch's first start marked this
     // mission as opened (its Play went straight into it), so the view hands out nothing.
-    std::this_thread::sleep_for(500ms);
-    clickScreen(second.box, width, height, 255, 200, 1s);
-    ASSERT_TRUE(second.traced("goals view: \"")) << second.text();
+    ASSERT_TRUE(clickScreenUntil(second, width, height, 255, 200, "goals view: \"")) << second.text();
     EXPECT_NE(second.text().find("goals view: \"The Border Hills\", \"Mission 1\", enemy counts \"8\" \"\" \"\" \"\", deck slots 1, slots to buy 2"),
               std::string::npos)
         << second.text();
@@ -107,15 +105,9 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     // The goals view is centred: close lies 150 left of the middle, accept 150 right of it,
     // both 224 below it. Close goes back to the grid; a second tap opens the view again
     // and accept starts the first mission.
-    std::this_thread::sleep_for(500ms);
-    clickScreen(second.box, width, height, width / 2 - 150, height / 2 + 224, 1s);
-    ASSERT_TRUE(second.traced("goals view: closed")) << second.text();
-    std::this_thread::sleep_for(500ms);
-    clickScreen(second.box, width, height, 255, 200, 1s);
-    ASSERT_TRUE(second.tracedTimes("goals view: \"", 2)) << second.text();
-    std::this_thread::sleep_for(500ms);
-    clickScreen(second.box, width, height, width / 2 + 150, height / 2 + 224, 1s);
-    ASSERT_TRUE(second.traced("selection: start world index 0, mission 0")) << second.text();
+    ASSERT_TRUE(clickScreenUntil(second, width, height, width / 2 - 150, height / 2 + 224, "goals view: closed")) << second.text();
+    ASSERT_TRUE(clickScreenUntil(second, width, height, 255, 200, "goals view: \"", 2)) << second.text();
+    ASSERT_TRUE(clickScreenUntil(second, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 0, mission 0")) << second.text();
     ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 3")) << second.text();
     EXPECT_EQ(second.count("opened the first time"), 0u) << second.text();
     stop(second);

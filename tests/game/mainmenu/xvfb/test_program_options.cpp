@@ -50,7 +50,7 @@ TEST(MainMenuProgramOnX, OptionsOpenFromTheMenuAndCloseBackToIt)
         const size_t opened = text.find(" --- Precaching resources for mode: 5");
         return text.find(" --- Requested resources has been loaded.", opened) != std::string::npos;
     }, 60s)) << run.text();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(run.traced(inputGoesTo(5))) << run.text();
     EXPECT_EQ(run.text().find(" --- The options are closed"), std::string::npos) << run.text();
 
     // The close button "btnleft" (180 x 56 at 230, 404 in the 640 x 480 box centred in the
@@ -80,7 +80,6 @@ TEST(MainMenuProgramOnX, DrawingPointerAndLayoutFollowTheWindowsRealSize)
     ASSERT_NO_FATAL_FAILURE(start(run, "resize", home));
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
     xdotool({"type", "--delay", "100", "Bob"});
-    std::this_thread::sleep_for(300ms);
     clickWindow(run.box, run.box.width / 2, (run.box.height - 340) / 2 + 250 + 28);
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
 
@@ -88,21 +87,18 @@ TEST(MainMenuProgramOnX, DrawingPointerAndLayoutFollowTheWindowsRealSize)
     xdotool({"key", "alt+Return"});
     ASSERT_TRUE(run.traced("cGraphics: full screen, ")) << run.text();
     EXPECT_TRUE(run.traced("cGraphics: full screen, game 960x640 at scale 1.000, drawable 960x640")) << run.text();
-    std::this_thread::sleep_for(500ms);
     run.box = findGameWindow(run.dir);
     EXPECT_EQ(run.box.width, 960);
     EXPECT_EQ(run.box.height, 640);
     // The options button (180 x 56 at 390, 556) is hit where it shows.
     clickWindow(run.box, 390 + 90, 556 + 28);
     ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 5")) << run.text();
-    ASSERT_TRUE(run.traced(" --- Requested resources has been loaded.", 60s)) << run.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(inputGoesTo(5))) << run.text();
 
     // The X server resizes the window to 1100 x 700: game 1005 x 640 at 700 / 640.
     xdotool({"windowsize", std::to_string(run.box.id), "1100", "700"});
     ASSERT_TRUE(run.traced("cGraphics: the drawable is now 1100x700: game 1005x640 at scale 1.094")) << run.text();
-    std::this_thread::sleep_for(1s);
-    run.box = findGameWindow(run.dir);
+    EXPECT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.width == 1100; }, 30s));
     ASSERT_EQ(run.box.width, 1100);
     // The options' close button (180 x 56 at 230, 404 of the 640 x 480 box centred on the game
     // screen), in window pixels.
@@ -115,11 +111,10 @@ TEST(MainMenuProgramOnX, DrawingPointerAndLayoutFollowTheWindowsRealSize)
     // Back to 960 x 640: the game size of the window again, and the dialogs centred in it.
     xdotool({"windowsize", std::to_string(run.box.id), "960", "640"});
     ASSERT_TRUE(run.traced("cGraphics: the drawable is now 960x640: game 960x640 at scale 1.000")) << run.text();
-    std::this_thread::sleep_for(1s);
-    run.box = findGameWindow(run.dir);
+    ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.width == 960; }, 30s));
     clickWindow(run.box, 390 + 90, 556 + 28);
     ASSERT_TRUE(run.tracedTimes(" --- Precaching resources for mode: 5", 2)) << run.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.tracedTimes(inputGoesTo(5), 2)) << run.text();
     clickWindow(run.box, (960 - 640) / 2 + 230 + 90, (640 - 480) / 2 + 404 + 28);
     ASSERT_TRUE(run.tracedTimes(" --- The options are closed, back to mode: 1", 2)) << run.text();
     stop(run);

@@ -104,8 +104,10 @@ namespace
         clickGame(run.box, 760 + 90, 576 + 28);
         ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
         ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
+        // The tab shows its commanders list anew.
+        const size_t lists = run.count("commanders list: ");
         clickGame(run.box, 450 + 60, 80 + 22);
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(run.tracedTimes("commanders list: ", lists + 1)) << run.text();
     }
 
     // The shop's close (back to the selection screen; the shop saves the profile as it goes),
@@ -114,19 +116,15 @@ namespace
     {
         clickGame(run.box, 40 + 60, 570 + 22);
         ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(run.tracedTimes(inputGoesTo(2), 2)) << run.text();
         std::smatch size;
         const std::string traceText = run.text();
         ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
         const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
         clickScreen(run.box, width, height, (width - 600) / 2, height / 2, 1s);
         ASSERT_TRUE(run.traced("mission selector: world index 0, mission 2,")) << run.text();
-        std::this_thread::sleep_for(500ms);
-        clickScreen(run.box, width, height, 255, 200, 1s);
-        ASSERT_TRUE(run.traced("goals view: \"")) << run.text();
-        std::this_thread::sleep_for(500ms);
-        clickScreen(run.box, width, height, width / 2 + 150, height / 2 + 224, 1s);
-        ASSERT_TRUE(run.traced("selection: start world index 0, mission 0")) << run.text();
+        ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();
+        ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 0, mission 0")) << run.text();
         ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
     }
 }
@@ -151,7 +149,7 @@ TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHero
     std::this_thread::sleep_for(1s);
     clickGame(run.box, 108, 198);
     // A hero without a commander opens the invite view over the page: its close button.
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(appeared("cInviteView"))) << run.text();
     clickGame(run.box, 160 + 500 + 60, 80 + 12 + 22);
     std::this_thread::sleep_for(1s);
     clickGame(run.box, 420 + 90, 310 + 28);
@@ -186,7 +184,7 @@ TEST(CollectionsProgramOnX, ACommanderBoughtInTheInviteViewRidesTheDeckHeroIntoT
     // the middle of the screen).
     clickGame(run.box, 108, 480);
     ASSERT_TRUE(run.traced("invite view: first-time bonus of 100 coins paid")) << run.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(appeared("cInviteView"))) << run.text();
     clickGame(run.box, 160 + 90 + 90, 80 + 400 + 28);
     ASSERT_TRUE(run.traced("invite view: bot bot_1 bought (its commander joins)")) << run.text();
     ASSERT_TRUE(run.traced("commanders list: 1 commanders [bot_1]")) << run.text();

@@ -41,10 +41,12 @@ TEST(SocialProgramOnX, TheInviteViewsLoginListsFriendsCommandersArriveAndInvitat
     clickGame(run.box, 760 + 90, 576 + 28);
     ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
     ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
+    // The tab shows its commanders list anew.
+    const size_t lists = run.count("commanders list: ");
     clickGame(run.box, 450 + 60, 80 + 22);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.tracedTimes("commanders list: ", lists + 1)) << run.text();
     clickGame(run.box, 108, 198);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(appeared("cInviteView"))) << run.text();
 
     // Login: the twelve who do not play are listed; the five who play come with the refresh.
     clickGame(run.box, 160 + 360 + 60, 80 + 406 + 22);

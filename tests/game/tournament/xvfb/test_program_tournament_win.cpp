@@ -112,7 +112,13 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     ASSERT_TRUE(second.traced("social: 5 friends in the game")) << second.text();
     ASSERT_TRUE(second.traced("cMessageCenter: a row for 'nt_tournament_win'")) << second.text();
     // The events store writes the posted win with its next step.
-    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(home + "/quillmarch/profiles/"))
+            if (entry.path().filename().string().find("_event_storage.xml") != std::string::npos &&
+                readUserFile(entry.path().string()).find("action=\"nt_tournament_win\"") != std::string::npos)
+                return true;
+        return false;
+    }, 30s)) << "the stored win";
     stop(second);
 
     // The next start: the centre lists the win; its button opens the reward dialog.

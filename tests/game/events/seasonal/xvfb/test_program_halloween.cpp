@@ -57,7 +57,7 @@ TEST(HalloweenProgramOnX, TheSeasonCollectsPreviewsAndPaysOnce)
     // Still inside: the selection screen's button swings and opens the preview of 3 pumpkins.
     sRun second;
     ASSERT_NO_FATAL_FAILURE(startAt(second, "preview", home, "2014-10-26 12:00:00"));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(second.traced(inputGoesTo(1))) << second.text();
     clickGame(second.box, 480, 364);
     ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 2")) << second.text();
     ASSERT_TRUE(second.traced("cSeasonalButton 5: swinging", 30s)) << second.text();
@@ -77,13 +77,15 @@ TEST(HalloweenProgramOnX, TheSeasonCollectsPreviewsAndPaysOnce)
     ASSERT_TRUE(third.traced("cHalloween2014Manager: the rewards message is posted")) << third.text();
     ASSERT_TRUE(third.traced("cHalloween2014Manager: 3 pumpkins paid")) << third.text();
     ASSERT_TRUE(third.traced("cSeasonalRewardsDialog: shown, 3 units, counting 1")) << third.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(third.traced(appeared("cHalloween2014RewardsDialog"))) << third.text();
+    // The payout comes before the menu is built: a start that built its menu has made its check.
+    EXPECT_LT(third.text().find("pumpkins paid"), third.text().find("cMainMenu: the menu is built")) << third.text();
     stop(third);
 
     // A later start pays nothing and posts nothing.
     sRun fourth;
     ASSERT_NO_FATAL_FAILURE(startAt(fourth, "later", home, "2014-11-06 12:00:00"));
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(fourth.traced(inputGoesTo(1))) << fourth.text();
     stop(fourth);
     EXPECT_EQ(fourth.text().find("pumpkins paid"), std::string::npos) << fourth.text();
     EXPECT_EQ(fourth.text().find("rewards message is posted"), std::string::npos) << fourth.text();

@@ -91,7 +91,7 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
     ASSERT_NO_FATAL_FAILURE(start(run, "run", home));
     ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
     ASSERT_TRUE(run.traced("world selector: world index")) << run.text();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
 
     // The tournament button; nobody is logged in yet, so the login dialog asks.
     ASSERT_TRUE(clickScreenUntil(run, 960, 640, 680, 604, "selection: tournament selector opened")) << run.text();
@@ -108,9 +108,12 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
     EXPECT_NE(last.find("place index 2"), std::string::npos) << last;
     EXPECT_EQ(last.find("reward stars 0"), std::string::npos) << last;
 
-    // The time left counts down.
-    std::this_thread::sleep_for(2500ms);
-    const std::vector<std::string> times = matches(run.text(), "tournament selector: time left ([0-9:]+)");
+    // The time left counts down: a later line shows less.
+    std::vector<std::string> times;
+    EXPECT_TRUE(waitUntil([&] {
+        times = matches(run.text(), "tournament selector: time left ([0-9:]+)");
+        return times.size() >= 2 && times.back() < times.front();
+    }, 30s)) << run.text();
     ASSERT_GE(times.size(), 2u) << run.text();
     EXPECT_LT(times.back(), times.front());
 
