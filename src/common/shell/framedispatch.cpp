@@ -257,16 +257,19 @@ namespace
     }
 
     bool inputWasGoing = false;
+    int inputWentToMode = -1;
 
     // " --- Input goes to mode: N" on the trace when the pointer reaches the mode's screen again:
-    // after its loading, or once a dialog over it has gone. Program tests wait for the line
-    // before they click into the screen.
+    // after its loading (which may take no frame of its own when everything it needs is held
+    // already), or once a dialog over it has gone. Program tests wait for the line before they
+    // click into the screen.
     void traceInputGoing(bool going)
     {
-        if (going && !inputWasGoing)
+        if (going && (!inputWasGoing || inputWentToMode != appMode))
         {
             Engine::debugLog(" --- Input goes to mode: %d", appMode);
             traceMemoryHeld();
+            inputWentToMode = appMode;
         }
         inputWasGoing = going;
     }
