@@ -55,11 +55,13 @@ namespace tools::art
             cairo_fill(cr);
         }
 
-        // A tower's family (a to d, control) and level (0 to 2), with its family colour.
+        // A tower's family (a to d, control), level (0 to 2: the node of its tree) and rank (0 to
+        // 2: the step inside that node), with its family colour.
         struct sTower
         {
             char family;
             int level;
+            int rank;
             sArtColour colour;
         };
 
@@ -67,13 +69,52 @@ namespace tools::art
         {
             const std::string family = p.word("family", "");
             const char letter = family == "control" ? 'k' : family == "engineer" ? 'e' : family == "wreck" ? 'w' : family.size() == 1 ? family[0] : '?';
-            sTower t{letter, static_cast<int>(p.number("level", 0)),
+            sTower t{letter, static_cast<int>(p.number("level", 0)), static_cast<int>(p.number("rank", 0)),
                      p.colour("colour", "steel")};
             if (std::string("abcdekw").find(t.family) == std::string::npos)
                 refuse(p, "family is a, b, c, d, engineer, control or wreck");
             if (t.level < 0 || t.level > 2)
                 refuse(p, "level is 0, 1 or 2");
+            if (t.rank < 0 || t.rank > 2)
+                refuse(p, "rank is 0, 1 or 2");
             return t;
+        }
+
+        // The rank inside a level, on the platform's lower left where the gun seldom covers it:
+        // rank 1 a steel band along the rim's front and one gold chevron on a dark badge, rank 2
+        // the band on both sides and two chevrons. Rank 0 is the plain platform.
+        void rankMark(const sPaint& p, const sTower& t, double r)
+        {
+            if (t.rank <= 0)
+                return;
+            cairo_t* cr = p.cr;
+            const sArtColour steel = p.palette("steel");
+            for (int i = 0; i < t.rank; ++i)
+            {
+                // Sandbagged plates along the bottom edge, then the left edge at rank 2.
+                if (i == 0)
+                    part(p, [&] { roundedRect(cr, -r * 0.2, r - 5, r * 0.95, 5, 2); }, lighten(steel, 0.1));
+                else
+                    part(p, [&] { roundedRect(cr, -r, -r * 0.75, 5, r * 0.95, 2); }, lighten(steel, 0.1));
+            }
+            const double bx = -r * 0.62;
+            const double by = r * 0.62;
+            const double br = 9.5;
+            part(p, [&] { circle(cr, bx, by, br); }, p.palette("night"));
+            const sArtColour gold = p.palette("gold");
+            for (int i = 0; i < t.rank; ++i)
+            {
+                const double y = by + (t.rank == 1 ? 2.5 : 5.0 - i * 6.0);
+                cairo_new_path(cr);
+                cairo_move_to(cr, bx - 6, y);
+                cairo_line_to(cr, bx, y - 5);
+                cairo_line_to(cr, bx + 6, y);
+                cairo_set_line_width(cr, 3.2);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                setColour(cr, gold);
+                cairo_stroke(cr);
+            }
         }
 
         // The platform, centred on (0, 0) at the size of a 64 unit cell: each family its outline,
@@ -83,7 +124,9 @@ namespace tools::art
             cairo_t* cr = p.cr;
             const sArtColour steel = p.palette("steel");
             const sArtColour plate = mix(t.colour, steel, 0.35);
-            const double r = 20 + 3 * t.level;
+            // Each rank inside a level widens the platform a little more (the last level fills its
+            // picture already).
+            const double r = 20 + 3 * t.level + (t.level < 2 ? 1.0 * t.rank : 0.0);
             switch (t.family)
             {
             case 'a': // a square bunker with bolts at its corners
@@ -164,6 +207,7 @@ namespace tools::art
                 for (double sx : {-1.0, 1.0})
                     for (double sy : {-1.0, 1.0})
                         part(p, [&] { regular(cr, sx * (r - 2), sy * (r - 2), 6, 4, M_PI / 4); }, plate);
+            rankMark(p, t, r);
         }
 
         void barrel(const sPaint& p, double x0, double y, double length, double thick, const sArtColour& c, bool brake)
