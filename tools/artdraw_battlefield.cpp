@@ -80,9 +80,9 @@ namespace tools::art
             return t;
         }
 
-        // The rank inside a level, on the platform's lower left where the gun seldom covers it:
-        // rank 1 a steel band along the rim's front and one gold chevron on a dark badge, rank 2
-        // the band on both sides and two chevrons. Rank 0 is the plain platform.
+        // The rank inside a level: rank 1 a steel band along the platform's lower rim and one gold
+        // chevron on a dark badge, rank 2 a second band on the left and two chevrons. Rank 0 is
+        // the plain platform.
         void rankMark(const sPaint& p, const sTower& t, double r)
         {
             if (t.rank <= 0)
@@ -91,29 +91,34 @@ namespace tools::art
             const sArtColour steel = p.palette("steel");
             for (int i = 0; i < t.rank; ++i)
             {
-                // Sandbagged plates along the bottom edge, then the left edge at rank 2.
+                // A steel plate along the bottom edge, then one along the left edge at rank 2.
                 if (i == 0)
                     part(p, [&] { roundedRect(cr, -r * 0.2, r - 5, r * 0.95, 5, 2); }, lighten(steel, 0.1));
                 else
                     part(p, [&] { roundedRect(cr, -r, -r * 0.75, 5, r * 0.95, 2); }, lighten(steel, 0.1));
             }
-            const double bx = -r * 0.62;
-            const double by = r * 0.62;
-            const double br = 9.5;
-            part(p, [&] { circle(cr, bx, by, br); }, p.palette("night"));
+            // The badge at two opposite corners: the gun's barrels, turning over the platform,
+            // never hide both.
             const sArtColour gold = p.palette("gold");
-            for (int i = 0; i < t.rank; ++i)
+            for (double side : {-1.0, 1.0})
             {
-                const double y = by + (t.rank == 1 ? 2.5 : 5.0 - i * 6.0);
-                cairo_new_path(cr);
-                cairo_move_to(cr, bx - 6, y);
-                cairo_line_to(cr, bx, y - 5);
-                cairo_line_to(cr, bx + 6, y);
-                cairo_set_line_width(cr, 3.2);
-                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-                setColour(cr, gold);
-                cairo_stroke(cr);
+                const double bx = side * r * 0.64;
+                const double by = -side * r * 0.64;
+                const double br = 8.5;
+                part(p, [&] { circle(cr, bx, by, br); }, p.palette("night"));
+                for (int i = 0; i < t.rank; ++i)
+                {
+                    const double y = by + (t.rank == 1 ? 2.2 : 4.4 - i * 5.2);
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, bx - 5.2, y);
+                    cairo_line_to(cr, bx, y - 4.4);
+                    cairo_line_to(cr, bx + 5.2, y);
+                    cairo_set_line_width(cr, 2.8);
+                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                    setColour(cr, gold);
+                    cairo_stroke(cr);
+                }
             }
         }
 
