@@ -106,6 +106,13 @@ TEST_F(RunningBattleScreenshot, TheFirstWorldsFirstMissionMatchesTheGoldenImage)
     start(0, 0);
     placeTowers({{0, 0, 224, 288, 1}, {0, 2, 416, 224}, {1, 1, 480, 480, 2}, {2, 0, 608, 352}, {3, 1, 672, 544}, {3, 2, 800, 352, 2}});
     sendEnemies({{"soldier", 500}, {"motorcycle", 700}, {"tank_light", 900}, {"truck", 1100}, {"tank_heavy", 1300}, {"fighter", 1500}});
+    // The first tower's information panel, at rank 1 of its root with every rank bought and
+    // ready: its upgrade button shows the tower at rank 2 (its chevrons).
+    setPerks(new cPerks());
+    getTowersHierarchy(0)->getRootNode(0)->setMaxSubLevel(3);
+    cTowerBase* first = getTowersManager()->getTowers()[0];
+    first->setExperience(1e6f);
+    getTowersManager()->getTowerInfo()->select(first);
     expectBattleGolden("game/game/golden/running_battle_world_0.png");
 }
 
