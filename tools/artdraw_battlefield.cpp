@@ -418,23 +418,25 @@ namespace tools::art
         }
         else if (shape == "pine")
         {
-            // A star of needles in three tiers narrowing to the top.
+            // A star of needles in three tiers narrowing to the top, each tier a fresher green
+            // (the dark forest green alone reads as a spiked mine), and the light tip.
             softShadow(cr, [&] { circle(cr, cx + 4 * s, cy + 6 * s, 22 * s); }, 0, 0, 4 * s, 0.3);
+            const sArtColour needles = p.palette("leaf");
             for (int tier = 0; tier < 3; ++tier)
             {
                 const double r = (26 - tier * 8) * s;
                 part(p, [&] {
                     cairo_new_sub_path(cr);
-                    for (int i = 0; i < 16; ++i)
+                    for (int i = 0; i < 20; ++i)
                     {
-                        const double a = M_PI * i / 8 + tier * 0.2;
-                        const double rr = i % 2 == 0 ? r : r * 0.7;
+                        const double a = M_PI * i / 10 + tier * 0.2;
+                        const double rr = i % 2 == 0 ? r : r * 0.72;
                         cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
                     }
                     cairo_close_path(cr);
-                }, lighten(c, tier * 0.12));
+                }, mix(c, needles, 0.25 + tier * 0.22));
             }
-            part(p, [&] { circle(cr, cx, cy, 3 * s); }, p.palette("wood"));
+            shineDot(cr, cx - 1.5 * s, cy - 1.5 * s, 3 * s, 0.45);
         }
         else if (shape == "rock")
         {
