@@ -55,11 +55,13 @@ namespace tools::art
             cairo_fill(cr);
         }
 
-        // A tower's family (a to d, control) and level (0 to 2), with its family colour.
+        // A tower's family (a to d, control), level (0 to 2: the node of its tree) and rank (0 to
+        // 2: the step inside that node), with its family colour.
         struct sTower
         {
             char family;
             int level;
+            int rank;
             sArtColour colour;
         };
 
@@ -67,13 +69,57 @@ namespace tools::art
         {
             const std::string family = p.word("family", "");
             const char letter = family == "control" ? 'k' : family == "engineer" ? 'e' : family == "wreck" ? 'w' : family.size() == 1 ? family[0] : '?';
-            sTower t{letter, static_cast<int>(p.number("level", 0)),
+            sTower t{letter, static_cast<int>(p.number("level", 0)), static_cast<int>(p.number("rank", 0)),
                      p.colour("colour", "steel")};
             if (std::string("abcdekw").find(t.family) == std::string::npos)
                 refuse(p, "family is a, b, c, d, engineer, control or wreck");
             if (t.level < 0 || t.level > 2)
                 refuse(p, "level is 0, 1 or 2");
+            if (t.rank < 0 || t.rank > 2)
+                refuse(p, "rank is 0, 1 or 2");
             return t;
+        }
+
+        // The rank inside a level: rank 1 a steel band along the platform's lower rim and one gold
+        // chevron on a dark badge, rank 2 a second band on the left and two chevrons. Rank 0 is
+        // the plain platform.
+        void rankMark(const sPaint& p, const sTower& t, double r)
+        {
+            if (t.rank <= 0)
+                return;
+            cairo_t* cr = p.cr;
+            const sArtColour steel = p.palette("steel");
+            for (int i = 0; i < t.rank; ++i)
+            {
+                // A steel plate along the bottom edge, then one along the left edge at rank 2.
+                if (i == 0)
+                    part(p, [&] { roundedRect(cr, -r * 0.2, r - 5, r * 0.95, 5, 2); }, lighten(steel, 0.1));
+                else
+                    part(p, [&] { roundedRect(cr, -r, -r * 0.75, 5, r * 0.95, 2); }, lighten(steel, 0.1));
+            }
+            // The badge at two opposite corners: the gun's barrels, turning over the platform,
+            // never hide both.
+            const sArtColour gold = p.palette("gold");
+            for (double side : {-1.0, 1.0})
+            {
+                const double bx = side * r * 0.64;
+                const double by = -side * r * 0.64;
+                const double br = 8.5;
+                part(p, [&] { circle(cr, bx, by, br); }, p.palette("night"));
+                for (int i = 0; i < t.rank; ++i)
+                {
+                    const double y = by + (t.rank == 1 ? 2.2 : 4.4 - i * 5.2);
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, bx - 5.2, y);
+                    cairo_line_to(cr, bx, y - 4.4);
+                    cairo_line_to(cr, bx + 5.2, y);
+                    cairo_set_line_width(cr, 2.8);
+                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                    setColour(cr, gold);
+                    cairo_stroke(cr);
+                }
+            }
         }
 
         // The platform, centred on (0, 0) at the size of a 64 unit cell: each family its outline,
@@ -83,7 +129,9 @@ namespace tools::art
             cairo_t* cr = p.cr;
             const sArtColour steel = p.palette("steel");
             const sArtColour plate = mix(t.colour, steel, 0.35);
-            const double r = 20 + 3 * t.level;
+            // Each rank inside a level widens the platform a little more (the last level fills its
+            // picture already).
+            const double r = 20 + 3 * t.level + (t.level < 2 ? 1.0 * t.rank : 0.0);
             switch (t.family)
             {
             case 'a': // a square bunker with bolts at its corners
@@ -164,6 +212,7 @@ namespace tools::art
                 for (double sx : {-1.0, 1.0})
                     for (double sy : {-1.0, 1.0})
                         part(p, [&] { regular(cr, sx * (r - 2), sy * (r - 2), 6, 4, M_PI / 4); }, plate);
+            rankMark(p, t, r);
         }
 
         void barrel(const sPaint& p, double x0, double y, double length, double thick, const sArtColour& c, bool brake)
@@ -369,23 +418,25 @@ namespace tools::art
         }
         else if (shape == "pine")
         {
-            // A star of needles in three tiers narrowing to the top.
+            // A star of needles in three tiers narrowing to the top, each tier a fresher green
+            // (the dark forest green alone reads as a spiked mine), and the light tip.
             softShadow(cr, [&] { circle(cr, cx + 4 * s, cy + 6 * s, 22 * s); }, 0, 0, 4 * s, 0.3);
+            const sArtColour needles = p.palette("leaf");
             for (int tier = 0; tier < 3; ++tier)
             {
                 const double r = (26 - tier * 8) * s;
                 part(p, [&] {
                     cairo_new_sub_path(cr);
-                    for (int i = 0; i < 16; ++i)
+                    for (int i = 0; i < 20; ++i)
                     {
-                        const double a = M_PI * i / 8 + tier * 0.2;
-                        const double rr = i % 2 == 0 ? r : r * 0.7;
+                        const double a = M_PI * i / 10 + tier * 0.2;
+                        const double rr = i % 2 == 0 ? r : r * 0.72;
                         cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
                     }
                     cairo_close_path(cr);
-                }, lighten(c, tier * 0.12));
+                }, mix(c, needles, 0.25 + tier * 0.22));
             }
-            part(p, [&] { circle(cr, cx, cy, 3 * s); }, p.palette("wood"));
+            shineDot(cr, cx - 1.5 * s, cy - 1.5 * s, 3 * s, 0.45);
         }
         else if (shape == "rock")
         {

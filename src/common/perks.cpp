@@ -10,6 +10,8 @@
 #include "textencoding.h"
 #include "xml/xml.h"
 
+#include <algorithm>
+
 namespace
 {
     cPerks* s_perks = nullptr;
@@ -110,6 +112,14 @@ const sPerk* cPerks::find(const std::string& name, unsigned int world) const
         return nullptr;
     auto perk = perks->second.find(name);
     return perk != perks->second.end() ? &perk->second : nullptr;
+}
+
+int perkIconFrame(int framesCount, int rank, bool locked)
+{
+    const int pairs = framesCount / 2;
+    if (pairs <= 0)
+        return 0;
+    return 2 * std::clamp(rank, 0, pairs - 1) + (locked ? 1 : 0);
 }
 
 gfxAnimation2* cPerks::getGameIcon(const std::string& name, unsigned int world) const

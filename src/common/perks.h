@@ -26,6 +26,11 @@ struct sPerk
     uint32_t m_price = 0;
 };
 
+// The frame of a tower level's icon strip showing the tower at a level inside its node (its rank)
+// and open or locked: the strip holds an (open, locked) pair per rank; a rank the strip has no
+// pair for shows its last pair, and a strip of one frame always shows that frame.
+int perkIconFrame(int framesCount, int rank, bool locked);
+
 class cPerks
 {
 public:

@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
+#include "common/perks.h"
 #include "common/profilekeys.h"
 #include "controls/glow.h"
 #include "convert.h"
@@ -65,7 +66,7 @@ void cUpgradeButton::draw()
     // The tower the upgrade builds, over the face.
     if (m_icon)
     {
-        m_icon->setFrame(m_enabled ? 0 : 1);
+        m_icon->setFrame(perkIconFrame(m_icon->getFramesCount(), m_iconRank, !m_enabled));
         const Engine::cVector2 at = p + m_icon->getPosition();
         m_icon->renderAt(at.x, at.y);
     }

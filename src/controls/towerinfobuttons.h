@@ -38,6 +38,8 @@ public:
     // Set by the panel; not owned.
     gfxAnimation2* m_icon = nullptr;
     gfxAnimation2* m_rankIcon = nullptr;
+    // The level inside its node of the tower the icon shows (its rank picture in the strip).
+    int m_iconRank = 0;
 
 private:
     // Owned through the manager.

@@ -244,7 +244,8 @@ void cShopLevelButton::draw()
     }
     if (m_shopIcon)
     {
-        m_shopIcon->setFrame(level < 0 ? 1 : 0);
+        // The tower at the best level bought inside its node.
+        m_shopIcon->setFrame(perkIconFrame(m_shopIcon->getFramesCount(), level - 1, level < 0));
         m_shopIcon->setAlpha(m_alpha);
         m_shopIcon->renderAt(px, py);
     }

@@ -42,7 +42,9 @@ namespace
         tower.update(0.016f, true);
         const Engine::cVector2 at(100.0f, 100.0f);
         tower.setPosition(at);
+        (void)tower.getPlatform();
         tower.setLevel(4);
+        (void)tower.getPlatform();
         tower.takeDamage(1.0e6f, at, 0, nullptr);
         tower.repairWithMoney(7);
         tower.addExperience(3.0f);

@@ -106,6 +106,13 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
             const int width = m_platform->getDrawnWidth();
             const int height = m_platform->getDrawnHeight();
             m_selfRadius = static_cast<float>(width + height) * 0.5f * 0.5f;
+            // The levels inside the node may each show their own platform: the "level" children,
+            // in order, are levels 1, 2 and on.
+            Engine::XMLList levels;
+            platform->getChildren("level", levels);
+            for (Engine::iXML* level : levels)
+                if (level)
+                    m_levelPlatforms.push_back(std::make_unique<gfxSprite>(level, nullptr));
         }
         Engine::iXML* head = nullptr;
         if (description->getChild("head", head) && head)
@@ -128,6 +135,14 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
     }
     m_selfRadiusSquared = m_selfRadius * m_selfRadius;
     setLevel(m_level);
+}
+
+gfxSprite* cTowerBase::getPlatform() const
+{
+    // A level without a picture of its own shows the nearest one below it.
+    if (m_level <= 0 || m_levelPlatforms.empty())
+        return m_platform.get();
+    return m_levelPlatforms[std::min(static_cast<size_t>(m_level), m_levelPlatforms.size()) - 1].get();
 }
 
 cTowerBase::~cTowerBase()
@@ -235,8 +250,8 @@ void cTowerBase::draw(int layer, float scale)
 void cTowerBase::drawPlatform(float scale)
 {
     m_glow->beginRender();
-    if (m_platform)
-        m_platform->renderTransformed(m_position.x, m_position.y, 0.0f, scale, 0.0f);
+    if (gfxSprite* platform = getPlatform())
+        platform->renderTransformed(m_position.x, m_position.y, 0.0f, scale, 0.0f);
     if (m_showBaseUpgradesIcon && m_baseUpgradesIcon)
         m_baseUpgradesIcon->render();
     m_glow->endRender();

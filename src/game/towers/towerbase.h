@@ -165,7 +165,8 @@ public:
     bool showsReload() const { return m_showReload; }
     bool showsBaseUpgradesIcon() const { return m_showBaseUpgradesIcon; }
     cHeroTowerProperties& getHeroProperties() { return *m_heroProperties; }
-    gfxSprite* getPlatform() const { return m_platform.get(); }
+    // The platform of the tower's current level (the description's own for level 0).
+    gfxSprite* getPlatform() const;
     cBurn* getBurn() const { return m_burn.get(); }
     // The targets this tower's guns took during the current update.
     const std::vector<cEnemyBase*>& getTargetsThisFrame() const { return m_targetsThisFrame; }
@@ -192,6 +193,8 @@ protected:
     float m_experience = 0.0f;
     float m_selfRadius = 20.0f;
     std::unique_ptr<gfxSprite> m_platform;
+    // The platforms of levels 1, 2 and on, when the description gives them.
+    std::vector<std::unique_ptr<gfxSprite>> m_levelPlatforms;
     std::unique_ptr<gfxSprite> m_head;
     std::vector<cGun*> m_guns;
     std::vector<cEnemyBase*> m_targetsThisFrame;

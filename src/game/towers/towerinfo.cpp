@@ -254,7 +254,11 @@ void cTowerInfo::priceUpgradeButton(int branch, int row, int column, int level)
     const cHeroTowerProperties& hero = m_tower->getHeroProperties();
     cPerks* perks = getPerks();
     if (column == 0 && target && perks)
+    {
         button->m_icon = perks->getGameIcon(target->getIconName(), hero.m_shopNumber);
+        // An upgrade inside the node shows the level it reaches; a branch starts at level 0.
+        button->m_iconRank = branch < 0 ? level : 0;
+    }
     if (m_tower->isHeroUpgradeMode())
     {
         cTowersManager* manager = getTowersManager();
@@ -263,6 +267,7 @@ void cTowerInfo::priceUpgradeButton(int branch, int row, int column, int level)
         if (stop && perks)
         {
             button->m_icon = perks->getGameIcon(stop->getIconName(), hero.m_shopNumber);
+            button->m_iconRank = std::clamp(stop->getMaxSubLevel() - 1, 0, stop->getTopLevel());
             button->m_rankIcon = perks->getRankIcon(stop->getIconName(), hero.m_shopNumber, 0);
             if (button->m_rankIcon)
                 button->m_rankIcon->setFrame(std::max(stop->getMaxSubLevel() - 1, 0));
@@ -270,7 +275,6 @@ void cTowerInfo::priceUpgradeButton(int branch, int row, int column, int level)
         button->setHeroMode(true);
         return;
     }
-    (void)level;
     button->setHeroMode(false);
     const int price = m_tower->getUpgradePrice(branch);
     button->setPrice(price);

@@ -116,4 +116,38 @@ TEST_F(ProgressTest, DefaultPerksCoverEveryTowerWithGeneratedPictures)
             EXPECT_NE(perks.getRankIcon(tower, world, 2), nullptr) << tower;
             EXPECT_GT(perks.getPrice(tower, world), 0u) << tower;
         }
+
+    // A strip the perks cut into frames is a page of exactly that many pictures side by side.
+    const std::regex strip("texture=\"(gui/\\w+)\\.png\" rect=\"0,0,(\\d+),(\\d+)\" frames=\"(\\d+)\"");
+    int strips = 0;
+    for (auto it = std::sregex_iterator(perksText.begin(), perksText.end(), strip); it != std::sregex_iterator(); ++it)
+    {
+        const std::string page = (*it)[1];
+        const int width = std::stoi((*it)[2]) * std::stoi((*it)[4]);
+        const std::regex pageLine("(^|\\n)page " + page + " " + std::to_string(width) + " " + std::string((*it)[3]) + " gap=0");
+        EXPECT_TRUE(std::regex_search(art, pageLine)) << page << " is not " << (*it)[4] << " frames of " << (*it)[2];
+        ++strips;
+    }
+    EXPECT_GE(strips, 24) << "the shop's and the upgrade buttons' tower strips";
+}
+
+TEST(PerkIconFrame, PicksTheRanksOpenOrLockedFrameWithinTheStrip)
+{
+    struct sCase
+    {
+        int frames;
+        int rank;
+        bool locked;
+        int frame;
+    };
+    const sCase cases[] = {
+        {6, 0, false, 0}, {6, 0, true, 1}, {6, 1, false, 2}, {6, 2, true, 5},
+        {6, 3, false, 4},  // a rank beyond the strip: its last pair
+        {6, -1, true, 1},  // a level not bought yet: rank 0
+        {2, 2, false, 0},  {2, 2, true, 1}, // a strip with one pair (the base upgrades)
+        {1, 1, true, 0},   {0, 0, true, 0}, // one frame or none
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(perkIconFrame(c.frames, c.rank, c.locked), c.frame)
+            << c.frames << " frames, rank " << c.rank << (c.locked ? " locked" : " open");
 }

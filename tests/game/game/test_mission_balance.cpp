@@ -323,7 +323,7 @@ TEST_P(TwoBasicTowersTest, WinTheFirstMissionCleanlyAndCostALifeInEveryLaterOne)
     }
 }
 
-// Without a tower the first mission is still won (its soldiers cost fewer lives than it has);
+// Without a tower the first mission is still won (its eight enemies cost fewer lives than it has);
 // from the third mission on the base falls.
 class MissionWithoutTowersTest : public MissionBalanceTest
 {

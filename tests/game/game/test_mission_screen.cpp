@@ -253,7 +253,7 @@ TEST_F(MissionScreenTest, ScriptedBattleOnTheFirstMission)
         EXPECT_GT(mostEnemies, 0u) << "the waves spawn their units";
         EXPECT_EQ(lastWave, 1);
         EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared) << "the last wave is cleared";
-        EXPECT_EQ(m_state->getLives(), 20 - 8) << "each of the eight soldiers took a life";
+        EXPECT_EQ(m_state->getLives(), 20 - 8) << "each of the eight enemies took a life";
     };
     std::vector<std::pair<int, int>> first, second;
     run(first);

@@ -33,7 +33,10 @@ namespace
             EXPECT_EQ(goals.m_title, L"WORLD_0_TITLE");
             EXPECT_EQ(goals.m_moneyFinish[0], 30u);
             EXPECT_EQ(goals.m_suppliesStart[0], 2u);
-            EXPECT_EQ(goals.m_enemiesCountByType[0], 8u);
+            // Soldiers, a fighter and motorcycles: the kinds whose icons the goals show.
+            const unsigned kinds[4] = {5, 0, 1, 2};
+            for (int kind = 0; kind < 4; ++kind)
+                EXPECT_EQ(goals.m_enemiesCountByType[kind], kinds[kind]) << kind;
             EXPECT_NE(goals.m_startViewImages, nullptr);
         }
         EXPECT_EQ(getInt("world_0_mission_0_replay"), 1);
@@ -51,7 +54,7 @@ namespace
         EXPECT_EQ(getSupplyCount(0), 2);
         const sMissionGoals again(0, 0);
         EXPECT_EQ(again.m_suppliesStart[0], 0u);
-        EXPECT_EQ(again.m_enemiesCountByType[0], 8u);
+        EXPECT_EQ(again.m_enemiesCountByType[0], 5u);
         EXPECT_EQ(getSupplyCount(0), 2);
     }
 

@@ -201,9 +201,10 @@ namespace
             // The rank icon's frame after drawing: the last one drawn, or the marker left alone.
             int rankFrame;
         };
-        // Locked: the shop icon's locked frame and no ranks; complete (last + 1 = 3): the arrow's
-        // first frame.
-        for (const sCase& c : {sCase{-1, 1, 1, 2}, sCase{0, 0, 1, 2}, sCase{2, 0, 1, 1}, sCase{3, 0, 0, 2}})
+        // Locked: the shop icon's locked frame and no ranks; bought: the open frame of the tower at
+        // the best level bought (2 bought: level 1); complete (last + 1 = 3): the last level's
+        // picture and the arrow's first frame.
+        for (const sCase& c : {sCase{-1, 1, 1, 2}, sCase{0, 0, 1, 2}, sCase{2, 2, 1, 1}, sCase{3, 4, 0, 2}})
         {
             SCOPED_TRACE(c.level);
             root->setLevel(c.level, false);
@@ -467,7 +468,8 @@ namespace
                 for (int sub = 0; sub <= node->getTopLevel(); ++sub)
                     EXPECT_GT(node->m_shopPrice[sub], 0) << sub;
                 ASSERT_NE(button->getShopIcon(), nullptr);
-                EXPECT_EQ(button->getShopIcon()->getFramesCount(), 2);
+                // An open and a locked picture per level inside the node.
+                EXPECT_EQ(button->getShopIcon()->getFramesCount(), 2 * (node->getTopLevel() + 1));
                 ASSERT_NE(button->getRankIcon(), nullptr);
                 EXPECT_EQ(button->getRankIcon()->getFramesCount(), node->getTopLevel() + 1);
             }

@@ -9,6 +9,7 @@
 #include "game/burn.h"
 #include "game/towers/towerbase.h"
 #include "shop/collection/commandertables.h"
+#include "rect.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>
@@ -279,3 +280,40 @@ TEST_F(TowerBaseTest, ATowerBurnsByItsHealthAndARepairPutsItOut)
     plain.takeDamage(50.0f, plain.getPosition(), 0, nullptr);
     EXPECT_EQ(plain.getBurn(), nullptr) << "without a \"burn\" element the burning is skipped";
 }
+
+TEST_F(TowerBaseTest, EachLevelInsideTheNodeShowsItsOwnPlatform)
+{
+    // Pictures by page and rectangle, so that each level's platform tells itself by its x.
+    auto world = parse("<world><towers><tower_a><tower_a><platform texture=\"p.png\" rect=\"0,0,60,60\" "
+                       "hotspot=\"30,30\" platform_size=\"1\"><level texture=\"p.png\" rect=\"60,0,60,60\"/>"
+                       "<level texture=\"p.png\" rect=\"120,0,60,60\"/></platform></tower_a></tower_a></towers></world>");
+    auto onePicture = parse("<world><towers><tower_a><tower_a><platform texture=\"p.png\" rect=\"0,0,60,60\" "
+                            "hotspot=\"30,30\"><level texture=\"p.png\" rect=\"60,0,60,60\"/></platform>"
+                            "</tower_a></tower_a></towers></world>");
+    auto platformX = [](const cTowerBase& tower) {
+        Engine::cRect rect;
+        tower.getPlatform()->getRect(rect);
+        return rect.left;
+    };
+    cTowerBase tower(world.get(), kTowerA, m_node.get());
+    cTowerBase shortList(onePicture.get(), kTowerA, m_node.get());
+    for (int level : {0, 1, 2, 0})
+    {
+        tower.setLevel(level);
+        shortList.setLevel(level);
+        ASSERT_NE(tower.getPlatform(), nullptr);
+        EXPECT_EQ(platformX(tower), 60.0f * static_cast<float>(level)) << "level " << level;
+        EXPECT_EQ(platformX(shortList), level == 0 ? 0.0f : 60.0f) << "level " << level << ": the nearest below";
+    }
+    EXPECT_FLOAT_EQ(tower.getRadius(), 30.0f) << "the radius comes from the level 0 platform";
+
+    // A tower loaded at a level shows that level's platform.
+    tower.setLevel(2);
+    qmtest::cByteFile saved;
+    tower.save(&saved);
+    cTowerBase loaded(world.get(), kTowerA, m_node.get());
+    saved.seek(0, 0);
+    loaded.load(&saved);
+    EXPECT_EQ(platformX(loaded), 120.0f);
+}
+

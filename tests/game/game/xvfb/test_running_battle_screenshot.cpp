@@ -25,13 +25,15 @@ namespace
 {
     using namespace battlescreenshot;
 
-    // A tower of a family (0 to 3) at a point: its root (0) or one of its two upgrades (1, 2).
+    // A tower of a family (0 to 3) at a point: its root (0) or one of its two upgrades (1, 2), at
+    // a level inside that node (its rank, each with its own platform).
     struct sTowerAt
     {
         int family;
         int upgrade;
         float x;
         float y;
+        int rank = 0;
     };
 
     class RunningBattleScreenshot : public BattleScreenshotTest
@@ -64,6 +66,7 @@ namespace
                 const Engine::cVector2 at(t.x, t.y);
                 cTowerBase* tower = getTowersManager()->createTower(t.family, node, 0, &at, false);
                 ASSERT_NE(tower, nullptr);
+                tower->setLevel(t.rank);
                 getTowersManager()->addTower(tower);
             }
         }
@@ -101,8 +104,15 @@ TEST_F(RunningBattleScreenshot, TheFirstWorldsFirstMissionMatchesTheGoldenImage)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
     start(0, 0);
-    placeTowers({{0, 0, 224, 288}, {0, 2, 416, 224}, {1, 1, 480, 480}, {2, 0, 608, 352}, {3, 1, 672, 544}, {3, 2, 800, 352}});
+    placeTowers({{0, 0, 224, 288, 1}, {0, 2, 416, 224}, {1, 1, 480, 480, 2}, {2, 0, 608, 352}, {3, 1, 672, 544}, {3, 2, 800, 352, 2}});
     sendEnemies({{"soldier", 500}, {"motorcycle", 700}, {"tank_light", 900}, {"truck", 1100}, {"tank_heavy", 1300}, {"fighter", 1500}});
+    // The first tower's information panel, at rank 1 of its root with every rank bought and
+    // ready: its upgrade button shows the tower at rank 2 (its chevrons).
+    setPerks(new cPerks());
+    getTowersHierarchy(0)->getRootNode(0)->setMaxSubLevel(3);
+    cTowerBase* first = getTowersManager()->getTowers()[0];
+    first->setExperience(1e6f);
+    getTowersManager()->getTowerInfo()->select(first);
     expectBattleGolden("game/game/golden/running_battle_world_0.png");
 }
 
@@ -110,7 +120,7 @@ TEST_F(RunningBattleScreenshot, TheSecondWorldsFirstMissionMatchesTheGoldenImage
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test command starts Xvfb and sets DISPLAY";
     start(1, 0);
-    placeTowers({{1, 0, 288, 160}, {2, 2, 480, 288}, {0, 1, 672, 160}, {3, 0, 736, 352}});
+    placeTowers({{1, 0, 288, 160}, {2, 2, 480, 288, 1}, {0, 1, 672, 160}, {3, 0, 736, 352}});
     sendEnemies({{"soldier", 500}, {"sau", 800}, {"tank_light", 1100}, {"bomber", 1300}});
     // The first tower's information panel, its family's upgrades bought in the shop and the tower
     // at its last rank and ready: its upgrade buttons show the towers they build.
