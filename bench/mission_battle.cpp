@@ -463,8 +463,9 @@ namespace
         return std::fabs(twice) * 0.5;
     }
 
-    // The frame's quads from the device log: the renderer's sprite quads (drawn from memory) and
-    // the particle device's quads (drawn from its vertex buffer, four vertices a quad).
+    // The frame's quads from the device log: the renderer's batches (drawn from memory; a batch
+    // of a particle texture holds particle quads) and the particle device's quads drawn from its
+    // vertex buffer (four vertices a quad).
     sCapturedFrame scanLog(const std::vector<sRecordedCall>& log, const std::map<const void*, std::string>& names)
     {
         sCapturedFrame frame;
@@ -493,20 +494,23 @@ namespace
                      call.call == eDeviceCall::kDrawPrimitiveUP || call.call == eDeviceCall::kDrawPrimitive)
             {
                 ++frame.draws;
-                const bool particle = call.call == eDeviceCall::kDrawIndexedPrimitive;
+                auto name = names.find(texture);
+                // The particle device draws from its vertex buffer, or hands quads of the sprites'
+                // layout to the renderer's batches, drawn with the particles' own textures.
+                const bool batched = name != names.end() && name->second.starts_with("particles:");
+                const bool particle = call.call == eDeviceCall::kDrawIndexedPrimitive || batched;
                 const bool sprites = call.call == eDeviceCall::kDrawIndexedPrimitiveUP && !call.args.empty() && call.args.back() == sizeof(sSpriteVertex);
                 if (particle)
                     ++frame.particleDraws;
                 if (!particle && !sprites)
                     continue;
-                auto name = names.find(texture);
                 const size_t count = call.vertices.size() / sizeof(sSpriteVertex) / 4;
                 for (size_t q = 0; q < count; ++q)
                 {
                     sCapturedQuad quad;
                     sSpriteVertex v[4];
                     std::memcpy(v, call.vertices.data() + q * 4 * sizeof(sSpriteVertex), sizeof(v));
-                    if (particle)
+                    if (particle && !batched)
                     {
                         // The particle quad goes round its corners; sprites keep top-left,
                         // top-right, bottom-left, bottom-right.
@@ -514,6 +518,15 @@ namespace
                         std::copy(std::begin(ordered), std::end(ordered), quad.vertices);
                         ++frame.particleQuads;
                         frame.particlePixels += screenArea(v, projection);
+                    }
+                    else if (particle)
+                    {
+                        // A batched particle quad is in the sprites' order: its corners go round
+                        // as 0, 1, 3, 2.
+                        std::copy(std::begin(v), std::end(v), quad.vertices);
+                        const sSpriteVertex around[4] = {v[0], v[1], v[3], v[2]};
+                        ++frame.particleQuads;
+                        frame.particlePixels += screenArea(around, projection);
                     }
                     else
                         std::copy(std::begin(v), std::end(v), quad.vertices);
