@@ -32,7 +32,7 @@ size_t gfxBatchQueue::sStateHash::operator()(const sBatchState& state) const
 }
 
 gfxBatchQueue::gfxBatchQueue()
-    : m_anyCover(static_cast<size_t>(kCells) * kCells, 0u), m_opaqueCover(static_cast<size_t>(kCells) * kCells, 0u)
+    : m_cover(static_cast<size_t>(kCells) * kCells, sCell{0u, 0u})
 {
 }
 
@@ -41,26 +41,30 @@ gfxBatchQueue::sSpan gfxBatchQueue::span(float minX, float minY, float maxX, flo
     return {cellOf(minX), cellOf(minY), cellOf(maxX), cellOf(maxY)};
 }
 
-int64_t gfxBatchQueue::latestUnder(const std::vector<uint32_t>& grid, const sSpan& s) const
+int64_t gfxBatchQueue::latestUnder(const sSpan& s, bool opaqueOnly) const
 {
     uint32_t latest = m_base;
     for (int y = s.top; y <= s.bottom; ++y)
     {
-        const uint32_t* row = grid.data() + y * kCells;
+        const sCell* row = m_cover.data() + y * kCells;
         for (int x = s.left; x <= s.right; ++x)
-            latest = std::max(latest, row[x]);
+            latest = std::max(latest, opaqueOnly ? row[x].m_opaque : row[x].m_any);
     }
     return static_cast<int64_t>(latest) - static_cast<int64_t>(m_base) - 1;
 }
 
-void gfxBatchQueue::mark(std::vector<uint32_t>& grid, const sSpan& s, size_t index)
+void gfxBatchQueue::mark(const sSpan& s, size_t index, bool additive)
 {
     const uint32_t value = m_base + 1 + static_cast<uint32_t>(index);
     for (int y = s.top; y <= s.bottom; ++y)
     {
-        uint32_t* row = grid.data() + y * kCells;
+        sCell* row = m_cover.data() + y * kCells;
         for (int x = s.left; x <= s.right; ++x)
-            row[x] = std::max(row[x], value);
+        {
+            row[x].m_any = std::max(row[x].m_any, value);
+            if (!additive)
+                row[x].m_opaque = std::max(row[x].m_opaque, value);
+        }
     }
 }
 
@@ -70,13 +74,17 @@ void gfxBatchQueue::add(const sBatchState& state, const Engine::sSpriteVertex* v
     const sSpan cells = span(minX, minY, maxX, maxY);
     const bool additive = state.isAdditive();
     // Additive quads pass over additive batches: only the others hold them back.
-    const int64_t blocker = latestUnder(additive ? m_opaqueCover : m_anyCover, cells);
+    const int64_t blocker = latestUnder(cells, additive);
+    // Runs of quads of one state ask the table once.
+    int64_t latest = -1;
+    if (m_count > 0 && state == m_lastState)
+        latest = static_cast<int64_t>(m_lastIndex);
+    else if (const auto found = m_latest.find(state); found != m_latest.end())
+        latest = static_cast<int64_t>(found->second);
     size_t index = m_count;
-    const auto found = m_latest.find(state);
-    if (found != m_latest.end() && static_cast<int64_t>(found->second) >= blocker &&
-        m_batches[found->second].m_vertices.size() / 4 < kBatchQuads)
+    if (latest >= 0 && latest >= blocker && m_batches[static_cast<size_t>(latest)].m_vertices.size() / 4 < kBatchQuads)
     {
-        index = found->second;
+        index = static_cast<size_t>(latest);
     }
     else
     {
@@ -86,12 +94,12 @@ void gfxBatchQueue::add(const sBatchState& state, const Engine::sSpriteVertex* v
         m_latest[state] = m_count;
         ++m_count;
     }
+    m_lastState = state;
+    m_lastIndex = index;
     std::vector<Engine::sSpriteVertex>& target = m_batches[index].m_vertices;
     target.insert(target.end(), vertices, vertices + 4);
     ++m_quads;
-    mark(m_anyCover, cells, index);
-    if (!additive)
-        mark(m_opaqueCover, cells, index);
+    mark(cells, index, additive);
 }
 
 void gfxBatchQueue::clear()
@@ -104,8 +112,7 @@ void gfxBatchQueue::clear()
     const uint64_t next = uint64_t(m_base) + m_count;
     if (next + kBatchQuads * 4 >= UINT32_MAX)
     {
-        std::fill(m_anyCover.begin(), m_anyCover.end(), 0u);
-        std::fill(m_opaqueCover.begin(), m_opaqueCover.end(), 0u);
+        std::fill(m_cover.begin(), m_cover.end(), sCell{0u, 0u});
         m_base = 0;
     }
     else

@@ -63,17 +63,24 @@ private:
         int left, top, right, bottom;
     };
     static sSpan span(float minX, float minY, float maxX, float maxY);
-    // The latest batch marked in a cell under the span in the grid, or -1.
-    int64_t latestUnder(const std::vector<uint32_t>& grid, const sSpan& s) const;
-    void mark(std::vector<uint32_t>& grid, const sSpan& s, size_t index);
+    // Per cell, the latest batch with a quad over it (of any kind, and not additive), stored as
+    // m_base + 1 + index so that a value up to m_base is an empty cell.
+    struct sCell
+    {
+        uint32_t m_any;
+        uint32_t m_opaque;
+    };
+    // The latest batch over a cell under the span (of any kind, or not additive), or -1.
+    int64_t latestUnder(const sSpan& s, bool opaqueOnly) const;
+    // Marks the batch over the cells under the span.
+    void mark(const sSpan& s, size_t index, bool additive);
 
     std::vector<sBatch> m_batches; // the first m_count are in use
     size_t m_count = 0;
     uint32_t m_quads = 0;
     std::unordered_map<sBatchState, size_t, sStateHash> m_latest; // the latest batch of each state
-    // Per cell, the latest batch with a quad over it (of any kind, and not additive), stored as
-    // m_base + 1 + index so that a value up to m_base is an empty cell.
-    std::vector<uint32_t> m_anyCover;
-    std::vector<uint32_t> m_opaqueCover;
+    sBatchState m_lastState; // the state of the quad added last and its batch
+    size_t m_lastIndex = 0;
+    std::vector<sCell> m_cover;
     uint32_t m_base = 0;
 };
