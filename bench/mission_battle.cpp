@@ -5,8 +5,8 @@
 // the mission screen's update and of its drawing over a recording device (no GL work; the
 // particle library's update, which the shell runs beside the screen, apart), and then, over GL,
 // the wall time of a whole frame against the same quads (captured from a frame) queued straight
-// into the renderer. Goals: update and drawing under 2 ms of CPU; the frame within 1.1 of the
-// plain quads.
+// into the renderer; and the CPU once more with four times the towers and bullets. Goals: update
+// and drawing under 2 ms of CPU, at either scale; the frame within 1.1 of the plain quads.
 #include "benchgame.h"
 
 #include "common/appsettings.h"
@@ -126,6 +126,8 @@ namespace
         std::unique_ptr<cEventsStore> events;
         std::unique_ptr<cMissionScreen> screen;
         size_t nextShooter = 0;
+        // The towers and bullets are this many times kTowers and kBullets.
+        int scale = 1;
 
         ~sMission()
         {
@@ -246,7 +248,7 @@ namespace
         return true;
     }
 
-    // Keeps the towers standing and about kBullets bullets in flight: shots of the towers' bullet types at the enemies.
+    // Keeps the towers standing and about kBullets (times the scale) bullets in flight: shots of the towers' bullet types at the enemies.
     void keepBulletsInFlight(sMission& m)
     {
         const std::vector<cTowerBase*>& towers = getTowersManager()->getTowers();
@@ -257,7 +259,7 @@ namespace
         // The enemies shoot back: the towers are mended so that all 40 stay.
         for (cTowerBase* tower : towers)
             tower->repairFully();
-        for (size_t i = bullets->getBullets().size(); i < kBullets; ++i)
+        for (size_t i = bullets->getBullets().size(); i < kBullets * static_cast<size_t>(m.scale); ++i)
         {
             cTowerBase* tower = towers[m.nextShooter++ % towers.size()];
             cEnemyBase* unit = units[static_cast<size_t>(rand15()) % units.size()];
@@ -311,9 +313,10 @@ namespace
             if (cEnemyBase* unit = getEnemyManager()->spawnUnit(kinds[i % 6], 0xFFFFFFFF, road.getId(), offset))
                 unit->applyModifiers(modifiers);
         }
-        // Towers anywhere on the field, at seeded points, until there are 40.
+        // Towers anywhere on the field, at seeded points, until there are 40 (times the scale).
+        const int towers = kTowers * m.scale;
         if (cTowersHierarchy* hierarchy = getTowersHierarchy(world->getWorldNumber()))
-            for (int i = 0; i < 50 * kTowers && static_cast<int>(getTowersManager()->getTowers().size()) < kTowers; ++i)
+            for (int i = 0; i < 50 * towers && static_cast<int>(getTowersManager()->getTowers().size()) < towers; ++i)
             {
                 const cVector2 at(static_cast<float>(40 + rand15() % (kWidth - 80)), static_cast<float>(40 + rand15() % (kHeight - 80)));
                 const int kind = i % 4;
@@ -358,6 +361,33 @@ namespace
             *updateMs = updated - particles;
         if (drawMs)
             *drawMs = drawn - updated;
+    }
+
+    // CPU per frame of the busy battle over the recording device, and what it held at the end.
+    struct sCpuRun
+    {
+        std::vector<double> particles, update, draw;
+        size_t enemies = 0, towers = 0, bullets = 0;
+        int liveParticles = 0;
+    };
+
+    void measureCpu(sMission& m, sCpuRun& out)
+    {
+        fillBattle(m);
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            frame(m, nullptr, nullptr, nullptr);
+        for (int i = 0; i < kFrames; ++i)
+        {
+            double p = 0, u = 0, d = 0;
+            frame(m, &p, &u, &d);
+            out.particles.push_back(p);
+            out.update.push_back(u);
+            out.draw.push_back(d);
+        }
+        out.enemies = getEnemyManager()->getEnemies().size();
+        out.towers = getTowersManager()->getTowers().size();
+        out.bullets = getBulletsManager()->getBullets().size();
+        out.liveParticles = m.exploding->getParticleCount();
     }
 
     // A quad the frame drew, in the sprites' vertex format and corner order (the particle
@@ -433,8 +463,9 @@ namespace
         return std::fabs(twice) * 0.5;
     }
 
-    // The frame's quads from the device log: the renderer's sprite quads (drawn from memory) and
-    // the particle device's quads (drawn from its vertex buffer, four vertices a quad).
+    // The frame's quads from the device log: the renderer's batches (drawn from memory; a batch
+    // of a particle texture holds particle quads) and the particle device's quads drawn from its
+    // vertex buffer (four vertices a quad).
     sCapturedFrame scanLog(const std::vector<sRecordedCall>& log, const std::map<const void*, std::string>& names)
     {
         sCapturedFrame frame;
@@ -463,20 +494,23 @@ namespace
                      call.call == eDeviceCall::kDrawPrimitiveUP || call.call == eDeviceCall::kDrawPrimitive)
             {
                 ++frame.draws;
-                const bool particle = call.call == eDeviceCall::kDrawIndexedPrimitive;
+                auto name = names.find(texture);
+                // The particle device draws from its vertex buffer, or hands quads of the sprites'
+                // layout to the renderer's batches, drawn with the particles' own textures.
+                const bool batched = name != names.end() && name->second.starts_with("particles:");
+                const bool particle = call.call == eDeviceCall::kDrawIndexedPrimitive || batched;
                 const bool sprites = call.call == eDeviceCall::kDrawIndexedPrimitiveUP && !call.args.empty() && call.args.back() == sizeof(sSpriteVertex);
                 if (particle)
                     ++frame.particleDraws;
                 if (!particle && !sprites)
                     continue;
-                auto name = names.find(texture);
                 const size_t count = call.vertices.size() / sizeof(sSpriteVertex) / 4;
                 for (size_t q = 0; q < count; ++q)
                 {
                     sCapturedQuad quad;
                     sSpriteVertex v[4];
                     std::memcpy(v, call.vertices.data() + q * 4 * sizeof(sSpriteVertex), sizeof(v));
-                    if (particle)
+                    if (particle && !batched)
                     {
                         // The particle quad goes round its corners; sprites keep top-left,
                         // top-right, bottom-left, bottom-right.
@@ -484,6 +518,15 @@ namespace
                         std::copy(std::begin(ordered), std::end(ordered), quad.vertices);
                         ++frame.particleQuads;
                         frame.particlePixels += screenArea(v, projection);
+                    }
+                    else if (particle)
+                    {
+                        // A batched particle quad is in the sprites' order: its corners go round
+                        // as 0, 1, 3, 2.
+                        std::copy(std::begin(v), std::end(v), quad.vertices);
+                        const sSpriteVertex around[4] = {v[0], v[1], v[3], v[2]};
+                        ++frame.particleQuads;
+                        frame.particlePixels += screenArea(around, projection);
                     }
                     else
                         std::copy(std::begin(v), std::end(v), quad.vertices);
@@ -666,30 +709,14 @@ namespace
             return 1;
         setClock(&s_clock);
 
-        std::vector<double> particlesSamples, updateSamples, drawSamples;
+        sCpuRun cpu, scaled;
         sCapturedFrame captured;
-        size_t enemies = 0, towers = 0, bullets = 0;
-        int particles = 0;
-        // CPU over the recording device.
+        // CPU over the recording device, and one frame's device calls.
         {
             sMission m;
             if (!enterMission(m, folder, true))
                 return 1;
-            fillBattle(m);
-            for (int i = 0; i < kWarmUpFrames; ++i)
-                frame(m, nullptr, nullptr, nullptr);
-            for (int i = 0; i < kFrames; ++i)
-            {
-                double p = 0, u = 0, d = 0;
-                frame(m, &p, &u, &d);
-                particlesSamples.push_back(p);
-                updateSamples.push_back(u);
-                drawSamples.push_back(d);
-            }
-            enemies = getEnemyManager()->getEnemies().size();
-            towers = getTowersManager()->getTowers().size();
-            bullets = getBulletsManager()->getBullets().size();
-            particles = m.exploding->getParticleCount();
+            measureCpu(m, cpu);
             const auto names = textureNames(*m.resources, *m.exploding);
             m.recorder->setLogging(true);
             m.recorder->setCaptureData(true);
@@ -697,6 +724,14 @@ namespace
             frame(m, nullptr, nullptr, nullptr);
             captured = scanLog(m.recorder->getLog(), names);
             m.recorder->setLogging(false);
+        }
+        // CPU again with four times the towers and bullets.
+        {
+            sMission m;
+            m.scale = 4;
+            if (!enterMission(m, folder, true))
+                return 1;
+            measureCpu(m, scaled);
         }
 
         const double recordingPeakMb = peakResidentMb();
@@ -738,14 +773,18 @@ namespace
         std::filesystem::remove_all(folder);
         setClock(nullptr);
 
-        const sStats p = stats(particlesSamples), u = stats(updateSamples), d = stats(drawSamples);
+        const sStats p = stats(cpu.particles), u = stats(cpu.update), d = stats(cpu.draw);
         const double missionMs = median(missionSamples), plainMs = median(plainSamples);
         std::printf("A busy battle on the first mission (default content), %dx%d: %zu enemies, %zu towers, %zu bullets, %d live particles; %d frames "
                     "of 1/60 s\n",
-                    kWidth, kHeight, enemies, towers, bullets, particles, kFrames);
+                    kWidth, kHeight, cpu.enemies, cpu.towers, cpu.bullets, cpu.liveParticles, kFrames);
         std::printf("CPU per frame over a recording device: cGame::update %.3f ms (p99 %.3f), cGame::draw %.3f ms (p99 %.3f), together %.3f ms "
                     "(goal: under 2 ms); the particles' update beside them %.3f ms (p99 %.3f)\n",
                     u.mean, u.p99, d.mean, d.p99, u.mean + d.mean, p.mean, p.p99);
+        const sStats sp = stats(scaled.particles), su = stats(scaled.update), sd = stats(scaled.draw);
+        std::printf("With 4x towers and bullets (%zu towers, %zu bullets): cGame::update %.3f ms (p99 %.3f), cGame::draw %.3f ms (p99 %.3f), "
+                    "together %.3f ms (goal: under 2 ms); the particles' update beside them %.3f ms\n",
+                    scaled.towers, scaled.bullets, su.mean, su.p99, sd.mean, sd.p99, su.mean + sd.mean, sp.mean);
         std::printf("A frame: %zu device draws (%zu of them the particle device's), %zu particle quads covering %.1f Mpx (%.2f screens), "
                     "%zu sprite quads\n",
                     captured.draws, captured.particleDraws, captured.particleQuads, captured.particlePixels / 1e6,

@@ -145,7 +145,7 @@ set(QM_SAMPLE_PARTICLES ${QM_DATA_DIR}/particles/spark_burst.ember ${QM_DATA_DIR
 list(APPEND QM_SAMPLE_PARTICLES
   ${QM_DATA_DIR}/particles/explosion.ember ${QM_DATA_DIR}/particles/dust.ember ${QM_DATA_DIR}/particles/debris.ember
   ${QM_DATA_DIR}/particles/smoke_trail.ember ${QM_DATA_DIR}/particles/fire.ember ${QM_DATA_DIR}/particles/glow.ember
-  ${QM_DATA_DIR}/particles/snow.ember)
+  ${QM_DATA_DIR}/particles/snow.ember ${QM_DATA_DIR}/particles/exhaust.ember)
 add_custom_command(OUTPUT ${QM_SAMPLE_PARTICLES}
   COMMAND make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt ${QM_DATA_DIR}
   DEPENDS make_particles ${PROJECT_SOURCE_DIR}/tools/make_particles.txt

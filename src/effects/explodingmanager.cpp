@@ -126,7 +126,7 @@ cExplodingManager::~cExplodingManager()
 cEmitter* cExplodingManager::explode(const char* name, const Engine::cVector2* position, bool)
 {
     // A screen full many times over costs every frame its fill; new explosions wait until the
-    // older ones fade.
+    // older ones (or the other effects) fade.
     const double screen = static_cast<double>(gfxRenderer::getScreenWidth()) * static_cast<double>(gfxRenderer::getScreenHeight());
     if (m_coverage > kMaxCoverageScreens * screen)
         return nullptr;
@@ -230,11 +230,12 @@ void cExplodingManager::updateAll(float dt)
 
 void cExplodingManager::drawExplosions()
 {
-    if (m_device)
-        m_device->takeQueuedArea();
+    // What was drawn since the explosions last were: the frame's other effects (those of the
+    // units, towers and bullets), counted with the explosions.
+    const double others = m_device ? m_device->takeQueuedArea() : 0.0;
     for (cEmitter* emitter : m_explosions)
         emitter->draw(-1);
-    m_coverage = m_device ? m_device->takeQueuedArea() : 0.0;
+    m_coverage = m_device ? others + m_device->takeQueuedArea() : 0.0;
 }
 
 void cExplodingManager::clearExplosions()

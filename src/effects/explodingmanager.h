@@ -50,8 +50,9 @@ public:
     // null for a null or unknown name.
     sParticleRecord* findParticle(const char* name, const int& variantIndex);
     // A one-shot effect that the manager keeps and deletes when it ends; null for an unknown
-    // name or a file that cannot be loaded, and while the explosions drawn last covered more than
-    // kMaxCoverageScreens screens (their particles' boxes added up). Callers may adjust it at once
+    // name or a file that cannot be loaded, and while the particles of the frame drawn last (the
+    // explosions and every other effect) covered more than kMaxCoverageScreens screens (their
+    // boxes added up). Callers may adjust it at once
     // but never keep it.
     cEmitter* explode(const char* name, const Engine::cVector2* position, bool force);
     // A new emitter of the named effect at the position (or the effect's own point when null),
@@ -64,10 +65,11 @@ public:
     // Advances every emitter by dt with the game's speed-up and pause; deletes finished
     // explosions. Nothing for dt 0.
     void updateAll(float dt);
-    // Draws every explosion, whole, and measures the area their particles cover.
+    // Draws every explosion, whole, and measures the area the frame's particles cover: the
+    // explosions' and those drawn since the last call.
     void drawExplosions();
-    // The area (game units squared) the boxes of the explosions' particles covered when they
-    // were drawn last.
+    // The area (game units squared) the boxes of the frame's particles covered when the
+    // explosions were drawn last.
     double getCoverage() const { return m_coverage; }
     // The most screens the explosions may cover before new ones wait.
     static constexpr double kMaxCoverageScreens = 8.0;

@@ -1,25 +1,13 @@
-// The overlap grid: cells of 32 game units from -1024 to 3072 on both axes, marked by stamps so
-// that clearing is one increment.
+// The overlap grid: the shared coarse cells, marked by stamps so that clearing is one increment.
 #include "gfx/gfxoverlapgrid.h"
+
+#include "gfx/gfxcells.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-    constexpr float kOrigin = -1024.0f;
-    constexpr float kCellSize = 32.0f;
-    constexpr int kCells = 128;
-
-    int cellOf(float coordinate)
-    {
-        // A coordinate that is not a number lands in the first cell.
-        const float cell = (coordinate - kOrigin) / kCellSize;
-        if (!(cell > 0.0f))
-            return 0;
-        return std::min(static_cast<int>(cell), kCells - 1);
-    }
-}
+using gfxCells::cellOf;
+using gfxCells::kCells;
 
 gfxOverlapGrid::gfxOverlapGrid() : m_stamps(static_cast<size_t>(kCells) * kCells, 0u) {}
 

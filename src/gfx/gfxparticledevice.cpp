@@ -1,5 +1,5 @@
-// The particle device: buffers and textures on the engine's drawing device, and particle quads
-// drawn through the shared quad index buffer after the renderer's pending sprites.
+// The particle device: textures on the engine's drawing device; particle quads handed to the
+// renderer's batches, or drawn from a ring buffer through the shared quad index buffer after them.
 #include "gfx/gfxparticledevice.h"
 
 #include "gfx/gfxrenderer.h"
@@ -51,6 +51,8 @@ namespace EmberParticles
                                            uint32_t vertexSize)
         : m_buffer(std::move(ring)), m_size(size), m_flags(flags), m_vertexSize(vertexSize)
     {
+        if (!m_buffer)
+            m_memory.resize(size / sizeof(::Engine::sSpriteVertex));
     }
 
     CVertexBuffer_D3D8::~CVertexBuffer_D3D8() = default;
@@ -61,6 +63,11 @@ namespace EmberParticles
             return code(::Engine::eDeviceResult::kInvalidCall);
         if (bytes == 0)
             return 0;
+        if (!m_buffer)
+        {
+            std::memcpy(reinterpret_cast<uint8_t*>(m_memory.data()) + offset, source, static_cast<size_t>(bytes));
+            return 0;
+        }
         const uint32_t ringSize = m_buffer->getSize();
         auto from = static_cast<uint32_t>(offset);
         auto count = static_cast<uint32_t>(bytes);
@@ -176,6 +183,11 @@ namespace EmberParticles
         if (!m_device || vertexCount <= 0 || vertexSize <= 0 || bytes > INT32_MAX)
             return code(::Engine::eDeviceResult::kInvalidCall);
         std::unique_ptr<::Engine::iVertexBuffer> made;
+        if (vertexFormatOf(flags) == ::Engine::kSpriteVertexFormat && vertexSize == sizeof(::Engine::sSpriteVertex))
+        {
+            *buffer = new CVertexBuffer_D3D8(nullptr, static_cast<uint32_t>(bytes), flags, static_cast<uint32_t>(vertexSize));
+            return 0;
+        }
         const int64_t ringBytes = std::min<int64_t>(bytes * CVertexBuffer_D3D8::kRingWindows, INT32_MAX / vertexSize * vertexSize);
         const ::Engine::eDeviceResult result =
             m_device->createVertexBuffer(static_cast<uint32_t>(ringBytes), ::Engine::kUsageWriteOnly,
@@ -263,6 +275,15 @@ namespace EmberParticles
         if (!m_device || !vertices || !indices || firstQuad < 0 || quadCount < 0 || quadCount > m_quadCapacity)
             return code(::Engine::eDeviceResult::kInvalidCall);
         gfxRenderer* renderer = gfxRenderer::getInstance();
+        if (const ::Engine::sSpriteVertex* memory = vertices->getMemory())
+        {
+            if ((int64_t(firstQuad) + quadCount) * 4 * sizeof(::Engine::sSpriteVertex) > vertices->getSize())
+                return code(::Engine::eDeviceResult::kInvalidCall);
+            renderer->particlesDrawn();
+            renderer->addParticleQuads(memory + 4 * firstQuad, static_cast<uint32_t>(quadCount), m_textures[0], m_alphaBlend, m_srcBlend, m_dstBlend);
+            return 0;
+        }
+        renderer->flushBatches();
         renderer->setAlphaBlend(m_alphaBlend);
         renderer->setBlend(m_srcBlend, m_dstBlend);
         renderer->setTexture(m_textures[0], 0);

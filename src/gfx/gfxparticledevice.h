@@ -1,14 +1,17 @@
-// The particle library's graphics device on the engine's drawing device: managed write-only
-// buffers (the vertices in a ring), A8R8G8B8 textures, one shared 16-bit quad index buffer; the
-// blend, alpha-blend and texture of the particles are set through the game's renderer when they
-// are drawn, and the renderer's sprites wait beside the particles' queue unless they overlap.
+// The particle library's graphics device on the engine's drawing device: A8R8G8B8 textures; quads
+// of the sprites' vertex layout kept in memory and handed to the game's renderer, which batches
+// them with the sprites by texture and blend; quads of other layouts in managed write-only
+// buffers (the vertices in a ring) drawn through one shared 16-bit quad index buffer after the
+// renderer's batches. The renderer's sprites wait beside the library's queue unless they overlap.
 #pragma once
 
 #include "ember/embergraphics.h"
 #include "graphics/device.h"
+#include "graphics/spritevertex.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Engine
 {
@@ -40,16 +43,18 @@ namespace EmberParticles
         uint32_t m_size = 0;
     };
 
-    // The library's vertex buffer of `size` bytes as a window into a ring several times larger:
-    // every fill from offset 0 starts a new window after the bytes written so far, so the draws
-    // already queued keep their vertices, and the device buffer gets fresh storage only when the
-    // ring wraps.
+    // The library's vertex buffer of `size` bytes. Of the sprites' vertex layout it is memory
+    // (no device buffer). Otherwise it is a window into a ring several times larger: every fill
+    // from offset 0 starts a new window after the bytes written so far, so the draws already
+    // queued keep their vertices, and the device buffer gets fresh storage only when the ring
+    // wraps.
     class CVertexBuffer_D3D8 : public EmberGraphics::IVertexBuffer2
     {
     public:
         // The ring holds kRingWindows windows of size bytes.
         static constexpr uint32_t kRingWindows = 4;
 
+        // A null ring keeps the vertices in memory.
         CVertexBuffer_D3D8(std::unique_ptr<::Engine::iVertexBuffer> ring, uint32_t size, uint32_t flags, uint32_t vertexSize);
         ~CVertexBuffer_D3D8() override;
 
@@ -57,7 +62,12 @@ namespace EmberParticles
         // for a range outside the window, else the lock's failure or 0.
         int32_t setData(const void* source, int32_t offset, int32_t bytes, bool discard) override;
 
+        // The device ring, or null for a buffer in memory.
         ::Engine::iVertexBuffer* getBuffer() const { return m_buffer.get(); }
+        // The vertices of a buffer in memory, else null.
+        const ::Engine::sSpriteVertex* getMemory() const { return m_buffer ? nullptr : m_memory.data(); }
+        // The buffer's size in bytes.
+        uint32_t getSize() const { return m_size; }
         uint32_t getFlags() const { return m_flags; }
         uint32_t getVertexSize() const { return m_vertexSize; }
         // The ring's vertex where the window starts.
@@ -70,6 +80,7 @@ namespace EmberParticles
         uint32_t m_vertexSize;
         uint32_t m_windowStart = 0;
         uint32_t m_written = 0; // bytes of the ring written since it last wrapped
+        std::vector<::Engine::sSpriteVertex> m_memory;
     };
 
     class CTexture_D3D8 : public EmberGraphics::ITexture
@@ -100,8 +111,8 @@ namespace EmberParticles
         // The library's blend codes 0..8 as the device's blend factors of the particles drawn
         // next; a code outside them changes nothing. 0.
         int32_t setBlendFunc(int32_t source, int32_t destination) override;
-        // A managed write-only buffer of vertexCount × vertexSize bytes; null and the device's
-        // result on failure.
+        // A buffer of vertexCount × vertexSize bytes: in memory for the sprites' vertex layout,
+        // else a managed write-only ring; null and the device's result on failure.
         int32_t createVertexBuffer2(EmberGraphics::IVertexBuffer2** buffer, int32_t vertexCount, int32_t vertexSize,
                                     uint32_t flags, uint32_t usage) override;
         // A managed write-only 16-bit index buffer of 12 × count bytes.
@@ -115,12 +126,13 @@ namespace EmberParticles
         int32_t setWorldMatrix(const float*) override { return 0; }
         // The texture of the particles drawn next.
         int32_t setTexture(int32_t stage, EmberGraphics::ITexture* texture) override;
-        // quadCount quads of the buffer from quad firstQuad through the shared index buffer, with
-        // the particles' alpha blending, blend pair and texture set on the renderer.
+        // quadCount quads of the buffer from quad firstQuad with the particles' alpha blending,
+        // blend pair and texture: from memory into the renderer's batches, else from the ring
+        // through the shared index buffer after the renderer's batches are drawn.
         int32_t renderQuads2(EmberGraphics::IVertexBuffer2* buffer, int32_t firstQuad, int32_t quadCount,
                              uint32_t flags) override;
-        // The renderer draws the sprites queued under the quad first; the quad's box counts into
-        // the area queued.
+        // The quad's box tells the renderer where the library's queue lies and counts into the
+        // area queued.
         void quadQueued(float minX, float minY, float maxX, float maxY) override;
         // The area (game units squared) of the boxes of the quads queued since the last call.
         double takeQueuedArea();

@@ -1,6 +1,7 @@
-// The batching renderer: one quad batch, the device-state caches, projection and stencil clips.
+// The batching renderer: the quad batches, the device-state caches, projection and stencil clips.
 #include "gfx/gfxrenderer.h"
 
+#include "gfx/gfxbatchqueue.h"
 #include "clock.h"
 #include "debug.h"
 #include "graphics/graphics.h"
@@ -19,13 +20,27 @@ namespace
 
     constexpr uint32_t kMaxQuads = 16384;
 
+    // The box of four vertices.
+    void boxOf(const Engine::sSpriteVertex* v, float& minX, float& minY, float& maxX, float& maxY)
+    {
+        minX = maxX = v[0].m_x;
+        minY = maxY = v[0].m_y;
+        for (int i = 1; i < 4; ++i)
+        {
+            minX = std::min(minX, v[i].m_x);
+            maxX = std::max(maxX, v[i].m_x);
+            minY = std::min(minY, v[i].m_y);
+            maxY = std::max(maxY, v[i].m_y);
+        }
+    }
+
     Engine::cGraphics* graphics()
     {
         return dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
     }
 }
 
-gfxRenderer::gfxRenderer()
+gfxRenderer::gfxRenderer() : m_batches(std::make_unique<gfxBatchQueue>())
 {
     if (Engine::cGraphics* g = graphics())
         m_device = g->getDevice();
@@ -73,7 +88,8 @@ void gfxRenderer::report(Engine::eDeviceResult result, const char* call)
 bool gfxRenderer::init(int quads, int width, int height)
 {
     const uint32_t count = std::min<uint32_t>(quads > 0 ? static_cast<uint32_t>(quads) : 0u, kMaxQuads);
-    m_vertices.assign(count * 4, Engine::sSpriteVertex{});
+    m_batches->clear();
+    m_capacity = count;
     m_indices.assign(count * 6, 0);
     for (uint32_t q = 0; q < count; ++q)
     {
@@ -82,8 +98,6 @@ bool gfxRenderer::init(int quads, int width, int height)
         i[0] = v; i[1] = v + 1; i[2] = v + 2;
         i[3] = v + 1; i[4] = v + 2; i[5] = v + 3;
     }
-    m_vertexCount = 0;
-    m_indexCount = 0;
     if (width != -1)
         s_screenWidth = width;
     if (height != -1)
@@ -102,9 +116,7 @@ bool gfxRenderer::init(int quads, int width, int height)
 
 bool gfxRenderer::beginScene()
 {
-    m_vertexCount = 0;
-    m_indexCount = 0;
-    m_spriteCover.clear();
+    m_batches->clear();
     if (Engine::cGraphics* g = graphics())
     {
         if (g->getWidth() != s_screenWidth || g->getHeight() != s_screenHeight)
@@ -153,67 +165,86 @@ void gfxRenderer::clear(float r, float g, float b, float a)
         m_device->clear(0, nullptr, Engine::kClearTarget, color, 1.0f, 0);
 }
 
+uint32_t gfxRenderer::getQueuedQuads() const
+{
+    return m_batches->getQuads();
+}
+
 void gfxRenderer::addQuad(const sSpriteDrawState& quad)
 {
-    float minX = quad.m_vertices[0].m_x, maxX = minX;
-    float minY = quad.m_vertices[0].m_y, maxY = minY;
-    for (int i = 1; i < 4; ++i)
-    {
-        minX = std::min(minX, quad.m_vertices[i].m_x);
-        maxX = std::max(maxX, quad.m_vertices[i].m_x);
-        minY = std::min(minY, quad.m_vertices[i].m_y);
-        maxY = std::max(maxY, quad.m_vertices[i].m_y);
-    }
+    float minX, minY, maxX, maxY;
+    boxOf(quad.m_vertices, minX, minY, maxX, maxY);
     // Particles queued under the quad go first; those elsewhere may wait for more of their kind.
     if (s_particleFlush && m_particleCover.overlaps(minX, minY, maxX, maxY))
         s_particleFlush();
-    if (quad.m_texture != m_batchTexture || quad.m_srcBlend != m_batchSrcBlend || quad.m_dstBlend != m_batchDstBlend ||
-        quad.m_useFilter != m_batchFilter || m_vertexCount + 8 >= m_vertices.size())
+    sBatchState state;
+    state.m_texture = quad.m_texture;
+    state.m_srcBlend = quad.m_srcBlend;
+    state.m_dstBlend = quad.m_dstBlend;
+    state.m_useFilter = quad.m_useFilter;
+    queue(state, quad.m_vertices);
+}
+
+void gfxRenderer::addParticleQuads(const Engine::sSpriteVertex* vertices, uint32_t quads, Engine::iTexture* texture,
+                                   bool alphaBlend, uint32_t srcBlend, uint32_t dstBlend)
+{
+    sBatchState state;
+    state.m_deviceTexture = texture;
+    state.m_alphaBlend = alphaBlend;
+    state.m_srcBlend = srcBlend;
+    state.m_dstBlend = dstBlend;
+    for (uint32_t q = 0; q < quads; ++q)
     {
-        flushSprites();
-        m_batchTexture = quad.m_texture;
-        m_batchSrcBlend = quad.m_srcBlend;
-        m_batchDstBlend = quad.m_dstBlend;
-        m_batchFilter = quad.m_useFilter;
-        // A batch too small for even one quad keeps nothing.
-        if (m_vertexCount + 4 > m_vertices.size())
-            return;
+        // The particle corners top-left, top-right, bottom-right, bottom-left in the sprite order
+        // that splits the quad along the same diagonal.
+        const Engine::sSpriteVertex* p = vertices + 4 * q;
+        const Engine::sSpriteVertex corners[4] = {p[1], p[0], p[2], p[3]};
+        queue(state, corners);
     }
-    std::copy(quad.m_vertices, quad.m_vertices + 4, m_vertices.begin() + m_vertexCount);
-    m_vertexCount += 4;
-    m_indexCount += 6;
-    m_spriteCover.mark(minX, minY, maxX, maxY);
+}
+
+void gfxRenderer::queue(const sBatchState& state, const Engine::sSpriteVertex* vertices)
+{
+    // Batches too small for even one quad keep nothing.
+    if (m_capacity == 0)
+        return;
+    if (m_batches->getQuads() + 1 > m_capacity)
+        flushBatches();
+    float minX, minY, maxX, maxY;
+    boxOf(vertices, minX, minY, maxX, maxY);
+    m_batches->add(state, vertices, minX, minY, maxX, maxY);
 }
 
 void gfxRenderer::queueParticleQuad(float minX, float minY, float maxX, float maxY)
 {
-    if (m_spriteCover.overlaps(minX, minY, maxX, maxY))
-        flushSprites();
     m_particleCover.mark(minX, minY, maxX, maxY);
 }
 
 void gfxRenderer::flush()
 {
-    flushSprites();
+    flushBatches();
     if (s_particleFlush)
         s_particleFlush();
+    // The particles handed over by the library's flush.
+    flushBatches();
 }
 
-void gfxRenderer::flushSprites()
+void gfxRenderer::flushBatches()
 {
-    m_spriteCover.clear();
-    if (m_indexCount == 0)
-        return;
-    setTexture(m_batchTexture ? m_batchTexture->getDeviceTexture() : nullptr, 0);
-    if (!m_alphaBlend)
-        setAlphaBlend(true);
-    setBlend(static_cast<uint32_t>(m_batchSrcBlend), static_cast<uint32_t>(m_batchDstBlend));
-    setLinearFilter();
-    setVertexFormat(Engine::kSpriteVertexFormat);
-    drawPrimitives(static_cast<uint32_t>(Engine::ePrimitiveType::kTriangleList), m_indexCount, sizeof(Engine::sSpriteVertex),
-                   m_vertices.data(), m_indices.data());
-    m_vertexCount = 0;
-    m_indexCount = 0;
+    for (size_t b = 0; b < m_batches->getCount(); ++b)
+    {
+        const gfxBatchQueue::sBatch& batch = m_batches->getBatch(b);
+        const sBatchState& state = batch.m_state;
+        setTexture(state.m_texture ? state.m_texture->getDeviceTexture() : state.m_deviceTexture, 0);
+        setAlphaBlend(state.m_alphaBlend);
+        setBlend(state.m_srcBlend, state.m_dstBlend);
+        setLinearFilter();
+        setVertexFormat(Engine::kSpriteVertexFormat);
+        const auto quads = static_cast<uint32_t>(batch.m_vertices.size() / 4);
+        drawPrimitives(static_cast<uint32_t>(Engine::ePrimitiveType::kTriangleList), quads * 6, sizeof(Engine::sSpriteVertex),
+                       batch.m_vertices.data(), m_indices.data());
+    }
+    m_batches->clear();
 }
 
 void gfxRenderer::setTexture(Engine::iTexture* texture, uint32_t stage)

@@ -1,6 +1,7 @@
-// The game's 2D renderer: one in-memory batch of sprite quads drawn with one call per state
-// change, caches of the device states it touches, camera and zoom, stencil clip rectangles,
-// and the inert developer overlay.
+// The game's 2D renderer: in-memory batches of sprite and particle quads, one per state, drawn
+// with one call each (a quad joins the latest batch of its state unless a later batch overlaps
+// it), caches of the device states it touches, camera and zoom, stencil clip rectangles, and the
+// inert developer overlay.
 #pragma once
 
 #include "gfx/gfxoverlapgrid.h"
@@ -20,6 +21,8 @@ namespace Engine
     class cTexture;
 }
 
+class gfxBatchQueue;
+struct sBatchState;
 class gfxSprite;
 
 // The blend pair of sprites and glyphs unless they set their own: straight alpha.
@@ -136,15 +139,27 @@ public:
     void endScene();
     // Clears the whole target to the colour (channels 0..1).
     void clear(float r, float g, float b, float a);
-    // Queues one quad; flushes the batch first when its state differs from the batch or the batch
-    // is full, and the particles queued first when it overlaps them.
+    // Queues one quad: it joins the latest batch of its texture, blend pair and filter flag unless
+    // a batch queued after that one overlaps it, else it opens a batch of its own after the
+    // others. The particle library's queue goes into the batches first when the quad overlaps it;
+    // every batch is drawn first when the batches hold as many quads as init allowed.
     void addQuad(const sSpriteDrawState& quad);
-    // Draws and empties the batch, then the particles queued; nothing when both are empty.
+    // Queues particle quads of the particle library (vertices in its corner order: top-left,
+    // top-right, bottom-right, bottom-left) with their texture, alpha blending and blend pair, by
+    // the same rule as addQuad; additive quads pass over the additive batches they overlap (the
+    // sum does not depend on the order).
+    void addParticleQuads(const Engine::sSpriteVertex* vertices, uint32_t quads, Engine::iTexture* texture, bool alphaBlend,
+                          uint32_t srcBlend, uint32_t dstBlend);
+    // Draws and empties the batches in their order, then the particles queued; nothing when both
+    // are empty.
     void flush();
     // The sprites and the particle library's queue wait side by side as long as they do not
-    // overlap, so either may be drawn first: a particle quad about to be queued over the box
-    // (game units) has the sprites queued so far drawn first.
+    // overlap: the box (game units) of a particle quad the library queued, so that a sprite
+    // queued over it has the library's queue go into the batches first.
     void queueParticleQuad(float minX, float minY, float maxX, float maxY);
+    // Draws and empties the batches alone, leaving the particle library's queue (for a device
+    // that draws particles itself).
+    void flushBatches();
     // The particle library drew its queue.
     void particlesDrawn() { m_particleCover.clear(); }
     // Sets the texture of stage (lowest bit) when it differs from the cached one.
@@ -181,14 +196,14 @@ public:
 
     // Draw calls made since the renderer was created (a figure for tests and benchmarks).
     uint32_t getDrawCallCount() const { return m_drawCalls; }
-    // Quads waiting in the batch.
-    uint32_t getQueuedQuads() const { return m_vertexCount / 4; }
+    // Quads waiting in the batches.
+    uint32_t getQueuedQuads() const;
 
 private:
     gfxRenderer();
     void report(Engine::eDeviceResult result, const char* call);
-    // Draws and empties the batch of sprites alone.
-    void flushSprites();
+    // Adds one quad in the sprite corner order to the batches, drawing them first when full.
+    void queue(const sBatchState& state, const Engine::sSpriteVertex* vertices);
 
     Engine::iDevice* m_device = nullptr;
     Engine::iTexture* m_stageTexture[2] = {nullptr, nullptr};
@@ -198,11 +213,6 @@ private:
     uint32_t m_lastVertexFormat = 0;
     bool m_alphaBlend = false;
 
-    Engine::cTexture* m_batchTexture = nullptr;
-    int64_t m_batchSrcBlend = -1;
-    int64_t m_batchDstBlend = -1;
-    bool m_batchFilter = false;
-
     float m_cameraX = 0.0f;
     float m_cameraY = 0.0f;
     float m_zoom = 1.0f;
@@ -211,13 +221,13 @@ private:
     float m_appliedZoom = 1.0f;
     bool m_projectionApplied = false;
 
-    std::vector<Engine::sSpriteVertex> m_vertices;
-    uint32_t m_vertexCount = 0;
+    // The batches waiting to be drawn, in their order.
+    std::unique_ptr<gfxBatchQueue> m_batches;
+    // The quads the batches may hold together (init's count) and the index pattern of as many.
+    uint32_t m_capacity = 0;
     std::vector<uint16_t> m_indices;
-    uint32_t m_indexCount = 0;
     uint32_t m_drawCalls = 0;
-    // Where the queued sprites and the queued particles lie.
-    gfxOverlapGrid m_spriteCover;
+    // Where the particle library's queue lies.
     gfxOverlapGrid m_particleCover;
 
     std::unique_ptr<gfxDeveloperMode> m_developerMode;

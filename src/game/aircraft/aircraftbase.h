@@ -48,7 +48,11 @@ public:
 
     // The unit's position and heading serve both faces.
     const Engine::cVector2& getPosition() override { return m_position; }
-    void setPosition(const Engine::cVector2& point) override { m_position = point; }
+    void setPosition(const Engine::cVector2& point) override
+    {
+        m_position = point;
+        notePlaceChanged();
+    }
     float& getAngle() override { return m_angle; }
     void setAngle(float angle) override { m_angle = angle; }
     // Advances the speed ramp; its value times the freeze factor (0 without a ramp).

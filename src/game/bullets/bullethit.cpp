@@ -73,7 +73,7 @@ void cBulletBase::hit()
                     units.push_back(unit);
         }
         else if (cEnemyManager* enemies = getEnemyManager())
-            units = enemies->getEnemies();
+            enemies->getUnitsNear(impact, radius, static_cast<const void*>(m_target), units);
         for (cEnemyBase* unit : units)
         {
             const float c = hitCoefficient(unit, owner);

@@ -154,10 +154,17 @@ void cEnemyBase::initDeviation()
     m_deviation.y = d - Engine::randomFloat(0.0f, 2.0f * d);
 }
 
+void cEnemyBase::notePlaceChanged()
+{
+    if (cEnemyManager* manager = getEnemyManager())
+        manager->notePlacesChanged();
+}
+
 void cEnemyBase::setPath(cSplinePath* path, float offset)
 {
     m_path = path;
     m_pathOffset = offset;
+    notePlaceChanged();
     m_lastTrackOffset = offset;
     if (m_path)
     {
@@ -359,6 +366,7 @@ int cEnemyBase::update(float dt)
     if (canMove())
     {
         const int moved = move(dt);
+        notePlaceChanged();
         if (moved != 0)
             return m_withoutDamage ? kUnitRemoved : kUnitReachedEnd;
         if (m_animation)

@@ -81,7 +81,14 @@ public:
     virtual void load(uint32_t color);
     // Places the unit on the road at the offset (and its position and heading at once).
     virtual void setPath(cSplinePath* path, float offset);
-    virtual void setPosition(const Engine::cVector2& point) { m_position = point; }
+    virtual void setPosition(const Engine::cVector2& point)
+    {
+        m_position = point;
+        notePlaceChanged();
+    }
+    // Tells the battle's enemy manager that the unit moved, so its grid of places is built again
+    // before the next query.
+    static void notePlaceChanged();
     virtual cSplinePath* getPath() { return m_path; }
     virtual void applyModifiers(const sUnitModifiers& modifiers);
     // On a road and not on one of its bridges.

@@ -87,6 +87,9 @@ public:
 
     // --- queries and commands ---
     std::vector<cEnemyBase*> getEnemies() const { return {m_enemies.begin(), m_enemies.end()}; }
+    // Into out: the units that may lie within reach of the point (every unit within reach plus
+    // its radius, and maybe more), with the unit that is `also` wherever it is, in list order.
+    void getUnitsNear(const Engine::cVector2& point, float reach, const void* also, std::vector<cEnemyBase*>& out) const;
     bool contains(const cEnemyBase* unit) const;
     const std::vector<std::unique_ptr<cPath>>* getPaths() const;
     void slowEnemy(cEnemyBase* unit, float factor, float seconds);
@@ -118,7 +121,11 @@ public:
     // The queries about units near a point read a grid of the units' places, built again at
     // the first query after a unit moved, came or went; off, they read every unit (the plain
     // loop the grid must agree with).
-    void setGridEnabled(bool enabled) { m_gridEnabled = enabled; }
+    void setGridEnabled(bool enabled)
+    {
+        m_gridEnabled = enabled;
+        m_gridFresh = false;
+    }
     // Records that units moved: the next query builds the grid again.
     void notePlacesChanged() { m_gridFresh = false; }
     void dropPrizeBoxAt(const Engine::cVector2& point);
@@ -136,6 +143,8 @@ public:
 private:
     void removeUnit(std::list<cEnemyBase*>::iterator& it);
     void onKilled(cEnemyBase* unit);
+    // Builds the grid again when units moved, came or went since it was built.
+    void refreshGrid() const;
     // The units (m_listed, in list order) that may lie within reach of the point on either axis
     // plus the largest unit radius, ascending by place in the list.
     const std::vector<uint32_t>& unitsNear(const Engine::cVector2& point, float reach) const;
@@ -153,6 +162,8 @@ private:
     mutable cUnitGrid m_grid;
     mutable std::vector<cEnemyBase*> m_listed;
     mutable float m_largestRadius = 0.0f;
+    // Each listed unit's remaining points when the grid was built.
+    mutable std::vector<uint32_t> m_remaining;
     mutable std::vector<uint32_t> m_near;
     cCountDown m_endTimer;
     Engine::cSound* m_engineSounds[11] = {};

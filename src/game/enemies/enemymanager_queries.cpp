@@ -30,23 +30,33 @@ namespace
     }
 }
 
+void cEnemyManager::refreshGrid() const
+{
+    if (m_gridFresh)
+        return;
+    m_listed.assign(m_enemies.begin(), m_enemies.end());
+    std::vector<Engine::cVector2> places;
+    places.reserve(m_listed.size());
+    m_remaining.resize(m_listed.size());
+    m_largestRadius = 0.0f;
+    for (size_t i = 0; i < m_listed.size(); ++i)
+    {
+        places.push_back(m_listed[i]->getPosition());
+        m_remaining[i] = m_listed[i]->getRemainingPoints();
+        m_largestRadius = std::max(m_largestRadius, std::fabs(m_listed[i]->getRadius()));
+    }
+    if (m_gridEnabled)
+    {
+        m_grid.build(places);
+        // Nearest to the base first in every cell: findTarget reads a cell up to its first match.
+        m_grid.sortCells(m_remaining);
+    }
+    m_gridFresh = true;
+}
+
 const std::vector<uint32_t>& cEnemyManager::unitsNear(const Engine::cVector2& point, float reach) const
 {
-    if (!m_gridFresh)
-    {
-        m_listed.assign(m_enemies.begin(), m_enemies.end());
-        std::vector<Engine::cVector2> places;
-        places.reserve(m_listed.size());
-        m_largestRadius = 0.0f;
-        for (cEnemyBase* unit : m_listed)
-        {
-            places.push_back(unit->getPosition());
-            m_largestRadius = std::max(m_largestRadius, std::fabs(unit->getRadius()));
-        }
-        if (m_gridEnabled)
-            m_grid.build(places);
-        m_gridFresh = true;
-    }
+    refreshGrid();
     // Without the grid (or a reach it cannot narrow), every unit in list order.
     if (!m_gridEnabled || !m_grid.query(point, std::fabs(reach) + m_largestRadius, m_near))
     {
@@ -55,6 +65,32 @@ const std::vector<uint32_t>& cEnemyManager::unitsNear(const Engine::cVector2& po
             m_near[i] = static_cast<uint32_t>(i);
     }
     return m_near;
+}
+
+void cEnemyManager::getUnitsNear(const Engine::cVector2& point, float reach, const void* also, std::vector<cEnemyBase*>& out) const
+{
+    out.clear();
+    const std::vector<uint32_t>& near = unitsNear(point, reach);
+    // The unit named besides, by place in the list, unless it is near already.
+    size_t alsoIndex = m_listed.size();
+    if (also)
+        for (size_t i = 0; i < m_listed.size(); ++i)
+            if (static_cast<const void*>(static_cast<const iTarget*>(m_listed[i])) == also)
+            {
+                alsoIndex = i;
+                break;
+            }
+    out.reserve(near.size() + 1);
+    for (uint32_t index : near)
+    {
+        if (alsoIndex < index)
+            out.push_back(m_listed[alsoIndex]);
+        if (alsoIndex <= index)
+            alsoIndex = m_listed.size();
+        out.push_back(m_listed[index]);
+    }
+    if (alsoIndex < m_listed.size())
+        out.push_back(m_listed[alsoIndex]);
 }
 
 bool cEnemyManager::contains(const cEnemyBase* unit) const
@@ -111,18 +147,44 @@ void cEnemyManager::countFireKill()
 cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& point, float radius, float minRadius, const cNode* node, int unitClass, int level,
                                       const std::vector<cEnemyBase*>& taken) const
 {
+    auto suits = [&](cEnemyBase* unit) {
+        if (unitClass != 4 && unit->getUnitClass() != unitClass)
+            return false;
+        if (!unit->isAlive() || (node && node->getHitCoefficient(level, unit->getType()) <= 0.0f) || isTaken(taken, unit))
+            return false;
+        const float d = distance(unit->getPosition(), point);
+        const float r = unit->getRadius();
+        return d < radius + r && d + r >= minRadius;
+    };
+    refreshGrid();
+    // The unit nearest to the base wins, the earlier spawned a tie: the order of the grid's cells,
+    // so each cell is read up to its first match, or to a unit that could not beat the best.
+    cUnitGrid::sCellBox box;
+    if (m_gridEnabled && m_grid.cellsInReach(point, std::fabs(radius) + m_largestRadius, box))
+    {
+        uint64_t bestKey = std::numeric_limits<uint64_t>::max();
+        for (int row = box.top; row <= box.bottom; ++row)
+            for (int column = box.left; column <= box.right; ++column)
+                for (const uint32_t* item = m_grid.cellBegin(column, row); item != m_grid.cellEnd(column, row); ++item)
+                {
+                    const uint64_t key = (uint64_t(m_remaining[*item]) << 32) | *item;
+                    // A unit with the most points left never wins (the plain loop's strict test).
+                    if (key >= bestKey || m_remaining[*item] == std::numeric_limits<uint32_t>::max())
+                        break;
+                    if (suits(m_listed[*item]))
+                    {
+                        bestKey = key;
+                        break;
+                    }
+                }
+        return bestKey == std::numeric_limits<uint64_t>::max() ? nullptr : m_listed[static_cast<uint32_t>(bestKey)];
+    }
     cEnemyBase* best = nullptr;
     unsigned bestRemaining = std::numeric_limits<unsigned>::max();
     for (uint32_t index : unitsNear(point, radius))
     {
         cEnemyBase* unit = m_listed[index];
-        if (unitClass != 4 && unit->getUnitClass() != unitClass)
-            continue;
-        if (!unit->isAlive() || (node && node->getHitCoefficient(level, unit->getType()) <= 0.0f) || isTaken(taken, unit))
-            continue;
-        const float d = distance(unit->getPosition(), point);
-        const float r = unit->getRadius();
-        if (!(d < radius + r) || !(d + r >= minRadius))
+        if (!suits(unit))
             continue;
         const unsigned remaining = unit->getRemainingPoints();
         // The earlier spawned wins a tie.

@@ -164,6 +164,7 @@ void cTrooperBase::checkRoute()
         m_path = m_homePath;
         m_pathOffset = std::min(nearest + kAhead, lastIndex(*home));
     }
+    notePlaceChanged();
     Engine::cVector2 landing;
     if (m_path->getPointAt(m_pathOffset, landing))
         m_jumpAngle = std::atan2(landing.y - m_position.y, landing.x - m_position.x);

@@ -1,5 +1,6 @@
 // The unit grid: square cells of 64 units (larger when the points spread far), filled by a
-// counting sort so that each cell lists its points in list order.
+// counting sort so that each cell lists its points in list order until sortCells orders them
+// by rank.
 #include "game/enemies/unitgrid.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
     const float cellSize = std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerSide - 1));
     m_left = left;
     m_top = top;
+    m_right = right;
+    m_bottom = bottom;
     m_inverseCell = 1.0f / cellSize;
     m_columns = std::min(kMaxCellsPerSide, static_cast<int>((right - left) * m_inverseCell) + 1);
     m_rows = std::min(kMaxCellsPerSide, static_cast<int>((bottom - top) * m_inverseCell) + 1);
@@ -70,15 +73,41 @@ void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
         m_items[next[cellOf[i]]++] = static_cast<uint32_t>(i);
 }
 
-bool cUnitGrid::query(const Engine::cVector2& centre, float reach, std::vector<uint32_t>& out) const
+bool cUnitGrid::cellsInReach(const Engine::cVector2& centre, float reach, sCellBox& box) const
 {
     // A little more than the reach, so that rounding in the callers' distance tests cannot
     // leave out a point on the edge.
     const float r = std::fabs(reach) * 1.001f + 0.01f;
     if (m_columns == 0 || !std::isfinite(r) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
         return false;
-    const int left = cellX(centre.x - r), right = cellX(centre.x + r);
-    const int top = cellY(centre.y - r), bottom = cellY(centre.y + r);
+    // A box beside the points' own touches no cell (the edge cells take the places beyond).
+    if (centre.x + r < m_left || centre.x - r > m_right || centre.y + r < m_top || centre.y - r > m_bottom)
+    {
+        box = sCellBox{};
+        return true;
+    }
+    box.left = cellX(centre.x - r);
+    box.right = cellX(centre.x + r);
+    box.top = cellY(centre.y - r);
+    box.bottom = cellY(centre.y + r);
+    return true;
+}
+
+void cUnitGrid::sortCells(const std::vector<uint32_t>& rank)
+{
+    if (rank.size() != m_items.size())
+        return;
+    for (size_t c = 0; c + 1 < m_cellStart.size(); ++c)
+        std::sort(m_items.begin() + m_cellStart[c], m_items.begin() + m_cellStart[c + 1],
+                  [&rank](uint32_t a, uint32_t b) { return rank[a] != rank[b] ? rank[a] < rank[b] : a < b; });
+}
+
+bool cUnitGrid::query(const Engine::cVector2& centre, float reach, std::vector<uint32_t>& out) const
+{
+    sCellBox box;
+    if (!cellsInReach(centre, reach, box))
+        return false;
+    const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
     out.clear();
     // The points of the box's cells as bits by index, read back in ascending order.
     m_found.assign((m_items.size() + 63) / 64, 0u);

@@ -4,6 +4,7 @@
 
 #include "vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,20 @@ public:
     // point of a cell the box touches), ascending; false, with nothing written, when the box is
     // not a number or the grid holds nothing to narrow (the caller then reads every point).
     bool query(const Engine::cVector2& centre, float reach, std::vector<uint32_t>& out) const;
+    // Orders each cell's points by rank (one per point of the last build), the lower first, a tie
+    // by index; query() is unchanged by it.
+    void sortCells(const std::vector<uint32_t>& rank);
+
+    // The cells a box of reach around the centre touches, inclusive (none when it misses the
+    // points' bounding box); false as for query().
+    struct sCellBox
+    {
+        int left = 0, top = 0, right = -1, bottom = -1;
+    };
+    bool cellsInReach(const Engine::cVector2& centre, float reach, sCellBox& box) const;
+    // The points of the cell (column, row) in the cell's order, as [first, last).
+    const uint32_t* cellBegin(int column, int row) const { return m_items.data() + m_cellStart[static_cast<size_t>(row * m_columns + column)]; }
+    const uint32_t* cellEnd(int column, int row) const { return m_items.data() + m_cellStart[static_cast<size_t>(row * m_columns + column + 1)]; }
 
 private:
     int cellX(float x) const;
@@ -24,6 +39,8 @@ private:
 
     float m_left = 0.0f;
     float m_top = 0.0f;
+    float m_right = 0.0f;
+    float m_bottom = 0.0f;
     float m_inverseCell = 0.0f;
     int m_columns = 0;
     int m_rows = 0;

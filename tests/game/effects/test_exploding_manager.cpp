@@ -348,6 +348,35 @@ namespace
         m_renderer->endScene();
     }
 
+    TEST_F(ManagerTest, TheFramesOtherEffectsCountWithTheExplosions)
+    {
+        // Caller-owned effects of one 1024 x 1024 particle each, drawn with their owners before
+        // the explosions: together just over eight screens, so no explosion comes.
+        writeEffect("particles/big.ember", squareEffect(kRed, 1000, 1, 8.0f));
+        writeCatalogue("<e name=\"big\" filename=\"particles/big.ember\"/>");
+        start();
+        const double screen = static_cast<double>(gfxRenderer::getScreenWidth()) * gfxRenderer::getScreenHeight();
+        const double particle = 1024.0 * 1024.0;
+        const size_t over = static_cast<size_t>(cExplodingManager::kMaxCoverageScreens * screen / particle) + 1;
+        const Engine::cVector2 centre(480, 320);
+        std::vector<std::unique_ptr<cEmitter>> owned;
+        for (size_t i = 0; i < over; ++i)
+            owned.emplace_back(m_manager->createEmitter("big", &centre, true));
+        m_manager->updateAll(0.02f);
+        for (const auto& emitter : owned)
+            emitter->draw(-1);
+        m_manager->drawExplosions();
+        EXPECT_NEAR(m_manager->getCoverage(), static_cast<double>(over) * particle, static_cast<double>(over) * 1024.0);
+        EXPECT_EQ(m_manager->explode("big", &centre, true), nullptr);
+        // With one of them gone the frame has room again.
+        owned.pop_back();
+        for (const auto& emitter : owned)
+            emitter->draw(-1);
+        m_manager->drawExplosions();
+        EXPECT_NE(m_manager->explode("big", &centre, true), nullptr);
+        m_renderer->endScene();
+    }
+
     TEST_F(ManagerTest, DeletingTheManagerFirstLeavesCallerOwnedEmittersInert)
     {
         startWith("<e name=\"square\" filename=\"particles/square.ember\"/>");

@@ -118,13 +118,16 @@ namespace gfxtest
         const uint32_t factors[9] = {1, 2, 9, 10, 5, 6, 7, 8, 11};
         for (int code = 0; code <= 8; ++code)
         {
-            // The sprites queued keep their own blend pair until the particles draw.
+            // The particle quad over the sprite queued first is drawn after it with its own pair;
+            // the sprite keeps its pair.
             m_renderer->addQuad(quadAt(0, 0, 4, 4, kRed));
             EXPECT_EQ(device.setBlendFunc(code, 8 - code), 0);
-            EXPECT_EQ(m_renderer->getQueuedQuads(), 1u) << code;
             EXPECT_EQ(device.renderQuads2(buffer.get(), 0, 1, 0), 0);
+            EXPECT_EQ(m_renderer->getQueuedQuads(), 2u) << code;
+            m_renderer->flush();
             EXPECT_EQ(state(eRenderState::kSrcBlend), factors[code]);
             EXPECT_EQ(state(eRenderState::kDestBlend), factors[8 - code]);
+            m_renderer->addQuad(quadAt(0, 0, 4, 4, kRed));
             m_renderer->flush();
             EXPECT_EQ(state(eRenderState::kSrcBlend), 5u);
             EXPECT_EQ(state(eRenderState::kDestBlend), 6u);
@@ -136,6 +139,7 @@ namespace gfxtest
         EXPECT_EQ(device.setBlendFunc(-1, 5), 0);
         EXPECT_EQ(device.setRenderState(1, 0), 0);
         device.renderQuads2(buffer.get(), 0, 1, 0);
+        m_renderer->flush();
         EXPECT_EQ(state(eRenderState::kSrcBlend), 5u);
         EXPECT_EQ(state(eRenderState::kDestBlend), 2u);
         EXPECT_EQ(state(eRenderState::kAlphaBlendEnable), 1u);
@@ -143,39 +147,52 @@ namespace gfxtest
         // State 0 is alpha blending; the sprites switch it on again for themselves.
         EXPECT_EQ(device.setRenderState(0, 0), 0);
         device.renderQuads2(buffer.get(), 0, 1, 0);
+        m_renderer->flush();
         EXPECT_EQ(state(eRenderState::kAlphaBlendEnable), 0u);
         m_renderer->addQuad(quadAt(0, 0, 4, 4, kRed));
         m_renderer->flush();
         EXPECT_EQ(state(eRenderState::kAlphaBlendEnable), 1u);
     }
 
-    TEST_F(ParticleDeviceTest, QuadsAreDrawnFromTheirFirstQuadThroughTheSharedIndexBuffer)
+    TEST_F(ParticleDeviceTest, QuadsOfTheSpriteLayoutJoinTheBatchesAndOthersAreDrawnFromTheRing)
     {
         cRecordingDevice* recorder = startRecording();
         CGraphicsDevice_D3D8 device(m_graphics->getDevice(), 16);
-        EG::IVertexBuffer2* made = nullptr;
-        ASSERT_EQ(device.createVertexBuffer2(&made, 64, 24, EG::kVertexFormatShort, 0), 0);
-        std::unique_ptr<EG::IVertexBuffer2> buffer(made);
         EXPECT_EQ(CGraphicsDevice_D3D8::vertexFormatOf(EG::kVertexFormatShort), 0x142u);
         EXPECT_EQ(CGraphicsDevice_D3D8::vertexFormatOf(EG::kVertexFormatLong), 0x144u);
 
+        // Short vertices (the sprites' layout) stay in memory and go into the renderer's batches.
+        EG::IVertexBuffer2* made = nullptr;
+        ASSERT_EQ(device.createVertexBuffer2(&made, 64, 24, EG::kVertexFormatShort, 0), 0);
+        std::unique_ptr<EG::IVertexBuffer2> shortBuffer(made);
+        EXPECT_EQ(static_cast<EmberParticles::CVertexBuffer_D3D8*>(shortBuffer.get())->getBuffer(), nullptr);
         m_renderer->addQuad(quadAt(0, 0, 4, 4, kRed));
         recorder->clearLog();
-        EXPECT_EQ(device.renderQuads2(buffer.get(), 3, 0, 0), 0);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        EXPECT_EQ(device.renderQuads2(shortBuffer.get(), 3, 0, 0), 0);
+        EXPECT_EQ(device.renderQuads2(shortBuffer.get(), 3, 2, 0), 0);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 3u);
         EXPECT_TRUE(recorder->getLog().empty());
+        // Quads past the buffer's end are refused.
+        EXPECT_LT(device.renderQuads2(shortBuffer.get(), 15, 2, 0), 0);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 3u);
 
-        // The sprite queued elsewhere waits: the particles do not cover it.
-        EXPECT_EQ(device.renderQuads2(buffer.get(), 3, 2, 0), 0);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        // Long vertices are drawn from the ring through the shared index buffer, after the
+        // renderer's batches.
+        ASSERT_EQ(device.createVertexBuffer2(&made, 64, 28, EG::kVertexFormatLong, 0), 0);
+        std::unique_ptr<EG::IVertexBuffer2> longBuffer(made);
+        EXPECT_EQ(device.renderQuads2(longBuffer.get(), 3, 2, 0), 0);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 0u);
         const std::vector<sRecordedCall>& log = recorder->getLog();
         auto last = [&](eDeviceCall call) {
             auto found = std::find_if(log.rbegin(), log.rend(), [&](const sRecordedCall& c) { return c.call == call; });
             return found == log.rend() ? std::vector<uint32_t>{} : found->args;
         };
+        // One draw of the batch: the particle quads have the sprite's state (no texture, straight
+        // alpha) and join it.
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const sRecordedCall& c) { return c.call == eDeviceCall::kDrawIndexedPrimitiveUP; }), 1);
         EXPECT_EQ(last(eDeviceCall::kSetIndices), std::vector<uint32_t>{12});
         EXPECT_EQ(last(eDeviceCall::kDrawIndexedPrimitive), (std::vector<uint32_t>{4, 0, 8, 0, 4}));
-        EXPECT_EQ(last(eDeviceCall::kSetVertexFormat), std::vector<uint32_t>{0x142});
+        EXPECT_EQ(last(eDeviceCall::kSetVertexFormat), std::vector<uint32_t>{0x144});
         EXPECT_EQ(log.back().call, eDeviceCall::kDrawIndexedPrimitive);
         EXPECT_EQ(log.back().result, eDeviceResult::kOk);
     }
@@ -185,16 +202,16 @@ namespace gfxtest
         cRecordingDevice* recorder = startRecording();
         CGraphicsDevice_D3D8 device(m_graphics->getDevice(), 16);
         EG::IVertexBuffer2* made = nullptr;
-        // A window of 16 vertices (four quads) in a ring of four windows.
-        ASSERT_EQ(device.createVertexBuffer2(&made, 16, 24, EG::kVertexFormatShort, 0), 0);
+        // A window of 16 long vertices (four quads) in a ring of four windows.
+        ASSERT_EQ(device.createVertexBuffer2(&made, 16, 28, EG::kVertexFormatLong, 0), 0);
         std::unique_ptr<EG::IVertexBuffer2> buffer(made);
         auto* engineBuffer = static_cast<EmberParticles::CVertexBuffer_D3D8*>(buffer.get())->getBuffer();
-        EXPECT_EQ(engineBuffer->getSize(), 16u * 24u * EmberParticles::CVertexBuffer_D3D8::kRingWindows);
+        EXPECT_EQ(engineBuffer->getSize(), 16u * 28u * EmberParticles::CVertexBuffer_D3D8::kRingWindows);
 
-        std::vector<uint8_t> bytes(16 * 24);
+        std::vector<uint8_t> bytes(16 * 28);
         auto fill = [&](int quads, uint8_t mark) {
             std::fill(bytes.begin(), bytes.end(), mark);
-            EXPECT_EQ(buffer->setData(bytes.data(), 0, quads * 4 * 24, true), 0);
+            EXPECT_EQ(buffer->setData(bytes.data(), 0, quads * 4 * 28, true), 0);
             recorder->clearLog();
             EXPECT_EQ(device.renderQuads2(buffer.get(), 0, quads, 0), 0);
             auto found = std::find_if(recorder->getLog().rbegin(), recorder->getLog().rend(),
@@ -211,14 +228,14 @@ namespace gfxtest
         EXPECT_EQ(fill(1, 6), 0u);
         // What a draw read stays as it was written until the ring comes round to it.
         void* data = nullptr;
-        ASSERT_TRUE(succeeded(engineBuffer->lock(24 * 24, 16 * 24, data)));
+        ASSERT_TRUE(succeeded(engineBuffer->lock(24 * 28, 16 * 28, data)));
         EXPECT_EQ(static_cast<uint8_t*>(data)[0], 4);
-        EXPECT_EQ(static_cast<uint8_t*>(data)[16 * 24 - 1], 4);
+        EXPECT_EQ(static_cast<uint8_t*>(data)[16 * 28 - 1], 4);
         engineBuffer->unlock();
 
         // A fill past the window is refused.
-        EXPECT_LT(buffer->setData(bytes.data(), 8 * 24, 9 * 24, false), 0);
-        EXPECT_LT(buffer->setData(bytes.data(), -1, 24, false), 0);
+        EXPECT_LT(buffer->setData(bytes.data(), 8 * 28, 9 * 28, false), 0);
+        EXPECT_LT(buffer->setData(bytes.data(), -1, 28, false), 0);
     }
 
     TEST_F(ParticleDeviceTest, ABitmapsPixelsLandInItsTextureInOrder)
@@ -383,15 +400,16 @@ namespace gfxtest
         // first, so the particle covers it.
         m_renderer->addQuad(quadAt(490, 330, 64, 64, kGreen));
         EXPECT_EQ(e->Render(), 1);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 0u);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
         EXPECT_EQ(queuedParticles(), 1);
-        // A blue sprite far from the particle waits beside it; a third one on it draws it first.
+        // A blue sprite far from the particle waits beside it; a third one on it has the
+        // particle go into the batches first.
         m_renderer->addQuad(quadAt(100, 100, 20, 20, kBlue));
         EXPECT_EQ(queuedParticles(), 1);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 2u);
         m_renderer->addQuad(quadAt(440, 280, 20, 20, kBlue));
         EXPECT_EQ(queuedParticles(), 0);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 2u);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 4u);
         m_renderer->flush();
         EXPECT_TRUE(near(at(500, 340), kRed)) << std::hex << at(500, 340);
         EXPECT_TRUE(near(at(540, 380), kGreen)) << std::hex << at(540, 380);
@@ -418,7 +436,8 @@ namespace gfxtest
             m_renderer->clear(0, 0, 0, 1);
             e->Move(frame * dt, dt, 480, 320, 0, true);
             e->Render();
-            m_library->Flush();
+            // The library's queue goes into the renderer's batches, drawn by its flush.
+            m_renderer->flush();
             if (frame == 10)
                 peak = litPixels();
         }
@@ -426,7 +445,7 @@ namespace gfxtest
         EXPECT_FALSE(e->HasParticles()) << "still running after " << frame << " frames";
         m_renderer->clear(0, 0, 0, 1);
         EXPECT_EQ(e->Render(), 0);
-        m_library->Flush();
+        m_renderer->flush();
         EXPECT_EQ(litPixels(), 0);
         file->DestroyTextures();
         e.reset();

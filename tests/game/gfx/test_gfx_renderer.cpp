@@ -28,7 +28,7 @@ namespace
         textured.renderAt(300, 100);
         plain->renderAt(310, 110);
         textured.renderAt(320, 120);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 3u);
         EXPECT_TRUE(near(at(312, 112), kBlue));     // second above the first
         EXPECT_TRUE(near(at(325, 125), kRed, 8));   // third above the second
         EXPECT_EQ(m_renderer->getDrawCallCount(), start + 4);
@@ -37,7 +37,59 @@ namespace
         plain->renderAt(0, 0);
         plain->setUseFilter(true);
         plain->renderAt(0, 50);
-        EXPECT_EQ(m_renderer->getQueuedQuads(), 1u);
+        EXPECT_EQ(m_renderer->getQueuedQuads(), 2u);
+        m_renderer->flush();
+        EXPECT_EQ(m_renderer->getDrawCallCount(), start + 6);
+    }
+
+    TEST_F(GfxTest, AQuadJoinsTheLatestBatchOfItsStateUnlessALaterBatchOverlapsIt)
+    {
+        startScene();
+        auto node = parseNode("<sprite texture=\"quad.raw\" rect=\"0 0 4 4\" sprite_size=\"40 40\"/>");
+        gfxSprite textured(node.get(), nullptr);
+        auto plain = plainSprite(40, 40, kBlue);
+
+        // Textured, untextured over it, textured far away (joins the first), textured over the
+        // untextured one (a batch of its own above it): three draws.
+        uint32_t start = m_renderer->getDrawCallCount();
+        textured.renderAt(100, 100);
+        plain->renderAt(110, 110);
+        textured.renderAt(300, 100);
+        textured.renderAt(130, 130);
+        m_renderer->flush();
+        EXPECT_EQ(m_renderer->getDrawCallCount(), start + 3);
+        EXPECT_TRUE(near(at(115, 115), kBlue));  // the untextured quad over the first
+        EXPECT_TRUE(near(at(135, 135), kRed));   // the last one's red quarter over it
+        EXPECT_TRUE(near(at(305, 105), kRed));   // the one far away drawn with the first
+
+        // Additive quads pass over the additive batches they overlap, not over the others.
+        auto quad = [](float x, uint32_t color, bool additive, bool filter) {
+            sSpriteDrawState q;
+            const float xs[4] = {x, x + 20, x, x + 20};
+            const float ys[4] = {400, 400, 420, 420};
+            for (int i = 0; i < 4; ++i)
+            {
+                q.m_vertices[i].m_x = xs[i];
+                q.m_vertices[i].m_y = ys[i];
+                q.m_vertices[i].m_color = color;
+            }
+            if (additive)
+                q.m_dstBlend = static_cast<uint32_t>(Engine::eBlend::kOne);
+            q.m_useFilter = filter;
+            return q;
+        };
+        for (const bool blocked : {false, true})
+        {
+            m_renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
+            start = m_renderer->getDrawCallCount();
+            m_renderer->addQuad(quad(400, kRed, true, false));
+            m_renderer->addQuad(quad(405, kGreen, !blocked, true));
+            m_renderer->addQuad(quad(410, kBlue, true, false));
+            m_renderer->flush();
+            EXPECT_EQ(m_renderer->getDrawCallCount(), start + (blocked ? 3 : 2)) << blocked;
+            // All three added, or the blue one added over the green one that covered the red.
+            EXPECT_TRUE(near(at(412, 410), blocked ? 0xFF00FFFFu : kWhite)) << std::hex << at(412, 410);
+        }
     }
 
     TEST_F(GfxTest, AFullBatchIsDrawnBeforeTheNextQuad)

@@ -11,6 +11,7 @@
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/towers/towerbase.h"
+#include "motion/path.h"
 
 #include <gtest/gtest.h>
 
@@ -310,5 +311,86 @@ TEST_F(TargetingGridTest, GridQueriesAgreeWithThePlainLoopFrameByFrame)
         for (cTowerBase* tower : placed)
             if (m_towers->isManagedTower(tower))
                 m_towers->removeTowersAt({tower->getPosition()});
+    }
+}
+
+// Units moved outside the manager's update (by their own update, onto another road, to a new
+// place) are seen by the next query: the grid built before the move agrees with the plain loop
+// after it.
+TEST_F(TargetingGridTest, UnitsMovedOutsideTheUpdateAreSeenByTheNextQuery)
+{
+    cTowersHierarchy* hierarchy = getTowersHierarchy(0);
+    ASSERT_NE(hierarchy, nullptr);
+    std::srand(4242);
+    auto random = [](float low, float high) { return low + (high - low) * static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); };
+    for (int i = 0; i < 24; ++i)
+    {
+        const Engine::cVector2 at(random(20.0f, 940.0f), random(20.0f, 620.0f));
+        const int kind = kTowerA + i % 4;
+        if (cTowerBase* tower = m_towers->createTower(kind, hierarchy->getRootNode(kind), 0, &at, false))
+            m_towers->addTower(tower);
+    }
+    const int kinds[] = {0, 1, 2, 3, 5, 6};
+    for (int i = 0; i < 80; ++i)
+        enemies().spawnUnit(kinds[i % 6], 0xFFFFFFFF, i % 4, random(0.0f, 400.0f));
+    const std::vector<std::unique_ptr<cPath>>* roads = enemies().getPaths();
+    ASSERT_TRUE(roads && roads->size() == 4);
+
+    const struct
+    {
+        const char* how;
+        void (*move)(cEnemyBase&, const std::vector<std::unique_ptr<cPath>>&, int);
+    } moves[] = {
+        {"its own update", [](cEnemyBase& unit, const std::vector<std::unique_ptr<cPath>>&, int) { unit.update(3.0f); }},
+        {"another road",
+         [](cEnemyBase& unit, const std::vector<std::unique_ptr<cPath>>& paths, int i) {
+             unit.setPath(paths[static_cast<size_t>(i + 1) % paths.size()].get(), static_cast<float>(i % 7) * 30.0f);
+         }},
+        {"a new place",
+         [](cEnemyBase& unit, const std::vector<std::unique_ptr<cPath>>&, int i) {
+             unit.setPosition(Engine::cVector2(static_cast<float>(i * 97 % 900) + 30.0f, static_cast<float>(i * 61 % 580) + 30.0f));
+         }},
+    };
+    const std::vector<cEnemyBase*> none;
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(move.how);
+        frame();
+        // A query builds the grid; then every unit moves.
+        const std::vector<cEnemyBase*> units = enemies().getEnemies();
+        ASSERT_GT(units.size(), 40u);
+        enemies().findTarget(Engine::cVector2(480.0f, 320.0f), 100.0f, 0.0f, nullptr, 4, 0, none);
+        for (size_t i = 0; i < units.size(); ++i)
+            move.move(*units[i], *roads, static_cast<int>(i));
+        // Asked at every tower with its node, and over the field every 60 points with none.
+        std::vector<std::pair<Engine::cVector2, const cNode*>> places;
+        for (cTowerBase* tower : m_towers->getTowers())
+            places.emplace_back(tower->getPosition(), tower->getNode());
+        for (float y = 30.0f; y < 640.0f; y += 60.0f)
+            for (float x = 30.0f; x < 960.0f; x += 60.0f)
+                places.emplace_back(Engine::cVector2(x, y), nullptr);
+        auto ask = [&] {
+            std::vector<std::vector<const void*>> answers;
+            for (const auto& [at, node] : places)
+            {
+                answers.push_back({enemies().findTarget(at, 90.0f, 0.0f, node, 4, 0, none), enemies().findNearestToGoal(at, 90.0f, 0.0f, 4, false)});
+                if (node)
+                    answers.back().push_back(enemies().findGunTarget(node, 0, at, none, false));
+                std::vector<cEnemyBase*> sector;
+                enemies().getEnemiesInSector(sector, at.x, at.y, 480.0f, 320.0f, 200.0f, 0.8f, 4, 4);
+                answers.back().insert(answers.back().end(), sector.begin(), sector.end());
+            }
+            return answers;
+        };
+        // All of the grid's answers first: turning it off builds it again.
+        const std::vector<std::vector<const void*>> byGrid = ask();
+        enemies().setGridEnabled(false);
+        const std::vector<std::vector<const void*>> byLoop = ask();
+        enemies().setGridEnabled(true);
+        int mismatches = 0;
+        for (size_t i = 0; i < places.size(); ++i)
+            if (byGrid[i] != byLoop[i] && ++mismatches <= 3)
+                ADD_FAILURE() << "the grid and the loop disagree at (" << places[i].first.x << ", " << places[i].first.y << ")";
+        EXPECT_EQ(mismatches, 0);
     }
 }

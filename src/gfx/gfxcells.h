@@ -1,0 +1,21 @@
+// The coarse grid the renderer's overlap checks share: cells of 32 game units from -1024 to 3072
+// on both axes.
+#pragma once
+
+#include <algorithm>
+
+namespace gfxCells
+{
+    constexpr float kOrigin = -1024.0f;
+    constexpr float kCellSize = 32.0f;
+    constexpr int kCells = 128;
+
+    // The cell of a coordinate, clamped to the grid; one that is not a number lands in the first.
+    inline int cellOf(float coordinate)
+    {
+        const float cell = (coordinate - kOrigin) / kCellSize;
+        if (!(cell > 0.0f))
+            return 0;
+        return std::min(static_cast<int>(cell), kCells - 1);
+    }
+}
