@@ -3,6 +3,7 @@
 
 #include "common/anchors.h"
 #include "convert.h"
+#include "gfx/gfxlayouttexture.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/device.h"
 #include "resource/resourcemanager.h"
@@ -48,7 +49,7 @@ void cRadialProgressBar::load(Engine::iXML* node)
     const std::string textureName = Engine::wideToUtf8(node->getAttribute("texture"));
     if (m_texture)
         m_texture->release();
-    m_texture = textureName.empty() ? nullptr : resources->getTexture(textureName);
+    m_texture = textureName.empty() ? nullptr : gfxGetLayoutTexture(textureName, "Radial bar");
     wstringToFloat(m_depth, node->getAttribute("deep"));
     float position[2] = {m_position.x, m_position.y};
     if (wstringToFloat2(position, node->getAttribute("position")))

@@ -5,6 +5,7 @@
 #include "config/stringmanager.h"
 #include "convert.h"
 #include "dxcolor.h"
+#include "gfx/gfxlayouttexture.h"
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
@@ -118,11 +119,14 @@ void gfxFont::load(Engine::iXML* node)
     wstringToString(textureName, node->getAttribute("texture"));
     if (!textureName.empty())
     {
-        Engine::cTexture* texture = resources->getTexture(textureName);
-        if (m_texture && m_texture->release())
-            delete m_texture;
-        m_texture = texture;
-        gfxRenderer::getInstance()->setTexture(m_texture->getDeviceTexture(), 0);
+        // A name held as another kind of resource keeps the page the font had.
+        if (Engine::cTexture* texture = gfxGetLayoutTexture(textureName, "Font"))
+        {
+            if (m_texture && m_texture->release())
+                delete m_texture;
+            m_texture = texture;
+            gfxRenderer::getInstance()->setTexture(m_texture->getDeviceTexture(), 0);
+        }
     }
     bool useFilter = m_useFilter;
     readBool(node, "use_filter", useFilter);

@@ -3,6 +3,7 @@
 
 #include "convert.h"
 #include "debug.h"
+#include "gfx/gfxlayouttexture.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "xml/xml.h"
@@ -270,16 +271,7 @@ void gfxSprite::load(Engine::iXML* node)
     wstringToString(textureName, node->getAttribute("texture"));
     if (!textureName.empty())
     {
-        Engine::cTexture* texture = nullptr;
-        try
-        {
-            texture = resources->getTexture(textureName);
-        }
-        catch (const Engine::cString<char>&)
-        {
-            // A layout naming a resource of another kind (a document, say) draws no texture.
-            Engine::debugLog("(WW) Sprite texture '%s' is loaded as another kind of resource", textureName.c_str());
-        }
+        Engine::cTexture* texture = gfxGetLayoutTexture(textureName, "Sprite");
         // The sprite's previous texture use is given back before the new one is taken over.
         if (texture != m_texture)
             releaseTexture();

@@ -2,6 +2,7 @@
 #include "tournament/rewarditem.h"
 
 #include "convert.h"
+#include "gfx/gfxlayouttexture.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guiimage.h"
 #include "gui/guitext.h"
@@ -28,7 +29,7 @@ void cRewardItem::setIcon(const std::string& textureName)
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (!icon || !icon->getSprite() || !resources || textureName.empty())
         return;
-    Engine::cTexture* texture = resources->getTexture(textureName);
+    Engine::cTexture* texture = gfxGetLayoutTexture(textureName, "Reward icon");
     // A name the resources cannot load leaves the icon as it is.
     if (!texture || texture->isEmpty())
         return;
