@@ -4,6 +4,7 @@
 #include "common/xmlrelease.h"
 #include "effects/emitter.h"
 #include "effects/particleeffect.h"
+#include "game/gamesoundmanager.h"
 
 #include "convert.h"
 #include "sound/soundmanager.h"
@@ -96,6 +97,7 @@ void cSantaClausEffect::draw()
 
 void cSantaClausEffect::playSound(const std::string& name)
 {
-    if (Engine::cSoundManager* sounds = Engine::cSoundManager::getInstance())
-        sounds->playSound(name);
+    // The show's sounds are the game's named sounds ("sounds/soundmanager.xml"), not files.
+    if (cGameSoundManager* sounds = getGameSoundManager())
+        sounds->play(name);
 }

@@ -42,7 +42,7 @@ public:
     const std::vector<float>& getEffectDelays() const { return m_effectDelays; }
 
 protected:
-    // Plays a sound by name through the engine's sound manager.
+    // Plays one of the game's named sounds (cGameSoundManager).
     virtual void playSound(const std::string& name);
 
 private:

@@ -25,7 +25,8 @@ cMedalObject::cMedalObject(Engine::iXML* layout, const char* name)
         Engine::iXML* effect = nullptr;
         if (!particles->getChildAt(i, effect, nullptr) || !effect)
             break;
-        m_effects.push_back(std::make_unique<cParticleEffect>(static_cast<int>(i), effect, Engine::cVector2(), true));
+        // Each effect is placed from the medal's corner, so "position" is within the medal.
+        m_effects.push_back(std::make_unique<cParticleEffect>(static_cast<int>(i), effect, m_position, true));
     }
 }
 

@@ -794,7 +794,7 @@ void cTowersBarV1::draw()
         m_towerMover.snap(sPaneMover::kAtStart);
         placePanes();
     }
-    const bool heroPane = countFilledHeroSlots() > 0 || m_heroCollection;
+    const bool heroPane = isHeroPaneShown();
     if (m_leftButton)
         m_leftButton->setVisible(heroPane);
     if (m_leftBack)

@@ -127,6 +127,9 @@ public:
     sImportantUnitsHighlighter& getHighlighter() { return m_highlighter; }
     // Hero slots holding a hero tower.
     int countFilledHeroSlots() const;
+    // The hero pane (its slots, backing and toggle) shows: a hero slot is filled, or the hero
+    // collection is open.
+    bool isHeroPaneShown() const { return countFilledHeroSlots() > 0 || m_heroCollection; }
     cTowerSlot* getTowerSlot(int index) const;
     guiButton* getDoneButton() const { return m_doneButton; }
     guiButton* getLeftButton() const { return m_leftButton; }

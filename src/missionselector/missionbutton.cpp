@@ -112,8 +112,11 @@ void cMissionButton::draw()
         m_medals->setFrame(frame);
         m_medals->renderAt(at.x, at.y);
     }
+    // The next mission's glow and sparkles lie under its number, which stays readable.
     if (m_state == 1 && m_sparkles)
         m_sparkles->draw(-1);
+    if (m_state == 1 && m_marker)
+        m_marker->draw(-1);
     if (m_state != 0 && m_number)
     {
         m_number->renderAt(at + m_numberDelta);
@@ -132,8 +135,6 @@ void cMissionButton::draw()
                 drawAdditionalGoal(shown - 1);
         }
     }
-    if (m_state == 1 && m_marker)
-        m_marker->draw(-1);
 }
 
 void cMissionButton::reset()

@@ -330,9 +330,14 @@ void cSelectionManager::showSeasonalButtons()
     }
 }
 
+bool cSelectionManager::isGridCovered() const
+{
+    return m_mode == kModeMissions && m_missionSelector && m_missionSelector->hasOpenDialog();
+}
+
 void cSelectionManager::drawButton(int command)
 {
-    if (!m_buttons)
+    if (!m_buttons || isGridCovered())
         return;
     if (guiObject* button = m_buttons->getObject(command))
         if (button->isVisible())
@@ -364,7 +369,15 @@ void cSelectionManager::draw()
     if (cExplodingManager* effects = getExplodingManager())
         effects->drawExplosions();
     if (m_buttons)
-        m_buttons->setObjectVisible(kCommandTournament, (m_mode == kModeWorlds || m_mode == kModeMissions) && cTournamentEventManager::getInstance());
+    {
+        // A view open over the grid (a mission's goals, the resume question) hides the screen's
+        // own buttons: they do not answer under it.
+        const bool covered = isGridCovered();
+        m_buttons->setObjectVisible(kCommandBack, !covered);
+        m_buttons->setObjectVisible(kCommandShop, !covered);
+        m_buttons->setObjectVisible(kCommandTournament, (m_mode == kModeWorlds || m_mode == kModeMissions) && !covered &&
+                                                            cTournamentEventManager::getInstance());
+    }
     if (m_mode != kModeTournament && m_buttons)
         m_buttons->draw();
     switch (m_mode)

@@ -85,6 +85,8 @@ public:
 private:
     void leaveMode();
     void clearToolTip();
+    // True while a view is open over the mission grid.
+    bool isGridCovered() const;
     void drawButton(int command);
     // Each seasonal button shows only while its season runs (event state 1).
     void showSeasonalButtons();

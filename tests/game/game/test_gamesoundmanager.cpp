@@ -1,7 +1,8 @@
 // Named game sounds over the real sound manager on OpenAL's null driver: the timeout and the
 // instance cap, the turn that moves on when a play is refused, duplicate names, files from
-// children, names without files, the menu-music switch, and the default content naming a file
-// for every sound the battle plays by name.
+// children, names without files, the menu-music switch, the New Year show playing by name, and
+// the default content naming a file for every sound the battle plays by name.
+#include "effects/santaclauseffect.h"
 #include "game/gamesoundmanager.h"
 
 #include "sound/audiodevice.h"
@@ -177,6 +178,22 @@ TEST_F(GameSoundTest, MenuMusicStartsOnceAndStopsOnlyWhatItStarted)
     playMenuMusic(false);
     EXPECT_FALSE(music->hasBuffer());
     setMenuMusicName(previous);
+}
+
+TEST_F(GameSoundTest, TheNewYearShowPlaysItsSoundsByTheirGameNames)
+{
+    cGameSoundManager& game = start("<sound name=\"stars\" filename=\"sounds/a.wav\"/>");
+    setGameSoundManager(&game);
+    std::vector<std::string> played;
+    game.setPlayObserver([](void* context, const std::string& name, bool) { static_cast<std::vector<std::string>*>(context)->push_back(name); },
+                         &played);
+    struct cShow : cSantaClausEffect
+    {
+        using cSantaClausEffect::playSound;
+    } show;
+    show.playSound("stars");
+    setGameSoundManager(nullptr);
+    EXPECT_EQ(played, std::vector<std::string>{"stars"});
 }
 
 TEST(GameSoundContent, EverySoundPlayedByNameHasAFileOfTheDefaultContent)

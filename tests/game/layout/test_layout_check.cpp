@@ -3,7 +3,7 @@
 // box as the font lays it out, each picture's drawn box, each button's layer and captions), with
 // the longest texts a player can meet in place of the running values (a 16-character profile
 // name, 7-digit coin and star counts). A finding names the layout file and element for:
-// - a text whose drawn glyphs leave its own box or the screen;
+// - a text whose drawn glyphs leave its own box, the screen, or the centred dialog it is on;
 // - a caption drawn outside the button it labels (a label beside a small control, such as a
 //   check box, may stand next to it);
 // - two buttons of one screen that overlap where both can be pressed, or a text (or a caption and
@@ -126,6 +126,8 @@ namespace
             "game/all_missions_completed.xml",
             "game/slot_availability_view.xml",
             "game/message_box_dlg.xml",
+            "game/new_year_2014_view.xml",
+            "game/beginers_pack_dialog.xml",
             "shop/shop_extended_view.xml",
             "shop/commander_management_view.xml",
             "options/options.xml",
@@ -312,6 +314,9 @@ namespace
         void walkDocument(const std::string& file, Engine::iXML* root)
         {
             m_file = file;
+            m_dialog.reset();
+            if (attribute(root, "autocenter") == "1")
+                m_dialog = dialogBox(root);
             walkChildren(root, "", attribute(root, "autocenter") == "1" ? centredOrigin(root) : Engine::cVector2(), Choices());
         }
 
@@ -325,6 +330,16 @@ namespace
             if (box.x == 0.0f && box.y == 0.0f)
                 box = vectorAttribute(node, "size");
             return Engine::cVector2(std::floor((m_screen.right - box.x) * 0.5f), std::floor((m_screen.bottom - box.y) * 0.5f));
+        }
+
+        // The box of a dialog centred on the screen.
+        Engine::cRect dialogBox(Engine::iXML* node) const
+        {
+            const Engine::cVector2 corner = centredOrigin(node);
+            Engine::cVector2 box = vectorAttribute(node, "bounding_box");
+            if (box.x == 0.0f && box.y == 0.0f)
+                box = vectorAttribute(node, "size");
+            return Engine::cRect(corner.x, corner.y, corner.x + box.x, corner.y + box.y);
         }
 
         void report(const std::string& element, const std::string& what)
@@ -413,7 +428,10 @@ namespace
                 // A dialog of its own is modal: its buttons are pressed alone.
                 Choices own = choices;
                 own[kModal + m_file + ":" + path] = 0;
+                const std::optional<Engine::cRect> outer = m_dialog;
+                m_dialog = dialogBox(node);
                 walkChildren(node, path, centredOrigin(node), own);
+                m_dialog = outer;
                 return;
             }
             // A hero list places itself and its caption from the middle of the screen.
@@ -552,6 +570,9 @@ namespace
             }
             if (m_placedByCode == 0 && !within(extent, m_screen))
                 report(path, "text " + describe(extent) + " leaves the screen" + shown);
+            // A dialog's texts are read on its panel.
+            else if (m_placedByCode == 0 && m_dialog && m_dialog->getWidth() > 0.0f && m_dialog->getHeight() > 0.0f && !within(extent, *m_dialog))
+                report(path, "text " + describe(extent) + " leaves its dialog " + describe(*m_dialog) + shown);
             return extent;
         }
 
@@ -699,6 +720,8 @@ namespace
         // The texts of the screen (not captions), by the same record.
         std::vector<sPressable> m_texts;
         int m_placedByCode = 0;
+        // The box of the centred dialog being walked, if any.
+        std::optional<Engine::cRect> m_dialog;
     };
 
     class LayoutCheck : public MainMenuTest

@@ -1,5 +1,5 @@
 // The selection screen on the default content: loading into its start sub-mode, the back codes
-// and the back key per sub-mode, the goals view blocking the screen's buttons, tool-tips kept
+// and the back key per sub-mode, the goals view blocking and hiding the screen's buttons, tool-tips kept
 // when the sub-mode does not change, a missing screen file, and a second visit after unload.
 #include "selectiontestkit.h"
 
@@ -88,10 +88,19 @@ namespace
         auto screen = enter(cSelectionManager::kModeMissions);
         screen->getMissionSelector()->showGoalsView();
         ASSERT_TRUE(screen->getMissionSelector()->hasOpenDialog());
+        // The screen's Back and Shop hide under the view (they do not answer there) ...
+        frame(*screen);
+        const int screenButtons[] = {cSelectionManager::kCommandBack, cSelectionManager::kCommandShop};
+        for (int command : screenButtons)
+            EXPECT_FALSE(screen->getButtons()->getObject(command)->isVisible()) << command;
         backPressed = true;
         EXPECT_EQ(frame(*screen), cSelectionManager::kStay);
         EXPECT_FALSE(screen->getMissionSelector()->hasOpenDialog());
         EXPECT_EQ(screen->getMode(), cSelectionManager::kModeMissions);
+        // ... and show again once it is closed.
+        frame(*screen);
+        for (int command : screenButtons)
+            EXPECT_TRUE(screen->getButtons()->getObject(command)->isVisible()) << command;
     }
 
     TEST_F(SelectionManagerTest, AConfirmedMissionStartsItAndTheSameSubModeKeepsTheTips)

@@ -393,6 +393,8 @@ TEST_F(HeroPaneTest, FilledHeroSlotsDecideThePaneAndTheLeftButton)
             state().setSlotHeroTower(slot, slot <= c.filled ? cHeroTowerProperties(0, 0.0f, 0, 1, nullptr) : cHeroTowerProperties());
         cTowersBarV1 bar;
         ASSERT_EQ(bar.countFilledHeroSlots(), c.filled);
+        // Without a hero the pane (and the battle's backing under it) does not show.
+        EXPECT_EQ(bar.isHeroPaneShown(), c.filled > 0) << c.filled;
         const sPaneMover& hero = bar.getHeroMover();
         // One filled slot: the pane rests one step (less the visible offset) further on; the
         // target lies n steps past the start, less the visible offset.
