@@ -4,6 +4,7 @@
 
 #include "config/stringmanager.h"
 #include "convert.h"
+#include "debug.h"
 #include "dxcolor.h"
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
@@ -116,9 +117,19 @@ void gfxFont::load(Engine::iXML* node)
 
     std::string textureName;
     wstringToString(textureName, node->getAttribute("texture"));
+    Engine::cTexture* texture = nullptr;
     if (!textureName.empty())
+        try
+        {
+            texture = resources->getTexture(textureName);
+        }
+        catch (const Engine::cString<char>&)
+        {
+            // A layout naming a resource of another kind (a sound, say) keeps the font's texture.
+            Engine::debugLog("(WW) Font texture '%s' is loaded as another kind of resource", textureName.c_str());
+        }
+    if (texture)
     {
-        Engine::cTexture* texture = resources->getTexture(textureName);
         if (m_texture && m_texture->release())
             delete m_texture;
         m_texture = texture;
