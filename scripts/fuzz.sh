@@ -4,6 +4,9 @@
 #   scripts/fuzz.sh NAME [S]   - builds target NAME alone and fuzzes it for S seconds (default 60),
 #                                starting from its seeds, then S seconds more with inputs of up
 #                                to 4 MB; the last lines of each run give the executions it made
+# A target may have tests/fuzz/NAME.options: libFuzzer flags for both runs, one a line (# begins
+# a comment), such as -entropic=0 for a target whose inputs each reach thousands of features,
+# where the entropic schedule's bookkeeping costs a third of the run.
 # A UBSan report stops the run like a crash, except the known ones in fuzz-ubsan.supp beside
 # this script (reports inside system headers). Targets that write files (pack, profiles,
 # settings, xml) work in one folder in memory (/dev/shm when there is one), so an input costs
@@ -36,11 +39,17 @@ files=$(mktemp -d "$memory/quillmarch-fuzz-$name.XXXXXX")
 trap 'rm -rf "$files"' EXIT
 export QM_TEST_TMP="$files"
 export UBSAN_OPTIONS="suppressions=$PWD/scripts/fuzz-ubsan.supp:halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+options=()
+if [ -f "tests/fuzz/$name.options" ]; then
+  while read -r option; do
+    case $option in ''|'#'*) ;; *) options+=("$option") ;; esac
+  done < "tests/fuzz/$name.options"
+fi
 # Inputs that fail land in build-fuzz/artifacts/, never in the source tree.
 mkdir -p build-fuzz/artifacts
-"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" \
+"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" ${options[@]+"${options[@]}"} \
   "$work" "tests/fuzz/corpus/$name"
 # Once more with inputs of up to 4 MB (a user file's size limit) and a 10 s limit per input, so
 # that slowness driven by size shows as a timeout instead of hiding below the default lengths.
-"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-large-" \
+"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-large-" ${options[@]+"${options[@]}"} \
   -max_len=4194304 -timeout=10 -rss_limit_mb=4096 "$work-large" "tests/fuzz/corpus/$name"

@@ -1,5 +1,7 @@
 // Three frames of an older dialog's owner over fuzzed layouts: shown, its input (the back key in
-// the middle frame) and drawing, re-centred, hidden and asked once more.
+// the middle frame) and drawing (the first and the last frame: the middle one draws nothing
+// new, and drawing fuzzed tiled images is most of an input's time), re-centred, hidden and asked
+// once more.
 #pragma once
 
 #include "common/backrequest.h"
@@ -16,7 +18,8 @@ namespace fuzztest
             updatePointers();
             backPressed = frame == 1;
             dialog.processInput(0.05f);
-            dialog.draw();
+            if (frame != 1)
+                dialog.draw();
         }
         dialog.recenter();
         dialog.show(false);

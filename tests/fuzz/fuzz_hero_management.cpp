@@ -1,7 +1,9 @@
 // Fuzzes the hero management view's reading of its layout and of the sale confirmation's with
 // arbitrary XML (the bytes are both files): over a game state on a new profile, a view shows a
 // hero with a commander, runs and draws a few frames, selects every skill, buys, asks for the
-// sale and confirms it, then closes. Nothing may crash or hang.
+// sale and confirms it, then closes. Nothing may crash or hang. Each step's last frame is drawn
+// (in the skill loop, the first and the last skill's): the frames between draw nothing new, and
+// drawing fuzzed tiled images is most of an input's time.
 #include "fuzzfolders.h"
 
 #include "../game/common/gamestatekit.h"
@@ -17,6 +19,7 @@
 #include "shop/collection/skillselector.h"
 #include "textencoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,13 +32,14 @@ namespace
         return s_app;
     }
 
-    void frames(cCommanderManagementView& view, int count)
+    void frames(cCommanderManagementView& view, int count, bool draw = true)
     {
         for (int frame = 0; frame < count; ++frame)
         {
             updatePointers();
             view.update(0.5f);
-            view.draw();
+            if (draw && frame == count - 1)
+                view.draw();
         }
     }
 
@@ -71,13 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             view.setActive(true);
             frames(view, 2);
             if (cSkillSelector* skills = view.getSkillSelector())
-                for (int i = 0; i < skills->getSkillCount() && i < 16; ++i)
+                for (int i = 0, count = std::min(skills->getSkillCount(), 16); i < count; ++i)
                 {
                     if (cSkillButton* button = skills->getButton(i))
                         button->fireRelease();
                     release(skills->getSkillInfo(), "buy_btn");
                     release(skills->getSkillInfo(), "train_btn");
-                    frames(view, 1);
+                    frames(view, 1, i == 0 || i == count - 1);
                 }
             release(&view, "remove_hero_btn");
             release(view.getSaleConfirmation(), "remove_hero_btn");

@@ -1,7 +1,9 @@
 // Fuzzes the main menu's dialogs built from arbitrary layout XML (the bytes are each dialog's
 // layout file): the create-profile and profiles dialogs driven as their owner does, and the
 // credits, damaged-profile notice and message box stacked by the dialog manager, shown, scrolled,
-// backed out of and closed. Nothing may crash or hang.
+// backed out of and closed. Nothing may crash or hang. The stack is drawn on the first frame,
+// after the last back key and once the notice is hidden, not on every frame: drawing fuzzed
+// tiled images is most of an input's time.
 #include "dialogdrive.h"
 #include "fuzzfolders.h"
 
@@ -59,13 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             updatePointers();
             backPressed = frame % 2 == 1;
             g_dialogsManager->update(0.5f);
-            g_dialogsManager->render();
+            if (frame == 0 || frame == 5)
+                g_dialogsManager->render();
         }
         notice.hide();
         for (int frame = 0; frame < 4; ++frame)
         {
             g_dialogsManager->update(0.5f);
-            g_dialogsManager->render();
+            if (frame == 3)
+                g_dialogsManager->render();
         }
         notice.close();
         box.close();

@@ -1,7 +1,9 @@
 // Fuzzes the goals view's reading of its layout and of the mission's map document with
 // arbitrary XML (the bytes are both files; the worlds table and the campaign are sound): over a
 // game state on a new profile, one view is made and set to three missions in turn, each shown,
-// run with the back key and drawn. Nothing may crash or hang.
+// run with the back key and drawn (on its first frame and after the back key: a frame between
+// draws nothing new, and drawing fuzzed tiled images is most of an input's time). Nothing may
+// crash or hang.
 #include "fuzzfolders.h"
 
 #include "../game/common/gamestatekit.h"
@@ -58,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 updatePointers();
                 backPressed = frame == 2;
                 view.update(0.5f);
-                view.draw();
+                if (frame != 1)
+                    view.draw();
             }
             view.refresh();
             view.hide();

@@ -52,10 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 {
                     updatePointers();
                     backPressed = frame == 1;
+                    // Drawn on the first and the last frame: the one between draws nothing new.
                     worlds.update(0.5f);
-                    worlds.draw();
+                    if (frame != 1)
+                        worlds.draw();
                     missions.update(0.5f);
-                    missions.draw();
+                    if (frame != 1)
+                        missions.draw();
                 }
                 missions.hide();
             }
@@ -86,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 updatePointers();
                 backPressed = frame == 1;
                 tournament.update(0.5f);
-                tournament.draw();
+                if (frame != 1)
+                    tournament.draw();
                 manager.refreshSelector();
             }
             tournament.reloadListItems();

@@ -276,6 +276,21 @@ namespace
         }
     }
 
+    TEST_F(FontTest, ATextureNameHeldAsAnotherKindOfResourceLeavesTheFontWithoutATexture)
+    {
+        startFonts();
+        writeData("fonts/doc.xml", "<doc/>");
+        ASSERT_NE(m_resources->getXML("fonts/doc.xml"), nullptr);
+        std::unique_ptr<gfxFont> f;
+        ASSERT_NO_THROW(f = std::make_unique<gfxFont>(parseNode("<font texture=\"fonts/doc.xml\" font=\"fonts/test.fnt\" localized=\"0\"/>").get()));
+        EXPECT_EQ(f->getTexture(), nullptr);
+        f->setText(L"AB");
+        f->render();
+        f.reset();
+        // The document stays held as what it is.
+        EXPECT_NE(m_resources->findResource(Engine::cResourceManager::makeKey("fonts/doc.xml")), nullptr);
+    }
+
     TEST_F(FontTest, DefaultFontsCoverTheFirstScreensText)
     {
         for (const char* name : {"regular_16", "regular_24"})
