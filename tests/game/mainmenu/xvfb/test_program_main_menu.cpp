@@ -93,11 +93,12 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     EXPECT_NE(second.text().find("mission selector: world index 0, mission 2, state 0"), std::string::npos) << second.text();
 
     // The first mission's button (the grid's first cell, at (255, 200) of the logical screen)
-    // opens its goals view: the first world's title, "Mission 1", the mission's enemy counts,
-    // the deck's slot and its two buy buttons. The first launch's first start marked this
-    // mission as opened (its Play went straight into it), so the view hands out nothing.
+    // opens its goals view: the first world's title, "Mission 1", the mission's enemy counts
+    // (5 soldiers, a fighter, 2 motorcycles), the deck's slot and its two buy buttons. The first
+    // launch's first start marked this mission as opened (its Play went straight into it), so the
+    // view hands out nothing.
     ASSERT_TRUE(clickScreenUntil(second, width, height, 255, 200, "goals view: \"")) << second.text();
-    EXPECT_NE(second.text().find("goals view: \"The Border Hills\", \"Mission 1\", enemy counts \"8\" \"\" \"\" \"\", deck slots 1, slots to buy 2"),
+    EXPECT_NE(second.text().find("goals view: \"The Border Hills\", \"Mission 1\", enemy counts \"5\" \"1\" \"2\" \"\", deck slots 1, slots to buy 2"),
               std::string::npos)
         << second.text();
     EXPECT_EQ(second.count("opened the first time"), 0u) << second.text();
