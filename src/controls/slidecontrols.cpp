@@ -67,8 +67,8 @@ void cSlideControls::relayout()
 void cSlideControls::updateClip()
 {
     const Engine::cVector2 origin = m_offset + m_position;
-    m_clipRect = Engine::cRect::fromPositionSize({static_cast<int>(origin.x), static_cast<int>(origin.y)}, static_cast<int>(m_extents.x),
-                                                 static_cast<int>(m_extents.y));
+    m_clipRect = Engine::cRect::fromPositionSize({clipCoordinate(origin.x), clipCoordinate(origin.y)}, clipCoordinate(m_extents.x),
+                                                 clipCoordinate(m_extents.y));
     m_itemGui.setClipRect(&m_clipRect);
 }
 

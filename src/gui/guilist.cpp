@@ -27,13 +27,6 @@ namespace
         return node && node->getChild(name, child) ? child : nullptr;
     }
 
-    // A coordinate as an int, held within a range whose sums stay ints (layouts may hold any float).
-    int clipCoordinate(float value)
-    {
-        constexpr float kLimit = 1.0e8f;
-        return std::isfinite(value) ? static_cast<int>(std::clamp(value, -kLimit, kLimit)) : 0;
-    }
-
     // The list a button's listener was registered with.
     guiList* listOf(guiButton* button, const char* type, guiActionListener listener)
     {
