@@ -110,16 +110,15 @@ namespace
         std::vector<uint8_t> own;
     };
 
-    // The node the hero record's path leads to from the kind's root, or null.
+    // The node the hero record's path leads to from the kind's root, or null. Each step takes
+    // the branches as a placed tower does (any sub-level above 0 is the second), so that the
+    // node a loaded tower settles on is found again from the depth it saves.
     cNode* walkToNode(int kind, const cHeroTowerProperties& hero, int depth)
     {
         cTowersHierarchy* hierarchy = getTowersHierarchy(hero.m_shopNumber);
         cNode* node = hierarchy ? hierarchy->getRootNode(kind) : nullptr;
         for (int i = 0; i < depth && node; ++i)
-        {
-            const int child = hero.getSubLevel(i);
-            node = node->getChild(child > 0 ? child : 0);
-        }
+            node = node->getChild(hero.getSubLevel(i) > 0 ? 1 : 0);
         return node;
     }
 

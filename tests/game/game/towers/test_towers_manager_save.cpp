@@ -201,6 +201,30 @@ TEST_F(TowersSaveTest, APathThatLeadsNowhereIsSkippedWithoutFailingTheLoad)
     EXPECT_TRUE(m_towers->getTowers().empty());
 }
 
+TEST_F(TowersSaveTest, AHeroPathWithAnOddSubLevelComesBackAtTheNodeItWasPlacedOn)
+{
+    // A placed hero tower takes any sub-level above 0 as the second branch; its saved depth
+    // must lead the reader to that same node.
+    for (const char* path : {"5", "f0"})
+    {
+        m_towers->clear();
+        cTowerBase* hero = add(0, m_root, 100.0f);
+        hero->getHeroProperties().m_path = path;
+        hero->getHeroProperties().m_steps = 1;
+        m_towers->refreshTowerConfigs();
+        ASSERT_EQ(hero->getNode(), m_root->getChild(1)) << path;
+
+        cBufferFile file;
+        m_towers->save(&file);
+        m_towers->clear();
+        cBufferFile again(file.m_bytes);
+        ASSERT_TRUE(m_towers->loadRecord(&again)) << path;
+        ASSERT_EQ(m_towers->getTowers().size(), 1u) << path;
+        EXPECT_EQ(m_towers->getTowers()[0]->getNode(), m_root->getChild(1)) << path;
+        EXPECT_EQ(m_towers->getTowers()[0]->getHeroProperties().m_path, path);
+    }
+}
+
 TEST_F(TowersSaveTest, TheSectorSearchSeesTowersAcrossTheHalfTurn)
 {
     const Engine::cVector2 origin(500.0f, 300.0f);
