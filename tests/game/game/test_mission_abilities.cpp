@@ -9,13 +9,19 @@
 #include "game/missionmanager.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"
+#include "gfx/gfxfont.h"
 #include "game/panzoom.h"
+#include "game/healthsinfo.h"
+#include "game/statistic.h"
+#include "game/waveinfo.h"
 #include "gui/guimanager.h"
 #include "gui/guiobject.h"
+#include "gui/guitext.h"
 #include "motion/path.h"
 #include "shop/shoptabs.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -216,7 +222,8 @@ TEST_F(MissionAbilitiesTest, RepairLastsForTheRestOfThisWaveAndTheNext)
 TEST_F(MissionAbilitiesTest, NoHudButtonCoversTheBaseOfADefaultMissionAsTheBattleOpens)
 {
     // Every mission of the two default worlds, with every ability button shown: the base as the
-    // camera first shows it, probed every 8 units, is pressable through no HUD button.
+    // camera first shows it, probed every 8 units, is pressable through no HUD button and lies
+    // under no HUD text (the money, lives and wave counters of the top-left corner).
     for (int world = 0; world < 2; ++world)
         for (int mission = 0; mission < 5; ++mission)
         {
@@ -235,10 +242,26 @@ TEST_F(MissionAbilitiesTest, NoHudButtonCoversTheBaseOfADefaultMissionAsTheBattl
             Engine::cVector2 bottomRight(topLeft.x + static_cast<float>(box->getDrawnWidth()), topLeft.y + static_cast<float>(box->getDrawnHeight()));
             getPanZoom()->worldToScreen(topLeft);
             getPanZoom()->worldToScreen(bottomRight);
+            // A text covers its box: from its position (left end, baseline) up by its height and
+            // across by its width.
+            std::vector<guiObject*> covers(m_screen->getHud()->getObjects().begin(), m_screen->getHud()->getObjects().end());
+            cStatistic* panel = m_screen->getStatistic();
+            ASSERT_NE(panel, nullptr);
+            for (guiText* text : {static_cast<guiText*>(panel->getMoneyCounter()), static_cast<guiText*>(panel->getLivesCounter()),
+                                  static_cast<guiText*>(panel->getWaveCounter()), panel->getLivesCounter()->getHeart()})
+                covers.push_back(text);
+            auto covering = [](guiObject* object, const Engine::cVector2& point) {
+                auto* text = dynamic_cast<guiText*>(object);
+                if (!text || !text->getFont())
+                    return object->isInside(point);
+                const Engine::cVector2 at = text->getOffset() + text->getPosition();
+                return point.x >= at.x && point.x < at.x + text->getTextWidth() && point.y <= at.y &&
+                       point.y > at.y - text->getFont()->getTextHeight(text->getText(), false);
+            };
             for (float y = topLeft.y; y < bottomRight.y; y += 8.0f)
                 for (float x = topLeft.x; x < bottomRight.x; x += 8.0f)
-                    for (guiObject* object : m_screen->getHud()->getObjects())
-                        if (object->isVisible() && object->isInside(Engine::cVector2(x, y)))
+                    for (guiObject* object : covers)
+                        if (object->isVisible() && covering(object, Engine::cVector2(x, y)))
                         {
                             ADD_FAILURE() << "HUD object " << object->getId() << " covers the base at (" << x << ", " << y << ")";
                             x = bottomRight.x, y = bottomRight.y;
