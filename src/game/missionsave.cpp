@@ -84,7 +84,7 @@ bool readMissionSaveHeader(int& worldNumber, int& mission)
     std::unique_ptr<Engine::iFile> file(files->openFile(path));
     if (!file)
         return false;
-    return readMissionSaveHeaderFrom(*file, getAppSettings().saveVersion1, worldNumber, mission);
+    return readMissionSaveHeaderFrom(*file, getAppSettings().missionSaveVersion, worldNumber, mission);
 }
 
 bool readMissionSaveHeaderFrom(Engine::iFile& file, uint32_t currentVersion, int& worldNumber, int& mission)

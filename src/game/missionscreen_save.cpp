@@ -227,7 +227,7 @@ bool cMissionScreen::writeSave(Engine::iFile& file)
     const cGameState* state = getGameState();
     if (!state || !m_world)
         return false;
-    writeValue<uint32_t>(file, getAppSettings().saveVersion1);
+    writeValue<uint32_t>(file, getAppSettings().missionSaveVersion);
     writeValue<int32_t>(file, m_world->getWorldNumber());
     writeValue<int32_t>(file, state->getCurrentMission());
     if (!saveState(&file))
@@ -244,7 +244,7 @@ bool cMissionScreen::readSave(Engine::iFile& file)
     const cGameState* state = getGameState();
     if (!state || !m_world)
         return false;
-    const uint32_t current = getAppSettings().saveVersion1;
+    const uint32_t current = getAppSettings().missionSaveVersion;
     uint32_t first = 0;
     if (!readValue(file, first))
         return false;
