@@ -10,5 +10,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build
 
 # The tests labelled xvfb start an X server each (tests/support/testdisplay.h): they run side by
-# side with the others, and no display of the caller's is needed.
-ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
+# side with the others, and no display of the caller's is needed. Many entries spend part of their
+# time waiting on a program or a server, so two more run than there are cores.
+ctest --test-dir build --output-on-failure --timeout 600 -j "$(( $(nproc) + 2 ))"
