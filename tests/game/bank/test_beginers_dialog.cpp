@@ -94,7 +94,9 @@ namespace
             EXPECT_TRUE(dialog.onTransactionFinished(c.key, c.status, 0));
             EXPECT_EQ(dialog.isLayoutLoaded(), c.loaded);
             if (c.loaded)
+            {
                 EXPECT_EQ(dialog.getChild("ok")->isEnabled(), c.okEnabled);
+            }
             dialog.setActive(false);
         }
     }

@@ -334,7 +334,9 @@ namespace
             EXPECT_EQ(mode<cTowerEditorMode>(cEditor::kTowerMode).getMask()[1 + 1 * 16], 2) << "the new file read back";
         }
         if (c.failed)
+        {
             EXPECT_NE(m_editor->getInfoLine().find(L"Save failed"), std::wstring::npos);
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P(Cases, TowerMaskSaveTest,

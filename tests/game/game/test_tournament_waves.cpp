@@ -63,7 +63,9 @@ namespace
             generator.fillWaveTemplate(wave, waveIndex);
             EXPECT_TRUE(wave->getChild("enemies", enemies));
             if (enemies)
+            {
                 EXPECT_TRUE(enemies->getChildAt(0, node, nullptr));
+            }
             return node;
         }
         static std::string attribute(Engine::iXML* node, const char* name) { return Engine::wideToUtf8(node->getAttribute(name)); }

@@ -129,7 +129,9 @@ namespace
             EXPECT_EQ(title->getText(), c.title) << c.damage;
             EXPECT_NE(message->getText().find(c.told), std::wstring::npos) << c.damage;
             if (c.damage != iDefectiveProfileDialog::kListRestored)
+            {
                 EXPECT_EQ(message->getText().find(L"restored"), std::wstring::npos) << "nothing came back: " << c.damage;
+            }
         }
     }
 

@@ -98,7 +98,9 @@ namespace
             button.update(dt);
             elapsed += dt;
             if (elapsed <= 10.0f)
+            {
                 EXPECT_EQ(button.getAngle(), 0.0f) << "still at rest at " << elapsed;
+            }
             highest = std::max(highest, button.getAngle());
             lowest = std::min(lowest, button.getAngle());
             moved = moved || counterPosition().x != start.x || counterPosition().y != start.y;

@@ -91,7 +91,9 @@ namespace
             button.update(0.01f);
             const float angle = button.getShakeAngle();
             if (step < 990)
+            {
                 EXPECT_EQ(angle, 0.0f) << step;
+            }
             low = std::min(low, angle);
             high = std::max(high, angle);
             if ((angle == 10.0f || angle == -10.0f) && angle != previous)
