@@ -178,6 +178,7 @@ target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/shopcolumnpage.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/upgradescolumnbase.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/suppliescolumn.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn.cpp
