@@ -38,6 +38,8 @@ namespace
     constexpr int kSecondButtonId = 3;
     constexpr int kFirstSelectorId = 100;
     constexpr int kUpgradesHint = 5;
+    // The most children a node of either hierarchy has.
+    constexpr int kMostChildren = 4;
 
     void setShownAndEnabled(guiObject* widget, bool on)
     {
@@ -47,6 +49,108 @@ namespace
         widget->setEnabled(on);
     }
 }
+
+template <typename tNode, typename tButton>
+tButton* cUpgradeTreePage<tNode, tButton>::getLevelButton(int index) const
+{
+    return static_cast<tButton*>(getButton(index));
+}
+
+template <typename tNode, typename tButton>
+tButton* cUpgradeTreePage<tNode, tButton>::getSelectedButton() const
+{
+    return getLevelButton(m_selected);
+}
+
+template <typename tNode, typename tButton>
+tNode* cUpgradeTreePage<tNode, tButton>::getSelectedNode() const
+{
+    const tButton* button = getSelectedButton();
+    return button ? button->getNode() : nullptr;
+}
+
+template <typename tNode, typename tButton>
+tButton* cUpgradeTreePage<tNode, tButton>::findButton(const tNode* node) const
+{
+    for (int i = 0; node && i < m_count; ++i)
+        if (tButton* button = getLevelButton(i); button && button->getNode() == node)
+            return button;
+    return nullptr;
+}
+
+template <typename tNode, typename tButton>
+void cUpgradeTreePage<tNode, tButton>::addLevelButtons(tNode* node, Engine::iXML* element)
+{
+    cGameState* state = getGameState();
+    if (!state || !node)
+        return;
+    const bool root = m_count == 0;
+    auto* button = new tButton(nextButtonId(), node, element, node->getIconName(), root);
+    const int stored = state->getInt(levelKey(m_count), -1);
+    button->setLevel(root && stored < 0 ? 1 : stored, false);
+    addButton(button);
+    // An index past the node's children finds none.
+    for (int child = 0; child < kMostChildren; ++child)
+        addLevelButtons(node->getChild(child), element);
+}
+
+template <typename tNode, typename tButton>
+bool cUpgradeTreePage<tNode, tButton>::isComplete(const tNode* node) const
+{
+    const cGameState* state = getGameState();
+    if (!state)
+        return false;
+    if (!node)
+        return true;
+    const tButton* button = findButton(node);
+    const int bought = button ? state->getInt(levelKey(indexOf(button)), -1) : -1;
+    if (bought < getLastLevel(node) + 1)
+        return false;
+    for (int child = 0; child < kMostChildren; ++child)
+        if (!isComplete(node->getChild(child)))
+            return false;
+    return true;
+}
+
+template <typename tNode, typename tButton>
+void cUpgradeTreePage<tNode, tButton>::afterPurchase(tButton* button, int level)
+{
+    const tNode* node = button->getNode();
+    std::vector<cShopLevelButton*> children;
+    for (int child = 0; child < kMostChildren; ++child)
+        if (tNode* next = node->getChild(child))
+            children.push_back(findButton(next));
+    cShopTreePage::afterPurchase(button, level, level == getLastLevel(node) + 1, children);
+}
+
+template <typename tNode, typename tButton>
+bool cUpgradeTreePage<tNode, tButton>::buySelected()
+{
+    cGameState* state = getGameState();
+    tButton* button = getSelectedButton();
+    tNode* node = button ? button->getNode() : nullptr;
+    if (!state || !node)
+        return false;
+    const int bought = getBoughtLevel(node);
+    // A locked level (-1) is opened only by completing its parent, never sold.
+    if (bought > getLastLevel(node) || bought < 0)
+        return false;
+    const int price = node->m_shopPrice[static_cast<int>(static_cast<uint32_t>(bought) % static_cast<uint32_t>(node->m_shopPrice.size()))];
+    if (state->getStars() < price)
+    {
+        showBankConversionPage(1);
+        return false;
+    }
+    state->setStars(state->getStars() - price);
+    const int next = bought + 1;
+    button->setLevel(next, true);
+    state->setInt(levelKey(m_selected), next);
+    afterPurchase(button, next);
+    return true;
+}
+
+template class cUpgradeTreePage<cNode, cTowerLevelButton>;
+template class cUpgradeTreePage<cBaseUpgradeNode, cBaseUpgradeLevelButton>;
 
 template <typename tTree, typename tStars>
 cUpgradePanel<tTree, tStars>::cUpgradePanel() : m_widgets(std::make_unique<guiManager>())

@@ -1,4 +1,6 @@
-// What the shop's towers and base-upgrades columns share. cUpgradePanel: the panel that shows
+// What the shop's towers and base-upgrades columns share. cUpgradeTreePage: the upgrade tree of
+// a tower family or a base-upgrade branch, a level button per node, that buys the selected
+// level's next sub-level with stars. cUpgradePanel: the panel that shows
 // one upgrade tree at a time (a tower family or a base-upgrade branch), the selected level's
 // title and description, the buy button with the next rank's icons beside it, and the share of
 // trees bought whole. cUpgradesColumnPage: the column page that holds the panel, the selector
@@ -7,6 +9,7 @@
 #pragma once
 
 #include "shop/shopcolumnpage.h"
+#include "shop/shoptreepage.h"
 #include "vector2.h"
 
 #include <memory>
@@ -18,6 +21,36 @@ class cPriceButton;
 class guiButton;
 class guiManager;
 class guiText;
+
+template <typename tNode, typename tButton>
+class cUpgradeTreePage : public cShopTreePage
+{
+public:
+    // The selected level's node; none without level buttons.
+    tNode* getSelectedNode() const;
+    tButton* getSelectedButton() const;
+    // The level button of a pre-order index, or null.
+    tButton* getLevelButton(int index) const;
+    // Buys the next sub-level of the selected level; false when it is locked or complete, or the
+    // stars are short (then the shop's delayed request for the conversion page is armed).
+    bool buySelected();
+    // True when the node and every subtree below it are bought up to their last sub-level.
+    bool isComplete(const tNode* node) const;
+
+protected:
+    explicit cUpgradeTreePage(Engine::iXML* page) : cShopTreePage(page) {}
+
+    // A button per node of the tree from the node down, in pre-order, at the level the profile
+    // keeps (a root without one at 1); the element holds the buttons' layouts.
+    void addLevelButtons(tNode* node, Engine::iXML* element);
+    // The button showing a node, or null.
+    tButton* findButton(const tNode* node) const;
+    // The purchase reports and counter, then the children opened when the level is complete.
+    void afterPurchase(tButton* button, int level);
+    // The node's bought sub-level (-1 locked) and its last one.
+    virtual int getBoughtLevel(const tNode* node) const = 0;
+    virtual int getLastLevel(const tNode* node) const = 0;
+};
 
 template <typename tTree, typename tStars>
 class cUpgradePanel : public cShopPage
