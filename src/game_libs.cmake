@@ -69,10 +69,11 @@ file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox|blinkingtween)\\.cpp$")
 # The Halloween modifiers and the evil view act on the battle: they go with the units below.
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
-# The seasonal events' managers, buttons and rewards dialogs show dialogs: they go with the
-# selection screen that holds the buttons.
+# The seasonal events' managers (with the steps they share), buttons and rewards dialogs show
+# dialogs: they go with the selection screen that holds the buttons.
 set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdialog.cpp ${PROJECT_SOURCE_DIR}/src/events/seasonalbuttons.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloween2014manager.cpp ${PROJECT_SOURCE_DIR}/src/events/newyear2015manager.cpp)
+  ${PROJECT_SOURCE_DIR}/src/events/halloween2014manager.cpp ${PROJECT_SOURCE_DIR}/src/events/newyear2015manager.cpp
+  ${PROJECT_SOURCE_DIR}/src/events/seasonalprogress.cpp)
 list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
 # The social layer: the social service, its operations and processors, the social-network

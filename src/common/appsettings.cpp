@@ -36,8 +36,8 @@ namespace
         wstringToUInt(s.halloween2013Sound2, node.getAttribute("APP_SETTINGS_HALLOWEEN2013_SOUND2"));
         wstringToFloat(s.worldAdditionalSoundProbability, node.getAttribute("APP_SETTINGS_WORLD_ADDITIONAL_SOUND_PROBABILITY"));
         wstringToUInt(s.holiday4PrizeBoxCount, node.getAttribute("APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT"));
-        wstringToUInt(s.saveVersion1, node.getAttribute("APP_SETTINGS_SAVE_VERSION_1"));
-        s.saveVersionForWriting = s.saveVersion1;
+        wstringToUInt(s.missionSaveVersion, node.getAttribute("APP_SETTINGS_SAVE_VERSION_1"));
+        s.saveVersionForWriting = s.missionSaveVersion;
         wstringToFloat(s.musicMuteLevel, node.getAttribute("music_mute_level"));
         wstringToInt(s.startCoins, node.getAttribute("start_coins"));
         for (int kind = 0; kind < 6; ++kind)

@@ -36,8 +36,9 @@ struct sAppSettings
     unsigned int halloween2013Sound2 = 0;
     float worldAdditionalSoundProbability = 0.0f;
     unsigned int holiday4PrizeBoxCount = 0;
-    // Version word of the mission save, and its copy used when writing one.
-    unsigned int saveVersion1 = 0;
+    // Version word of the mission save ("APP_SETTINGS_SAVE_VERSION_1"), and its copy used when
+    // writing one.
+    unsigned int missionSaveVersion = 0;
     unsigned int saveVersionForWriting = 0;
     float musicMuteLevel = 1.0f;
     // Coins of a new profile.

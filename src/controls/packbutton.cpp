@@ -9,7 +9,6 @@
 #include "controls/tooltip.h"
 #include "convert.h"
 #include "effects/emitter.h"
-#include "effects/explodingmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
@@ -17,7 +16,6 @@
 #include "help/tutorialmanager.h"
 #include "resource/resource.h"
 #include "resource/resourcemanager.h"
-#include "sound/soundmanager.h"
 #include "sound/soundresource.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -31,39 +29,20 @@ namespace
     constexpr int kFirstStockKey = 28;
     constexpr int kLastStockKey = 33;
 
-    // A sprite of the node's named child, or null without it.
-    std::unique_ptr<gfxSprite> spriteOf(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* child = nullptr;
-        if (!node || !node->getChild(name, child))
-            return nullptr;
-        return std::make_unique<gfxSprite>(child, nullptr);
-    }
-
     // Replaces a sprite when the node has that child.
     void replaceSprite(std::unique_ptr<gfxSprite>& sprite, Engine::iXML* node, const char* name)
     {
-        if (auto loaded = spriteOf(node, name))
+        if (auto loaded = buttonFaces::spriteOf(node, name))
             sprite = std::move(loaded);
     }
 
-    // A new emitter of the element's effect, with its "delta".
-    cEmitter* createEffect(Engine::iXML* element, Engine::cVector2& delta)
+    // The element's "delta"; the value stays when it cannot be read.
+    void readDelta(Engine::iXML* element, Engine::cVector2& delta)
     {
-        std::string name;
-        wstringToString(name, element->getAttribute("name"));
         float pair[2] = {delta.x, delta.y};
         if (wstringToFloat2(pair, element->getAttribute("delta")))
             delta = Engine::cVector2(pair[0], pair[1]);
-        cExplodingManager* manager = getExplodingManager();
-        return manager ? manager->createEmitter(name.c_str(), nullptr, false) : nullptr;
     }
-}
-
-void cPackButton::sEmitterDeleter::operator()(cEmitter* emitter) const
-{
-    unregisterEmitter(emitter);
-    delete emitter;
 }
 
 // --- cPackButton ---
@@ -108,15 +87,7 @@ void cPackButton::load(Engine::iXML* node)
 
     m_captions.clear();
     if (node->getChild("caption", child))
-    {
-        m_captions.push_back(std::make_unique<guiText>(0, child));
-        for (int i = 0; i < child->getChildCount(); ++i)
-        {
-            Engine::iXML* line = nullptr;
-            if (child->getChildAt(static_cast<unsigned>(i), line, nullptr))
-                m_captions.push_back(std::make_unique<guiText>(0, line));
-        }
-    }
+        buttonFaces::appendCaptions(m_captions, child);
 
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (node->getChild("sounds", child) && resources)
@@ -129,9 +100,10 @@ void cPackButton::load(Engine::iXML* node)
 
     if (node->getChild("particle", child))
     {
-        if (cEmitter* emitter = createEffect(child, m_particleDelta))
+        readDelta(child, m_particleDelta);
+        if (tOwnedEmitter emitter = buttonFaces::emitterOf(child))
         {
-            m_particle.reset(emitter);
+            m_particle = std::move(emitter);
             // A template without an "out" face has nowhere to put the effect yet; drawing
             // places it every frame.
             if (m_current)
@@ -146,8 +118,9 @@ void cPackButton::load(Engine::iXML* node)
             if (!child->getChildAt(static_cast<unsigned>(i), element, nullptr))
                 continue;
             Engine::cVector2 delta;
-            if (cEmitter* emitter = createEffect(element, delta))
-                m_effects.push_back(sEffect{EmitterPtr(emitter), delta});
+            readDelta(element, delta);
+            if (tOwnedEmitter emitter = buttonFaces::emitterOf(element))
+                m_effects.emplace_back(std::move(emitter), delta);
         }
 
     replaceSprite(m_plusIcon, node, "icon_plus");
@@ -178,23 +151,15 @@ void cPackButton::draw()
         const Engine::cVector2 face = m_current->getPosition() + m_offset;
         m_current->renderAt(face.x, face.y);
         const Engine::cVector2 p = facePoint();
-        if (m_particle && m_current != m_disabled.get())
-        {
-            m_particle->setTranslation(p + m_particleDelta);
-            m_particle->draw(-1);
-        }
+        if (m_current != m_disabled.get())
+            buttonFaces::drawParticle(m_particle.get(), p, m_particleDelta);
         if (m_showPlus && m_plusIcon)
             m_plusIcon->render();
         if (m_showLock && m_lockIcon)
             m_lockIcon->render();
         if (!m_enabled && m_showEffects)
-            for (sEffect& effect : m_effects)
-            {
-                effect.emitter->setTranslation(p + effect.delta);
-                effect.emitter->draw(-1);
-            }
-        for (auto& caption : m_captions)
-            caption->drawAt(caption->getPosition() + p);
+            buttonFaces::drawEffects(m_effects, p);
+        buttonFaces::drawCaptions(m_captions, p);
     }
     m_glow->endRender();
 }
@@ -238,32 +203,16 @@ void cPackButton::reset()
 
 bool cPackButton::isInside(const Engine::cVector2& point)
 {
-    if (!m_current)
-        return false;
-    const Engine::cVector2 saved = m_current->getPosition();
-    m_current->setPosition(saved + m_offset);
-    const bool inside = m_current->isInsideScaled(point, 1.0f, 1.0f);
-    m_current->setPosition(saved);
-    return inside;
+    return buttonFaces::isInsideFace(m_current, m_offset, point, 1.0f);
 }
 
 bool cPackButton::setPressed(bool down)
 {
-    if (m_mouseOver)
-    {
-        if (m_pressed && !down)
-        {
-            m_pressed = false;
-            refreshSprite();
-            if (m_clickSound)
-                if (Engine::cSoundManager* sound = Engine::cSoundManager::getInstance())
-                    sound->playSoundResource(m_clickSound);
-            return true;
-        }
-        m_pressed = down;
-    }
+    const bool click = buttonFaces::takeClick(m_mouseOver, m_pressed, down);
     refreshSprite();
-    return false;
+    if (click)
+        buttonFaces::playClick(m_clickSound);
+    return click;
 }
 
 void cPackButton::setMouseOver(bool over)
@@ -275,17 +224,13 @@ void cPackButton::setMouseOver(bool over)
 const Engine::cVector2& cPackButton::getPosition()
 {
     static const Engine::cVector2 kNowhere;
-    for (gfxSprite* face : {m_out.get(), m_pressedSprite.get(), m_disabled.get()})
-        if (face)
-            return face->getPosition();
-    return kNowhere;
+    const Engine::cVector2* position = buttonFaces::firstFacePosition(faces());
+    return position ? *position : kNowhere;
 }
 
 void cPackButton::setPosition(const Engine::cVector2& position)
 {
-    for (gfxSprite* face : {m_out.get(), m_pressedSprite.get(), m_disabled.get()})
-        if (face)
-            face->setPosition(position);
+    buttonFaces::moveFaces(faces(), position);
 }
 
 void cPackButton::onProfileCount(int keyIndex)
@@ -304,14 +249,7 @@ void cPackButton::setProgress(float progress)
 
 void cPackButton::refreshSprite()
 {
-    if (!m_enabled && m_disabled)
-        m_current = m_disabled.get();
-    else if (m_mouseOver && !m_pressed)
-        return;
-    else if (m_mouseOver)
-        m_current = m_pressedSprite ? m_pressedSprite.get() : m_out.get();
-    else
-        m_current = m_out.get();
+    m_current = buttonFaces::chooseFace(faces(), m_current, m_enabled, m_mouseOver, m_pressed);
 }
 
 // --- cPackCheckBox ---

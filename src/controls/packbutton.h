@@ -5,6 +5,7 @@
 // the supplies hint. cPackCheckBox is a two-state variant with a second set of faces.
 #pragma once
 
+#include "controls/buttonfaces.h"
 #include "gui/guiobject.h"
 
 #include <memory>
@@ -73,27 +74,16 @@ public:
     cGlow* getGlow() const { return m_glow.get(); }
     cEmitter* getParticle() const { return m_particle.get(); }
     size_t getEffectCount() const { return m_effects.size(); }
-    cEmitter* getEffect(size_t index) const { return m_effects[index].emitter.get(); }
+    cEmitter* getEffect(size_t index) const { return m_effects[index].first.get(); }
     size_t getCaptionCount() const { return m_captions.size(); }
     guiText* getCaption(size_t index) const { return m_captions[index].get(); }
     cRadialProgressBar* getProgressBar() const { return m_progress.get(); }
     bool isPressed() const { return m_pressed; }
 
 protected:
-    // Takes an emitter off the exploding manager's list before deleting it.
-    struct sEmitterDeleter
-    {
-        void operator()(cEmitter* emitter) const;
-    };
-    using EmitterPtr = std::unique_ptr<cEmitter, sEmitterDeleter>;
-    struct sEffect
-    {
-        EmitterPtr emitter;
-        Engine::cVector2 delta;
-    };
-
     // The face's anchored screen point, where effects and captions are placed.
     Engine::cVector2 facePoint();
+    buttonFaces::sFaces faces() const { return {m_out.get(), m_pressedSprite.get(), m_disabled.get()}; }
 
     bool m_pressed = false;
     bool m_showBack = false;
@@ -108,12 +98,12 @@ protected:
     std::unique_ptr<gfxSprite> m_back;
     std::unique_ptr<gfxSprite> m_plusIcon;
     std::unique_ptr<gfxSprite> m_lockIcon;
-    EmitterPtr m_particle;
+    tOwnedEmitter m_particle;
     std::unique_ptr<cRadialProgressBar> m_progress;
     std::unique_ptr<cGlow> m_glow;
     Engine::cVector2 m_particleDelta;
-    std::vector<sEffect> m_effects;
-    std::vector<std::unique_ptr<guiText>> m_captions;
+    buttonFaces::tEffects m_effects;
+    buttonFaces::tCaptions m_captions;
 };
 
 class cPackCheckBox : public cPackButton

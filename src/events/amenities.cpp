@@ -2,32 +2,19 @@
 #include "events/amenities.h"
 
 #include "common/gamestate.h"
-#include "debug.h"
 #include "game/game.h"
 #include "game/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
 #include "game/wave.h"
-#include "gfx/gfxrenderer.h"
 #include "xml/xml.h"
 
 #include <algorithm>
 #include <climits>
 
-namespace
-{
-    Engine::iXML* childOf(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* child = nullptr;
-        return node && node->getChild(name, child) ? child : nullptr;
-    }
-
-    cTowersManager* battleTowers()
-    {
-        return getRunningMission() ? getTowersManager() : nullptr;
-    }
-}
+using halloween::battleTowers;
+using halloween::childOf;
 
 // ---- cAmenityBase ----
 
@@ -36,59 +23,32 @@ cAmenityBase::~cAmenityBase() = default;
 void cAmenityBase::activate()
 {
     m_active = true;
-    halloween::restartEffects(m_appearingEffects);
+    halloween::restartEffects(m_shows.appearing);
 }
 
 void cAmenityBase::load(Engine::iXML* element)
 {
-    if (!element)
-        return;
-    m_sounds.load(element);
-    if (Engine::iXML* appearing = childOf(element, "appearing_ember"))
-    {
-        halloween::appendEffects(m_appearingEffects, appearing, halloween::screenCentre());
-        halloween::readFloat(appearing, "delay", m_appearDelay);
-    }
-    if (Engine::iXML* main = childOf(element, "main_ember"))
-    {
-        halloween::readFloat(main, "main_effect_delay", m_mainEffectDelay);
-        halloween::readFloat(main, "main_effect_time", m_mainEffectTime);
-    }
+    Engine::iXML* appearing = m_shows.load(element);
+    halloween::readFloat(appearing, "delay", m_appearDelay);
 }
 
 bool cAmenityBase::updateCommon(float dt)
 {
     if (!getRunningMission() || !getGameSoundManager() || m_paused || !m_active)
         return false;
-    m_sounds.update(dt);
-    if (m_appearDelay > 0.0f)
-    {
-        m_appearDelay -= dt;
-        return false;
-    }
-    halloween::updateEffects(m_appearingEffects, dt);
-    return true;
+    m_shows.sounds.update(dt);
+    return m_shows.advanceAppearing(m_appearDelay, dt);
 }
 
 bool cAmenityBase::countDownMainShow(float dt)
 {
-    if (m_mainStarted)
-        return false;
-    if (m_mainEffectDelay > 0.0f)
-        m_mainEffectDelay -= dt;
-    if (m_mainEffectDelay > 0.0f)
-        return false;
-    m_mainStarted = true;
-    Engine::debugLog("Halloween amenity: its main show starts");
-    return true;
+    return m_shows.countDownMain(dt, "Halloween amenity");
 }
 
-void cAmenityBase::drawScreenPass(bool withMainShow)
+void cAmenityBase::drawShows(halloween::eMainShowPlace mainShowPlace)
 {
-    halloween::cScreenSpace screen;
-    halloween::drawEffects(m_appearingEffects);
-    if (withMainShow && m_mainStarted)
-        halloween::drawEffects(m_mainEffects);
+    if (m_active && m_appearDelay <= 0.0f)
+        m_shows.draw(mainShowPlace);
 }
 
 // ---- cAmenity1 ----
@@ -103,17 +63,7 @@ void cAmenity1::load(Engine::iXML* element)
     cAmenityBase::load(element);
     if (!element)
         return;
-    halloween::readUnsigned(element, "low_bound", m_lowBound);
-    halloween::readUnsigned(element, "high_bound", m_highBound);
-    halloween::readUnsigned(element, "ratio", m_ratio);
-    if (Engine::iXML* main = childOf(element, "main_ember"))
-    {
-        halloween::appendEffects(m_mainEffects, main, Engine::cVector2());
-        halloween::readPair(main, "main_effect_aim", m_mainEffectAim);
-        halloween::readPair(main, "main_effect_max_arc", m_mainEffectMaxArc);
-        halloween::readFloat(main, "max_scale", m_maxScale);
-        halloween::readUnsigned(main, "period", m_period);
-    }
+    m_flight.load(element, m_shows.main);
     if (Engine::iXML* pulser = childOf(element, "money_pulser"))
         halloween::readFloat(pulser, "money_pulser_time", m_moneyPulserTime);
     // No pulse runs until the money arrives.
@@ -126,28 +76,23 @@ void cAmenity1::update(float dt)
     cStatistic* statistic = getRunningMission() ? getStatistic() : nullptr;
     if (!state || !statistic || !updateCommon(dt))
         return;
-    if (!m_mainEffects.empty())
+    if (!m_shows.main.empty())
     {
         if (countDownMainShow(dt))
         {
-            m_startPositions = halloween::effectPositions(m_mainEffects);
-            halloween::restartEffects(m_mainEffects);
+            m_flight.start(m_shows.main);
             return;
         }
-        if (!m_mainStarted)
+        if (!m_shows.mainStarted)
             return;
-        if (m_mainEffectElapsed < m_mainEffectTime && m_mainEffectTime != 0.0f)
+        if (m_shows.mainElapsed < m_shows.mainTime && m_shows.mainTime != 0.0f)
         {
-            m_mainEffectElapsed = std::min(m_mainEffectElapsed + dt, m_mainEffectTime);
-            halloween::placeOnArc(m_mainEffects, m_startPositions, m_mainEffectAim, m_mainEffectMaxArc,
-                                  m_mainEffectElapsed / m_mainEffectTime);
-            halloween::updateEffects(m_mainEffects, dt);
-            if (m_mainEffectElapsed >= m_mainEffectTime)
+            if (m_flight.fly(m_shows.main, m_shows.mainElapsed, m_shows.mainTime, dt))
             {
                 m_moneyPulseElapsed = 0.0f;
-                m_mainEffects.clear();
-                statistic->startMoneyPulse(true, m_moneyPulserTime, m_period, m_maxScale);
-                const long long amount = halloween::drawAmount(m_lowBound, m_highBound, m_ratio);
+                m_shows.main.clear();
+                statistic->startMoneyPulse(true, m_moneyPulserTime, m_flight.period, m_flight.maxScale);
+                const long long amount = m_flight.amount();
                 state->setGameMoney(static_cast<int>(std::min<long long>(state->getGameMoney() + amount, INT_MAX)));
                 state->setMissionCounter(0, static_cast<int>(std::max<long long>(state->getMissionCounter(0) - amount, INT_MIN)));
             }
@@ -161,8 +106,8 @@ void cAmenity1::update(float dt)
         {
             m_moneyPulseElapsed = m_moneyPulserTime;
             statistic->startMoneyPulse(false, 0.0f, 0, 0.0f);
-            m_appearingEffects.clear();
-            m_mainEffects.clear();
+            m_shows.appearing.clear();
+            m_shows.main.clear();
             m_active = false;
         }
     }
@@ -170,8 +115,7 @@ void cAmenity1::update(float dt)
 
 void cAmenity1::draw()
 {
-    if (gfxRenderer::findInstance() && canDraw())
-        drawScreenPass(true);
+    drawShows(halloween::eMainShowPlace::screen);
 }
 
 // ---- cAmenity2 ----
@@ -192,7 +136,7 @@ void cAmenity2::load(Engine::iXML* element)
     m_autoRepairElapsed = m_autoRepairTime;
     if (Engine::iXML* main = childOf(element, "main_ember"))
         for (const Engine::cVector2& position : towers->getRepairTargetPositions())
-            halloween::appendEffects(m_mainEffects, main, position);
+            halloween::appendEffects(m_shows.main, main, position);
 }
 
 bool cAmenity2::isApplicable() const
@@ -206,22 +150,22 @@ void cAmenity2::update(float dt)
     cTowersManager* towers = battleTowers();
     if (!towers || !updateCommon(dt))
         return;
-    if (!m_mainEffects.empty())
+    if (!m_shows.main.empty())
     {
         if (countDownMainShow(dt))
         {
-            halloween::restartEffects(m_mainEffects);
+            halloween::restartEffects(m_shows.main);
             return;
         }
-        if (!m_mainStarted)
+        if (!m_shows.mainStarted)
             return;
-        if (m_mainEffectElapsed < m_mainEffectTime)
+        if (m_shows.mainElapsed < m_shows.mainTime)
         {
-            m_mainEffectElapsed = std::min(m_mainEffectElapsed + dt, m_mainEffectTime);
-            if (m_mainEffectElapsed >= m_mainEffectTime)
+            m_shows.mainElapsed = std::min(m_shows.mainElapsed + dt, m_shows.mainTime);
+            if (m_shows.mainElapsed >= m_shows.mainTime)
             {
                 m_autoRepairElapsed = 0.0f;
-                m_mainEffects.clear();
+                m_shows.main.clear();
                 towers->restoreDestroyedTowers();
                 towers->setAutoRepair(true);
             }
@@ -235,8 +179,8 @@ void cAmenity2::update(float dt)
         {
             m_autoRepairElapsed = m_autoRepairTime;
             towers->setAutoRepair(false);
-            m_appearingEffects.clear();
-            m_mainEffects.clear();
+            m_shows.appearing.clear();
+            m_shows.main.clear();
             m_active = false;
         }
     }
@@ -244,12 +188,8 @@ void cAmenity2::update(float dt)
 
 void cAmenity2::draw()
 {
-    if (!gfxRenderer::findInstance() || !canDraw())
-        return;
-    drawScreenPass(false);
     // The wrecks' show stands on the battlefield.
-    if (m_mainStarted)
-        halloween::drawEffects(m_mainEffects);
+    drawShows(halloween::eMainShowPlace::battlefield);
 }
 
 // ---- cAmenity3 ----
@@ -274,7 +214,7 @@ void cAmenity3::load(Engine::iXML* element)
     halloween::readFloat(element, "speed_factor_coef", m_speedFactorCoef);
     if (Engine::iXML* main = childOf(element, "main_ember"))
         for (const Engine::cVector2& position : towers->getAllTowerPositions())
-            halloween::appendEffects(m_mainEffects, main, position);
+            halloween::appendEffects(m_shows.main, main, position);
 }
 
 void cAmenity3::releaseTowers()
@@ -296,17 +236,17 @@ void cAmenity3::update(float dt)
             if (cWave* wave = missions->getCurrentWave())
                 wave->scaleUnits(m_healthFactorCoef, m_speedFactorCoef);
         towers->setAmenity(this);
-        halloween::restartEffects(m_mainEffects);
+        halloween::restartEffects(m_shows.main);
         return;
     }
-    if (!m_mainStarted || m_mainEffectElapsed >= m_mainEffectTime)
+    if (!m_shows.mainStarted || m_shows.mainElapsed >= m_shows.mainTime)
         return;
-    m_mainEffectElapsed = std::min(m_mainEffectElapsed + dt, m_mainEffectTime);
-    if (m_mainEffectElapsed >= m_mainEffectTime && m_mainEffectTime != 0.0f)
+    m_shows.mainElapsed = std::min(m_shows.mainElapsed + dt, m_shows.mainTime);
+    if (m_shows.mainElapsed >= m_shows.mainTime && m_shows.mainTime != 0.0f)
     {
-        m_mainEffects.clear();
+        m_shows.main.clear();
         towers->setAmenity(nullptr);
-        m_appearingEffects.clear();
+        m_shows.appearing.clear();
         m_active = false;
     }
 }
@@ -321,71 +261,51 @@ void cAmenity3::deactivate()
 
 void cAmenity3::draw()
 {
-    if (gfxRenderer::findInstance() && canDraw())
-        drawScreenPass(false);
+    // The towers' show is drawn by the towers manager (drawMainEffects).
+    drawShows(halloween::eMainShowPlace::none);
 }
 
 void cAmenity3::onTowerDestroyed(int index)
 {
-    if (index >= 0 && static_cast<size_t>(index) < m_mainEffects.size())
-        m_mainEffects.erase(m_mainEffects.begin() + index);
-    if (m_mainEffects.empty())
+    halloween::removeEffectAt(m_shows.main, index);
+    if (m_shows.main.empty())
         m_active = false;
 }
 
 void cAmenity3::drawMainEffects()
 {
-    if (m_mainStarted)
-        halloween::drawEffects(m_mainEffects);
+    if (m_shows.mainStarted)
+        halloween::drawEffects(m_shows.main);
 }
 
 // ---- the battle's list ----
 
 cAmenityBase* createAmenity(sAmenityList& list, Engine::iXML* element, const std::string& name)
 {
-    Engine::iXML* child = nullptr;
-    if (!element || name.empty() || !element->getChild(name, child) || !child)
-        return nullptr;
-    std::unique_ptr<cAmenityBase> amenity;
-    if (name == "a00")
-        amenity = std::make_unique<cAmenity1>(child);
-    else if (name == "a01")
-        amenity = std::make_unique<cAmenity2>(child);
-    else if (name == "a02")
-        amenity = std::make_unique<cAmenity3>(child);
-    if (!amenity)
-        return nullptr;
-    list.items.push_back(std::move(amenity));
-    return list.items.back().get();
+    return halloween::appendKind<cAmenityBase, cAmenity1, cAmenity2, cAmenity3>(list.items, element, name, {"a00", "a01", "a02"});
 }
 
 void destroyAmenities(sAmenityList& list)
 {
-    for (auto& amenity : list.items)
-        amenity->pause();
-    list.items.clear();
-    list.items.shrink_to_fit();
+    halloween::destroyAll(list.items);
 }
 
 void deactivateAmenities(sAmenityList& list)
 {
-    for (auto& amenity : list.items)
-        amenity->deactivate();
+    halloween::deactivateAll(list.items);
 }
 
 bool isAnyAmenityActive(const sAmenityList& list)
 {
-    return std::any_of(list.items.begin(), list.items.end(), [](const auto& amenity) { return amenity->isActive(); });
+    return halloween::isAnyActive(list.items);
 }
 
 void drawAmenities(sAmenityList& list)
 {
-    for (auto& amenity : list.items)
-        amenity->draw();
+    halloween::drawAll(list.items);
 }
 
 void updateAmenities(sAmenityList& list, float dt)
 {
-    for (auto& amenity : list.items)
-        amenity->update(dt);
+    halloween::updateAll(list.items, dt);
 }

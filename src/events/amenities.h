@@ -34,9 +34,9 @@ public:
     bool isActive() const { return m_active; }
     bool isPaused() const { return m_paused; }
     float getAppearDelay() const { return m_appearDelay; }
-    size_t getMainEffectCount() const { return m_mainEffects.size(); }
-    size_t getAppearingEffectCount() const { return m_appearingEffects.size(); }
-    bool isMainShowStarted() const { return m_mainStarted; }
+    size_t getMainEffectCount() const { return m_shows.main.size(); }
+    size_t getAppearingEffectCount() const { return m_shows.appearing.size(); }
+    bool isMainShowStarted() const { return m_shows.mainStarted; }
 
 protected:
     // The sounds and the appearing show of a frame; true when the kind's own steps follow
@@ -45,20 +45,14 @@ protected:
     // The main show's countdown; true on the frame it runs out (also when it was 0 already: the
     // show starts on the first frame after the appearance).
     bool countDownMainShow(float dt);
-    // The screen-space pass: the appearing show, and the main show with it when asked.
-    void drawScreenPass(bool withMainShow);
-    bool canDraw() const { return m_active && m_appearDelay <= 0.0f; }
+    // While active and past the appear delay: the appearing show, and the started main show
+    // where the kind shows it.
+    void drawShows(halloween::eMainShowPlace mainShowPlace);
 
     bool m_paused = false;
     bool m_active = false;
-    halloween::sSounds m_sounds;
-    halloween::tEffects m_appearingEffects;
+    halloween::sShows m_shows;
     float m_appearDelay = 0.0f;
-    halloween::tEffects m_mainEffects;
-    float m_mainEffectDelay = 0.0f;
-    float m_mainEffectTime = 0.0f;
-    float m_mainEffectElapsed = 0.0f;
-    bool m_mainStarted = false;
 };
 
 // The money gift: the main show flies along an arc to "main_effect_aim", then a random amount
@@ -72,16 +66,9 @@ public:
     void load(Engine::iXML* element) override;
 
 private:
-    unsigned m_lowBound = 0;
-    unsigned m_highBound = 0;
-    unsigned m_ratio = 0;
+    halloween::sMoneyFlight m_flight;
     float m_moneyPulserTime = 0.0f;
     float m_moneyPulseElapsed = 0.0f;
-    std::vector<Engine::cVector2> m_startPositions;
-    Engine::cVector2 m_mainEffectAim;
-    Engine::cVector2 m_mainEffectMaxArc;
-    float m_maxScale = 0.0f;
-    unsigned m_period = 0;
 };
 
 // The towers restored: the main show at every wreck and damaged tower, then every wreck stands

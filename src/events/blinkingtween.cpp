@@ -38,23 +38,26 @@ float expoEaseOut(float t, float b, float c, float d)
 
 // ---- cBlinkingTween ----
 
-cBlinkingTween::cBlinkingTween(float from, float to, float time, float time2) : m_from(from), m_to(to), m_time(time), m_time2(time2) {}
+cBlinkingTween::cBlinkingTween(float from, float to, float bounceEnd, float fallEnd)
+    : m_from(from), m_to(to), m_bounceEnd(bounceEnd), m_fallEnd(fallEnd)
+{
+}
 
 float cBlinkingTween::step(float dt)
 {
-    if (m_elapsed < m_time)
+    if (m_elapsed < m_bounceEnd)
     {
-        m_elapsed = std::min(m_elapsed + dt, m_time);
-        const float v = bounceEaseInOut(m_elapsed, m_from, m_to - m_from, m_time);
+        m_elapsed = std::min(m_elapsed + dt, m_bounceEnd);
+        const float v = bounceEaseInOut(m_elapsed, m_from, m_to - m_from, m_bounceEnd);
         // The bounce is over: the fall runs from the high bound back to the low one.
-        if (m_elapsed >= m_time)
+        if (m_elapsed >= m_bounceEnd)
             std::swap(m_from, m_to);
         return v;
     }
-    if (m_elapsed < m_time2)
+    if (m_elapsed < m_fallEnd)
     {
-        m_elapsed = std::min(m_elapsed + dt, m_time2);
-        return expoEaseOut(m_elapsed - m_time, m_from, m_to - m_from, m_time2 - m_time);
+        m_elapsed = std::min(m_elapsed + dt, m_fallEnd);
+        return expoEaseOut(m_elapsed - m_bounceEnd, m_from, m_to - m_from, m_fallEnd - m_bounceEnd);
     }
     return 0.0f;
 }
@@ -69,8 +72,8 @@ void cBlinkingSprite::load(Engine::iXML* element)
 {
     if (!element)
         return;
-    wstringToFloat(m_time, element->getAttribute("time"));
-    wstringToFloat(m_time2, element->getAttribute("time2"));
+    wstringToFloat(m_bounceEnd, element->getAttribute("time"));
+    wstringToFloat(m_fallEnd, element->getAttribute("time2"));
     wstringToFloat(m_alphaHighBound, element->getAttribute("alpha_high_bound"));
     wstringToFloat(m_alphaLowBound, element->getAttribute("alpha_low_bound"));
     Engine::iXML* sprite = nullptr;
@@ -88,7 +91,7 @@ void cBlinkingSprite::start()
         m_sprite->setAlpha(0.0f);
     m_startZoom = renderer->getZoom();
     renderer->getCameraOffset(m_startCameraOffset.x, m_startCameraOffset.y);
-    m_tween = std::make_unique<cBlinkingTween>(m_alphaLowBound, m_alphaHighBound, m_time, m_time2);
+    m_tween = std::make_unique<cBlinkingTween>(m_alphaLowBound, m_alphaHighBound, m_bounceEnd, m_fallEnd);
 }
 
 void cBlinkingSprite::update(float dt)

@@ -24,9 +24,9 @@ float expoEaseOut(float t, float b, float c, float d);
 class cBlinkingTween
 {
 public:
-    // From and to are the alpha values; time ends the bounce and time2 (a point in time, not a
-    // duration) ends the fall.
-    cBlinkingTween(float from, float to, float time, float time2);
+    // From and to are the alpha values; the bounce ends at bounceEnd and the fall at fallEnd
+    // (points in time from the start, not durations: "time" and "time2" of the layout).
+    cBlinkingTween(float from, float to, float bounceEnd, float fallEnd);
     virtual ~cBlinkingTween() = default;
 
     // Advances by dt seconds and gives the alpha value.
@@ -39,8 +39,8 @@ public:
 private:
     float m_from;
     float m_to;
-    float m_time;
-    float m_time2;
+    float m_bounceEnd;
+    float m_fallEnd;
     float m_elapsed = 0.0f;
 };
 
@@ -69,8 +69,9 @@ public:
     const Engine::cVector2& getStartCameraOffset() const { return m_startCameraOffset; }
 
 private:
-    float m_time = 0.0f;
-    float m_time2 = 0.0f;
+    // "time" and "time2": where the bounce and the fall end.
+    float m_bounceEnd = 0.0f;
+    float m_fallEnd = 0.0f;
     float m_alphaHighBound = 0.0f;
     float m_alphaLowBound = 0.0f;
     std::unique_ptr<gfxSprite> m_sprite;

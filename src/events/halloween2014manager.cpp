@@ -4,23 +4,21 @@
 
 #include "common/gamestate.h"
 #include "events/eventsstore.h"
+#include "events/seasonalprogress.h"
 #include "events/seasonalrewardeventinfo.h"
 #include "events/seasonalrewardsdialog.h"
 
 #include "clock.h"
 #include "debug.h"
-#include "xml/xml.h"
-
-#include <climits>
 
 namespace
 {
-    const char* const kPumpkins = "HALLOWEEN_2014_PUMPKINS_COUNT";
+    // The trace name, what is collected, the profile keys (count, taking part, message posted) and
+    // the notice of units collected.
+    const sSeasonNames kSeason = {"cHalloween2014Manager", "pumpkins", "HALLOWEEN_2014_PUMPKINS_COUNT", "HALLOWEEN_2014_STARTED",
+                                  "HALLOWEEN_2014_MESSAGE_SEND", 57};
     const char* const kPresented = "HALLOWEEN_2014_PRESENTED";
-    const char* const kMessageSent = "HALLOWEEN_2014_MESSAGE_SEND";
-    const char* const kStarted = "HALLOWEEN_2014_STARTED";
     const char* const kMessageName = "halloween2014";
-    constexpr int kPumpkinsNotice = 57;
     constexpr int kSeasonOverNotice = 58;
 }
 
@@ -28,15 +26,10 @@ cHalloween2014Manager::cHalloween2014Manager(Engine::iXML* root)
 {
     if (const cGameState* state = getGameState())
     {
-        m_pumpkinsCount = state->getInt(kPumpkins, 0);
-        m_startedValue = state->getInt(kStarted, 0);
+        m_pumpkinsCount = state->getInt(kSeason.countKey, 0);
+        m_startedValue = state->getInt(kSeason.startedKey, 0);
     }
-    Engine::iXML* selector = nullptr;
-    if (root && root->getChild("survival_selector", selector) && selector)
-    {
-        m_startTime = parseEventDate(selector->getAttribute("start_time"));
-        m_endTime = parseEventDate(selector->getAttribute("end_time"));
-    }
+    readSeasonDates(root, {{"start_time", &m_startTime}, {"end_time", &m_endTime}});
     readSeasonMissionStars(root, m_missionStars);
 }
 
@@ -61,29 +54,23 @@ void cHalloween2014Manager::update(float)
     if (m_startedValue != 1 || getEventState() != 2 || !isSeasonOver())
         return;
     postRewardsMessage();
-    if (!m_rewardCheckPending || !isSeasonalMenuMode())
-        return;
-    if (presentRewards())
+    if (takeRewardCheck(m_rewardCheckPending) && presentRewards())
         showPaidRewards();
-    m_rewardCheckPending = false;
 }
 
 void cHalloween2014Manager::postRewardsMessage()
 {
-    cGameState* state = getGameState();
-    if (!m_messagePending || !state || getEventState() != 2 || !isSeasonOver())
+    if (getEventState() != 2 || !isSeasonOver())
         return;
-    if (state->getInt(kMessageSent, 0) != 0)
-        return;
-    m_messagePending = false;
-    cEventsStore* store = getEventsStore();
+    cEventsStore* store = takeDueRewardsMessage(kSeason, m_messagePending);
     if (!store)
         return;
     // Posted under the name it is looked up by, so that it is posted once.
     if (!store->findEventByName(kMessageName))
         store->postEvent(new cRecieveHalloweenEventInfo(kMessageName), 0);
     raiseSeasonalNotice(kSeasonOverNotice, 0);
-    state->setInt(kMessageSent, 1);
+    cGameState* state = getGameState();
+    state->setInt(kSeason.messageSentKey, 1);
     state->save();
     Engine::debugLog("cHalloween2014Manager: the rewards message is posted");
 }
@@ -97,7 +84,7 @@ bool cHalloween2014Manager::presentRewards()
     reward.count = m_pumpkinsCount;
     reward.load();
     reward.pay();
-    state->setInt(kPumpkins, 0);
+    state->setInt(kSeason.countKey, 0);
     state->setInt(kPresented, 1);
     state->save();
     Engine::debugLog("cHalloween2014Manager: %d pumpkins paid, stars %d, coins %d", m_pumpkinsCount, state->getStars(), state->getCoins());
@@ -115,19 +102,7 @@ void cHalloween2014Manager::showPaidRewards()
 
 int cHalloween2014Manager::onMissionFinished(int result, int)
 {
-    cGameState* state = getGameState();
-    if (!state || getEventState() != 1)
+    if (getEventState() != 1)
         return 0;
-    const int added = missionUnitsForResult(m_missionStars, result);
-    m_startedValue = 1;
-    state->setInt(kStarted, 1);
-    if (added > 0)
-    {
-        m_pumpkinsCount = m_pumpkinsCount > INT_MAX - added ? INT_MAX : m_pumpkinsCount + added;
-        state->setInt(kPumpkins, m_pumpkinsCount);
-        raiseSeasonalNotice(kPumpkinsNotice, added);
-    }
-    state->save();
-    Engine::debugLog("cHalloween2014Manager: %d pumpkins from the mission, %d collected", added, m_pumpkinsCount);
-    return added;
+    return collectMissionUnits(kSeason, m_missionStars, result, m_pumpkinsCount, m_startedValue);
 }

@@ -2,9 +2,12 @@
 #include "events/halloweenmodifiers.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "effects/emitter.h"
 #include "effects/particleeffect.h"
+#include "game/game.h"
 #include "game/gamesoundmanager.h"
+#include "game/towers/towersmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "mathutil.h"
 #include "xml/xml.h"
@@ -168,5 +171,120 @@ namespace halloween
         wstringToFloat2(pair, node->getAttribute(name));
         if (std::isfinite(pair[0]) && std::isfinite(pair[1]))
             value = Engine::cVector2(pair[0], pair[1]);
+    }
+
+    Engine::iXML* childOf(Engine::iXML* node, const char* name)
+    {
+        Engine::iXML* child = nullptr;
+        return node && node->getChild(name, child) ? child : nullptr;
+    }
+
+    cTowersManager* battleTowers()
+    {
+        return getRunningMission() ? getTowersManager() : nullptr;
+    }
+
+    Engine::iXML* sShows::load(Engine::iXML* element)
+    {
+        if (!element)
+            return nullptr;
+        sounds.load(element);
+        Engine::iXML* appearingNode = childOf(element, "appearing_ember");
+        appendEffects(appearing, appearingNode, screenCentre());
+        if (Engine::iXML* mainNode = childOf(element, "main_ember"))
+        {
+            readFloat(mainNode, "main_effect_delay", mainDelay);
+            readFloat(mainNode, "main_effect_time", mainTime);
+        }
+        return appearingNode;
+    }
+
+    bool sShows::advanceAppearing(float& appearDelay, float dt)
+    {
+        if (appearDelay > 0.0f)
+        {
+            appearDelay -= dt;
+            return false;
+        }
+        updateEffects(appearing, dt);
+        return true;
+    }
+
+    bool sShows::countDownMain(float dt, const char* modifier)
+    {
+        if (mainStarted)
+            return false;
+        if (mainDelay > 0.0f)
+            mainDelay -= dt;
+        if (mainDelay > 0.0f)
+            return false;
+        mainStarted = true;
+        Engine::debugLog("%s: its main show starts", modifier);
+        return true;
+    }
+
+    void sShows::draw(eMainShowPlace mainShowPlace)
+    {
+        if (!gfxRenderer::findInstance())
+            return;
+        const bool drawMain = mainStarted;
+        {
+            cScreenSpace screen;
+            drawEffects(appearing);
+            if (drawMain && mainShowPlace == eMainShowPlace::screen)
+                drawEffects(main);
+        }
+        if (drawMain && mainShowPlace == eMainShowPlace::battlefield)
+            drawEffects(main);
+    }
+
+    void removeEffectAt(tEffects& effects, int index)
+    {
+        if (index >= 0 && static_cast<size_t>(index) < effects.size())
+            effects.erase(effects.begin() + index);
+    }
+
+    void sMoneyFlight::load(Engine::iXML* element, tEffects& mainEffects)
+    {
+        if (!element)
+            return;
+        readUnsigned(element, "low_bound", lowBound);
+        readUnsigned(element, "high_bound", highBound);
+        readUnsigned(element, "ratio", ratio);
+        if (Engine::iXML* main = childOf(element, "main_ember"))
+        {
+            appendEffects(mainEffects, main, Engine::cVector2());
+            readPair(main, "main_effect_aim", aim);
+            readPair(main, "main_effect_max_arc", maxArc);
+            readFloat(main, "max_scale", maxScale);
+            readUnsigned(main, "period", period);
+        }
+    }
+
+    void sMoneyFlight::start(const tEffects& effects)
+    {
+        startPositions = effectPositions(effects);
+        restartEffects(effects);
+    }
+
+    bool sMoneyFlight::fly(const tEffects& effects, float& elapsed, float time, float dt) const
+    {
+        elapsed = std::min(elapsed + dt, time);
+        placeOnArc(effects, startPositions, aim, maxArc, elapsed / time);
+        updateEffects(effects, dt);
+        return elapsed >= time;
+    }
+
+    unsigned sMoneyFlight::amount() const
+    {
+        return drawAmount(lowBound, highBound, ratio);
+    }
+
+    Engine::iXML* kindNode(Engine::iXML* element, const std::string& name)
+    {
+        Engine::iXML* child = nullptr;
+        if (!element || name.empty() || !element->getChild(name, child))
+            return nullptr;
+        return child;
     }
 }

@@ -1,10 +1,12 @@
 // What the Halloween amenities and nasties share: their sound lists with countdowns, their
-// particle shows made from template nodes, the screen-space drawing pass and the random money
-// amount of the money kinds.
+// particle shows made from template nodes, the steps of the appearing and main shows, the
+// screen-space drawing pass, the money kinds' flight and random amount, and the battle's lists.
 #pragma once
 
 #include "vector2.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace Engine
 }
 
 class cParticleEffect;
+class cTowersManager;
 
 namespace halloween
 {
@@ -71,4 +74,130 @@ namespace halloween
     void readFloat(Engine::iXML* node, const char* name, float& value);
     void readUnsigned(Engine::iXML* node, const char* name, unsigned& value);
     void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value);
+
+    // The node's child of that name; null without it (or without the node).
+    Engine::iXML* childOf(Engine::iXML* node, const char* name);
+    // The running battle's towers manager; null without a battle or towers.
+    cTowersManager* battleTowers();
+
+    // Where a modifier's main show is drawn: not by the modifier, in screen space with the
+    // appearing show, or on the battlefield.
+    enum class eMainShowPlace
+    {
+        none,
+        screen,
+        battlefield
+    };
+
+    // The shows of one modifier (amenity or nasty): its sounds, the appearing show and the main
+    // show with its countdown and duration. The appearing show's times are each family's own.
+    struct sShows
+    {
+        sSounds sounds;
+        tEffects appearing;
+        tEffects main;
+        float mainDelay = 0.0f;
+        float mainTime = 0.0f;
+        float mainElapsed = 0.0f;
+        bool mainStarted = false;
+
+        // The sounds, the appearing show centred on the screen (the children of
+        // "appearing_ember") and the main show's "main_effect_delay" and "main_effect_time" (of
+        // "main_ember"). Returns the "appearing_ember" node, whose times each family reads under
+        // its own names; null without it or without the element.
+        Engine::iXML* load(Engine::iXML* element);
+        // The appearing delay counts down; once it is over the appearing show runs. True from
+        // the frame after the delay ran out (at once when it was 0 or below already).
+        bool advanceAppearing(float& appearDelay, float dt);
+        // The main show's countdown: true on the frame it runs out (also when it was 0 already;
+        // the trace names the modifier), false before it and once started.
+        bool countDownMain(float dt, const char* modifier);
+        // With a renderer: the appearing show in screen space, and the started main show where
+        // the kind shows it.
+        void draw(eMainShowPlace mainShowPlace);
+    };
+
+    // Removes the effect at that index when there is one (a tower sold or destroyed).
+    void removeEffectAt(tEffects& effects, int index);
+
+    // The money kinds' flight of the main show along an arc to an aim, and the amount it
+    // brings or takes.
+    struct sMoneyFlight
+    {
+        unsigned lowBound = 0;
+        unsigned highBound = 0;
+        unsigned ratio = 0;
+        std::vector<Engine::cVector2> startPositions;
+        Engine::cVector2 aim;
+        Engine::cVector2 maxArc;
+        float maxScale = 0.0f;
+        unsigned period = 0;
+
+        // "low_bound", "high_bound", "ratio" of the element; the main show's effects at (0, 0)
+        // and its "main_effect_aim", "main_effect_max_arc", "max_scale" and "period".
+        void load(Engine::iXML* element, tEffects& mainEffects);
+        // The effects leave from where they stand now, from the start.
+        void start(const tEffects& effects);
+        // Advances the flight (elapsed held to time, which must not be 0): the effects stand on
+        // the arc and run; true on the frame they reach the aim.
+        bool fly(const tEffects& effects, float& elapsed, float time, float dt) const;
+        // A random amount between the bounds in steps of the ratio (drawAmount).
+        unsigned amount() const;
+    };
+
+    // The kind's node of a battle's list: the element's child of that name; null for a null
+    // element, an empty name or a missing child.
+    Engine::iXML* kindNode(Engine::iXML* element, const std::string& name);
+
+    // The battle's list of one family: a new modifier of the kind whose name is given (names in
+    // the order of Kinds) made from the element's child of that name and appended; null, with
+    // nothing made, as kindNode says or for another name.
+    template <class Base, class... Kinds>
+    Base* appendKind(std::vector<std::unique_ptr<Base>>& items, Engine::iXML* element, const std::string& name,
+                     const std::array<const char*, sizeof...(Kinds)>& names)
+    {
+        Engine::iXML* node = kindNode(element, name);
+        if (!node)
+            return nullptr;
+        std::unique_ptr<Base> made;
+        size_t index = 0;
+        // Only the first kind whose name matches is made.
+        (void)((name == names[index++] ? (made = std::make_unique<Kinds>(node), true) : false) || ...);
+        if (!made)
+            return nullptr;
+        items.push_back(std::move(made));
+        return items.back().get();
+    }
+    // Pauses and deletes every modifier, then frees the storage.
+    template <class T>
+    void destroyAll(std::vector<std::unique_ptr<T>>& items)
+    {
+        for (auto& item : items)
+            item->pause();
+        items.clear();
+        items.shrink_to_fit();
+    }
+    template <class T>
+    void deactivateAll(std::vector<std::unique_ptr<T>>& items)
+    {
+        for (auto& item : items)
+            item->deactivate();
+    }
+    template <class T>
+    bool isAnyActive(const std::vector<std::unique_ptr<T>>& items)
+    {
+        return std::any_of(items.begin(), items.end(), [](const auto& item) { return item->isActive(); });
+    }
+    template <class T>
+    void drawAll(std::vector<std::unique_ptr<T>>& items)
+    {
+        for (auto& item : items)
+            item->draw();
+    }
+    template <class T>
+    void updateAll(std::vector<std::unique_ptr<T>>& items, float dt)
+    {
+        for (auto& item : items)
+            item->update(dt);
+    }
 }

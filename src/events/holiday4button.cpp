@@ -17,7 +17,6 @@
 #include "gui/guitext.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
-#include "sound/soundmanager.h"
 #include "sound/soundresource.h"
 #include "debug.h"
 #include "xml/xml.h"
@@ -32,13 +31,7 @@ namespace
     // Clear of the road's start: the item's own width and the throwing margin.
     constexpr float kStartMargin = 45.0f;
 
-    std::unique_ptr<gfxSprite> spriteOf(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* child = nullptr;
-        if (!node || !node->getChild(name, child) || !child)
-            return nullptr;
-        return std::make_unique<gfxSprite>(child, nullptr);
-    }
+    using buttonFaces::spriteOf;
 
     Engine::cVector2 readPair(Engine::iXML* node, const char* name)
     {
@@ -46,15 +39,6 @@ namespace
         if (node)
             wstringToFloat2(pair, node->getAttribute(name));
         return Engine::cVector2(pair[0], pair[1]);
-    }
-
-    tOwnedEmitter emitterOf(cExplodingManager* effects, Engine::iXML* node)
-    {
-        std::string name;
-        wstringToString(name, node->getAttribute("name"));
-        if (name.empty())
-            return nullptr;
-        return tOwnedEmitter(effects->createEmitter(name.c_str(), nullptr, false));
     }
 }
 
@@ -102,11 +86,7 @@ void cHoliday4Button::load(Engine::iXML* root)
     {
         wstringToULong(m_captionColor, caption->getAttribute("color"));
         wstringToULong(m_captionAddColor, caption->getAttribute("add_color"));
-        m_captions.push_back(std::make_unique<guiText>(0, caption));
-        Engine::iXML* child = nullptr;
-        for (unsigned i = 0; caption->getChildAt(i, child, nullptr); ++i)
-            if (child)
-                m_captions.push_back(std::make_unique<guiText>(0, child));
+        buttonFaces::appendCaptions(m_captions, caption);
     }
 
     Engine::iXML* sounds = nullptr;
@@ -119,11 +99,10 @@ void cHoliday4Button::load(Engine::iXML* root)
             m_clickSound = resources->getSound(click);
     }
 
-    cExplodingManager* effects = getExplodingManager();
     Engine::iXML* particle = nullptr;
     if (root->getChild("particle", particle))
     {
-        m_particle = emitterOf(effects, particle);
+        m_particle = buttonFaces::emitterOf(particle);
         m_particleDelta = readPair(particle, "delta");
     }
     Engine::iXML* list = nullptr;
@@ -132,7 +111,7 @@ void cHoliday4Button::load(Engine::iXML* root)
         Engine::iXML* child = nullptr;
         for (unsigned i = 0; list->getChildAt(i, child, nullptr); ++i)
             if (child)
-                if (tOwnedEmitter emitter = emitterOf(effects, child))
+                if (tOwnedEmitter emitter = buttonFaces::emitterOf(child))
                     m_effects.emplace_back(std::move(emitter), readPair(child, "delta"));
     }
 
@@ -154,21 +133,13 @@ void cHoliday4Button::draw()
         m_currentSprite->renderAt(p.x, p.y);
         m_currentSprite->applyAnchor(p.x, p.y);
     }
-    if (m_particle && m_currentSprite != m_disabledSprite.get())
-    {
-        m_particle->setTranslation(p + m_particleDelta);
-        m_particle->draw(-1);
-    }
+    if (m_currentSprite != m_disabledSprite.get())
+        buttonFaces::drawParticle(m_particle.get(), p, m_particleDelta);
     if (m_locked && m_lockIcon)
         m_lockIcon->render();
     if (!m_enabled)
-        for (auto& [emitter, delta] : m_effects)
-        {
-            emitter->setTranslation(p + delta);
-            emitter->draw(-1);
-        }
-    for (const auto& caption : m_captions)
-        caption->drawAt(p + caption->getPosition());
+        buttonFaces::drawEffects(m_effects, p);
+    buttonFaces::drawCaptions(m_captions, p);
     m_glow->endRender();
 }
 
@@ -188,32 +159,16 @@ void cHoliday4Button::reset()
 
 bool cHoliday4Button::isInside(const Engine::cVector2& point)
 {
-    if (!m_currentSprite)
-        return false;
-    const Engine::cVector2 saved = m_currentSprite->getPosition();
-    m_currentSprite->setPosition(saved + m_offset);
-    const bool inside = m_currentSprite->isInsideScaled(point, 1.0f, 0.0f);
-    m_currentSprite->setPosition(saved);
-    return inside;
+    return buttonFaces::isInsideFace(m_currentSprite, m_offset, point, 0.0f);
 }
 
 bool cHoliday4Button::setPressed(bool down)
 {
-    if (m_hovered)
-    {
-        if (m_pressed && !down)
-        {
-            m_pressed = false;
-            refreshSprite();
-            if (m_clickSound)
-                if (Engine::cSoundManager* sound = Engine::cSoundManager::getInstance())
-                    sound->playSoundResource(m_clickSound);
-            return true;
-        }
-        m_pressed = down;
-    }
+    const bool click = buttonFaces::takeClick(m_hovered, m_pressed, down);
     refreshSprite();
-    return false;
+    if (click)
+        buttonFaces::playClick(m_clickSound);
+    return click;
 }
 
 void cHoliday4Button::setMouseOver(bool over)
@@ -225,28 +180,20 @@ void cHoliday4Button::setMouseOver(bool over)
 
 void cHoliday4Button::refreshSprite()
 {
-    if (!m_enabled && m_disabledSprite)
-        m_currentSprite = m_disabledSprite.get();
-    else if (!m_hovered)
-        m_currentSprite = m_outSprite.get();
-    else if (m_pressed)
-        m_currentSprite = m_pressedSprite ? m_pressedSprite.get() : m_outSprite.get();
+    m_currentSprite = buttonFaces::chooseFace(faces(), m_currentSprite, m_enabled, m_hovered, m_pressed);
 }
 
 const Engine::cVector2& cHoliday4Button::getPosition()
 {
-    for (gfxSprite* sprite : {m_outSprite.get(), m_pressedSprite.get(), m_disabledSprite.get()})
-        if (sprite)
-            return sprite->getPosition();
+    if (const Engine::cVector2* position = buttonFaces::firstFacePosition(faces()))
+        return *position;
     m_noPosition = Engine::cVector2();
     return m_noPosition;
 }
 
 void cHoliday4Button::setPosition(const Engine::cVector2& position)
 {
-    for (gfxSprite* sprite : {m_outSprite.get(), m_pressedSprite.get(), m_disabledSprite.get()})
-        if (sprite)
-            sprite->setPosition(position);
+    buttonFaces::moveFaces(faces(), position);
 }
 
 int cHoliday4Button::getAnchor()

@@ -4,7 +4,7 @@
 // the road points where an item may land. Its layout and settings: "game/holiday_4_item.xml".
 #pragma once
 
-#include "effects/ownedemitter.h"
+#include "controls/buttonfaces.h"
 #include "game/enemies/enemymanager.h"
 #include "gui/guiobject.h"
 #include "vector2.h"
@@ -90,6 +90,7 @@ public:
 private:
     void load(Engine::iXML* root);
     void showCount();
+    buttonFaces::sFaces faces() const { return {m_outSprite.get(), m_pressedSprite.get(), m_disabledSprite.get()}; }
 
     bool m_hovered = false;
     uint32_t m_captionColor = 0;
@@ -108,8 +109,8 @@ private:
     tOwnedEmitter m_particle;
     std::unique_ptr<cGlow> m_glow;
     Engine::cVector2 m_particleDelta;
-    std::vector<std::pair<tOwnedEmitter, Engine::cVector2>> m_effects;
-    std::vector<std::unique_ptr<guiText>> m_captions;
+    buttonFaces::tEffects m_effects;
+    buttonFaces::tCaptions m_captions;
     Engine::cVector2 m_barrierPosition;
     tThrowCandidates m_candidates;
     float m_dummyRadius = 0.0f;

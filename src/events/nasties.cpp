@@ -4,7 +4,6 @@
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "convert.h"
-#include "debug.h"
 #include "dxcolor.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
@@ -14,25 +13,16 @@
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "game/wave.h"
-#include "gfx/gfxrenderer.h"
 #include "xml/xml.h"
 
 #include <algorithm>
 #include <climits>
 
+using halloween::battleTowers;
+using halloween::childOf;
+
 namespace
 {
-    Engine::iXML* childOf(Engine::iXML* node, const char* name)
-    {
-        Engine::iXML* child = nullptr;
-        return node && node->getChild(name, child) ? child : nullptr;
-    }
-
-    cTowersManager* battleTowers()
-    {
-        return getRunningMission() ? getTowersManager() : nullptr;
-    }
-
     sShakeParameters shakeOf(const float values[5])
     {
         sShakeParameters shake;
@@ -51,25 +41,14 @@ cNastyBase::~cNastyBase() = default;
 
 void cNastyBase::load(Engine::iXML* element)
 {
-    if (!element)
-        return;
-    m_sounds.load(element);
-    if (Engine::iXML* appearing = childOf(element, "appearing_ember"))
-    {
-        halloween::appendEffects(m_appearingEffects, appearing, halloween::screenCentre());
-        halloween::readFloat(appearing, "appearing_delay", m_appearingDelay);
-        halloween::readFloat(appearing, "appearing_time", m_appearingTime);
-    }
-    if (Engine::iXML* main = childOf(element, "main_ember"))
-    {
-        halloween::readFloat(main, "main_effect_delay", m_mainEffectDelay);
-        halloween::readFloat(main, "main_effect_time", m_mainEffectTime);
-    }
+    Engine::iXML* appearing = m_shows.load(element);
+    halloween::readFloat(appearing, "appearing_delay", m_appearingDelay);
+    halloween::readFloat(appearing, "appearing_time", m_appearingTime);
 }
 
 void cNastyBase::stopMainEffects()
 {
-    m_mainEffects.clear();
+    m_shows.main.clear();
     m_active = false;
 }
 
@@ -77,40 +56,24 @@ bool cNastyBase::updateSounds(float dt)
 {
     if (!getGameSoundManager() || m_paused || !m_active)
         return false;
-    m_sounds.update(dt);
+    m_shows.sounds.update(dt);
     return true;
 }
 
 bool cNastyBase::updateAppearing(float dt)
 {
-    if (m_appearingDelay > 0.0f)
-    {
-        m_appearingDelay -= dt;
-        return false;
-    }
-    halloween::updateEffects(m_appearingEffects, dt);
-    return true;
+    return m_shows.advanceAppearing(m_appearingDelay, dt);
 }
 
 bool cNastyBase::countDownMainShow(float dt)
 {
-    if (m_mainStarted)
-        return false;
-    if (m_mainEffectDelay > 0.0f)
-        m_mainEffectDelay -= dt;
-    if (m_mainEffectDelay > 0.0f)
-        return false;
-    m_mainStarted = true;
-    Engine::debugLog("Halloween nasty: its main show starts");
-    return true;
+    return m_shows.countDownMain(dt, "Halloween nasty");
 }
 
-void cNastyBase::drawScreenPass(bool withMainShow)
+void cNastyBase::drawShows(halloween::eMainShowPlace mainShowPlace)
 {
-    halloween::cScreenSpace screen;
-    halloween::drawEffects(m_appearingEffects);
-    if (withMainShow && m_mainStarted)
-        halloween::drawEffects(m_mainEffects);
+    if (m_active && m_appearingDelay <= 0.0f)
+        m_shows.draw(mainShowPlace);
 }
 
 // ---- cNasty1 ----
@@ -125,17 +88,7 @@ void cNasty1::load(Engine::iXML* element)
     cNastyBase::load(element);
     if (!element)
         return;
-    halloween::readUnsigned(element, "low_bound", m_lowBound);
-    halloween::readUnsigned(element, "high_bound", m_highBound);
-    halloween::readUnsigned(element, "ratio", m_ratio);
-    if (Engine::iXML* main = childOf(element, "main_ember"))
-    {
-        halloween::appendEffects(m_mainEffects, main, Engine::cVector2());
-        halloween::readPair(main, "main_effect_aim", m_mainEffectAim);
-        halloween::readPair(main, "main_effect_max_arc", m_mainEffectMaxArc);
-        halloween::readFloat(main, "max_scale", m_maxScale);
-        halloween::readUnsigned(main, "period", m_period);
-    }
+    m_flight.load(element, m_shows.main);
     if (Engine::iXML* pulser = childOf(element, "money_pulser"))
     {
         halloween::readFloat(pulser, "pulser_effect_delay", m_pulserEffectDelay);
@@ -151,8 +104,8 @@ bool cNasty1::isApplicable() const
 
 void cNasty1::steal(cStatistic& statistic, cGameState& state)
 {
-    statistic.startMoneyPulse(true, m_pulserEffectTime, m_period, m_maxScale);
-    const long long amount = halloween::drawAmount(m_lowBound, m_highBound, m_ratio);
+    statistic.startMoneyPulse(true, m_pulserEffectTime, m_flight.period, m_flight.maxScale);
+    const long long amount = m_flight.amount();
     const long long held = std::max(state.getGameMoney(), 0);
     const long long taken = std::min(amount, held);
     state.setGameMoney(static_cast<int>(held - taken));
@@ -172,15 +125,15 @@ void cNasty1::update(float dt)
     {
         m_appearingDelay -= dt;
         if (m_appearingDelay <= 0.0f)
-            halloween::restartEffects(m_appearingEffects);
+            halloween::restartEffects(m_shows.appearing);
     }
     else if (m_appearingElapsed < m_appearingTime)
     {
         m_appearingElapsed += dt;
         if (m_appearingElapsed >= m_appearingTime)
         {
-            m_appearingEffects.clear();
-            m_mainEffects.clear();
+            m_shows.appearing.clear();
+            m_shows.main.clear();
             statistic->startMoneyPulse(false, 0.0f, 0, 0.0f);
             m_active = false;
             return;
@@ -188,18 +141,11 @@ void cNasty1::update(float dt)
     }
     // The flight.
     if (countDownMainShow(dt))
+        m_flight.start(m_shows.main);
+    else if (m_shows.mainStarted && !m_shows.main.empty() && m_shows.mainElapsed < m_shows.mainTime && m_shows.mainTime != 0.0f)
     {
-        m_startPositions = halloween::effectPositions(m_mainEffects);
-        halloween::restartEffects(m_mainEffects);
-    }
-    else if (m_mainStarted && !m_mainEffects.empty() && m_mainEffectElapsed < m_mainEffectTime && m_mainEffectTime != 0.0f)
-    {
-        m_mainEffectElapsed = std::min(m_mainEffectElapsed + dt, m_mainEffectTime);
-        halloween::placeOnArc(m_mainEffects, m_startPositions, m_mainEffectAim, m_mainEffectMaxArc,
-                              m_mainEffectElapsed / m_mainEffectTime);
-        halloween::updateEffects(m_mainEffects, dt);
-        if (m_mainEffectElapsed >= m_mainEffectTime)
-            m_mainEffects.clear();
+        if (m_flight.fly(m_shows.main, m_shows.mainElapsed, m_shows.mainTime, dt))
+            m_shows.main.clear();
     }
     // The theft.
     if (!m_stolen)
@@ -222,8 +168,7 @@ void cNasty1::update(float dt)
 
 void cNasty1::draw()
 {
-    if (gfxRenderer::findInstance() && canDraw())
-        drawScreenPass(true);
+    drawShows(halloween::eMainShowPlace::screen);
 }
 
 // ---- cNasty2 ----
@@ -258,7 +203,7 @@ void cNasty2::load(Engine::iXML* element)
         const std::vector<Engine::cVector2> positions = towers->getTowerPositions();
         const size_t used = std::min<size_t>(m_towersCount, positions.size());
         for (size_t i = 0; i < used; ++i)
-            halloween::appendEffects(m_mainEffects, main, positions[i]);
+            halloween::appendEffects(m_shows.main, main, positions[i]);
     }
     if (Engine::iXML* shake = childOf(element, "damped_sin_effect"))
     {
@@ -266,7 +211,7 @@ void cNasty2::load(Engine::iXML* element)
         halloween::readFloat(shake, "attenuation_constant", m_shake[1]);
         halloween::readFloat(shake, "omega", m_shake[2]);
         m_shake[3] = 0.0f;
-        m_shake[4] = m_mainEffectTime;
+        m_shake[4] = m_shows.mainTime;
     }
 }
 
@@ -279,21 +224,21 @@ bool cNasty2::isApplicable() const
 void cNasty2::update(float dt)
 {
     cTowersManager* towers = battleTowers();
-    if (!towers || !updateSounds(dt) || !updateAppearing(dt) || m_mainEffects.empty())
+    if (!towers || !updateSounds(dt) || !updateAppearing(dt) || m_shows.main.empty())
         return;
     if (countDownMainShow(dt))
     {
-        halloween::restartEffects(m_mainEffects);
+        halloween::restartEffects(m_shows.main);
         towers->setTowersDisabled(static_cast<int>(std::min<unsigned>(m_towersCount, INT_MAX)), shakeOf(m_shake));
         return;
     }
-    if (!m_mainStarted)
+    if (!m_shows.mainStarted)
         return;
-    m_mainEffectElapsed = std::min(m_mainEffectElapsed + dt, m_mainEffectTime);
-    if (m_mainEffectElapsed >= m_mainEffectTime && m_mainEffectTime != 0.0f)
+    m_shows.mainElapsed = std::min(m_shows.mainElapsed + dt, m_shows.mainTime);
+    if (m_shows.mainElapsed >= m_shows.mainTime && m_shows.mainTime != 0.0f)
     {
-        m_mainEffects.clear();
-        m_appearingEffects.clear();
+        m_shows.main.clear();
+        m_shows.appearing.clear();
         m_active = false;
     }
 }
@@ -306,26 +251,21 @@ void cNasty2::deactivate()
     const float none[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     towers->setTowersDisabled(0, shakeOf(none));
     releaseTowers();
-    m_mainEffects.clear();
+    m_shows.main.clear();
     m_active = false;
 }
 
 void cNasty2::onTowerDestroyed(int index)
 {
-    if (index >= 0 && static_cast<size_t>(index) < m_mainEffects.size())
-        m_mainEffects.erase(m_mainEffects.begin() + index);
-    if (m_mainEffects.empty())
+    halloween::removeEffectAt(m_shows.main, index);
+    if (m_shows.main.empty())
         m_active = false;
 }
 
 void cNasty2::draw()
 {
-    if (!gfxRenderer::findInstance() || !canDraw())
-        return;
-    drawScreenPass(false);
     // The towers' show stands on the battlefield.
-    if (m_mainStarted)
-        halloween::drawEffects(m_mainEffects);
+    drawShows(halloween::eMainShowPlace::battlefield);
 }
 
 // ---- cNasty3 ----
@@ -360,68 +300,48 @@ void cNasty3::update(float dt)
             enemies->setColorAll(m_colour);
         return;
     }
-    m_mainEffectElapsed = std::min(m_mainEffectElapsed + dt, m_mainEffectTime);
-    if (m_mainEffectElapsed >= m_mainEffectTime)
+    m_shows.mainElapsed = std::min(m_shows.mainElapsed + dt, m_shows.mainTime);
+    if (m_shows.mainElapsed >= m_shows.mainTime)
     {
-        m_appearingEffects.clear();
-        m_mainEffects.clear();
+        m_shows.appearing.clear();
+        m_shows.main.clear();
         m_active = false;
     }
 }
 
 void cNasty3::draw()
 {
-    if (gfxRenderer::findInstance() && canDraw())
-        drawScreenPass(false);
+    drawShows(halloween::eMainShowPlace::none);
 }
 
 // ---- the battle's list ----
 
 cNastyBase* createNasty(sNastyList& list, Engine::iXML* element, const std::string& name)
 {
-    Engine::iXML* child = nullptr;
-    if (!element || name.empty() || !element->getChild(name, child) || !child)
-        return nullptr;
-    std::unique_ptr<cNastyBase> nasty;
-    if (name == "n00")
-        nasty = std::make_unique<cNasty1>(child);
-    else if (name == "n01")
-        nasty = std::make_unique<cNasty2>(child);
-    else if (name == "n02")
-        nasty = std::make_unique<cNasty3>(child);
-    if (!nasty)
-        return nullptr;
-    list.items.push_back(std::move(nasty));
-    return list.items.back().get();
+    return halloween::appendKind<cNastyBase, cNasty1, cNasty2, cNasty3>(list.items, element, name, {"n00", "n01", "n02"});
 }
 
 void destroyNasties(sNastyList& list)
 {
-    for (auto& nasty : list.items)
-        nasty->pause();
-    list.items.clear();
-    list.items.shrink_to_fit();
+    halloween::destroyAll(list.items);
 }
 
 void deactivateNasties(sNastyList& list)
 {
-    for (auto& nasty : list.items)
-        nasty->deactivate();
+    halloween::deactivateAll(list.items);
 }
 
 bool isAnyNastyActive(const sNastyList& list)
 {
-    return std::any_of(list.items.begin(), list.items.end(), [](const auto& nasty) { return nasty->isActive(); });
+    return halloween::isAnyActive(list.items);
 }
 
 void drawNasties(sNastyList& list)
 {
-    for (auto& nasty : list.items)
-        nasty->draw();
+    halloween::drawAll(list.items);
 }
 
 void updateNasties(sNastyList& list, float dt)
 {
-    for (auto& nasty : list.items)
-        nasty->update(dt);
+    halloween::updateAll(list.items, dt);
 }

@@ -38,8 +38,8 @@ public:
 
     bool isActive() const { return m_active; }
     bool isPaused() const { return m_paused; }
-    size_t getMainEffectCount() const { return m_mainEffects.size(); }
-    bool isMainShowStarted() const { return m_mainStarted; }
+    size_t getMainEffectCount() const { return m_shows.main.size(); }
+    bool isMainShowStarted() const { return m_shows.mainStarted; }
 
 protected:
     // The sounds of a frame; true when the nasty runs (active, not paused).
@@ -48,21 +48,16 @@ protected:
     bool updateAppearing(float dt);
     // The main show's countdown; true on the frame it runs out (also when it was 0 already).
     bool countDownMainShow(float dt);
-    void drawScreenPass(bool withMainShow);
-    bool canDraw() const { return m_active && m_appearingDelay <= 0.0f; }
+    // While active and past the appearing delay: the appearing show, and the started main show
+    // where the kind shows it.
+    void drawShows(halloween::eMainShowPlace mainShowPlace);
 
     bool m_paused = false;
     bool m_active = false;
-    halloween::sSounds m_sounds;
-    halloween::tEffects m_appearingEffects;
-    halloween::tEffects m_mainEffects;
+    halloween::sShows m_shows;
     float m_appearingDelay = 0.0f;
     float m_appearingTime = 0.0f;
     float m_appearingElapsed = 0.0f;
-    float m_mainEffectDelay = 0.0f;
-    float m_mainEffectTime = 0.0f;
-    float m_mainEffectElapsed = 0.0f;
-    bool m_mainStarted = false;
 };
 
 // The money taken: three timelines in one frame - the lifetime of the show, the flight of the
@@ -80,14 +75,7 @@ public:
 private:
     void steal(cStatistic& statistic, cGameState& state);
 
-    unsigned m_lowBound = 0;
-    unsigned m_highBound = 0;
-    unsigned m_ratio = 0;
-    std::vector<Engine::cVector2> m_startPositions;
-    Engine::cVector2 m_mainEffectAim;
-    Engine::cVector2 m_mainEffectMaxArc;
-    float m_maxScale = 0.0f;
-    unsigned m_period = 0;
+    halloween::sMoneyFlight m_flight;
     float m_pulserEffectDelay = 0.0f;
     float m_pulserEffectTime = 0.0f;
     float m_pulserElapsed = 0.0f;

@@ -5,26 +5,24 @@
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "events/eventsstore.h"
+#include "events/seasonalprogress.h"
 #include "events/seasonalrewardeventinfo.h"
 #include "events/seasonalrewardsdialog.h"
 
 #include "clock.h"
 #include "debug.h"
 #include "logic/dates.h"
-#include "xml/xml.h"
-
-#include <climits>
 
 namespace
 {
-    const char* const kGifts = "NEWYEAR_2015_GIFTS_COUNT";
+    // The trace name, what is collected, the profile keys (count, taking part, message posted) and
+    // the notice of units collected.
+    const sSeasonNames kSeason = {"cNewYear2015Manager", "gifts", "NEWYEAR_2015_GIFTS_COUNT", "NEWYEAR_2015_STARTED",
+                                  "NEWYEAR_2015_MESSAGE_SEND", 59};
     const char* const kPresented = "NEWYEAR_2015_PRESENTED";
-    const char* const kMessageSent = "NEWYEAR_2015_MESSAGE_SEND";
     const char* const kShowStartDialog = "NEWYEAR_2015_SHOW_START_DIALOG";
-    const char* const kStarted = "NEWYEAR_2015_STARTED";
     const char* const kRewardStage = "NEWYEAR_2015_REWARD_STAGE";
     const char* const kMessageName = "newyear2015";
-    constexpr int kGiftsNotice = 59;
     constexpr int kSeasonOverNotice = 60;
 
     bool within(uint64_t now, const std::tm& from, const std::tm& to)
@@ -37,18 +35,12 @@ cNewYear2015Manager::cNewYear2015Manager(Engine::iXML* root)
 {
     if (const cGameState* state = getGameState())
     {
-        m_giftsCount = state->getInt(kGifts, 0);
+        m_giftsCount = state->getInt(kSeason.countKey, 0);
         m_rewardStage = state->getInt(kRewardStage, 0);
-        m_startedValue = state->getInt(kStarted, 0);
+        m_startedValue = state->getInt(kSeason.startedKey, 0);
     }
-    Engine::iXML* selector = nullptr;
-    if (root && root->getChild("survival_selector", selector) && selector)
-    {
-        m_startTime = parseEventDate(selector->getAttribute("start_time"));
-        m_startTime2 = parseEventDate(selector->getAttribute("start_time_2"));
-        m_endTime = parseEventDate(selector->getAttribute("end_time"));
-        m_rewardTime = parseEventDate(selector->getAttribute("reward_time"));
-    }
+    readSeasonDates(root, {{"start_time", &m_startTime}, {"start_time_2", &m_startTime2}, {"end_time", &m_endTime},
+                           {"reward_time", &m_rewardTime}});
     readSeasonMissionStars(root, m_missionStars);
 }
 
@@ -86,21 +78,15 @@ void cNewYear2015Manager::update(float)
     if (m_startedValue != 1 || !isStageOver())
         return;
     postRewardsMessage();
-    if (!m_rewardCheckPending || !isSeasonalMenuMode())
-        return;
-    presentRewards();
-    m_rewardCheckPending = false;
+    if (takeRewardCheck(m_rewardCheckPending))
+        presentRewards();
 }
 
 void cNewYear2015Manager::postRewardsMessage()
 {
-    cGameState* state = getGameState();
-    if (!m_messagePending || !state || !isStageOver())
+    if (!isStageOver())
         return;
-    if (state->getInt(kMessageSent, 0) != 0)
-        return;
-    m_messagePending = false;
-    cEventsStore* store = getEventsStore();
+    cEventsStore* store = takeDueRewardsMessage(kSeason, m_messagePending);
     if (!store)
         return;
     // Posted under the name it is looked up by: one message while it waits in the centre; the
@@ -116,7 +102,8 @@ void cNewYear2015Manager::postRewardsMessage()
     Engine::debugLog("cNewYear2015Manager: the rewards message is posted");
     if (m_rewardStage != 0)
     {
-        state->setInt(kMessageSent, 1);
+        cGameState* state = getGameState();
+        state->setInt(kSeason.messageSentKey, 1);
         state->save();
     }
 }
@@ -131,7 +118,7 @@ bool cNewYear2015Manager::presentRewards()
     reward.count = m_giftsCount;
     reward.load();
     reward.pay();
-    state->setInt(kGifts, 0);
+    state->setInt(kSeason.countKey, 0);
     if (m_rewardStage != 0)
         state->setInt(kPresented, 1);
     ++m_rewardStage;
@@ -161,19 +148,7 @@ void cNewYear2015Manager::checkTimedRewards()
 
 int cNewYear2015Manager::onMissionFinished(int result, int)
 {
-    cGameState* state = getGameState();
-    if (!state || getEventState() != 1)
+    if (getEventState() != 1)
         return 0;
-    const int added = missionUnitsForResult(m_missionStars, result);
-    m_startedValue = 1;
-    state->setInt(kStarted, 1);
-    if (added > 0)
-    {
-        m_giftsCount = m_giftsCount > INT_MAX - added ? INT_MAX : m_giftsCount + added;
-        state->setInt(kGifts, m_giftsCount);
-        raiseSeasonalNotice(kGiftsNotice, added);
-    }
-    state->save();
-    Engine::debugLog("cNewYear2015Manager: %d gifts from the mission, %d collected", added, m_giftsCount);
-    return added;
+    return collectMissionUnits(kSeason, m_missionStars, result, m_giftsCount, m_startedValue);
 }

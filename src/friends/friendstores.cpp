@@ -43,7 +43,9 @@ void cBotsStore::refreshBots()
     m_bots.clear();
     m_usedBots.clear();
     m_listeners.clear();
-    // The social service's bots-list operation takes over here once the service exists.
+    // The bots of "common/bots.xml". Nothing here queues the social service's bots-list operation:
+    // the service lives in a library above this one, and its operation's processor replaces the
+    // list (setAllBots) only when something queues it.
     loadBotList();
 }
 

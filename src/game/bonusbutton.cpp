@@ -126,11 +126,11 @@ void cBonusCheckBox::loadCheckBox(Engine::iXML* node)
         if (wstringToInt(state, button->getAttribute("state")))
             ticked = state != 0;
         if (findXmlChild(button, "out2"))
-            m_out2 = std::make_unique<gfxSprite>(button, "out2");
+            m_secondOut = std::make_unique<gfxSprite>(button, "out2");
         if (findXmlChild(button, "pressed2"))
-            m_pressed2 = std::make_unique<gfxSprite>(button, "pressed2");
+            m_secondPressed = std::make_unique<gfxSprite>(button, "pressed2");
         if (findXmlChild(button, "disabled2"))
-            m_disabled2 = std::make_unique<gfxSprite>(button, "disabled2");
+            m_secondDisabled = std::make_unique<gfxSprite>(button, "disabled2");
     }
     setChecked(ticked);
 }
@@ -142,9 +142,9 @@ void cBonusCheckBox::swapLayers()
         m_firstOut = m_normalLayer;
         m_firstPressed = m_pressedLayer;
         m_firstDisabled = m_disabledLayer;
-        m_normalLayer = m_out2.get();
-        m_pressedLayer = m_pressed2.get();
-        m_disabledLayer = m_disabled2.get();
+        m_normalLayer = m_secondOut.get();
+        m_pressedLayer = m_secondPressed.get();
+        m_disabledLayer = m_secondDisabled.get();
     }
     else
     {

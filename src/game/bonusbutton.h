@@ -61,9 +61,9 @@ private:
 
     bool m_ticked = false;
     bool m_shown = false;
-    std::unique_ptr<gfxSprite> m_out2;
-    std::unique_ptr<gfxSprite> m_pressed2;
-    std::unique_ptr<gfxSprite> m_disabled2;
+    std::unique_ptr<gfxSprite> m_secondOut;
+    std::unique_ptr<gfxSprite> m_secondPressed;
+    std::unique_ptr<gfxSprite> m_secondDisabled;
     // The first set while the second is installed (owned by the button's groups).
     gfxSprite* m_firstOut = nullptr;
     gfxSprite* m_firstPressed = nullptr;

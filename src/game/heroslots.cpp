@@ -11,7 +11,7 @@
 #include "controls/notification.h"
 #include "convert.h"
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 #include "game/buyheroslots.h"
 #include "game/notenoughdlg.h"
 #include "game/slotavailability.h"
@@ -54,14 +54,6 @@ namespace
         for (size_t i = 0; i < text.size(); i += 2)
             entries.push_back(text[i] == '1' ? 1 : 0);
         return entries;
-    }
-
-    void writeInt32(Engine::iFile* file, int32_t value)
-    {
-        const uint32_t v = static_cast<uint32_t>(value);
-        const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        file->write(bytes, 4);
     }
 }
 
@@ -395,7 +387,7 @@ void cHeroSlots::save(Engine::iFile* file)
 {
     if (!file)
         return;
-    writeInt32(file, m_total);
+    Engine::writeValue<int32_t>(*file, m_total);
     cGameState* state = getGameState();
     for (int slot = 1; slot <= m_total; ++slot)
     {

@@ -3,7 +3,7 @@
 
 #include "common/xmldocuments.h"
 #include "convert.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 #include "game/background.h"
 #include "game/box.h"
 #include "game/smartwavegenerator.h"
@@ -26,7 +26,7 @@ void cMissionManager::save(Engine::iFile* file)
 {
     const float level = m_box->getLevel();
     if (file)
-        file->write(&level, sizeof level);
+        Engine::writeValue(*file, level);
 }
 
 void cMissionManager::load(Engine::iFile* file)
@@ -37,7 +37,7 @@ void cMissionManager::load(Engine::iFile* file)
 bool cMissionManager::loadRecord(Engine::iFile* file)
 {
     float level = 0.0f;
-    if (!file || file->read(&level, sizeof level) != sizeof level || !std::isfinite(level) || level < 0.0f || level > 1.0f)
+    if (!file || !Engine::readValue(*file, level) || !std::isfinite(level) || level < 0.0f || level > 1.0f)
         return false;
     m_box->setLevel(level);
     return true;

@@ -6,7 +6,7 @@
 #include "common/profilekeys.h"
 #include "common/worldtable.h"
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 #include "file/filemanager.h"
 #include "logic/profile.h"
 
@@ -15,17 +15,6 @@
 
 namespace
 {
-    // One little-endian 32-bit word; false at the end of the file.
-    bool readWord(Engine::iFile& file, uint32_t& out)
-    {
-        unsigned char bytes[4];
-        if (file.read(bytes, 4) != 4)
-            return false;
-        out = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
-              static_cast<uint32_t>(bytes[3]) << 24;
-        return true;
-    }
-
     // The index of a world number in the campaign, -1 when the campaign has no such world.
     int campaignWorldIndex(int worldNumber)
     {
@@ -95,7 +84,7 @@ bool readMissionSaveHeader(int& worldNumber, int& mission)
     std::unique_ptr<Engine::iFile> file(files->openFile(path));
     if (!file)
         return false;
-    return readMissionSaveHeaderFrom(*file, getAppSettings().saveVersion1, worldNumber, mission);
+    return readMissionSaveHeaderFrom(*file, getAppSettings().missionSaveVersion, worldNumber, mission);
 }
 
 bool readMissionSaveHeaderFrom(Engine::iFile& file, uint32_t currentVersion, int& worldNumber, int& mission)
@@ -103,18 +92,18 @@ bool readMissionSaveHeaderFrom(Engine::iFile& file, uint32_t currentVersion, int
     uint32_t first = 0;
     uint32_t world = 0;
     uint32_t index = 0;
-    if (!readWord(file, first))
+    if (!Engine::readValue(file, first))
         return false;
     if (first < currentVersion)
     {
         // The old format: no version word.
         world = first;
     }
-    else if (!readWord(file, world))
+    else if (!Engine::readValue(file, world))
     {
         return false;
     }
-    if (!readWord(file, index))
+    if (!Engine::readValue(file, index))
         return false;
     worldNumber = static_cast<int>(world);
     mission = static_cast<int>(index);

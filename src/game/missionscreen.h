@@ -368,7 +368,8 @@ private:
     void showPlusWhenEmpty(int id, int counter);
 
     // ---- the seasonal hooks (missionscreen_seasonal.cpp) ----
-    // The holiday-4 button and the Halloween lists, once the camera exists.
+    // The holiday-4 button and the Halloween lists; called after the pan-zoom is made (the button
+    // places itself on the battlefield through it).
     void createSeasonal();
     void destroySeasonal();
     // Both modifier lists destroyed (their modifiers let go of the towers manager).

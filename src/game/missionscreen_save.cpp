@@ -7,8 +7,8 @@
 #include "common/gamestate.h"
 #include "debug.h"
 #include "events/evilview.h"
+#include "file/binaryvalues.h"
 #include "file/filemanager.h"
-#include "file/ifile.h"
 #include "file/stringfile.h"
 #include "file/textfiles.h"
 #include "common/baseupgradeshierarchy.h"
@@ -30,6 +30,9 @@
 
 namespace
 {
+    using Engine::readValue;
+    using Engine::writeValue;
+
     // A save file is a few kilobytes; anything far beyond is not one.
     constexpr uint32_t kMaxSaveSize = 4u << 20;
 
@@ -67,18 +70,6 @@ namespace
         uint32_t m_size;
         uint32_t m_position = 0;
     };
-
-    template <typename T>
-    bool readValue(Engine::iFile& file, T& out)
-    {
-        return file.read(&out, sizeof out) == sizeof out;
-    }
-
-    template <typename T>
-    void writeValue(Engine::iFile& file, const T& value)
-    {
-        file.write(&value, sizeof value);
-    }
 
     bool readFinite(Engine::iFile& file, float& out)
     {
@@ -236,7 +227,7 @@ bool cMissionScreen::writeSave(Engine::iFile& file)
     const cGameState* state = getGameState();
     if (!state || !m_world)
         return false;
-    writeValue<uint32_t>(file, getAppSettings().saveVersion1);
+    writeValue<uint32_t>(file, getAppSettings().missionSaveVersion);
     writeValue<int32_t>(file, m_world->getWorldNumber());
     writeValue<int32_t>(file, state->getCurrentMission());
     if (!saveState(&file))
@@ -253,7 +244,7 @@ bool cMissionScreen::readSave(Engine::iFile& file)
     const cGameState* state = getGameState();
     if (!state || !m_world)
         return false;
-    const uint32_t current = getAppSettings().saveVersion1;
+    const uint32_t current = getAppSettings().missionSaveVersion;
     uint32_t first = 0;
     if (!readValue(file, first))
         return false;

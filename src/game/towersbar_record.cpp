@@ -4,17 +4,16 @@
 
 #include "common/herotowerproperties.h"
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 
 bool cTowersBarV1::readRecord(Engine::iFile* file, int slotsTotal, std::vector<cHeroTowerProperties>& out)
 {
     out.clear();
     if (!file)
         return false;
-    unsigned char bytes[4] = {};
-    if (file->read(bytes, 4) != 4)
+    int32_t count = 0;
+    if (!Engine::readValue(*file, count))
         return false;
-    const int32_t count = static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
     if (count < 0 || count > slotsTotal)
     {
         Engine::debugLog("(EE) towers bar: hero slot count %d out of range", count);

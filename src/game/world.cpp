@@ -7,7 +7,7 @@
 #include "controls/glow.h"
 #include "convert.h"
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 #include "file/wholefile.h"
 #include "game/missionmanager.h"
 #include "game/roadlayer.h"
@@ -109,7 +109,7 @@ cWorld::~cWorld()
 void cWorld::save(Engine::iFile* file)
 {
     if (file)
-        file->write(&m_repairWaveCounter, sizeof m_repairWaveCounter);
+        Engine::writeValue(*file, m_repairWaveCounter);
     if (m_missionManager)
         m_missionManager->save(file);
 }
@@ -123,7 +123,7 @@ bool cWorld::loadRecord(Engine::iFile* file)
 {
     int32_t counter = 0;
     // The repair counts at most two waves ahead, and -1 once it has run out.
-    if (!file || file->read(&counter, sizeof counter) != sizeof counter || counter < -1 || counter > 2)
+    if (!file || !Engine::readValue(*file, counter) || counter < -1 || counter > 2)
         return false;
     m_repairWaveCounter = counter;
     return !m_missionManager || m_missionManager->loadRecord(file);

@@ -5,6 +5,7 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
+#include "controls/buttonfaces.h"
 #include "controls/notification.h"
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
@@ -159,15 +160,7 @@ bool cMissionButton::covers(const Engine::cVector2& point)
 
 bool cMissionButton::setPressed(bool down)
 {
-    if (!m_mouseOver)
-        return false;
-    if (m_pressed && !down)
-    {
-        m_pressed = false;
-        return true;
-    }
-    m_pressed = down;
-    return false;
+    return buttonFaces::takeClick(m_mouseOver, m_pressed, down);
 }
 
 void cMissionButton::setMouseOver(bool over)

@@ -48,11 +48,7 @@ void cBaseUpgradeButton::draw()
         if (m_showLock && m_lockIcon)
             m_lockIcon->render();
         if (!m_enabled && m_showEffects)
-            for (sEffect& effect : m_effects)
-            {
-                effect.emitter->setTranslation(p + effect.delta);
-                effect.emitter->draw(-1);
-            }
+            buttonFaces::drawEffects(m_effects, p);
         if (m_showCaptions)
             for (auto& caption : m_captions)
                 caption->drawAt(caption->getPosition() + p);

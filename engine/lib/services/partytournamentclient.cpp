@@ -5,7 +5,6 @@
 #include "convert.h"
 #include "debug.h"
 #include "services/jsonmembers.h"
-#include "services/typedrequests.h"
 
 #include <algorithm>
 
@@ -34,19 +33,13 @@ namespace zbk
         return found == socialAccounts.end() ? std::string() : found->second;
     }
 
+    cPartyTournamentClient::cPartyTournamentClient()
+        : cTypedRequestClient("tournamentService", kPaths, kRequestCount, "cPartyTournamentClient",
+                              &cPartyTournamentClient::responseRecieved)
+    {
+    }
+
     cPartyTournamentClient::~cPartyTournamentClient() = default;
-
-    void cPartyTournamentClient::configure(const ServiceValues& values)
-    {
-        m_ready = true;
-        m_urls = serviceUrls(values, "tournamentService", kPaths, kRequestCount);
-    }
-
-    void cPartyTournamentClient::send(int type, bool post, transports::RequestParams params)
-    {
-        sendTypedRequest(m_service, m_urls, type, post, &cPartyTournamentClient::responseRecieved, this,
-                         std::move(params), "cPartyTournamentClient");
-    }
 
     void cPartyTournamentClient::requestTournamentInfo()
     {

@@ -2,8 +2,7 @@
 // standings of one tournament, score reports and reward claims, each reply told to one list.
 #pragma once
 
-#include "services/serviceclient.h"
-#include "services/transports/httptransport.h"
+#include "services/typedrequests.h"
 
 #include <rapidjson/fwd.h>
 
@@ -15,7 +14,7 @@
 
 namespace zbk
 {
-    class cPartyTournamentClient : public iServiceClient
+    class cPartyTournamentClient : public cTypedRequestClient
     {
     public:
         static constexpr int kRequestSettings = 0;
@@ -64,15 +63,9 @@ namespace zbk
         using ScoreUpdateListeners = zbq::delegates::cMultiDelegate<bool, int>;
         using TakeRewardListeners = zbq::delegates::cMultiDelegate<>;
 
-        cPartyTournamentClient() = default;
+        // Five URLs, from "tournamentService" + "applicationSlug" + path, once configured.
+        cPartyTournamentClient();
         ~cPartyTournamentClient() override;
-
-        // Ready; the five URLs from "tournamentService" + "applicationSlug" + path.
-        void configure(const ServiceValues& values) override;
-        // Not ready; the URLs stay.
-        void reset() override { m_ready = false; }
-        void update(float) override {}
-        bool isReady() const override { return m_ready; }
 
         // The requests; nothing without an owner, nothing but a trace line before configure.
         void requestTournamentInfo();
@@ -84,8 +77,6 @@ namespace zbk
         FullTournamentInfoListeners& getFullTournamentInfoListeners() { return m_fullInfoListeners; }
         ScoreUpdateListeners& getScoreUpdateListeners() { return m_scoreListeners; }
         TakeRewardListeners& getTakeRewardListeners() { return m_rewardListeners; }
-        // URL i serves request type i; empty before the first configure.
-        const std::vector<std::string>& getUrls() const { return m_urls; }
 
         // The reply callback; the context is the client.
         static void responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context);
@@ -97,15 +88,12 @@ namespace zbk
         void onError(int type, int code, const std::string& message);
 
     private:
-        void send(int type, bool post, transports::RequestParams params);
         void readInfo(const rapidjson::Value& reply);
         void readFullInfo(const rapidjson::Value& reply);
 
-        bool m_ready = false;
         TournamentInfoListeners m_infoListeners;
         FullTournamentInfoListeners m_fullInfoListeners;
         ScoreUpdateListeners m_scoreListeners;
         TakeRewardListeners m_rewardListeners;
-        std::vector<std::string> m_urls;
     };
 }

@@ -7,7 +7,6 @@
 #include "debug.h"
 #include "services/jsonmembers.h"
 #include "services/replyjson.h"
-#include "services/typedrequests.h"
 #include "services/servicemanager.h"
 
 #include <algorithm>
@@ -40,19 +39,13 @@ namespace zbk
         }
     }
 
+    cTournamentClient::cTournamentClient()
+        : cTypedRequestClient("tournamentService", kPaths, kRequestCount, "cTournamentClient",
+                              &cTournamentClient::responseRecieved)
+    {
+    }
+
     cTournamentClient::~cTournamentClient() = default;
-
-    void cTournamentClient::configure(const ServiceValues& values)
-    {
-        m_ready = true;
-        m_urls = serviceUrls(values, "tournamentService", kPaths, kRequestCount);
-    }
-
-    void cTournamentClient::send(int type, bool post, transports::RequestParams params, iService* service)
-    {
-        sendTypedRequest(service, m_urls, type, post, &cTournamentClient::responseRecieved, this, std::move(params),
-                         "cTournamentClient");
-    }
 
     void cTournamentClient::readScores(const std::string& userIds, const int& tournamentShift)
     {
@@ -60,7 +53,7 @@ namespace zbk
         addUserIds(params, userIds);
         if (tournamentShift != 0)
             transports::addTextParam(params, "tournament_shift", intToString(tournamentShift));
-        send(kRequestScores, true, std::move(params), m_service);
+        send(kRequestScores, true, std::move(params));
     }
 
     void cTournamentClient::updateScore(const std::string& userId, const int& score)
@@ -68,19 +61,19 @@ namespace zbk
         transports::RequestParams params;
         transports::addTextParam(params, TagName::user_id, userId);
         transports::addTextParam(params, TagName::score, intToString(score));
-        send(kRequestUpdateScore, true, std::move(params), m_service);
+        send(kRequestUpdateScore, true, std::move(params));
     }
 
     void cTournamentClient::requestTournament()
     {
-        send(kRequestTournament, true, transports::RequestParams(), m_service);
+        send(kRequestTournament, true, transports::RequestParams());
     }
 
     void cTournamentClient::readProfiles(const std::string& userIds)
     {
         transports::RequestParams params;
         addUserIds(params, userIds);
-        send(kRequestProfiles, true, std::move(params), m_service);
+        send(kRequestProfiles, true, std::move(params));
     }
 
     void cTournamentClient::updateProfile(const std::string& userId, const int& exp, const int& tournamentGames,
@@ -93,7 +86,7 @@ namespace zbk
         transports::addTextParam(params, "first_places", intToString(firstPlaces));
         transports::addTextParam(params, "second_places", intToString(secondPlaces));
         transports::addTextParam(params, "third_places", intToString(thirdPlaces));
-        send(kRequestUpdateProfile, true, std::move(params), m_service);
+        send(kRequestUpdateProfile, true, std::move(params));
     }
 
     void cTournamentClient::getRatingPage(int page, int pageSize, int tournamentNum)
@@ -114,7 +107,7 @@ namespace zbk
         transports::addTextParam(params, "lower", intToString(lower));
         if (tournamentNum != 0)
             transports::addTextParam(params, TagName::tournament_num, intToString(tournamentNum));
-        send(kRequestUserRating, true, std::move(params), m_service);
+        send(kRequestUserRating, true, std::move(params));
     }
 
     void cTournamentClient::setLevelScore(const std::string& levelId, const std::string& userId, int score)
@@ -123,7 +116,7 @@ namespace zbk
         transports::addTextParam(params, "level_id", levelId);
         transports::addTextParam(params, TagName::score, intToString(score));
         transports::addTextParam(params, TagName::user_id, userId);
-        send(kRequestSetLevelScore, true, std::move(params), m_service);
+        send(kRequestSetLevelScore, true, std::move(params));
     }
 
     void cTournamentClient::getLevelScores(const std::string& levelId, std::vector<std::string> userIds)
@@ -132,7 +125,7 @@ namespace zbk
         transports::addTextParam(params, "level_id", levelId);
         for (const std::string& userId : userIds)
             transports::addTextParam(params, TagName::user_id, userId);
-        send(kRequestLevelScores, false, std::move(params), m_service);
+        send(kRequestLevelScores, false, std::move(params));
     }
 
     void cTournamentClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)

@@ -3,8 +3,7 @@
 // one of nine listener lists, each failure to the error listeners.
 #pragma once
 
-#include "services/serviceclient.h"
-#include "services/transports/httptransport.h"
+#include "services/typedrequests.h"
 
 #include <rapidjson/fwd.h>
 
@@ -16,7 +15,7 @@
 
 namespace zbk
 {
-    class cTournamentClient : public iServiceClient
+    class cTournamentClient : public cTypedRequestClient
     {
     public:
         static constexpr int kRequestScores = 0;
@@ -87,15 +86,9 @@ namespace zbk
         using LevelScoresListeners = zbq::delegates::cMultiDelegate<std::string, Scores>;
         using SpareListeners = zbq::delegates::cMultiDelegate<>;
 
-        cTournamentClient() = default;
+        // Nine URLs, from "tournamentService" + "applicationSlug" + path, once configured.
+        cTournamentClient();
         ~cTournamentClient() override;
-
-        // Ready; the nine URLs from "tournamentService" + "applicationSlug" + path.
-        void configure(const ServiceValues& values) override;
-        // Not ready; the URLs stay.
-        void reset() override { m_ready = false; }
-        void update(float) override {}
-        bool isReady() const override { return m_ready; }
 
         // The requests: nothing without an owner (the rating page: without a service manager),
         // nothing but a trace line before configure. User-id texts are split at whitespace.
@@ -120,7 +113,6 @@ namespace zbk
         LevelScoresListeners& getLevelScoresListeners() { return m_levelScoresListeners; }
         // No reply tells this list.
         SpareListeners& getSpareListeners() { return m_spareListeners; }
-        const std::vector<std::string>& getUrls() const { return m_urls; }
 
         // The reply callback; the context is the client.
         static void responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context);
@@ -134,13 +126,11 @@ namespace zbk
         void reportError(int type, int code, const std::string& message);
 
     private:
-        void send(int type, bool post, transports::RequestParams params, iService* service);
         void readScoresReply(const rapidjson::Value& reply);
         void readTournamentReply(const rapidjson::Value& reply);
         void readProfilesReply(const rapidjson::Value& reply);
         void readLevelScoresReply(const rapidjson::Value& reply);
 
-        bool m_ready = false;
         ScoresListeners m_scoresListeners;
         ScoreUpdateListeners m_scoreUpdateListeners;
         TournamentListeners m_tournamentListeners;
@@ -150,7 +140,6 @@ namespace zbk
         RatingListeners m_userRatingListeners;
         LevelScoresListeners m_levelScoresListeners;
         SpareListeners m_spareListeners;
-        std::vector<std::string> m_urls;
     };
 
     // Fills the record from a rating reply: "participants" and "tournament_num" (integer or

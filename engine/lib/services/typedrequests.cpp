@@ -1,4 +1,4 @@
-// URLs, sending and reply sorting of the numbered requests of the tournament clients.
+// URLs, sending and reply sorting of the numbered requests of the tournament clients, and their base.
 #include "services/typedrequests.h"
 
 #include "debug.h"
@@ -32,6 +32,28 @@ namespace zbk
             service->post(urls[type], type, callback, client, std::move(params));
         else
             service->get(urls[type], type, callback, client, std::move(params));
+    }
+
+    cTypedRequestClient::cTypedRequestClient(const char* serviceKey, const char* const* paths, int count,
+                                             const char* clientName, transports::ResponseCallback reply)
+        : m_serviceKey(serviceKey), m_paths(paths), m_count(count), m_clientName(clientName), m_reply(reply)
+    {
+    }
+
+    void cTypedRequestClient::configure(const ServiceValues& values)
+    {
+        m_ready = true;
+        m_urls = serviceUrls(values, m_serviceKey, m_paths, m_count);
+    }
+
+    void cTypedRequestClient::send(int type, bool post, transports::RequestParams params)
+    {
+        send(type, post, std::move(params), m_service);
+    }
+
+    void cTypedRequestClient::send(int type, bool post, transports::RequestParams params, iService* service)
+    {
+        sendTypedRequest(service, m_urls, type, post, m_reply, this, std::move(params), m_clientName);
     }
 
     eTypedReply readTypedReply(int type, int typeCount, std::vector<uint8_t>& body, rapidjson::Document& document,

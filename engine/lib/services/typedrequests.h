@@ -1,5 +1,6 @@
 // What the tournament clients share around their numbered requests: one URL per request type,
-// sending a type's request, and sorting a reply into read, failed or of an unknown type.
+// sending a type's request, sorting a reply into read, failed or of an unknown type, and the base
+// that keeps the URLs and the ready flag.
 #pragma once
 
 #include "services/serviceclient.h"
@@ -48,4 +49,41 @@ namespace zbk
         else if (reply == eTypedReply::kRead)
             client->parseResponse(request->m_type, document);
     }
+
+    // A client of numbered requests: ready once configured, URL i built from one service value,
+    // "applicationSlug" and path i, and each request sent with the client's reply callback (the
+    // context is the client).
+    class cTypedRequestClient : public iServiceClient
+    {
+    public:
+        // Ready; the URLs from the service value + "applicationSlug" + path.
+        void configure(const ServiceValues& values) override;
+        // Not ready; the URLs stay.
+        void reset() override { m_ready = false; }
+        void update(float) override {}
+        bool isReady() const override { return m_ready; }
+
+        // URL i serves request type i; empty before the first configure.
+        const std::vector<std::string>& getUrls() const { return m_urls; }
+
+    protected:
+        // The paths (one a request type) and the client's name for the trace are kept, not
+        // copied: static texts.
+        cTypedRequestClient(const char* serviceKey, const char* const* paths, int count, const char* clientName,
+                            transports::ResponseCallback reply);
+
+        // The request of the type through the service that registered the client, or through
+        // the one given; see sendTypedRequest.
+        void send(int type, bool post, transports::RequestParams params);
+        void send(int type, bool post, transports::RequestParams params, iService* service);
+
+    private:
+        const char* m_serviceKey;
+        const char* const* m_paths;
+        int m_count;
+        const char* m_clientName;
+        transports::ResponseCallback m_reply;
+        bool m_ready = false;
+        std::vector<std::string> m_urls;
+    };
 }

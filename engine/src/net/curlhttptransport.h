@@ -1,5 +1,6 @@
-// The HTTP transport on libcurl: easy handles under one multi handle, advanced by one
-// non-blocking perform per `update`, finished transfers delivered from there.
+// The engine's HTTP transport on libcurl: easy handles under one multi handle, advanced by one
+// non-blocking perform per `update`, finished transfers delivered from there. The services
+// library's transport of the same name (zbk::transports) runs its requests through this one.
 #pragma once
 
 #include "httprequest.h"

@@ -23,7 +23,7 @@ namespace Engine
 
     cControl::cControl(cView* parent) : cView(parent)
     {
-        // The fade target is this control's own colour alpha; set here, once m_color exists.
+        // The fade target is this control's own colour alpha; set in the body, after m_color is made.
         m_alphaTarget = &m_color.a;
         m_alpha = 1.0f;
     }

@@ -135,10 +135,6 @@ bool onDeinit(uint32_t)
     setToolTip(nullptr);
     delete getPerks();
     setPerks(nullptr);
-    delete getHalloween2014Manager();
-    setHalloween2014Manager(nullptr);
-    delete getNewYear2015Manager();
-    setNewYear2015Manager(nullptr);
     clearHierarchies();
     delete getLoadingProgressBar();
     setLoadingProgressBar(nullptr);
@@ -153,10 +149,13 @@ bool onDeinit(uint32_t)
     setPurchases(nullptr);
     delete getReminder();
     setReminder(nullptr);
-    // No add-stars dialog exists yet.
+    // Nothing creates an add-stars dialog: there is none to delete.
     delete getSuppliesControl();
     setSuppliesControl(nullptr);
-    // The seasonal managers are not built yet: nothing of them exists to delete.
+    delete getHalloween2014Manager();
+    setHalloween2014Manager(nullptr);
+    delete getNewYear2015Manager();
+    setNewYear2015Manager(nullptr);
     stopMenuMusic();
     if (Engine::iEngine* engine = Engine::iEngine::getInstance())
     {

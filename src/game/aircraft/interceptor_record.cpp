@@ -8,28 +8,19 @@
 #include "game/towers/towerbase.h"
 
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace
 {
-    template <typename T>
-    void writeValue(Engine::iFile* file, const T& value)
-    {
-        file->write(&value, sizeof(T));
-    }
-
-    template <typename T>
-    bool readValue(Engine::iFile* file, T& value)
-    {
-        return file->read(&value, sizeof(T)) == sizeof(T);
-    }
+    using Engine::readValue;
+    using Engine::writeValue;
 
     bool readFinite(Engine::iFile* file, float& value)
     {
-        return readValue(file, value) && std::isfinite(value);
+        return readValue(*file, value) && std::isfinite(value);
     }
 
     bool readPoint(Engine::iFile* file, Engine::cVector2& point)
@@ -40,7 +31,7 @@ namespace
     bool readFlag(Engine::iFile* file, bool& flag)
     {
         uint8_t byte = 0;
-        if (!readValue(file, byte))
+        if (!readValue(*file, byte))
             return false;
         flag = byte != 0;
         return true;
@@ -48,8 +39,8 @@ namespace
 
     void writePoint(Engine::iFile* file, const Engine::cVector2& point)
     {
-        writeValue<float>(file, point.x);
-        writeValue<float>(file, point.y);
+        writeValue<float>(*file, point.x);
+        writeValue<float>(*file, point.y);
     }
 
     bool knownState(int32_t state)
@@ -93,7 +84,7 @@ namespace
     bool readRecord(Engine::iFile* file, sRecord& record)
     {
         bool present = false;
-        if (!readValue(file, record.state) || !readValue(file, record.requestedState) || !knownState(record.state) ||
+        if (!readValue(*file, record.state) || !readValue(*file, record.requestedState) || !knownState(record.state) ||
             !knownState(record.requestedState))
             return false;
         if (!readFlag(file, present) || !readTween(file, present, record.speed))
@@ -117,30 +108,30 @@ void cInterceptor::save(Engine::iFile* file)
 {
     if (!file)
         return;
-    writeValue<int32_t>(file, m_state);
-    writeValue<int32_t>(file, m_requestedState);
-    writeValue<uint8_t>(file, m_speedTween ? 1 : 0);
+    writeValue<int32_t>(*file, m_state);
+    writeValue<int32_t>(*file, m_requestedState);
+    writeValue<uint8_t>(*file, m_speedTween ? 1 : 0);
     if (m_speedTween)
         m_speedTween->save(file);
     writePoint(file, m_position);
     writePoint(file, m_previousPosition);
-    writeValue<float>(file, m_angle);
-    writeValue<float>(file, getHealth());
-    writeValue<uint8_t>(file, m_finished ? 1 : 0);
-    writeValue<float>(file, m_pendingTurn);
+    writeValue<float>(*file, m_angle);
+    writeValue<float>(*file, getHealth());
+    writeValue<uint8_t>(*file, m_finished ? 1 : 0);
+    writeValue<float>(*file, m_pendingTurn);
     writePoint(file, m_patrolOffset);
     const bool takingOff = m_takeOffXTween && m_takeOffYTween;
-    writeValue<uint8_t>(file, takingOff ? 1 : 0);
+    writeValue<uint8_t>(*file, takingOff ? 1 : 0);
     if (takingOff)
     {
         m_takeOffXTween->save(file);
         m_takeOffYTween->save(file);
     }
     writePoint(file, m_returnOffset);
-    writeValue<uint8_t>(file, m_scaleTween ? 1 : 0);
+    writeValue<uint8_t>(*file, m_scaleTween ? 1 : 0);
     if (m_scaleTween)
         m_scaleTween->save(file);
-    writeValue<float>(file, m_scale);
+    writeValue<float>(*file, m_scale);
 }
 
 bool cInterceptor::loadRecord(Engine::iFile* file)

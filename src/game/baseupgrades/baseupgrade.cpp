@@ -10,24 +10,15 @@
 #include "common/hierarchies.h"
 
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    template <typename T>
-    bool readValue(Engine::iFile& file, T& out)
-    {
-        return file.read(&out, sizeof out) == sizeof out;
-    }
-
-    template <typename T>
-    void writeValue(Engine::iFile& file, const T& value)
-    {
-        file.write(&value, sizeof value);
-    }
+    using Engine::readValue;
+    using Engine::writeValue;
 
     bool isBought(const cBaseUpgradeNode* node)
     {

@@ -9,26 +9,17 @@
 #include "game/game.h"
 
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 
 #include <cmath>
 #include <vector>
 
 namespace
 {
+    using Engine::readValue;
+    using Engine::writeValue;
+
     constexpr uint32_t kEntryBytes = 12;
-
-    template <typename T>
-    void writeValue(Engine::iFile& file, const T& value)
-    {
-        file.write(&value, sizeof value);
-    }
-
-    template <typename T>
-    bool readValue(Engine::iFile& file, T& out)
-    {
-        return file.read(&out, sizeof out) == sizeof out;
-    }
 
     void writeEntry(Engine::iFile& file, const sAlliedUnitEntry& entry)
     {

@@ -11,7 +11,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
 
@@ -118,7 +118,7 @@ void cControlTower::save(Engine::iFile* file)
     const std::vector<cInterceptor*> planes =
         interceptors ? interceptors->getInterceptors(this) : std::vector<cInterceptor*>();
     const uint32_t count = static_cast<uint32_t>(planes.size());
-    file->write(&count, sizeof(count));
+    Engine::writeValue(*file, count);
     for (cInterceptor* plane : planes)
         plane->save(file);
 }
@@ -135,7 +135,7 @@ void cControlTower::load(Engine::iFile* file)
     if (m_flag)
         m_flag->setPosition(m_position + m_flagOffset);
     uint32_t count = 0;
-    if (file->read(&count, sizeof(count)) != sizeof(count))
+    if (!Engine::readValue(*file, count))
         return;
     if (count > kMaxSavedPlanes || static_cast<uint64_t>(count) * cInterceptor::kMinRecordBytes > file->getSize())
     {

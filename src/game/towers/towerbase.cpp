@@ -8,7 +8,7 @@
 #include "controls/glow.h"
 #include "convert.h"
 #include "effects/explodingmanager.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 #include "game/burn.h"
 #include "game/gamesoundmanager.h"
 #include "game/healthbar.h"
@@ -23,6 +23,9 @@
 
 namespace
 {
+    using Engine::readValue;
+    using Engine::writeValue;
+
     // Plays a named game sound; nothing without the sound manager.
     void playSound(const char* name)
     {
@@ -35,22 +38,6 @@ namespace
     {
         if (cExplodingManager* effects = getExplodingManager())
             effects->explode(name, &point, false);
-    }
-
-    template <typename T>
-    void writeValue(Engine::iFile* file, const T& value)
-    {
-        file->write(&value, sizeof(T));
-    }
-
-    template <typename T>
-    bool readValue(Engine::iFile* file, T& value)
-    {
-        T read{};
-        if (file->read(&read, sizeof(T)) != sizeof(T))
-            return false;
-        value = read;
-        return true;
     }
 }
 
@@ -415,16 +402,16 @@ void cTowerBase::save(Engine::iFile* file)
 {
     if (!file)
         return;
-    writeValue<int32_t>(file, m_level);
-    writeValue<uint8_t>(file, m_readySoundPlayed ? 1 : 0);
-    writeValue<uint8_t>(file, m_autoRepair ? 1 : 0);
-    writeValue<float>(file, m_position.x);
-    writeValue<float>(file, m_position.y);
-    writeValue<float>(file, m_health);
-    writeValue<float>(file, m_experience);
-    writeValue<float>(file, m_selfRadius);
-    writeValue<float>(file, m_selfRadiusSquared);
-    writeValue<uint8_t>(file, m_heroUpgradeMode ? 1 : 0);
+    writeValue<int32_t>(*file, m_level);
+    writeValue<uint8_t>(*file, m_readySoundPlayed ? 1 : 0);
+    writeValue<uint8_t>(*file, m_autoRepair ? 1 : 0);
+    writeValue<float>(*file, m_position.x);
+    writeValue<float>(*file, m_position.y);
+    writeValue<float>(*file, m_health);
+    writeValue<float>(*file, m_experience);
+    writeValue<float>(*file, m_selfRadius);
+    writeValue<float>(*file, m_selfRadiusSquared);
+    writeValue<uint8_t>(*file, m_heroUpgradeMode ? 1 : 0);
 }
 
 void cTowerBase::load(Engine::iFile* file)
@@ -432,14 +419,14 @@ void cTowerBase::load(Engine::iFile* file)
     if (!file)
         return;
     int32_t level = 0;
-    if (!readValue(file, level))
+    if (!readValue(*file, level))
         return;
     setLevel(level);
     uint8_t flag = 0;
-    if (!readValue(file, flag))
+    if (!readValue(*file, flag))
         return;
     m_readySoundPlayed = flag != 0;
-    if (!readValue(file, flag))
+    if (!readValue(*file, flag))
         return;
     m_autoRepair = flag != 0;
     // Hostile numbers keep the values setLevel gave: a NaN or endless health or radius would
@@ -449,12 +436,12 @@ void cTowerBase::load(Engine::iFile* file)
     for (float* field : fields)
     {
         float read = 0.0f;
-        if (!readValue(file, read))
+        if (!readValue(*file, read))
             return;
         if (std::isfinite(read))
             *field = read;
     }
-    if (readValue(file, flag))
+    if (readValue(*file, flag))
         m_heroUpgradeMode = flag != 0;
     // The burning follows the loaded place and health.
     if (m_burn)

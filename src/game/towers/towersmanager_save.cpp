@@ -6,7 +6,7 @@
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
 #include "debug.h"
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 #include "game/aircraft/interceptor.h"
 #include "game/towers/controltower.h"
 #include "game/towers/towerbase.h"
@@ -20,6 +20,9 @@
 
 namespace
 {
+    using Engine::readValue;
+    using Engine::writeValue;
+
     // A battlefield has a few dozen places; anything far above is a damaged count.
     constexpr uint32_t kMaxTowers = 1024;
     // Upgrade trees are a handful of nodes deep.
@@ -27,18 +30,6 @@ namespace
     // The tower's own record: level, two flags, six floats, one flag.
     constexpr uint32_t kOwnRecordBytes = 4 + 1 + 1 + 6 * 4 + 1;
     constexpr uint32_t kOwnFloatsOffset = 6;
-
-    template <typename T>
-    void writeValue(Engine::iFile* file, const T& value)
-    {
-        file->write(&value, sizeof(T));
-    }
-
-    template <typename T>
-    bool readValue(Engine::iFile* file, T& value)
-    {
-        return file->read(&value, sizeof(T)) == sizeof(T);
-    }
 
     // A tower's own record held in memory until the whole manager record has been checked.
     class cRecordFile : public Engine::iFile
@@ -90,7 +81,7 @@ namespace
     bool readPlanes(Engine::iFile* file, std::vector<uint8_t>& own)
     {
         uint32_t count = 0;
-        if (!readValue(file, count) || count > cControlTower::kMaxSavedPlanes ||
+        if (!readValue(*file, count) || count > cControlTower::kMaxSavedPlanes ||
             static_cast<uint64_t>(count) * cInterceptor::kMinRecordBytes > file->getSize())
             return false;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&count);
@@ -124,14 +115,14 @@ namespace
 
     bool readTower(Engine::iFile* file, sTowerRecord& record)
     {
-        if (!readValue(file, record.kind))
+        if (!readValue(*file, record.kind))
             return false;
         const bool knownKind = (record.kind >= kTowerA && record.kind <= kTowerD) || record.kind == kTowerControl;
         if (!knownKind || !record.hero.readRecord(file) || !std::isfinite(record.hero.m_value) ||
             record.hero.m_kind != record.kind)
             return false;
         int32_t depth = 0;
-        if (!readValue(file, depth) || depth < 0 || depth > kMaxDepth)
+        if (!readValue(*file, depth) || depth < 0 || depth > kMaxDepth)
             return false;
         record.own.resize(kOwnRecordBytes);
         if (file->read(record.own.data(), kOwnRecordBytes) != kOwnRecordBytes)
@@ -155,7 +146,7 @@ namespace
     bool readTowers(Engine::iFile* file, std::vector<std::unique_ptr<sTowerRecord>>& out)
     {
         uint32_t count = 0;
-        if (!readValue(file, count) || count > kMaxTowers)
+        if (!readValue(*file, count) || count > kMaxTowers)
             return false;
         for (uint32_t i = 0; i < count; ++i)
         {
@@ -169,12 +160,12 @@ namespace
 
     void writeTowers(Engine::iFile* file, const std::vector<cTowerBase*>& towers)
     {
-        writeValue<uint32_t>(file, static_cast<uint32_t>(towers.size()));
+        writeValue<uint32_t>(*file, static_cast<uint32_t>(towers.size()));
         for (cTowerBase* tower : towers)
         {
-            writeValue<int32_t>(file, tower->getKind());
+            writeValue<int32_t>(*file, tower->getKind());
             tower->getHeroProperties().save(file);
-            writeValue<int32_t>(file, tower->getNode() ? tower->getNode()->getDepth() : 0);
+            writeValue<int32_t>(*file, tower->getNode() ? tower->getNode()->getDepth() : 0);
             tower->save(file);
         }
     }

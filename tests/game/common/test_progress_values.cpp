@@ -424,7 +424,7 @@ TEST_F(ProgressTest, DefaultContentAndBotRecords)
     const sAppSettings& settings = getAppSettings();
     EXPECT_EQ(settings.achievementComplete, 100u);
     EXPECT_GT(settings.slotMovingSpeed, 0u);
-    EXPECT_EQ(settings.saveVersion1, 3u);
+    EXPECT_EQ(settings.missionSaveVersion, 3u);
     EXPECT_EQ(settings.holiday4PrizeBoxCount, 5u);
     uint32_t word = 0b1110011;
     EXPECT_EQ(cGameState::countCollectedPrizeBoxes(&word), 3) << "the first five bits";

@@ -41,7 +41,7 @@ namespace
 
     TEST_F(MissionSaveHeaderTest, TheHeaderReadsInBothFormatsAndAShortFileIsRefused)
     {
-        const uint32_t version = getAppSettings().saveVersion1;
+        const uint32_t version = getAppSettings().missionSaveVersion;
         ASSERT_GT(version, 1u);
         EXPECT_FALSE(hasMissionSave());
         int world = -1, mission = -1;

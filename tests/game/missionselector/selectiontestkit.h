@@ -103,7 +103,7 @@ namespace selectiontest
         {
             std::unique_ptr<Engine::iFile> file(Engine::iFileManager::getInstance()->createFile(getMissionSavePath(), true));
             ASSERT_NE(file, nullptr);
-            for (uint32_t word : {getAppSettings().saveVersion1, static_cast<uint32_t>(world), static_cast<uint32_t>(mission)})
+            for (uint32_t word : {getAppSettings().missionSaveVersion, static_cast<uint32_t>(world), static_cast<uint32_t>(mission)})
             {
                 const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
                                                 static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};

@@ -99,7 +99,7 @@ namespace
         {
             std::unique_ptr<Engine::iFile> file(Engine::iFileManager::getInstance()->createFile(getMissionSavePath(), true));
             ASSERT_NE(file, nullptr);
-            for (uint32_t word : {getAppSettings().saveVersion1, static_cast<uint32_t>(world), 1u})
+            for (uint32_t word : {getAppSettings().missionSaveVersion, static_cast<uint32_t>(world), 1u})
             {
                 const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
                                                 static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};

@@ -1,6 +1,7 @@
-// The services library's transport over the engine's HTTP transport (libcurl with TLS checks,
-// the settings' time-outs and the one network-presence test). It keeps a table of its running
-// requests so that a client going away can drop its own uncalled.
+// The services library's transport (zbk::transports, not the engine's Engine::cCurlHttpTransport
+// of the same name) over the engine's HTTP transport (libcurl with TLS checks, the settings'
+// time-outs and the one network-presence test). It keeps a table of its running requests so that
+// a client going away can drop its own uncalled.
 #pragma once
 
 #include "services/transports/httptransport.h"
