@@ -1,7 +1,7 @@
 // The hero records' path of children and their length-prefixed saved form.
 #include "common/herorecord.h"
 
-#include "file/ifile.h"
+#include "file/binaryvalues.h"
 
 #include <vector>
 
@@ -33,9 +33,7 @@ void cHeroRecord::save(Engine::iFile* file)
         return;
     const std::string text = toString();
     const uint32_t length = static_cast<uint32_t>(text.size());
-    const unsigned char prefix[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-                                     static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
-    file->write(prefix, 4);
+    Engine::writeValue(*file, length);
     file->write(text.data(), length);
 }
 
@@ -43,11 +41,8 @@ bool cHeroRecord::readRecord(Engine::iFile* file)
 {
     if (!file)
         return false;
-    unsigned char prefix[4] = {};
-    if (file->read(prefix, 4) != 4)
-        return false;
-    const uint32_t length = prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) | (static_cast<uint32_t>(prefix[3]) << 24);
-    if (length > kMaxRecordBytes)
+    uint32_t length = 0;
+    if (!Engine::readValue(*file, length) || length > kMaxRecordBytes)
         return false;
     std::vector<char> text(length + 1, '\0');
     if (file->read(text.data(), length) != length)
