@@ -48,8 +48,6 @@ list(APPEND QM_COMMON_SOURCES
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 # The table through which the battle registers the makers of its self-driven hints.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
-# Filling the placeholders of layout texts (the hero screens and the event records use it).
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/shop/collection/placeholders.cpp)
 # The pointer glide of the hints that demonstrate a gesture.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/pointerhint.cpp)
 # The score server's client (nothing in the game creates it yet).
@@ -181,6 +179,7 @@ target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 target_sources(qm_shell PRIVATE
   ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/shopcolumnpage.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/upgradescolumnbase.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/suppliescolumn.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn.cpp

@@ -3,6 +3,7 @@
 #include "actions/actionsmanager.h"
 #include "actions/actionsupport.h"
 #include "common/gamestate.h"
+#include "common/placeholders.h"
 #include "common/utils.h"
 #include "debug.h"
 #include "delegates.h"
@@ -13,7 +14,6 @@
 #include "services/servertime.h"
 #include "services/servicemanager.h"
 #include "services/transports/servicenames.h"
-#include "shop/collection/placeholders.h"
 #include "textencoding.h"
 
 #include <climits>

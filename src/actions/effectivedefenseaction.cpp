@@ -3,8 +3,8 @@
 #include "actions/actionsmanager.h"
 #include "actions/actionsupport.h"
 #include "common/gamestate.h"
+#include "common/placeholders.h"
 #include "gui/guitext.h"
-#include "shop/collection/placeholders.h"
 
 namespace
 {

@@ -9,27 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 cBaseUpgradesHierarchy::cBaseUpgradesHierarchy(Engine::iXML* worldElement)
 {
-    Engine::iXML* upgrades = nullptr;
-    if (worldElement && worldElement->getChild("base_upgrades", upgrades) && upgrades)
-    {
-        float sellCoefficient = 1.0f;
-        float repairCoefficient = 1.0f;
-        wstringToFloat(sellCoefficient, upgrades->getAttribute("sell_coefficient"));
-        wstringToFloat(repairCoefficient, upgrades->getAttribute("repair_coefficient"));
-        wstringToFloat(m_heroPriceCoefficient, upgrades->getAttribute("hero_base_upgrade_price_coefficient"));
-        const int count = std::min(upgrades->getChildCount(), 4);
-        for (int i = 0; i < count; ++i)
-        {
-            Engine::iXML* root = nullptr;
-            if (upgrades->getChildAt(static_cast<unsigned>(i), root, nullptr) && root)
-                m_roots.push_back(new cBaseUpgradeNode(root, nullptr, 0, i, sellCoefficient, repairCoefficient));
-        }
-    }
+    readRoots(worldElement, "base_upgrades", "hero_base_upgrade_price_coefficient",
+              [](Engine::iXML* root, int branch, float sell, float repair) {
+                  return new cBaseUpgradeNode(root, nullptr, 0, branch, sell, repair);
+              });
 
     if (const cGameState* state = getGameState())
     {
@@ -41,30 +28,6 @@ cBaseUpgradesHierarchy::cBaseUpgradesHierarchy(Engine::iXML* worldElement)
     }
 }
 
-cBaseUpgradesHierarchy::~cBaseUpgradesHierarchy()
-{
-    for (cBaseUpgradeNode* root : m_roots)
-        delete root;
-}
-
-cBaseUpgradeNode* cBaseUpgradesHierarchy::getRoot(int index) const
-{
-    return index >= 0 && index < getRootCount() ? m_roots[index] : nullptr;
-}
-
-int cBaseUpgradesHierarchy::getHeroBaseUpgradePrice(int rootIndex) const
-{
-    const cBaseUpgradeNode* root = getRoot(rootIndex);
-    if (!root)
-        return 0;
-    // The coefficient comes from the file: a price past the int range is held at its ends.
-    const double price = std::ceil(static_cast<double>(root->getPrice(0)) * m_heroPriceCoefficient);
-    if (price != price)
-        return 0;
-    return static_cast<int>(std::clamp(price, static_cast<double>(std::numeric_limits<int>::min()),
-                                       static_cast<double>(std::numeric_limits<int>::max())));
-}
-
 void cBaseUpgradesHierarchy::loadLevels(int worldNumber)
 {
     cGameState* state = getGameState();
@@ -72,10 +35,7 @@ void cBaseUpgradesHierarchy::loadLevels(int worldNumber)
         return;
     for (int branch = 0; branch < getRootCount(); ++branch)
     {
-        int number = 0;
-        std::function<void(cBaseUpgradeNode*)> visit = [&](cBaseUpgradeNode* node) {
-            if (!node)
-                return;
+        visitPreorder(branch, [&](cBaseUpgradeNode* node, int number) {
             const char* key = formatProfileKey3(kKeyBaseUpgradeLevel, worldNumber, branch, number);
             const int stored = state->getInt(key, -1);
             if (node->getDepth() == 0)
@@ -102,10 +62,6 @@ void cBaseUpgradesHierarchy::loadLevels(int worldNumber)
                     }
                 }
             }
-            ++number;
-            for (int child = 0; child < 4; ++child)
-                visit(node->getChild(child));
-        };
-        visit(m_roots[branch]);
+        });
     }
 }

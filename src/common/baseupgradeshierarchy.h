@@ -3,32 +3,21 @@
 // level of every node from the profile and the wall-clock reloads of branches B and D.
 #pragma once
 
-#include "common/array.h"
+#include "common/upgradetree.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace Engine
-{
-    class iXML;
-}
-
-class cBaseUpgradeNode
+// Children 0 to 3 (getChild is null for any other index or an absent child).
+class cBaseUpgradeNode : public cUpgradeTreeNode<cBaseUpgradeNode, 4>
 {
 public:
     // Reads a node element and its children (at most four; more are ignored with a warning).
     cBaseUpgradeNode(Engine::iXML* element, cBaseUpgradeNode* parent, int depth, int branch, float sellCoefficient,
                      float repairCoefficient);
-    virtual ~cBaseUpgradeNode();
-    cBaseUpgradeNode(const cBaseUpgradeNode&) = delete;
-    cBaseUpgradeNode& operator=(const cBaseUpgradeNode&) = delete;
 
-    // Child 0 to 3; null for any other index or an absent child.
-    cBaseUpgradeNode* getChild(int index) const;
-    cBaseUpgradeNode* getParent() const { return m_parent; }
     int getBranch() const { return m_branch; }
-    int getDepth() const { return m_depth; }
     // -1 locked, 0 available, 1 to getMaxSubLevel() + 1 bought up to that sub-level.
     int getLevel() const { return m_level; }
     void setLevel(int level) { m_level = level; }
@@ -53,13 +42,9 @@ public:
     // A level above 0 takes the experience of index level - 1; otherwise the parent's at its
     // top sub-level (0 for a root).
     float getExperienceForLevel(int level) const;
-    void getDefense(int index, float& defense, float& time, float& probability) const;
+    void getDefense(int index, float& defense, float& time, float& probability) const { readDefense(index, defense, time, probability); }
     // The slowing effect at a level index when it affects the unit kind; otherwise 1, 0, 0.
-    void getSlow(int kind, int index, float& slow, float& time, float& probability) const;
-    // The hit coefficient of a unit kind at a level index: element index × 11 + kind.
-    float getHitCoefficient(int index, int kind) const { return m_hitCoefficients[index * 11 + kind]; }
-    // Row `index` of the explosion coefficients.
-    void getExplosionCoefficients(int index, cArray<float, 11>& out) const;
+    void getSlow(int kind, int index, float& slow, float& time, float& probability) const { readSlow(kind, index, slow, time, probability); }
 
     // Coins for this node and the missing levels of its ancestors: with fromCurrentLevel the
     // "coin_price" of the indices from the current level up to the top sub-level, otherwise the
@@ -73,55 +58,34 @@ public:
     // the caller writes the profile.
     void completeAncestors(bool asAncestor);
 
-    cArray<int, 3> m_distance, m_price, m_repairPrice, m_sellPrice, m_shopPrice, m_coinPrice;
-    cArray<float, 3> m_experience, m_attackSpeed, m_attackRadius, m_health;
-    cArray<float, 3> m_slow, m_slowTime, m_slowProbability;
-    cArray<unsigned int, 11> m_slowUnitIds;
-    cArray<float, 3> m_defense, m_defenseTime, m_defenseProbability;
-    cArray<float, 33> m_hitCoefficients;
-    cArray<float, 3> m_dotDamage, m_dotTime;
+    // The base upgrades' own per-level numbers beside the shared ones.
+    cArray<int, 3> m_distance, m_coinPrice;
     cArray<unsigned int, 3> m_reloadTimeout;
     cArray<float, 3> m_bonusDamagePercent, m_bonusAspdPercent;
-    cArray<float, 3> m_antitankChance;
-    cArray<unsigned int, 11> m_antitankUnitIds;
-    cArray<float, 3> m_wireChance;
-    cArray<unsigned int, 11> m_wireUnitIds;
-    cArray<float, 3> m_explodeDamage, m_explodeChance;
-    cArray<int, 3> m_explodeOnDistance;
-    cArray<unsigned int, 11> m_explodeUnitIds;
-    cArray<float, 33> m_explosionCoefficients;
-    cArray<float, 3> m_minAttackRadius, m_killChance, m_critChance;
-    cArray<unsigned int, 3> m_planes, m_itemsCount, m_unitsCount;
+    cArray<unsigned int, 3> m_itemsCount, m_unitsCount;
     cArray<float, 3> m_itemsTimeout, m_unitsTimeout;
     cArray<int, 3> m_accelerationCost;
 
 private:
-    cBaseUpgradeNode* m_parent = nullptr;
-    cBaseUpgradeNode* m_children[4] = {nullptr, nullptr, nullptr, nullptr};
     int m_branch = 0;
     int m_buttonId = 0;
-    int m_depth = 0;
     int m_level = -1;
     int m_maxSubLevel = 1;
     std::string m_name;
     std::string m_iconName;
 };
 
-class cBaseUpgradesHierarchy
+class cBaseUpgradesHierarchy : public cUpgradeHierarchy<cBaseUpgradeNode>
 {
 public:
     // Reads a world element of the file: its "base_upgrades" child's coefficients and first four
     // roots; with a game state also the reload start times of branches B and D.
     explicit cBaseUpgradesHierarchy(Engine::iXML* worldElement);
-    virtual ~cBaseUpgradesHierarchy();
-    cBaseUpgradesHierarchy(const cBaseUpgradesHierarchy&) = delete;
-    cBaseUpgradesHierarchy& operator=(const cBaseUpgradesHierarchy&) = delete;
 
     // Root `index` (branches A to D are 0 to 3); null out of range.
-    cBaseUpgradeNode* getRoot(int index) const;
-    int getRootCount() const { return static_cast<int>(m_roots.size()); }
+    cBaseUpgradeNode* getRoot(int index) const { return rootAt(index); }
     // Ceiling of the root's first price × "hero_base_upgrade_price_coefficient"; 0 without it.
-    int getHeroBaseUpgradePrice(int rootIndex) const;
+    int getHeroBaseUpgradePrice(int rootIndex) const { return heroPrice(rootIndex); }
     // Every node's level from the profile ("world_%d_baseupgrade_%d_level_%d_max_sublevel",
     // nodes numbered in preorder per branch): roots at their full level, the first level of
     // branches A and B bought, no depth-1 node locked; what is set is written back. Nothing
@@ -176,8 +140,6 @@ private:
     bool accelerate(const sItem& item, int64_t& start, const char* key, bool fromShop);
     void startReload(int64_t& start, const char* key);
 
-    std::vector<cBaseUpgradeNode*> m_roots;
-    float m_heroPriceCoefficient = 1.0f;
     int64_t m_reloadStartD[4] = {0, 0, 0, 0};
     int64_t m_reloadStartB[4] = {0, 0, 0, 0};
 };

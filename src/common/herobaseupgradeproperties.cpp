@@ -1,17 +1,14 @@
-// Hero base-upgrade records: text form, saved record, branch path and total level.
+// Hero base-upgrade records: text form, branch path and total level.
 #include "common/herobaseupgradeproperties.h"
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/hierarchies.h"
-
-#include "file/ifile.h"
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
-#include <vector>
 
 namespace
 {
@@ -30,10 +27,8 @@ namespace
 
 cHeroBaseUpgradeProperties::cHeroBaseUpgradeProperties(int rootIndex, float health, int pathLength, int levelBonus,
                                                        const cCommander* commander)
-    : m_rootIndex(rootIndex), m_health(health), m_pathLength(pathLength), m_levelBonus(levelBonus)
+    : cHeroRecord(commander), m_rootIndex(rootIndex), m_health(health), m_pathLength(pathLength), m_levelBonus(levelBonus)
 {
-    if (commander)
-        m_commander = *commander;
 }
 
 void cHeroBaseUpgradeProperties::reset()
@@ -48,9 +43,7 @@ void cHeroBaseUpgradeProperties::reset()
 
 int cHeroBaseUpgradeProperties::getBranchAt(int position) const
 {
-    if (position < 0 || static_cast<size_t>(position) >= m_path.size())
-        return -1;
-    return m_path[position] - '0';
+    return getPathStep(position);
 }
 
 void cHeroBaseUpgradeProperties::setBranchAt(int position, int child)
@@ -58,9 +51,7 @@ void cHeroBaseUpgradeProperties::setBranchAt(int position, int child)
     // Anything but a digit could write the record's ';' into the path.
     if (position < 0 || child < 0 || child > 9)
         return;
-    if (m_path.size() < static_cast<size_t>(position) + 1)
-        m_path.resize(static_cast<size_t>(position) + 1, '/');
-    m_path[position] = static_cast<char>('0' + child);
+    setPathStep(position, child);
 }
 
 int cHeroBaseUpgradeProperties::getTotalLevel() const
@@ -81,12 +72,7 @@ int cHeroBaseUpgradeProperties::getTotalLevel() const
 
 std::string cHeroBaseUpgradeProperties::toString() const
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << m_rootIndex << ' ' << m_health << ' ' << m_pathLength << ' ' << m_levelBonus << ' ' << 0 << ' ' << m_worldNumber
-        << ' ' << m_path << ';';
-    m_commander.write(out);
-    return out.str();
+    return formatText(m_rootIndex, m_health, m_pathLength, m_levelBonus, 0, m_worldNumber);
 }
 
 void cHeroBaseUpgradeProperties::fromString(const char* text)
@@ -109,33 +95,4 @@ void cHeroBaseUpgradeProperties::fromString(const char* text)
     commander.imbue(std::locale::classic());
     m_commander = cCommander();
     m_commander.read(commander);
-}
-
-void cHeroBaseUpgradeProperties::save(Engine::iFile* file)
-{
-    if (!file)
-        return;
-    const std::string text = toString();
-    const uint32_t length = static_cast<uint32_t>(text.size());
-    const unsigned char prefix[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-                                     static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
-    file->write(prefix, 4);
-    file->write(text.data(), length);
-}
-
-bool cHeroBaseUpgradeProperties::readRecord(Engine::iFile* file)
-{
-    if (!file)
-        return false;
-    unsigned char prefix[4] = {};
-    if (file->read(prefix, 4) != 4)
-        return false;
-    const uint32_t length = prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) | (static_cast<uint32_t>(prefix[3]) << 24);
-    if (length > kMaxRecordBytes)
-        return false;
-    std::vector<char> text(length + 1, '\0');
-    if (file->read(text.data(), length) != length)
-        return false;
-    fromString(text.data());
-    return true;
 }

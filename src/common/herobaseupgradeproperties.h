@@ -3,18 +3,13 @@
 // refers to and its commander, as a text record and as the length-prefixed saved record.
 #pragma once
 
-#include "common/serializable.h"
-#include "shop/collection/commander.h"
+#include "common/herorecord.h"
 
-#include <cstdint>
 #include <string>
 
-class cHeroBaseUpgradeProperties : public iSerializable
+class cHeroBaseUpgradeProperties : public cHeroRecord
 {
 public:
-    // Longest saved record accepted when reading: the text is a few hundred bytes.
-    static constexpr uint32_t kMaxRecordBytes = 4096;
-
     // Branch -1, an empty path, world 0 and a default commander.
     cHeroBaseUpgradeProperties() = default;
     // A record of those values and a copy of the commander (a default one for null); the path
@@ -35,23 +30,14 @@ public:
 
     // Branch, health, path length, level bonus, the reserved 0 and the world, each followed by
     // a blank, the path and ';', then the commander's text form ("C" locale).
-    std::string toString() const;
+    std::string toString() const override;
     // Fills the record from a text form; null changes nothing. A value that cannot be read ends
     // the reading there; a text without ';' takes the rest as the path and keeps the commander.
-    void fromString(const char* text);
-
-    // A 32-bit little-endian length, then the text form.
-    void save(Engine::iFile* file) override;
-    // Reads a saved record; one longer than kMaxRecordBytes or than the bytes left is refused
-    // (the record is left as it was). Answers whether a record was read.
-    void load(Engine::iFile* file) override { readRecord(file); }
-    bool readRecord(Engine::iFile* file);
+    void fromString(const char* text) override;
 
     int m_rootIndex = -1;
     float m_health = 0.0f;
     int m_pathLength = 0;
     int m_levelBonus = 0;
-    std::string m_path;
     unsigned int m_worldNumber = 0;
-    cCommander m_commander;
 };

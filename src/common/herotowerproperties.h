@@ -3,17 +3,13 @@
 // form kept in the profile and the length-prefixed saved record of the mission save.
 #pragma once
 
-#include "common/serializable.h"
-#include "shop/collection/commander.h"
+#include "common/herorecord.h"
 
 #include <string>
 
-class cHeroTowerProperties : public iSerializable
+class cHeroTowerProperties : public cHeroRecord
 {
 public:
-    // Longest saved record accepted when reading: a hero tower's text is a few hundred bytes.
-    static constexpr uint32_t kMaxRecordBytes = 4096;
-
     // An empty record (kind -1).
     cHeroTowerProperties() = default;
     // A record of those values and a copy of the commander (a default commander for null).
@@ -21,22 +17,15 @@ public:
 
     // Kind, value, steps, rank, the reserved 0 and the shop number each followed by a blank, the
     // path and ';', then the commander's text form ("C" locale).
-    std::string toString() const;
+    std::string toString() const override;
     // Fills the record from a text form; null changes nothing. A text that ends before the
     // path's ';' keeps the commander.
-    void fromString(const char* text);
-
-    // A 32-bit little-endian length, then the text form.
-    void save(Engine::iFile* file) override;
-    // Reads a saved record; one longer than kMaxRecordBytes or than the bytes left is refused
-    // (the record is left as it was). Answers whether a record was read.
-    void load(Engine::iFile* file) override { readRecord(file); }
-    bool readRecord(Engine::iFile* file);
+    void fromString(const char* text) override;
 
     // The child chosen at a depth: 0 or 1, -1 for '/' or beyond the path.
-    int getSubLevel(int depth) const;
+    int getSubLevel(int depth) const { return getPathStep(depth); }
     // Pads the path with '/' up to the depth and stores the child there.
-    void setSubLevel(int depth, int child);
+    void setSubLevel(int depth, int child) { setPathStep(depth, child); }
     // The rank plus the max sub-levels of the nodes along the path for the first steps.
     int getTotalLevel() const;
     // Back to an empty record; the shop number stays.
@@ -46,7 +35,5 @@ public:
     float m_value = 0.0f;
     int m_steps = 0;
     int m_rank = 0;
-    std::string m_path;
     unsigned int m_shopNumber = 0;
-    cCommander m_commander;
 };

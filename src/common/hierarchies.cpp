@@ -28,6 +28,39 @@ namespace
 
     void clearTowers() { clearMap(s_towers); }
 
+    // Every world of the file as a hierarchy in the map (the earlier ones deleted), each with the
+    // player's levels loaded; nothing when the map holds some and force is false.
+    template <typename tHierarchy>
+    void loadHierarchies(std::map<unsigned int, tHierarchy*>& map, bool force, const char* fileName, const char* what,
+                         void (tHierarchy::*loadLevels)(int))
+    {
+        if (!map.empty() && !force)
+            return;
+        clearMap(map);
+        Engine::iXML* document = openDataXml(fileName);
+        if (!document)
+        {
+            Engine::debugLog("(EE) %s is missing: no %s hierarchy", fileName, what);
+            return;
+        }
+        Engine::iXML* worlds = nullptr;
+        if (document->getChild("worlds", worlds) && worlds)
+        {
+            Engine::iXML* world = nullptr;
+            for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
+            {
+                unsigned int number = 0;
+                wstringToUInt(number, world->getAttribute("world_number"));
+                auto* hierarchy = new tHierarchy(world);
+                (hierarchy->*loadLevels)(static_cast<int>(number));
+                // A second world of the same number replaces the first.
+                delete map[number];
+                map[number] = hierarchy;
+            }
+        }
+        releaseXml(document);
+    }
+
     unsigned int currentShopNumber(const cGameState& state)
     {
         return static_cast<unsigned int>(getWorldShopNumber(state.getCurrentWorld()));
@@ -36,60 +69,12 @@ namespace
 
 void loadTowersHierarchies(bool force)
 {
-    if (!s_towers.empty() && !force)
-        return;
-    clearTowers();
-    Engine::iXML* document = openDataXml("game/towers_hierarchy.xml");
-    if (!document)
-    {
-        Engine::debugLog("(EE) game/towers_hierarchy.xml is missing: no towers hierarchy");
-        return;
-    }
-    Engine::iXML* worlds = nullptr;
-    if (document->getChild("worlds", worlds) && worlds)
-    {
-        Engine::iXML* world = nullptr;
-        for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
-        {
-            unsigned int number = 0;
-            wstringToUInt(number, world->getAttribute("world_number"));
-            auto* hierarchy = new cTowersHierarchy(world);
-            hierarchy->loadMaxSubLevels(static_cast<int>(number));
-            // A second world of the same number replaces the first.
-            delete s_towers[number];
-            s_towers[number] = hierarchy;
-        }
-    }
-    releaseXml(document);
+    loadHierarchies(s_towers, force, "game/towers_hierarchy.xml", "towers", &cTowersHierarchy::loadMaxSubLevels);
 }
 
 void loadBaseUpgradesHierarchies(bool force)
 {
-    if (!s_baseUpgrades.empty() && !force)
-        return;
-    clearMap(s_baseUpgrades);
-    Engine::iXML* document = openDataXml("game/base_upgrades_hierarchy.xml");
-    if (!document)
-    {
-        Engine::debugLog("(EE) game/base_upgrades_hierarchy.xml is missing: no base-upgrades hierarchy");
-        return;
-    }
-    Engine::iXML* worlds = nullptr;
-    if (document->getChild("worlds", worlds) && worlds)
-    {
-        Engine::iXML* world = nullptr;
-        for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
-        {
-            unsigned int number = 0;
-            wstringToUInt(number, world->getAttribute("world_number"));
-            auto* hierarchy = new cBaseUpgradesHierarchy(world);
-            hierarchy->loadLevels(static_cast<int>(number));
-            // A second world of the same number replaces the first.
-            delete s_baseUpgrades[number];
-            s_baseUpgrades[number] = hierarchy;
-        }
-    }
-    releaseXml(document);
+    loadHierarchies(s_baseUpgrades, force, "game/base_upgrades_hierarchy.xml", "base-upgrades", &cBaseUpgradesHierarchy::loadLevels);
 }
 
 void clearHierarchies()

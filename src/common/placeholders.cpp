@@ -1,5 +1,8 @@
-// "%d" placeholders filled in order with decimal numbers.
+// Placeholders filled in order with numbers or texts, or one named placeholder replaced.
 #include "common/placeholders.h"
+
+#include <locale>
+#include <sstream>
 
 std::wstring fillDecimalPlaceholders(const std::wstring& format, std::initializer_list<long long> values)
 {
@@ -36,4 +39,23 @@ std::string fillTextPlaceholders(const std::string& format, std::initializer_lis
         out += format[i];
     }
     return out;
+}
+
+bool replaceFirstPlaceholder(std::wstring& text, const std::wstring& placeholder, const std::wstring& value)
+{
+    if (placeholder.empty())
+        return false;
+    const size_t at = text.find(placeholder);
+    if (at == std::wstring::npos)
+        return false;
+    text.replace(at, placeholder.size(), value);
+    return true;
+}
+
+std::wstring numberToWString(float value)
+{
+    std::wostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
 }

@@ -1,5 +1,6 @@
-// Filling the "%d" placeholders of a data text with numbers, without handing the text to printf:
-// a format from a data file may ask for anything, and only "%d" is ever filled.
+// Filling the placeholders of data and layout texts without handing the text to printf (a format
+// from a data file may ask for anything): "%d" with numbers, printf-style placeholders with
+// texts, or a named placeholder ("%d", "%s", "%dc", ...) once; and the number texts that go in.
 #pragma once
 
 #include <initializer_list>
@@ -13,3 +14,9 @@ std::wstring fillDecimalPlaceholders(const std::wstring& format, std::initialize
 // the texts given; a placeholder beyond the values and every other '%' stay as written. Data
 // texts are never handed to printf.
 std::string fillTextPlaceholders(const std::string& format, std::initializer_list<std::string> values);
+
+// Replaces the first occurrence of the placeholder by the value; false (text unchanged) when the
+// text does not hold it or the placeholder is empty.
+bool replaceFirstPlaceholder(std::wstring& text, const std::wstring& placeholder, const std::wstring& value);
+// A number as a wide stream writes it by default (up to six significant digits).
+std::wstring numberToWString(float value);

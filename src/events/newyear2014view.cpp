@@ -4,6 +4,7 @@
 #include "actions/newyear2014bonusaction.h"
 #include "common/analytics.h"
 #include "common/gamestate.h"
+#include "common/placeholders.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
 #include "controls/floatingtext.h"
@@ -13,7 +14,6 @@
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "shop/collection/placeholders.h"
 
 #include "convert.h"
 #include "debug.h"

@@ -1,12 +1,12 @@
 // The share dialog and the sharing challenge's handlers.
 #include "events/sharewithfriendsactions.h"
 
+#include "common/placeholders.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/sharewithfriendsevent.h"
 #include "common/xmldocuments.h"
 #include "gui/guitext.h"
-#include "shop/collection/placeholders.h"
 #include "ui/configurableguiunion.h"
 
 #include "debug.h"

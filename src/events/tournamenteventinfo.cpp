@@ -1,8 +1,8 @@
 // Tournament notices: their events-file form, the layout's action and the row's text.
 #include "events/tournamenteventinfo.h"
 
+#include "common/placeholders.h"
 #include "events/eventfields.h"
-#include "shop/collection/placeholders.h"
 
 #include "convert.h"
 #include "texthelpers.h"

@@ -4,6 +4,7 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
+#include "controls/buttonfaces.h"
 #include "controls/glow.h"
 #include "controls/radialprogressbar.h"
 #include "convert.h"
@@ -38,11 +39,8 @@ void cBaseUpgradeButton::draw()
             if (m_progress)
                 m_progress->draw();
         }
-        if (m_particle && m_current != m_disabled.get())
-        {
-            m_particle->setTranslation(p + m_particleDelta);
-            m_particle->draw(-1);
-        }
+        if (m_current != m_disabled.get())
+            buttonFaces::drawParticle(m_particle.get(), p, m_particleDelta);
         if (m_showPlus && m_plusIcon)
             m_plusIcon->render();
         if (m_showLock && m_lockIcon)
@@ -50,8 +48,7 @@ void cBaseUpgradeButton::draw()
         if (!m_enabled && m_showEffects)
             buttonFaces::drawEffects(m_effects, p);
         if (m_showCaptions)
-            for (auto& caption : m_captions)
-                caption->drawAt(caption->getPosition() + p);
+            buttonFaces::drawCaptions(m_captions, p);
     }
     m_glow->endRender();
 }

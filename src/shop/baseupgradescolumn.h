@@ -3,92 +3,55 @@
 // selected node's name, description and next rank, and the buy button.
 #pragma once
 
-#include "shop/shopcolumnpage.h"
+#include "shop/upgradescolumnbase.h"
 #include "vector2.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 class cBaseUpgradeStars;
-class cEmitter;
 class cPageBaseUpgradeSub;
-class cPriceButton;
-class guiButton;
-class guiManager;
-class guiText;
 
-class cPageBaseUpgrade : public cShopPage
+extern template class cUpgradePanel<cPageBaseUpgradeSub, cBaseUpgradeStars>;
+
+class cPageBaseUpgrade : public cUpgradePanel<cPageBaseUpgradeSub, cBaseUpgradeStars>
 {
 public:
     // The panel from the page node's "page_base_upgrades" and a branch page for the "pages"
     // children 0, 1 and 3 (branches A, B and D); every widget at the origin.
     cPageBaseUpgrade(Engine::iXML* page, const Engine::cVector2& origin);
-    ~cPageBaseUpgrade() override;
 
-    cPageBaseUpgrade(const cPageBaseUpgrade&) = delete;
-    cPageBaseUpgrade& operator=(const cPageBaseUpgrade&) = delete;
-
-    void draw() override;
     // True when an action failed and the column should act on getFailure().
     bool update(float dt) override;
 
     // Shows the branch page at that position (the others hidden; without fades when instant).
-    void selectBranch(int position, bool instant);
+    void selectBranch(int position, bool instant) { selectTree(position, instant); }
     // The texts, price, buy button and rank icon of the selected node.
-    void refresh();
-    void setOffset(const Engine::cVector2& origin);
-    // The share of branches bought whole, in per cent (integer division).
-    int getCompletionPercent() const;
+    void refresh() override;
 
     // Why the last action failed: 1 stars short for a purchase, 2 coins short, 0 otherwise.
     int getFailure() const { return m_failure; }
-    int getSelected() const { return m_selected; }
-    const std::vector<cPageBaseUpgradeSub*>& getBranches() const { return m_branches; }
-    cPageBaseUpgradeSub* getSelectedBranch() const;
-    cPriceButton* getBuyButton() const { return m_buyButton; }
+    const std::vector<cPageBaseUpgradeSub*>& getBranches() const { return m_trees; }
+    cPageBaseUpgradeSub* getSelectedBranch() const { return getSelectedTree(); }
     cPriceButton* getAccelerateButton() const { return m_accelerateButton; }
-    cBaseUpgradeStars* getStars() const { return m_stars; }
-    guiText* getTitle() const { return m_title; }
-    guiText* getDescription() const { return m_description; }
-    guiText* getUnavailable() const { return m_unavailable; }
-
-    static void onBuyPressed(guiButton* button);
-    static void onBuyReleased(guiButton* button);
 
 private:
-    void loadPanel(Engine::iXML* panel);
-
     int m_failure = 0;
-    int m_selected = 0;
-    guiText* m_title = nullptr;
-    guiText* m_description = nullptr;
-    guiText* m_unavailable = nullptr;
-    cBaseUpgradeStars* m_stars = nullptr;
-    cPriceButton* m_buyButton = nullptr;
     cPriceButton* m_accelerateButton = nullptr;
-    std::unique_ptr<guiManager> m_widgets;
-    std::vector<cPageBaseUpgradeSub*> m_branches;
-    Engine::cVector2 m_starsHome;
 };
 
-class cPageBaseUpgrades : public cShopColumnPage
+extern template class cUpgradesColumnPage<cPageBaseUpgrade>;
+
+class cPageBaseUpgrades : public cUpgradesColumnPage<cPageBaseUpgrade>
 {
 public:
+    // The selectors of branches A, B and D and the packs; the last one selected is kept in
+    // "shop_last_opened_base_upgrade".
     cPageBaseUpgrades(int id, cTabbedControlBase* owner, const std::string& name);
-    ~cPageBaseUpgrades() override;
 
-    // The page, the panel and the selector buttons from the current shop's "worlds" entry, then
-    // the remembered branch; nothing at all without an entry.
-    void load(Engine::iXML* node) override;
-    void draw() override;
-    // The clicked child's id; nothing while the towers column's lock value is above 0.
-    int update(float dt) override;
-
-    cPageBaseUpgrade* getUpgradePage() const { return m_upgradePage.get(); }
-    cEmitter* getGlow() const { return m_glow; }
+    cPageBaseUpgrade* getUpgradePage() const { return m_panel.get(); }
 
 private:
-    std::unique_ptr<cPageBaseUpgrade> m_upgradePage;
-    cEmitter* m_glow = nullptr;
+    // A purchase short of stars offers the bank's conversion page, one short of coins its buy page.
+    void onPanelFailed() override;
 };

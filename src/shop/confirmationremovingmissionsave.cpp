@@ -2,6 +2,7 @@
 #include "shop/confirmationremovingmissionsave.h"
 
 #include "common/gamestate.h"
+#include "common/placeholders.h"
 #include "common/profilekeys.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
@@ -9,7 +10,6 @@
 #include "game/missionsave.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "shop/collection/placeholders.h"
 
 namespace
 {

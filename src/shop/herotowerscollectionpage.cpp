@@ -7,19 +7,16 @@
 #include "common/profilekeys.h"
 #include "common/shell/appmodes.h"
 #include "common/shell/shellstate.h"
-#include "convert.h"
 #include "game/missionsave.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/collectionlistsettings.h"
-#include "shop/collection/collectionsscreen.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderscollection.h"
 #include "shop/collection/commandersstore.h"
 #include "shop/collection/floated_slot.h"
-#include "shop/collection/inviteview.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"
@@ -38,19 +35,14 @@ namespace
 }
 
 cHeroTowersCollectionPage::cHeroTowersCollectionPage(int id, cTabbedControlBase* owner, const std::string& name)
-    : cShopColumnPage(id, owner, name), m_deckManager(std::make_unique<cHeroDeckManager>())
+    : cShopColumnPage(id, owner, name)
 {
 }
 
 cHeroTowersCollectionPage::~cHeroTowersCollectionPage()
 {
     setSlotManagementView(nullptr);
-    m_managementView.reset();
     m_confirmation.reset();
-    m_friendsList.reset();
-    m_deckList.reset();
-    m_collectionList.reset();
-    m_deckManager.reset();
 }
 
 void cHeroTowersCollectionPage::load(Engine::iXML* node)
@@ -58,21 +50,8 @@ void cHeroTowersCollectionPage::load(Engine::iXML* node)
     cShopColumnPage::load(node);
     if (!node)
         return;
-    float offset[2] = {0.0f, 0.0f};
-    wstringToFloat2(offset, node->getAttribute("detachment_tip_offset"));
-    m_detachmentTipOffset = Engine::cVector2(offset[0], offset[1]);
-    m_collectionList = std::make_unique<cHeroCollection>();
-    loadCollectionsList(*m_collectionList, node, "hero_collection");
-    m_deckList = std::make_unique<cHeroDeck>();
-    loadCollectionsList(*m_deckList, node, "hero_deck");
-    m_friendsList = std::make_unique<cCommandersCollection>();
-    loadCollectionsList(*m_friendsList, node, "facebook_friends");
-    m_deckManager->setDeck(m_deckList.get());
-    m_deckManager->setCollection(m_collectionList.get());
-    m_deckManager->setFriends(m_friendsList.get());
-    m_managementView = std::make_unique<cCommanderManagementView>(m_collectionList.get(), m_deckList.get(), m_friendsList.get());
-    setSlotManagementView(m_managementView.get());
-    setInviteViewFactory(&cInviteView::create);
+    m_lists.load(node, node);
+    setSlotManagementView(m_lists.getManagementView());
 }
 
 void cHeroTowersCollectionPage::onLoaded()
@@ -85,17 +64,7 @@ void cHeroTowersCollectionPage::onLoaded()
 void cHeroTowersCollectionPage::relayout()
 {
     cShopColumnPage::relayout();
-    placeLists();
-}
-
-void cHeroTowersCollectionPage::placeLists()
-{
-    if (m_collectionList)
-        placeInScreen(*m_collectionList);
-    if (m_deckList)
-        placeInScreen(*m_deckList);
-    if (m_friendsList)
-        placeInScreen(*m_friendsList);
+    m_lists.place();
 }
 
 bool cHeroTowersCollectionPage::isLocked() const
@@ -145,34 +114,35 @@ void cHeroTowersCollectionPage::refreshLists()
 
 cTowersListControl* cHeroTowersCollectionPage::getCollectionList() const
 {
-    return m_collectionList.get();
+    return m_lists.getCollection();
 }
 
 cTowersListControl* cHeroTowersCollectionPage::getDeckList() const
 {
-    return m_deckList.get();
+    return m_lists.getDeck();
 }
 
 cTowersListControl* cHeroTowersCollectionPage::getFriendsList() const
 {
-    return m_friendsList.get();
+    return m_lists.getFriends();
 }
 
 int cHeroTowersCollectionPage::update(float dt)
 {
     const int clicked = cShopColumnPage::update(dt);
-    if (!isActive() || isLocked() || !m_collectionList || !m_deckList || !m_friendsList)
+    if (!isActive() || isLocked() || !m_lists.isLoaded())
         return clicked;
     auto* move = dynamic_cast<guiButton*>(getChild(kMove));
-    updateCollectionsLists(*m_deckManager, *m_deckList, *m_collectionList, *m_friendsList, move, dt);
+    m_lists.updateLists(move, dt);
+    cTowersListControl* deck = getDeckList();
     if (move)
     {
         cGameState* state = getGameState();
-        const bool deckHasRoom = state && m_deckList->getCount() != state->getSlotHeroTowersCount();
-        move->setEnabled(m_deckList->getSelection() != -1 || (m_collectionList->getSelection() != -1 && deckHasRoom));
+        const bool deckHasRoom = state && deck->getCount() != state->getSlotHeroTowersCount();
+        move->setEnabled(deck->getSelection() != -1 || (getCollectionList()->getSelection() != -1 && deckHasRoom));
     }
     updateHints();
-    m_deckManager->update(dt);
+    m_lists.getDeckManager().update(dt);
     return clicked;
 }
 
@@ -181,35 +151,35 @@ void cHeroTowersCollectionPage::draw()
     cShopColumnPage::draw();
     if (!isActive())
         return;
-    for (cTowersListControl* list : {getCollectionList(), getDeckList(), getFriendsList()})
-        if (list)
-            list->draw();
-    m_deckManager->draw();
+    m_lists.drawLists();
+    m_lists.getDeckManager().draw();
 }
 
 void cHeroTowersCollectionPage::onMovePressed(guiButton* button)
 {
     auto* page = reinterpret_cast<cHeroTowersCollectionPage*>(button->getData("release", &cHeroTowersCollectionPage::onMovePressed));
-    if (!page || !page->m_collectionList || !page->m_deckList || page->isLocked())
+    cTowersListControl* deck = page ? page->getDeckList() : nullptr;
+    cTowersListControl* collection = page ? page->getCollectionList() : nullptr;
+    if (!collection || !deck || page->isLocked())
         return;
     cTowersListControl* source = nullptr;
     cTowersListControl* target = nullptr;
-    if (page->m_deckList->getSelection() != -1)
+    if (deck->getSelection() != -1)
     {
-        source = page->m_deckList.get();
-        target = page->m_collectionList.get();
+        source = deck;
+        target = collection;
     }
-    else if (page->m_collectionList->getSelection() != -1)
+    else if (collection->getSelection() != -1)
     {
-        source = page->m_collectionList.get();
-        target = page->m_deckList.get();
+        source = collection;
+        target = deck;
     }
     if (!source)
         return;
-    cFloatedSlot* floated = source->createFloatedSlot(page->m_friendsList.get());
+    cFloatedSlot* floated = source->createFloatedSlot(page->getFriendsList());
     if (!floated)
         return;
-    page->m_deckManager->moveSelected(source, target, floated);
+    page->m_lists.getDeckManager().moveSelected(source, target, floated);
 }
 
 void cHeroTowersCollectionPage::openInShop()

@@ -5,6 +5,7 @@
 // mission save exists the page is locked and offers to delete the save.
 #pragma once
 
+#include "shop/collection/collectionsscreen.h"
 #include "shop/shopcolumnpage.h"
 #include "singleton.h"
 #include "vector2.h"
@@ -12,12 +13,7 @@
 #include <memory>
 
 class cCommander;
-class cCommanderManagementView;
-class cCommandersCollection;
 class cConfirmationRemovingMissionSave;
-class cHeroCollection;
-class cHeroDeck;
-class cHeroDeckManager;
 class cTowersListControl;
 
 class cHeroTowersCollectionPage : public cShopColumnPage, public Engine::cSingleton<cHeroTowersCollectionPage>
@@ -48,8 +44,8 @@ public:
     cTowersListControl* getCollectionList() const;
     cTowersListControl* getDeckList() const;
     cTowersListControl* getFriendsList() const;
-    cHeroDeckManager* getDeckManager() const { return m_deckManager.get(); }
-    cCommanderManagementView* getManagementView() const { return m_managementView.get(); }
+    cHeroDeckManager* getDeckManager() const { return &m_lists.getDeckManager(); }
+    cCommanderManagementView* getManagementView() const { return m_lists.getManagementView(); }
     cConfirmationRemovingMissionSave* getConfirmation() const { return m_confirmation.get(); }
 
     // The centre of the first hero without a commander (deck first, the collection when the deck
@@ -65,17 +61,10 @@ public:
     static void onMovePressed(guiButton* button);
 
 private:
-    // The lists in the whole screen.
-    void placeLists();
     // Hints 12 (no hero and no commander yet) and 17 (a commander with a new skill).
     void updateHints();
     bool isLocked() const;
 
-    std::unique_ptr<cHeroDeckManager> m_deckManager;
-    std::unique_ptr<cHeroCollection> m_collectionList;
-    std::unique_ptr<cHeroDeck> m_deckList;
-    std::unique_ptr<cCommandersCollection> m_friendsList;
-    Engine::cVector2 m_detachmentTipOffset;
+    cCollectionsLists m_lists;
     std::unique_ptr<cConfirmationRemovingMissionSave> m_confirmation;
-    std::unique_ptr<cCommanderManagementView> m_managementView;
 };

@@ -65,7 +65,7 @@ void cHeroTowersCollectionPage::updateHints()
     cGameState* state = getGameState();
     if (!tutorials || !state || !getToolTip())
         return;
-    updateCollectionsHint(m_deckList.get(), m_detachmentTipOffset);
+    m_lists.updateHint();
     const int deckHeroes = state->getSlotHeroTowersCount();
     const int collectionHeroes = state->getCollectionHeroTowersCount();
     if (tutorials->isDone(kSkillsHint) && !tutorials->isDone(kNewSkillHint) && !tutorials->getTutorial(kNewSkillHint) &&
@@ -86,9 +86,9 @@ bool cHeroTowersCollectionPage::getTutorialTarget(Engine::cVector2* point)
         for (int slot = 1; slot <= deckSlotsCount(*state); ++slot)
         {
             const cHeroTowerProperties* hero = deckHero(*state, slot);
-            if (hero && hero->m_commander.m_kind == 0 && m_deckList)
+            if (hero && hero->m_commander.m_kind == 0 && getDeckList())
             {
-                *point = m_deckList->getItemCentre(slot - 1);
+                *point = getDeckList()->getItemCentre(slot - 1);
                 return true;
             }
         }
@@ -97,9 +97,9 @@ bool cHeroTowersCollectionPage::getTutorialTarget(Engine::cVector2* point)
     for (int i = 0; i < state->getCollectionHeroTowersCount(); ++i)
     {
         const cHeroTowerProperties* hero = state->getCollectionHeroTower(i);
-        if (hero && hero->m_commander.m_kind == 0 && m_collectionList)
+        if (hero && hero->m_commander.m_kind == 0 && getCollectionList())
         {
-            *point = m_collectionList->getItemCentre(i);
+            *point = getCollectionList()->getItemCentre(i);
             return true;
         }
     }
@@ -109,13 +109,14 @@ bool cHeroTowersCollectionPage::getTutorialTarget(Engine::cVector2* point)
 cCommander cHeroTowersCollectionPage::findVisibleFriendCommander(Engine::cVector2* point)
 {
     cCommander found;
-    if (!point || !m_friendsList || !m_friendsList->getList())
+    cTowersListControl* friends = getFriendsList();
+    if (!point || !friends || !friends->getList())
         return found;
-    guiExtendedList* list = m_friendsList->getList();
+    guiExtendedList* list = friends->getList();
     // The last item is the invite slot.
     for (int i = 0; i + 1 < static_cast<int>(list->getItemCount()); ++i)
     {
-        const Engine::cVector2 centre = m_friendsList->getItemCentre(i);
+        const Engine::cVector2 centre = friends->getItemCentre(i);
         auto* slot = dynamic_cast<cTowerHeroSlotBase*>(list->getItem(i));
         if (!slot || !slot->getTower() || !list->isInside(centre))
             continue;

@@ -40,45 +40,16 @@ namespace
         cTutorialManager* tutorials = getTutorialManager();
         return tutorials ? tutorials->getTutorial(kUpgradesHint) : nullptr;
     }
-
-    cPageTower* ownerOf(guiButton* button, guiActionListener listener, const char* type)
-    {
-        return button ? reinterpret_cast<cPageTower*>(button->getData(type, listener)) : nullptr;
-    }
-
-    void setShownAndEnabled(guiObject* widget, bool on)
-    {
-        if (!widget)
-            return;
-        widget->setVisible(on);
-        widget->setEnabled(on);
-    }
 }
 
-void cPageTower::loadPanel(Engine::iXML* panel)
-{
-    m_title = new guiText(0, panel, "info_title");
-    m_description = new guiText(0, panel, "info_description");
-    m_unavailable = new guiText(0, panel, "info_unavailable");
-    m_buyButton = new cPriceButton(kBuyId, panel, "btn_buy_tower");
-    m_stars = new cTowerStars(0, panel, "info_stars");
-    for (guiObject* widget : {static_cast<guiObject*>(m_title), static_cast<guiObject*>(m_description),
-                              static_cast<guiObject*>(m_unavailable), static_cast<guiObject*>(m_buyButton), static_cast<guiObject*>(m_stars)})
-        m_widgets->add(widget);
-    m_starsHome = m_stars->getPosition();
-    m_buyButton->addActionListener("press", &cPageTower::onBuyPressed, reinterpret_cast<intptr_t>(this));
-    m_buyButton->addActionListener("release", &cPageTower::onBuyReleased, reinterpret_cast<intptr_t>(this));
-    m_buyButton->addActionListener("unhover", &cPageTower::onBuyReleased, reinterpret_cast<intptr_t>(this));
-}
-
-cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin) : m_widgets(std::make_unique<guiManager>())
+cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin)
 {
     if (!page)
         return;
     // Without "page_towers" the panel has no widgets, but the families still show and hide.
     Engine::iXML* panel = nullptr;
     if (page->getChild("page_towers", panel) && panel)
-        loadPanel(panel);
+        loadPanel(panel, "btn_buy_tower", nullptr);
     else
         Engine::debugLog("(WW) cPageTower: no \"page_towers\": the towers column shows no texts and no buy button");
 
@@ -88,7 +59,7 @@ cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin) : m_w
         Engine::iXML* family = nullptr;
         for (unsigned i = 0; pages->getChildAt(i, family, nullptr); ++i)
             if (family)
-                m_families.push_back(new cPageTowerSub(static_cast<int>(i), family, origin));
+                m_trees.push_back(new cPageTowerSub(static_cast<int>(i), family, origin));
     }
 
     Engine::iXML* targets = nullptr;
@@ -119,43 +90,7 @@ cPageTower::cPageTower(Engine::iXML* page, const Engine::cVector2& origin) : m_w
     m_widgets->setOffset(origin);
 }
 
-cPageTower::~cPageTower()
-{
-    for (cPageTowerSub* family : m_families)
-        delete family;
-}
-
-void cPageTower::onBuyPressed(guiButton* button)
-{
-    cPageTower* page = ownerOf(button, &cPageTower::onBuyPressed, "press");
-    if (!page || !page->m_stars)
-        return;
-    page->m_stars->setPosition(page->m_stars->getPosition() + button->getPressedOffset());
-}
-
-void cPageTower::onBuyReleased(guiButton* button)
-{
-    cPageTower* page = ownerOf(button, &cPageTower::onBuyReleased, "release");
-    if (!page)
-        page = ownerOf(button, &cPageTower::onBuyReleased, "unhover");
-    if (page && page->m_stars)
-        page->m_stars->setPosition(page->m_starsHome);
-}
-
-cPageTowerSub* cPageTower::getSelectedFamily() const
-{
-    return m_selected >= 0 && m_selected < static_cast<int>(m_families.size()) ? m_families[m_selected] : nullptr;
-}
-
-void cPageTower::selectTower(int index, bool instant)
-{
-    m_selected = index;
-    for (size_t i = 0; i < m_families.size(); ++i)
-        m_families[i]->setShown(static_cast<int>(i) == m_selected, instant);
-    if (getSelectedFamily())
-        refresh();
-    update(0.0f);
-}
+cPageTower::~cPageTower() = default;
 
 void cPageTower::showTargets(const cNode* node, int bought)
 {
@@ -184,62 +119,18 @@ void cPageTower::refresh()
     if (!node)
         return;
     const int bought = node->getMaxSubLevel();
-    const int last = node->getTopLevel();
-    if (m_title)
-    {
-        m_title->setVisible(true);
-        m_title->setText(family->getSelectedTitle());
-    }
-    if (m_description)
-    {
-        m_description->setVisible(true);
-        m_description->setText(family->getSelectedDescription(bought));
-    }
-    const int price = node->m_shopPrice[static_cast<int>(static_cast<uint32_t>(bought) % static_cast<uint32_t>(node->m_shopPrice.size()))];
-    const bool buyable = bought >= 0 && bought <= last;
-    if (m_buyButton)
-    {
-        m_buyButton->setPrice(price);
-        setShownAndEnabled(m_buyButton, buyable);
-        const cGameState* state = getGameState();
-        if (buyable && (!state || state->getStars() < price))
-            m_buyButton->setEnabled(false);
-        m_buyButton->updateLayer();
-    }
-    setShownAndEnabled(m_stars, buyable);
+    showLevel(family, node, bought, node->getTopLevel());
     if (m_unavailable)
         m_unavailable->setVisible(bought == -1);
     showTargets(node, bought);
-    if (m_stars)
-        m_stars->setStars(node, std::max(bought, 0), last >= bought ? 1 : 0);
 }
 
 void cPageTower::draw()
 {
-    m_widgets->draw();
-    for (cPageTowerSub* family : m_families)
-        family->draw();
+    cUpgradePanel::draw();
     for (const sTargetIcon& icon : m_targetIcons)
         if (icon.shown && icon.sprite)
             icon.sprite->render();
-}
-
-void cPageTower::setOffset(const Engine::cVector2& origin)
-{
-    m_widgets->setOffset(origin);
-    for (cPageTowerSub* family : m_families)
-        family->setOffset(origin);
-}
-
-int cPageTower::getCompletionPercent() const
-{
-    if (m_families.empty())
-        return 0;
-    int complete = 0;
-    for (const cPageTowerSub* family : m_families)
-        if (family->isComplete(family->getLevelButton(0) ? family->getLevelButton(0)->getNode() : nullptr))
-            ++complete;
-    return complete * 100 / static_cast<int>(m_families.size());
 }
 
 void updateUpgradesHint(cPriceButton* buyButton, bool buyClicked)
@@ -285,10 +176,7 @@ void cPageTower::updateHint(int clicked)
 
 bool cPageTower::update(float dt)
 {
-    for (size_t i = 0; i < m_families.size(); ++i)
-        if (m_families[i]->update(dt) && static_cast<int>(i) == m_selected)
-            refresh();
-    const int clicked = m_widgets->update(dt);
+    const int clicked = updateTrees(dt);
     updateHint(clicked);
     if (clicked != kBuyId)
         return false;

@@ -1,11 +1,11 @@
 // The lead dialog's rows, share texts and buttons.
 #include "tournament/tournamentlead.h"
 
+#include "common/placeholders.h"
 #include "config/stringmanager.h"
 #include "events/tournamenteventinfo.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
-#include "shop/collection/placeholders.h"
 #include "social/desktopsharing.h"
 #include "social/tweetlinks.h"
 #include "textencoding.h"

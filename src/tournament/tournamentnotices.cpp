@@ -6,12 +6,12 @@
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
+#include "common/placeholders.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
 #include "debug.h"
 #include "events/tournamenteventinfo.h"
 #include "gui/guitext.h"
-#include "shop/collection/placeholders.h"
 #include "social/facebookcomponent.h"
 #include "textencoding.h"
 

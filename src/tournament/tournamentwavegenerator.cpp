@@ -1,12 +1,12 @@
 // Filling tournament wave templates and deriving the waves that follow the last one.
 #include "tournament/tournamentwavegenerator.h"
 
+#include "common/placeholders.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
 #include "game/enemies/enemymanager.h"
 #include "game/wave.h"
 #include "mathutil.h"
-#include "shop/collection/placeholders.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 

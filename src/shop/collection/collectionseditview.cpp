@@ -5,13 +5,11 @@
 #include "common/gamestate.h"
 #include "common/xmlrelease.h"
 #include "controls/appeareffect.h"
-#include "convert.h"
 #include "debug.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
 #include "gui/guibutton.h"
 #include "shop/collection/collectionlistsettings.h"
-#include "shop/collection/collectionsscreen.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderscollection.h"
 #include "shop/collection/commandersstore.h"
@@ -19,7 +17,6 @@
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"
-#include "shop/collection/inviteview.h"
 #include "xml/xml.h"
 
 namespace
@@ -37,7 +34,7 @@ cCollectionsEditView* getCollectionsEditView()
     return cCollectionsEditView::getInstance();
 }
 
-cCollectionsEditView::cCollectionsEditView() : m_deckManager(std::make_unique<cHeroDeckManager>())
+cCollectionsEditView::cCollectionsEditView()
 {
     setCollectionsEditRequests(this);
 }
@@ -45,12 +42,7 @@ cCollectionsEditView::cCollectionsEditView() : m_deckManager(std::make_unique<cH
 cCollectionsEditView::~cCollectionsEditView()
 {
     setCollectionsEditRequests(nullptr);
-    m_managementView.reset();
     m_currenciesBar.reset();
-    m_friendsList.reset();
-    m_deckList.reset();
-    m_collectionList.reset();
-    m_deckManager.reset();
 }
 
 cTemplateDialog* cCollectionsEditView::create()
@@ -77,26 +69,9 @@ void cCollectionsEditView::load(Engine::iXML* node)
     cTemplateDialog::load(node);
     if (!node)
         return;
-    float offset[2] = {0.0f, 0.0f};
-    wstringToFloat2(offset, node->getAttribute("detachment_tip_offset"));
-    m_detachmentTipOffset = Engine::cVector2(offset[0], offset[1]);
-
+    // The friends list's invite slot opens the invite view here as on the shop's page.
     Engine::iXML* child = nullptr;
-    if (node->getChild("collections", child) && child)
-    {
-        m_collectionList = std::make_unique<cHeroCollection>();
-        loadCollectionsList(*m_collectionList, child, "hero_collection");
-        m_deckList = std::make_unique<cHeroDeck>();
-        loadCollectionsList(*m_deckList, child, "hero_deck");
-        m_friendsList = std::make_unique<cCommandersCollection>();
-        loadCollectionsList(*m_friendsList, child, "facebook_friends");
-        m_deckManager->setDeck(m_deckList.get());
-        m_deckManager->setCollection(m_collectionList.get());
-        m_deckManager->setFriends(m_friendsList.get());
-        m_managementView = std::make_unique<cCommanderManagementView>(m_collectionList.get(), m_deckList.get(), m_friendsList.get());
-        // The friends list's invite slot opens the invite view here as on the shop's page.
-        setInviteViewFactory(&cInviteView::create);
-    }
+    m_lists.load(node, node->getChild("collections", child) ? child : nullptr);
     child = nullptr;
     if (node->getChild("currencies_info_bar", child) && child)
     {
@@ -116,17 +91,7 @@ void cCollectionsEditView::onLoaded()
 void cCollectionsEditView::relayout()
 {
     cTemplateDialog::relayout();
-    placeLists();
-}
-
-void cCollectionsEditView::placeLists()
-{
-    if (m_collectionList)
-        placeInScreen(*m_collectionList);
-    if (m_deckList)
-        placeInScreen(*m_deckList);
-    if (m_friendsList)
-        placeInScreen(*m_friendsList);
+    m_lists.place();
 }
 
 int cCollectionsEditView::update(float dt)
@@ -134,13 +99,13 @@ int cCollectionsEditView::update(float dt)
     const int clicked = cTemplateDialog::update(dt);
     // A view on its way out (accept or close) leaves the lists and the hint as they are.
     const bool leaving = m_appearEffect && m_appearEffect->isDisappearing();
-    if (leaving || !isVisible() || !m_collectionList || !m_deckList || !m_friendsList)
+    if (leaving || !isVisible() || !m_lists.isLoaded())
         return clicked;
-    updateCollectionsLists(*m_deckManager, *m_deckList, *m_collectionList, *m_friendsList, nullptr, dt);
+    m_lists.updateLists(nullptr, dt);
     if (m_currenciesBar)
         m_currenciesBar->update(dt);
-    updateCollectionsHint(m_deckList.get(), m_detachmentTipOffset);
-    m_deckManager->update(dt);
+    m_lists.updateHint();
+    m_lists.getDeckManager().update(dt);
     return clicked;
 }
 
@@ -149,15 +114,10 @@ void cCollectionsEditView::draw()
     cTemplateDialog::draw();
     if (!isVisible())
         return;
-    if (m_collectionList)
-        m_collectionList->draw();
-    if (m_deckList)
-        m_deckList->draw();
-    if (m_friendsList)
-        m_friendsList->draw();
+    m_lists.drawLists();
     if (m_currenciesBar)
         m_currenciesBar->draw();
-    m_deckManager->draw();
+    m_lists.getDeckManager().draw();
 }
 
 void cCollectionsEditView::requestCoins()

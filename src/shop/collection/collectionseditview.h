@@ -6,6 +6,7 @@
 // One view at a time; the mission goals view creates, owns and deletes it.
 #pragma once
 
+#include "shop/collection/collectionsscreen.h"
 #include "shop/collection/collectionviews.h"
 #include "singleton.h"
 #include "ui/templatedialog.h"
@@ -13,11 +14,7 @@
 
 #include <memory>
 
-class cCommandersCollection;
 class cCurrenciesInfoBar;
-class cHeroCollection;
-class cHeroDeck;
-class cHeroDeckManager;
 class guiButton;
 
 class cCollectionsEditView : public cTemplateDialog, public iCollectionsEditRequests, public Engine::cSingleton<cCollectionsEditView>
@@ -52,12 +49,12 @@ public:
     void requestCoins() override;
     void requestStars() override;
     bool isShownToPlayer() override { return isVisible(); }
-    cCommanderManagementView* getSlotManagementView() const override { return m_managementView.get(); }
+    cCommanderManagementView* getSlotManagementView() const override { return m_lists.getManagementView(); }
 
-    cHeroCollection* getCollectionList() const { return m_collectionList.get(); }
-    cHeroDeck* getDeckList() const { return m_deckList.get(); }
-    cCommandersCollection* getFriendsList() const { return m_friendsList.get(); }
-    cHeroDeckManager* getDeckManager() const { return m_deckManager.get(); }
+    cHeroCollection* getCollectionList() const { return m_lists.getCollection(); }
+    cHeroDeck* getDeckList() const { return m_lists.getDeck(); }
+    cCommandersCollection* getFriendsList() const { return m_lists.getFriends(); }
+    cHeroDeckManager* getDeckManager() const { return &m_lists.getDeckManager(); }
     cCurrenciesInfoBar* getCurrenciesBar() const { return m_currenciesBar.get(); }
 
     // "release" of "accept" and "close" (data: the view): hides it; a hint 12 not yet past its
@@ -65,15 +62,8 @@ public:
     static void onAcceptOrClose(guiButton* button);
 
 private:
-    void placeLists();
-
-    std::unique_ptr<cHeroDeckManager> m_deckManager;
-    std::unique_ptr<cHeroCollection> m_collectionList;
-    std::unique_ptr<cHeroDeck> m_deckList;
-    std::unique_ptr<cCommandersCollection> m_friendsList;
-    Engine::cVector2 m_detachmentTipOffset;
+    cCollectionsLists m_lists;
     std::unique_ptr<cCurrenciesInfoBar> m_currenciesBar;
-    std::unique_ptr<cCommanderManagementView> m_managementView;
 };
 
 // The open collections edit view, or null.

@@ -7,9 +7,16 @@
 #include "gui/guibutton.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
+#include "convert.h"
 #include "shop/collection/collectionlistsettings.h"
+#include "shop/collection/collectionviews.h"
+#include "shop/collection/commandermanagementview.h"
+#include "shop/collection/commanderscollection.h"
 #include "shop/collection/commandersstore.h"
+#include "shop/collection/herocollection.h"
+#include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"
+#include "shop/collection/inviteview.h"
 #include "shop/collection/towerslistcontrol.h"
 #include "ui/guilistadv.h"
 #include "xml/xml.h"
@@ -88,4 +95,66 @@ void updateCollectionsHint(cTowersListControl* deck, const Engine::cVector2& tip
         hint->setStep(1);
         tip->requestTip(kDeckTip, deck->getList()->getPosition() + tipOffset, true, true);
     }
+}
+
+cCollectionsLists::cCollectionsLists() : m_deckManager(std::make_unique<cHeroDeckManager>()) {}
+
+cCollectionsLists::~cCollectionsLists()
+{
+    m_managementView.reset();
+    m_friends.reset();
+    m_deck.reset();
+    m_collection.reset();
+    m_deckManager.reset();
+}
+
+void cCollectionsLists::load(Engine::iXML* screen, Engine::iXML* lists)
+{
+    float offset[2] = {0.0f, 0.0f};
+    wstringToFloat2(offset, screen->getAttribute("detachment_tip_offset"));
+    m_detachmentTipOffset = Engine::cVector2(offset[0], offset[1]);
+    if (!lists)
+        return;
+    m_collection = std::make_unique<cHeroCollection>();
+    loadCollectionsList(*m_collection, lists, "hero_collection");
+    m_deck = std::make_unique<cHeroDeck>();
+    loadCollectionsList(*m_deck, lists, "hero_deck");
+    m_friends = std::make_unique<cCommandersCollection>();
+    loadCollectionsList(*m_friends, lists, "facebook_friends");
+    m_deckManager->setDeck(m_deck.get());
+    m_deckManager->setCollection(m_collection.get());
+    m_deckManager->setFriends(m_friends.get());
+    m_managementView = std::make_unique<cCommanderManagementView>(m_collection.get(), m_deck.get(), m_friends.get());
+    setInviteViewFactory(&cInviteView::create);
+}
+
+void cCollectionsLists::place()
+{
+    if (m_collection)
+        placeInScreen(*m_collection);
+    if (m_deck)
+        placeInScreen(*m_deck);
+    if (m_friends)
+        placeInScreen(*m_friends);
+}
+
+void cCollectionsLists::updateLists(guiButton* move, float dt)
+{
+    if (isLoaded())
+        updateCollectionsLists(*m_deckManager, *m_deck, *m_collection, *m_friends, move, dt);
+}
+
+void cCollectionsLists::updateHint()
+{
+    updateCollectionsHint(m_deck.get(), m_detachmentTipOffset);
+}
+
+void cCollectionsLists::drawLists()
+{
+    if (m_collection)
+        m_collection->draw();
+    if (m_deck)
+        m_deck->draw();
+    if (m_friends)
+        m_friends->draw();
 }

@@ -6,6 +6,7 @@
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
+#include "common/placeholders.h"
 #include "common/profilekeys.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
@@ -15,7 +16,6 @@
 #include "shop/collection/commandersstore.h"
 #include "shop/collection/listslots.h"
 #include "shop/collection/managementhooks.h"
-#include "shop/collection/placeholders.h"
 #include "xml/xml.h"
 
 #include <algorithm>

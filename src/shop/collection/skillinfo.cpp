@@ -6,6 +6,7 @@
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
+#include "common/placeholders.h"
 #include "config/stringmanager.h"
 #include "convert.h"
 #include "debug.h"
@@ -15,7 +16,6 @@
 #include "shop/collection/commander.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/managementhooks.h"
-#include "shop/collection/placeholders.h"
 #include "xml/xml.h"
 
 #include <cstdio>
