@@ -150,18 +150,23 @@ void cPackButton::draw()
         }
         const Engine::cVector2 face = m_current->getPosition() + m_offset;
         m_current->renderAt(face.x, face.y);
-        const Engine::cVector2 p = facePoint();
-        if (m_current != m_disabled.get())
-            buttonFaces::drawParticle(m_particle.get(), p, m_particleDelta);
-        if (m_showPlus && m_plusIcon)
-            m_plusIcon->render();
-        if (m_showLock && m_lockIcon)
-            m_lockIcon->render();
-        if (!m_enabled && m_showEffects)
-            buttonFaces::drawEffects(m_effects, p);
-        buttonFaces::drawCaptions(m_captions, p);
+        drawFaceExtras(facePoint(), true);
     }
     m_glow->endRender();
+}
+
+void cPackButton::drawFaceExtras(const Engine::cVector2& p, bool captions)
+{
+    if (m_current != m_disabled.get())
+        buttonFaces::drawParticle(m_particle.get(), p, m_particleDelta);
+    if (m_showPlus && m_plusIcon)
+        m_plusIcon->render();
+    if (m_showLock && m_lockIcon)
+        m_lockIcon->render();
+    if (!m_enabled && m_showEffects)
+        buttonFaces::drawEffects(m_effects, p);
+    if (captions)
+        buttonFaces::drawCaptions(m_captions, p);
 }
 
 int cPackButton::update(float)

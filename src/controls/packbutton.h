@@ -83,6 +83,9 @@ public:
 protected:
     // The face's anchored screen point, where effects and captions are placed.
     Engine::cVector2 facePoint();
+    // What stands on the face at p: the particle, the plus and lock icons, the effects of a
+    // disabled button and, when asked, the captions.
+    void drawFaceExtras(const Engine::cVector2& p, bool captions);
     buttonFaces::sFaces faces() const { return {m_out.get(), m_pressedSprite.get(), m_disabled.get()}; }
 
     bool m_pressed = false;

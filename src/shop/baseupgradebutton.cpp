@@ -4,7 +4,6 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
-#include "controls/buttonfaces.h"
 #include "controls/glow.h"
 #include "controls/radialprogressbar.h"
 #include "convert.h"
@@ -39,16 +38,7 @@ void cBaseUpgradeButton::draw()
             if (m_progress)
                 m_progress->draw();
         }
-        if (m_current != m_disabled.get())
-            buttonFaces::drawParticle(m_particle.get(), p, m_particleDelta);
-        if (m_showPlus && m_plusIcon)
-            m_plusIcon->render();
-        if (m_showLock && m_lockIcon)
-            m_lockIcon->render();
-        if (!m_enabled && m_showEffects)
-            buttonFaces::drawEffects(m_effects, p);
-        if (m_showCaptions)
-            buttonFaces::drawCaptions(m_captions, p);
+        drawFaceExtras(p, m_showCaptions);
     }
     m_glow->endRender();
 }
