@@ -90,7 +90,7 @@ void cTemplateDialog::close()
         // Clicks go past an open dialog only once it has left the stack (program tests wait).
         const bool wasOpen = g_dialogsManager->isOpen(this);
         g_dialogsManager->closeDialog(this);
-        if (wasOpen)
+        if (wasOpen && !g_dialogsManager->isOpen(this))
             traceDialogLine(typeid(*this), "cTemplateDialog", "closed");
     }
     setActive(false);
