@@ -46,9 +46,9 @@ namespace
         ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
     }
 
-    // A press, a pull out of the list, a move to the target and, once the dragged picture rests
-    // over the target (a frame has taken the pointer there, and the drop goes where it is drawn),
-    // the release.
+    // A press, a pull out of the list (the list carries the item only when a frame sees the pull
+    // still inside it), a move to the target and, once the dragged picture rests over the target
+    // (a frame has taken the pointer there, and the drop goes where it is drawn), the release.
     void dragGame(const sWindowBox& box, int fromX, int fromY, int toX, int toY)
     {
         const std::string shot = qmtest::caseDir() + "/drag.ppm";
@@ -60,11 +60,13 @@ namespace
         const size_t downs = countInTrace("input: pointer down");
         xdotool({"mousedown", "1"});
         ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer down") > downs; }, 60s)) << "no frame took the press";
+        const size_t carried = countInTrace("guiExtendedList: item ");
         for (int step = 1; step <= 4; ++step)
         {
             xdotool(at(fromX, fromY - 8 * step));
             std::this_thread::sleep_for(100ms);
         }
+        EXPECT_TRUE(waitUntil([&] { return countInTrace("guiExtendedList: item ") > carried; }, 60s)) << "the list never carried the item";
         for (int step = 1; step <= 5; ++step)
         {
             xdotool(at(fromX + (toX - fromX) * step / 5, fromY - 32 + (toY - fromY + 32) * step / 5));
