@@ -123,31 +123,38 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
 
     // The only wave is the last: the button shows the two boxes' items.
     ASSERT_TRUE(run.traced("cMissionScreen: the holiday-4 button shows 2 items")) << run.text();
-    // The road where it comes onto the screen, without a tank: at rest in the starting pause.
-    const int roadX0 = 350, roadY0 = 20, roadX1 = 390, roadY1 = 35;
+    // The road's strip at the top of the screen, without a tank: at rest in the starting pause.
+    const int roadX0 = 350, roadY0 = 2, roadX1 = 390, roadY1 = 14;
     ASSERT_TRUE(run.traced(inputGoesTo(3))) << run.text();
     windowtest::sPicture road;
     ASSERT_TRUE(settledIn(run.box, 960, 640, roadX0, roadY0, roadX1, roadY1, qmtest::caseDir() + "/road.ppm", road,
                           [](const windowtest::sPicture&) { return true; }));
-    // Played on at normal speed ("1", which also ends the mission's starting pause) until the
-    // first tank is on the road.
-    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up off", 1s); ++attempt)
-    {
-        xdotool({"keydown", "1"});
+    // "1" plays on at normal speed, "2" sped up; each also ends a pause.
+    auto playOn = [](const char* key) {
+        xdotool({"keydown", key});
         std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", "1"});
-    }
+        xdotool({"keyup", key});
+    };
+    // Sped up (which also ends the mission's starting pause) until the first tank shows in the
+    // strip, a quarter of it covered.
+    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up on", 1s); ++attempt)
+        playOn("2");
     ASSERT_TRUE(run.traced("Loaded texture 'game/enemy_units.png'")) << run.text();
-    // The item lands on the next landing place ahead of the leading tank (without a tank, on
-    // the first, off the screen; the places lie about 43 px apart). The tank keeps going while
-    // the click is made and the item flies (0.8 s), and passes an item that lands behind it: the
-    // click goes once the first tank's front has come a third of the way into a strip near
-    // the top of the screen, its middle just past a place (at about 8 px), and the tank moves at
-    // normal speed until the item has landed.
-    windowtest::sPicture before;
-    ASSERT_TRUE(screenshotUntil(qmtest::caseDir() + "/before_throw.ppm", before, [&](const windowtest::sPicture& picture) {
-        return differingIn(run.box, 960, 640, road, picture, roadX0, roadY0, roadX1, roadY1) > (roadX1 - roadX0) * (roadY1 - roadY0) / 3;
+    windowtest::sPicture tank;
+    ASSERT_TRUE(screenshotUntil(qmtest::caseDir() + "/tank.ppm", tank, [&](const windowtest::sPicture& picture) {
+        return differingIn(run.box, 960, 640, road, picture, roadX0, roadY0, roadX1, roadY1) > (roadX1 - roadX0) * (roadY1 - roadY0) / 4;
     }, 60s)) << "no tank on the screen";
+    // The item lands on a free landing place ahead of the leading tank (without a tank, on the
+    // first, off the screen; a place close to a tank is not free): with the tank on the screen,
+    // on the screen. The tank keeps going while the click is made and the item flies (0.8 s of
+    // the battle's time), and passes an item that lands behind it: the battle runs at normal
+    // speed from here until the item has landed.
+    const size_t normalSpeeds = run.count("cMissionScreen: speed-up off");
+    for (int attempt = 0; attempt < 4 && !run.tracedTimes("cMissionScreen: speed-up off", normalSpeeds + 1, 1s); ++attempt)
+        playOn("1");
+    ASSERT_TRUE(run.tracedTimes("cMissionScreen: speed-up off", normalSpeeds + 1, 1s)) << run.text();
+    windowtest::sPicture before;
+    ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/before_throw.ppm", before));
 
     // The button (72 x 72, 24 in from the left, 230 up from the bottom). A click that throws
     // nothing (no free landing place) leaves the button taking clicks again, as it traces: the
@@ -192,12 +199,6 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
             }
         return changed;
     };
-    // "1" plays on at normal speed, "2" sped up.
-    auto playOn = [](const char* key) {
-        xdotool({"keydown", key});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", key});
-    };
     // Its flight ends there, so the first picture that shows it over the point shows it landed
     // (not at rest: the tank behind it soon pushes it on); a paused battle is played on after a
     // while, still at normal speed.
@@ -213,6 +214,7 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     EXPECT_TRUE(lying) << "the item at " << sx << "," << sy << ": " << changedAtTarget(landed) << " pixels changed";
 
     // The tanks reach the item and push it until it breaks; the button takes clicks again.
+    playOn("2");
     for (int attempt = 0; attempt < 30 && !run.tracedTimes(enabledAgain, enabledBeforeTheBreak + 1, 2s); ++attempt)
         playOn("2");
     ASSERT_TRUE(run.tracedTimes(enabledAgain, enabledBeforeTheBreak + 1, 1s)) << run.text();
