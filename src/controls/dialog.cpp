@@ -12,6 +12,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "gui/guitiledimage.h"
+#include "ui/dialogtrace.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
 
@@ -177,6 +178,11 @@ bool cDialog::processInput(float dt)
         m_result = 0;
         return false;
     }
+    if (!m_appearedTraced)
+    {
+        m_appearedTraced = true;
+        traceDialogLine(typeid(*this), "cDialog", "appeared, takes clicks");
+    }
 
     m_result = m_gui->update(dt);
     if (m_result == 0 && isBackPressed())
@@ -206,7 +212,10 @@ void cDialog::show(bool shown)
         m_gui->activateAll();
     }
     else
+    {
+        m_appearedTraced = false;
         m_gui->deactivateAll();
+    }
 }
 
 bool cDialog::isShown()

@@ -47,7 +47,8 @@ public:
     virtual void draw();
     // Updates the widgets and turns a click (or the back key) into a result and a callback;
     // true when something fired. A shown dialog whose layout is missing answers 2 (the right
-    // button) once, so no owner waits for ever.
+    // button) once, so no owner waits for ever. The first run of a showing traces
+    // "<class>: appeared, takes clicks".
     virtual bool processInput(float dt);
     // Shows (activating the widgets) or hides (deactivating them) the dialog.
     virtual void show(bool shown);
@@ -97,4 +98,6 @@ protected:
 private:
     // Set once a shown dialog without a layout has given its one answer.
     bool m_missingLayoutAnswered = false;
+    // Set once the showing's first input run has traced that the dialog takes clicks.
+    bool m_appearedTraced = false;
 };

@@ -325,6 +325,7 @@ bool cEventsStore::save()
         Engine::debugLog("(EE) Events store: %s could not be written.", name.c_str());
         return false;
     }
+    Engine::debugLog("Events store: %s written.", name.c_str());
     return true;
 }
 

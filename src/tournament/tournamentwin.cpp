@@ -157,6 +157,7 @@ bool cTournamentWin::processInput(float dt)
         return false;
     if (m_result == kShare)
     {
+        Engine::debugLog("cTournamentWin: the share box is %s, sharing adds %d", isShared() ? "ticked" : "unticked", isShared() ? m_socialBonus : 0);
         if (m_mainLine)
         {
             m_mainLine->setReward(cRewardsLine::kShareBonus, isShared() ? m_socialBonus : 0, false);

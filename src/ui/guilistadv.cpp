@@ -3,6 +3,7 @@
 
 #include "common/pointer.h"
 #include "convert.h"
+#include "debug.h"
 #include "gui/guislider.h"
 #include "xml/xml.h"
 
@@ -88,6 +89,8 @@ void guiExtendedList::decideGesture(const Engine::cVector2& p)
     if (a < g && g < b && selected && selected->isInside(p))
     {
         m_state = kDraggingItem;
+        // Program tests move a carried item on only after this line.
+        Engine::debugLog("guiExtendedList: item %d is carried", m_selection);
         return;
     }
     if (isInside(m_pressPoint) && m_slider && m_slider->isVisible())

@@ -7,12 +7,8 @@
 #include "convert.h"
 #include "debug.h"
 #include "gui/dialogsmanager.h"
+#include "ui/dialogtrace.h"
 #include "xml/xml.h"
-
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
 
 cTemplateDialog::cTemplateDialog() : guiUnion(0), m_appearEffect(std::make_shared<cAppearEffect>())
 {
@@ -59,12 +55,7 @@ void cTemplateDialog::setAppearEffect(std::shared_ptr<iAppearEffect> effect)
 
 void cTemplateDialog::traceAppeared()
 {
-    if (!Engine::isTraceEnabled())
-        return;
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-    Engine::debugLog("%s: appeared, takes clicks", status == 0 && name ? name : "cTemplateDialog");
-    std::free(name);
+    traceDialogLine(typeid(*this), "cTemplateDialog", "appeared, takes clicks");
 }
 
 void cTemplateDialog::show()
@@ -95,7 +86,13 @@ void cTemplateDialog::hide()
 void cTemplateDialog::close()
 {
     if (g_dialogsManager)
+    {
+        // Clicks go past an open dialog only once it has left the stack (program tests wait).
+        const bool wasOpen = g_dialogsManager->isOpen(this);
         g_dialogsManager->closeDialog(this);
+        if (wasOpen && !g_dialogsManager->isOpen(this))
+            traceDialogLine(typeid(*this), "cTemplateDialog", "closed");
+    }
     setActive(false);
 }
 

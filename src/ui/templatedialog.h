@@ -34,7 +34,8 @@ public:
     virtual void hide();
     // The manager's top dialog, not still appearing.
     virtual bool isOnTop();
-    // Closes the dialog's layer in the manager (when there is one) and deactivates it.
+    // Closes the dialog's layer in the manager (when there is one) and deactivates it; a dialog
+    // that was open traces "<class>: closed".
     virtual void close();
 
     // Replaces the appear effect.

@@ -250,7 +250,10 @@ void showExitConfirmation()
     if (!getShellFlags().rendererReady)
         Engine::platform::quitApplication();
     if (getExitConfirmation())
+    {
+        Engine::debugLog("A close request while the exit confirmation shows: nothing more opens");
         return;
+    }
     cDialog* dialog = new cDialog("mainmenu/confirmation_exit.xml");
     setExitConfirmation(dialog);
     dialog->show(true);

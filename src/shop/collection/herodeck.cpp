@@ -19,6 +19,7 @@
 #include "shop/herotowerscollectionpage.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -85,6 +86,9 @@ void cHeroDeck::rebuild()
         slot->setListIndex(static_cast<int>(m_list->getItemCount()));
         m_list->addItem(slot);
     }
+    Engine::debugLog("hero deck: %d slots, %d with a hero", m_count,
+                     static_cast<int>(std::count_if(state->getSlotHeroTowers().begin(), state->getSlotHeroTowers().end(),
+                                                    [this](const auto& slot) { return slot.first <= m_count && slot.second.m_kind != -1; })));
     Engine::iXML* world = findNodeForCurrentWorld(m_node);
     for (int k = 0; k < static_cast<int>(m_slotsTotal) - m_count; ++k)
     {

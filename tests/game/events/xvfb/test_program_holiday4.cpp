@@ -123,31 +123,54 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
 
     // The only wave is the last: the button shows the two boxes' items.
     ASSERT_TRUE(run.traced("cMissionScreen: the holiday-4 button shows 2 items")) << run.text();
-    // Sped up (which also ends the mission's starting pause) until the first tank is on the road.
-    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up on", 1s); ++attempt)
-    {
-        xdotool({"keydown", "2"});
+    // The road's strip at the top of the screen, without a tank: at rest in the starting pause.
+    const int roadX0 = 350, roadY0 = 2, roadX1 = 390, roadY1 = 14;
+    ASSERT_TRUE(run.traced(inputGoesTo(3))) << run.text();
+    windowtest::sPicture road;
+    ASSERT_TRUE(settledIn(run.box, 960, 640, roadX0, roadY0, roadX1, roadY1, qmtest::caseDir() + "/road.ppm", road,
+                          [](const windowtest::sPicture&) { return true; }));
+    // "1" plays on at normal speed, "2" sped up; each also ends a pause.
+    auto playOn = [](const char* key) {
+        xdotool({"keydown", key});
         std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", "2"});
-    }
+        xdotool({"keyup", key});
+    };
+    // Sped up (which also ends the mission's starting pause) until the first tank shows in the
+    // strip, a quarter of it covered.
+    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up on", 1s); ++attempt)
+        playOn("2");
     ASSERT_TRUE(run.traced("Loaded texture 'game/enemy_units.png'")) << run.text();
-    std::this_thread::sleep_for(1s);
-
-    // The button (72 x 72, 24 in from the left, 230 up from the bottom); the pointer rests on it
-    // first. The tanks move on meanwhile: a missed click is repeated at once.
-    const int buttonX = run.box.x + (24 + 36) * run.box.width / 960;
-    const int buttonY = run.box.y + (640 - 230 + 36) * run.box.height / 640;
-    xdotool({"mousemove", std::to_string(buttonX), std::to_string(buttonY)});
-    std::this_thread::sleep_for(300ms);
+    windowtest::sPicture tank;
+    ASSERT_TRUE(screenshotUntil(qmtest::caseDir() + "/tank.ppm", tank, [&](const windowtest::sPicture& picture) {
+        return differingIn(run.box, 960, 640, road, picture, roadX0, roadY0, roadX1, roadY1) > (roadX1 - roadX0) * (roadY1 - roadY0) / 4;
+    }, 60s)) << "no tank on the screen";
+    // The item lands on a free landing place ahead of the leading tank (without a tank, on the
+    // first, off the screen; a place close to a tank is not free): with the tank on the screen,
+    // on the screen. The tank keeps going while the click is made and the item flies (0.8 s of
+    // the battle's time), and passes an item that lands behind it: the battle runs at normal
+    // speed from here until the item has landed.
+    const size_t normalSpeeds = run.count("cMissionScreen: speed-up off");
+    for (int attempt = 0; attempt < 4 && !run.tracedTimes("cMissionScreen: speed-up off", normalSpeeds + 1, 1s); ++attempt)
+        playOn("1");
+    ASSERT_TRUE(run.tracedTimes("cMissionScreen: speed-up off", normalSpeeds + 1, 1s)) << run.text();
     windowtest::sPicture before;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/before_throw.ppm", before));
+
+    // The button (72 x 72, 24 in from the left, 230 up from the bottom). A click that throws
+    // nothing (no free landing place) leaves the button taking clicks again, as it traces: the
+    // click is repeated until an item flies.
+    const std::string thrownLine = "cMissionScreen: a holiday item thrown to ";
+    const std::string enabledAgain = "cMissionScreen: the holiday-4 button is enabled again";
     bool thrown = false;
-    for (int attempt = 0; attempt < 6 && !thrown; ++attempt)
+    for (int attempt = 0; attempt < 20 && !thrown; ++attempt)
     {
+        const size_t refusals = run.count(enabledAgain);
         clickGame(run.box, 24 + 36, 640 - 230 + 36);
-        thrown = run.traced("cMissionScreen: a holiday item thrown to ", 1s);
+        waitUntil([&] { return run.count(thrownLine) > 0 || run.count(enabledAgain) > refusals; }, 10s);
+        thrown = run.count(thrownLine) > 0;
     }
     ASSERT_TRUE(thrown) << run.text();
+    const size_t enabledBeforeTheBreak = run.count(enabledAgain);
     std::smatch target;
     const std::string afterThrow = run.text();
     ASSERT_TRUE(std::regex_search(afterThrow, target,
@@ -176,26 +199,25 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
             }
         return changed;
     };
-    auto playOn = [] {
-        xdotool({"keydown", "2"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", "2"});
-    };
+    // Its flight ends there, so the first picture that shows it over the point shows it landed
+    // (not at rest: the tank behind it soon pushes it on); a paused battle is played on after a
+    // while, still at normal speed.
     windowtest::sPicture landed;
-    int changed = 0;
-    for (int attempt = 0; attempt < 5 && changed <= 17 * 17 / 2; ++attempt)
+    bool lying = false;
+    for (int attempt = 0; attempt < 5 && !lying; ++attempt)
     {
-        playOn();
-        std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/landed.ppm", landed));
-        changed = changedAtTarget(landed);
+        if (attempt > 0)
+            playOn("1");
+        lying = screenshotUntil(qmtest::caseDir() + "/landed.ppm", landed,
+                                [&](const windowtest::sPicture& picture) { return changedAtTarget(picture) > 17 * 17 / 2; }, 10s);
     }
-    EXPECT_GT(changed, 17 * 17 / 2) << "the item at " << sx << "," << sy;
+    EXPECT_TRUE(lying) << "the item at " << sx << "," << sy << ": " << changedAtTarget(landed) << " pixels changed";
 
     // The tanks reach the item and push it until it breaks; the button takes clicks again.
-    for (int attempt = 0; attempt < 30 && !run.traced("cMissionScreen: the holiday-4 button is enabled again", 2s); ++attempt)
-        playOn();
-    ASSERT_TRUE(run.traced("cMissionScreen: the holiday-4 button is enabled again", 1s)) << run.text();
+    playOn("2");
+    for (int attempt = 0; attempt < 30 && !run.tracedTimes(enabledAgain, enabledBeforeTheBreak + 1, 2s); ++attempt)
+        playOn("2");
+    ASSERT_TRUE(run.tracedTimes(enabledAgain, enabledBeforeTheBreak + 1, 1s)) << run.text();
     windowtest::sPicture gone;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/gone.ppm", gone));
 

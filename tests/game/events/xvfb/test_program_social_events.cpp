@@ -53,12 +53,15 @@ namespace
         ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
     }
 
-    // Started, the menu built, a moment for the store's first update to write the file, stopped.
+    // The end of the line the events store traces once it has written the profile's file.
+    const std::string kEventsWritten = "_event_storage.xml written.";
+
+    // Started, the menu built, the store's first update has written the file, stopped.
     void runOnce(const std::string& name, const std::string& home)
     {
         sRun run;
         ASSERT_NO_FATAL_FAILURE(start(run, name, home));
-        std::this_thread::sleep_for(1500ms);
+        EXPECT_TRUE(run.traced(kEventsWritten)) << run.text();
         stop(run);
     }
 }
@@ -76,7 +79,8 @@ TEST(SocialEventsProgramOnX, FriendsAndTournamentEventsSurviveSavesAndRestarts)
     xdotool({"type", "--delay", "100", "Alice"});
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-    std::this_thread::sleep_for(1000ms);
+    // The new profile's events are written by the store's next update.
+    EXPECT_TRUE(first.traced(kEventsWritten)) << first.text();
     stop(first);
 
     const std::string folder = home + "/quillmarch/profiles/";

@@ -246,6 +246,21 @@ namespace menuprogram
         }, limit);
     }
 
+    // Clicks a point of the 960 x 640 game screen and waits until a rectangle of it, at rest,
+    // differs from before the click in more than minChanged pixels (a check box ticked or
+    // cleared: a control that traces nothing shows what the click did); the last screenshot stays
+    // at path.
+    inline bool clickGameAndSee(const sWindowBox& box, int x, int y, int x0, int y0, int x1, int y1, int minChanged, const std::string& path)
+    {
+        windowtest::sPicture before;
+        windowtest::sPicture after;
+        if (!windowtest::takeScreenshot(path, before))
+            return false;
+        clickGame(box, x, y);
+        return settledIn(box, 960, 640, x0, y0, x1, y1, path, after,
+                         [&](const windowtest::sPicture& picture) { return differingIn(box, 960, 640, before, picture, x0, y0, x1, y1) > minChanged; });
+    }
+
     // Screenshots of the display until one shows the state the condition looks for (the frame
     // that draws it has come), within the limit; the last one stays in picture and at path.
     template <class Condition>

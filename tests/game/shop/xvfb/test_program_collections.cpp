@@ -46,26 +46,40 @@ namespace
         ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
     }
 
-    // A press, a pull out of the list, a move to the target held there and the release.
+    // A press, a pull out of the list (the list carries the item only when a frame sees the pull
+    // still inside it), a move to the target and, once the dragged picture rests over the target
+    // (a frame has taken the pointer there, and the drop goes where it is drawn), the release.
     void dragGame(const sWindowBox& box, int fromX, int fromY, int toX, int toY)
     {
+        const std::string shot = qmtest::caseDir() + "/drag.ppm";
+        windowtest::sPicture before;
+        ASSERT_TRUE(windowtest::takeScreenshot(shot, before));
         auto at = [&](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(box.x + x * box.width / 960), std::to_string(box.y + y * box.height / 640)}; };
         xdotool(at(fromX, fromY));
         std::this_thread::sleep_for(200ms);
         const size_t downs = countInTrace("input: pointer down");
         xdotool({"mousedown", "1"});
         ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer down") > downs; }, 60s)) << "no frame took the press";
+        const size_t carried = countInTrace("guiExtendedList: item ");
         for (int step = 1; step <= 4; ++step)
         {
             xdotool(at(fromX, fromY - 8 * step));
             std::this_thread::sleep_for(100ms);
         }
+        EXPECT_TRUE(waitUntil([&] { return countInTrace("guiExtendedList: item ") > carried; }, 60s)) << "the list never carried the item";
         for (int step = 1; step <= 5; ++step)
         {
             xdotool(at(fromX + (toX - fromX) * step / 5, fromY - 32 + (toY - fromY + 32) * step / 5));
             std::this_thread::sleep_for(100ms);
         }
-        std::this_thread::sleep_for(300ms);
+        // The picture hangs from the pointer by its top left corner; the button is let go even
+        // when it never shows, so that no later click finds it held.
+        constexpr int kSide = 40;
+        const int x0 = toX, y0 = toY, x1 = toX + kSide, y1 = toY + kSide;
+        windowtest::sPicture over;
+        EXPECT_TRUE(settledIn(box, 960, 640, x0, y0, x1, y1, shot, over, [&](const windowtest::sPicture& picture) {
+            return differingIn(box, 960, 640, before, picture, x0, y0, x1, y1) > kSide * kSide / 2;
+        })) << "the dragged picture never rested over " << toX << "," << toY;
         const size_t ups = countInTrace("input: pointer up");
         xdotool({"mouseup", "1"});
         ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer up") > ups; }, 60s)) << "no frame took the release";
@@ -145,15 +159,16 @@ TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHero
     // The collection's first hero into the deck's free slot; the next slot bought for 30 stars;
     // the other hero selected (its invite view closed) and moved.
     dragGame(run.box, 108, 198, 108, 338);
+    ASSERT_TRUE(run.traced("hero deck: 1 slots, 1 with a hero")) << run.text();
     clickGame(run.box, 218, 338);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced("hero deck: 2 slots, 1 with a hero")) << run.text();
     clickGame(run.box, 108, 198);
     // A hero without a commander opens the invite view over the page: its close button.
     ASSERT_TRUE(run.traced(appeared("cInviteView"))) << run.text();
     clickGame(run.box, 160 + 500 + 60, 80 + 12 + 22);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced("cInviteView: closed")) << run.text();
     clickGame(run.box, 420 + 90, 310 + 28);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(run.traced("hero deck: 2 slots, 2 with a hero")) << run.text();
 
     ASSERT_NO_FATAL_FAILURE(closeShopAndStartTheFirstMission(run));
     EXPECT_NE(run.text().find("cMissionScreen: 2 hero slots, 2 with a hero"), std::string::npos) << run.text();
@@ -176,8 +191,9 @@ TEST(CollectionsProgramOnX, ACommanderBoughtInTheInviteViewRidesTheDeckHeroIntoT
     ASSERT_TRUE(run.traced("commanders list: 0 commanders []")) << run.text();
 
     // The collected hero into the deck's free slot.
+    const std::string deckWithTheHero = "hero deck: 1 slots, 1 with a hero";
     dragGame(run.box, 108, 198, 108, 338);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(run.traced(deckWithTheHero)) << run.text();
 
     // The commanders list holds only its invite slot: it opens the invite view, which pays its
     // first-time bonus; the first card's bot is bought with "buy_btn" (the view is 640 x 480 in
@@ -188,14 +204,16 @@ TEST(CollectionsProgramOnX, ACommanderBoughtInTheInviteViewRidesTheDeckHeroIntoT
     clickGame(run.box, 160 + 90 + 90, 80 + 400 + 28);
     ASSERT_TRUE(run.traced("invite view: bot bot_1 bought (its commander joins)")) << run.text();
     ASSERT_TRUE(run.traced("commanders list: 1 commanders [bot_1]")) << run.text();
-    std::this_thread::sleep_for(1s);
+    // The view hides itself after the purchase.
+    ASSERT_TRUE(run.traced("cInviteView: closed")) << run.text();
 
-    // The new commander (the list's first item) dragged onto the deck's hero: the list is empty
-    // again.
+    // The new commander (the list's first item) dragged onto the deck's hero: the deck shows
+    // its hero anew and the list is empty again.
     const size_t emptied = run.count("commanders list: 0 commanders []");
+    const size_t decks = run.count(deckWithTheHero);
     dragGame(run.box, 108, 480, 108, 338);
+    ASSERT_TRUE(run.tracedTimes(deckWithTheHero, decks + 1, 20s)) << run.text();
     ASSERT_TRUE(run.tracedTimes("commanders list: 0 commanders []", emptied + 1, 20s)) << run.text();
-    std::this_thread::sleep_for(500ms);
 
     ASSERT_NO_FATAL_FAILURE(closeShopAndStartTheFirstMission(run));
     EXPECT_NE(run.text().find("cMissionScreen: hero slot 1 shows kind 0 with commander \"bot_1\""), std::string::npos) << run.text();

@@ -53,17 +53,18 @@ TEST(SocialProgramOnX, TheInviteViewsLoginListsFriendsCommandersArriveAndInvitat
     ASSERT_TRUE(run.traced("invite view: 12 friends listed")) << run.text();
     ASSERT_TRUE(run.traced("social: 5 friends in the game")) << run.text();
 
-    // Everyone off with "select all", the first two on, then invite.
-    std::this_thread::sleep_for(500ms);
-    clickGame(run.box, 160 + 360 + 20, 80 + 330 + 20);
-    std::this_thread::sleep_for(500ms);
-    clickGame(run.box, 160 + 360 + 20, 80 + 60 + 2 + 20);
-    std::this_thread::sleep_for(300ms);
-    clickGame(run.box, 160 + 360 + 20, 80 + 60 + 46 + 2 + 20);
-    std::this_thread::sleep_for(500ms);
+    // Everyone off with "select all", the first two on, then invite. The boxes trace nothing:
+    // each click waits until its box shows the change (the tick covers about two thirds of the
+    // box's middle).
+    const int boxX = 160 + 360 + 20;
+    const std::string shot = qmtest::caseDir() + "/boxes.ppm";
+    for (const int boxY : {80 + 330 + 20, 80 + 60 + 2 + 20, 80 + 60 + 46 + 2 + 20})
+        ASSERT_TRUE(clickGameAndSee(run.box, boxX, boxY, boxX - 12, boxY - 12, boxX + 12, boxY + 12, 24 * 24 / 4, shot)) << boxY;
     clickGame(run.box, 160 + 440 + 90, 80 + 400 + 28);
     ASSERT_TRUE(run.traced("social: invitations sent to 2 friends")) << run.text();
-    std::this_thread::sleep_for(1s);
+    // The invitations are stored with the profile.
+    EXPECT_TRUE(waitUntil([&] { return readUserFile(properties).find("<p n=\"invited_friends\" v=\"3 4 \"") != std::string::npos; }, 30s))
+        << readUserFile(properties);
     stop(run);
 
     const std::string text = readUserFile(properties);

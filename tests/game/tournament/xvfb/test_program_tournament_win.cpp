@@ -147,9 +147,9 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
 
     // Unticked, nothing is posted (no browser); taking pays and saves at once.
     const size_t menuInputsBeforeTaking = third.count(inputGoesTo(1));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(third.traced(appeared("cTournamentWin"))) << third.text();
     clickGame(third.box, kShareBoxX, kShareBoxY);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(third.traced("cTournamentWin: the share box is unticked, sharing adds 0")) << third.text();
     clickGame(third.box, kTakeX, kTakeY);
     ASSERT_TRUE(third.traced("cTournamentWin: paid, " + std::to_string(starsAfter) + " stars and " + std::to_string(coinsAfter) +
                              " coins now (shared: 0)"))

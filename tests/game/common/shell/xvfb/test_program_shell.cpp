@@ -45,22 +45,23 @@ namespace
         return sent != 0;
     }
 
-    // Presses and, a little later, releases the left button at a screen point, so the game sees
-    // the press and the release in different frames.
-    void clickAt(int x, int y)
-    {
-        std::string output;
-        ASSERT_EQ(windowtest::runProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}, output), 0);
-        std::this_thread::sleep_for(200ms);
-        ASSERT_EQ(windowtest::runProgram({"xdotool", "mouseup", "1"}, output), 0);
-    }
-
     size_t count(const std::string& text, const std::string& what)
     {
         size_t n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
             ++n;
         return n;
+    }
+
+    // Presses the left button at a screen point and releases it once a frame has taken the press
+    // ("input: pointer down" on the trace), so the game sees the two in different frames.
+    void clickAt(const std::string& trace, int x, int y)
+    {
+        const size_t downs = count(qmtest::readFile(trace), "input: pointer down");
+        std::string output;
+        ASSERT_EQ(windowtest::runProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}, output), 0);
+        EXPECT_TRUE(waitUntil([&] { return count(qmtest::readFile(trace), "input: pointer down") > downs; }, 60s)) << "no frame took the press";
+        ASSERT_EQ(windowtest::runProgram({"xdotool", "mouseup", "1"}, output), 0);
     }
 
     // Channels within the tolerance of the colour.
@@ -112,7 +113,7 @@ TEST(GameShellOnX, SplashSkipMainMenuModeAndConfirmedExit)
     // staged initialisation is then complete.
     for (int attempt = 0; attempt < 10 && readTrace().find("The splash is skipped") == std::string::npos; ++attempt)
     {
-        ASSERT_NO_FATAL_FAILURE(clickAt(box.x + box.width / 2, box.y + box.height / 2));
+        ASSERT_NO_FATAL_FAILURE(clickAt(trace, box.x + box.width / 2, box.y + box.height / 2));
         waitUntil([&] { return readTrace().find("The splash is skipped") != std::string::npos; }, 1s);
     }
     ASSERT_TRUE(waitUntil([&] { return readTrace().find(" --- Precaching resources for mode: 1") != std::string::npos; }, 60s)) << readTrace();
@@ -131,12 +132,18 @@ TEST(GameShellOnX, SplashSkipMainMenuModeAndConfirmedExit)
     ASSERT_TRUE(sendDeleteWindow(box.id));
     ASSERT_TRUE(waitUntil([&] { return readTrace().find("The exit confirmation is open") != std::string::npos; }, 30s)) << readTrace();
     ASSERT_TRUE(sendDeleteWindow(box.id));
-    std::this_thread::sleep_for(500ms);
+    // The second request is taken, and opens nothing.
+    ASSERT_TRUE(waitUntil([&] { return readTrace().find("A close request while the exit confirmation shows: nothing more opens") != std::string::npos; }, 30s))
+        << readTrace();
     EXPECT_EQ(count(readTrace(), "The exit confirmation is open"), 1u) << readTrace();
     EXPECT_FALSE(game.waitFor(0ms)) << "the close request alone must not end the game\n" << readTrace();
 
     // "Yes" is the dialog's left button: 480 x 288 centred, the button 180 x 56 at (40, 212).
-    clickAt(box.x + box.width / 2 - 240 + 40 + 90, box.y + box.height / 2 - 144 + 212 + 28);
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string now = readTrace();
+        return now.find("cDialog: appeared, takes clicks", now.find("The exit confirmation is open")) != std::string::npos;
+    }, 30s)) << readTrace();
+    clickAt(trace, box.x + box.width / 2 - 240 + 40 + 90, box.y + box.height / 2 - 144 + 212 + 28);
     EXPECT_EQ(game.waitFor(60s), std::optional<int>(0)) << readTrace();
     text = readTrace();
     EXPECT_NE(text.find("The finish callback returned 1."), std::string::npos) << text;

@@ -95,7 +95,7 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
 
     // The tournament button; nobody is logged in yet, so the login dialog asks.
     ASSERT_TRUE(clickScreenUntil(run, 960, 640, 680, 604, "selection: tournament selector opened")) << run.text();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(run.traced(appeared("cLoginDialog"))) << run.text();
     clickGame(run.box, 240 + 40 + 90, 160 + 236 + 28);
 
     // The standings: four rows, the player's marked, the bot by its guest name, and a reward.
