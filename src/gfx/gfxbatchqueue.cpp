@@ -2,7 +2,6 @@
 // on the shared coarse cells, the latest batch over each cell.
 #include "gfx/gfxbatchqueue.h"
 
-#include "gfx/gfxcells.h"
 #include "graphics/device.h"
 
 #include <algorithm>
@@ -85,25 +84,35 @@ void gfxBatchQueue::setLatest(const sBatchState& state, uint32_t index)
     put(state, index);
 }
 
+uint32_t gfxBatchQueue::latestOver(const gfxCells::sSpan& cells, bool additive) const
+{
+    // Additive quads pass over additive batches: only the others hold them back.
+    const uint32_t* cover = additive ? m_opaque.data() : m_any.data();
+    uint32_t latest = m_base;
+    for (int y = cells.top; y <= cells.bottom; ++y)
+    {
+        const uint32_t* row = cover + y * kCells;
+        for (int x = cells.left; x <= cells.right; ++x)
+            latest = std::max(latest, row[x]);
+    }
+    return latest;
+}
+
 void gfxBatchQueue::add(const sBatchState& state, const Engine::sSpriteVertex* vertices, const sBox& box, bool aroundCorners)
 {
     const gfxCells::sSpan cells = gfxCells::spanOf(box.m_minX, box.m_minY, box.m_maxX, box.m_maxY);
     const bool same = m_count > 0 && state == m_lastState;
     const bool additive = same ? m_lastAdditive : state.isAdditive();
-    // Additive quads pass over additive batches: only the others hold them back.
-    const uint32_t* cover = additive ? m_opaque.data() : m_any.data();
-    uint32_t blocker = m_base;
-    for (int y = cells.top; y <= cells.bottom; ++y)
-    {
-        const uint32_t* row = cover + y * kCells;
-        for (int x = cells.left; x <= cells.right; ++x)
-            blocker = std::max(blocker, row[x]);
-    }
-    // Runs of quads of one state look nothing up.
-    const int64_t latest = same ? static_cast<int64_t>(m_lastIndex) : findLatest(state);
+    // Runs of quads of one state look nothing up, and one that goes on in the last batch has no
+    // later batch to check.
     size_t index = m_count;
-    if (latest >= 0 && int64_t(m_base) + 1 + latest >= int64_t(blocker) &&
-        m_batches[static_cast<size_t>(latest)].m_vertices.size() < kBatchQuads * 4)
+    if (same && m_lastIndex + 1 == m_count && m_batches[m_lastIndex].m_vertices.size() < kBatchQuads * 4)
+    {
+        index = m_lastIndex;
+    }
+    else if (const int64_t latest = same ? static_cast<int64_t>(m_lastIndex) : findLatest(state);
+             latest >= 0 && m_batches[static_cast<size_t>(latest)].m_vertices.size() < kBatchQuads * 4 &&
+             int64_t(m_base) + 1 + latest >= int64_t(latestOver(cells, additive)))
     {
         index = static_cast<size_t>(latest);
     }
@@ -131,7 +140,8 @@ void gfxBatchQueue::add(const sBatchState& state, const Engine::sSpriteVertex* v
     ++m_quads;
 
     // The batch is now the latest over its cells. A quad that is not additive joined a batch no
-    // earlier than any over its cells, so its value is the largest there.
+    // earlier than any over its cells (the last batch is the latest of all), so its value is the
+    // largest there.
     const uint32_t value = m_base + 1 + static_cast<uint32_t>(index);
     for (int y = cells.top; y <= cells.bottom; ++y)
     {

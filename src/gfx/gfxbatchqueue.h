@@ -4,6 +4,7 @@
 // few calls as the states allow.
 #pragma once
 
+#include "gfx/gfxcells.h"
 #include "graphics/spritevertex.h"
 
 #include <cstdint>
@@ -60,9 +61,8 @@ public:
     void clear();
 
 private:
-    // The batch a quad of the state joins, or m_count for a new one, given the latest batch
-    // (stored value) over its cells that holds it back.
-    size_t latestOf(const sBatchState& state, uint32_t blocker);
+    // The latest batch (stored value) over the cells that holds back a quad, additive or not.
+    uint32_t latestOver(const gfxCells::sSpan& cells, bool additive) const;
     // The latest batch of the state, or -1; the table keeps the latest batch of each state.
     int64_t findLatest(const sBatchState& state) const;
     void setLatest(const sBatchState& state, uint32_t index);
