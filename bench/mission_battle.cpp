@@ -7,6 +7,9 @@
 // the wall time of a whole frame against the same quads (captured from a frame) queued straight
 // into the renderer; and the CPU once more with four times the towers and bullets. Goals: update
 // and drawing under 2 ms of CPU, at either scale; the frame within 1.1 of the plain quads.
+//   --cpu     only the CPU figures (no GL run), for a profiler
+//   --draws   also the captured frame's device draws by texture and blend pair: how many, with how
+//             many quads, most first
 #include "benchgame.h"
 
 #include "common/appsettings.h"
@@ -694,6 +697,66 @@ namespace
         std::vector<sSpriteVertex> m_run;
     };
 
+    // The CPU figures of both scales.
+    void printCpu(const sCpuRun& cpu, const sCpuRun& scaled)
+    {
+    const sStats p = stats(cpu.particles), u = stats(cpu.update), d = stats(cpu.draw);
+    std::printf("A busy battle on the first mission (default content), %dx%d: %zu enemies, %zu towers, %zu bullets, %d live particles; %d frames "
+                "of 1/60 s\n",
+                kWidth, kHeight, cpu.enemies, cpu.towers, cpu.bullets, cpu.liveParticles, kFrames);
+    std::printf("CPU per frame over a recording device: cGame::update %.3f ms (p99 %.3f), cGame::draw %.3f ms (p99 %.3f), together %.3f ms "
+                "(goal: under 2 ms); the particles' update beside them %.3f ms (p99 %.3f)\n",
+                u.mean, u.p99, d.mean, d.p99, u.mean + d.mean, p.mean, p.p99);
+    const sStats sp = stats(scaled.particles), su = stats(scaled.update), sd = stats(scaled.draw);
+    std::printf("With 4x towers and bullets (%zu towers, %zu bullets): cGame::update %.3f ms (p99 %.3f), cGame::draw %.3f ms (p99 %.3f), "
+                "together %.3f ms (goal: under 2 ms); the particles' update beside them %.3f ms\n",
+                scaled.towers, scaled.bullets, su.mean, su.p99, sd.mean, sd.p99, su.mean + sd.mean, sp.mean);
+    }
+
+    // What the command line asked for.
+    struct sOptions
+    {
+        bool cpuOnly = false;
+        bool draws = false;
+    };
+    sOptions s_options;
+
+    // The frame's device draws by texture and blend pair, most first.
+    void printDraws(const std::vector<sRecordedCall>& log, const std::map<const void*, std::string>& names)
+    {
+        struct sCount
+        {
+            size_t draws = 0;
+            size_t quads = 0;
+        };
+        std::map<std::string, sCount> counts;
+        const void* texture = nullptr;
+        uint32_t srcBlend = 0, dstBlend = 0;
+        for (const sRecordedCall& call : log)
+        {
+            if (call.call == eDeviceCall::kSetTexture && !call.args.empty() && call.args[0] == 0)
+                texture = call.object;
+            else if (call.call == eDeviceCall::kSetRenderState && call.args.size() == 2 && call.args[0] == static_cast<uint32_t>(eRenderState::kSrcBlend))
+                srcBlend = call.args[1];
+            else if (call.call == eDeviceCall::kSetRenderState && call.args.size() == 2 && call.args[0] == static_cast<uint32_t>(eRenderState::kDestBlend))
+                dstBlend = call.args[1];
+            else if (call.call == eDeviceCall::kDrawIndexedPrimitiveUP || call.call == eDeviceCall::kDrawIndexedPrimitive ||
+                     call.call == eDeviceCall::kDrawPrimitiveUP || call.call == eDeviceCall::kDrawPrimitive)
+            {
+                const auto name = names.find(texture);
+                sCount& count = counts[(name == names.end() ? std::string("(none)") : name->second) + " " + std::to_string(srcBlend) + "/" +
+                                       std::to_string(dstBlend)];
+                ++count.draws;
+                count.quads += call.vertices.size() / sizeof(sSpriteVertex) / 4;
+            }
+        }
+        std::vector<std::pair<std::string, sCount>> sorted(counts.begin(), counts.end());
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.draws > b.second.draws; });
+        std::printf("The frame's device draws by texture and blend pair (0/0: the pair set before the frame):\n");
+        for (const auto& [name, count] : sorted)
+            std::printf("  %4zu draws %6zu quads  %s\n", count.draws, count.quads, name.c_str());
+    }
+
     // This process's peak resident memory in MB.
     double peakResidentMb()
     {
@@ -723,6 +786,8 @@ namespace
             m.recorder->clearLog();
             frame(m, nullptr, nullptr, nullptr);
             captured = scanLog(m.recorder->getLog(), names);
+            if (s_options.draws)
+                printDraws(m.recorder->getLog(), names);
             m.recorder->setLogging(false);
         }
         // CPU again with four times the towers and bullets.
@@ -735,6 +800,13 @@ namespace
         }
 
         const double recordingPeakMb = peakResidentMb();
+        if (s_options.cpuOnly)
+        {
+            std::filesystem::remove_all(folder);
+            setClock(nullptr);
+            printCpu(cpu, scaled);
+            return 0;
+        }
         // GL: whole frames against the captured frame drawn plainly.
         std::vector<double> missionSamples, plainSamples;
         uint32_t missionCalls = 0, plainCalls = 0;
@@ -773,18 +845,8 @@ namespace
         std::filesystem::remove_all(folder);
         setClock(nullptr);
 
-        const sStats p = stats(cpu.particles), u = stats(cpu.update), d = stats(cpu.draw);
+        printCpu(cpu, scaled);
         const double missionMs = median(missionSamples), plainMs = median(plainSamples);
-        std::printf("A busy battle on the first mission (default content), %dx%d: %zu enemies, %zu towers, %zu bullets, %d live particles; %d frames "
-                    "of 1/60 s\n",
-                    kWidth, kHeight, cpu.enemies, cpu.towers, cpu.bullets, cpu.liveParticles, kFrames);
-        std::printf("CPU per frame over a recording device: cGame::update %.3f ms (p99 %.3f), cGame::draw %.3f ms (p99 %.3f), together %.3f ms "
-                    "(goal: under 2 ms); the particles' update beside them %.3f ms (p99 %.3f)\n",
-                    u.mean, u.p99, d.mean, d.p99, u.mean + d.mean, p.mean, p.p99);
-        const sStats sp = stats(scaled.particles), su = stats(scaled.update), sd = stats(scaled.draw);
-        std::printf("With 4x towers and bullets (%zu towers, %zu bullets): cGame::update %.3f ms (p99 %.3f), cGame::draw %.3f ms (p99 %.3f), "
-                    "together %.3f ms (goal: under 2 ms); the particles' update beside them %.3f ms\n",
-                    scaled.towers, scaled.bullets, su.mean, su.p99, sd.mean, sd.p99, su.mean + sd.mean, sp.mean);
         std::printf("A frame: %zu device draws (%zu of them the particle device's), %zu particle quads covering %.1f Mpx (%.2f screens), "
                     "%zu sprite quads\n",
                     captured.draws, captured.particleDraws, captured.particleQuads, captured.particlePixels / 1e6,
@@ -799,7 +861,19 @@ namespace
     }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--cpu") == 0)
+            s_options.cpuOnly = true;
+        else if (std::strcmp(argv[i], "--draws") == 0)
+            s_options.draws = true;
+        else
+        {
+            std::fprintf(stderr, "usage: %s [--cpu] [--draws]\n", argv[0]);
+            return 2;
+        }
+    }
     return benchgame::runReportingDeviceErrors(run);
 }

@@ -4,10 +4,10 @@
 // few calls as the states allow.
 #pragma once
 
+#include "gfx/gfxcells.h"
 #include "graphics/spritevertex.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -40,11 +40,18 @@ public:
         sBatchState m_state;
         std::vector<Engine::sSpriteVertex> m_vertices; // four a quad, in the sprite corner order
     };
+    // A quad's box in game units.
+    struct sBox
+    {
+        float m_minX, m_minY, m_maxX, m_maxY;
+    };
 
     gfxBatchQueue();
 
-    // Adds one quad (four vertices) lying in the box (game units).
-    void add(const sBatchState& state, const Engine::sSpriteVertex* vertices, float minX, float minY, float maxX, float maxY);
+    // Adds one quad lying in the box: four vertices in the sprite corner order (top-left,
+    // top-right, bottom-left, bottom-right), or, with aroundCorners, going round it (top-left,
+    // top-right, bottom-right, bottom-left).
+    void add(const sBatchState& state, const Engine::sSpriteVertex* vertices, const sBox& box, bool aroundCorners = false);
     // The quads queued in every batch.
     uint32_t getQuads() const { return m_quads; }
     // The batches in their drawing order.
@@ -54,33 +61,33 @@ public:
     void clear();
 
 private:
-    struct sStateHash
-    {
-        size_t operator()(const sBatchState& state) const;
-    };
-    struct sSpan
-    {
-        int left, top, right, bottom;
-    };
-    static sSpan span(float minX, float minY, float maxX, float maxY);
-    // Per cell, the latest batch with a quad over it (of any kind, and not additive), stored as
-    // m_base + 1 + index so that a value up to m_base is an empty cell.
-    struct sCell
-    {
-        uint32_t m_any;
-        uint32_t m_opaque;
-    };
-    // The latest batch over a cell under the span (of any kind, or not additive), or -1.
-    int64_t latestUnder(const sSpan& s, bool opaqueOnly) const;
-    // Marks the batch over the cells under the span.
-    void mark(const sSpan& s, size_t index, bool additive);
+    // The latest batch (stored value) over the cells that holds back a quad, additive or not.
+    uint32_t latestOver(const gfxCells::sSpan& cells, bool additive) const;
+    // The latest batch of the state, or -1; the table keeps the latest batch of each state.
+    int64_t findLatest(const sBatchState& state) const;
+    void setLatest(const sBatchState& state, uint32_t index);
+    static size_t hashOf(const sBatchState& state);
 
     std::vector<sBatch> m_batches; // the first m_count are in use
     size_t m_count = 0;
     uint32_t m_quads = 0;
-    std::unordered_map<sBatchState, size_t, sStateHash> m_latest; // the latest batch of each state
-    sBatchState m_lastState; // the state of the quad added last and its batch
+    // Open addressing over the batches: a slot whose stamp is not m_slotStamp is free.
+    struct sSlot
+    {
+        uint32_t m_stamp;
+        uint32_t m_index;
+    };
+    std::vector<sSlot> m_slots;
+    uint32_t m_slotStamp = 1;
+    size_t m_slotsUsed = 0;
+    // The state of the quad added last, whether it adds, and its batch: runs of one state look
+    // nothing up.
+    sBatchState m_lastState;
+    bool m_lastAdditive = false;
     size_t m_lastIndex = 0;
-    std::vector<sCell> m_cover;
+    // Per cell, the latest batch with a quad over it (of any kind; not additive), stored as
+    // m_base + 1 + index so that a value up to m_base is an empty cell.
+    std::vector<uint32_t> m_any;
+    std::vector<uint32_t> m_opaque;
     uint32_t m_base = 0;
 };

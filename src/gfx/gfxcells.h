@@ -13,9 +13,20 @@ namespace gfxCells
     // The cell of a coordinate, clamped to the grid; one that is not a number lands in the first.
     inline int cellOf(float coordinate)
     {
-        const float cell = (coordinate - kOrigin) / kCellSize;
+        const float cell = (coordinate - kOrigin) * (1.0f / kCellSize);
         if (!(cell > 0.0f))
             return 0;
         return std::min(static_cast<int>(cell), kCells - 1);
+    }
+
+    // The cells a box covers, clamped to the grid.
+    struct sSpan
+    {
+        int left, top, right, bottom;
+    };
+
+    inline sSpan spanOf(float minX, float minY, float maxX, float maxY)
+    {
+        return {cellOf(minX), cellOf(minY), cellOf(maxX), cellOf(maxY)};
     }
 }

@@ -1,53 +1,49 @@
-// The overlap grid: the shared coarse cells, marked by stamps so that clearing is one increment.
+// The overlap grid: a bit per cell of the shared coarse cells, so that a box marks or tests a
+// word or two a row, and clearing wipes only the rows marked.
 #include "gfx/gfxoverlapgrid.h"
 
-#include "gfx/gfxcells.h"
-
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 
-using gfxCells::cellOf;
 using gfxCells::kCells;
-
-gfxOverlapGrid::gfxOverlapGrid() : m_stamps(static_cast<size_t>(kCells) * kCells, 0u) {}
-
-gfxOverlapGrid::sSpan gfxOverlapGrid::span(float minX, float minY, float maxX, float maxY)
-{
-    return {cellOf(minX), cellOf(minY), cellOf(maxX), cellOf(maxY)};
-}
 
 void gfxOverlapGrid::mark(float minX, float minY, float maxX, float maxY)
 {
-    const sSpan s = span(minX, minY, maxX, maxY);
-    for (int y = s.top; y <= s.bottom; ++y)
-        std::fill_n(m_stamps.begin() + y * kCells + s.left, s.right - s.left + 1, m_stamp);
-    m_empty = false;
+    const gfxCells::sSpan span = gfxCells::spanOf(minX, minY, maxX, maxY);
+    const sColumns columns = columnsOf(span);
+    for (int y = span.top; y <= span.bottom; ++y)
+        for (int w = 0; w < kWords; ++w)
+            m_rows[y][w] |= columns.m_bits[w];
+    m_top = std::min(m_top, span.top);
+    m_bottom = std::max(m_bottom, span.bottom);
 }
 
 bool gfxOverlapGrid::overlaps(float minX, float minY, float maxX, float maxY) const
 {
-    if (m_empty)
+    if (empty())
         return false;
-    const sSpan s = span(minX, minY, maxX, maxY);
-    for (int y = s.top; y <= s.bottom; ++y)
+    const gfxCells::sSpan span = gfxCells::spanOf(minX, minY, maxX, maxY);
+    const int top = std::max(span.top, m_top);
+    const int bottom = std::min(span.bottom, m_bottom);
+    if (top > bottom)
+        return false;
+    const sColumns columns = columnsOf(span);
+    for (int y = top; y <= bottom; ++y)
     {
-        const uint32_t* row = m_stamps.data() + y * kCells;
-        for (int x = s.left; x <= s.right; ++x)
-            if (row[x] == m_stamp)
-                return true;
+        uint64_t hit = 0;
+        for (int w = 0; w < kWords; ++w)
+            hit |= m_rows[y][w] & columns.m_bits[w];
+        if (hit)
+            return true;
     }
     return false;
 }
 
 void gfxOverlapGrid::clear()
 {
-    if (m_empty)
+    if (empty())
         return;
-    m_empty = true;
-    if (++m_stamp == 0)
-    {
-        // After four billion clears the stamps start again from a clean grid.
-        std::fill(m_stamps.begin(), m_stamps.end(), 0u);
-        m_stamp = 1;
-    }
+    std::memset(m_rows[m_top], 0, sizeof(m_rows[0]) * static_cast<size_t>(m_bottom - m_top + 1));
+    m_top = kCells;
+    m_bottom = -1;
 }

@@ -2,14 +2,13 @@
 // cells: the renderer asks it whether a new quad may be drawn out of turn with the other queue.
 #pragma once
 
+#include "gfx/gfxcells.h"
+
 #include <cstdint>
-#include <vector>
 
 class gfxOverlapGrid
 {
 public:
-    gfxOverlapGrid();
-
     // Marks the cells under the box (game units; a box outside the grid counts on its edge).
     void mark(float minX, float minY, float maxX, float maxY);
     // Whether a marked cell lies under the box.
@@ -17,17 +16,31 @@ public:
     // Unmarks every cell.
     void clear();
     // Whether no cell is marked.
-    bool empty() const { return m_empty; }
+    bool empty() const { return m_top > m_bottom; }
 
 private:
-    // The cells a box covers, clamped to the grid.
-    struct sSpan
+    static constexpr int kWords = gfxCells::kCells / 64;
+    // The bits of a span's columns in each word of a row.
+    struct sColumns
     {
-        int left, top, right, bottom;
+        uint64_t m_bits[kWords];
     };
-    static sSpan span(float minX, float minY, float maxX, float maxY);
+    static sColumns columnsOf(const gfxCells::sSpan& span)
+    {
+        sColumns columns{};
+        for (int w = 0; w < kWords; ++w)
+        {
+            const int first = span.left > 64 * w ? span.left : 64 * w;
+            const int last = span.right < 64 * w + 63 ? span.right : 64 * w + 63;
+            if (first <= last)
+                columns.m_bits[w] = (~uint64_t(0) >> (63 - (last - first))) << (first - 64 * w);
+        }
+        return columns;
+    }
 
-    std::vector<uint32_t> m_stamps; // a cell is marked when its stamp is m_stamp
-    uint32_t m_stamp = 1;
-    bool m_empty = true;
+    // A row's cells, one bit each.
+    uint64_t m_rows[gfxCells::kCells][kWords] = {};
+    // The rows marked since the last clear lie between these (none while top > bottom).
+    int m_top = gfxCells::kCells;
+    int m_bottom = -1;
 };

@@ -21,17 +21,17 @@ namespace
     constexpr uint32_t kMaxQuads = 16384;
 
     // The box of four vertices.
-    void boxOf(const Engine::sSpriteVertex* v, float& minX, float& minY, float& maxX, float& maxY)
+    gfxBatchQueue::sBox boxOf(const Engine::sSpriteVertex* v)
     {
-        minX = maxX = v[0].m_x;
-        minY = maxY = v[0].m_y;
+        gfxBatchQueue::sBox box{v[0].m_x, v[0].m_y, v[0].m_x, v[0].m_y};
         for (int i = 1; i < 4; ++i)
         {
-            minX = std::min(minX, v[i].m_x);
-            maxX = std::max(maxX, v[i].m_x);
-            minY = std::min(minY, v[i].m_y);
-            maxY = std::max(maxY, v[i].m_y);
+            box.m_minX = std::min(box.m_minX, v[i].m_x);
+            box.m_maxX = std::max(box.m_maxX, v[i].m_x);
+            box.m_minY = std::min(box.m_minY, v[i].m_y);
+            box.m_maxY = std::max(box.m_maxY, v[i].m_y);
         }
+        return box;
     }
 
     Engine::cGraphics* graphics()
@@ -172,17 +172,16 @@ uint32_t gfxRenderer::getQueuedQuads() const
 
 void gfxRenderer::addQuad(const sSpriteDrawState& quad)
 {
-    float minX, minY, maxX, maxY;
-    boxOf(quad.m_vertices, minX, minY, maxX, maxY);
+    const gfxBatchQueue::sBox box = boxOf(quad.m_vertices);
     // Particles queued under the quad go first; those elsewhere may wait for more of their kind.
-    if (s_particleFlush && m_particleCover.overlaps(minX, minY, maxX, maxY))
+    if (s_particleFlush && m_particleCover.overlaps(box.m_minX, box.m_minY, box.m_maxX, box.m_maxY))
         s_particleFlush();
     sBatchState state;
     state.m_texture = quad.m_texture;
     state.m_srcBlend = quad.m_srcBlend;
     state.m_dstBlend = quad.m_dstBlend;
     state.m_useFilter = quad.m_useFilter;
-    queue(state, quad.m_vertices);
+    queue(state, quad.m_vertices, box, false);
 }
 
 void gfxRenderer::addParticleQuads(const Engine::sSpriteVertex* vertices, uint32_t quads, Engine::iTexture* texture,
@@ -195,24 +194,20 @@ void gfxRenderer::addParticleQuads(const Engine::sSpriteVertex* vertices, uint32
     state.m_dstBlend = dstBlend;
     for (uint32_t q = 0; q < quads; ++q)
     {
-        // The particle corners top-left, top-right, bottom-right, bottom-left in the sprite order
-        // that splits the quad along the same diagonal.
         const Engine::sSpriteVertex* p = vertices + 4 * q;
-        const Engine::sSpriteVertex corners[4] = {p[1], p[0], p[2], p[3]};
-        queue(state, corners);
+        queue(state, p, boxOf(p), true);
     }
 }
 
-void gfxRenderer::queue(const sBatchState& state, const Engine::sSpriteVertex* vertices)
+void gfxRenderer::queue(const sBatchState& state, const Engine::sSpriteVertex* vertices, const gfxBatchQueue::sBox& box,
+                        bool aroundCorners)
 {
     // Batches too small for even one quad keep nothing.
     if (m_capacity == 0)
         return;
     if (m_batches->getQuads() + 1 > m_capacity)
         flushBatches();
-    float minX, minY, maxX, maxY;
-    boxOf(vertices, minX, minY, maxX, maxY);
-    m_batches->add(state, vertices, minX, minY, maxX, maxY);
+    m_batches->add(state, vertices, box, aroundCorners);
 }
 
 void gfxRenderer::queueParticleQuad(float minX, float minY, float maxX, float maxY)

@@ -4,6 +4,7 @@
 // inert developer overlay.
 #pragma once
 
+#include "gfx/gfxbatchqueue.h"
 #include "gfx/gfxoverlapgrid.h"
 #include "graphics/device.h"
 #include "graphics/spritevertex.h"
@@ -21,8 +22,6 @@ namespace Engine
     class cTexture;
 }
 
-class gfxBatchQueue;
-struct sBatchState;
 class gfxSprite;
 
 // The blend pair of sprites and glyphs unless they set their own: straight alpha.
@@ -202,8 +201,9 @@ public:
 private:
     gfxRenderer();
     void report(Engine::eDeviceResult result, const char* call);
-    // Adds one quad in the sprite corner order to the batches, drawing them first when full.
-    void queue(const sBatchState& state, const Engine::sSpriteVertex* vertices);
+    // Adds one quad lying in the box to the batches, drawing them first when full: its vertices
+    // in the sprite corner order or, with aroundCorners, in the particles' order round it.
+    void queue(const sBatchState& state, const Engine::sSpriteVertex* vertices, const gfxBatchQueue::sBox& box, bool aroundCorners);
 
     Engine::iDevice* m_device = nullptr;
     Engine::iTexture* m_stageTexture[2] = {nullptr, nullptr};

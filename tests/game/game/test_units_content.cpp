@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -113,6 +114,22 @@ TEST_F(UnitsContent, EveryPictureMarkEffectAndSoundAUnitNamesExists)
         const std::string texture = attr(node, "texture");
         return textureNames.count(texture) || std::ifstream(dataFolder() + "/" + texture).good();
     };
+    // The pictures the table places on each page, as "x,y,w,h".
+    std::map<std::string, std::set<std::string>> tablePictures;
+    iXML* entry = nullptr;
+    for (unsigned i = 0; textures->getChildAt(i, entry, nullptr); ++i)
+        tablePictures[attr(entry, "texture1")].insert(attr(entry, "rect1"));
+    // A picture cut from a shared page by rectangle (its cells side by side) is where the build
+    // packed it: the packing moves pictures when the art changes, the layout's numbers do not.
+    const auto cellsOnTheirPicture = [&](iXML* node) {
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::string rect = attr(node, "rect");
+        if (rect.empty() || std::sscanf(rect.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) != 4)
+            return true;
+        const int frames = attr(node, "frames").empty() ? 1 : std::stoi(attr(node, "frames"));
+        const std::string strip = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w * frames) + "," + std::to_string(h);
+        return tablePictures[attr(node, "texture")].count(strip) != 0;
+    };
     // The sounds a unit's death plays by its internal id.
     const std::map<int, std::string> bountySounds = {{1, "explode_unit_moto_bonus"}, {2, "explode_unit_tank_light_bonus"},
                                                      {3, "explode_unit_tank_heavy_bonus"}, {5, "explode_unit_truck_bonus"},
@@ -133,6 +150,7 @@ TEST_F(UnitsContent, EveryPictureMarkEffectAndSoundAUnitNamesExists)
             iXML* base = nullptr;
             ASSERT_TRUE(unit->getChild("base", base));
             EXPECT_TRUE(pictureExists(base)) << attr(base, "texture");
+            EXPECT_TRUE(cellsOnTheirPicture(base)) << attr(base, "texture") << " " << attr(base, "rect");
             for (const char* mark : {"track_name", "wreck_name"})
             {
                 const std::string markName = attr(unit, mark);

@@ -167,4 +167,56 @@ namespace
         m_renderer->endScene();
         EXPECT_FALSE(gfxRenderer::isScreenSizeChanged());
     }
+
+    // The queue alone: more states than its table first holds, each keeping its latest batch
+    // through the table's growth, and a queue emptied and used again.
+    TEST(GfxBatchQueue, ManyStatesKeepTheirLatestBatchThroughGrowthAndClear)
+    {
+        gfxBatchQueue queue;
+        constexpr int kStates = 1000;
+        const auto stateOf = [](int i) {
+            sBatchState state;
+            state.m_deviceTexture = reinterpret_cast<Engine::iTexture*>(static_cast<uintptr_t>(0x1000 + 16 * i));
+            return state;
+        };
+        // A quad of four vertices numbered from first, inside one cell of its own.
+        const auto add = [&](int state, int cell, float first, bool around = false) {
+            Engine::sSpriteVertex v[4] = {};
+            for (int k = 0; k < 4; ++k)
+                v[k].m_u = first + static_cast<float>(k);
+            const float x = -1024.0f + 32.0f * static_cast<float>(cell % 100) + 4.0f;
+            const float y = -1024.0f + 32.0f * static_cast<float>(cell / 100) + 4.0f;
+            queue.add(stateOf(state), v, {x, y, x + 8.0f, y + 8.0f}, around);
+        };
+        for (int round = 0; round < 2; ++round)
+        {
+            // Every state once, then every state again on its own cell: each joins its batch.
+            for (int i = 0; i < kStates; ++i)
+                add(i, i, 0.0f);
+            for (int i = 0; i < kStates; ++i)
+                add(i, i, 4.0f, i == 7);
+            ASSERT_EQ(queue.getCount(), static_cast<size_t>(kStates)) << round;
+            EXPECT_EQ(queue.getQuads(), 2u * kStates);
+            for (int i = 0; i < kStates; ++i)
+            {
+                const gfxBatchQueue::sBatch& batch = queue.getBatch(static_cast<size_t>(i));
+                EXPECT_EQ(batch.m_state, stateOf(i));
+                ASSERT_EQ(batch.m_vertices.size(), 8u);
+            }
+            // Corners going round take the sprite order: the first two change places.
+            const auto& seventh = queue.getBatch(7).m_vertices;
+            EXPECT_EQ(seventh[4].m_u, 5.0f);
+            EXPECT_EQ(seventh[5].m_u, 4.0f);
+            EXPECT_EQ(seventh[6].m_u, 6.0f);
+            // The first state over the last one's cell goes above it, in a batch of its own,
+            // which is then the first state's latest.
+            add(0, kStates - 1, 8.0f);
+            add(0, 500, 12.0f);
+            ASSERT_EQ(queue.getCount(), static_cast<size_t>(kStates) + 1);
+            EXPECT_EQ(queue.getBatch(kStates).m_vertices.size(), 8u);
+            queue.clear();
+            EXPECT_EQ(queue.getCount(), 0u);
+            EXPECT_EQ(queue.getQuads(), 0u);
+        }
+    }
 }

@@ -86,7 +86,7 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     })) << "the row: " << differingIn(starting, paused, 400, 0, 560, 80) << ", the queue: " << differingIn(starting, paused, 0, 80, 200, 560);
     ASSERT_NO_FATAL_FAILURE(speedUp(run));
     // The first soldier's picture is loaded as it comes onto the field.
-    ASSERT_TRUE(run.traced("Loaded texture 'game/enemy_infantry.png'", 90s)) << run.text();
+    ASSERT_TRUE(run.traced("Loaded texture 'game/enemy_units.png'", 90s)) << run.text();
     windowtest::sPicture walking;
     ASSERT_TRUE(screenshotUntil(qmtest::caseDir() + "/walking.ppm", walking,
                                 [&](const windowtest::sPicture& p) { return differing(paused, p) > 200; }))
