@@ -136,6 +136,7 @@ namespace Engine
         const std::string backup = path + kBackupSuffix;
         std::string readName = path;
         m_propertiesSound = false;
+        m_writtenProperties = sWrittenText();
         iXML* document = openPropertyFile(path);
         if (!document)
         {
