@@ -59,6 +59,7 @@ namespace Engine
     {
         if (m_name.empty())
             return;
+        m_writtenList = sWrittenText();
         iFileManager* files = iFileManager::getInstance();
         iResourceManager* resources = iResourceManager::getInstance();
         const std::string listName = getProfilesFolder() + kProfileListName;
