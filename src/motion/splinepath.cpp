@@ -189,6 +189,12 @@ bool cSplinePath::rebuild()
     return result;
 }
 
+void cSplinePath::copyBuilt(const cSplinePath& built)
+{
+    m_basePoints = built.m_basePoints;
+    m_splinePoints = built.m_splinePoints;
+}
+
 void cSplinePath::clear()
 {
     m_basePoints.clear();
