@@ -135,4 +135,6 @@ namespace Engine
     // The point at t (0..1) of the uniform cubic B-spline segment of the four controls.
     sPoint2 bSplinePoint(const sSplineControls& controls, float t);
     sPoint2 bSplinePointOf(const sPoint2& p0, const sPoint2& p1, const sPoint2& p2, const sPoint2& p3, float t);
+    // The four controls' weights at t, times 6 (the point is their weighted sum divided by 6).
+    void bSplineWeights(float t, float weights[4]);
 }

@@ -2,6 +2,7 @@
 #include "controls/packbutton.h"
 
 #include "common/gamestate.h"
+#include "common/layoutsound.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "controls/glow.h"
@@ -92,7 +93,7 @@ void cPackButton::load(Engine::iXML* node)
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (node->getChild("sounds", child) && resources)
     {
-        Engine::cSoundResource* sound = resources->getSound(Engine::wideToUtf8(child->getAttribute("click")));
+        Engine::cSoundResource* sound = getLayoutSound(Engine::wideToUtf8(child->getAttribute("click")), "Pack button");
         if (m_clickSound)
             m_clickSound->release();
         m_clickSound = sound;

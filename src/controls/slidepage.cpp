@@ -1,6 +1,7 @@
 // The paging physics of a paged slider: drag, threshold turn, snap back, tap and wheel.
 #include "controls/slidepage.h"
 
+#include "common/layoutsound.h"
 #include "common/pointer.h"
 #include "input/input.h"
 #include "resource/resource.h"
@@ -38,7 +39,7 @@ void cSlidePage::setSound(const std::string& name)
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (!resources)
         return;
-    Engine::cSoundResource* sound = resources->getSound(name);
+    Engine::cSoundResource* sound = getLayoutSound(name, "Slide page");
     if (m_sound)
         m_sound->release();
     m_sound = sound;

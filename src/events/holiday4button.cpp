@@ -3,6 +3,7 @@
 
 #include "common/anchors.h"
 #include "common/gamestate.h"
+#include "common/layoutsound.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
 #include "controls/glow.h"
@@ -96,7 +97,7 @@ void cHoliday4Button::load(Engine::iXML* root)
         std::string click;
         wstringToString(click, sounds->getAttribute("click"));
         if (!click.empty())
-            m_clickSound = resources->getSound(click);
+            m_clickSound = getLayoutSound(click, "Prize button");
     }
 
     Engine::iXML* particle = nullptr;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -313,6 +314,11 @@ void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
     m_satellites.clear();
     m_paths.clear();
     m_reversedPaths.clear();
+    std::vector<sBuiltRoad> built;
+    // The same base points bit for bit build the same road.
+    auto sameBits = [](const std::vector<Engine::cVector2>& a, const std::vector<Engine::cVector2>& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Engine::cVector2)) == 0);
+    };
     forEachXmlChild(findXmlChild(background, "pathes"), [&](Engine::iXML* item) {
         std::vector<Engine::cVector2> points;
         forEachXmlChild(item, [&](Engine::iXML* point) { points.push_back(readXmlPoint(point, "point") + offset); });
@@ -329,11 +335,21 @@ void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
             else
                 for (const auto& point : points)
                     path->addBasePoint(point);
+            sBuiltRoad road{path->getBasePoints(), std::make_unique<cSplinePath>()};
+            const auto same = std::find_if(m_builtRoads.begin(), m_builtRoads.end(),
+                                           [&](const sBuiltRoad& before) { return sameBits(before.given, road.given); });
+            if (same != m_builtRoads.end())
+                path->copyBuilt(*same->built);
+            else
+                path->build();
+            road.built->copyBuilt(*path);
+            built.push_back(std::move(road));
             // A road of fewer than four points has no spline and is dropped.
-            if (path->build() && path->getPointsCount() > 0)
+            if (path->getPointsCount() > 0)
                 (reversed ? m_reversedPaths : m_paths).push_back(std::move(path));
         }
     });
+    m_builtRoads = std::move(built);
 }
 
 void cWorld::readSatellites(Engine::iXML* background, const Engine::cVector2& offset)

@@ -28,6 +28,7 @@ namespace Engine
 class cGlow;
 class cMissionManager;
 class cPath;
+class cSplinePath;
 class cTowerBase;
 class cWorld;
 class cRoadLayer;
@@ -251,6 +252,14 @@ private:
     std::vector<std::unique_ptr<cPath>> m_reversedPaths;
     // Satellite roads, reached through their main road's following paths.
     std::vector<std::unique_ptr<cPath>> m_satellites;
+    // The roads of the mission read last, each as its base points gave it and as built from
+    // them: a mission read again (a restart) takes their points instead of building them anew.
+    struct sBuiltRoad
+    {
+        std::vector<Engine::cVector2> given;
+        std::unique_ptr<cSplinePath> built;
+    };
+    std::vector<sBuiltRoad> m_builtRoads;
     std::wstring m_title;
     // Deleting the world sound stops it.
     std::unique_ptr<Engine::cSound> m_sound;

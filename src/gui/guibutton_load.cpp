@@ -1,6 +1,7 @@
 // Buttons read from XML: the state groups, captions, click sound and particle effect.
 #include "gui/guibutton.h"
 
+#include "common/layoutsound.h"
 #include "common/shellaccess.h"
 #include "controls/glow.h"
 #include "convert.h"
@@ -106,7 +107,7 @@ void guiButton::load(Engine::iXML* node)
     {
         if (m_clickSound)
             m_clickSound->release();
-        m_clickSound = resources->getSound(Engine::wideToUtf8(sounds->getAttribute("click")));
+        m_clickSound = getLayoutSound(Engine::wideToUtf8(sounds->getAttribute("click")), "Button");
     }
 
     Engine::iXML* particle = nullptr;

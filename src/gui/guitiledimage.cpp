@@ -145,34 +145,44 @@ void guiTiledImage::draw()
     if (!isAnchorRelativeParent())
         anchorToScreen(static_cast<int>(m_anchor), px, py);
 
-    auto w = [this](int s) { return static_cast<float>(m_sprites[s]->getDrawnWidth()); };
-    auto h = [this](int s) { return static_cast<float>(m_sprites[s]->getDrawnHeight()); };
+    // The pieces' sizes that place the others, read once: drawing changes none of them.
+    float w[5] = {};
+    float h[5] = {};
+    for (int s : {0, 1, 3, 4})
+    {
+        w[s] = static_cast<float>(m_sprites[s]->getDrawnWidth());
+        h[s] = static_cast<float>(m_sprites[s]->getDrawnHeight());
+    }
     const int across = m_tiles_count[0];
     const int down = m_tiles_count[1];
 
-    const float dy = h(3) * static_cast<float>(down) + h(0);
+    const float dy = h[3] * static_cast<float>(down) + h[0];
     m_sprites[0]->renderAt(px, py);
     m_sprites[6]->renderAt(px, py + dy);
-    float x1 = px + w(0);
+    float x1 = px + w[0];
     for (int i = 0; i < across; ++i)
     {
         m_sprites[1]->renderAt(x1, py);
         m_sprites[7]->renderAt(x1, py + dy);
-        x1 += w(1);
+        x1 += w[1];
     }
     m_sprites[2]->renderAt(x1, py);
     m_sprites[8]->renderAt(x1, py + dy);
 
-    float y1 = py + h(0);
-    const float xr = px + w(1) * static_cast<float>(across) + w(0);
+    float y1 = py + h[0];
+    const float xr = px + w[1] * static_cast<float>(across) + w[0];
     for (int j = 0; j < down; ++j)
     {
         m_sprites[3]->renderAt(px, y1);
         m_sprites[5]->renderAt(xr, y1);
-        y1 += h(3);
+        y1 += h[3];
     }
 
+    gfxSprite* const centre = m_sprites[4];
     for (int j = 0; j < down; ++j)
+    {
+        const float y = py + h[0] + static_cast<float>(j) * h[4];
         for (int i = 0; i < across; ++i)
-            m_sprites[4]->renderAt(px + w(0) + static_cast<float>(i) * w(4), py + h(0) + static_cast<float>(j) * h(4));
+            centre->renderAt(px + w[0] + static_cast<float>(i) * w[4], y);
+    }
 }

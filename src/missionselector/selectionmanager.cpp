@@ -5,6 +5,7 @@
 #include "common/analytics.h"
 #include "common/backrequest.h"
 #include "common/gamestate.h"
+#include "common/layoutsound.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
 #include "controls/tooltip.h"
@@ -121,7 +122,7 @@ bool cSelectionManager::load()
         {
             if (m_clickSound)
                 m_clickSound->release();
-            m_clickSound = resources->getSound(Engine::wideToUtf8(sounds->getAttribute("click")));
+            m_clickSound = getLayoutSound(Engine::wideToUtf8(sounds->getAttribute("click")), "Selection");
         }
         showSeasonalButtons();
         setMode(m_startMode);

@@ -5,10 +5,52 @@
 #include "debug.h"
 #include "mathutil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
+    // A segment is sampled at t = 0, 0.0005, 0.001, ... (summed in float) up to 1.
+    constexpr float kSampleStep = 0.0005f;
+    // No step of that sum is longer than this (the float sum rounds by under 1e-7 a step).
+    constexpr double kLongestStep = 0.00051;
+    // A sample is kept when it lies this far from the last kept one along x or y.
+    constexpr float kSampleSpacing = 0.5f;
+
+    // The controls' weights at one sampling parameter of a segment.
+    struct sSample
+    {
+        float weights[4];
+    };
+
+    const std::vector<sSample>& segmentSamples()
+    {
+        static const std::vector<sSample> s_samples = [] {
+            std::vector<sSample> samples;
+            for (float t = 0.0f; t <= 1.0f; t += kSampleStep)
+            {
+                sSample sample;
+                Engine::bSplineWeights(t, sample.weights);
+                samples.push_back(sample);
+            }
+            return samples;
+        }();
+        return s_samples;
+    }
+
+    // The point of the segment on q[0..3] at a sample, as Engine::bSplinePointOf gives it.
+    Engine::cVector2 samplePoint(const Engine::cVector2* q, const float* w)
+    {
+        return {(w[0] * q[0].x + w[1] * q[1].x + w[2] * q[2].x + w[3] * q[3].x) / 6.0f,
+                (w[0] * q[0].y + w[1] * q[1].y + w[2] * q[2].y + w[3] * q[3].y) / 6.0f};
+    }
+
+    double largestStep(float a, float b, float c, float d)
+    {
+        return std::max({std::fabs(double(b) - a), std::fabs(double(c) - b), std::fabs(double(d) - c)});
+    }
+
     float squaredDistance(const Engine::cVector2& a, const Engine::cVector2& b)
     {
         const float dx = a.x - b.x;
@@ -89,14 +131,50 @@ bool cSplinePath::build()
         Engine::debugLog("** Path should contain 4 or more base points!");
         return true;
     }
+    const sSample* const samples = segmentSamples().data();
+    const size_t sampleCount = segmentSamples().size();
     for (size_t s = 0; s + 4 <= m_basePoints.size(); ++s)
     {
-        for (float t = 0.0f; t <= 1.0f; t += 0.0005f)
+        const Engine::cVector2* q = &m_basePoints[s];
+        // The samples that cannot lie far enough from the last kept point are passed over
+        // without changing which ones are kept. A segment's derivative is a quadratic B-spline of
+        // the differences of its controls, so along x it moves at most the largest difference in
+        // x per unit of t (and so for y). The bound on the rounding of a computed point grows
+        // with the size of the coordinates; far out, or with coordinates that are not finite,
+        // every sample is computed.
+        const double speedX = largestStep(q[0].x, q[1].x, q[2].x, q[3].x);
+        const double speedY = largestStep(q[0].y, q[1].y, q[2].y, q[3].y);
+        double size = 0.0;
+        for (int i = 0; i < 4; ++i)
+            size = std::max({size, std::fabs(double(q[i].x)), std::fabs(double(q[i].y))});
+        // (A computed point is off by under 1.3e-6 of the size, worked out from the float
+        // operations; the bound allows three times that.)
+        const double rounding = 4e-6 * (size + 1.0);
+        const bool passOver = std::isfinite(speedX) && std::isfinite(speedY) && std::isfinite(size);
+        bool anyKept = !m_splinePoints.empty();
+        Engine::cVector2 last = anyKept ? m_splinePoints.back() : Engine::cVector2();
+        for (size_t k = 0; k < sampleCount; ++k)
         {
-            const Engine::cVector2 p = segmentPoint(&m_basePoints[s], t);
-            if (m_splinePoints.empty() || std::fabs(p.x - m_splinePoints.back().x) >= 0.5f ||
-                std::fabs(p.y - m_splinePoints.back().y) >= 0.5f)
+            const Engine::cVector2 p = samplePoint(q, samples[k].weights);
+            if (!anyKept || std::fabs(p.x - last.x) >= kSampleSpacing || std::fabs(p.y - last.y) >= kSampleSpacing)
+            {
                 m_splinePoints.push_back(p);
+                last = p;
+                anyKept = true;
+            }
+            if (!passOver)
+                continue;
+            // How far each coordinate may still move (both this point and a later one may be off
+            // by the rounding) before a later sample could be kept.
+            const double roomX = kSampleSpacing - std::fabs(double(p.x) - last.x) - 2.0 * rounding;
+            const double roomY = kSampleSpacing - std::fabs(double(p.y) - last.y) - 2.0 * rounding;
+            // (Not a number when the last kept point is not finite.)
+            if (!(roomX > 0.0 && roomY > 0.0))
+                continue;
+            const double stepsX = speedX > 0.0 ? roomX / (speedX * kLongestStep) : double(sampleCount);
+            const double stepsY = speedY > 0.0 ? roomY / (speedY * kLongestStep) : double(sampleCount);
+            // So many of the next samples stay closer than the spacing.
+            k += static_cast<size_t>(std::min({stepsX, stepsY, double(sampleCount)}));
         }
     }
     return true;
@@ -109,6 +187,12 @@ bool cSplinePath::rebuild()
     const bool result = build();
     m_basePoints = given;
     return result;
+}
+
+void cSplinePath::copyBuilt(const cSplinePath& built)
+{
+    m_basePoints = built.m_basePoints;
+    m_splinePoints = built.m_splinePoints;
 }
 
 void cSplinePath::clear()

@@ -32,6 +32,9 @@ public:
     bool rebuild();
     // Empties both arrays.
     void clear();
+    // Takes the base and spline points of a road that build() made from the base points this
+    // one holds: what build() would give here, without the work.
+    void copyBuilt(const cSplinePath& built);
 
     unsigned getPointsCount() const;
     // Spline point index; false (out untouched) when it is not below the count.

@@ -216,8 +216,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int frame = 0; frame < 3; ++frame)
             screen->update(1.0f / 30.0f);
     }
-    holdAssets(*g_mission->resources);
+    // The sweep lists every resource, which costs more than most inputs: after the first few
+    // inputs it finds nothing new, so it runs on every 64th only.
+    static unsigned s_inputs = 0;
+    const bool sweep = s_inputs++ % 64 == 0;
+    if (sweep)
+        holdAssets(*g_mission->resources);
     screen->restartMission();
-    holdAssets(*g_mission->resources);
+    if (sweep)
+        holdAssets(*g_mission->resources);
     return 0;
 }

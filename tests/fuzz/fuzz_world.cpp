@@ -32,9 +32,9 @@ namespace
         return s_root;
     }
 
+    // Each pass has resources of its own, so that the second reads the files again.
     void play(float& sink, const uint8_t* data, size_t size)
     {
-        Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
         Engine::cResourceManager resources;
         cGameConfig config;
         loadWorldTable(nullptr);
@@ -91,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzfolders::writeBytes(dataFolder / "game/w.xml", data, size);
     fuzzfolders::writeBytes(dataFolder / "game/m.mask", data, size);
     fuzzfolders::writeBytes(dataFolder / "game/game.xml", data, size);
+    // One file manager for both passes: it lists the names, and the second pass writes no new one.
+    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
     play(sink, data, size);
     // The bytes as the world description, naming the same map document.
     fuzzfolders::writeBytes(dataFolder / "game/worlds.xml", data, size);

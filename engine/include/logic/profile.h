@@ -113,6 +113,17 @@ namespace Engine
         // only then may a save copy it over its backup.
         bool m_listSound = false;
         bool m_propertiesSound = false;
+        // A file's text as the last save wrote it and read it back, and whether its backup
+        // holds that text too (a save of the same text copied the file over it). A save of that
+        // text again then has nothing to change on the disk. Forgotten when the file is read.
+        struct sWrittenText
+        {
+            std::string path;
+            std::string text;
+            bool backedUp = false;
+        };
+        sWrittenText m_writtenList;
+        sWrittenText m_writtenProperties;
         bool m_deleted = false;
         bool m_readOnly = false;
     };

@@ -242,16 +242,22 @@ namespace Engine
         return true;
     }
 
-    sPoint2 bSplinePointOf(const sPoint2& p0, const sPoint2& p1, const sPoint2& p2, const sPoint2& p3, float t)
+    void bSplineWeights(float t, float weights[4])
     {
         const float t2 = t * t;
         const float t3 = t2 * t;
-        const float w0 = 1.0f - 3.0f * t + 3.0f * t2 - t3;
-        const float w1 = 3.0f * t3 - 6.0f * t2 + 4.0f;
-        const float w2 = -3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f;
-        const float w3 = t3;
-        return {(w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x) / 6.0f,
-                (w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y) / 6.0f};
+        weights[0] = 1.0f - 3.0f * t + 3.0f * t2 - t3;
+        weights[1] = 3.0f * t3 - 6.0f * t2 + 4.0f;
+        weights[2] = -3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f;
+        weights[3] = t3;
+    }
+
+    sPoint2 bSplinePointOf(const sPoint2& p0, const sPoint2& p1, const sPoint2& p2, const sPoint2& p3, float t)
+    {
+        float w[4];
+        bSplineWeights(t, w);
+        return {(w[0] * p0.x + w[1] * p1.x + w[2] * p2.x + w[3] * p3.x) / 6.0f,
+                (w[0] * p0.y + w[1] * p1.y + w[2] * p2.y + w[3] * p3.y) / 6.0f};
     }
 
     sPoint2 bSplinePoint(const sSplineControls& controls, float t)

@@ -81,6 +81,7 @@ namespace Engine
         if (m_profiles.empty())
         {
             // The last profile is gone; the backup stays.
+            m_writtenList = sWrittenText();
             m_listDirty = false;
             if (iResourceManager* resources = iResourceManager::getInstance())
                 resources->forgetResource(listName);
@@ -89,6 +90,14 @@ namespace Engine
             return true;
         }
         const std::string text = composeList();
+        // The list and its backup already hold this text: a save would write what is there.
+        const bool unchanged = m_listSound && m_writtenList.path == listName && m_writtenList.text == text;
+        if (unchanged && m_writtenList.backedUp)
+        {
+            m_listDirty = false;
+            return true;
+        }
+        m_writtenList = sWrittenText();
         // Only a list known whole replaces the backup. The new list is written even when the
         // backup fails: it is replaced whole either way.
         const bool backedUp = !m_listSound || copyUserFile(listName, listName + kBackupSuffix);
@@ -102,6 +111,8 @@ namespace Engine
             return false;
         }
         m_listSound = true;
+        // The backup copied from a list that held this same text holds it too.
+        m_writtenList = sWrittenText{listName, text, unchanged && backedUp};
         m_listDirty = false;
         getErrorString() = backupError;
         return backedUp;

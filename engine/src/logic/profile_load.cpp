@@ -59,6 +59,7 @@ namespace Engine
     {
         if (m_name.empty())
             return;
+        m_writtenList = sWrittenText();
         iFileManager* files = iFileManager::getInstance();
         iResourceManager* resources = iResourceManager::getInstance();
         const std::string listName = getProfilesFolder() + kProfileListName;
@@ -136,6 +137,7 @@ namespace Engine
         const std::string backup = path + kBackupSuffix;
         std::string readName = path;
         m_propertiesSound = false;
+        m_writtenProperties = sWrittenText();
         iXML* document = openPropertyFile(path);
         if (!document)
         {

@@ -35,6 +35,11 @@ namespace Engine
         }
         const std::string text = composeProperties(32);
         const std::string path = lowerAscii(getProfilesFolder() + getProfileId() + ".xml");
+        // The file and its backup already hold this text: a save would write what is there.
+        const bool unchanged = m_propertiesSound && m_writtenProperties.path == path && m_writtenProperties.text == text;
+        if (unchanged && m_writtenProperties.backedUp)
+            return true;
+        m_writtenProperties = sWrittenText();
         // Only a file known whole replaces the backup. The new file is written even when the
         // backup fails: it is replaced whole either way.
         const bool backedUp = !m_propertiesSound || copyUserFile(path, path + kBackupSuffix);
@@ -48,6 +53,8 @@ namespace Engine
             return false;
         }
         m_propertiesSound = true;
+        // The backup copied from a file that held this same text holds it too.
+        m_writtenProperties = sWrittenText{path, text, unchanged && backedUp};
         getErrorString() = backupError;
         return backedUp;
     }

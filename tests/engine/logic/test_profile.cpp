@@ -38,6 +38,41 @@ TEST_F(ProfileTest, FirstStartWritesTheListAndEachSaveBacksUpThePreviousFile)
     EXPECT_EQ(m_world.read("00000001.xml"), propsText(intRecord("coins", 6)));
 }
 
+TEST_F(ProfileTest, SavesOfUnchangedValuesLeaveTheFilesAndTheirBackupsAsEveryWriteWould)
+{
+    // The coins at each save, and the values the file and its backup then hold (-1: no backup).
+    const struct
+    {
+        int coins;
+        int file;
+        int backup;
+    } saves[] = {{5, 5, -1}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {6, 6, 5}, {6, 6, 6}, {5, 5, 6}, {5, 5, 5}};
+    open("P");
+    const std::string list = listText(2, "P", true, entry("P", 1));
+    for (size_t i = 0; i < std::size(saves); ++i)
+    {
+        SCOPED_TRACE(i);
+        cIntProperties::setValue("coins", saves[i].coins);
+        ASSERT_TRUE(m_profile->save());
+        EXPECT_EQ(m_world.read("profiles.xml"), list);
+        EXPECT_EQ(m_world.read("profiles.xml.backup"), list);
+        EXPECT_EQ(m_world.read("00000001.xml"), propsText(intRecord("coins", saves[i].file)));
+        if (saves[i].backup < 0)
+            EXPECT_FALSE(m_world.exists("00000001.xml.backup"));
+        else
+            EXPECT_EQ(m_world.read("00000001.xml.backup"), propsText(intRecord("coins", saves[i].backup)));
+    }
+    // A file that is damaged behind an unchanged save's back is read again at the next open,
+    // and its backup gives the values back.
+    close(true);
+    m_world.writePlain("00000001.xml", "damaged");
+    cIntProperties::setValue("coins", 0);
+    open("P");
+    EXPECT_EQ(intValue("coins"), 5);
+    ASSERT_TRUE(m_profile->save());
+    EXPECT_EQ(m_world.read("00000001.xml"), propsText(intRecord("coins", 5)));
+}
+
 TEST_F(ProfileTest, DestructionSavesAsNotPlayingUnlessReadOnly)
 {
     open("P");

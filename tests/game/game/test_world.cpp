@@ -175,6 +175,53 @@ TEST_F(WorldTest, RoadsRunBothWaysAndSatellitesFollowTheirMainRoad)
     EXPECT_FLOAT_EQ(m_world->getBaseHitPosition(nullptr).y, 360.0f);
 }
 
+TEST_F(WorldTest, ARoadReadAgainHasThePointsItsBasePointsBuild)
+{
+    // Mission 1 keeps road 1's base points under another id and bends road 0's last point.
+    const std::string bent = point(-60, 300) + point(200, 300) + point(500, 360) + point(900, 361);
+    const std::string other = "<mission lives=\"5\"><background rect=\"0,0,1024,768\"><pathes>" + path(0, 0, kLowRoad) + path(3, 0, bent) +
+                              "</pathes></background></mission>";
+    writeMask("game/m0.mask", 21 * 16);
+    start(kFullMission + other);
+    // Every road against one built afresh from the base points the mission gives it.
+    auto expectBuiltAfresh = [&](const std::vector<std::vector<Engine::cVector2>>& given) {
+        size_t road = 0;
+        for (const auto* list : {&m_world->getPaths(), &m_world->getReversedPaths()})
+            for (const auto& path : *list)
+            {
+                SCOPED_TRACE(road);
+                ASSERT_LT(road, given.size());
+                cSplinePath fresh;
+                for (const Engine::cVector2& p : given[road++])
+                    fresh.addBasePoint(p);
+                fresh.build();
+                ASSERT_EQ(path->getPointsCount(), fresh.getPointsCount());
+                for (unsigned i = 0; i < fresh.getPointsCount(); ++i)
+                {
+                    Engine::cVector2 a, b;
+                    path->getPoint(i, a);
+                    fresh.getPoint(i, b);
+                    ASSERT_TRUE(a.x == b.x && a.y == b.y) << i;
+                }
+            }
+        EXPECT_EQ(road, given.size());
+    };
+    auto points = [](std::initializer_list<Engine::cVector2> list) { return std::vector<Engine::cVector2>(list); };
+    const auto road = points({{-60, 300}, {200, 300}, {500, 360}, {900, 360}});
+    const auto low = points({{-60, 600}, {300, 600}, {600, 500}, {900, 400}});
+    const auto bentRoad = points({{-60, 300}, {200, 300}, {500, 360}, {900, 361}});
+    auto reversed = [](std::vector<Engine::cVector2> list) { return std::vector<Engine::cVector2>(list.rbegin(), list.rend()); };
+    for (int mission : {0, 0, 1, 0})
+    {
+        SCOPED_TRACE(mission);
+        ASSERT_TRUE(m_world->loadMission(mission));
+        if (mission == 0)
+            expectBuiltAfresh({road, low, reversed(road), reversed(low)});
+        else
+            expectBuiltAfresh({low, bentRoad, reversed(low), reversed(bentRoad)});
+    }
+}
+
 TEST_F(WorldTest, FinishingRewardsSumLevelAndSplit)
 {
     writeMask("game/m0.mask", 21 * 16);

@@ -1,11 +1,18 @@
 // Spline paths: the end extension and the sampling, too few base points, fractional indexes
-// (with negative and non-finite ones), directions, nearest points and rebuilding.
+// (with negative and non-finite ones), directions, nearest points and rebuilding; the samples
+// kept match every parameter sampled one by one.
 #include "motion/splinepath.h"
+
+#include "mathutil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -176,5 +183,73 @@ namespace
         EXPECT_NEAR(out.x, (6.0f + 4.0f * 100.0f + 90.0f) / 6.0f, 1e-4f);
         path.clear();
         EXPECT_EQ(path.getBasePointsCount(), 0u);
+    }
+
+    // Every parameter of every segment evaluated and kept by the spacing rule: the samples the
+    // build must keep, bit for bit.
+    std::vector<cVector2> samplesOneByOne(const std::vector<cVector2>& controls)
+    {
+        std::vector<cVector2> kept;
+        for (size_t s = 0; s + 4 <= controls.size(); ++s)
+            for (float t = 0.0f; t <= 1.0f; t += 0.0005f)
+            {
+                const cVector2* q = &controls[s];
+                const Engine::sPoint2 p = Engine::bSplinePointOf({q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y}, {q[3].x, q[3].y}, t);
+                if (kept.empty() || std::fabs(p.x - kept.back().x) >= 0.5f || std::fabs(p.y - kept.back().y) >= 0.5f)
+                    kept.push_back({p.x, p.y});
+            }
+        return kept;
+    }
+
+    TEST(SplinePath, KeepsTheSamplesOfEveryParameterEvaluatedOneByOne)
+    {
+        const float inf = std::numeric_limits<float>::infinity();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        struct sCase
+        {
+            const char* name;
+            std::vector<cVector2> points;
+        };
+        std::vector<sCase> cases = {
+            {"a bend", {{0, 0}, {100, 0}, {150, 80}, {150, 300}}},
+            {"steps just under and over the spacing", {{0, 0}, {0.4f, 0.1f}, {0.9f, 0.2f}, {1.4f, 0.7f}, {1.5f, 0.71f}}},
+            {"one point repeated", {{7, 7}, {7, 7}, {7, 7}, {7, 7}}},
+            {"a road turning back on itself", {{0, 0}, {300, 10}, {0, 20}, {300, 30}, {0, 40}}},
+            {"far coordinates", {{1e5f, -1e5f}, {1e5f + 40, -1e5f + 3}, {1e5f + 80, -1e5f - 50}, {1e5f + 90, -1e5f}}},
+            {"coordinates beyond any screen", {{3e7f, 0}, {3e7f + 1000, 10}, {3e7f + 2000, 0}, {3e7f + 2500, 90}}},
+            {"a point at infinity", {{0, 0}, {50, 0}, {inf, 10}, {100, 20}}},
+            {"a point not a number", {{0, 0}, {50, 0}, {nan, 10}, {100, 20}}},
+        };
+        // Roads as a level holds them (up to 200 units between base points), wiggles far smaller
+        // than the spacing, on a screen and far off it (where rounding leaves less room).
+        std::mt19937 random(95);
+        for (float origin : {500.0f, -20000.0f})
+            for (float scale : {200.0f, 2.0f, 0.3f})
+                for (int road = 0; road < 6; ++road)
+                {
+                    std::uniform_real_distribution<float> step(-scale, scale);
+                    std::vector<cVector2> points{{step(random) + origin, step(random) + 300.0f}};
+                    for (int i = 0; i < 12; ++i)
+                        points.push_back({points.back().x + step(random), points.back().y + step(random)});
+                    cases.push_back({"random road", points});
+                }
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            cSplinePath path;
+            for (const cVector2& point : c.points)
+                path.addBasePoint(point);
+            ASSERT_TRUE(path.build());
+            const std::vector<cVector2> expected = samplesOneByOne(path.getBasePoints());
+            ASSERT_EQ(path.getPointsCount(), expected.size());
+            for (unsigned i = 0; i < expected.size(); ++i)
+            {
+                cVector2 p;
+                ASSERT_TRUE(path.getPoint(i, p));
+                // Bit for bit, so that a sample that is not a number compares too.
+                ASSERT_EQ(std::memcmp(&p.x, &expected[i].x, sizeof(float)), 0) << i;
+                ASSERT_EQ(std::memcmp(&p.y, &expected[i].y, sizeof(float)), 0) << i;
+            }
+        }
     }
 }
