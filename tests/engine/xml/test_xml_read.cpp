@@ -96,13 +96,13 @@ TEST(XmlRead, TextKeepsWhitespaceAndJoinsPiecesAroundChildren)
     EXPECT_EQ(marked->getString(), "\xEF\xBB\xBF<\xEF\xBB\xBFy\xEF\xBB\xBF");
 }
 
-TEST(XmlRead, MissingAttributesShareOneEmptyText)
+TEST(XmlRead, MissingAttributesReadAsEmptyText)
 {
     auto one = fromText("<a x='1'/>");
     auto two = fromText("<b/>");
-    const std::wstring& missing = one->getAttributeByName("nope");
-    EXPECT_TRUE(missing.empty());
-    EXPECT_EQ(&missing, &two->getAttribute("other"));
+    EXPECT_TRUE(one->getAttributeByName("nope").empty());
+    EXPECT_TRUE(two->getAttribute("other").empty());
+    EXPECT_TRUE(two->getAttribute(nullptr).empty());
     EXPECT_EQ(one->getAttributeAt(1), one->getAttributes().cend());
     EXPECT_EQ(one->getAttributeAt(0)->first, "x");
 }
