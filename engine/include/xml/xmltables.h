@@ -25,8 +25,8 @@ namespace Engine
         bool wide = false;
     };
 
-    // Attributes by UTF-8 name, iterated in byte order of the names; a name occurs once. Entries
-    // are made on reading, so they are (name, value) pairs by value, not references into the table.
+    // Attributes by UTF-8 name, iterated in byte order of the names; a name occurs once. The
+    // (name, value) pairs are made as they are read: they belong to the iterator, not the table.
     class cXMLAttributes
     {
     public:
@@ -162,7 +162,7 @@ namespace Engine
     };
 
     // An element's children, owned, in byte order of their names and, within a name, in the
-    // order they were added. Entries are (name, element) pairs by value.
+    // order they were added. Entries are (name, element) pairs made as they are read.
     class cXMLChildren
     {
     public:
