@@ -3,7 +3,7 @@
 #pragma once
 
 #include "resource/resource.h"
-#include "xml/xmlallocator.h"
+#include "xml/xmltables.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +21,9 @@ namespace Engine
     class cXML;
 
     // Attributes by UTF-8 name, iterated in byte order of the names.
-    using XMLAttributes = std::map<std::string, std::wstring, std::less<std::string>,
-                                   cXMLNodeAllocator<std::pair<const std::string, std::wstring>>>;
-    // Children by UTF-8 name, then in insertion order; each child lives in its parent's table.
-    using XMLChildren = std::multimap<std::string, cXML, std::less<std::string>,
-                                      cXMLNodeAllocator<std::pair<const std::string, cXML>>>;
+    using XMLAttributes = cXMLAttributes;
+    // Children by UTF-8 name, then in insertion order; each child is owned by its parent.
+    using XMLChildren = cXMLChildren;
     // Results of the list lookups, appended to.
     using XMLList = std::list<iXML*>;
     // Attribute filter of getChildrenByAttributes: every key must hold exactly its value.
@@ -82,9 +80,9 @@ namespace Engine
 
         // The attribute at an index in name order; the end position when out of range.
         virtual XMLAttributes::const_iterator getAttributeAt(unsigned index) = 0;
-        // An attribute's value; one shared empty text when it is missing.
-        virtual const std::wstring& getAttribute(const char* name) = 0;
-        virtual const std::wstring& getAttributeByName(const std::string& name) = 0;
+        // An attribute's value; empty when it is missing.
+        virtual std::wstring getAttribute(const char* name) = 0;
+        virtual std::wstring getAttributeByName(const std::string& name) = 0;
         // The first (name, value) entry.
         virtual XMLAttributes::const_iterator attributesBegin() = 0;
         // Number of children.
@@ -150,11 +148,11 @@ namespace Engine
         DXColor getColor() override;
         bool getBool() override;
         XMLAttributes::const_iterator getAttributeAt(unsigned index) override;
-        const std::wstring& getAttribute(const char* name) override;
-        const std::wstring& getAttributeByName(const std::string& name) override;
+        std::wstring getAttribute(const char* name) override;
+        std::wstring getAttributeByName(const std::string& name) override;
         XMLAttributes::const_iterator attributesBegin() override { return m_attributes.cbegin(); }
         int getChildCount() override { return static_cast<int>(m_children.size()); }
-        int countChildren(const std::string& name) override { return static_cast<int>(m_children.count(name)); }
+        int countChildren(const std::string& name) override;
         XMLAttributes& getAttributes() override { return m_attributes; }
         int getAttributeCount() override { return static_cast<int>(m_attributes.size()); }
         int size() override { return getChildCount(); }
@@ -205,8 +203,16 @@ namespace Engine
     private:
         friend class cXMLReader;
         friend class cXMLBinaryReader;
+        friend class cXMLChildren;
 
-        cXML* firstChild(const std::string& name);
+        // Children live in the node pool; only their parent's table makes and destroys them.
+        static cXML* makeNode();
+        static void destroyNode(cXML* node);
+        // The name this element has in its parent's table.
+        std::string_view elementName() const { return m_attributes.elementName(); }
+        void setElementName(std::string_view name);
+
+        cXML* firstChild(std::string_view name);
         // The deep copy itself, without the subtree guards.
         void copyTree(const cXML& source);
         void dumpNode(int depth) const;
@@ -217,5 +223,20 @@ namespace Engine
         // whitespace fit the string without an allocation.
         std::string m_text;
         bool m_copied = false;
+        // Set while a read has the element open, and on children a read removed until it closes
+        // their parent.
+        bool m_open = false;
+        bool m_removed = false;
     };
+
+    template <bool Const>
+    typename cXMLChildren::tIterator<Const>::reference cXMLChildren::tIterator<Const>::operator*() const
+    {
+        if (!m_entry)
+        {
+            cXML* child = *m_at;
+            m_entry.emplace(value_type{std::string(child->elementName()), *child});
+        }
+        return *m_entry;
+    }
 }

@@ -1,7 +1,7 @@
-// Node allocator of the XML tables. A document holds many small map nodes that are made and
-// freed together; a free list per node size and thread makes both cheap. Blocks are kept for
-// reuse and never handed back. Under AddressSanitizer plain new/delete is used so that misuse
-// of a freed node is still caught.
+// Node pool of the XML tree. A document holds many small elements that are made and freed
+// together; a free list per node size and thread makes both cheap. Blocks are kept for reuse and
+// never handed back. Under AddressSanitizer plain new/delete is used so that misuse of a freed
+// node is still caught.
 #pragma once
 
 #include <cstddef>
@@ -67,43 +67,30 @@ namespace Engine
         static inline thread_local sState s_state;
     };
 
+    // Small blocks of the element tables (attribute blocks, children arrays), from free lists
+    // by size in steps of 16 bytes; larger ones come from the heap. The size given back must be
+    // the size taken.
+    void* takeXMLBlock(size_t bytes);
+    void giveXMLBlock(void* block, size_t bytes) noexcept;
+
+    // One block for a node of a type, and its return.
     template <class T>
-    class cXMLNodeAllocator
+    T* takeXMLNode()
     {
-    public:
-        using value_type = T;
-
-        cXMLNodeAllocator() noexcept = default;
-        template <class U>
-        cXMLNodeAllocator(const cXMLNodeAllocator<U>&) noexcept
-        {
-        }
-
-        T* allocate(size_t count)
-        {
 #ifndef QM_XML_PLAIN_NODES
-            if (count == 1)
-                return static_cast<T*>(cXMLNodePool<sizeof(T)>::take());
+        return static_cast<T*>(cXMLNodePool<sizeof(T)>::take());
+#else
+        return static_cast<T*>(::operator new(sizeof(T)));
 #endif
-            return std::allocator<T>().allocate(count);
-        }
+    }
 
-        void deallocate(T* pointer, size_t count) noexcept
-        {
+    template <class T>
+    void giveXMLNode(T* node) noexcept
+    {
 #ifndef QM_XML_PLAIN_NODES
-            if (count == 1)
-            {
-                cXMLNodePool<sizeof(T)>::give(pointer);
-                return;
-            }
+        cXMLNodePool<sizeof(T)>::give(node);
+#else
+        ::operator delete(node);
 #endif
-            std::allocator<T>().deallocate(pointer, count);
-        }
-
-        template <class U>
-        bool operator==(const cXMLNodeAllocator<U>&) const noexcept
-        {
-            return true;
-        }
-    };
+    }
 }

@@ -1,6 +1,7 @@
 // The XML element's tree operations: construction, children and attribute lookups, and the
 // typed readers of its text.
 #include "xml/xml.h"
+#include "xml/xmlallocator.h"
 
 #include "convert.h"
 #include "textencoding.h"
@@ -8,28 +9,60 @@
 #include "xmltext.h"
 
 #include <iterator>
+#include <new>
+#include <vector>
 
 namespace Engine
 {
-    namespace
-    {
-        // The one empty text every missing attribute refers to.
-        const std::wstring s_emptyText;
-    }
-
     cXML::cXML() : cResource(std::string())
     {
     }
 
     cXML::~cXML() = default;
 
+    cXML* cXML::makeNode()
+    {
+        cXML* node = takeXMLNode<cXML>();
+        try
+        {
+            return new (node) cXML();
+        }
+        catch (...)
+        {
+            giveXMLNode(node);
+            throw;
+        }
+    }
+
+    void cXML::destroyNode(cXML* node)
+    {
+        node->~cXML();
+        giveXMLNode(node);
+    }
+
+    void cXML::setElementName(std::string_view name)
+    {
+        std::vector<sXMLAttributeInput> none;
+        m_attributes.placeNamed(&name, none, false);
+    }
+
     cXML* cXML::addChild(const std::string& name)
     {
-        // With the end as hint a multimap places an equal key after those already there, so
-        // insertion order is kept, and a run of one name is appended without a search.
-        auto it = m_children.emplace_hint(m_children.end(), std::piecewise_construct, std::forward_as_tuple(name),
-                                          std::forward_as_tuple());
-        return &it->second;
+        // After the children of an equal name, so insertion order is kept; a run of one name
+        // is appended without a search.
+        const size_t count = m_children.size();
+        const size_t at = count == 0 || m_children.at(count - 1)->elementName() <= name ? count : m_children.upperBound(name);
+        cXML* child = m_children.insertNew(at);
+        try
+        {
+            child->setElementName(name);
+        }
+        catch (...)
+        {
+            m_children.erase(at);
+            throw;
+        }
+        return child;
     }
 
     void cXML::clearChildren()
@@ -37,43 +70,48 @@ namespace Engine
         m_children.clear();
     }
 
-    cXML* cXML::firstChild(const std::string& name)
+    cXML* cXML::firstChild(std::string_view name)
     {
-        // lower_bound is the first inserted of an equal range.
-        auto it = m_children.lower_bound(name);
-        if (it == m_children.end() || it->first != name)
+        const size_t at = m_children.lowerBound(name);
+        if (at == m_children.size() || m_children.at(at)->elementName() != name)
             return nullptr;
-        return &it->second;
+        return m_children.at(at);
+    }
+
+    int cXML::countChildren(const std::string& name)
+    {
+        return static_cast<int>(m_children.upperBound(name) - m_children.lowerBound(name));
     }
 
     void cXML::getChildrenByAttributes(const std::string& name, const XMLFilter& filter, XMLList& out)
     {
-        auto range = m_children.equal_range(name);
-        for (auto it = range.first; it != range.second; ++it)
+        const size_t end = m_children.upperBound(name);
+        for (size_t i = m_children.lowerBound(name); i < end; ++i)
         {
-            const XMLAttributes& attributes = it->second.m_attributes;
+            cXML* child = m_children.at(i);
+            const XMLAttributes& attributes = child->m_attributes;
             bool matches = true;
             for (const auto& [key, value] : filter)
             {
                 auto found = attributes.find(key);
-                if (found == attributes.end() || found->second != value)
+                if (found == attributes.end() || found.value() != value)
                 {
                     matches = false;
                     break;
                 }
             }
             if (matches)
-                out.push_back(&it->second);
+                out.push_back(child);
         }
     }
 
     int cXML::getChildren(const std::string& name, XMLList& out)
     {
-        int count = 0;
-        auto range = m_children.equal_range(name);
-        for (auto it = range.first; it != range.second; ++it, ++count)
-            out.push_back(&it->second);
-        return count;
+        const size_t begin = m_children.lowerBound(name);
+        const size_t end = m_children.upperBound(name);
+        for (size_t i = begin; i < end; ++i)
+            out.push_back(m_children.at(i));
+        return static_cast<int>(end - begin);
     }
 
     bool cXML::getChild(const std::string& name, iXML*& child)
@@ -89,18 +127,18 @@ namespace Engine
     {
         if (index >= m_children.size())
             return false;
-        auto it = std::next(m_children.begin(), index);
-        child = &it->second;
+        cXML* found = m_children.at(index);
+        child = found;
         if (name)
-            *name = it->first;
+            *name = found->elementName();
         return true;
     }
 
     int cXML::getDescendants(const std::string& name, XMLList& out)
     {
         getChildren(name, out);
-        for (auto& entry : m_children)
-            entry.second.getDescendants(name, out);
+        for (size_t i = 0; i < m_children.size(); ++i)
+            m_children.at(i)->getDescendants(name, out);
         return static_cast<int>(out.size());
     }
 
@@ -298,14 +336,13 @@ namespace Engine
         return std::next(m_attributes.cbegin(), index);
     }
 
-    const std::wstring& cXML::getAttribute(const char* name)
+    std::wstring cXML::getAttribute(const char* name)
     {
-        return getAttributeByName(name ? std::string(name) : std::string());
+        return m_attributes.value(name ? std::string_view(name) : std::string_view());
     }
 
-    const std::wstring& cXML::getAttributeByName(const std::string& name)
+    std::wstring cXML::getAttributeByName(const std::string& name)
     {
-        auto it = m_attributes.find(name);
-        return it == m_attributes.end() ? s_emptyText : it->second;
+        return m_attributes.value(name);
     }
 }

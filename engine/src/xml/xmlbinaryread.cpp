@@ -6,6 +6,8 @@
 #include "textencoding.h"
 
 #include <cstring>
+#include <deque>
+#include <vector>
 
 namespace Engine
 {
@@ -24,23 +26,50 @@ namespace Engine
             // three zero counts: a count beyond what the bytes can hold is refused before any work.
             if (!readCount(attributeCount, 8))
                 return false;
-            for (uint32_t i = 0; i < attributeCount; ++i)
             {
-                std::string name;
-                std::wstring value;
-                if (!readName(name) || !readWide(value))
-                    return false;
-                element.m_attributes.emplace(std::move(name), std::move(value));
+                // Deques keep the texts in place while later ones are added.
+                std::deque<std::string> names;
+                std::deque<std::wstring> values;
+                std::deque<std::string> narrow;
+                std::vector<sXMLAttributeInput> inputs;
+                for (uint32_t i = 0; i < attributeCount; ++i)
+                {
+                    names.emplace_back();
+                    values.emplace_back();
+                    if (!readName(names.back()) || !readWide(values.back()))
+                    {
+                        // What was read whole before the fault stays.
+                        element.m_attributes.place(inputs, false);
+                        return false;
+                    }
+                    narrow.emplace_back();
+                    inputs.push_back(cXMLAttributes::encode(names.back(), values.back(), narrow.back()));
+                }
+                // A name given twice keeps its first value, as does one the element held.
+                element.m_attributes.place(inputs, false);
             }
             uint32_t childCount = 0;
             if (!readCount(childCount, 16))
                 return false;
+            // Children are appended as they come; the table's order is restored however the
+            // read ends.
+            struct sOrder
+            {
+                cXMLChildren& children;
+                bool unsorted = false;
+                ~sOrder()
+                {
+                    if (unsorted)
+                        children.sortByName();
+                }
+            } order{element.m_children};
             for (uint32_t i = 0; i < childCount; ++i)
             {
                 std::string name;
                 if (!readName(name))
                     return false;
-                cXML* child = element.addChild(name);
+                cXML* child = element.m_children.appendNew(name, order.unsorted);
+                child->setElementName(name);
                 if (!readElement(*child, depth + 1))
                     return false;
             }

@@ -131,6 +131,7 @@ namespace Engine
             bool last = offset + piece == length;
             ok = XML_Parse(parser, data + offset, static_cast<int>(piece), last) == XML_STATUS_OK;
         }
+        reader.finish();
         if (!ok)
         {
             const std::string& ours = reader.getAbortText();
@@ -188,10 +189,14 @@ namespace Engine
     void XMLCALL cXMLReader::onEndElement(void* data, const XML_Char*)
     {
         auto* reader = static_cast<cXMLReader*>(data);
-        if (!reader->m_elements.empty())
-            reader->m_elements.pop_back();
-        if (!reader->m_siblings.empty())
-            reader->m_siblings.pop_back();
+        try
+        {
+            reader->endElement();
+        }
+        catch (...)
+        {
+            reader->abort("out of memory");
+        }
     }
 
     void XMLCALL cXMLReader::onCharacterData(void* data, const XML_Char* text, int length)
@@ -208,6 +213,77 @@ namespace Engine
         {
             reader->abort("out of memory");
         }
+    }
+
+    void cXMLReader::endElement()
+    {
+        if (m_elements.empty())
+            return;
+        closeLevel(m_elements.size() - 1);
+        m_elements.pop_back();
+        m_siblings.pop_back();
+    }
+
+    void cXMLReader::finish()
+    {
+        while (!m_elements.empty())
+            endElement();
+    }
+
+    void cXMLReader::closeLevel(size_t level)
+    {
+        cXML* element = m_elements[level];
+        sSiblingEntry& siblings = m_siblings[level];
+        if (!element)
+            return;
+        element->m_open = false;
+        if (siblings.removed)
+            element->m_children.dropRemoved();
+        if (siblings.unsorted)
+            element->m_children.sortByName();
+        siblings.byName.reset();
+    }
+
+    std::vector<cXML*>* cXMLReader::childrenNamed(size_t level, const std::string& name)
+    {
+        sSiblingEntry& siblings = m_siblings[level];
+        if (!siblings.byName)
+        {
+            siblings.byName = std::make_unique<std::unordered_map<std::string, std::vector<cXML*>>>();
+            const cXMLChildren& children = m_elements[level]->m_children;
+            for (size_t i = 0; i < children.size(); ++i)
+            {
+                cXML* child = children.at(i);
+                if (!child->m_removed)
+                    (*siblings.byName)[std::string(child->elementName())].push_back(child);
+            }
+        }
+        auto found = siblings.byName->find(name);
+        return found == siblings.byName->end() || found->second.empty() ? nullptr : &found->second;
+    }
+
+    const cXML* cXMLReader::firstChildOf(const cXML& element, const std::string& name)
+    {
+        if (element.m_open)
+        {
+            for (size_t level = 0; level < m_elements.size(); ++level)
+                if (m_elements[level] == &element)
+                {
+                    std::vector<cXML*>* named = childrenNamed(level, name);
+                    return named ? named->front() : nullptr;
+                }
+        }
+        return const_cast<cXML&>(element).firstChild(name);
+    }
+
+    cXML* cXMLReader::appendChild(const std::string& name)
+    {
+        const size_t level = m_elements.size() - 1;
+        sSiblingEntry& siblings = m_siblings[level];
+        cXML* child = m_elements[level]->m_children.appendNew(name, siblings.unsorted);
+        if (siblings.byName)
+            (*siblings.byName)[name].push_back(child);
+        return child;
     }
 
     void cXMLReader::startElement(const char* rawName, const char** attributes)
@@ -230,51 +306,90 @@ namespace Engine
             }
         }
 
+        // Values are stored one byte a character when they can be: plain ASCII is taken as it
+        // stands, anything else is decoded first.
         const char* copyPath = nullptr;
         bool remove = false;
+        m_inputs.clear();
+        m_narrowValues.clear();
+        m_wideValues.clear();
         for (const char** a = attributes; *a; a += 2)
         {
             if (isCopy(a[0]))
+            {
                 copyPath = a[1];
-            else if (isRemove(a[0]))
+                continue;
+            }
+            if (isRemove(a[0]))
+            {
                 remove = true;
+                continue;
+            }
+            const char* value = a[1];
+            size_t length = 0;
+            unsigned char high = 0;
+            for (; value[length]; ++length)
+                high |= static_cast<unsigned char>(value[length]);
+            sXMLAttributeInput input;
+            if (high < 0x80)
+            {
+                input.name = a[0];
+                input.bytes = std::string_view(value, length);
+            }
+            else
+            {
+                m_wideValues.push_back(documentTextToWide(value, length));
+                m_narrowValues.emplace_back();
+                input = cXMLAttributes::encode(a[0], m_wideValues.back(), m_narrowValues.back());
+            }
+            m_inputs.push_back(input);
         }
 
-        std::string name(rawName);
+        const std::string_view rawView(rawName);
         cXML* target = &m_document;
+        bool named = true;
         if (parent)
         {
             sSiblingEntry& siblings = m_siblings.back();
-            if (siblings.name == name)
+            if (siblings.name == rawView)
                 ++siblings.run;
             else
             {
-                siblings.name = name;
+                siblings.name = rawView;
                 siblings.run = 1;
             }
+            const std::string& name = siblings.name;
 
             cXML* existing = nullptr;
             if (parent->m_copied)
             {
                 // A copied parent already holds the template's children: the n-th element of a
                 // run merges into the n-th child of that name.
-                auto range = parent->m_children.equal_range(name);
-                auto it = range.first;
-                for (int i = 1; i < siblings.run && it != range.second; ++i)
-                    ++it;
-                if (it != range.second)
-                    existing = &it->second;
+                std::vector<cXML*>* same = childrenNamed(m_elements.size() - 1, name);
+                if (same && static_cast<size_t>(siblings.run) <= same->size())
+                    existing = (*same)[static_cast<size_t>(siblings.run) - 1];
                 if (remove)
                 {
                     if (existing)
-                        parent->m_children.erase(range.first, range.second);
+                    {
+                        for (cXML* child : *same)
+                            child->m_removed = true;
+                        same->clear();
+                        siblings.removed = true;
+                    }
                     --siblings.run;
                     m_elements.push_back(nullptr);
                     m_siblings.emplace_back();
                     return;
                 }
             }
-            target = existing ? existing : parent->addChild(name);
+            if (existing)
+                target = existing;
+            else
+            {
+                target = appendChild(name);
+                named = false;
+            }
         }
 
         if (copyPath)
@@ -285,21 +400,23 @@ namespace Engine
                 copyInto(*target, *source, path);
         }
 
-        // A new element cannot meet a name twice (expat refuses repeated attributes), so its
-        // values are placed without the replacing lookup that copied or merged elements need.
         XMLAttributes& table = target->m_attributes;
-        const bool fresh = table.empty();
-        for (const char** a = attributes; *a; a += 2)
+        if (table.empty())
         {
-            if (isCopy(a[0]) || isRemove(a[0]))
-                continue;
-            std::wstring value = documentTextToWide(a[1], std::strlen(a[1]));
-            if (fresh)
-                table.emplace_hint(table.end(), a[0], std::move(value));
-            else
-                table.insert_or_assign(std::string(a[0]), std::move(value));
+            // The usual case, a new element: expat refuses a name given twice, so the values
+            // only need sorting, and a new element's name goes into the same block.
+            XMLAttributes::sortInputs(m_inputs.data(), m_inputs.size());
+            if (!named)
+                table.build(rawView, m_inputs.data(), m_inputs.size());
+            else if (!m_inputs.empty())
+                table.build(std::string(table.elementName()), m_inputs.data(), m_inputs.size());
         }
+        else if (named)
+            table.place(m_inputs, true);
+        else
+            table.placeNamed(&rawView, m_inputs, true);
 
+        target->m_open = true;
         m_elements.push_back(target);
         m_siblings.emplace_back();
     }

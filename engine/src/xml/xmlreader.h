@@ -7,16 +7,27 @@
 #include <expat.h>
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
 {
     // The children started so far at one open level: the last name and its place in its run.
+    // While a level is open its children are appended in document order; closing it restores
+    // the table's order and drops the children a template step removed.
     struct sSiblingEntry
     {
         std::string name;
         int run = 0;
+        bool unsorted = false;
+        bool removed = false;
+        // The level's children by name in insertion order, made when a template step first
+        // looks one up, and kept up to date from then on.
+        std::unique_ptr<std::unordered_map<std::string, std::vector<cXML*>>> byName;
     };
 
     class cXMLReader
@@ -47,8 +58,19 @@ namespace Engine
             cActiveFile& operator=(const cActiveFile&) = delete;
         };
 
+        // Restores the order of every level still open (after an error or a stop).
+        void finish();
+
     private:
         void startElement(const char* name, const char** attributes);
+        void endElement();
+        // The children of a name at an open level, or null when it has none.
+        std::vector<cXML*>* childrenNamed(size_t level, const std::string& name);
+        // The first child of a name, through the level's list while the element is open.
+        const cXML* firstChildOf(const cXML& element, const std::string& name);
+        // Appends a new child, still unnamed, to the innermost open level.
+        cXML* appendChild(const std::string& name);
+        void closeLevel(size_t level);
         void abort(const std::string& text);
         // The element a "copy" attribute names, or null (each piece traced) when it does not
         // resolve; path receives the elements passed on the way (the source's ancestors).
@@ -63,6 +85,11 @@ namespace Engine
         std::vector<sSiblingEntry> m_siblings;
         std::string m_abortText;
         size_t m_copyWork = 0;
+        // Reused for every element's attributes.
+        std::vector<sXMLAttributeInput> m_inputs;
+        // Decoded values; a deque keeps each in place while more are added.
+        std::deque<std::string> m_narrowValues;
+        std::deque<std::wstring> m_wideValues;
     };
 
     // Facts about a subtree that the copy guards need.

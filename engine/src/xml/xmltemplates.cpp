@@ -53,8 +53,9 @@ namespace Engine
             info.height = std::max(info.height, depth);
             if (element == sought)
                 info.contains = true;
-            for (const auto& entry : element->getChildrenTable())
-                pending.emplace_back(&entry.second, depth + 1);
+            const cXMLChildren& children = element->getChildrenTable();
+            for (size_t i = 0; i < children.size(); ++i)
+                pending.emplace_back(children.at(i), depth + 1);
         }
         return info;
     }
@@ -78,8 +79,11 @@ namespace Engine
         m_copied = true;
         m_attributes = source.m_attributes;
         m_children.clear();
-        for (const auto& [name, child] : source.m_children)
-            addChild(name)->copyTree(child);
+        for (size_t i = 0; i < source.m_children.size(); ++i)
+        {
+            const cXML& child = *source.m_children.at(i);
+            addChild(std::string(child.elementName()))->copyTree(child);
+        }
     }
 
     const cXML* cXMLReader::resolveCopyPath(const std::string& copyPath, std::vector<const cXML*>& path)
@@ -119,7 +123,7 @@ namespace Engine
             if (!current)
                 break;
             path.push_back(current);
-            current = const_cast<cXML*>(current)->firstChild(piece);
+            current = firstChildOf(*current, piece);
         }
         if (!current)
         {

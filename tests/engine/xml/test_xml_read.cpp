@@ -96,13 +96,13 @@ TEST(XmlRead, TextKeepsWhitespaceAndJoinsPiecesAroundChildren)
     EXPECT_EQ(marked->getString(), "\xEF\xBB\xBF<\xEF\xBB\xBFy\xEF\xBB\xBF");
 }
 
-TEST(XmlRead, MissingAttributesShareOneEmptyText)
+TEST(XmlRead, MissingAttributesReadAsEmptyText)
 {
     auto one = fromText("<a x='1'/>");
     auto two = fromText("<b/>");
-    const std::wstring& missing = one->getAttributeByName("nope");
-    EXPECT_TRUE(missing.empty());
-    EXPECT_EQ(&missing, &two->getAttribute("other"));
+    EXPECT_TRUE(one->getAttributeByName("nope").empty());
+    EXPECT_TRUE(two->getAttribute("other").empty());
+    EXPECT_TRUE(two->getAttribute(nullptr).empty());
     EXPECT_EQ(one->getAttributeAt(1), one->getAttributes().cend());
     EXPECT_EQ(one->getAttributeAt(0)->first, "x");
 }
@@ -219,4 +219,71 @@ TEST(XmlRead, BinaryMarkerChoosesTheFormOnlyForFiles)
 
     auto text = fromText(binary);
     EXPECT_FALSE(getErrorString().empty());
+}
+
+TEST(XmlRead, AttributeValuesKeepEveryCharacterAndChangeInPlace)
+{
+    // Values are held one byte a character when they can be, wide otherwise: each kind must
+    // come back exactly, through lookups, iteration and copies.
+    const std::wstring values[] = {L"", L"plain", L"\u00e9t\u00e9 \u00ff", L"\u20ac 5", L"\U0001F600",
+                                   std::wstring(1, wchar_t(0xD800)) + L"x", std::wstring(40, L'\u0100')};
+    cXML doc;
+    cXML* element = doc.addChild("e");
+    int n = 0;
+    for (const std::wstring& value : values)
+        element->getAttributes()["k" + std::to_string(n++)] = value;
+    EXPECT_EQ(element->getAttributeCount(), n);
+    n = 0;
+    for (const auto& [key, value] : element->getAttributesTable())
+    {
+        EXPECT_EQ(key, "k" + std::to_string(n));
+        EXPECT_EQ(value, values[n]) << key;
+        EXPECT_EQ(element->getAttribute(key.c_str()), values[n]) << key;
+        ++n;
+    }
+    // An entry stays one pair while its iterator stands still.
+    auto it = element->attributesBegin();
+    EXPECT_EQ(std::string(it->first.begin(), it->first.end()), "k0");
+
+    XMLAttributes& table = element->getAttributes();
+    table.insert_or_assign("k1", L"changed");
+    EXPECT_FALSE(table.emplace("k1", L"ignored"));
+    EXPECT_EQ(table.erase("k0"), 1u);
+    EXPECT_EQ(table.erase("k0"), 0u);
+    EXPECT_EQ(element->getAttribute("k1"), L"changed");
+    EXPECT_EQ(table.count("k0"), 0u);
+
+    // A table assigned to an element replaces its attributes; the element keeps its name and
+    // its place among its siblings.
+    doc.addChild("a");
+    doc.addChild("z");
+    XMLAttributes kept = table;
+    cXML* other = doc.addChild("m");
+    other->getAttributes()["old"] = L"1";
+    other->getAttributes() = kept;
+    EXPECT_EQ(other->getAttributesTable(), table);
+    EXPECT_TRUE(other->getAttribute("old").empty());
+    EXPECT_EQ(child(doc, "m"), other);
+    EXPECT_EQ(namesInOrder(doc), "a e m z ");
+}
+
+TEST(XmlRead, ManyChildrenOutOfOrderKeepNameThenDocumentOrder)
+{
+    // Alternating names: every second child arrives before those already read.
+    std::string text = "<r>";
+    for (int i = 0; i < 2000; ++i)
+        text += "<b n='" + std::to_string(i) + "'/><a n='" + std::to_string(i) + "'/>";
+    text += "</r>";
+    auto doc = fromText(text);
+    ASSERT_EQ(doc->getChildCount(), 4000);
+    iXML* c = nullptr;
+    std::string name;
+    for (unsigned i = 0; i < 4000; ++i)
+    {
+        ASSERT_TRUE(doc->getChildAt(i, c, &name));
+        EXPECT_EQ(name, i < 2000 ? "a" : "b");
+        EXPECT_EQ(c->getAttribute("n"), std::to_wstring(i % 2000));
+    }
+    EXPECT_EQ(doc->countChildren("a"), 2000);
+    EXPECT_EQ(child(*doc, "b")->getAttribute("n"), L"0");
 }

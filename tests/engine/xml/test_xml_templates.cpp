@@ -62,6 +62,15 @@ TEST(XmlTemplates, RemoveDropsEveryChildOfTheNameOrIsSkipped)
     EXPECT_EQ(attributesOf(*items.front()), L"n=9;");
 }
 
+TEST(XmlTemplates, CopyFindsTheFirstOfANameWhileItsLevelIsStillOpen)
+{
+    // The open root's children arrive out of order; the path still names the first 'a' read.
+    auto doc = fromText("<r><b/><a v='1'/><b/><a v='2'/><c copy='a'/><d><a v='3'/><e copy='/a'/></d></r>");
+    EXPECT_EQ(child(*doc, "c")->getAttributeByName("v"), L"1");
+    EXPECT_EQ(child(*child(*doc, "d"), "e")->getAttributeByName("v"), L"1");
+    EXPECT_EQ(xmltest::child(*doc, "a")->getAttributeByName("v"), L"1");
+}
+
 TEST(XmlTemplates, PathsSplitAtBothSeparatorsAndMissingPathsCopyNothing)
 {
     auto doc = fromText("<r><a><b><c v='deep'><d/></c></b></a>"
