@@ -170,7 +170,7 @@ qm_warnings(qm_screen_loader)
 # The application shell on top of every game library: the engine's callbacks, the staged
 # initialisation (it alone creates the screens), the mode switch and per-frame dispatch, the
 # drawing of a frame, and the splash screen.
-file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/shell/*.cpp)
+file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
 # The screens the staged initialisation creates.

@@ -4,7 +4,7 @@
 #include "bank/bankdialog.h"
 #include "common/gamestate.h"
 #include "common/reward.h"
-#include "common/shell/appmodes.h"
+#include "shell/appmodes.h"
 #include "common/shellservices.h"
 #include "ui/simple_dialog.h"
 

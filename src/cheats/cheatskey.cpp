@@ -2,7 +2,7 @@
 #include "cheats/cheatskey.h"
 
 #include "cheats/cheats.h"
-#include "common/shell/appcallbacks.h"
+#include "shell/appcallbacks.h"
 #include "config/settings.h"
 #include "common/shellaccess.h"
 #include "window/virtualkeys.h"

@@ -4,7 +4,7 @@
 // tester may have set it with QUILLMARCH_CLOCK).
 #include "cheats/cheatskey.h"
 #include "clock.h"
-#include "common/shell/appcallbacks.h"
+#include "shell/appcallbacks.h"
 #include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"

@@ -2,7 +2,7 @@
 #include "tournament/tournamentnavigation.h"
 
 #include "common/loader/screen.h"
-#include "common/shell/shellstate.h"
+#include "shell/shellstate.h"
 #include "engine/reportsystem.h"
 #include "messagecenter/messagecenter.h"
 #include "missionselector/selectionmanager.h"

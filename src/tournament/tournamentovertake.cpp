@@ -2,8 +2,8 @@
 #include "tournament/tournamentovertake.h"
 
 #include "common/gamestate.h"
-#include "common/shell/appmodes.h"
-#include "common/shell/shellstate.h"
+#include "shell/appmodes.h"
+#include "shell/shellstate.h"
 #include "common/worldtable.h"
 #include "debug.h"
 #include "events/tournamenteventinfo.h"

@@ -7,7 +7,7 @@
 
 #include "common/loader/resourceloader.h"
 #include "common/pointer.h"
-#include "common/shell/splash.h"
+#include "shell/splash.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"

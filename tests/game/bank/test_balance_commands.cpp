@@ -3,7 +3,7 @@
 #include "mainmenutestkit.h"
 
 #include "bank/balancecommands.h"
-#include "common/shell/shellstate.h"
+#include "shell/shellstate.h"
 
 #include <climits>
 

@@ -5,7 +5,7 @@
 
 #include "cheats/cheats.h"
 #include "cheats/cheatskey.h"
-#include "common/shell/appcallbacks.h"
+#include "shell/appcallbacks.h"
 #include "controls/pagedslider.h"
 #include "gui/guitext.h"
 #include "ui/guibuttonex.h"

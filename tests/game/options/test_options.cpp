@@ -2,7 +2,7 @@
 // for the mission, its sliders applied only beyond the threshold and at most every 0.2 s, the
 // credits button, the restart behind its confirmation, the full-screen box when the window
 // cannot leave full screen, and stored volumes outside 0 to 1.
-#include "../common/shell/shelltestkit.h"
+#include "../shell/shelltestkit.h"
 
 #include "recordingdesktop.h"
 

@@ -6,8 +6,8 @@
 #include "goalstestkit.h"
 
 #include "common/profilekeys.h"
-#include "common/shell/appmodes.h"
-#include "common/shell/shellstate.h"
+#include "shell/appmodes.h"
+#include "shell/shellstate.h"
 #include "controls/suppliescontrol.h"
 #include "gui/dialogsmanager.h"
 #include "shop/collection/commanderscollection.h"

@@ -4,7 +4,7 @@
 
 #include "common/gamestate.h"
 #include "common/messagebox.h"
-#include "common/shell/shellstate.h"
+#include "shell/shellstate.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
 #include "controls/tooltip.h"

@@ -2,7 +2,7 @@
 // address, logged in to the desktop social network, the manager fetches the running daily
 // tournament and a finished one, shows the finished one's result, takes its reward and holds the
 // running one's standings named from the desktop friends; a score sent reaches the server.
-#include "../../common/shell/shelltestkit.h"
+#include "../../shell/shelltestkit.h"
 #include "servicestest.h"
 
 #include "config/settings.h"

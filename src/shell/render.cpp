@@ -1,12 +1,12 @@
 // renderFrame: what each mode draws and the overlays above it.
-#include "common/shell/render.h"
+#include "shell/render.h"
 
 #include "common/gamestate.h"
 #include "common/loader/resourceloader.h"
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
-#include "common/shell/shellstate.h"
-#include "common/shell/splash.h"
+#include "shell/shellstate.h"
+#include "shell/splash.h"
 #include "common/shellaccess.h"
 #include "controls/dialog.h"
 #include "controls/notification.h"

@@ -2,7 +2,7 @@
 // folder: the splash pictures show, a click skips the first, the shell reaches the main-menu
 // mode with every staged step done, and the window manager's close request (WM_DELETE_WINDOW)
 // opens the exit confirmation, whose "yes" ends the game with exit 0 and its profile saved.
-#include "../../../../engine/engine/programrun.h"
+#include "../../../engine/engine/programrun.h"
 #include "gamewindow.h"
 #include "screenshot.h"
 

@@ -10,7 +10,7 @@
 #include "friends/someservice.h"
 #include "config/settings.h"
 #include "services/servicemanager.h"
-#include "common/shell/appcallbacks.h"
+#include "shell/appcallbacks.h"
 #include "game/gamesoundmanager.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"

@@ -1,12 +1,12 @@
 // Mode switching and the per-frame loading of the entered mode.
-#include "common/shell/appmodes.h"
+#include "shell/appmodes.h"
 
 #include "common/adpopup.h"
 #include "common/hierarchies.h"
 #include "common/loader/resourceloader.h"
 #include "common/loader/screen.h"
-#include "common/shell/shellstate.h"
-#include "common/shell/splash.h"
+#include "shell/shellstate.h"
+#include "shell/splash.h"
 #include "common/shellaccess.h"
 #include "controls/progressbar.h"
 #include "debug.h"

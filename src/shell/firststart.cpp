@@ -1,5 +1,5 @@
 // The first start of a profile.
-#include "common/shell/firststart.h"
+#include "shell/firststart.h"
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"

@@ -6,7 +6,7 @@
 #include "actions/bonusactionbase.h"
 
 #include "common/adpopup.h"
-#include "common/shell/firststart.h"
+#include "shell/firststart.h"
 #include "common/musicswitch.h"
 #include "common/profilebackup.h"
 #include "common/profilekeys.h"

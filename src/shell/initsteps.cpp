@@ -1,6 +1,6 @@
 // The 17 steps of the staged initialisation. A step whose object has no class in the game yet
 // leaves its global null (every user tests it) and says so in the trace.
-#include "common/shell/initsteps.h"
+#include "shell/initsteps.h"
 
 #include "actions/actionsmanager.h"
 #include "shop/shopextendedview.h"
@@ -13,10 +13,10 @@
 #include "common/hierarchies.h"
 #include "common/perks.h"
 #include "common/purchases.h"
-#include "common/shell/appcallbacks.h"
-#include "common/shell/appmodes.h"
-#include "common/shell/firststart.h"
-#include "common/shell/shellstate.h"
+#include "shell/appcallbacks.h"
+#include "shell/appmodes.h"
+#include "shell/firststart.h"
+#include "shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
 #include "events/seasonalmanagers.h"

@@ -1,5 +1,5 @@
 // updateFrame and the mode dispatch.
-#include "common/shell/framedispatch.h"
+#include "shell/framedispatch.h"
 
 #include "actions/actionsmanager.h"
 
@@ -11,11 +11,11 @@
 #include "common/loader/screen.h"
 #include "common/pointer.h"
 #include "common/profilekeys.h"
-#include "common/shell/appcallbacks.h"
-#include "common/shell/appmodes.h"
-#include "common/shell/firststart.h"
-#include "common/shell/shellstate.h"
-#include "common/shell/splash.h"
+#include "shell/appcallbacks.h"
+#include "shell/appmodes.h"
+#include "shell/firststart.h"
+#include "shell/shellstate.h"
+#include "shell/splash.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
 #include "controls/dialog.h"

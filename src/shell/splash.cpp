@@ -1,8 +1,8 @@
 // The splash pictures, their fades and the staged initialisation behind them.
-#include "common/shell/splash.h"
+#include "shell/splash.h"
 
 #include "common/pointer.h"
-#include "common/shell/initsteps.h"
+#include "shell/initsteps.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxsprite.h"

@@ -3,7 +3,7 @@
 // initialisation, and without any picture the splash still finishes the initialisation first.
 #include "shelltestkit.h"
 
-#include "common/shell/splash.h"
+#include "shell/splash.h"
 #include "gfx/gfxsprite.h"
 
 using namespace shelltest;

@@ -1,5 +1,5 @@
 // The shell's process-wide state.
-#include "common/shell/shellstate.h"
+#include "shell/shellstate.h"
 
 #include "debug.h"
 

@@ -1,5 +1,5 @@
 // The engine's callbacks into the game.
-#include "common/shell/appcallbacks.h"
+#include "shell/appcallbacks.h"
 
 #include "actions/actionsmanager.h"
 
@@ -21,11 +21,11 @@
 #include "common/pointer.h"
 #include "common/profilebackup.h"
 #include "common/profilekeys.h"
-#include "common/shell/appmodes.h"
-#include "common/shell/framedispatch.h"
-#include "common/shell/render.h"
-#include "common/shell/shellstate.h"
-#include "common/shell/splash.h"
+#include "shell/appmodes.h"
+#include "shell/framedispatch.h"
+#include "shell/render.h"
+#include "shell/shellstate.h"
+#include "shell/splash.h"
 #include "common/shellaccess.h"
 #include "common/textmessages.h"
 #include "controls/dialog.h"
