@@ -13,7 +13,9 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
-# tower records, the campaign configuration); no GUI type lives here.
+# tower records, the campaign configuration), and the shared helpers the screens, the battle and
+# the effects reach: the named game sounds with the menu music, the performance level that the
+# main menu's frame-rate test sets, and the word splitter; no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/common/main.cpp
@@ -110,7 +112,7 @@ qm_warnings(qm_battle_camera)
 
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
 # texts, glow, dialogs and the fade, and the particle effects they draw (widgets and effects
-# call each other).
+# call each other), with the screens' ambient background effects.
 file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/gui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
@@ -213,24 +215,10 @@ qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
 target_link_libraries(qm_common PUBLIC qm_game_gfx)
-# The named game sounds and the menu music that the shell, the screens and the battle play; the
-# word splitter of the cheats, which the achievement counters use (listed by file: that folder
-# later gains code above this library).
-target_sources(qm_common PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/game/gamesoundmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/cheats/splitwords.cpp)
-
-# The performance level that the main menu's frame-rate test sets and the effects and units read.
-target_sources(qm_common PRIVATE ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
-
 # The main menu and its dialogs: profiles, the create-profile form, credits, the damaged-profile
 # notice, the one-button message box and the first-run performance test; above the GUI, below
 # the shell's staged initialisation.
 file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
-list(REMOVE_ITEM QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/mainmenu/performancelevel.cpp)
-# The screens' ambient background effects (the battlefield's folder, by file; the battle later
-# uses them too).
-list(APPEND QM_MAINMENU_SOURCES ${PROJECT_SOURCE_DIR}/src/game/background.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_gui qm_common)
 # The shell's staged initialisation creates the main menu.
@@ -255,11 +243,11 @@ target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_service
 qm_warnings(qm_tournament)
 
 # The selection screen: the world selector, the mission selector with its mission buttons and
-# notices, and the mission goals view with its panels and hero deck; above the main menu (whose
-# background effects it draws) and the hero lists, below the shell's staged initialisation.
+# notices, and the mission goals view with its panels and hero deck; above the screens' base and
+# the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
 add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES} ${QM_SEASONAL_GUI_SOURCES})
-target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_common qm_tournament)
+target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_gui qm_common qm_tournament)
 # The missions' own medals come from the battlefield's map documents.
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
@@ -317,14 +305,13 @@ add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
 target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
 # The mission's objects, base box, burns and background effects, and the battlefield's drawing
-# (its glow and particle effects come from the GUI toolkit, the background effects with the
-# main menu's library).
+# (its glow, particle and background effects come from the GUI toolkit).
 target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/world_draw.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionmanager.cpp
   ${PROJECT_SOURCE_DIR}/src/game/box.cpp
   ${PROJECT_SOURCE_DIR}/src/game/burn.cpp)
-target_link_libraries(qm_battle PUBLIC qm_mainmenu qm_gui)
+target_link_libraries(qm_battle PUBLIC qm_gui)
 # The camera's header carries its points; its view (which reads the world's map size) is built
 # with the battlefield above, so the accessor alone stays below the GUI.
 target_link_libraries(qm_battle_camera PUBLIC qm_core)
@@ -372,8 +359,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
-# The game-over dialog draws the screens' background effects, built with the main menu.
-target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_mainmenu qm_gui qm_battle qm_common)
+target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
 # A hero changed in the management screens reloads the battle's hero slots.
 target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
@@ -510,6 +496,8 @@ add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
 target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
 # The New Year bonus asks the New Year 2015 season (its manager lives with the selection screen).
 target_link_libraries(qm_actions PUBLIC qm_missionselector)
+# The bonus offers wait for a usable profile (the main menu's profile buttons).
+target_link_libraries(qm_actions PUBLIC qm_mainmenu)
 qm_warnings(qm_actions)
 target_link_libraries(qm_shell PUBLIC qm_actions)
 target_link_libraries(qm_mission PUBLIC qm_actions)

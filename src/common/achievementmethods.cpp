@@ -7,7 +7,7 @@
 #include "common/profilekeys.h"
 #include "common/xmldocuments.h"
 
-#include "cheats/splitwords.h"
+#include "common/splitwords.h"
 #include "config/stringmanager.h"
 #include "convert.h"
 #include "debug.h"

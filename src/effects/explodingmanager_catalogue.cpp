@@ -7,7 +7,7 @@
 #include "common/gamestate.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
-#include "mainmenu/performancelevel.h"
+#include "common/performancelevel.h"
 
 #include "convert.h"
 #include "debug.h"

@@ -4,7 +4,7 @@
 #include "common/xmlrelease.h"
 #include "effects/emitter.h"
 #include "effects/particleeffect.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "convert.h"
 #include "sound/soundmanager.h"

@@ -3,7 +3,7 @@
 
 #include "common/gamestate.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"

@@ -13,7 +13,7 @@
 #include "effects/particleeffect.h"
 #include "events/halloweenmodifiers.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gfx/gfxsprite.h"
 #include "gui/dialogsmanager.h"
 #include "gui/guibutton.h"

@@ -6,7 +6,7 @@
 #include "effects/emitter.h"
 #include "effects/particleeffect.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "mathutil.h"

@@ -12,7 +12,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/panzoom.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"

@@ -7,7 +7,7 @@
 #include "dxcolor.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/statistic.h"
 #include "game/towers/towerbase.h"

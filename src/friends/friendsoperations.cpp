@@ -8,7 +8,7 @@
 #include "friends/friendstores.h"
 #include "friends/someservice.h"
 
-#include "cheats/splitwords.h"
+#include "common/splitwords.h"
 
 #include "debug.h"
 #include "engine/reportsystem.h"

@@ -1,7 +1,7 @@
 // The battle's end banners: a picture, its caption and its background effects.
 #include "game/banner.h"
 
-#include "game/background.h"
+#include "effects/background.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"

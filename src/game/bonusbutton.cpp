@@ -4,7 +4,7 @@
 #include "common/xmldocuments.h"
 #include "convert.h"
 #include "effects/emitter.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "xml/xml.h"

@@ -6,7 +6,7 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "debug.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "vector2.h"
 
 namespace

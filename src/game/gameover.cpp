@@ -4,7 +4,7 @@
 #include "common/gamestate.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
-#include "game/background.h"
+#include "effects/background.h"
 #include "gui/guitext.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"

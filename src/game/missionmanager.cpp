@@ -4,7 +4,7 @@
 #include "common/xmldocuments.h"
 #include "convert.h"
 #include "file/binaryvalues.h"
-#include "game/background.h"
+#include "effects/background.h"
 #include "game/box.h"
 #include "game/smartwavegenerator.h"
 #include "gfx/gfxanimation.h"

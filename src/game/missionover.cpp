@@ -24,7 +24,7 @@
 #include "engine/reportsystem.h"
 #include "game/animatedtext.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/medalobject.h"
 #include "game/world.h"
 #include "gfx/gfxsprite.h"

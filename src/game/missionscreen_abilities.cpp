@@ -16,7 +16,7 @@
 #include "effects/explodingmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/panzoom.h"
 #include "game/towers/towersmanager.h"
 #include "game/world.h"

@@ -11,7 +11,7 @@
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "gui/guimanager.h"
 #include "help/baseupgradehints.h"

@@ -20,7 +20,7 @@
 #include "game/confirmations.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionover.h"
 #include "game/missionsave.h"
 #include "game/rateme.h"

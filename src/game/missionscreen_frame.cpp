@@ -13,7 +13,7 @@
 #include "common/shellaccess.h"
 #include "debug.h"
 #include "game/confirmations.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"
 #include "game/panzoom.h"

@@ -27,7 +27,7 @@
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "game/towerheroslot.h"
 #include "game/towersbar.h"

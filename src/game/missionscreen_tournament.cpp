@@ -13,7 +13,7 @@
 #include "controls/notification.h"
 #include "debug.h"
 #include "game/confirmations.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/wave.h"
 #include "game/world.h"

@@ -9,7 +9,7 @@
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "game/animatedtext.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"

@@ -6,7 +6,7 @@
 #include "convert.h"
 #include "effects/explodingmanager.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/panzoom.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"

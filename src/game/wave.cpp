@@ -7,7 +7,7 @@
 #include "debug.h"
 #include "game/game.h"
 #include "game/mainwavemarker.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/smartmovegenerator.h"
 #include "game/waveunits.h"
 #include "xml/xml.h"

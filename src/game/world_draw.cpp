@@ -10,7 +10,7 @@
 #include "effects/explodingmanager.h"
 #include "game/box.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/roadlayer.h"
 #include "game/towers/towersmanager.h"

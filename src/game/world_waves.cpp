@@ -4,7 +4,7 @@
 #include "game/world.h"
 
 #include "common/xmldocuments.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/smartwavegenerator.h"
 #include "game/wave.h"

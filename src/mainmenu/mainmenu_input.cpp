@@ -9,7 +9,7 @@
 #include "controls/starsdialog.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionsave.h"
 #include "gui/guimanager.h"
 #include "logic/profile.h"

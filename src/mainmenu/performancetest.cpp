@@ -5,7 +5,7 @@
 #include "clock.h"
 #include "config/settings.h"
 #include "debug.h"
-#include "mainmenu/performancelevel.h"
+#include "common/performancelevel.h"
 
 namespace
 {

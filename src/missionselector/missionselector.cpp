@@ -11,7 +11,7 @@
 #include "controls/pagedslider.h"
 #include "controls/tooltip.h"
 #include "debug.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionsave.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"

@@ -15,7 +15,7 @@
 #include "events/seasonalbuttons.h"
 #include "ui/guibuttonex.h"
 #include "events/seasonalmanagers.h"
-#include "game/background.h"
+#include "effects/background.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
 #include "missionselector/missionselector.h"

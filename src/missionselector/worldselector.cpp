@@ -11,7 +11,7 @@
 #include "controls/slidepage.h"
 #include "controls/tooltip.h"
 #include "debug.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"

@@ -42,7 +42,7 @@
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
 #include "friends/socialsetup.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "file/filemanager.h"
 #include "gfx/gfxrenderer.h"
 #include "messagecenter/messagecenter.h"

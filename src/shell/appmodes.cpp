@@ -13,7 +13,7 @@
 #include "effects/explodingmanager.h"
 #include "effects/particlerecord.h"
 #include "engine/timer.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/device.h"
 #include "graphics/graphics.h"

@@ -30,7 +30,7 @@
 #include "events/reminder.h"
 #include "events/seasonalmanagers.h"
 #include "game/deerhint.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
 #include "missionselector/selectionmanager.h"

@@ -29,7 +29,7 @@
 #include "events/reminder.h"
 #include "friends/operationsregistry.h"
 #include "friends/socialsetup.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gui/dialogsmanager.h"
 #include "help/baseupgradehints.h"
 #include "help/battlewatchhints.h"

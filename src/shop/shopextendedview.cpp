@@ -18,7 +18,7 @@
 #include "engine/reportsystem.h"
 #include "game/animatedtext.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionsave.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"

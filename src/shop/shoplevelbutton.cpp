@@ -9,7 +9,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "ui/guiunion.h"

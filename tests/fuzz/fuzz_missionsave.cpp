@@ -17,7 +17,7 @@
 #include "events/eventsstore.h"
 #include "file/filemanagerimpl.h"
 #include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionsave_records.h"
 #include "game/missionscreen.h"
 #include "gfx/gfxrenderer.h"

@@ -11,7 +11,7 @@
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "file/filemanagerimpl.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/xml.h"

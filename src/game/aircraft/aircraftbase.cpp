@@ -14,7 +14,7 @@
 #include "game/enemies/smoke.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/herobaseupgradeproperties.h"

@@ -8,7 +8,7 @@
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gfx/gfxsprite.h"
 #include "mathutil.h"
 #include "xml/xml.h"

@@ -13,7 +13,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
 #include "game/towers/engineer.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/healthbar.h"
 
 #include "common/gamestate.h"

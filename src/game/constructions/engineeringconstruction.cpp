@@ -4,7 +4,7 @@
 #include "game/collisionobject.h"
 #include "game/enemies/tankbase.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 

@@ -5,7 +5,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "common/shellaccess.h"
 #include "effects/emitter.h"

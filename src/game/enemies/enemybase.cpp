@@ -15,7 +15,7 @@
 #include "game/game.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"

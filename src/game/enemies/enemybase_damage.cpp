@@ -9,7 +9,7 @@
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
 #include "game/towers/towerbase.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "common/appsettings.h"
 #include "common/gamestate.h"

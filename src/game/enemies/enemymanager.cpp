@@ -10,7 +10,7 @@
 #include "game/enemies/tankbase.h"
 #include "game/enemies/trooperbase.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/panzoom.h"
 #include "game/world.h"

@@ -7,7 +7,7 @@
 #include "game/constructions/hedgehog.h"
 #include "game/constructions/wires.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"

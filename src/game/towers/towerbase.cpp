@@ -10,7 +10,7 @@
 #include "effects/explodingmanager.h"
 #include "file/binaryvalues.h"
 #include "game/burn.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/towers/gun.h"
 #include "gfx/gfxsprite.h"

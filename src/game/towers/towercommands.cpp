@@ -13,7 +13,7 @@
 #include "controls/suppliescontrol.h"
 #include "game/floatedtower.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "help/battlewatchhints.h"

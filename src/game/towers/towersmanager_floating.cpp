@@ -15,7 +15,7 @@
 #include "game/currencyconversion.h"
 #include "game/floatedtower.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/panzoom.h"
 #include "game/towers/heroslotsaccess.h"
 #include "game/towers/towerbase.h"

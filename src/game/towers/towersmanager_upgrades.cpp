@@ -13,7 +13,7 @@
 #include "effects/explodingmanager.h"
 #include "game/currencyconversion.h"
 #include "game/game.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"

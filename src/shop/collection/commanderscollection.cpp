@@ -11,7 +11,7 @@
 #include "debug.h"
 #include "engine/reportsystem.h"
 #include "friends/friendstores.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "shop/collection/additionalslots.h"

@@ -11,7 +11,7 @@
 #include "common/profilekeys.h"
 #include "common/reward.h"
 
-#include "cheats/splitwords.h"
+#include "common/splitwords.h"
 #include "friends/friendinfo.h"
 
 using progresstest::cRecordingNotices;

@@ -4,7 +4,7 @@
 #include "effectstestkit.h"
 
 #include "common/worldtable.h"
-#include "mainmenu/performancelevel.h"
+#include "common/performancelevel.h"
 #include "ember/emberparticles.h"
 #include "random.h"
 

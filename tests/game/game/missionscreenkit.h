@@ -17,7 +17,7 @@
 #include "game/confirmations.h"
 #include "game/currencyconversion.h"
 #include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/ingamemenu.h"
 #include "game/missionscreen.h"
 #include "game/wave.h"

@@ -3,7 +3,7 @@
 // children, names without files, the menu-music switch, the New Year show playing by name, and
 // the default content naming a file for every sound the battle plays by name.
 #include "effects/santaclauseffect.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "sound/audiodevice.h"
 #include "sound/soundmanager.h"

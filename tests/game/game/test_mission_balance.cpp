@@ -22,7 +22,7 @@
 #include "gui/dialogsmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionscreen.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"

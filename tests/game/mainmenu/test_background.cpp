@@ -2,7 +2,7 @@
 // catalogue of effects written by the particle writer.
 #include "effectstestkit.h"
 
-#include "game/background.h"
+#include "effects/background.h"
 
 namespace
 {

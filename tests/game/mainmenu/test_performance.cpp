@@ -3,7 +3,7 @@
 #include "mainmenutestkit.h"
 
 #include "clock.h"
-#include "mainmenu/performancelevel.h"
+#include "common/performancelevel.h"
 #include "mainmenu/performancetest.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "config/settings.h"
 #include "services/servicemanager.h"
 #include "shell/appcallbacks.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
 #include "events/eventsstore.h"

@@ -11,7 +11,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/world.h"
 
 #include "sound/soundmanager.h"

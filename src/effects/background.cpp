@@ -1,5 +1,5 @@
 // Loading, drawing and restarting the background effects.
-#include "game/background.h"
+#include "effects/background.h"
 
 #include "convert.h"
 #include "effects/emitter.h"

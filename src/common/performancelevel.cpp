@@ -1,5 +1,5 @@
 // The process-wide performance level and its changed flag.
-#include "mainmenu/performancelevel.h"
+#include "common/performancelevel.h"
 
 #include "debug.h"
 

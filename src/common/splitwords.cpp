@@ -1,5 +1,5 @@
 // Splitting a wide text into UTF-8 words.
-#include "cheats/splitwords.h"
+#include "common/splitwords.h"
 
 #include "textencoding.h"
 

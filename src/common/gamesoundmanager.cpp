@@ -1,6 +1,6 @@
 // Named game sounds: loading the table, choosing a file, the timeout and instance-cap rules, the
 // pruning of ended instances, and the menu-music switch.
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 
 #include "common/xmldocuments.h"
 
