@@ -88,8 +88,6 @@ list(APPEND QM_EVENTS_SOURCES
   ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
-# The battle's New Year view reaches the battle and the actions: it goes with the actions below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/newyear2014view\\.cpp$")
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # The friends and tournament records carry their senders' pictures (sprites) and social user records.
@@ -285,8 +283,6 @@ qm_warnings(qm_hero_management)
 # The message centre: the mail box dialog over the events store, and the hero-management view it
 # opens for a friend's commander.
 file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
-# The rows' actions by record kind are made above, with the event actions.
-list(REMOVE_ITEM QM_MESSAGECENTER_SOURCES ${PROJECT_SOURCE_DIR}/src/messagecenter/messageactions.cpp)
 add_library(qm_messagecenter STATIC ${QM_MESSAGECENTER_SOURCES})
 target_link_libraries(qm_messagecenter PUBLIC qm_hero_management qm_gui qm_events qm_common)
 qm_warnings(qm_messagecenter)
@@ -468,10 +464,11 @@ add_library(qm_bank STATIC ${QM_BANK_SOURCES})
 target_link_libraries(qm_bank PUBLIC qm_shell qm_battle qm_gui qm_common)
 qm_warnings(qm_bank)
 # The command handlers of the message rows and the bank's free page, and the records' makers of
-# them: every src/events file named for its action(s) but the handlers' base (in the GUI).
+# them (the message centre's rows take theirs through the maker installed at start-up): every
+# src/events file named for its action(s) but the handlers' base (in the GUI).
 file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
 list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
-add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES} ${PROJECT_SOURCE_DIR}/src/messagecenter/messageactions.cpp)
+add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
 target_link_libraries(qm_bank PUBLIC qm_event_actions)
@@ -490,7 +487,8 @@ add_library(qm_cheats STATIC
 target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
 qm_warnings(qm_cheats)
 # The timed promotions and their manager (the shell drives them; the purchases read their
-# percents through the common seam): above the GUI's notices, the events store and the services.
+# percents through the common seam), and the New Year bonus's view over the battle that starts
+# the bonus: above the GUI's notices, the events store and the services.
 file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
 add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
 target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
@@ -501,11 +499,8 @@ target_link_libraries(qm_actions PUBLIC qm_mainmenu)
 qm_warnings(qm_actions)
 target_link_libraries(qm_shell PUBLIC qm_actions)
 target_link_libraries(qm_mission PUBLIC qm_actions)
-# The battle's New Year view: a dialog over the battle that starts the New Year bonus.
-add_library(qm_newyear_view STATIC ${PROJECT_SOURCE_DIR}/src/events/newyear2014view.cpp)
-target_link_libraries(qm_newyear_view PUBLIC qm_actions qm_battle qm_gui qm_common)
-qm_warnings(qm_newyear_view)
-target_link_libraries(qm_mission PUBLIC qm_newyear_view)
+# The New Year view pauses and resumes the running battle and moves its floating texts.
+target_link_libraries(qm_actions PUBLIC qm_battle)
 
 # The tournament dialogs that reach the screens: the overtake dialog (it starts the tournament
 # battle) and the way from the message centre to the tournament selector; above the shell, the

@@ -8,7 +8,7 @@
 #include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"
-#include "messagecenter/messageactions.h"
+#include "events/messageactions.h"
 #include "platform/platform.h"
 #include "tournament/tournamentnavigation.h"
 #include "textencoding.h"

@@ -42,7 +42,7 @@
 #include "events/amenities.h"
 #include "events/evilview.h"
 #include "events/nasties.h"
-#include "events/seasonalviews.h"
+#include "actions/newyear2014view.h"
 #include "game/mainwavemarker.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"

@@ -14,7 +14,7 @@
 #include "events/evilview.h"
 #include "events/holiday4button.h"
 #include "events/nasties.h"
-#include "events/seasonalviews.h"
+#include "actions/newyear2014view.h"
 #include "game/constructions/hedgehog.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"

@@ -15,7 +15,7 @@
 #include "common/utils.h"
 #include "controls/notification.h"
 #include "events/eventsstore.h"
-#include "events/newyear2014view.h"
+#include "actions/newyear2014view.h"
 #include "events/seasonalmanagers.h"
 #include "effects/santaclauseffect.h"
 #include "game/game.h"

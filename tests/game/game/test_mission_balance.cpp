@@ -18,7 +18,7 @@
 #include "controls/notification.h"
 #include "effects/explodingmanager.h"
 #include "events/eventsstore.h"
-#include "events/newyear2014view.h"
+#include "actions/newyear2014view.h"
 #include "gui/dialogsmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"

@@ -7,7 +7,7 @@
 #include "actions/actionsmanager.h"
 #include "actions/bonusactionbase.h"
 #include "effects/santaclauseffect.h"
-#include "events/newyear2014view.h"
+#include "actions/newyear2014view.h"
 #include "game/game.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/dialogsmanager.h"

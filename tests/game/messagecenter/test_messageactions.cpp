@@ -7,7 +7,7 @@
 #include "events/sharewithfriendsactions.h"
 #include "events/sharewithfriendsevent.h"
 #include "events/simplemessageactions.h"
-#include "messagecenter/messageactions.h"
+#include "events/messageactions.h"
 
 #include <filesystem>
 #include <fstream>

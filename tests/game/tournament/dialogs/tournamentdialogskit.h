@@ -7,7 +7,7 @@
 #include "events/eventhandler.h"
 #include "events/eventsstore.h"
 #include "events/tournamenteventinfo.h"
-#include "messagecenter/messageactions.h"
+#include "events/messageactions.h"
 #include "messagecenter/messagecenter.h"
 #include "tournament/tournamentnotificationqueue.h"
 

@@ -1,4 +1,4 @@
-#include "events/newyear2014view.h"
+#include "actions/newyear2014view.h"
 
 #include "actions/actionsmanager.h"
 #include "actions/newyear2014bonusaction.h"

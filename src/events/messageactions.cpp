@@ -1,6 +1,6 @@
 // The message rows' actions by record kind: each kind's own maker, a share challenge's dialog
 // opener, and the plain action for a record of no known class.
-#include "messagecenter/messageactions.h"
+#include "events/messageactions.h"
 
 #include "events/actionforevent.h"
 #include "events/eventinfo.h"
