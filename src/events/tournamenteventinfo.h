@@ -5,9 +5,9 @@
 #pragma once
 
 #include "events/eventinfo.h"
+#include "events/tournamentrewardrecord.h"
 #include "gfx/gfxsprite.h"
 #include "social/userdata.h"
-#include "tournament/tournamentreward.h"
 
 #include <string>
 #include <vector>
