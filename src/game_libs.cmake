@@ -1,8 +1,5 @@
-# The game's libraries beside the program: the drawing layer and the shell helpers it needs.
-file(GLOB QM_GAME_GFX_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/src/gfx/*.cpp
-  ${PROJECT_SOURCE_DIR}/src/common/pointer.cpp
-  ${PROJECT_SOURCE_DIR}/src/common/anchors.cpp)
+# The game's libraries beside the program: the drawing layer.
+file(GLOB QM_GAME_GFX_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/gfx/*.cpp)
 add_library(qm_game_gfx STATIC ${QM_GAME_GFX_SOURCES})
 target_include_directories(qm_game_gfx PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_game_gfx PUBLIC qm_resources qm_input qm_graphics qm_files qm_platform qm_ember)
@@ -17,10 +14,7 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 # the effects reach: the named game sounds with the menu music, the performance level that the
 # main menu's frame-rate test sets, and the word splitter; no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
-list(REMOVE_ITEM QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/common/main.cpp
-  ${PROJECT_SOURCE_DIR}/src/common/pointer.cpp
-  ${PROJECT_SOURCE_DIR}/src/common/anchors.cpp)
+list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
 # The player's progress model that the game state holds, from the folders of the subsystems
 # that own it: the least forms of the commanders, the friend stores, the tutorial masks and the
 # shop and bank names. Listed by file, since those folders later gain screens above this library.
