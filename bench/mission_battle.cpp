@@ -36,7 +36,7 @@
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/unitmodifiers.h"
-#include "game/gamesoundmanager.h"
+#include "common/gamesoundmanager.h"
 #include "game/missionscreen.h"
 #include "game/towers/gun.h"
 #include "game/towers/towerbase.h"
