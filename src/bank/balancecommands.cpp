@@ -4,8 +4,8 @@
 #include "bank/bankdialog.h"
 #include "common/gamestate.h"
 #include "common/reward.h"
-#include "shell/appmodes.h"
 #include "common/shellservices.h"
+#include "shell/appmodes.h"
 #include "ui/simple_dialog.h"
 
 #include <climits>

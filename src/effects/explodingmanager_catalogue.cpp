@@ -5,9 +5,9 @@
 #include "effects/particlerecord.h"
 
 #include "common/gamestate.h"
+#include "common/performancelevel.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
-#include "common/performancelevel.h"
 
 #include "convert.h"
 #include "debug.h"

@@ -1,10 +1,10 @@
 // The New Year show's reading, timing and drawing.
 #include "effects/santaclauseffect.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/xmlrelease.h"
 #include "effects/emitter.h"
 #include "effects/particleeffect.h"
-#include "common/gamesoundmanager.h"
 
 #include "convert.h"
 #include "sound/soundmanager.h"

@@ -1,9 +1,9 @@
 // The Halloween amenities and the battle's list of them.
 #include "events/amenities.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"

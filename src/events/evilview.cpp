@@ -3,6 +3,7 @@
 
 #include "bank/bankpages.h"
 #include "common/analytics.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
@@ -13,7 +14,6 @@
 #include "effects/particleeffect.h"
 #include "events/halloweenmodifiers.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "gfx/gfxsprite.h"
 #include "gui/dialogsmanager.h"
 #include "gui/guibutton.h"

@@ -1,12 +1,12 @@
 // The Halloween modifiers' shared mechanics.
 #include "events/halloweenmodifiers.h"
 
+#include "common/gamesoundmanager.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/emitter.h"
 #include "effects/particleeffect.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "mathutil.h"

@@ -2,12 +2,12 @@
 #include "events/nasties.h"
 
 #include "common/analytics.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "convert.h"
 #include "dxcolor.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/statistic.h"
 #include "game/towers/towerbase.h"

@@ -8,8 +8,6 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/purchases.h"
-#include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "common/shellservices.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
@@ -18,6 +16,8 @@
 #include "gui/guitext.h"
 #include "messagecenter/messagecenter.h"
 #include "missionselector/selectionmanager.h"
+#include "shell/appmodes.h"
+#include "shell/shellstate.h"
 #include "shop/shopextendedview.h"
 
 #include "platform/platform.h"

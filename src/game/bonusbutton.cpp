@@ -1,10 +1,10 @@
 // The flying bonus button and its check-box form.
 #include "game/bonusbutton.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
 #include "effects/emitter.h"
-#include "common/gamesoundmanager.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "xml/xml.h"

@@ -3,10 +3,10 @@
 #include "game/game.h"
 
 #include "common/analytics.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "debug.h"
-#include "common/gamesoundmanager.h"
 #include "vector2.h"
 
 namespace

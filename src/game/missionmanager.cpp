@@ -3,8 +3,8 @@
 
 #include "common/xmldocuments.h"
 #include "convert.h"
-#include "file/binaryvalues.h"
 #include "effects/background.h"
+#include "file/binaryvalues.h"
 #include "game/box.h"
 #include "game/smartwavegenerator.h"
 #include "gfx/gfxanimation.h"

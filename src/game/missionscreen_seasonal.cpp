@@ -3,6 +3,7 @@
 // worlds are no holiday worlds, so the holiday parts stay quiet in play.
 #include "game/missionscreen.h"
 
+#include "actions/newyear2014view.h"
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
@@ -14,7 +15,6 @@
 #include "events/evilview.h"
 #include "events/holiday4button.h"
 #include "events/nasties.h"
-#include "actions/newyear2014view.h"
 #include "game/constructions/hedgehog.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"

@@ -6,6 +6,7 @@
 // Its resume buys the mission back for stars; closing it returns to the tournament selector.
 #include "game/missionscreen.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/tournamentworld.h"
@@ -13,7 +14,6 @@
 #include "controls/notification.h"
 #include "debug.h"
 #include "game/confirmations.h"
-#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/wave.h"
 #include "game/world.h"

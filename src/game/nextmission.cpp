@@ -1,6 +1,7 @@
 // The next-mission results dialog.
 #include "game/nextmission.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/placeholders.h"
 #include "common/pointer.h"
 #include "common/shellaccess.h"
@@ -9,7 +10,6 @@
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "game/animatedtext.h"
-#include "common/gamesoundmanager.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"

@@ -1,12 +1,12 @@
 // The prize box and its button.
 #include "game/prizebox.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/pointer.h"
 #include "common/shellaccess.h"
 #include "convert.h"
 #include "effects/explodingmanager.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/panzoom.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"

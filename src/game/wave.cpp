@@ -1,13 +1,13 @@
 // Reading a wave's entries with the player's complexity, and spawning them on the wave clock.
 #include "game/wave.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/notices.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/game.h"
 #include "game/mainwavemarker.h"
-#include "common/gamesoundmanager.h"
 #include "game/smartmovegenerator.h"
 #include "game/waveunits.h"
 #include "xml/xml.h"

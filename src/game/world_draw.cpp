@@ -3,6 +3,7 @@
 #include "game/world.h"
 
 #include "common/appsettings.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/statechange.h"
@@ -10,7 +11,6 @@
 #include "effects/explodingmanager.h"
 #include "game/box.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/missionmanager.h"
 #include "game/roadlayer.h"
 #include "game/towers/towersmanager.h"

@@ -3,8 +3,8 @@
 // mission manager's current wave.
 #include "game/world.h"
 
-#include "common/xmldocuments.h"
 #include "common/gamesoundmanager.h"
+#include "common/xmldocuments.h"
 #include "game/missionmanager.h"
 #include "game/smartwavegenerator.h"
 #include "game/wave.h"

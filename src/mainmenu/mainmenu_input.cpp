@@ -2,6 +2,7 @@
 #include "mainmenu/mainmenu.h"
 
 #include "common/adpopup.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/shellservices.h"
 #include "common/worldtable.h"
@@ -9,7 +10,6 @@
 #include "controls/starsdialog.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
-#include "common/gamesoundmanager.h"
 #include "game/missionsave.h"
 #include "gui/guimanager.h"
 #include "logic/profile.h"

@@ -3,9 +3,9 @@
 #include "mainmenu/performancetest.h"
 
 #include "clock.h"
+#include "common/performancelevel.h"
 #include "config/settings.h"
 #include "debug.h"
-#include "common/performancelevel.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 // The mission selector: the grid of a world's missions, the resume question and the goals view.
 #include "missionselector/missionselector.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/placeholders.h"
 #include "common/pointer.h"
@@ -11,7 +12,6 @@
 #include "controls/pagedslider.h"
 #include "controls/tooltip.h"
 #include "debug.h"
-#include "common/gamesoundmanager.h"
 #include "game/missionsave.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"

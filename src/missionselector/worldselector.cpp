@@ -1,6 +1,7 @@
 // The world selector: the strip of world icons, its paging and taps, and the opening of worlds.
 #include "missionselector/worldselector.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
@@ -11,7 +12,6 @@
 #include "controls/slidepage.h"
 #include "controls/tooltip.h"
 #include "debug.h"
-#include "common/gamesoundmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"

@@ -5,8 +5,6 @@
 #include "common/loader/resourceloader.h"
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
-#include "shell/shellstate.h"
-#include "shell/splash.h"
 #include "common/shellaccess.h"
 #include "controls/dialog.h"
 #include "controls/notification.h"
@@ -15,6 +13,8 @@
 #include "gfx/gfxrenderer.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
+#include "shell/shellstate.h"
+#include "shell/splash.h"
 #include "tournament/tournamenthost.h"
 
 namespace

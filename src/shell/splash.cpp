@@ -2,12 +2,12 @@
 #include "shell/splash.h"
 
 #include "common/pointer.h"
-#include "shell/initsteps.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxsprite.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
+#include "shell/initsteps.h"
 #include "xml/xml.h"
 
 #include <algorithm>

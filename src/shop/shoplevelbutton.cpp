@@ -1,6 +1,7 @@
 // A node of an upgrade tree in the shop.
 #include "shop/shoplevelbutton.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/perks.h"
 #include "common/shellaccess.h"
@@ -9,7 +10,6 @@
 #include "convert.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
-#include "common/gamesoundmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "ui/guiunion.h"

@@ -2,12 +2,12 @@
 #include "tournament/tournamentovertake.h"
 
 #include "common/gamestate.h"
-#include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "common/worldtable.h"
 #include "debug.h"
 #include "events/tournamenteventinfo.h"
 #include "gui/guimanager.h"
+#include "shell/appmodes.h"
+#include "shell/shellstate.h"
 #include "tournament/tournamenteventmanager.h"
 #include "ui/guibuttonex.h"
 

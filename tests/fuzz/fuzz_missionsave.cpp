@@ -6,6 +6,7 @@
 #include "../game/common/gamestatekit.h"
 
 #include "common/appsettings.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/shellaccess.h"
@@ -17,7 +18,6 @@
 #include "events/eventsstore.h"
 #include "file/filemanagerimpl.h"
 #include "game/enemies/enemymanager.h"
-#include "common/gamesoundmanager.h"
 #include "game/missionsave_records.h"
 #include "game/missionscreen.h"
 #include "gfx/gfxrenderer.h"

@@ -7,10 +7,10 @@
 
 #include "common/loader/resourceloader.h"
 #include "common/pointer.h"
-#include "shell/splash.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
+#include "shell/splash.h"
 #include "textencoding.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // records, which are written back out. Nothing may crash or hang.
 #include "fuzzfolders.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/mopubmanager.h"
 #include "common/perks.h"
 #include "common/purchases.h"
@@ -11,7 +12,6 @@
 #include "events/eventsstore.h"
 #include "events/reminder.h"
 #include "file/filemanagerimpl.h"
-#include "common/gamesoundmanager.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/xml.h"

@@ -2,6 +2,7 @@
 // return route, the fall and the crash, the aiming effects, and drawing.
 #include "game/aircraft/aircraftbase.h"
 
+#include "common/gamesoundmanager.h"
 #include "game/aircraft/aircraftcannons.h"
 #include "game/aircraft/interceptor.h"
 #include "game/aircraft/interceptorsmanager.h"
@@ -14,7 +15,6 @@
 #include "game/enemies/smoke.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 

@@ -1,9 +1,9 @@
 // The base upgrade record: levels, experience, readiness and the walks along the player's tree.
 #include "game/baseupgrades/baseupgrade.h"
 
+#include "common/gamesoundmanager.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/herobaseupgradeproperties.h"

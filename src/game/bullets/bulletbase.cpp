@@ -1,6 +1,7 @@
 // A bullet's type, flight, sounds, effects and drawing; the bomb's shrinking fall.
 #include "game/bullets/bulletbase.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "convert.h"
@@ -8,7 +9,6 @@
 #include "effects/emitter.h"
 #include "effects/explodingmanager.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "gfx/gfxsprite.h"
 #include "mathutil.h"
 #include "xml/xml.h"

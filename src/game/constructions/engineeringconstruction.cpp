@@ -1,10 +1,10 @@
 // The construction base: settings, flight, landing, destruction and crushing damage.
 #include "game/constructions/engineeringconstruction.h"
 
+#include "common/gamesoundmanager.h"
 #include "game/collisionobject.h"
 #include "game/enemies/tankbase.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 

@@ -1,11 +1,11 @@
 // Hedgehogs: settings, wear and movement along the road, and breaking under a vehicle.
 #include "game/constructions/hedgehog.h"
 
+#include "common/gamesoundmanager.h"
 #include "game/bullets/bulletbase.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 
 #include "common/shellaccess.h"
 #include "effects/emitter.h"

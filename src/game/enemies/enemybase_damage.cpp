@@ -2,6 +2,7 @@
 // explosions, sounds and reward.
 #include "game/enemies/enemybase.h"
 
+#include "common/gamesoundmanager.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/dissolvingmanager.h"
@@ -9,7 +10,6 @@
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
 #include "game/towers/towerbase.h"
-#include "common/gamesoundmanager.h"
 
 #include "common/appsettings.h"
 #include "common/gamestate.h"

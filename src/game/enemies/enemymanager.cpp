@@ -3,6 +3,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
 
+#include "common/gamesoundmanager.h"
 #include "game/aircraft/aircraftbase.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
@@ -10,7 +11,6 @@
 #include "game/enemies/tankbase.h"
 #include "game/enemies/trooperbase.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/panzoom.h"
 #include "game/world.h"

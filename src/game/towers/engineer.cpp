@@ -2,12 +2,12 @@
 // of its reach.
 #include "game/towers/engineer.h"
 
+#include "common/gamesoundmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/hedgehog.h"
 #include "game/constructions/wires.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"

@@ -1,6 +1,7 @@
 // The tower's description, its life per frame, its drawing, damage and its save record.
 #include "game/towers/towerbase.h"
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/shellaccess.h"
@@ -10,7 +11,6 @@
 #include "effects/explodingmanager.h"
 #include "file/binaryvalues.h"
 #include "game/burn.h"
-#include "common/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/towers/gun.h"
 #include "gfx/gfxsprite.h"

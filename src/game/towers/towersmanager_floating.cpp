@@ -6,6 +6,7 @@
 #include "game/aircraft/interceptorsmanager.h"
 
 #include "common/analytics.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -15,7 +16,6 @@
 #include "game/currencyconversion.h"
 #include "game/floatedtower.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/panzoom.h"
 #include "game/towers/heroslotsaccess.h"
 #include "game/towers/towerbase.h"

@@ -4,6 +4,7 @@
 #include "game/towers/towersmanager.h"
 
 #include "common/analytics.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/notices.h"
@@ -13,7 +14,6 @@
 #include "effects/explodingmanager.h"
 #include "game/currencyconversion.h"
 #include "game/game.h"
-#include "common/gamesoundmanager.h"
 #include "game/healthbar.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"

@@ -5,9 +5,9 @@
 
 #include "cheats/cheats.h"
 #include "cheats/cheatskey.h"
-#include "shell/appcallbacks.h"
 #include "controls/pagedslider.h"
 #include "gui/guitext.h"
+#include "shell/appcallbacks.h"
 #include "ui/guibuttonex.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // unloading of files, damaged files, and particles keeping their place among sprites.
 #include "effectstestkit.h"
 
-#include "common/worldtable.h"
 #include "common/performancelevel.h"
+#include "common/worldtable.h"
 #include "ember/emberparticles.h"
 #include "random.h"
 

@@ -2,8 +2,8 @@
 // instance cap, the turn that moves on when a play is refused, duplicate names, files from
 // children, names without files, the menu-music switch, the New Year show playing by name, and
 // the default content naming a file for every sound the battle plays by name.
-#include "effects/santaclauseffect.h"
 #include "common/gamesoundmanager.h"
+#include "effects/santaclauseffect.h"
 
 #include "sound/audiodevice.h"
 #include "sound/soundmanager.h"

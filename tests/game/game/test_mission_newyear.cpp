@@ -6,8 +6,8 @@
 
 #include "actions/actionsmanager.h"
 #include "actions/bonusactionbase.h"
-#include "effects/santaclauseffect.h"
 #include "actions/newyear2014view.h"
+#include "effects/santaclauseffect.h"
 #include "game/game.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/dialogsmanager.h"

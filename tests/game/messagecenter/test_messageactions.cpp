@@ -4,10 +4,10 @@
 #include "messagecentertestkit.h"
 
 #include "events/freemoneyeventinfo.h"
+#include "events/messageactions.h"
 #include "events/sharewithfriendsactions.h"
 #include "events/sharewithfriendsevent.h"
 #include "events/simplemessageactions.h"
-#include "events/messageactions.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,6 @@
 #include "actions/bonusactionbase.h"
 
 #include "common/adpopup.h"
-#include "shell/firststart.h"
 #include "common/musicswitch.h"
 #include "common/profilebackup.h"
 #include "common/profilekeys.h"
@@ -18,6 +17,7 @@
 #include "events/eventsstore.h"
 #include "services/savedprofile.h"
 #include "services/transports/base64.h"
+#include "shell/firststart.h"
 
 #include <rapidjson/document.h>
 

@@ -3,8 +3,8 @@
 // initialisation, and without any picture the splash still finishes the initialisation first.
 #include "shelltestkit.h"
 
-#include "shell/splash.h"
 #include "gfx/gfxsprite.h"
+#include "shell/splash.h"
 
 using namespace shelltest;
 

@@ -4,6 +4,7 @@
 #include "gamestatekit.h"
 
 #include "common/appsettings.h"
+#include "common/gamesoundmanager.h"
 #include "common/shellaccess.h"
 #include "controls/floatingtext.h"
 #include "controls/notification.h"
@@ -11,7 +12,6 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/dissolvingmanager.h"
 #include "game/enemies/enemymanager.h"
-#include "common/gamesoundmanager.h"
 #include "game/world.h"
 
 #include "sound/soundmanager.h"

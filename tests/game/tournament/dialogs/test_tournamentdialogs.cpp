@@ -4,7 +4,6 @@
 
 #include "common/gamestate.h"
 #include "common/messagebox.h"
-#include "shell/shellstate.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
 #include "controls/tooltip.h"
@@ -13,6 +12,7 @@
 #include "gui/guitext.h"
 #include "platform/netpresence.h"
 #include "recordingdesktop.h"
+#include "shell/shellstate.h"
 #include "tournament/friendrow.h"
 #include "tournament/tournamentended.h"
 #include "tournament/tournamenteventmanager.h"

@@ -6,8 +6,8 @@
 
 #include "events/eventhandler.h"
 #include "events/eventsstore.h"
-#include "events/tournamenteventinfo.h"
 #include "events/messageactions.h"
+#include "events/tournamenteventinfo.h"
 #include "messagecenter/messagecenter.h"
 #include "tournament/tournamentnotificationqueue.h"
 
