@@ -5,7 +5,7 @@
 #include "screenshot.h"
 #include "windoweventlog.h"
 
-#include "graphics/device.h"
+#include "device/device.h"
 #include "platform/gldevice.h"
 #include "platform/platform.h"
 #include "window/window.h"
