@@ -166,6 +166,23 @@ namespace Engine
         return iGraphics::getInstance() != nullptr;
     }
 
+    bool cEngine::getDisplayMode(bool& fullscreen, bool& onlyWindowed)
+    {
+        iSettings* settings = iSettings::getInstance();
+        if (!settings)
+            return false;
+        if (iConstants* constants = iConstants::getInstance())
+            constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+        settings->getBool("graphics", "fullscreen", fullscreen);
+        return true;
+    }
+
+    void cEngine::onFullscreenSetting()
+    {
+        if (iSettings* settings = iSettings::getInstance())
+            settings->setBool("graphics", "fullscreen", true);
+    }
+
     void cEngine::onModeChangePending()
     {
         if (iGraphics* graphics = iGraphics::getInstance())
