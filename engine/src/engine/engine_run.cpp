@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "instancelock.h"
-#include "platform/netpresence.h"
+#include "net/networkpresence.h"
 #include "platform/platform.h"
 #include "sound/soundmanager.h"
 #include "window/window.h"
@@ -82,7 +82,7 @@ namespace Engine
 
     bool cEngine::isInternetConnected()
     {
-        return platform::isNetworkPresent();
+        return isNetworkPresent();
     }
 
     // ---------------------------------------------------------------------------------------
