@@ -3,9 +3,9 @@
 // locked dynamic vertex buffer), against the same quads drawn by plain GL from one vertex
 // buffer in one draw call. Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include "benchtiming.h"
+#include "device/device.h"
 #include "glreferencequads.h"
 #include "gltestwindow.h"
-#include "graphics/device.h"
 
 #include <algorithm>
 #include <cmath>

@@ -44,7 +44,7 @@
 #include "game/world.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
-#include "graphics/recordingdevice.h"
+#include "device/recordingdevice.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
 #include "input/input.h"

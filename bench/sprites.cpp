@@ -10,11 +10,11 @@
 
 #include "config/constants.h"
 #include "config/settings.h"
+#include "device/recordingdevice.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "graphics/graphics.h"
-#include "graphics/recordingdevice.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "window/window.h"

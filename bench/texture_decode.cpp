@@ -4,8 +4,8 @@
 // (with the upload). Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include "benchdata.h"
 #include "benchimages.h"
+#include "device/recordingdevice.h"
 #include "graphics/graphics.h"
-#include "graphics/recordingdevice.h"
 #include "resource/texture.h"
 #include "window/window.h"
 

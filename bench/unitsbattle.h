@@ -28,7 +28,7 @@
 #include "game/world.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
-#include "graphics/recordingdevice.h"
+#include "device/recordingdevice.h"
 #include "window/window.h"
 #include "random.h"
 #include "resource/resourcemanager.h"

@@ -1,7 +1,7 @@
 # Includes follow the links: a library's sources include only headers of the library itself or of
 # a library it links (directly or through others). A header belongs to the library whose folder
 # holds it (the deepest such folder; a library's folders are those of its sources and, for a
-# src/ folder, its include/ twin). Reads the map of cmake/librarymap.cmake.
+# src/ folder, its include/ twin; for engine/platform, engine/include/platform). Reads the map of cmake/librarymap.cmake.
 # Run as a script: cmake -DQM_ROOT=<source root> -DQM_MAP=<map file> -DQM_STAMP=<file>
 #   -P libraryincludes.cmake; the stamp is written when every include passes.
 
@@ -19,6 +19,9 @@ foreach(library IN LISTS QM_MAP_LIBRARIES)
       if(IS_DIRECTORY ${QM_ROOT}/${twin})
         list(APPEND folders_${library} ${twin})
       endif()
+    elseif(folder STREQUAL "engine/platform")
+      # The platform layer's public headers are in engine/include/platform/.
+      list(APPEND folders_${library} engine/include/platform)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES folders_${library})

@@ -1,8 +1,6 @@
-// Network presence from the interface list (getifaddrs), with the settings override so tests on
-// a loopback-only machine can run the online paths and offline paths on any machine.
+// Network presence from the interface list (getifaddrs), with the forced answer the settings give
+// so tests on a loopback-only machine can run the online paths and offline paths on any machine.
 #include "platform/netpresence.h"
-
-#include "config/settings.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -26,11 +24,8 @@ namespace Engine::platform
         }
     }
 
-    bool isNetworkPresent()
+    bool isNetworkPresent(int forced)
     {
-        int forced = -1;
-        if (iSettings* settings = iSettings::getInstance())
-            settings->getInt(kNetworkSection, kForceOnlineKey, forced);
         if (forced == 0 || forced == 1)
             return forced == 1;
         return hasOnlineInterface();

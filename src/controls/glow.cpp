@@ -2,8 +2,8 @@
 #include "controls/glow.h"
 
 #include "convert.h"
+#include "device/device.h"
 #include "gfx/gfxrenderer.h"
-#include "graphics/device.h"
 #include "xml/xml.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 
 #include "common/anchors.h"
 #include "convert.h"
+#include "device/device.h"
 #include "gfx/gfxlayouttexture.h"
 #include "gfx/gfxrenderer.h"
-#include "graphics/device.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "textencoding.h"

@@ -2,7 +2,7 @@
 // on the shared coarse cells, the latest batch over each cell.
 #include "gfx/gfxbatchqueue.h"
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // renderer's batches, or drawn from a ring buffer through the shared quad index buffer after them.
 #include "gfx/gfxparticledevice.h"
 
+#include "device/device.h"
 #include "gfx/gfxrenderer.h"
-#include "graphics/device.h"
 
 #include <algorithm>
 #include <cstring>

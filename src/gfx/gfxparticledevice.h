@@ -5,8 +5,8 @@
 // renderer's batches. The renderer's sprites wait beside the library's queue unless they overlap.
 #pragma once
 
+#include "device/device.h"
 #include "ember/embergraphics.h"
-#include "graphics/device.h"
 #include "graphics/spritevertex.h"
 
 #include <cstdint>

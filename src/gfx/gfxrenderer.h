@@ -4,9 +4,9 @@
 // inert developer overlay.
 #pragma once
 
+#include "device/device.h"
 #include "gfx/gfxbatchqueue.h"
 #include "gfx/gfxoverlapgrid.h"
-#include "graphics/device.h"
 #include "graphics/spritevertex.h"
 #include "rect.h"
 #include "vector2.h"

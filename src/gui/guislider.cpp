@@ -9,7 +9,7 @@
 #include "graphics/graphics.h"
 #include "gui/flickscroll.h"
 #include "input/input.h"
-#include "input/inputcodes.h"
+#include "platform/inputcodes.h"
 #include "platform/platform.h"
 #include "gui/xmlpoint.h"
 #include "xml/xml.h"

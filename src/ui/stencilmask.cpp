@@ -2,8 +2,8 @@
 #include "ui/stencilmask.h"
 
 #include "debug.h"
+#include "device/device.h"
 #include "gfx/gfxrenderer.h"
-#include "graphics/device.h"
 
 namespace
 {

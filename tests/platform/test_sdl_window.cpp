@@ -5,6 +5,7 @@
 
 #include "enginestring.h"
 #include "platform/platform.h"
+#include "textencoding.h"
 #include "window/window.h"
 
 #include <SDL.h>
@@ -19,9 +20,10 @@ namespace
         return qmtest::sourcePath("../data/sys/icon.bmp");
     }
 
-    std::unique_ptr<Engine::iWindow> openWindow(int width = 640, int height = 480)
+    std::unique_ptr<Engine::iWindow> openWindow(int width = 640, int height = 480, const std::wstring& title = L"")
     {
         Engine::sEngineWindowDesc desc;
+        desc.title = title;
         desc.iconPath = iconPath();
         desc.width = width;
         desc.height = height;
@@ -73,18 +75,15 @@ namespace
     }
 }
 
-TEST(SdlWindow, CreatedHiddenAtItsSizeWithTheTitleFromTheConstants)
+TEST(SdlWindow, CreatedHiddenAtItsSizeWithTheTitleItIsGiven)
 {
-    const std::string title = "Quillmarch \xc3\xbc Test";
-    for (bool withConstants : {true, false})
+    // The caption is UTF-8 on SDL's side; none given leaves it empty.
+    for (const std::string title : {std::string("Quillmarch \xc3\xbc Test"), std::string()})
     {
-        std::unique_ptr<windowtest::cGameConfig> config;
-        if (withConstants)
-            config = std::make_unique<windowtest::cGameConfig>("", title);
-        auto window = openWindow(640, 480);
+        auto window = openWindow(640, 480, Engine::utf8ToWide(title));
         ASSERT_NE(window, nullptr);
         EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
-        EXPECT_EQ(SDL_GetWindowTitle(sdlOf(*window)), withConstants ? title : std::string());
+        EXPECT_EQ(SDL_GetWindowTitle(sdlOf(*window)), title);
         const Uint32 flags = SDL_GetWindowFlags(sdlOf(*window));
         EXPECT_TRUE(flags & SDL_WINDOW_HIDDEN);
         EXPECT_TRUE(flags & SDL_WINDOW_OPENGL);

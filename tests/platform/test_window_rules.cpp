@@ -113,38 +113,29 @@ TEST(WindowRules, MaximiseSwitchesToFullScreenOnlyWhenAllowedAndNotThereYet)
     struct sCase
     {
         const char* name;
-        const char* constants;
+        bool onlyWindowed;
         bool fullscreenBefore;
         bool graphicsDevice;
         bool settings;
-        bool fullscreenAfter;
         Calls expected;
     };
     const Calls unpause = {"logicPaused 0", "soundPaused 0"};
-    const Calls switchMode = {"logicPaused 0", "soundPaused 0", "modeChange"};
+    const Calls switchMode = {"logicPaused 0", "soundPaused 0", "fullscreenSetting", "modeChange"};
     const sCase cases[] = {
-        {"windowed game", "only_windowed=\"0\"", false, true, true, true, switchMode},
-        {"constant absent", "", false, true, true, true, switchMode},
-        {"limited to a window", "only_windowed=\"1\"", false, true, true, false, unpause},
-        {"already full screen", "only_windowed=\"0\"", true, true, true, true, unpause},
-        {"no graphics device", "only_windowed=\"0\"", false, false, true, false, unpause},
-        {"no settings", "only_windowed=\"0\"", false, true, false, false, unpause},
+        {"windowed game", false, false, true, true, switchMode},
+        {"limited to a window", true, false, true, true, unpause},
+        {"already full screen", false, true, true, true, unpause},
+        {"no graphics device", false, false, false, true, unpause},
+        {"no settings", false, false, true, false, unpause},
     };
     for (const sCase& c : cases)
     {
-        windowtest::cGameConfig config(c.constants);
-        config.settings().setBool("graphics", "fullscreen", c.fullscreenBefore);
-        if (!c.settings)
-            config.dropSettings();
         windowtest::cEventLog log;
         log.graphicsDevice = c.graphicsDevice;
+        log.settings = c.settings;
+        log.fullscreen = c.fullscreenBefore;
+        log.onlyWindowed = c.onlyWindowed;
         Engine::applyWindowEvent(event(eKind::kMaximized), log);
         EXPECT_EQ(log.calls, c.expected) << c.name;
-        if (c.settings)
-        {
-            bool fullscreen = !c.fullscreenAfter;
-            config.settings().getBool("graphics", "fullscreen", fullscreen);
-            EXPECT_EQ(fullscreen, c.fullscreenAfter) << c.name;
-        }
     }
 }

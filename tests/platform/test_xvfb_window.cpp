@@ -5,7 +5,7 @@
 #include "screenshot.h"
 #include "windoweventlog.h"
 
-#include "graphics/device.h"
+#include "device/device.h"
 #include "platform/gldevice.h"
 #include "platform/platform.h"
 #include "window/window.h"
@@ -20,9 +20,10 @@ namespace
     using windowtest::sPicture;
     using windowtest::takeScreenshot;
 
-    std::unique_ptr<Engine::iWindow> openWindow(int width, int height)
+    std::unique_ptr<Engine::iWindow> openWindow(int width, int height, const std::wstring& title = L"")
     {
         Engine::sEngineWindowDesc desc;
+        desc.title = title;
         desc.iconPath = qmtest::sourcePath("../data/sys/icon.bmp");
         desc.width = width;
         desc.height = height;
@@ -132,8 +133,7 @@ TEST(XvfbWindow, AScreenshotFindsTheQuadsTheDeviceDrewWhereTheClientAreaIs)
 
 TEST(XvfbWindow, TitleAndIconReachTheXServer)
 {
-    windowtest::cGameConfig config("", "Quillmarch Xvfb Title");
-    auto window = openWindow(200, 150);
+    auto window = openWindow(200, 150, L"Quillmarch Xvfb Title");
     window->show();
     std::string output;
     ASSERT_EQ(windowtest::runProgram({"xprop", "-name", "Quillmarch Xvfb Title", "WM_NAME", "_NET_WM_ICON"}, output), 0)

@@ -22,6 +22,10 @@ namespace windowtest
     public:
         std::vector<std::string> calls;
         bool graphicsDevice = true;
+        // What getDisplayMode answers: settings false is a game without settings.
+        bool settings = true;
+        bool fullscreen = false;
+        bool onlyWindowed = false;
 
         void onCloseRequest() override { calls.push_back("close"); }
         void onAcquireInput(bool acquire) override { add("acquire", acquire); }
@@ -30,6 +34,13 @@ namespace windowtest
         void onSoundPaused(bool paused) override { add("soundPaused", paused); }
         void onToggleFullscreen() override { calls.push_back("toggleFullscreen"); }
         bool hasGraphicsDevice() override { return graphicsDevice; }
+        bool getDisplayMode(bool& isFullscreen, bool& isOnlyWindowed) override
+        {
+            isFullscreen = fullscreen;
+            isOnlyWindowed = onlyWindowed;
+            return settings;
+        }
+        void onFullscreenSetting() override { calls.push_back("fullscreenSetting"); }
         void onModeChangePending() override { calls.push_back("modeChange"); }
         void onKeyDown(uint32_t key) override { calls.push_back("key " + std::to_string(key)); }
         void onChar(uint32_t c) override { calls.push_back("char " + std::to_string(c)); }

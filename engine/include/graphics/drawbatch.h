@@ -2,8 +2,8 @@
 // with one state that the graphics device draws in call order at the end of a frame.
 #pragma once
 
+#include "device/device.h"
 #include "graphics/controlquad.h"
-#include "graphics/device.h"
 #include "graphics/drawsources.h"
 #include "matrix4.h"
 

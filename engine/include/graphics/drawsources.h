@@ -2,7 +2,7 @@
 // and skeletal animations. The resource classes implement these; the device needs nothing more.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 #include "matrix4.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // coordinates, the frame protocol, the engine path's draw list and the factory of device objects.
 #pragma once
 
+#include "device/device.h"
 #include "dxcolor.h"
 #include "graphics/controlquad.h"
-#include "graphics/device.h"
 #include "graphics/drawbatch.h"
 #include "graphics/drawsources.h"
 #include "graphics/lightconfig.h"

@@ -1,8 +1,8 @@
 // The light tables of lit meshes, read from the constants: lights and an ambient colour each.
 #pragma once
 
+#include "device/device.h"
 #include "dxcolor.h"
-#include "graphics/device.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // bars: position, colour 0xAARRGGBB and one texture coordinate set, 24 bytes.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <cstdint>
 

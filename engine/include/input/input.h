@@ -2,7 +2,7 @@
 // handed once per frame to the handlers other parts registered. No platform types here.
 #pragma once
 
-#include "input/inputcodes.h"
+#include "platform/inputcodes.h"
 #include "singleton.h"
 #include "vector2.h"
 
@@ -29,9 +29,6 @@ namespace Engine
     using KeyDownCallback = void (*)(uint32_t virtualKey, void* instance);
     using AxisCallback = void (*)(int32_t code, int32_t value, void* instance);
 
-    // A mouse cursor of the platform (an SDL cursor); null is the system's own.
-    using CursorHandle = void*;
-
     // One registration: ordered by the callback's address, then the instance's.
     template <class Callback>
     struct sInputHandler
@@ -47,14 +44,6 @@ namespace Engine
                 return fa < fb;
             return reinterpret_cast<uintptr_t>(a.m_instance) < reinterpret_cast<uintptr_t>(b.m_instance);
         }
-    };
-
-    // One buffered event of a device: the key's scan code, the mouse button (0..7) or the
-    // joystick button (0..31), and whether it went down.
-    struct sInputEvent
-    {
-        uint16_t m_object = 0;
-        bool m_pressed = false;
     };
 
     class iInput : public cSingleton<iInput>
@@ -219,7 +208,7 @@ namespace Engine
 
         // Buffered events taken from a device in one read, and queued characters and codes in
         // one frame, at most.
-        static constexpr uint32_t kBufferSize = 1024;
+        static constexpr uint32_t kBufferSize = kInputEventBufferSize;
 
     private:
         using sKeyHandler = sInputHandler<KeyCallback>;

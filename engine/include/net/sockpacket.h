@@ -2,7 +2,7 @@
 // flushes them without blocking, and a receive packet that reads one length-prefixed frame.
 #pragma once
 
-#include "net/socket.h"
+#include "platform/socket.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // pointer so that callers need no SDL header.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // mouse's movement, the joystick's axes, the keyboard's state and the pointer. No SDL types here.
 #pragma once
 
-#include "input/input.h"
+#include "platform/inputcodes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Network presence: whether the computer can reach a network at all. Every caller that needs an
-// internet connection asks this one function.
+// Network presence: whether the computer can reach a network at all, from the interface list.
+// The platform takes the forced answer as an argument; Engine::isNetworkPresent
+// (net/networkpresence.h) reads it from the settings and is what every caller asks.
 #pragma once
 
 namespace Engine::platform
@@ -9,6 +10,7 @@ namespace Engine::platform
     inline constexpr const char* kNetworkSection = "network";
     inline constexpr const char* kForceOnlineKey = "force_online";
 
-    // True when an interface other than loopback is up, unless the setting forces the answer.
-    bool isNetworkPresent();
+    // forcedOnline 0 or 1 is the answer; anything else: true when an interface other than
+    // loopback is up.
+    bool isNetworkPresent(int forcedOnline);
 }

@@ -4,7 +4,7 @@
 // display reset.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 #include "graphics/drawsources.h"
 #include "matrix4.h"
 #include "resource/resource.h"

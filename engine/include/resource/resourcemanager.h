@@ -6,6 +6,8 @@
 // getSound in engine/src/sound/resourcemanager_sound.cpp.
 #pragma once
 
+#include "file/resourcekey.h"
+#include "file/resourceregistry.h"
 #include "resource/texturetable.h"
 #include "singleton.h"
 
@@ -30,20 +32,17 @@ namespace Engine
     // The function restoreAll hands the restoring over to.
     using RestoreCallback = void (*)();
 
-    class iResourceManager : public cSingleton<iResourceManager>
+    // The files layer's registry (getXML, forgetResource, removeResource, releaseResource) and
+    // the rest.
+    class iResourceManager : public cSingleton<iResourceManager>, public iResourceRegistry
     {
     public:
         ~iResourceManager() override = default;
 
+        using cSingleton<iResourceManager>::getInstance;
+
         // Does nothing.
         virtual void update() {}
-        // The XML document of a file name (an empty one when the file is missing); never null.
-        // Throws cString<char>("Wrong resource type.") when the name is registered as another kind.
-        virtual iXML* getXML(const std::string& name) = 0;
-        // Takes a name out of the registry without deleting or counting down its resource.
-        virtual void forgetResource(const std::string& name) = 0;
-        // Takes a resource object out of every table; nothing when it is not registered.
-        virtual void removeResource(iResource* resource) = 0;
         // The registered name of a resource; throws cString<char>("Unknown resource.") otherwise.
         virtual const std::string& getResourceName(iResource* resource) = 0;
         // Deletes every registered resource whose use count is below 1.
@@ -54,8 +53,6 @@ namespace Engine
         virtual void getResourceNames(std::set<std::string>& out) = 0;
         // Any resource by name, its kind taken from the extension; null for a name of no kind.
         virtual iResource* getResource(const std::string& name) = 0;
-        // One use less of a named resource, deleted when no longer in use; nothing when unknown.
-        virtual void releaseResource(const std::string& name) = 0;
 
         // The texture of a name after the texture table and the atlases (an atlas texture for a
         // sub-texture name, a web texture for a web address); never null.
@@ -162,7 +159,7 @@ namespace Engine
         iResource* findResource(const std::string& key) const;
 
         // The registry key of a name: ASCII letters lower-cased, nothing else changed.
-        static std::string makeKey(const std::string& name);
+        static std::string makeKey(const std::string& name) { return makeResourceKey(name); }
         // True when the name starts with "http://" or "https://" (letter case counts).
         static bool isWebName(const std::string& name);
         // The kind of a name by its extension (eResourceType); kResourceNone when it has none.

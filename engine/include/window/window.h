@@ -19,6 +19,8 @@ namespace Engine
     // What the window is made with.
     struct sEngineWindowDesc
     {
+        // The caption text (the engine passes the constants' game window_title).
+        std::wstring title;
         // The icon file (UTF-8 path); empty takes the data folder's "sys/icon.bmp".
         std::string iconPath;
         // The client area's size: the game size the graphics device will use.

@@ -29,6 +29,11 @@ namespace Engine
         virtual void onToggleFullscreen() = 0;
         // True when a graphics device exists to change the display mode.
         virtual bool hasGraphicsDevice() = 0;
+        // What the maximise button looks at: false when there are no settings; otherwise
+        // whether the settings ask for full screen and whether the game is limited to a window.
+        virtual bool getDisplayMode(bool& fullscreen, bool& onlyWindowed) = 0;
+        // The settings are to ask for full screen.
+        virtual void onFullscreenSetting() = 0;
         // The graphics device is to apply the display mode the settings now ask for.
         virtual void onModeChangePending() = 0;
         // A key went down (auto-repeats too), as a virtual-key code.

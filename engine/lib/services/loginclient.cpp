@@ -4,7 +4,7 @@
 #include "config/settings.h"
 #include "convert.h"
 #include "debug.h"
-#include "platform/netpresence.h"
+#include "net/networkpresence.h"
 #include "services/jsonmembers.h"
 #include "services/service.h"
 
@@ -46,7 +46,7 @@ namespace zbk
 
     void cLoginClient::update(float elapsedSeconds)
     {
-        if (!m_sessionKey.empty() || !Engine::platform::isNetworkPresent())
+        if (!m_sessionKey.empty() || !Engine::isNetworkPresent())
             return;
         g_reconnectCountdown -= elapsedSeconds;
         if (g_reconnectCountdown < 0.0f)

@@ -4,7 +4,7 @@
 #include "config/settings.h"
 #include "convert.h"
 #include "debug.h"
-#include "platform/netpresence.h"
+#include "net/networkpresence.h"
 #include "platform/platform.h"
 #include "services/jsonmembers.h"
 #include "services/transports/base64.h"
@@ -81,7 +81,7 @@ namespace zbk
 
     void cMobileServiceClient::update(float elapsedSeconds)
     {
-        if (m_sessionId.empty() && Engine::platform::isNetworkPresent())
+        if (m_sessionId.empty() && Engine::isNetworkPresent())
         {
             g_loginCountdown -= elapsedSeconds;
             if (g_loginCountdown < 0.0f)

@@ -7,7 +7,7 @@
 #include "file/filemanager.h"
 #include "file/textfiles.h"
 #include "file/wholefile.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "services/jsonmembers.h"
 #include "services/transports/base64.h"
 #include "services/transports/httptransport.h"
@@ -99,7 +99,7 @@ namespace zbk
 
         void forget(const std::string& name)
         {
-            if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+            if (Engine::iResourceRegistry* resources = Engine::iResourceRegistry::getInstance())
                 resources->forgetResource(name);
         }
     }

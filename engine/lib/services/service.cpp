@@ -2,7 +2,7 @@
 #include "services/service.h"
 
 #include "debug.h"
-#include "platform/netpresence.h"
+#include "net/networkpresence.h"
 #include "xml/xml.h"
 
 #include <cstring>
@@ -41,7 +41,7 @@ namespace zbk
             Engine::debugLog("Services: the services document's address is not https; nothing is asked for");
             return;
         }
-        if (!Engine::platform::isNetworkPresent())
+        if (!Engine::isNetworkPresent())
         {
             m_retryTimer = m_retryDelay;
             return;

@@ -16,7 +16,7 @@ namespace Engine::platform
         {
             bool present = false;
             bool acquired = false;
-            std::array<sInputEvent, cInput::kBufferSize> events{};
+            std::array<sInputEvent, kInputEventBufferSize> events{};
             uint32_t count = 0;
             bool overflow = false;
 

@@ -1,5 +1,5 @@
 // IPv4 addresses from dotted text, host names, service names and numbers.
-#include "net/socket.h"
+#include "platform/socket.h"
 
 #include <arpa/inet.h>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The socket wrappers on POSIX sockets: one system call each, errors mapped to our own codes,
 // readiness through poll, sends without SIGPIPE.
-#include "net/socket.h"
+#include "platform/socket.h"
 
 #include "clock.h"
 #include "platform/platform.h"

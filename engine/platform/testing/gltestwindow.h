@@ -3,7 +3,7 @@
 // what context it got.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,7 @@
-// The game window on SDL2: created hidden with an OpenGL-capable pixel format, its title from the
-// constants and its icon from the default content; placement and showing are the device's.
+// The game window on SDL2: created hidden with an OpenGL-capable pixel format, with the caption
+// and icon it is made with; placement and showing are the device's.
 #include "sdlwindow.h"
 
-#include "config/constants.h"
 #include "debug.h"
 #include "enginestring.h"
 #include "platform/folders.h"
@@ -199,10 +198,7 @@ namespace Engine
 {
     std::unique_ptr<iWindow> createEngineWindow(const sEngineWindowDesc& desc)
     {
-        std::wstring title;
-        if (iConstants* constants = iConstants::getInstance())
-            constants->getWString("game", "window_title", title);
-        auto window = std::make_unique<platform::cSdlWindow>(wideToUtf8(title), desc.width, desc.height);
+        auto window = std::make_unique<platform::cSdlWindow>(wideToUtf8(desc.title), desc.width, desc.height);
         const std::string iconPath =
             desc.iconPath.empty() ? wideToUtf8(platform::getProgramFolder()) + "data/sys/icon.bmp" : desc.iconPath;
         if (!window->setIcon(iconPath))

@@ -4,7 +4,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "enginestring.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -46,7 +46,7 @@ namespace Engine
 
     void readSectionTable(const std::string& fileName, SectionTable& table)
     {
-        iResourceManager* resources = iResourceManager::getInstance();
+        iResourceRegistry* resources = iResourceRegistry::getInstance();
         if (!resources)
         {
             debugLog("(WW) '%s' not read: there is no resource manager.", fileName.c_str());

@@ -8,7 +8,7 @@
 #include "enginestring.h"
 #include "file/filemanager.h"
 #include "file/textfiles.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -52,7 +52,7 @@ namespace Engine
     void cStringManager::load()
     {
         iFileManager* files = iFileManager::getInstance();
-        iResourceManager* resources = iResourceManager::getInstance();
+        iResourceRegistry* resources = iResourceRegistry::getInstance();
         if (!files || !resources || !files->fileExists(kStringsFile))
             return;
         iXML* document = nullptr;

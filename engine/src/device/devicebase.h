@@ -2,7 +2,7 @@
 // checking of calls at the boundary, and the range checks of draws. A backend adds the drawing.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include "devicestore.h"
 

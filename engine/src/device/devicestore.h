@@ -2,7 +2,7 @@
 // lock rules both device backends share. The GL backend uploads from these copies.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // A texture made from pixels a caller holds, for devices that keep no storage of their own to
 // hand over: made empty, then filled through a lock.
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The recording device: the shared bookkeeping plus a log of calls; nothing is drawn.
-#include "graphics/recordingdevice.h"
+#include "device/recordingdevice.h"
 
 #include "devicebase.h"
 

@@ -39,6 +39,8 @@ namespace Engine
         makers.settings = [] { return std::make_unique<cSettings>("sys/settings.xml"); };
         makers.window = [](const std::wstring& appFolder) {
             sEngineWindowDesc desc;
+            if (iConstants* constants = iConstants::getInstance())
+                constants->getWString("game", "window_title", desc.title);
             desc.iconPath = wideToUtf8(appFolder) + "data/sys/icon.bmp";
             return createEngineWindow(desc);
         };

@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "instancelock.h"
-#include "platform/netpresence.h"
+#include "net/networkpresence.h"
 #include "platform/platform.h"
 #include "sound/soundmanager.h"
 #include "window/window.h"
@@ -82,7 +82,7 @@ namespace Engine
 
     bool cEngine::isInternetConnected()
     {
-        return platform::isNetworkPresent();
+        return isNetworkPresent();
     }
 
     // ---------------------------------------------------------------------------------------
@@ -164,6 +164,23 @@ namespace Engine
     bool cEngine::hasGraphicsDevice()
     {
         return iGraphics::getInstance() != nullptr;
+    }
+
+    bool cEngine::getDisplayMode(bool& fullscreen, bool& onlyWindowed)
+    {
+        iSettings* settings = iSettings::getInstance();
+        if (!settings)
+            return false;
+        if (iConstants* constants = iConstants::getInstance())
+            constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+        settings->getBool("graphics", "fullscreen", fullscreen);
+        return true;
+    }
+
+    void cEngine::onFullscreenSetting()
+    {
+        if (iSettings* settings = iSettings::getInstance())
+            settings->setBool("graphics", "fullscreen", true);
     }
 
     void cEngine::onModeChangePending()

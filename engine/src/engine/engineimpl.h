@@ -102,6 +102,8 @@ namespace Engine
         void onSoundPaused(bool paused) override;
         void onToggleFullscreen() override { toggleFullscreen(); }
         bool hasGraphicsDevice() override;
+        bool getDisplayMode(bool& fullscreen, bool& onlyWindowed) override;
+        void onFullscreenSetting() override;
         void onModeChangePending() override;
         void onKeyDown(uint32_t virtualKey) override;
         void onChar(uint32_t character) override;

@@ -9,7 +9,7 @@
 #include "file/wholefile.h"
 #include "file/realfile.h"
 #include "file/replacingfile.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "textencoding.h"
 
 #include <algorithm>
@@ -187,7 +187,7 @@ namespace Engine
             forgetUserFile(fromKey);
         m_index[toKey] = sFileEntry{kUserContainer, false, toRelative};
         // A resource loaded from the old content of the destination is stale now.
-        if (iResourceManager* resources = iResourceManager::getInstance())
+        if (iResourceRegistry* resources = iResourceRegistry::getInstance())
             resources->forgetResource(toKey);
     }
 

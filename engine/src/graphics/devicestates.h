@@ -2,7 +2,7 @@
 // state change of the graphics device does.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <cstdint>
 

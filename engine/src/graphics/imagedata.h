@@ -2,8 +2,8 @@
 // checked against the bytes there are, and texels turned into colours.
 #pragma once
 
+#include "device/device.h"
 #include "dxcolor.h"
-#include "graphics/device.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "logic/achievements.h"
 #include "logic/properties.h"
 #include "profilefiles.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -74,7 +74,7 @@ namespace Engine
             if (!listSaved || !propertiesSaved)
                 debugLog("(EE) Profile '%s' was not saved: %s", m_name.c_str(), getErrorString().c_str());
             const auto found = m_profiles.find(m_name);
-            iResourceManager* resources = iResourceManager::getInstance();
+            iResourceRegistry* resources = iResourceRegistry::getInstance();
             if (found != m_profiles.end() && resources)
                 resources->forgetResource(lowerAscii(getProfilesFolder() + formatProfileId(found->second) + ".xml"));
         }
@@ -124,7 +124,7 @@ namespace Engine
         const std::string folder = lowerAscii(getProfilesFolder());
         std::list<std::string> names;
         files->getFolderFiles(folder, names);
-        iResourceManager* resources = iResourceManager::getInstance();
+        iResourceRegistry* resources = iResourceRegistry::getInstance();
         for (const std::string& fileName : names)
         {
             if (!isFileOfId(fileName, idText))
@@ -179,7 +179,7 @@ namespace Engine
     iXML* cProfile::openXml(const std::string& name)
     {
         iFileManager* files = iFileManager::getInstance();
-        iResourceManager* resources = iResourceManager::getInstance();
+        iResourceRegistry* resources = iResourceRegistry::getInstance();
         if (!files || !resources || !files->fileExists(name))
             return nullptr;
         // A document already registered is not parsed again: no stale error may count.

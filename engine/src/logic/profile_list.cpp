@@ -8,7 +8,7 @@
 #include "file/filemanager.h"
 #include "file/wholefile.h"
 #include "profilefiles.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "xml/xml.h"
 
 #include <set>
@@ -83,7 +83,7 @@ namespace Engine
             // The last profile is gone; the backup stays.
             m_writtenList = sWrittenText();
             m_listDirty = false;
-            if (iResourceManager* resources = iResourceManager::getInstance())
+            if (iResourceRegistry* resources = iResourceRegistry::getInstance())
                 resources->forgetResource(listName);
             if (iFileManager* files = iFileManager::getInstance())
                 files->deleteFile(listName);
@@ -127,7 +127,7 @@ namespace Engine
             listName += kBackupSuffix;
         if (fromBackup ? !profilesBackupExists() : !profilesFileExists())
             return out;
-        iResourceManager* resources = iResourceManager::getInstance();
+        iResourceRegistry* resources = iResourceRegistry::getInstance();
         if (!resources)
             return out;
         if (!isFileWithinSize(listName, kMaxListBytes))

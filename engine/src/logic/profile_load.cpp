@@ -9,7 +9,7 @@
 #include "file/textfiles.h"
 #include "logic/properties.h"
 #include "profilefiles.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -61,7 +61,7 @@ namespace Engine
             return;
         m_writtenList = sWrittenText();
         iFileManager* files = iFileManager::getInstance();
-        iResourceManager* resources = iResourceManager::getInstance();
+        iResourceRegistry* resources = iResourceRegistry::getInstance();
         const std::string listName = getProfilesFolder() + kProfileListName;
         if (!files || !resources || !files->isUserFile(listName))
         {

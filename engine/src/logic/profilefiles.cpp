@@ -9,7 +9,7 @@
 #include "file/ifile.h"
 #include "file/textfiles.h"
 #include "file/wholefile.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -60,7 +60,7 @@ namespace Engine
 
     void dropDocument(iXML* document, const std::string& name)
     {
-        if (iResourceManager* resources = iResourceManager::getInstance())
+        if (iResourceRegistry* resources = iResourceRegistry::getInstance())
             resources->forgetResource(name);
         delete document;
     }
@@ -95,7 +95,7 @@ namespace Engine
 
     void keepAside(const std::string& name)
     {
-        if (iResourceManager* resources = iResourceManager::getInstance())
+        if (iResourceRegistry* resources = iResourceRegistry::getInstance())
             resources->forgetResource(name);
         keepUserFileAside(name, kSalvageSuffix);
     }

@@ -3,7 +3,7 @@
 #include "curlhttptransport.h"
 
 #include "debug.h"
-#include "platform/netpresence.h"
+#include "net/networkpresence.h"
 
 #include <mutex>
 
@@ -71,7 +71,7 @@ namespace Engine
     {
         if (m_pending.empty())
             return;
-        if (!platform::isNetworkPresent())
+        if (!isNetworkPresent())
         {
             completeAllOffline();
             return;

@@ -6,7 +6,7 @@
 #include "debug.h"
 #include "image/imagedecode.h"
 #include "net/httptransport.h"
-#include "platform/netpresence.h"
+#include "net/networkpresence.h"
 #include "resource/texture.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ namespace Engine
         {
             if (timerPass)
                 m_timer = kImageSendInterval;
-            const bool online = platform::isNetworkPresent();
+            const bool online = isNetworkPresent();
             std::vector<sImageRequest*> refused;
             // Completions come only from the transport's update, so the list holds still here.
             for (const auto& held : m_requests)

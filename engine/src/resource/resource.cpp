@@ -1,22 +1,14 @@
-// The resource base: use counting, unregistering from the manager on deletion, and the
-// registry's key rule, which the XML documents (resources themselves) use too.
+// The resource base: use counting and unregistering from the registry on deletion.
 #include "resource/resource.h"
 
-#include "file/filenames.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 
 namespace Engine
 {
-    std::string cResourceManager::makeKey(const std::string& name)
-    {
-        // Only ASCII letters: the key must not depend on the process locale.
-        return lowerAscii(name);
-    }
-
     cResource::~cResource()
     {
-        if (iResourceManager* manager = iResourceManager::getInstance())
-            manager->removeResource(this);
+        if (iResourceRegistry* registry = iResourceRegistry::getInstance())
+            registry->removeResource(this);
         m_useCount = -1;
         m_name.clear();
     }

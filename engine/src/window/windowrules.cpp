@@ -2,8 +2,6 @@
 // logic and the sound, reach the key handlers, switch to full screen or end the run loop.
 #include "window/windowevents.h"
 
-#include "config/constants.h"
-#include "config/settings.h"
 #include "window/virtualkeys.h"
 
 namespace Engine
@@ -41,17 +39,13 @@ namespace Engine
                 restore(events);
             events.onLogicPaused(false);
             events.onSoundPaused(false);
-            iSettings* settings = iSettings::getInstance();
-            if (!settings || !events.hasGraphicsDevice())
-                return;
-            bool onlyWindowed = false;
-            if (iConstants* constants = iConstants::getInstance())
-                constants->getBool("graphics", "only_windowed", onlyWindowed, false);
             bool fullscreen = false;
-            settings->getBool("graphics", "fullscreen", fullscreen);
+            bool onlyWindowed = false;
+            if (!events.getDisplayMode(fullscreen, onlyWindowed) || !events.hasGraphicsDevice())
+                return;
             if (onlyWindowed || fullscreen)
                 return;
-            settings->setBool("graphics", "fullscreen", true);
+            events.onFullscreenSetting();
             events.onModeChangePending();
         }
 

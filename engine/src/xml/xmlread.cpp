@@ -7,8 +7,8 @@
 #include "enginestring.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
+#include "file/resourcekey.h"
 #include "file/wholefile.h"
-#include "resource/resourcemanager.h"
 #include "textencoding.h"
 
 #include <climits>
@@ -147,7 +147,7 @@ namespace Engine
 
     cXMLReader::cActiveFile::cActiveFile(const std::string& name)
     {
-        s_activeFiles.push_back(cResourceManager::makeKey(name));
+        s_activeFiles.push_back(makeResourceKey(name));
     }
 
     cXMLReader::cActiveFile::~cActiveFile()

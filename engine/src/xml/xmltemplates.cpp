@@ -4,7 +4,8 @@
 
 #include "debug.h"
 #include "enginestring.h"
-#include "resource/resourcemanager.h"
+#include "file/resourcekey.h"
+#include "file/resourceregistry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -102,10 +103,10 @@ namespace Engine
         if (!documentName.empty())
         {
             current = nullptr;
-            iResourceManager* resources = iResourceManager::getInstance();
+            iResourceRegistry* resources = iResourceRegistry::getInstance();
             // A document that names itself, or one whose read is in progress up the chain of
             // copies, would be read again and again.
-            if (resources && !isFileBeingRead(cResourceManager::makeKey(documentName)))
+            if (resources && !isFileBeingRead(makeResourceKey(documentName)))
             {
                 try
                 {

@@ -5,7 +5,7 @@
 #include "debug.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "resource/resourcemanager.h"
+#include "file/resourceregistry.h"
 #include "textencoding.h"
 
 #include <memory>
@@ -90,7 +90,7 @@ namespace Engine
 
         void forget(const std::string& name)
         {
-            if (iResourceManager* resources = iResourceManager::getInstance())
+            if (iResourceRegistry* resources = iResourceRegistry::getInstance())
                 resources->forgetResource(name);
         }
     }

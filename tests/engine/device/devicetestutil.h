@@ -2,8 +2,8 @@
 // and pixel read-back with a tolerance.
 #pragma once
 
+#include "device/device.h"
 #include "gltestwindow.h"
-#include "graphics/device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The recording device: the states it keeps, the calls it logs, and the checks it shares with
 // the GL device.
-#include "graphics/recordingdevice.h"
+#include "device/recordingdevice.h"
 
 #include <gtest/gtest.h>
 

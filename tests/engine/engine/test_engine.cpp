@@ -12,6 +12,7 @@
 #include <SDL_events.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <pthread.h>
 
@@ -323,6 +324,28 @@ TEST_F(EngineRun, TheWindowsCloseButtonAsksTheGameOrEndsTheLoop)
         EXPECT_EQ(s_game.log.back(), "finish 7 with graphics");
         m_engine.reset();
     }
+}
+
+TEST_F(EngineRun, TheMaximiseButtonTurnsTheFullScreenSettingOn)
+{
+    // The window's rules ask the engine for the settings and the constants; without an
+    // only_windowed constant the game may go full screen.
+    s_game.atStart = [] {
+        bool fullscreen = false;
+        iSettings::getInstance()->getBool("graphics", "fullscreen", fullscreen);
+        s_game.log.push_back(fullscreen ? "full screen before" : "windowed before");
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+        e.window.windowID = SDL_GetWindowID(sdlWindowOf(*iEngine::getInstance()));
+        pushEvent(e);
+    };
+    build();
+    m_engine->run();
+    bool fullscreen = false;
+    iSettings::getInstance()->getBool("graphics", "fullscreen", fullscreen);
+    EXPECT_TRUE(fullscreen);
+    EXPECT_NE(std::find(s_game.log.begin(), s_game.log.end(), "windowed before"), s_game.log.end());
 }
 
 TEST_F(EngineRun, ARaiseRequestBringsTheWindowForward)

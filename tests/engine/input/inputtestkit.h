@@ -39,6 +39,8 @@ namespace inputtest
         void onSoundPaused(bool) override {}
         void onToggleFullscreen() override {}
         bool hasGraphicsDevice() override { return false; }
+        bool getDisplayMode(bool&, bool&) override { return false; }
+        void onFullscreenSetting() override {}
         void onModeChangePending() override {}
         void onKeyDown(uint32_t virtualKey) override
         {

@@ -2,7 +2,7 @@
 // game's codes, in order and only inside the input step; focus changes; a virtual joystick.
 #include "inputtestkit.h"
 
-#include "input/inputcodes.h"
+#include "platform/inputcodes.h"
 
 #include <SDL.h>
 

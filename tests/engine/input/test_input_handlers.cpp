@@ -2,7 +2,7 @@
 // the input step, the cap of 1024 a frame; the key names and the character replacement.
 #include "inputtestkit.h"
 
-#include "input/inputcodes.h"
+#include "platform/inputcodes.h"
 
 #include <array>
 

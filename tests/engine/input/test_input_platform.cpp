@@ -8,7 +8,7 @@
 #include "config/settings.h"
 #include "file/filemanagerimpl.h"
 #include "graphics/graphics.h"
-#include "input/inputcodes.h"
+#include "platform/inputcodes.h"
 #include "platform/platform.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"

@@ -1,5 +1,6 @@
 // Network presence: the setting forces the answer either way; anything else leaves it to the
 // interfaces.
+#include "net/networkpresence.h"
 #include "platform/netpresence.h"
 
 #include "nettest.h"
@@ -8,7 +9,7 @@ using namespace Engine;
 
 TEST(NetworkPresence, SettingForcesTheAnswer)
 {
-    const bool detected = platform::isNetworkPresent(); // no settings exist yet
+    const bool detected = isNetworkPresent(); // no settings exist yet
     nettest::cNetSettings settings;
     struct sCase
     {
@@ -21,6 +22,6 @@ TEST(NetworkPresence, SettingForcesTheAnswer)
     for (const sCase& c : cases)
     {
         settings->setString(platform::kNetworkSection, platform::kForceOnlineKey, c.value);
-        EXPECT_EQ(platform::isNetworkPresent(), c.present) << "\"" << c.value << "\"";
+        EXPECT_EQ(isNetworkPresent(), c.present) << "\"" << c.value << "\"";
     }
 }

@@ -11,6 +11,7 @@
 
 #include "config/settings.h"
 #include "engine/engine.h"
+#include "net/networkpresence.h"
 #include "platform/netpresence.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ namespace socialtest
     public:
         Engine::iWindow* getWindowHandle() const override { return nullptr; }
         void* getInstanceHandle() const override { return nullptr; }
-        bool isInternetConnected() override { return Engine::platform::isNetworkPresent(); }
+        bool isInternetConnected() override { return Engine::isNetworkPresent(); }
     };
 
     // Counts the engine's no-internet signal.

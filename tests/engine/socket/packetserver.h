@@ -2,7 +2,7 @@
 // connected pair of our own sockets on the loopback interface.
 #pragma once
 
-#include "net/socket.h"
+#include "platform/socket.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // IPv4 addresses: validation of dotted texts with and without a port, ports from numbers and
 // service names, byte order, and the refusal of bad texts.
-#include "net/socket.h"
+#include "platform/socket.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "guitestkit.h"
 
 #include "controls/glow.h"
-#include "graphics/device.h"
+#include "device/device.h"
 
 #include <cmath>
 #include <numbers>

@@ -6,13 +6,13 @@
 #include "emberwriter.h"
 #include "outputfiles.h"
 
+#include "device/recordingdevice.h"
 #include "ember/emberexception.h"
 #include "ember/emberlibrary.h"
 #include "ember/emberparticles.h"
 #include "ember/emberrandom.h"
 #include "gfx/gfxparticledevice.h"
 #include "gfx/gfxparticlefiles.h"
-#include "graphics/recordingdevice.h"
 #include "image/imagedecode.h"
 #include "testsupport.h"
 

@@ -2,7 +2,7 @@
 // Unit tests read its log; CPU benchmarks measure the code above the device with it.
 #pragma once
 
-#include "graphics/device.h"
+#include "device/device.h"
 
 // The backends' shared base lives with the device code.
 #include "../../src/device/devicebase.h"

@@ -1,5 +1,6 @@
-// The input device's one code space, 0..1100: keyboard scan codes released and pressed, mouse
-// buttons and axes, joystick buttons and axes, and the catch-all code.
+// The input code space, 0..1100, as the platform's devices deliver it: keyboard scan codes released
+// and pressed, mouse buttons and axes, joystick buttons and axes, and the catch-all code; and one
+// buffered event of a device.
 #pragma once
 
 #include <cstdint>
@@ -54,4 +55,21 @@ namespace Engine::input
     // Scan codes named by the engine: the left and right Alt keys.
     constexpr int32_t kScanLeftAlt = 56;
     constexpr int32_t kScanRightAlt = 184;
+}
+
+namespace Engine
+{
+    // A mouse cursor of the platform (an SDL cursor); null is the system's own.
+    using CursorHandle = void*;
+
+    // The most events one read of a device takes, and the input's queues hold.
+    inline constexpr uint32_t kInputEventBufferSize = 1024;
+
+    // One buffered event of a device: the key's scan code, the mouse button (0..7) or the
+    // joystick button (0..31), and whether it went down.
+    struct sInputEvent
+    {
+        uint16_t m_object = 0;
+        bool m_pressed = false;
+    };
 }
