@@ -78,7 +78,7 @@ namespace
 TEST(SdlWindow, CreatedHiddenAtItsSizeWithTheTitleItIsGiven)
 {
     // The caption is UTF-8 on SDL's side; none given leaves it empty.
-    for (const std::string title : {std::string("Quillmarch \xc3\xbc Test"), std::string()})
+    for (const std::string& title : {std::string("Quillmarch \xc3\xbc Test"), std::string()})
     {
         auto window = openWindow(640, 480, Engine::utf8ToWide(title));
         ASSERT_NE(window, nullptr);
