@@ -1,6 +1,7 @@
 // Fuzzes the settings: the bytes become the user folder's settings file, which is loaded, read
 // and saved. The save must succeed, and a text-form file must read back as the same table.
 #include "config/settings.h"
+#include "config/settingsformat.h"
 #include "debug.h"
 #include "file/filemanagerimpl.h"
 #include "file/ifile.h"
@@ -49,9 +50,16 @@ namespace
     Table tableOf(const Engine::cXML& document)
     {
         Table table;
+        // A save leaves out, with a warning, names that are no XML names (the reader may be more
+        // lenient than the standard's name rule, as for U+00AA in a UTF-16 file).
         for (const auto& [name, section] : document.getChildrenTable())
+        {
+            if (!Engine::isXmlName(Engine::utf8ToWide(name)))
+                continue;
             for (const auto& [key, value] : section.getAttributesTable())
-                table[name][key] = value;
+                if (Engine::isXmlName(Engine::utf8ToWide(key)))
+                    table[name][key] = value;
+        }
         return table;
     }
 
