@@ -5,7 +5,7 @@
 #include "common/gamestate.h"
 #include "common/reward.h"
 #include "common/shellservices.h"
-#include "shell/appmodes.h"
+#include "common/shellstate.h"
 #include "ui/simple_dialog.h"
 
 #include <climits>
@@ -13,7 +13,6 @@
 namespace
 {
     constexpr int kCoins = 2;
-    constexpr int kModeMission = 3;
 
     void addStars(int delta)
     {
@@ -50,7 +49,7 @@ namespace
             return;
         state->setCurrentWorld(0);
         state->setCurrentMission(0);
-        setAppMode(kModeMission, true);
+        switchAppMode(kModeMission, true);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "cheats/cheatskey.h"
 #include "clock.h"
 #include "shell/appcallbacks.h"
+#include "shell/appmodes.h"
 #include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"
@@ -55,6 +56,8 @@ int main(int, char**)
     desc.singleInstance = true;
     desc.onInit = onInit;
     desc.onDeinit = onDeinit;
+    // The screens below the shell switch modes through the shell's own switch.
+    installShellModeSwitch();
     // F12 opens the cheats dialog when the developer setting asks for it.
     installCheatsKey();
     // The message centre's rows take the actions their records make.

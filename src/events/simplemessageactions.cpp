@@ -9,6 +9,7 @@
 #include "common/gamestate.h"
 #include "common/purchases.h"
 #include "common/shellservices.h"
+#include "common/shellstate.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "events/simplemessageeventinfo.h"
@@ -16,8 +17,6 @@
 #include "gui/guitext.h"
 #include "messagecenter/messagecenter.h"
 #include "missionselector/selectionmanager.h"
-#include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "shop/shopextendedview.h"
 
 #include "platform/platform.h"
@@ -130,7 +129,7 @@ void cNewWorldEventAction::openHolidayWorld()
     {
     case kModeMainMenu:
         getModeLinks().selectionStartMode = kWorldSelector;
-        setAppMode(kModeSelection, true);
+        switchAppMode(kModeSelection, true);
         break;
     case kModeShop:
     {

@@ -5,6 +5,7 @@
 
 #include "common/achievementmethods.h"
 #include "common/apppause.h"
+#include "common/shellstate.h"
 #include "mainmenu/credits.h"
 #include "common/backrequest.h"
 #include "common/gameconfig.h"
@@ -24,7 +25,6 @@
 #include "shell/appmodes.h"
 #include "shell/framedispatch.h"
 #include "shell/render.h"
-#include "shell/shellstate.h"
 #include "shell/splash.h"
 #include "common/shellaccess.h"
 #include "common/textmessages.h"

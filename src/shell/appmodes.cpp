@@ -7,6 +7,7 @@
 #include "common/loader/resourceloader.h"
 #include "common/loader/screen.h"
 #include "common/shellaccess.h"
+#include "common/shellstate.h"
 #include "controls/progressbar.h"
 #include "debug.h"
 #include "device/device.h"
@@ -17,7 +18,6 @@
 #include "graphics/graphics.h"
 #include "missionselector/selectionmanager.h"
 #include "platform/platform.h"
-#include "shell/shellstate.h"
 #include "shell/splash.h"
 #include "sound/soundresource.h"
 
@@ -64,6 +64,11 @@ void setAppMode(int mode, bool releaseOld)
         loader->enter();
     else if (mode >= kModeSplash && mode <= kModeOptions)
         traceMissingScreen(mode);
+}
+
+void installShellModeSwitch()
+{
+    installAppModeSwitch({setAppMode, unloadMode});
 }
 
 void unloadMode(int mode)

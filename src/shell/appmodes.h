@@ -5,6 +5,8 @@
 // Switches to the mode (nothing when it is the current one); releaseOld unloads the old mode's
 // resources, otherwise they stay (the shop and the options over another screen).
 void setAppMode(int mode, bool releaseOld);
+// Hands the two above to the screens below the shell (installAppModeSwitch, common/shellstate.h).
+void installShellModeSwitch();
 // Releases a mode's resources (the splash is also deleted).
 void unloadMode(int mode);
 // The end of every full frame: starts the application on the first, then runs one load step of

@@ -6,6 +6,7 @@
 #include "common/loader/resourceupdater.h"
 #include "common/loader/screen.h"
 #include "common/shellaccess.h"
+#include "common/shellstate.h"
 #include "controls/dialog.h"
 #include "controls/notification.h"
 #include "controls/progressbar.h"
@@ -13,7 +14,6 @@
 #include "gfx/gfxrenderer.h"
 #include "gui/dialogsmanager.h"
 #include "help/tutorialmanager.h"
-#include "shell/shellstate.h"
 #include "shell/splash.h"
 #include "tournament/tournamenthost.h"
 

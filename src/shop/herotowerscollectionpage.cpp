@@ -5,12 +5,11 @@
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
+#include "common/shellstate.h"
 #include "game/missionsave.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
 #include "help/tutorialmanager.h"
-#include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
@@ -191,7 +190,7 @@ void cHeroTowersCollectionPage::openInShop()
         shop->setReturnMode(kModeSelection);
         shop->setBetweenMissions(false);
     }
-    setAppMode(kModeShop, false);
+    switchAppMode(kModeShop, false);
     getModeLinks().shopBackgroundMode = kModeSelection;
     getModeLinks().shopAfterMission = false;
 }

@@ -6,10 +6,9 @@
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
-#include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "common/shellaccess.h"
 #include "common/shellservices.h"
+#include "common/shellstate.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
 #include "debug.h"
@@ -368,7 +367,7 @@ guiObject* cShopExtendedView::getContinueButton()
 void cShopExtendedView::leaveTo(int mode, bool releaseOld)
 {
     close();
-    setAppMode(mode, releaseOld);
+    switchAppMode(mode, releaseOld);
 }
 
 int cShopExtendedView::update(float dt)
@@ -396,7 +395,7 @@ int cShopExtendedView::update(float dt)
         if (result == 1)
         {
             hide();
-            setAppMode(kModeMission, true);
+            switchAppMode(kModeMission, true);
             delete m_missionGoalsView;
             m_missionGoalsView = nullptr;
             musicHook(true);
@@ -460,7 +459,7 @@ int cShopExtendedView::update(float dt)
         if (m_closeRequest != 0 || isVisible())
             close();
         m_closeRequest = 0;
-        unloadMode(kModeShop);
+        unloadAppMode(kModeShop);
         appMode = m_returnMode;
         Engine::debugLog(" --- The shop is closed, back to mode: %d", appMode);
     }

@@ -2,10 +2,10 @@
 #include "tournament/tournamentnavigation.h"
 
 #include "common/loader/screen.h"
+#include "common/shellstate.h"
 #include "engine/reportsystem.h"
 #include "messagecenter/messagecenter.h"
 #include "missionselector/selectionmanager.h"
-#include "shell/shellstate.h"
 #include "shop/shopextendedview.h"
 #include "tournament/tournamentnotificationqueue.h"
 #include "tournament/tournamentovertake.h"

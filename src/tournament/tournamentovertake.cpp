@@ -2,12 +2,11 @@
 #include "tournament/tournamentovertake.h"
 
 #include "common/gamestate.h"
+#include "common/shellstate.h"
 #include "common/worldtable.h"
 #include "debug.h"
 #include "events/tournamenteventinfo.h"
 #include "gui/guimanager.h"
-#include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "tournament/tournamenteventmanager.h"
 #include "ui/guibuttonex.h"
 
@@ -69,7 +68,7 @@ bool cTournamentOvertake::startMission()
     state->setTournamentBattle(true);
     state->setCurrentWorld(getWorldIndex(kTournamentWorld));
     state->setCurrentMission(tournaments->m_missionNumber);
-    setAppMode(kModeMission, true);
+    switchAppMode(kModeMission, true);
     return true;
 }
 

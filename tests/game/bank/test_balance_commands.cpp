@@ -3,7 +3,7 @@
 #include "mainmenutestkit.h"
 
 #include "bank/balancecommands.h"
-#include "shell/shellstate.h"
+#include "common/shellstate.h"
 
 #include <climits>
 

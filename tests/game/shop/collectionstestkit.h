@@ -6,8 +6,8 @@
 #include "goalstestkit.h"
 
 #include "common/profilekeys.h"
+#include "common/shellstate.h"
 #include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "controls/suppliescontrol.h"
 #include "gui/dialogsmanager.h"
 #include "shop/collection/commanderscollection.h"
@@ -39,6 +39,8 @@ namespace collectionstest
         void SetUp() override
         {
             GoalsTest::SetUp();
+            // The shop leaves and enters modes through the shell's switch, as in the program.
+            installShellModeSwitch();
             copyGameData("shop");
             writeContent();
             startGoals();

@@ -11,8 +11,8 @@
 #include "common/hierarchies.h"
 #include "common/perks.h"
 #include "common/profilekeys.h"
+#include "common/shellstate.h"
 #include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "controls/suppliescontrol.h"
 #include "shop/shopextendedview.h"
 #include "ui/tabbedcontrol.h"
@@ -33,6 +33,8 @@ namespace shoptest
         void SetUp() override
         {
             GoalsTest::SetUp();
+            // The shop leaves and enters modes through the shell's switch, as in the program.
+            installShellModeSwitch();
             copyGameData("shop");
             // The hierarchies are a process-wide map: each case reads them over its own profile.
             clearHierarchies();

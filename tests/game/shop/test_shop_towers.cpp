@@ -5,11 +5,11 @@
 #include "shoptestkit.h"
 
 #include "common/hierarchies.h"
+#include "common/shellstate.h"
 #include "common/xmlrelease.h"
 #include "common/perks.h"
 #include "common/profilekeys.h"
 #include "shell/appmodes.h"
-#include "shell/shellstate.h"
 #include "common/towershierarchy.h"
 #include "controls/glow.h"
 #include "controls/pricebutton.h"

@@ -4,6 +4,7 @@
 
 #include "common/gamestate.h"
 #include "common/messagebox.h"
+#include "common/shellstate.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
 #include "controls/tooltip.h"
@@ -12,7 +13,6 @@
 #include "gui/guitext.h"
 #include "platform/netpresence.h"
 #include "recordingdesktop.h"
-#include "shell/shellstate.h"
 #include "tournament/friendrow.h"
 #include "tournament/tournamentended.h"
 #include "tournament/tournamenteventmanager.h"

@@ -9,6 +9,7 @@
 #include "events/messageactions.h"
 #include "events/tournamenteventinfo.h"
 #include "messagecenter/messagecenter.h"
+#include "shell/appmodes.h"
 #include "tournament/tournamentnotificationqueue.h"
 
 #include <memory>
@@ -55,6 +56,8 @@ namespace tournamentdialogstest
         void SetUp() override
         {
             MainMenuTest::SetUp();
+            // The overtake dialog starts the battle through the shell's switch, as in the program.
+            installShellModeSwitch();
             copyGameData("particles");
             copyGameData("message_center");
             copyGameData("tournament");

@@ -1,5 +1,5 @@
 // The shell's process-wide state.
-#include "shell/shellstate.h"
+#include "common/shellstate.h"
 
 #include "debug.h"
 
@@ -18,6 +18,28 @@ namespace
     cSplash* s_splash = nullptr;
     cScreen* s_screens[6] = {};
     std::set<std::string> s_tracedPieces;
+    sAppModeSwitch s_modeSwitch;
+}
+
+void installAppModeSwitch(const sAppModeSwitch& modeSwitch)
+{
+    s_modeSwitch = modeSwitch;
+}
+
+void switchAppMode(int mode, bool releaseOld)
+{
+    if (s_modeSwitch.setAppMode)
+        s_modeSwitch.setAppMode(mode, releaseOld);
+    else
+        Engine::debugLog("(WW) No mode switch is installed; mode %d is not entered", mode);
+}
+
+void unloadAppMode(int mode)
+{
+    if (s_modeSwitch.unloadMode)
+        s_modeSwitch.unloadMode(mode);
+    else
+        Engine::debugLog("(WW) No mode switch is installed; mode %d is not unloaded", mode);
 }
 
 void traceMissingPiece(const char* text)

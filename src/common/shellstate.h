@@ -75,9 +75,22 @@ struct sModeLinks
 };
 sModeLinks& getModeLinks();
 
+// The shell's mode switch (setAppMode and unloadMode of shell/appmodes.h) for the screens and
+// dialogs below the shell: the program installs it at start-up. Without it a request is traced
+// and nothing changes.
+struct sAppModeSwitch
+{
+    void (*setAppMode)(int mode, bool releaseOld) = nullptr;
+    void (*unloadMode)(int mode) = nullptr;
+};
+void installAppModeSwitch(const sAppModeSwitch& modeSwitch);
+void switchAppMode(int mode, bool releaseOld);
+void unloadAppMode(int mode);
+
 // Traces the text once per run: a call site whose callee has no body in the game yet says so
 // instead of doing nothing in silence.
 void traceMissingPiece(const char* text);
 
-// Puts every value of this file back to its start (the screens are not deleted).
+// Puts every value of this file back to its start (the screens are not deleted; the mode switch
+// stays installed).
 void resetShellState();
