@@ -196,7 +196,9 @@ function(qm_check_readme readme out)
     math(EXPR index "${index} + 1")
   endwhile()
   math(EXPR line_number "${line_number} + ${index} + 1")
-  set(${out} "${name}'s library map differs from the build's lists at line ${line_number}:\n  ${name}: ${left}\n  build:     ${right}\n  (write it with: cmake --build build --target qm_library_map_readme)\n" PARENT_SCOPE)
+  string(LENGTH "${name}:" name_length)
+  qm_pad("build:" ${name_length} build)
+  set(${out} "${name}'s library map differs from the build's lists at line ${line_number}:\n  ${name}: ${left}\n  ${build} ${right}\n  (write it with: cmake --build build --target qm_library_map_readme)\n" PARENT_SCOPE)
 endfunction()
 
 # qm_write_readme(readme): puts the map between the markers (at the end of the file when there are
