@@ -59,9 +59,6 @@ qm_library_exception(qm_events "the social layer: the social service, its operat
   src/friends/survivalfbdelegate.cpp
   src/friends/socialsetup.cpp)
 
-qm_library_exception(qm_battle_camera "the camera's accessor, below the GUI; it has no folder of its own"
-  src/game/panzoom.cpp)
-
 qm_library_exception(qm_gui "the friend avatar that the commander button draws"
   src/friends/friendavatar.cpp)
 qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, the Halloween box, the blink"

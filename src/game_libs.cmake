@@ -96,12 +96,6 @@ target_include_directories(qm_motion PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
 qm_warnings(qm_motion)
 
-# The battlefield camera's accessor, which dialogs reach to drop a drag when they take a click;
-# the battlefield grows the camera in place.
-add_library(qm_battle_camera STATIC ${PROJECT_SOURCE_DIR}/src/game/panzoom.cpp)
-target_include_directories(qm_battle_camera PUBLIC ${PROJECT_SOURCE_DIR}/src)
-qm_warnings(qm_battle_camera)
-
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
 # texts, glow, dialogs and the fade, and the particle effects they draw (widgets and effects
 # call each other), with the screens' ambient background effects.
@@ -118,7 +112,7 @@ list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
   ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp
   ${PROJECT_SOURCE_DIR}/src/events/blinkingtween.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_engine)
 # The blink's curves are the tween engine's.
 target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
@@ -285,15 +279,17 @@ target_link_libraries(qm_shell PUBLIC qm_messagecenter)
 target_link_libraries(qm_missionselector PUBLIC qm_hero_management)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
-# mission and the shortcuts the battle's modules reach it through.
+# mission and the shortcuts the battle's modules reach it through; the camera, whose accessor
+# hands the GUI's dialogs the hook that drops a drag when they take a click.
 add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/world.cpp
   ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
   ${PROJECT_SOURCE_DIR}/src/game/roadlayer.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game_units.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/panzoom.cpp
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
-target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
+target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx)
 # The mission's objects, base box, burns and background effects, and the battlefield's drawing
 # (its glow, particle and background effects come from the GUI toolkit).
 target_sources(qm_battle PRIVATE
@@ -302,9 +298,6 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/box.cpp
   ${PROJECT_SOURCE_DIR}/src/game/burn.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
-# The camera's header carries its points; its view (which reads the world's map size) is built
-# with the battlefield above, so the accessor alone stays below the GUI.
-target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
 # The mission's waves: their entries read with the complexity and spawned on the wave clock, the
 # smart wave generator that resolves random entries, and the move templates that space spawns.
