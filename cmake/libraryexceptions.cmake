@@ -86,9 +86,7 @@ qm_library_exception(qm_units "the battle-watch and base-upgrade hints light the
   src/help/battlewatchhints.cpp
   src/help/baseupgradehints.cpp)
 
-qm_library_exception(qm_towersbar "the towers bar shares the battle's folder; it has none of its own"
-  src/game/)
-qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
+qm_library_exception(qm_mission "the mission screen, its dialogs and its towers bar share the battle's folder"
   src/game/)
 qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
   src/help/resurectlivesdlg.cpp

@@ -35,7 +35,6 @@ qm_library_folder(qm_gui src/controls src/effects src/gui src/ui)
 qm_library_folder(qm_battle src/game)
 qm_library_folder(qm_units src/game/aircraft src/game/baseupgrades src/game/bullets
   src/game/constructions src/game/enemies src/game/towers)
-qm_library_folder(qm_towersbar)
 qm_library_folder(qm_mission)
 qm_library_folder(qm_editor src/editor)
 qm_library_folder(qm_hero_lists)

@@ -342,7 +342,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
-target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
+target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_gui qm_battle qm_common)
 # A hero changed in the management screens reloads the battle's hero slots.
 target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
@@ -427,9 +427,9 @@ target_link_libraries(qm_editor PUBLIC qm_battle qm_motion qm_gui qm_common)
 qm_warnings(qm_editor)
 # The mission screen hosts the editor when the developer setting asks for it.
 target_link_libraries(qm_mission PUBLIC qm_editor)
-# The towers bar of the mission screen: its panes and tower slots, and the tower that follows the
-# pointer while one is dragged out of it; above the units (towers) and the GUI.
-add_library(qm_towersbar STATIC
+# The towers bar of the mission screen: its panes, tower slots, bonus buttons, and the hero pane
+# with its deck slots (the hero lists' avatars) and the dialogs that sell more of them.
+target_sources(qm_mission PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
@@ -439,8 +439,7 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
   ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
-qm_warnings(qm_towersbar)
+target_link_libraries(qm_mission PUBLIC qm_hero_lists)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
 # state and rates the trades read), its dialogs and the developer balance commands (above the
