@@ -73,9 +73,6 @@ qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
 qm_library_exception(qm_hero_management "the delayed bank request it shares with the shop"
   src/bank/delayedbankpage.cpp)
 
-qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
-  src/game/floatedtower.cpp
-  src/game/importantunitshighlighter.cpp)
 qm_library_exception(qm_units "the events' battle part: Halloween modifiers, evil view, holiday-4 button"
   src/events/halloweenmodifiers.cpp
   src/events/amenities.cpp

@@ -379,8 +379,10 @@ target_sources(qm_battle PRIVATE
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
-# kind in its own folder, with their managers; above the battlefield and the GUI (effects,
-# floating texts, glows), below the mission screen that creates the managers.
+# kind in its own folder, with their managers (the towers' also with the tower that floats after
+# the pointer while one is placed, and the highlight of the commanders' towers); above the
+# battlefield and the GUI (effects, floating texts, glows), below the mission screen that creates
+# the managers.
 file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/enemies/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towers/*.cpp
@@ -389,16 +391,12 @@ file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/baseupgrades/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
 add_library(qm_units STATIC ${QM_UNITS_SOURCES})
-# The towers manager owns the tower that floats after the pointer while one is placed.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp)
 target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
 # The battle's mission manager and cGame's unit queries call the units' managers, so the two
 # archives link as one group (CMake repeats them on the link line) until that part of the battle
 # moves above the units.
 target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
-# The important-units highlighter's effects are drawn with the tower platforms.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
 # The Halloween modifiers act on the towers, the enemies and the waves, and the evil view that
 # offers them pauses the battle (the events folder's battle part, by file).
 target_sources(qm_units PRIVATE
