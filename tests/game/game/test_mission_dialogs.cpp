@@ -167,7 +167,6 @@ TEST_F(MissionDialogsTest, AClickThatADialogTakesDropsTheRunningMissionsCameraDr
     camera.setDragState(5);
     clickWith(kOriginX - 20, kRowY, [&] { over.processInput(1.0f / 60.0f); });
     EXPECT_EQ(camera.getDragState(), 5u) << "a click beside the dialog is the battlefield's";
-    setRunningMission(nullptr);
 }
 
 TEST_F(MissionDialogsTest, AConfirmationClosesBeforeItsActionRuns)
