@@ -125,15 +125,3 @@ qm_library_exception(qm_shell "the shop's collections column and the collections
   src/shop/collection/collectionseditview.cpp)
 qm_library_exception(qm_shell "the hint that forces a hero into the deck in the shop"
   src/help/forcinghero.cpp)
-
-# The content generators' libraries sit loose in tools/.
-qm_library_exception(qm_tool_output "the generators' output files, loose in tools/"
-  tools/outputfiles.cpp)
-qm_library_exception(qm_tool_ogg "the Ogg writer, loose in tools/"
-  tools/oggwriter.cpp)
-qm_library_exception(qm_tool_description "the description lines' reader, loose in tools/"
-  tools/descriptionlines.cpp)
-qm_library_exception(qm_art_description "the art description, loose in tools/"
-  tools/artdescription.cpp)
-qm_library_exception(qm_sound_synth "the sound description and synthesis, loose in tools/"
-  tools/sounddescription.cpp)

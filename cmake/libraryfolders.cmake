@@ -55,11 +55,11 @@ qm_library_folder(qm_shell src/shell)
 qm_library_folder(qm_cheats src/cheats)
 
 # The content generators.
-qm_library_folder(qm_tool_output)
-qm_library_folder(qm_tool_ogg)
-qm_library_folder(qm_tool_description)
-qm_library_folder(qm_art_description)
-qm_library_folder(qm_sound_synth)
+qm_library_folder(qm_tool_output tools/output)
+qm_library_folder(qm_tool_ogg tools/ogg)
+qm_library_folder(qm_tool_description tools/description)
+qm_library_folder(qm_art_description tools/art_description)
+qm_library_folder(qm_sound_synth tools/sound_synth)
 qm_library_folder(qm_ember_writer tools/ember_writer)
 qm_library_folder(qm_ember_bitmaps_writer tools/ember_bitmaps)
 

@@ -343,7 +343,7 @@ void updateFrame(float dt)
                 notification->update(dt);
         if (cGameSoundManager* sounds = getGameSoundManager())
             sounds->update(dt);
-        traceMissingPiece("updateFrame: the add-stars dialog is not built yet");
+        traceMissingPiece("updateFrame: the shell has no add-stars dialog to update");
         bool blocked = false;
         if (cToolTip* toolTip = getToolTip())
             blocked = toolTip->isShowing();
