@@ -98,8 +98,6 @@ qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
   src/help/towerhints.cpp)
 qm_library_exception(qm_mission "the battle's base-upgrade button"
   src/shop/baseupgradebutton.cpp)
-qm_library_exception(qm_mission "the tournament's wave generator fills the battle's waves"
-  src/tournament/tournamentwavegenerator.cpp)
 
 qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewards dialog show dialogs of the selection screen"
   src/events/seasonalrewardsdialog.cpp
@@ -110,8 +108,6 @@ qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewa
 
 qm_library_exception(qm_event_actions "the message rows' command handlers and their makers; no folder of their own"
   src/events/)
-qm_library_exception(qm_tournament_dialogs "the tournament dialogs that reach the screens; no folder of their own"
-  src/tournament/)
 
 qm_library_exception(qm_shell "the shop screen and its columns switch the shell's modes"
   src/shop/)

@@ -218,20 +218,17 @@ target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
 
 # The player's tournament: the tournament event manager with its settings, stored state,
-# standings, scores and notices, and the notices' queue; above the events (whose tournament
-# records it fills), the online services and the pop-up notices, below the selection screen and
-# the shell that creates it.
+# standings, scores and notices, the notices' queue and dialogs, and the way from the message
+# centre to the tournament selector; above the events (whose tournament records it fills), the
+# online services and the pop-up notices, below the selection screen, the mission screen and the
+# shell that creates it. The message centre, the shop and the selection screen it leaves or opens
+# are the shell's to reach: the program installs them (installShellTournamentScreens).
 file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
-# The tournament dialogs that reach the screens (they switch modes, close the shop, leave the
-# message centre) are built further down, above the shell.
-set(QM_TOURNAMENT_DIALOGS_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentovertake.cpp
-  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentnavigation.cpp)
-list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${QM_TOURNAMENT_DIALOGS_SOURCES})
-# The tournament missions' wave generator fills the battle's waves: it goes with the mission screen.
-list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
 target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
+# The way to the selector keeps the running battle's hero slots through the screens' base; the
+# tournament missions' wave generator fills the battle's waves with the enemies' ids.
+target_link_libraries(qm_tournament PUBLIC qm_screen_loader qm_units)
 qm_warnings(qm_tournament)
 
 # The selection screen: the world selector, the mission selector with its mission buttons and
@@ -353,11 +350,9 @@ target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader q
 # A hero changed in the management screens reloads the battle's hero slots.
 target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
-# The tournament battle: its wave generator fills the waves and appends the following ones; the
-# battle sends the score to the player's tournament and shows its standings.
-target_sources(qm_mission PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp
-  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
+# The tournament battle: the tournament's wave generator fills the waves and appends the
+# following ones; the battle sends the score to the player's tournament and shows its standings.
+target_sources(qm_mission PRIVATE ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp)
 target_link_libraries(qm_mission PUBLIC qm_tournament)
 # The staged initialisation creates the mission screen.
 target_link_libraries(qm_shell PUBLIC qm_mission)
@@ -495,11 +490,3 @@ target_link_libraries(qm_shell PUBLIC qm_actions)
 target_link_libraries(qm_mission PUBLIC qm_actions)
 # The New Year view pauses and resumes the running battle and moves its floating texts.
 target_link_libraries(qm_actions PUBLIC qm_battle)
-
-# The tournament dialogs that reach the screens: the overtake dialog (it starts the tournament
-# battle) and the way from the message centre to the tournament selector; above the shell, the
-# shop and the message centre. The program links it; its start installs the dialogs' makers in
-# the notices' queue below.
-add_library(qm_tournament_dialogs STATIC ${QM_TOURNAMENT_DIALOGS_SOURCES})
-target_link_libraries(qm_tournament_dialogs PUBLIC qm_shell qm_messagecenter qm_missionselector qm_tournament qm_gui qm_common)
-qm_warnings(qm_tournament_dialogs)
