@@ -32,9 +32,8 @@ qm_library_exception(qm_common "the commanders' records, tables, growth and rost
   src/shop/collection/commanderlists.cpp
   src/shop/collection/commandersstore_battle.cpp
   src/shop/collection/commandersroster.cpp)
-qm_library_exception(qm_common "the shop's and the bank's names"
-  src/shop/shoptabs.cpp
-  src/bank/bankpages.cpp)
+qm_library_exception(qm_common "the shop's tab names"
+  src/shop/shoptabs.cpp)
 qm_library_exception(qm_common "the friend stores, their operations and the score server's client"
   src/friends/friendinfo.cpp
   src/friends/friendstores.cpp
@@ -73,8 +72,6 @@ qm_library_exception(qm_hero_lists "the collections' lists share the folder of t
   src/shop/collection/)
 qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
   src/friends/commanderavatar.cpp)
-qm_library_exception(qm_hero_management "the delayed bank request it shares with the shop"
-  src/bank/delayedbankpage.cpp)
 
 qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
   src/game/floatedtower.cpp

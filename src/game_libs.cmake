@@ -17,12 +17,11 @@ file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
 # The player's progress model that the game state holds, from the folders of the subsystems
 # that own it: the least forms of the commanders, the friend stores, the tutorial masks and the
-# shop and bank names. Listed by file, since those folders later gain screens above this library.
+# shop's tab names. Listed by file, since those folders later gain screens above this library.
 list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/shoptabs.cpp
-  ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
@@ -256,8 +255,7 @@ qm_warnings(qm_hero_lists)
 # The mission goals view shows the hero deck.
 target_link_libraries(qm_missionselector PUBLIC qm_hero_lists)
 # Looking after one hero: the commander management view with the hero sale, the commander panel,
-# the skills and their selector, the currencies bar (with the delayed bank request it shares with
-# the shop).
+# the skills and their selector, the currencies bar (it holds a delayed request of the bank).
 add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandermanagementview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderinfo.cpp
@@ -267,9 +265,8 @@ add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/managementhooks.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview_buy.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp
-  ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
-target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui)
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp)
+target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui qm_bank)
 qm_warnings(qm_hero_management)
 # The message centre: the mail box dialog over the events store, and the hero-management view it
 # opens for a friend's commander.
@@ -445,22 +442,22 @@ target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battl
 qm_warnings(qm_towersbar)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
-# state and rates the trades read), its dialogs and the developer balance commands (above the
-# shell, whose mode they switch).
+# state, rates and glowing counters they use), the free page (its rows' handlers come down from
+# the event actions), its dialogs (the main menu's daily reward and achievements), the delayed
+# page request and the developer balance commands; below the screens that open it.
 file(GLOB QM_BANK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/bank/*.cpp)
-list(REMOVE_ITEM QM_BANK_SOURCES ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
 add_library(qm_bank STATIC ${QM_BANK_SOURCES})
-target_link_libraries(qm_bank PUBLIC qm_shell qm_battle qm_gui qm_common)
+target_link_libraries(qm_bank PUBLIC qm_battle qm_mainmenu qm_gui qm_events qm_common)
 qm_warnings(qm_bank)
 # The command handlers of the message rows and the bank's free page, and the records' makers of
-# them (the message centre's rows take theirs through the maker installed at start-up): every
-# src/events file named for its action(s) but the handlers' base (in the GUI).
+# them (the message centre's rows and the free page take theirs through the makers installed at
+# start-up; the rows open bank pages): every src/events file named for its action(s) but the
+# handlers' base (in the GUI).
 file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
 list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
 add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
-target_link_libraries(qm_bank PUBLIC qm_event_actions)
 
 # The prize roulette: the dialog whose wheel spends a chest for prizes (a shop dialog that nothing
 # opens yet), above the GUI and the player's progress.

@@ -1,8 +1,8 @@
 // The shop screen.
 #include "shop/shopextendedview.h"
 
-#include "bank/bankpages.h"
 #include "common/adpopup.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
