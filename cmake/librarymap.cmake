@@ -1,7 +1,7 @@
-# The library map: for every library of ours (qm_*), its folder, its sources, what it links
-# (directly and through others) and the folders it finds headers in. Written at configure time into
-# the build folder, where the include check (cmake/libraryincludes.cmake) and the README's map read
-# it. Include this file last, once every library is defined.
+# The library map: for every library of ours (qm_*), its sources, what it links (directly and
+# through others) and the folders it finds headers in. Written at configure time into the build
+# folder, where the library check (cmake/librarycheck.cmake) reads it. Include this file last, once
+# every library is defined.
 
 function(qm_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -46,10 +46,14 @@ function(qm_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-function(qm_write_library_map file)
+# qm_write_library_map(file inputs): writes the map; `inputs` gets the files the check reads (the
+# libraries' sources and the sources and headers beside them and in their include/ twins), on
+# which the build re-runs it.
+function(qm_write_library_map file inputs)
   qm_collect_targets(${PROJECT_SOURCE_DIR} targets)
   set(text "# Written by cmake/librarymap.cmake at configure time.\n")
   set(libraries)
+  set(source_folders)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT target MATCHES "^qm_" OR NOT type STREQUAL "STATIC_LIBRARY")
@@ -62,8 +66,16 @@ function(qm_write_library_map file)
     foreach(source IN LISTS sources)
       if(source MATCHES "\\.(cpp|c|h)$")
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${base} NORMALIZE OUTPUT_VARIABLE path)
+        # Sources the build writes belong to no folder of the tree.
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" generated)
+        cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" inside)
+        if(generated OR NOT inside)
+          continue()
+        endif()
         file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
         list(APPEND absolute ${path})
+        cmake_path(GET path PARENT_PATH folder)
+        list(APPEND source_folders ${folder})
       endif()
     endforeach()
     qm_direct_links(${target} direct)
@@ -99,5 +111,25 @@ function(qm_write_library_map file)
     string(APPEND text "set(QM_MAP_${target}_INCLUDES \"${folders}\")\n")
   endforeach()
   string(APPEND text "set(QM_MAP_LIBRARIES \"${libraries}\")\n")
+  # Whether the test libraries are built: the folder check only knows them then.
+  if(QM_BUILD_TESTS)
+    string(APPEND text "set(QM_MAP_TESTS_BUILT ON)\n")
+  else()
+    string(APPEND text "set(QM_MAP_TESTS_BUILT OFF)\n")
+  endif()
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+
+  list(REMOVE_DUPLICATES source_folders)
+  set(files)
+  foreach(folder IN LISTS source_folders)
+    set(patterns ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    if(folder MATCHES "^(.*/)?src/(.*)$")
+      list(APPEND patterns ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}include/${CMAKE_MATCH_2}/*.h)
+    elseif(folder STREQUAL "engine/platform")
+      list(APPEND patterns ${PROJECT_SOURCE_DIR}/engine/include/platform/*.h)
+    endif()
+    file(GLOB found ${patterns})
+    list(APPEND files ${found})
+  endforeach()
+  set(${inputs} ${files} PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,139 @@
+# The known exceptions to the library check (cmake/librarycheck.cmake), each with the reason. The
+# check fails on any other case, and on an entry here that no longer holds: the list only shrinks.
+#
+# Files that libraries still compile from outside their own folders (cmake/libraryfolders.cmake):
+# qm_library_exception(library "reason" entry ...), where an entry is a file, or a folder ending in
+# "/" for all that the library compiles of that folder (not of its sub-folders).
+# Includes of headers of a library that the file's own library does not link:
+# qm_include_exception(file "reason" include ...), the includes as the file writes them.
+
+# The engine: graphics draws text and textures with the resources' fonts and textures.
+qm_include_exception(engine/src/graphics/graphics_overlay.cpp "the overlay draws the resources' fonts and textures"
+  resource/font.h resource/resourcemanager.h resource/texture.h)
+qm_include_exception(engine/src/graphics/graphics_sprites.cpp "the sprites draw the resources' textures"
+  resource/resourcemanager.h resource/texture.h)
+
+# The engine.
+qm_library_exception(qm_files "the resource base class that XML documents derive from"
+  engine/src/resource/resource.cpp)
+qm_library_exception(qm_resources "the sound resource and its decoders sit with the sound manager"
+  engine/src/sound/pcmwave.cpp
+  engine/src/sound/pcmwave_ogg.cpp
+  engine/src/sound/soundresource.cpp
+  engine/src/sound/resourcemanager_sound.cpp)
+
+# The game: the player's progress that the game state holds, from the folders of the subsystems
+# that own it.
+qm_library_exception(qm_common "the commanders' records, tables, growth and roster"
+  src/shop/collection/commander.cpp
+  src/shop/collection/commandersstore.cpp
+  src/shop/collection/commandertables.cpp
+  src/shop/collection/commanderexperience.cpp
+  src/shop/collection/commanderlists.cpp
+  src/shop/collection/commandersstore_battle.cpp
+  src/shop/collection/commandersroster.cpp)
+qm_library_exception(qm_common "the shop's and the bank's names"
+  src/shop/shoptabs.cpp
+  src/bank/bankpages.cpp)
+qm_library_exception(qm_common "the friend stores, their operations and the score server's client"
+  src/friends/friendinfo.cpp
+  src/friends/friendstores.cpp
+  src/friends/operation.cpp
+  src/friends/operationsregistry.cpp
+  src/friends/operationqueue.cpp
+  src/friends/serverscore.cpp)
+qm_library_exception(qm_common "the tutorial manager, its plain hints, the hint makers' table and the pointer glide"
+  src/help/tutorialmanager.cpp
+  src/help/tutorial.cpp
+  src/help/tutorialmakers.cpp
+  src/help/pointerhint.cpp)
+qm_library_exception(qm_common "the mission save file's path and deletion"
+  src/game/missionsave.cpp)
+
+qm_library_exception(qm_events "the social layer: the social service, its operations and the request commands"
+  src/friends/someservice.cpp
+  src/friends/someservice_uids.cpp
+  src/friends/facebookoperations.cpp
+  src/friends/friendsoperations.cpp
+  src/friends/requestcommands.cpp
+  src/friends/survivalfbdelegate.cpp
+  src/friends/socialsetup.cpp)
+
+qm_library_exception(qm_battle_camera "the camera's accessor, below the GUI; it has no folder of its own"
+  src/game/panzoom.cpp)
+
+qm_library_exception(qm_gui "the friend avatar that the commander button draws"
+  src/friends/friendavatar.cpp)
+qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, the Halloween box, the blink"
+  src/events/actionforevent.cpp
+  src/events/halloweenmessagebox.cpp
+  src/events/blinkingtween.cpp)
+
+qm_library_exception(qm_hero_lists "the collections' lists share the folder of the hero management"
+  src/shop/collection/)
+qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
+  src/friends/commanderavatar.cpp)
+qm_library_exception(qm_hero_management "the delayed bank request it shares with the shop"
+  src/bank/delayedbankpage.cpp)
+
+qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
+  src/game/floatedtower.cpp
+  src/game/importantunitshighlighter.cpp)
+qm_library_exception(qm_units "the events' battle part: Halloween modifiers, evil view, holiday-4 button"
+  src/events/halloweenmodifiers.cpp
+  src/events/amenities.cpp
+  src/events/nasties.cpp
+  src/events/evilview.cpp
+  src/events/holiday4button.cpp)
+qm_library_exception(qm_units "the battle-watch and base-upgrade hints light the units"
+  src/help/battlewatchhints.cpp
+  src/help/baseupgradehints.cpp)
+
+qm_library_exception(qm_towersbar "the towers bar shares the battle's folder; it has none of its own"
+  src/game/)
+qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
+  src/game/)
+qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
+  src/help/resurectlivesdlg.cpp
+  src/help/towerhints.cpp)
+qm_library_exception(qm_mission "the battle's base-upgrade button"
+  src/shop/baseupgradebutton.cpp)
+qm_library_exception(qm_mission "the tournament's wave generator fills the battle's waves"
+  src/tournament/tournamentwavegenerator.cpp)
+
+qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewards dialog show dialogs of the selection screen"
+  src/events/seasonalrewardsdialog.cpp
+  src/events/seasonalbuttons.cpp
+  src/events/halloween2014manager.cpp
+  src/events/newyear2015manager.cpp
+  src/events/seasonalprogress.cpp)
+
+qm_library_exception(qm_event_actions "the message rows' command handlers and their makers; no folder of their own"
+  src/events/)
+qm_library_exception(qm_tournament_dialogs "the tournament dialogs that reach the screens; no folder of their own"
+  src/tournament/)
+
+qm_library_exception(qm_shell "the shop screen and its columns switch the shell's modes"
+  src/shop/)
+qm_library_exception(qm_shell "the shop's collections column and the collections edit view"
+  src/shop/collection/herodeck.cpp
+  src/shop/collection/herocollection.cpp
+  src/shop/collection/commanderscollection.cpp
+  src/shop/collection/herodeckmanager.cpp
+  src/shop/collection/collectionlistsettings.cpp
+  src/shop/collection/collectionsscreen.cpp
+  src/shop/collection/collectionseditview.cpp)
+qm_library_exception(qm_shell "the hint that forces a hero into the deck in the shop"
+  src/help/forcinghero.cpp)
+
+# The content generators' libraries sit loose in tools/.
+qm_library_exception(qm_tool_output "the generators' output files, loose in tools/"
+  tools/outputfiles.cpp)
+qm_library_exception(qm_tool_ogg "the Ogg writer, loose in tools/"
+  tools/oggwriter.cpp)
+qm_library_exception(qm_tool_description "the description lines' reader, loose in tools/"
+  tools/descriptionlines.cpp)
+qm_library_exception(qm_art_description "the art description, loose in tools/"
+  tools/artdescription.cpp)
+qm_library_exception(qm_sound_synth "the sound description and synthesis, loose in tools/"
+  tools/sounddescription.cpp)
