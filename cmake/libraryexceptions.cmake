@@ -32,8 +32,6 @@ qm_library_exception(qm_common "the commanders' records, tables, growth and rost
   src/shop/collection/commanderlists.cpp
   src/shop/collection/commandersstore_battle.cpp
   src/shop/collection/commandersroster.cpp)
-qm_library_exception(qm_common "the shop's tab names"
-  src/shop/shoptabs.cpp)
 qm_library_exception(qm_common "the friend stores, their operations and the score server's client"
   src/friends/friendinfo.cpp
   src/friends/friendstores.cpp
@@ -72,6 +70,8 @@ qm_library_exception(qm_hero_lists "the collections' lists share the folder of t
   src/shop/collection/)
 qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
   src/friends/commanderavatar.cpp)
+qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
+  src/shop/collection/)
 
 qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
   src/game/floatedtower.cpp
@@ -93,8 +93,6 @@ qm_library_exception(qm_mission "the mission screen and its dialogs share the ba
 qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
   src/help/resurectlivesdlg.cpp
   src/help/towerhints.cpp)
-qm_library_exception(qm_mission "the battle's base-upgrade button"
-  src/shop/baseupgradebutton.cpp)
 
 qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewards dialog show dialogs of the selection screen"
   src/events/seasonalrewardsdialog.cpp
@@ -106,15 +104,5 @@ qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewa
 qm_library_exception(qm_event_actions "the message rows' command handlers and their makers; no folder of their own"
   src/events/)
 
-qm_library_exception(qm_shell "the shop screen and its columns switch the shell's modes"
-  src/shop/)
-qm_library_exception(qm_shell "the shop's collections column and the collections edit view"
-  src/shop/collection/herodeck.cpp
-  src/shop/collection/herocollection.cpp
-  src/shop/collection/commanderscollection.cpp
-  src/shop/collection/herodeckmanager.cpp
-  src/shop/collection/collectionlistsettings.cpp
-  src/shop/collection/collectionsscreen.cpp
-  src/shop/collection/collectionseditview.cpp)
 qm_library_exception(qm_shell "the hint that forces a hero into the deck in the shop"
   src/help/forcinghero.cpp)

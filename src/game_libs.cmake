@@ -12,16 +12,16 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
 # tower records, the campaign configuration), and the shared helpers the screens, the battle and
 # the effects reach: the named game sounds with the menu music, the performance level that the
-# main menu's frame-rate test sets, and the word splitter; no GUI type lives here.
+# main menu's frame-rate test sets, the word splitter and the shop's tab names (the profile's
+# last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
 # The player's progress model that the game state holds, from the folders of the subsystems
-# that own it: the least forms of the commanders, the friend stores, the tutorial masks and the
-# shop's tab names. Listed by file, since those folders later gain screens above this library.
+# that own it: the least forms of the commanders, the friend stores and the tutorial masks.
+# Listed by file, since those folders later gain screens above this library.
 list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shoptabs.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
@@ -168,40 +168,19 @@ add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
 # The screens the staged initialisation creates.
 target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
-# The shop screen (mode 4) and its columns: it switches the shell's modes itself.
-target_sources(qm_shell PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shopcolumnpage.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/upgradescolumnbase.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/suppliescolumn.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_panel.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_stars.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shoplevelbutton.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shoptreepage.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerupgradetree.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn_panel.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradestars.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradetree.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradelevelbutton.cpp)
-# The shop's collections column: the deck, the hero collection and the friends' commanders with
-# their drag and drop, and the question before a mission save is deleted for it; the collections
-# edit view with the same lists.
-target_sources(qm_shell PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage_hints.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/confirmationremovingmissionsave.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeck.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
+# The shop screen (mode 4): its column tabs with the towers, supplies, base-upgrades and
+# collections columns, their panels, trees and level buttons, the question before a mission save
+# is deleted for the collections, and the battle's base-upgrade button; above the selection
+# screen (the next mission's goals), the collections screens, the units and the battle, below the
+# mission screen and the shell. It leaves its mode through the shell state's mode switch.
+file(GLOB QM_SHOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/*.cpp)
+add_library(qm_shop STATIC ${QM_SHOP_SOURCES})
+target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_hero_management qm_units qm_battle
+  qm_screen_loader qm_gui qm_common)
+qm_warnings(qm_shop)
+target_link_libraries(qm_shell PUBLIC qm_shop)
+# The forcing-hero hint drags a friend's commander across the shop's collections page.
+target_sources(qm_shell PRIVATE ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -268,6 +247,20 @@ add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp)
 target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui qm_bank)
 qm_warnings(qm_hero_management)
+# The collections screens: the hero deck, the hero collection and the friends' commanders with
+# the deck manager that moves heroes and commanders between them, the lists' settings, the three
+# lists a screen holds, and the collections edit view; above the hero lists and the management
+# view. The shop's collections page holds the same lists.
+add_library(qm_collections STATIC
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeck.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
+target_link_libraries(qm_collections PUBLIC qm_hero_management qm_hero_lists qm_gui qm_common)
+qm_warnings(qm_collections)
 # The message centre: the mail box dialog over the events store, and the hero-management view it
 # opens for a friend's commander.
 file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
@@ -341,9 +334,10 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
   ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
   ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
+  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp)
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
+# The base upgrades' buttons of the battle are the shop's.
+target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
 target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
