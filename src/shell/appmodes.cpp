@@ -17,9 +17,9 @@
 #include "graphics/graphics.h"
 #include "missionselector/selectionmanager.h"
 #include "platform/platform.h"
+#include "resource/soundresource.h"
 #include "shell/shellstate.h"
 #include "shell/splash.h"
-#include "sound/soundresource.h"
 
 namespace
 {
