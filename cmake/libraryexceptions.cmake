@@ -7,21 +7,6 @@
 # Includes of headers of a library that the file's own library does not link:
 # qm_include_exception(file "reason" include ...), the includes as the file writes them.
 
-# The engine: graphics draws text and textures with the resources' fonts and textures.
-qm_include_exception(engine/src/graphics/graphics_overlay.cpp "the overlay draws the resources' fonts and textures"
-  resource/font.h resource/resourcemanager.h resource/texture.h)
-qm_include_exception(engine/src/graphics/graphics_sprites.cpp "the sprites draw the resources' textures"
-  resource/resourcemanager.h resource/texture.h)
-
-# The engine.
-qm_library_exception(qm_files "the resource base class that XML documents derive from"
-  engine/src/resource/resource.cpp)
-qm_library_exception(qm_resources "the sound resource and its decoders sit with the sound manager"
-  engine/src/sound/pcmwave.cpp
-  engine/src/sound/pcmwave_ogg.cpp
-  engine/src/sound/soundresource.cpp
-  engine/src/sound/resourcemanager_sound.cpp)
-
 # The game: the player's progress that the game state holds, from the folders of the subsystems
 # that own it.
 qm_library_exception(qm_common "the commanders' records, tables, growth and roster"
