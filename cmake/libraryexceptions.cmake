@@ -7,21 +7,6 @@
 # Includes of headers of a library that the file's own library does not link:
 # qm_include_exception(file "reason" include ...), the includes as the file writes them.
 
-# The engine: graphics draws text and textures with the resources' fonts and textures.
-qm_include_exception(engine/src/graphics/graphics_overlay.cpp "the overlay draws the resources' fonts and textures"
-  resource/font.h resource/resourcemanager.h resource/texture.h)
-qm_include_exception(engine/src/graphics/graphics_sprites.cpp "the sprites draw the resources' textures"
-  resource/resourcemanager.h resource/texture.h)
-
-# The engine.
-qm_library_exception(qm_files "the resource base class that XML documents derive from"
-  engine/src/resource/resource.cpp)
-qm_library_exception(qm_resources "the sound resource and its decoders sit with the sound manager"
-  engine/src/sound/pcmwave.cpp
-  engine/src/sound/pcmwave_ogg.cpp
-  engine/src/sound/soundresource.cpp
-  engine/src/sound/resourcemanager_sound.cpp)
-
 # The game: the player's progress that the game state holds, from the folders of the subsystems
 # that own it.
 qm_library_exception(qm_common "the commanders' records, tables, growth and roster"
@@ -32,9 +17,6 @@ qm_library_exception(qm_common "the commanders' records, tables, growth and rost
   src/shop/collection/commanderlists.cpp
   src/shop/collection/commandersstore_battle.cpp
   src/shop/collection/commandersroster.cpp)
-qm_library_exception(qm_common "the shop's and the bank's names"
-  src/shop/shoptabs.cpp
-  src/bank/bankpages.cpp)
 qm_library_exception(qm_common "the friend stores, their operations and the score server's client"
   src/friends/friendinfo.cpp
   src/friends/friendstores.cpp
@@ -70,8 +52,8 @@ qm_library_exception(qm_hero_lists "the collections' lists share the folder of t
   src/shop/collection/)
 qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
   src/friends/commanderavatar.cpp)
-qm_library_exception(qm_hero_management "the delayed bank request it shares with the shop"
-  src/bank/delayedbankpage.cpp)
+qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
+  src/shop/collection/)
 
 qm_library_exception(qm_units "the events' battle part: Halloween modifiers, evil view, holiday-4 button"
   src/events/halloweenmodifiers.cpp
@@ -88,10 +70,6 @@ qm_library_exception(qm_mission "the mission screen, its dialogs and its towers 
 qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
   src/help/resurectlivesdlg.cpp
   src/help/towerhints.cpp)
-qm_library_exception(qm_mission "the battle's base-upgrade button"
-  src/shop/baseupgradebutton.cpp)
-qm_library_exception(qm_mission "the tournament's wave generator fills the battle's waves"
-  src/tournament/tournamentwavegenerator.cpp)
 
 qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewards dialog show dialogs of the selection screen"
   src/events/seasonalrewardsdialog.cpp
@@ -102,30 +80,6 @@ qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewa
 
 qm_library_exception(qm_event_actions "the message rows' command handlers and their makers; no folder of their own"
   src/events/)
-qm_library_exception(qm_tournament_dialogs "the tournament dialogs that reach the screens; no folder of their own"
-  src/tournament/)
 
-qm_library_exception(qm_shell "the shop screen and its columns switch the shell's modes"
-  src/shop/)
-qm_library_exception(qm_shell "the shop's collections column and the collections edit view"
-  src/shop/collection/herodeck.cpp
-  src/shop/collection/herocollection.cpp
-  src/shop/collection/commanderscollection.cpp
-  src/shop/collection/herodeckmanager.cpp
-  src/shop/collection/collectionlistsettings.cpp
-  src/shop/collection/collectionsscreen.cpp
-  src/shop/collection/collectionseditview.cpp)
 qm_library_exception(qm_shell "the hint that forces a hero into the deck in the shop"
   src/help/forcinghero.cpp)
-
-# The content generators' libraries sit loose in tools/.
-qm_library_exception(qm_tool_output "the generators' output files, loose in tools/"
-  tools/outputfiles.cpp)
-qm_library_exception(qm_tool_ogg "the Ogg writer, loose in tools/"
-  tools/oggwriter.cpp)
-qm_library_exception(qm_tool_description "the description lines' reader, loose in tools/"
-  tools/descriptionlines.cpp)
-qm_library_exception(qm_art_description "the art description, loose in tools/"
-  tools/artdescription.cpp)
-qm_library_exception(qm_sound_synth "the sound description and synthesis, loose in tools/"
-  tools/sounddescription.cpp)

@@ -12,17 +12,16 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
 # tower records, the campaign configuration), and the shared helpers the screens, the battle and
 # the effects reach: the named game sounds with the menu music, the performance level that the
-# main menu's frame-rate test sets, and the word splitter; no GUI type lives here.
+# main menu's frame-rate test sets, the word splitter and the shop's tab names (the profile's
+# last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
 # The player's progress model that the game state holds, from the folders of the subsystems
-# that own it: the least forms of the commanders, the friend stores, the tutorial masks and the
-# shop and bank names. Listed by file, since those folders later gain screens above this library.
+# that own it: the least forms of the commanders, the friend stores and the tutorial masks.
+# Listed by file, since those folders later gain screens above this library.
 list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shoptabs.cpp
-  ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
@@ -163,40 +162,19 @@ add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
 # The screens the staged initialisation creates.
 target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
-# The shop screen (mode 4) and its columns: it switches the shell's modes itself.
-target_sources(qm_shell PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/shop/shopextendedview.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shopcolumnpage.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/upgradescolumnbase.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/suppliescolumn.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/supplywidget.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_panel.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerscolumn_stars.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shoplevelbutton.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/shoptreepage.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerupgradetree.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/towerlevelbutton.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradescolumn_panel.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradestars.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradetree.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradelevelbutton.cpp)
-# The shop's collections column: the deck, the hero collection and the friends' commanders with
-# their drag and drop, and the question before a mission save is deleted for it; the collections
-# edit view with the same lists.
-target_sources(qm_shell PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/herotowerscollectionpage_hints.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/confirmationremovingmissionsave.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeck.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
+# The shop screen (mode 4): its column tabs with the towers, supplies, base-upgrades and
+# collections columns, their panels, trees and level buttons, the question before a mission save
+# is deleted for the collections, and the battle's base-upgrade button; above the selection
+# screen (the next mission's goals), the collections screens, the units and the battle, below the
+# mission screen and the shell. It leaves its mode through the shell state's mode switch.
+file(GLOB QM_SHOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/*.cpp)
+add_library(qm_shop STATIC ${QM_SHOP_SOURCES})
+target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_hero_management qm_units qm_battle
+  qm_screen_loader qm_gui qm_common)
+qm_warnings(qm_shop)
+target_link_libraries(qm_shell PUBLIC qm_shop)
+# The forcing-hero hint drags a friend's commander across the shop's collections page.
+target_sources(qm_shell PRIVATE ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -212,20 +190,17 @@ target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
 
 # The player's tournament: the tournament event manager with its settings, stored state,
-# standings, scores and notices, and the notices' queue; above the events (whose tournament
-# records it fills), the online services and the pop-up notices, below the selection screen and
-# the shell that creates it.
+# standings, scores and notices, the notices' queue and dialogs, and the way from the message
+# centre to the tournament selector; above the events (whose tournament records it fills), the
+# online services and the pop-up notices, below the selection screen, the mission screen and the
+# shell that creates it. The message centre, the shop and the selection screen it leaves or opens
+# are the shell's to reach: the program installs them (installShellTournamentScreens).
 file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
-# The tournament dialogs that reach the screens (they switch modes, close the shop, leave the
-# message centre) are built further down, above the shell.
-set(QM_TOURNAMENT_DIALOGS_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentovertake.cpp
-  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentnavigation.cpp)
-list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${QM_TOURNAMENT_DIALOGS_SOURCES})
-# The tournament missions' wave generator fills the battle's waves: it goes with the mission screen.
-list(REMOVE_ITEM QM_TOURNAMENT_SOURCES ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
 target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
+# The way to the selector keeps the running battle's hero slots through the screens' base; the
+# tournament missions' wave generator fills the battle's waves with the enemies' ids.
+target_link_libraries(qm_tournament PUBLIC qm_screen_loader qm_units)
 qm_warnings(qm_tournament)
 
 # The selection screen: the world selector, the mission selector with its mission buttons and
@@ -253,8 +228,7 @@ qm_warnings(qm_hero_lists)
 # The mission goals view shows the hero deck.
 target_link_libraries(qm_missionselector PUBLIC qm_hero_lists)
 # Looking after one hero: the commander management view with the hero sale, the commander panel,
-# the skills and their selector, the currencies bar (with the delayed bank request it shares with
-# the shop).
+# the skills and their selector, the currencies bar (it holds a delayed request of the bank).
 add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandermanagementview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderinfo.cpp
@@ -264,10 +238,23 @@ add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/managementhooks.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview_buy.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp
-  ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
-target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui)
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp)
+target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui qm_bank)
 qm_warnings(qm_hero_management)
+# The collections screens: the hero deck, the hero collection and the friends' commanders with
+# the deck manager that moves heroes and commanders between them, the lists' settings, the three
+# lists a screen holds, and the collections edit view; above the hero lists and the management
+# view. The shop's collections page holds the same lists.
+add_library(qm_collections STATIC
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeck.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
+target_link_libraries(qm_collections PUBLIC qm_hero_management qm_hero_lists qm_gui qm_common)
+qm_warnings(qm_collections)
 # The message centre: the mail box dialog over the events store, and the hero-management view it
 # opens for a friend's commander.
 file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
@@ -340,17 +327,16 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
   ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
   ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/baseupgradebutton.cpp)
+  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp)
 target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_gui qm_battle qm_common)
+# The base upgrades' buttons of the battle are the shop's.
+target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
 target_link_libraries(qm_mission PUBLIC qm_hero_management)
 qm_warnings(qm_mission)
-# The tournament battle: its wave generator fills the waves and appends the following ones; the
-# battle sends the score to the player's tournament and shows its standings.
-target_sources(qm_mission PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp
-  ${PROJECT_SOURCE_DIR}/src/tournament/tournamentwavegenerator.cpp)
+# The tournament battle: the tournament's wave generator fills the waves and appends the
+# following ones; the battle sends the score to the player's tournament and shows its standings.
+target_sources(qm_mission PRIVATE ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp)
 target_link_libraries(qm_mission PUBLIC qm_tournament)
 # The staged initialisation creates the mission screen.
 target_link_libraries(qm_shell PUBLIC qm_mission)
@@ -440,22 +426,22 @@ target_sources(qm_mission PRIVATE
 target_link_libraries(qm_mission PUBLIC qm_hero_lists)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
-# state and rates the trades read), its dialogs and the developer balance commands (above the
-# shell, whose mode they switch).
+# state, rates and glowing counters they use), the free page (its rows' handlers come down from
+# the event actions), its dialogs (the main menu's daily reward and achievements), the delayed
+# page request and the developer balance commands; below the screens that open it.
 file(GLOB QM_BANK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/bank/*.cpp)
-list(REMOVE_ITEM QM_BANK_SOURCES ${PROJECT_SOURCE_DIR}/src/bank/bankpages.cpp ${PROJECT_SOURCE_DIR}/src/bank/delayedbankpage.cpp)
 add_library(qm_bank STATIC ${QM_BANK_SOURCES})
-target_link_libraries(qm_bank PUBLIC qm_shell qm_battle qm_gui qm_common)
+target_link_libraries(qm_bank PUBLIC qm_battle qm_mainmenu qm_gui qm_events qm_common)
 qm_warnings(qm_bank)
 # The command handlers of the message rows and the bank's free page, and the records' makers of
-# them (the message centre's rows take theirs through the maker installed at start-up): every
-# src/events file named for its action(s) but the handlers' base (in the GUI).
+# them (the message centre's rows and the free page take theirs through the makers installed at
+# start-up; the rows open bank pages): every src/events file named for its action(s) but the
+# handlers' base (in the GUI).
 file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
 list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
 add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
-target_link_libraries(qm_bank PUBLIC qm_event_actions)
 
 # The prize roulette: the dialog whose wheel spends a chest for prizes (a shop dialog that nothing
 # opens yet), above the GUI and the player's progress.
@@ -485,11 +471,3 @@ target_link_libraries(qm_shell PUBLIC qm_actions)
 target_link_libraries(qm_mission PUBLIC qm_actions)
 # The New Year view pauses and resumes the running battle and moves its floating texts.
 target_link_libraries(qm_actions PUBLIC qm_battle)
-
-# The tournament dialogs that reach the screens: the overtake dialog (it starts the tournament
-# battle) and the way from the message centre to the tournament selector; above the shell, the
-# shop and the message centre. The program links it; its start installs the dialogs' makers in
-# the notices' queue below.
-add_library(qm_tournament_dialogs STATIC ${QM_TOURNAMENT_DIALOGS_SOURCES})
-target_link_libraries(qm_tournament_dialogs PUBLIC qm_shell qm_messagecenter qm_missionselector qm_tournament qm_gui qm_common)
-qm_warnings(qm_tournament_dialogs)

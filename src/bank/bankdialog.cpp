@@ -1,11 +1,11 @@
 // The bank dialog and its not-enabled notice.
 #include "bank/bankdialog.h"
 
-#include "bank/bankpages.h"
 #include "bank/buyoffers.h"
 #include "bank/conversionpage.h"
 #include "bank/freepage.h"
 #include "common/adpopup.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/shellservices.h"
 #include "common/xmlrelease.h"

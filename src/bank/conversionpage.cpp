@@ -1,8 +1,8 @@
 // The bank's conversion page, its trade items and the three trades.
 #include "bank/conversionpage.h"
 
-#include "bank/bankpages.h"
 #include "common/analytics.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "controls/pagedslider.h"
 #include "game/currencyconversion.h"

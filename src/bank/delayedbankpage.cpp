@@ -1,7 +1,7 @@
 // The shop's delayed bank request.
 #include "bank/delayedbankpage.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "game/animatedtext.h"
 
 void sDelayedBankPage::arm(float delay, const std::string& page, cAnimatedText* counter)

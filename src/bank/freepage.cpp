@@ -6,7 +6,6 @@
 #include "events/actionforevent.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
-#include "events/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
 #include "help/tutorialmanager.h"
 #include "mainmenu/achievements.h"
@@ -21,6 +20,8 @@
 namespace
 {
     constexpr int kBankTutorial = 10;
+
+    sFreeOfferActions s_offerActions;
 
     // The event an item stands for, through its command handler; null when either is gone.
     cEventInfo* eventOf(guiObject* item)
@@ -73,6 +74,11 @@ void cFreePageSliderCompositor::layout(cSlider* slider)
     for (const sKey& key : keys)
         items.push_back(key.item);
     cSliderCompositor::layout(slider);
+}
+
+void setFreeOfferActions(const sFreeOfferActions& actions)
+{
+    s_offerActions = actions;
 }
 
 cFreePage::cFreePage(int id, Engine::iXML* node) : cBankPage(id)
@@ -160,8 +166,9 @@ void cFreePage::onEvent(cEventInfo* event, int state)
         if (state == 1)
         {
             auto* row = dynamic_cast<cConfigurableGuiUnion*>(existing);
-            if (auto* action = row ? dynamic_cast<cFreeMoneyAction*>(row->getCommandHandler()) : nullptr)
-                action->updateAmount();
+            auto* action = row ? dynamic_cast<cActionForEvent*>(row->getCommandHandler()) : nullptr;
+            if (action && s_offerActions.updateAmount)
+                s_offerActions.updateAmount(action);
             return;
         }
         if (existing || money->isDone() || isRefusedAction(money->getActionName()))
@@ -173,7 +180,7 @@ void cFreePage::onEvent(cEventInfo* event, int state)
             tutorials->setEnabled(kBankTutorial, true);
         auto* row = new cConfigurableGuiUnion(getNextChildId(), nullptr, nullptr);
         row->load(layout);
-        if (cActionForEvent* action = money->createAction())
+        if (cActionForEvent* action = s_offerActions.make ? s_offerActions.make(*money) : nullptr)
             row->setCommandHandler(action);
         addItem(row, event->m_id);
     }

@@ -7,6 +7,20 @@
 #include "controls/pagedslider.h"
 #include "events/eventhandler.h"
 
+class cActionForEvent;
+class cFreeMoneyEventInfo;
+
+// The command handlers of the free-money rows live above the bank, with those of the message
+// centre's rows, and are handed down at start-up (installMessageActions): the handler of a
+// record's row (null for a record without one), and its amount text written again after the
+// record changed. Until they are installed a free-money row has no handler.
+struct sFreeOfferActions
+{
+    cActionForEvent* (*make)(const cFreeMoneyEventInfo& record) = nullptr;
+    void (*updateAmount)(cActionForEvent* action) = nullptr;
+};
+void setFreeOfferActions(const sFreeOfferActions& actions);
+
 // Orders the free page's items before the grid layout: free money before achievements, the
 // achievements by progress (highest first), then everything by priority (highest first).
 class cFreePageSliderCompositor : public cSliderCompositor

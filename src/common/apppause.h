@@ -1,5 +1,5 @@
 // The application's pause signal: emitted whenever the game pauses or resumes, for managers
-// that must stop their own clocks (none connects to it yet).
+// that must stop their own clocks (the tournament's event manager and selector).
 #pragma once
 
 class cSignal0;

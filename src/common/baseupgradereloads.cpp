@@ -3,7 +3,7 @@
 // the battle's queries on the first world's items.
 #include "common/baseupgradeshierarchy.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"

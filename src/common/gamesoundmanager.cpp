@@ -8,8 +8,8 @@
 #include "debug.h"
 #include "mathutil.h"
 #include "resource/resourcemanager.h"
+#include "resource/soundresource.h"
 #include "sound/soundmanager.h"
-#include "sound/soundresource.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 

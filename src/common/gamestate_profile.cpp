@@ -10,6 +10,7 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
+#include "common/shoptabs.h"
 #include "common/shownflagsreload.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
@@ -18,7 +19,6 @@
 #include "game/missionsave.h"
 #include "shop/collection/commandersroster.h"
 #include "shop/collection/commandersstore.h"
-#include "shop/shoptabs.h"
 
 #include "debug.h"
 #include "file/filemanager.h"

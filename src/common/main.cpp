@@ -6,12 +6,12 @@
 #include "clock.h"
 #include "shell/appcallbacks.h"
 #include "shell/appmodes.h"
+#include "shell/tournamentscreens.h"
 #include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"
 #include "events/messageactions.h"
 #include "platform/platform.h"
-#include "tournament/tournamentnavigation.h"
 #include "textencoding.h"
 
 #include <clocale>
@@ -62,8 +62,8 @@ int main(int, char**)
     installCheatsKey();
     // The message centre's rows take the actions their records make.
     installMessageActions();
-    // The tournament notices' queue makes the dialogs that reach the screens.
-    installTournamentDialogs();
+    // The tournament's way to its selector leaves the message centre and the shop.
+    installShellTournamentScreens();
     try
     {
         std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));

@@ -1,7 +1,7 @@
 // Prices: reading, their text with the currency glyph, and paying them.
 #include "common/price.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 
 #include "convert.h"

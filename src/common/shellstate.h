@@ -87,7 +87,7 @@ void installAppModeSwitch(const sAppModeSwitch& modeSwitch);
 void switchAppMode(int mode, bool releaseOld);
 void unloadAppMode(int mode);
 
-// Traces the text once per run: a call site whose callee has no body in the game yet says so
+// Traces the text once per run: a call site whose object the shell does not have says so
 // instead of doing nothing in silence.
 void traceMissingPiece(const char* text);
 

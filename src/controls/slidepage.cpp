@@ -3,11 +3,11 @@
 
 #include "common/layoutsound.h"
 #include "common/pointer.h"
+#include "file/resource.h"
 #include "input/input.h"
-#include "resource/resource.h"
 #include "resource/resourcemanager.h"
+#include "resource/soundresource.h"
 #include "sound/soundmanager.h"
-#include "sound/soundresource.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The Halloween evil view and its complexity selector.
 #include "events/evilview.h"
 
-#include "bank/bankpages.h"
 #include "common/analytics.h"
+#include "common/bankrequests.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"

@@ -18,7 +18,7 @@
 #include "gui/guitext.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 #include "debug.h"
 #include "xml/xml.h"
 

@@ -1,9 +1,12 @@
 // The message rows' actions by record kind: each kind's own maker, a share challenge's dialog
-// opener, and the plain action for a record of no known class.
+// opener, and the plain action for a record of no known class; and the free-money rows' actions
+// that the bank's free page takes.
 #include "events/messageactions.h"
 
+#include "bank/freepage.h"
 #include "events/actionforevent.h"
 #include "events/eventinfo.h"
+#include "events/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/friendseventinfo.h"
 #include "events/recievestarseventinfo.h"
@@ -20,6 +23,17 @@ namespace
     {
         auto* record = dynamic_cast<tRecord*>(&event);
         return record ? record->createAction() : createPlainMessageAction(event);
+    }
+
+    cActionForEvent* makeFreeOfferAction(const cFreeMoneyEventInfo& record)
+    {
+        return record.createAction();
+    }
+
+    void updateFreeOfferAmount(cActionForEvent* action)
+    {
+        if (auto* money = dynamic_cast<cFreeMoneyAction*>(action))
+            money->updateAmount();
     }
 }
 
@@ -58,4 +72,8 @@ cActionForEvent* createMessageAction(cEventInfo& event)
 void installMessageActions()
 {
     setMessageActionMaker(&createMessageAction);
+    sFreeOfferActions offers;
+    offers.make = &makeFreeOfferAction;
+    offers.updateAmount = &updateFreeOfferAmount;
+    setFreeOfferActions(offers);
 }

@@ -1,8 +1,8 @@
 // The buy-slot confirmations of the hero pane.
 #include "game/buyheroslots.h"
 
-#include "bank/bankpages.h"
 #include "common/analytics.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"

@@ -17,13 +17,13 @@
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "common/gamesoundmanager.h"
+#include "common/shoptabs.h"
 #include "game/panzoom.h"
 #include "game/towers/towersmanager.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
-#include "shop/shoptabs.h"
 #include "xml/xml.h"
 
 #include <string>

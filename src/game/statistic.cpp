@@ -1,7 +1,7 @@
 // The battle panel: its widgets, the money pulse and the save record.
 #include "game/statistic.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
 #include "debug.h"

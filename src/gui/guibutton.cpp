@@ -5,11 +5,11 @@
 #include "controls/glow.h"
 #include "debug.h"
 #include "effects/emitter.h"
+#include "file/resource.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
-#include "resource/resource.h"
+#include "resource/soundresource.h"
 #include "sound/soundmanager.h"
-#include "sound/soundresource.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "resource/resourcemanager.h"
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 

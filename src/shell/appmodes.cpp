@@ -18,8 +18,8 @@
 #include "graphics/graphics.h"
 #include "missionselector/selectionmanager.h"
 #include "platform/platform.h"
+#include "resource/soundresource.h"
 #include "shell/splash.h"
-#include "sound/soundresource.h"
 
 namespace
 {

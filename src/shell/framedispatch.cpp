@@ -17,6 +17,7 @@
 #include "shell/firststart.h"
 #include "shell/splash.h"
 #include "common/shellaccess.h"
+#include "common/shoptabs.h"
 #include "common/worldtable.h"
 #include "controls/dialog.h"
 #include "controls/fadeeffect.h"
@@ -38,7 +39,6 @@
 #include "platform/platform.h"
 #include "services/servicemanager.h"
 #include "shop/shopextendedview.h"
-#include "shop/shoptabs.h"
 #include "tournament/tournamenthost.h"
 
 namespace
@@ -343,7 +343,7 @@ void updateFrame(float dt)
                 notification->update(dt);
         if (cGameSoundManager* sounds = getGameSoundManager())
             sounds->update(dt);
-        traceMissingPiece("updateFrame: the add-stars dialog is not built yet");
+        traceMissingPiece("updateFrame: the shell has no add-stars dialog to update");
         bool blocked = false;
         if (cToolTip* toolTip = getToolTip())
             blocked = toolTip->isShowing();

@@ -1,5 +1,5 @@
-// The 17 steps of the staged initialisation. A step whose object has no class in the game yet
-// leaves its global null (every user tests it) and says so in the trace.
+// The 17 steps of the staged initialisation. Step 4 makes no add-stars dialog: its class is in
+// the bank's library, which builds on the shell, so the step says so in the trace.
 #include "shell/initsteps.h"
 
 #include "actions/actionsmanager.h"
@@ -215,7 +215,7 @@ bool initGameStep()
         break;
     }
     case 4:
-        Engine::debugLog("(II) initGameStep: the add-stars dialog is not built yet");
+        Engine::debugLog("(II) initGameStep: the shell makes no add-stars dialog");
         if (!getSuppliesControl())
             setSuppliesControl(new cSuppliesControl());
         break;

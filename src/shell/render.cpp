@@ -97,7 +97,7 @@ void renderFrame()
         if (cGameState* state = getGameState())
             if (cTutorialManager* tutorials = state->getTutorialManager())
                 tutorials->draw();
-        traceMissingPiece("renderFrame: the add-stars dialog draws nothing yet");
+        traceMissingPiece("renderFrame: the shell has no add-stars dialog to draw");
         if (cToolTip* toolTip = getToolTip())
             toolTip->draw();
     }

@@ -1,7 +1,7 @@
 // The shop's base-upgrades column: its branch selectors and what it does when an action fails.
 #include "shop/baseupgradescolumn.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 
 cPageBaseUpgrades::cPageBaseUpgrades(int id, cTabbedControlBase* owner, const std::string& name)
     : cUpgradesColumnPage(id, owner, name,

@@ -1,7 +1,7 @@
 // A base-upgrade branch in the shop.
 #include "shop/baseupgradetree.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"

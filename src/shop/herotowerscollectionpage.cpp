@@ -36,10 +36,17 @@ namespace
 cHeroTowersCollectionPage::cHeroTowersCollectionPage(int id, cTabbedControlBase* owner, const std::string& name)
     : cShopColumnPage(id, owner, name)
 {
+    // A commander that joins a deck hero (in this page or in the collections edit view) changes
+    // all three lists of this page.
+    setCollectionsPageRefresh([] {
+        if (cHeroTowersCollectionPage* page = cHeroTowersCollectionPage::getInstance())
+            page->refreshLists();
+    });
 }
 
 cHeroTowersCollectionPage::~cHeroTowersCollectionPage()
 {
+    setCollectionsPageRefresh(nullptr);
     setSlotManagementView(nullptr);
     m_confirmation.reset();
 }

@@ -1,7 +1,7 @@
 // The shop's towers column: its family selectors and what it does when a purchase fails.
 #include "shop/towerscolumn.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 
 cPageTowers::cPageTowers(int id, cTabbedControlBase* owner, const std::string& name)
     : cUpgradesColumnPage(id, owner, name,

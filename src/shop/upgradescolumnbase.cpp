@@ -2,7 +2,7 @@
 // base-upgrades column.
 #include "shop/upgradescolumnbase.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"

@@ -1,18 +1,16 @@
-// The way from the message centre to the tournament selector, and the dialogs' makers.
+// The way from the message centre to the tournament selector.
 #include "tournament/tournamentnavigation.h"
 
 #include "common/loader/screen.h"
 #include "common/shellstate.h"
+#include "debug.h"
 #include "engine/reportsystem.h"
-#include "messagecenter/messagecenter.h"
-#include "missionselector/selectionmanager.h"
-#include "shop/shopextendedview.h"
-#include "tournament/tournamentnotificationqueue.h"
-#include "tournament/tournamentovertake.h"
 
 namespace
 {
     constexpr int kTournamentSubMode = 3;
+
+    sTournamentScreens s_screens;
 
     void reportTournamentTap()
     {
@@ -20,47 +18,57 @@ namespace
             reports->logEventWithParams("tap_tournament_in_mainmenu", static_cast<const char*>(nullptr));
     }
 
-    // The shop closes as if its "close" were pressed; false when it has no such child.
-    bool closeShop(cShopExtendedView& shop)
+    bool hideMessageCentre()
     {
-        const int close = shop.getChildId("close");
-        if (close == 0)
+        if (!s_screens.hideMessageCentre)
+        {
+            Engine::debugLog("(WW) The tournament's screens are not installed; the message centre stays");
             return false;
-        shop.requestClose(close);
-        return true;
+        }
+        return s_screens.hideMessageCentre();
+    }
+
+    int shopReturnMode()
+    {
+        return s_screens.shopReturnMode ? s_screens.shopReturnMode() : kModeNone;
+    }
+
+    bool closeShop()
+    {
+        return s_screens.closeShop && s_screens.closeShop();
+    }
+
+    void setSelectionMode(int subMode)
+    {
+        if (s_screens.setSelectionMode)
+            s_screens.setSelectionMode(subMode);
     }
 
     void leaveForTournaments(bool reportOverSelection)
     {
-        cMessageCenter* center = getMessageCenter();
-        if (!center)
+        if (!hideMessageCentre())
             return;
-        center->hide();
         switch (appMode)
         {
         case kModeShop:
-        {
-            auto* shop = dynamic_cast<cShopExtendedView*>(getModeScreen(kModeShop));
-            if (!shop)
-                return;
-            if (shop->getReturnMode() == kModeMission)
+            switch (shopReturnMode())
             {
-                if (!closeShop(*shop))
+            case kModeMission:
+                if (!closeShop())
                     return;
                 if (cScreen* battle = getModeScreen(kModeMission))
                     battle->storeHeroSlots();
                 getModeLinks().selectionStartMode = kTournamentSubMode;
-            }
-            else if (shop->getReturnMode() == kModeSelection)
-            {
-                closeShop(*shop);
+                return;
+            case kModeSelection:
+                closeShop();
                 getModeLinks().selectionStartMode = kTournamentSubMode;
-                if (auto* selection = dynamic_cast<cSelectionManager*>(getModeScreen(kModeSelection)))
-                    selection->setMode(kTournamentSubMode);
+                setSelectionMode(kTournamentSubMode);
                 reportTournamentTap();
+                return;
+            default:
+                return;
             }
-            return;
-        }
         case kModeSelection:
             if (reportOverSelection)
                 reportTournamentTap();
@@ -72,6 +80,11 @@ namespace
             return;
         }
     }
+}
+
+void installTournamentScreens(const sTournamentScreens& screens)
+{
+    s_screens = screens;
 }
 
 void goToTournaments()
@@ -86,11 +99,5 @@ void goToTournamentsCallback(void*)
 
 void hideMessageCentreCallback(void*)
 {
-    if (cMessageCenter* center = getMessageCenter())
-        center->hide();
-}
-
-void installTournamentDialogs()
-{
-    setTournamentOvertakeMaker(&makeTournamentOvertake);
+    hideMessageCentre();
 }

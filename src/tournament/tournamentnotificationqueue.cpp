@@ -10,12 +10,11 @@
 #include "tournament/tournamentended.h"
 #include "tournament/tournamentlead.h"
 #include "tournament/tournamentnew.h"
+#include "tournament/tournamentovertake.h"
 #include "tournament/tournamentwin.h"
 
 namespace
 {
-    tTournamentOvertakeMaker s_overtakeMaker = nullptr;
-
     // The message-centre event of a notice kind, or null for a kind without one.
     const char* eventNameOf(int kind)
     {
@@ -26,11 +25,6 @@ namespace
     }
 
     const char* const kLayoutFile = "game/tournament_notification.xml";
-}
-
-void setTournamentOvertakeMaker(tTournamentOvertakeMaker maker)
-{
-    s_overtakeMaker = maker;
 }
 
 cTournamentNotificationQueue::cTournamentNotificationQueue()
@@ -218,14 +212,7 @@ void cTournamentNotificationQueue::showLeadDialog(const sTournamentEventData& da
 
 void cTournamentNotificationQueue::showOvertakeDialog(const sTournamentEventData& data)
 {
-    if (!s_overtakeMaker)
-    {
-        Engine::debugLog("(EE) cTournamentNotificationQueue: no maker of the overtake dialog; not shown");
-        return;
-    }
-    m_overtakeDialog.reset(s_overtakeMaker(layout(), data));
-    if (!m_overtakeDialog)
-        return;
+    m_overtakeDialog = std::make_unique<cTournamentOvertake>(layout(), data);
     m_overtakeDialog->show(true);
     m_state = kOvertake;
 }

@@ -14,10 +14,10 @@
 
 class cDialog;
 class cMessageBox;
-class cTournamentDialog;
 class cTournamentEnded;
 class cTournamentLead;
 class cTournamentNew;
+class cTournamentOvertake;
 class cTournamentWin;
 
 namespace Engine
@@ -32,11 +32,6 @@ struct sTournamentNotification
 };
 // The record's earlier name, which the tournament flow's tests still use.
 using sQueuedTournamentNotice = sTournamentNotification;
-
-// Makes the overtake dialog from the layout document and the record; the dialogs' library above
-// the screens installs it (installTournamentDialogs). Without it the overtake dialog is not shown.
-using tTournamentOvertakeMaker = cTournamentDialog* (*)(Engine::iXML* document, const sTournamentEventData& data);
-void setTournamentOvertakeMaker(tTournamentOvertakeMaker maker);
 
 class cTournamentNotificationQueue : public Engine::cSingleton<cTournamentNotificationQueue>
 {
@@ -100,7 +95,7 @@ private:
     int m_state = kNothing;
     std::deque<sTournamentNotification> m_pending;
     std::unique_ptr<cTournamentLead> m_leadDialog;
-    std::unique_ptr<cTournamentDialog> m_overtakeDialog;
+    std::unique_ptr<cTournamentOvertake> m_overtakeDialog;
     std::unique_ptr<cTournamentWin> m_winDialog;
     std::unique_ptr<cTournamentNew> m_newDialog;
     std::unique_ptr<cTournamentEnded> m_endedDialog;

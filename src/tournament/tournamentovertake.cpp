@@ -24,11 +24,6 @@ cTournamentOvertake::cTournamentOvertake(Engine::iXML* document, const sTourname
     m_node = nullptr;
 }
 
-cTournamentDialog* makeTournamentOvertake(Engine::iXML* document, const sTournamentEventData& data)
-{
-    return new cTournamentOvertake(document, data);
-}
-
 bool cTournamentOvertake::processInput(float dt)
 {
     if (m_missionStarted)

@@ -37,6 +37,3 @@ private:
     bool m_dontRemind = false;
     bool m_missionStarted = false;
 };
-
-// The queue's maker of this dialog.
-cTournamentDialog* makeTournamentOvertake(Engine::iXML* document, const sTournamentEventData& data);

@@ -1,6 +1,6 @@
 // Fuzzes Ogg Vorbis decoding through vorbisfile: every input must end (no endless read loop), and
 // either fail with nothing held or give whole 16-bit sample frames.
-#include "sound/pcmwave.h"
+#include "resource/pcmwave.h"
 
 #include "bytefile.h"
 

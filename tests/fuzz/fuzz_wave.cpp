@@ -1,6 +1,6 @@
 // Fuzzes the RIFF/WAVE reader: every input must fail with nothing held, or give samples that
 // came from the input itself.
-#include "sound/pcmwave.h"
+#include "resource/pcmwave.h"
 
 #include "bytefile.h"
 

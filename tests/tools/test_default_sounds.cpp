@@ -4,7 +4,7 @@
 #include "sounddescription.h"
 #include "soundtestkit.h"
 
-#include "sound/pcmwave.h"
+#include "resource/pcmwave.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "device/device.h"
-
-// The backends' shared base lives with the device code.
-#include "../../src/device/devicebase.h"
+#include "device/devicebase.h"
 
 #include <cstdint>
 #include <initializer_list>

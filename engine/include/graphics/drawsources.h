@@ -1,15 +1,21 @@
 // What the graphics device reads of the resources it draws with: textures, vertex shaders, meshes
-// and skeletal animations. The resource classes implement these; the device needs nothing more.
+// and skeletal animations (bitmap fonts: graphics/drawfont.h), and the source that hands out
+// textures and fonts by name. The resource classes and the resource manager implement these; the
+// device needs nothing more.
 #pragma once
 
 #include "device/device.h"
 #include "matrix4.h"
+#include "singleton.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine
 {
+    class iDrawFont;
+
     // A texture resource as sprites and meshes draw it.
     class iDrawTexture
     {
@@ -58,5 +64,26 @@ namespace Engine
         virtual ~iDrawAnimation() = default;
         // The bone matrices of the pose at that time (seconds) for the skeleton (null: none).
         virtual const std::vector<cMatrix4>& evaluate(float time, const std::vector<cMatrix4>* skeleton) = 0;
+    };
+
+    // Where the device takes the textures and fonts it draws by name. The resource manager
+    // implements it: creating one makes it the live source.
+    class iDrawSources : public cSingleton<iDrawSources>
+    {
+    public:
+        ~iDrawSources() override = default;
+
+        // The texture of a name (after the texture table and the atlases) with one use for the
+        // caller; never null. Throws cString<char>("Wrong resource type.") when the name is held
+        // as another kind.
+        virtual iDrawTexture* getDrawTexture(const std::string& name) = 0;
+        // The font of a name with one use for the caller; never null. Throws like getDrawTexture,
+        // or the font reader's text for a file that is no font.
+        virtual iDrawFont* getDrawFont(const std::string& name) = 0;
+        // Gives back the use of a texture the source handed out (null: nothing). It stays
+        // registered: unused resources are deleted only between frames.
+        virtual void releaseDrawTexture(iDrawTexture* texture) = 0;
+        // Gives back the use of a font the source handed out (null: nothing).
+        virtual void releaseDrawFont(iDrawFont* font) = 0;
     };
 }

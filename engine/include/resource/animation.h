@@ -2,9 +2,9 @@
 // at a time into one matrix per track related to the bind pose of an animated mesh.
 #pragma once
 
+#include "file/resource.h"
 #include "graphics/drawsources.h"
 #include "matrix4.h"
-#include "resource/resource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,8 @@
 // the font's texture, read from the engine's "tnof" files.
 #pragma once
 
-#include "resource/resource.h"
+#include "file/resource.h"
+#include "graphics/drawfont.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,18 +22,8 @@ namespace Engine
         uint16_t m_reserved = 0;
     };
 
-    // Where one glyph lies on the texture, as fractions of its size; v is measured from the
-    // bottom (drawn at 1 - v). The advance times the texture width gives pixels.
-    struct sFontGlyph
-    {
-        float m_left = 0.0f;
-        float m_top = 0.0f;
-        float m_right = 0.0f;
-        float m_bottom = 0.0f;
-        float m_advance = 0.0f;
-    };
-
-    class cFont : public cResource
+    // A font resource; the device's statistics overlay writes with it through iDrawFont.
+    class cFont : public cResource, public iDrawFont
     {
     public:
         // Reads the font file of that name; a missing file gives an empty font. Throws
@@ -49,14 +40,12 @@ namespace Engine
         // an earlier one.
         const std::map<uint16_t, sFontRange>& getRanges() const { return m_ranges; }
         // The glyph records in file order: the ranges' characters by ascending last code.
-        const std::vector<sFontGlyph>& getGlyphs() const { return m_glyphs; }
+        const std::vector<sFontGlyph>& getGlyphs() const override { return m_glyphs; }
         // Which record each character has: the records go to the ranges' characters in order;
         // records beyond the last character rewrite it.
         const std::map<uint16_t, uint32_t>& getGlyphIndex() const { return m_glyphIndex; }
-        // The record of a character, or null when the font has none.
-        // The glyph of a character, or null when the font has none. Inline: the graphics device's
-        // statistics overlay reads glyphs through the resource interface without linking up.
-        const sFontGlyph* findGlyph(uint16_t code) const
+        // The glyph of a character, or null when the font has none.
+        const sFontGlyph* findGlyph(uint16_t code) const override
         {
             const auto found = m_glyphIndex.find(code);
             return found == m_glyphIndex.end() ? nullptr : &m_glyphs[found->second];

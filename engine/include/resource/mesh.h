@@ -5,9 +5,9 @@
 #pragma once
 
 #include "device/device.h"
+#include "file/resource.h"
 #include "graphics/drawsources.h"
 #include "matrix4.h"
-#include "resource/resource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,11 +3,12 @@
 //
 // Each kind's getter is defined beside its kind: getTexture in resourcemanager_texture.cpp,
 // getFont/getShader/getMesh/getAnimation in resourcemanager_font/_shader/_mesh/_animation.cpp,
-// getSound in engine/src/sound/resourcemanager_sound.cpp.
+// getSound in resourcemanager_sound.cpp.
 #pragma once
 
 #include "file/resourcekey.h"
 #include "file/resourceregistry.h"
+#include "graphics/drawsources.h"
 #include "resource/texturetable.h"
 #include "singleton.h"
 
@@ -32,9 +33,10 @@ namespace Engine
     // The function restoreAll hands the restoring over to.
     using RestoreCallback = void (*)();
 
-    // The files layer's registry (getXML, forgetResource, removeResource, releaseResource) and
-    // the rest.
-    class iResourceManager : public cSingleton<iResourceManager>, public iResourceRegistry
+    // The files layer's registry (getXML, forgetResource, removeResource, releaseResource), the
+    // graphics device's source of textures and fonts (getDrawTexture, getDrawFont and their
+    // releases), and the rest.
+    class iResourceManager : public cSingleton<iResourceManager>, public iResourceRegistry, public iDrawSources
     {
     public:
         ~iResourceManager() override = default;
@@ -147,6 +149,10 @@ namespace Engine
         void setRestoreCallback(RestoreCallback callback) override;
 
         cFont* getFont(const std::string& name) override;
+        iDrawTexture* getDrawTexture(const std::string& name) override;
+        iDrawFont* getDrawFont(const std::string& name) override;
+        void releaseDrawTexture(iDrawTexture* texture) override;
+        void releaseDrawFont(iDrawFont* font) override;
         cShader* getShader(const std::string& name) override;
         cSoundResource* getSound(const std::string& name) override;
         iMesh* getMesh(const std::string& name) override;

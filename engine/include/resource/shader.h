@@ -2,8 +2,8 @@
 // made from it, dropped before a display reset and made again after.
 #pragma once
 
+#include "file/resource.h"
 #include "graphics/drawsources.h"
-#include "resource/resource.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // apart by content), its picture and surface sizes, and its share of the texture-memory count.
 #pragma once
 
+#include "file/resource.h"
 #include "graphics/drawsources.h"
-#include "resource/resource.h"
 
 #include <cstdint>
 #include <memory>

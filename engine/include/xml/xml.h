@@ -2,7 +2,7 @@
 // template mechanism (copy/remove), the binary form, and the writers.
 #pragma once
 
-#include "resource/resource.h"
+#include "file/resource.h"
 #include "xml/xmltables.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // one record; states reach GL only when they change.
 #pragma once
 
-#include "../../src/device/devicebase.h"
+#include "device/devicebase.h"
 #include "glprogram.h"
 #include "globjects.h"
 

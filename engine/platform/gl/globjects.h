@@ -2,7 +2,7 @@
 // just before a draw reads them (buffers), so bytes no draw reads are never uploaded.
 #pragma once
 
-#include "../../src/device/devicestore.h"
+#include "device/devicestore.h"
 
 #include <epoxy/gl.h>
 

@@ -2,7 +2,7 @@
 // written for each combination of texture-stage operations and alpha test in use.
 #pragma once
 
-#include "../../src/device/devicebase.h"
+#include "device/devicebase.h"
 
 #include <epoxy/gl.h>
 

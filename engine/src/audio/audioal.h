@@ -2,7 +2,7 @@
 // unsigned numbers so that only the audio sources include the OpenAL headers.
 #pragma once
 
-#include "sound/audiodevice.h"
+#include "audio/audiodevice.h"
 
 #include <cstdint>
 

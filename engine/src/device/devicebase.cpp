@@ -1,5 +1,5 @@
 // Shared device bookkeeping: state defaults, checks at the boundary, draw range checks.
-#include "devicebase.h"
+#include "device/devicebase.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Sizes of pixel and vertex formats, primitive vertex counts, and the two matrix helpers the
 // drawing code needs (off-centre orthographic projection, transpose).
-#include "devicebase.h"
+#include "device/devicebase.h"
 
 namespace Engine
 {

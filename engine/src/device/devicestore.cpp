@@ -1,7 +1,7 @@
 // Lock rules of texture and buffer copies, and the link that unsets destroyed objects.
-#include "devicestore.h"
+#include "device/devicestore.h"
 
-#include "devicebase.h"
+#include "device/devicebase.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The recording device: the shared bookkeeping plus a log of calls; nothing is drawn.
 #include "device/recordingdevice.h"
 
-#include "devicebase.h"
+#include "device/devicebase.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The control quad's hold on its shader resource: one use per quad, given back when it goes.
 #include "graphics/controlquad.h"
 
-#include "resource/resource.h"
+#include "file/resource.h"
 
 #include <utility>
 

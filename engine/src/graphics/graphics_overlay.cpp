@@ -3,10 +3,9 @@
 // font, the 16-pixel font of the default font data.
 #include "graphics/graphics.h"
 
+#include "graphics/drawfont.h"
+#include "graphics/drawsources.h"
 #include "graphics/framereadings.h"
-#include "resource/font.h"
-#include "resource/resourcemanager.h"
-#include "resource/texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +25,16 @@ namespace Engine
             return source;
         }
 
-        // Gives a resource's use back on every way out.
-        struct sUse
+        // Gives the uses of the font and its page back to the source on every way out.
+        struct sUses
         {
-            iResource* resource;
-            ~sUse()
+            iDrawSources& sources;
+            iDrawFont* font = nullptr;
+            iDrawTexture* page = nullptr;
+            ~sUses()
             {
-                if (resource)
-                    resource->release();
+                sources.releaseDrawFont(font);
+                sources.releaseDrawTexture(page);
             }
         };
     }
@@ -65,17 +66,19 @@ namespace Engine
 
     void cGraphics::drawDebugTextOverlay()
     {
-        iResourceManager* resources = iResourceManager::getInstance();
-        if (m_debugText.empty() || !resources || !m_spriteVertexBuffer || !m_spriteIndexBuffer)
+        iDrawSources* sources = iDrawSources::getInstance();
+        if (m_debugText.empty() || !sources || !m_spriteVertexBuffer || !m_spriteIndexBuffer)
             return;
-        cFont* font = resources->getFont(kOverlayFont);
-        const sUse fontUse{font};
-        cTexture* page = resources->getTexture(kOverlayPage);
-        const sUse pageUse{page};
-        if (!font || !page || !page->getDeviceTexture())
+        sUses uses{*sources};
+        uses.font = sources->getDrawFont(kOverlayFont);
+        uses.page = sources->getDrawTexture(kOverlayPage);
+        const iDrawFont* font = uses.font;
+        const iDrawTexture* page = uses.page;
+        const iTexture* pageTexture = page ? page->getDeviceTexture() : nullptr;
+        if (!font || !pageTexture)
             return;
-        const float pageWidth = static_cast<float>(page->getTextureWidth());
-        const float pageHeight = static_cast<float>(page->getTextureHeight());
+        const float pageWidth = static_cast<float>(pageTexture->getWidth());
+        const float pageHeight = static_cast<float>(pageTexture->getHeight());
         float lineHeight = 0.0f;
         for (const sFontGlyph& glyph : font->getGlyphs())
             lineHeight = std::max(lineHeight, std::fabs(glyph.m_top - glyph.m_bottom) * pageHeight);

@@ -4,9 +4,7 @@
 
 #include "debug.h"
 #include "devicestates.h"
-#include "resource/resource.h"
-#include "resource/resourcemanager.h"
-#include "resource/texture.h"
+#include "file/resource.h"
 
 #include <algorithm>
 
@@ -210,8 +208,8 @@ namespace Engine
             drawSprite(quad, nullptr, renderFlags);
             return;
         }
-        iResourceManager* resources = iResourceManager::getInstance();
-        cTexture* texture = resources ? resources->getTexture(textureName) : nullptr;
+        iDrawSources* sources = iDrawSources::getInstance();
+        iDrawTexture* texture = sources ? sources->getDrawTexture(textureName) : nullptr;
         if (!texture)
         {
             debugLog("(WW) cGraphics: no texture \"%s\" to draw with", textureName.c_str());
@@ -220,7 +218,7 @@ namespace Engine
         drawSprite(quad, texture, renderFlags);
         // The use count goes down again, but the texture stays registered: the queued quad draws
         // with it at endFrame, and unused resources are deleted only between frames.
-        texture->release();
+        sources->releaseDrawTexture(texture);
     }
 
     void cGraphics::queueMesh(const sMeshDrawItem& item, uint32_t renderFlags)

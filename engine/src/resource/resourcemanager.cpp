@@ -6,13 +6,13 @@
 #include "clock.h"
 #include "debug.h"
 #include "enginestring.h"
+#include "file/resource.h"
 #include "resource/animation.h"
 #include "resource/font.h"
 #include "resource/mesh.h"
-#include "resource/resource.h"
 #include "resource/shader.h"
+#include "resource/soundresource.h"
 #include "resource/texture.h"
-#include "sound/soundresource.h"
 #include "xml/xml.h"
 
 #include <vector>

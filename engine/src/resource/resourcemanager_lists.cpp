@@ -7,8 +7,8 @@
 #include "resource/font.h"
 #include "resource/mesh.h"
 #include "resource/shader.h"
+#include "resource/soundresource.h"
 #include "resource/texture.h"
-#include "sound/soundresource.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 

@@ -2,7 +2,7 @@
 // the game's restore callback, reloading the textures, and dropping sounds.
 #include "resource/resourcemanager.h"
 
-#include "resource/resource.h"
+#include "file/resource.h"
 
 #include <vector>
 

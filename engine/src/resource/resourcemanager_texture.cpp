@@ -1,5 +1,6 @@
 // The manager's textures: names resolved through the texture table and the atlases, the texture
-// of a file or a web address, and the queries on the tables.
+// of a file or a web address, the textures it hands the graphics device, and the queries on the
+// tables.
 #include "resource/resourcemanager.h"
 
 #include "debug.h"
@@ -55,6 +56,17 @@ namespace Engine
         if (isWebName(name))
             return acquireTexture(name);
         return acquireTexture(key);
+    }
+
+    iDrawTexture* cResourceManager::getDrawTexture(const std::string& name)
+    {
+        return getTexture(name);
+    }
+
+    void cResourceManager::releaseDrawTexture(iDrawTexture* texture)
+    {
+        if (auto* resource = dynamic_cast<cTexture*>(texture))
+            resource->release();
     }
 
     cTexture* cResourceManager::acquireTexture(const std::string& name)

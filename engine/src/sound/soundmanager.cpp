@@ -2,11 +2,11 @@
 // of sources that sounds borrow, pausing with the window, and the per-frame update.
 #include "sound/soundmanager.h"
 
+#include "audio/audiodevice.h"
 #include "config/settings.h"
 #include "debug.h"
 #include "resource/resourcemanager.h"
-#include "sound/audiodevice.h"
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 #include "sound/soundvolume.h"
 
 #include <cstddef>

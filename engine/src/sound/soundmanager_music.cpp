@@ -2,9 +2,9 @@
 // streamed; each change of music decodes the new file completely.
 #include "sound/soundmanager.h"
 
+#include "audio/audiodevice.h"
 #include "debug.h"
-#include "sound/audiodevice.h"
-#include "sound/pcmwave.h"
+#include "resource/pcmwave.h"
 #include "sound/soundvolume.h"
 
 #include <cstddef>

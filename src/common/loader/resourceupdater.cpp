@@ -6,7 +6,7 @@
 #include "common/shellaccess.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
-#include "resource/resource.h"
+#include "file/resource.h"
 #include "resource/resourcemanager.h"
 
 namespace

@@ -9,6 +9,7 @@
 #include "common/herotowerproperties.h"
 #include "common/notices.h"
 #include "common/profilekeys.h"
+#include "common/shoptabs.h"
 #include "common/towershierarchy.h"
 #include "controls/glow.h"
 #include "controls/suppliescontrol.h"
@@ -19,7 +20,6 @@
 #include "help/battlewatchhints.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
-#include "shop/shoptabs.h"
 
 #include <algorithm>
 

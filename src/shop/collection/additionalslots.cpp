@@ -2,8 +2,8 @@
 // stars or coins through the game state, and the deck-slot hint and achievement it completes.
 #include "shop/collection/additionalslots.h"
 
-#include "bank/bankpages.h"
 #include "common/analytics.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"

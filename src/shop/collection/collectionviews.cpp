@@ -1,5 +1,5 @@
 // The collections screens as the hero lists see them: the shop's collections page registers its
-// management view, the collections edit view itself.
+// management view and its lists' rebuild, the collections edit view itself.
 #include "shop/collection/collectionviews.h"
 
 #include "debug.h"
@@ -7,6 +7,7 @@
 namespace
 {
     cCommanderManagementView* g_pageView = nullptr;
+    CollectionsPageRefresh g_pageRefresh = nullptr;
     InviteViewFactory g_inviteViewFactory = nullptr;
     iCollectionsEditRequests* g_editView = nullptr;
 
@@ -30,6 +31,17 @@ cCommanderManagementView* findSlotManagementView()
 void setSlotManagementView(cCommanderManagementView* view)
 {
     g_pageView = view;
+}
+
+void setCollectionsPageRefresh(CollectionsPageRefresh refresh)
+{
+    g_pageRefresh = refresh;
+}
+
+void refreshCollectionsPage()
+{
+    if (g_pageRefresh)
+        g_pageRefresh();
 }
 
 void setCollectionsEditRequests(iCollectionsEditRequests* view)

@@ -1,6 +1,7 @@
 // Where the hero lists reach the screens that show them: the commander management view of the
-// open collections screen, and the collections edit view's delayed bank requests. The shop's
-// collections page registers its view, the collections edit view itself while it exists.
+// open collections screen, the rebuild of the shop's collections page, and the collections edit
+// view's delayed bank requests. The shop's collections page registers its view and its rebuild,
+// the collections edit view itself while it exists.
 #pragma once
 
 class cCommanderManagementView;
@@ -31,6 +32,12 @@ public:
 cCommanderManagementView* findSlotManagementView();
 // The hero towers collection page's view (null when the page goes).
 void setSlotManagementView(cCommanderManagementView* view);
+// What marks the hero towers collection page's three lists for rebuild; registered by the page
+// while it exists (null when it goes).
+using CollectionsPageRefresh = void (*)();
+void setCollectionsPageRefresh(CollectionsPageRefresh refresh);
+// The hero towers collection page's lists marked for rebuild; nothing while there is no page.
+void refreshCollectionsPage();
 // The collections edit view (null when it goes).
 void setCollectionsEditRequests(iCollectionsEditRequests* view);
 // The edit view on the screen asks for stars (its delayed conversion page); false when no edit

@@ -1,8 +1,8 @@
 // The commander management view and the hero sale.
 #include "shop/collection/commandermanagementview.h"
 
-#include "bank/bankpages.h"
 #include "common/analytics.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/placeholders.h"
 #include "common/profilekeys.h"

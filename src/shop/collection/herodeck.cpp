@@ -12,11 +12,11 @@
 #include "gui/guibutton.h"
 #include "shop/collection/additionalslots.h"
 #include "shop/collection/collectionlistsettings.h"
+#include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commandersstore.h"
 #include "shop/collection/listslots.h"
 #include "shop/collection/managementhooks.h"
-#include "shop/herotowerscollectionpage.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -235,6 +235,5 @@ void cHeroDeck::onCommanderAdded()
         state->setInt(additionalKey, additional - 1);
     reloadBattleHeroSlots();
     state->save();
-    if (cHeroTowersCollectionPage* page = cHeroTowersCollectionPage::getInstance())
-        page->refreshLists();
+    refreshCollectionsPage();
 }

@@ -33,5 +33,5 @@ void reloadBattleHeroSlots()
     if (g_battleHeroSlots)
         g_battleHeroSlots();
     else
-        Engine::debugLog("hero management: the battle's towers bar does not reload its hero slots yet");
+        Engine::debugLog("hero management: no mission screen installed the hero slots' reload");
 }

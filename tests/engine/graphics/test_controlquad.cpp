@@ -1,7 +1,7 @@
 // The control quad's use of its shader resource: every quad, copies included, holds one use and
 // gives it back once.
+#include "file/resource.h"
 #include "graphics/controlquad.h"
-#include "resource/resource.h"
 
 #include <gtest/gtest.h>
 

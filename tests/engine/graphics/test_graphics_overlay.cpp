@@ -75,6 +75,13 @@ TEST_F(GraphicsOverlayTest, WithShowFpsTheStatisticsAppearInTheFrame)
     setFrameReadingsSource([] { return sFrameReadings{60.0f, 59.0f, {}}; });
     const int withReadings = lowestTextRow(clean);
     EXPECT_GT(withReadings, 2 * 16) << "three lines: FPS, PPS, TPS";
+
+    // Each frame gave back the uses it took of the font and its page.
+    for (const char* name : {"fonts/regular_16.fnt", "fonts/regular_16.png"})
+        ASSERT_NE(m_resources->findResource(name), nullptr) << name;
+    m_resources->deleteUnused();
+    for (const char* name : {"fonts/regular_16.fnt", "fonts/regular_16.png"})
+        EXPECT_EQ(m_resources->findResource(name), nullptr) << name << " is still in use";
 }
 
 TEST_F(GraphicsOverlayTest, WithoutTheFontDataTheFrameGoesOnWithoutText)

@@ -3,7 +3,7 @@
 #include "resource/resourcemanager.h"
 
 #include "enginestring.h"
-#include "resource/resource.h"
+#include "file/resource.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>

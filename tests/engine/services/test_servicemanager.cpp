@@ -78,16 +78,15 @@ TEST_F(ServiceManager, FlagWordChoosesTheClients)
         int flags;
         std::vector<std::string> present;
     };
-    // The profile backup client does not exist yet.
     const std::vector<sCase> cases = {
         {0, {}},
         {0x10, {zbk::names::kLogin, zbk::names::kServerTime}},
-        {0x02, {zbk::names::kLogin}},
+        {0x02, {zbk::names::kLogin, zbk::names::kProfileBackup}},
         {0x20, {zbk::names::kLogin, zbk::names::kMobileService}},
         {0x04, {zbk::names::kLogin, zbk::names::kTournament}},
         {0x08, {zbk::names::kLogin, zbk::names::kPartyTournament}},
-        {0x3E, {zbk::names::kLogin, zbk::names::kServerTime, zbk::names::kMobileService, zbk::names::kTournament,
-                zbk::names::kPartyTournament}},
+        {0x3E, {zbk::names::kLogin, zbk::names::kProfileBackup, zbk::names::kServerTime, zbk::names::kMobileService,
+                zbk::names::kTournament, zbk::names::kPartyTournament}},
     };
     for (const sCase& c : cases)
     {
@@ -97,9 +96,8 @@ TEST_F(ServiceManager, FlagWordChoosesTheClients)
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(zbk::hasNoServiceManager(), 0);
         EXPECT_TRUE(manager->hasSigner());
-        for (const char* name :
-             {zbk::names::kLogin, zbk::names::kServerTime, zbk::names::kMobileService, zbk::names::kTournament,
-              zbk::names::kPartyTournament})
+        for (const char* name : {zbk::names::kLogin, zbk::names::kProfileBackup, zbk::names::kServerTime,
+                                 zbk::names::kMobileService, zbk::names::kTournament, zbk::names::kPartyTournament})
         {
             const bool expected = std::find(c.present.begin(), c.present.end(), name) != c.present.end();
             EXPECT_EQ(manager->getClient(name) != nullptr, expected) << c.flags << " " << name;

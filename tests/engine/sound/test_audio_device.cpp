@@ -1,7 +1,7 @@
 // The OpenAL device under the null driver: buffer formats as the library stores them, buffers
 // made anew, and a source that plays a buffer to its end by itself.
 #include "audio/audioal.h"
-#include "sound/audiodevice.h"
+#include "audio/audiodevice.h"
 
 #include "soundtestkit.h"
 

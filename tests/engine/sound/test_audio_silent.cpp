@@ -1,6 +1,6 @@
 // A machine without a sound card: the ALSA back end of the sound library fails, the libraries
 // print nothing to the terminal, and the game's trace says once that it runs silent.
-#include "sound/audiodevice.h"
+#include "audio/audiodevice.h"
 
 #include "../../platform/scopedenv.h"
 

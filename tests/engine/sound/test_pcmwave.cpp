@@ -1,6 +1,6 @@
 // Whole-file decoding: RIFF/WAVE layouts accepted and refused, damaged and truncated files,
 // and Ogg Vorbis through vorbisfile, including a stream that ends before its stated length.
-#include "sound/pcmwave.h"
+#include "resource/pcmwave.h"
 
 #include "soundtestkit.h"
 

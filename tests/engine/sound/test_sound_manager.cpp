@@ -2,9 +2,9 @@
 // window, music, volumes from the user's settings, and a silent manager without any device.
 #include "sound/soundmanager.h"
 
+#include "audio/audiodevice.h"
 #include "debug.h"
-#include "sound/audiodevice.h"
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 
 #include "soundtestkit.h"
 

@@ -1,9 +1,9 @@
 // Sound resources through the registry: files decoded into audio buffers as the library stores
 // them, shared by name, and resources without a buffer when the file does not decode.
 #include "audio/audioal.h"
+#include "audio/audiodevice.h"
 #include "resource/resourcemanager.h"
-#include "sound/audiodevice.h"
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 
 #include "soundtestkit.h"
 

@@ -8,9 +8,9 @@
 
 #include "bank/balancecommands.h"
 #include "bank/bankdialog.h"
-#include "bank/bankpages.h"
 #include "bank/freepage.h"
 #include "common/achievementids.h"
+#include "common/bankrequests.h"
 #include "common/shellservices.h"
 #include "controls/pagedslider.h"
 #include "events/eventsstore.h"

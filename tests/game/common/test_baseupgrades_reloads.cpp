@@ -3,7 +3,7 @@
 // kept across a new run.
 #include "baseupgradesfixture.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "help/tutorial.h"
 #include "help/tutorialmakers.h"
 #include "help/tutorialmanager.h"

@@ -5,9 +5,9 @@
 #include "common/gamesoundmanager.h"
 #include "effects/santaclauseffect.h"
 
-#include "sound/audiodevice.h"
+#include "audio/audiodevice.h"
+#include "resource/soundresource.h"
 #include "sound/soundmanager.h"
-#include "sound/soundresource.h"
 
 #include "soundtestkit.h"
 

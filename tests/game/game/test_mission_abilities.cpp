@@ -4,6 +4,7 @@
 #include "missionscreenkit.h"
 
 #include "common/profilekeys.h"
+#include "common/shoptabs.h"
 #include "game/box.h"
 #include "game/enemies/enemybase.h"
 #include "game/missionmanager.h"
@@ -18,7 +19,6 @@
 #include "gui/guiobject.h"
 #include "gui/guitext.h"
 #include "motion/path.h"
-#include "shop/shoptabs.h"
 
 #include <string>
 #include <vector>

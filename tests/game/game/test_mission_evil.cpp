@@ -4,7 +4,7 @@
 // closing on the back key.
 #include "missionscreenkit.h"
 
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "common/shellservices.h"
 #include "events/amenities.h"
 #include "events/evilview.h"

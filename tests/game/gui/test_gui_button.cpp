@@ -2,11 +2,11 @@
 // button built from a missing child; pixels read back from the real device where the look counts.
 #include "guitestkit.h"
 
+#include "file/resource.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "resource/resource.h"
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 #include "sound/soundmanager.h"
 #include "soundfiles.h"
 

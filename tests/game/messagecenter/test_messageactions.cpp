@@ -1,13 +1,17 @@
 // The rows' actions by record kind through the makers the program installs: each record's own
 // class, the share challenge's dialog opener, and a free-money row without one that still leaves
-// with its record.
+// with its record; and the bank's free page, whose rows take their actions from the same makers.
 #include "messagecentertestkit.h"
 
+#include "bank/freepage.h"
+#include "events/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/messageactions.h"
 #include "events/sharewithfriendsactions.h"
 #include "events/sharewithfriendsevent.h"
 #include "events/simplemessageactions.h"
+#include "ui/configurableguiunion.h"
+#include "xml/xml.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,13 +29,15 @@ namespace
             MessageCenterTest::SetUp();
             std::filesystem::create_directories(dataFolder() + "bank");
             std::ofstream(dataFolder() + "bank/free_page.xml", std::ios::trunc)
-                << "<free_page><free_actions><dailybonus amount=\"2\" reward_type=\"coins\"/></free_actions></free_page>";
+                << "<free_page><free_actions><dailybonus amount=\"2\" reward_type=\"coins\"/><watchpromo amount=\"3\" reward_type=\"coins\"/>"
+                   "</free_actions></free_page>";
             installMessageActions();
         }
 
         void TearDown() override
         {
             setMessageActionMaker(nullptr);
+            setFreeOfferActions(sFreeOfferActions());
             MessageCenterTest::TearDown();
         }
 
@@ -70,5 +76,35 @@ namespace
         bonus->reset();
         m_store->flushPending();
         EXPECT_EQ(m_center->getMessageCount(), rows);
+    }
+
+    TEST_F(MessageActionsTest, TheBanksFreePageTakesItsRowsActionsFromTheInstalledMakers)
+    {
+        // The store refuses a "watchpromo" record, so the page is handed it as the store would.
+        start();
+        const std::string text = "<free_page><supply_slider icons_scheme=\"3,1\"/></free_page>";
+        Engine::cXML document(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        cFreeMoneyEventInfo promo("watchpromo");
+        promo.m_id = 41;
+        auto actionOn = [&](cFreePage& page) {
+            page.onEvent(&promo, 0);
+            auto* row = dynamic_cast<cConfigurableGuiUnion*>(page.getChild("41"));
+            EXPECT_NE(row, nullptr);
+            return row ? dynamic_cast<cActionForEvent*>(row->getCommandHandler()) : nullptr;
+        };
+
+        cFreePage page(7, &document);
+        auto* action = dynamic_cast<cWatchPromoAction*>(actionOn(page));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->m_eventId, 41);
+        // A changed record goes to its row's action to show the amount again.
+        page.onEvent(&promo, 1);
+
+        // Without the makers (a program that installs none) the row is listed without an action.
+        setFreeOfferActions(sFreeOfferActions());
+        cFreePage bare(8, &document);
+        EXPECT_EQ(actionOn(bare), nullptr);
+        bare.onEvent(&promo, 1);
+        EXPECT_EQ(actionOn(bare), nullptr);
     }
 }

@@ -2,7 +2,8 @@
 // null driver) over a copy of the build's default content in the case's own folder, a user
 // folder of the case, an input device whose primary pointer the test holds down or lets go,
 // and frames run as the frame logic runs them (input step, updateFrame, renderFrame) with a
-// fixed step. Test screens stand in for the screens the game has not built yet.
+// fixed step. A test installs test screens in place of the game's own where it follows the
+// calls a screen receives.
 #pragma once
 
 #include "scopedenv.h"

@@ -1,6 +1,5 @@
 // The mode switch and the per-frame dispatch over test screens: the return-code table, the
-// modes that keep the old mode's resources, frames ended early, the back key per mode and the
-// fallback while the game has no shop.
+// modes that keep the old mode's resources, frames ended early and the back key per mode.
 #include "shelltestkit.h"
 
 #include "common/loader/resourceupdater.h"

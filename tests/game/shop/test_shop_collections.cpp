@@ -293,6 +293,28 @@ namespace
         EXPECT_EQ(m_state->getCollectionHeroTowersCount(), 2);
     }
 
+    TEST_F(CollectionsTest, ACommanderGivenToTheSelectedDeckHeroRebuildsAllThreeListsOfThePage)
+    {
+        giveCollection({hero(0)});
+        m_state->setSlotHeroTower(1, hero(2));
+        giveCommander("friend_a");
+        openCollections();
+        click(itemX(0), kDeckY);
+        frame();
+        ASSERT_EQ(deck().getSelection(), 0);
+        closeInviteOf(deck());
+        cTowersListControl* lists[] = {&deck(), &collection(), &friends()};
+        for (cTowersListControl* list : lists)
+            list->setNeedsRebuild(false);
+
+        // As the invite view does after a bot is bought for that hero.
+        deck().onCommanderAdded();
+        EXPECT_EQ(deckCommander(1), "friend_a");
+        EXPECT_EQ(m_state->getCommandersStore().getCommanderCount(), 0u);
+        for (cTowersListControl* list : lists)
+            EXPECT_TRUE(list->needsRebuild());
+    }
+
     TEST_F(CollectionsTest, HintTwelveWaitsForTheFirstHeroOrCommanderAndSeventeenForANewSkill)
     {
         openCollections();

@@ -3,7 +3,7 @@
 #include "goalstestkit.h"
 
 #include "../common/recordingreports.h"
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 #include "common/profilekeys.h"
 #include "common/shellservices.h"
 #include "common/shellstate.h"

@@ -6,7 +6,6 @@
 #include "common/gamestate.h"
 #include "controls/messagebox.h"
 #include "tournament/tournamentlead.h"
-#include "tournament/tournamentnavigation.h"
 
 namespace
 {
@@ -142,7 +141,6 @@ namespace
     {
         m_layout = "<tournament_notification/>";
         start();
-        installTournamentDialogs();
         sTournamentEventData data;
         data.users.push_back(participant("Ann", 1, 10));
         using tShow = void (cTournamentNotificationQueue::*)(const sTournamentEventData&);

@@ -17,7 +17,6 @@
 #include "tournament/tournamentended.h"
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentlead.h"
-#include "tournament/tournamentnavigation.h"
 #include "tournament/tournamentnew.h"
 #include "tournament/tournamentovertake.h"
 #include "ui/guibuttonex.h"
@@ -211,7 +210,6 @@ namespace
     TEST_F(TournamentDialogs, OvertakeRemembersTheChoiceAndStartsTheTournamentMission)
     {
         start();
-        installTournamentDialogs();
         m_queue->showOvertakeDialog(record({participant("Ann", 2, 2600)}, 3));
         auto* overtake = current<cTournamentOvertake>();
         ASSERT_NE(overtake, nullptr);

@@ -6,6 +6,7 @@
 #include "events/eventsstore.h"
 #include "gui/dialogsmanager.h"
 #include "messagecenter/messagecenter.h"
+#include "shell/tournamentscreens.h"
 #include "tournament/tournamentnavigation.h"
 
 namespace
@@ -17,8 +18,11 @@ namespace
     protected:
         void SetUp() override
         {
-            ShopTest::SetUp();
+            // The centre's layout is in the content before the kit starts it.
             copyGameData("message_center");
+            ShopTest::SetUp();
+            // The way reaches the message centre, the shop and the selection through the shell.
+            installShellTournamentScreens();
             m_events = std::make_unique<cEventsStore>();
             setEventsStore(m_events.get());
             getModeLinks().selectionStartMode = 1;
@@ -43,6 +47,8 @@ namespace
             m_center->show();
             for (int i = 0; i < 30; ++i)
                 managerFrame();
+            // Else every "gone" below would hold without a hide.
+            EXPECT_TRUE(g_dialogsManager->isOpen(m_center.get())) << "the centre's layout is loaded";
         }
         // Whether the centre has gone once its closing ran.
         bool centreGone()
@@ -69,6 +75,18 @@ namespace
         goToTournaments();
         goToTournamentsCallback(nullptr);
         hideMessageCentreCallback(nullptr);
+        EXPECT_EQ(taps(), 0);
+    }
+
+    TEST_F(TournamentNavigation, WithoutTheShellsScreensTheCentreStays)
+    {
+        installTournamentScreens({});
+        appMode = kModeMainMenu;
+        openCenter();
+        goToTournaments();
+        goToTournamentsCallback(nullptr);
+        hideMessageCentreCallback(nullptr);
+        EXPECT_FALSE(centreGone());
         EXPECT_EQ(taps(), 0);
     }
 

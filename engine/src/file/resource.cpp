@@ -1,5 +1,5 @@
 // The resource base: use counting and unregistering from the registry on deletion.
-#include "resource/resource.h"
+#include "file/resource.h"
 
 #include "file/resourceregistry.h"
 

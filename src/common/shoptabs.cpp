@@ -1,5 +1,5 @@
 // The shop's tab names.
-#include "shop/shoptabs.h"
+#include "common/shoptabs.h"
 
 const char* getShopTabName(int tab)
 {

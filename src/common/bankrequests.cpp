@@ -1,5 +1,5 @@
 // The bank's page names and the requests to open it.
-#include "bank/bankpages.h"
+#include "common/bankrequests.h"
 
 #include "common/shellservices.h"
 

@@ -1,7 +1,7 @@
 // The registry's getter of sound resources.
 #include "resource/resourcemanager.h"
 
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 
 namespace Engine
 {

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "device/device.h"
-
-#include "devicestore.h"
+#include "device/devicestore.h"
 
 #include <array>
 #include <map>

@@ -1,9 +1,9 @@
 // Sound resources: the file decoded once and handed to an audio buffer; the decoded samples
 // are dropped as soon as the audio library holds its copy.
-#include "sound/soundresource.h"
+#include "resource/soundresource.h"
 
-#include "sound/audiodevice.h"
-#include "sound/pcmwave.h"
+#include "audio/audiodevice.h"
+#include "resource/pcmwave.h"
 
 #include <atomic>
 

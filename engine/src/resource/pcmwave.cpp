@@ -1,6 +1,6 @@
 // Whole-file decoding into PCM: the RIFF/WAVE reader, and the choice between WAVE and Ogg Vorbis
 // for a named file.
-#include "sound/pcmwave.h"
+#include "resource/pcmwave.h"
 
 #include "file/ifile.h"
 #include "file/memoryfile.h"

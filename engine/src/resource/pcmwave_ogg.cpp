@@ -1,5 +1,5 @@
 // Ogg Vorbis decoding through vorbisfile, reading an engine file through four callbacks.
-#include "sound/pcmwave.h"
+#include "resource/pcmwave.h"
 
 #include "file/ifile.h"
 

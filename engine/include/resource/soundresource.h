@@ -2,7 +2,7 @@
 // resource manager makes one for each name ending in "ogg" or "wav".
 #pragma once
 
-#include "resource/resource.h"
+#include "file/resource.h"
 
 #include <memory>
 #include <string>
