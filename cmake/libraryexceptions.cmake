@@ -17,13 +17,6 @@ qm_library_exception(qm_common "the commanders' records, tables, growth and rost
   src/shop/collection/commanderlists.cpp
   src/shop/collection/commandersstore_battle.cpp
   src/shop/collection/commandersroster.cpp)
-qm_library_exception(qm_common "the friend stores, their operations and the score server's client"
-  src/friends/friendinfo.cpp
-  src/friends/friendstores.cpp
-  src/friends/operation.cpp
-  src/friends/operationsregistry.cpp
-  src/friends/operationqueue.cpp
-  src/friends/serverscore.cpp)
 qm_library_exception(qm_common "the tutorial manager, its plain hints, the hint makers' table and the pointer glide"
   src/help/tutorialmanager.cpp
   src/help/tutorial.cpp
@@ -32,17 +25,6 @@ qm_library_exception(qm_common "the tutorial manager, its plain hints, the hint 
 qm_library_exception(qm_common "the mission save file's path and deletion"
   src/game/missionsave.cpp)
 
-qm_library_exception(qm_events "the social layer: the social service, its operations and the request commands"
-  src/friends/someservice.cpp
-  src/friends/someservice_uids.cpp
-  src/friends/facebookoperations.cpp
-  src/friends/friendsoperations.cpp
-  src/friends/requestcommands.cpp
-  src/friends/survivalfbdelegate.cpp
-  src/friends/socialsetup.cpp)
-
-qm_library_exception(qm_gui "the friend avatar that the commander button draws"
-  src/friends/friendavatar.cpp)
 qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, the Halloween box, the blink"
   src/events/actionforevent.cpp
   src/events/halloweenmessagebox.cpp
@@ -50,8 +32,6 @@ qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, th
 
 qm_library_exception(qm_hero_lists "the collections' lists share the folder of the hero management"
   src/shop/collection/)
-qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
-  src/friends/commanderavatar.cpp)
 qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
   src/shop/collection/)
 

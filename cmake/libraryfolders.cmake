@@ -31,6 +31,7 @@ qm_library_folder(qm_common src/common)
 qm_library_folder(qm_screen_loader src/common/loader)
 qm_library_folder(qm_motion src/motion)
 qm_library_folder(qm_events src/events)
+qm_library_folder(qm_friends src/friends)
 qm_library_folder(qm_gui src/controls src/effects src/gui src/ui)
 qm_library_folder(qm_battle src/game)
 qm_library_folder(qm_units src/game/aircraft src/game/baseupgrades src/game/bullets

@@ -10,26 +10,20 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
-# tower records, the campaign configuration), and the shared helpers the screens, the battle and
-# the effects reach: the named game sounds with the menu music, the performance level that the
-# main menu's frame-rate test sets, the word splitter and the shop's tab names (the profile's
-# last-opened page); no GUI type lives here.
+# tower records, the campaign configuration, the friend records and the stores of bots and
+# friends with the asynchronous operations' base, registry and queue that fill them), and the
+# shared helpers the screens, the battle and the effects reach: the named game sounds with the
+# menu music, the performance level that the main menu's frame-rate test sets, the word splitter
+# and the shop's tab names (the profile's last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
 # The player's progress model that the game state holds, from the folders of the subsystems
-# that own it: the least forms of the commanders, the friend stores and the tutorial masks.
-# Listed by file, since those folders later gain screens above this library.
+# that own it: the least forms of the commanders and the tutorial masks. Listed by file, since
+# those folders later gain screens above this library.
 list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
-# The asynchronous operations that fill the friend stores: their base, registry and queue rule.
-list(APPEND QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/friends/operation.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/operationsregistry.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/operationqueue.cpp)
 # The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
 # and the mission save file's path and deletion that the repair and the profile hooks use.
 list(APPEND QM_COMMON_SOURCES
@@ -45,8 +39,6 @@ list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
 # The pointer glide of the hints that demonstrate a gesture.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/pointerhint.cpp)
-# The score server's client (nothing in the game creates it yet).
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/serverscore.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -71,21 +63,21 @@ set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdial
   ${PROJECT_SOURCE_DIR}/src/events/seasonalprogress.cpp)
 list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
-# The social layer: the social service, its operations and processors, the social-network
-# delegate and the request commands (the friends messages answer through the service).
-list(APPEND QM_EVENTS_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/someservice_uids.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/facebookoperations.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/friendsoperations.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # The friends and tournament records carry their senders' pictures (sprites) and social user records.
 target_link_libraries(qm_events PUBLIC qm_common qm_game_gfx qm_social)
 qm_warnings(qm_events)
+
+# The social layer: the social service with its friends, its operations and their processors,
+# the social-network delegate and its set-up, the request commands, and the score server's
+# client (nothing in the game creates it yet); above the events store (the friends messages it
+# fills and answers), the player's progress (the friend stores), the drawing layer (the friends'
+# web pictures), the social network and the online services.
+file(GLOB QM_FRIENDS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/friends/*.cpp)
+add_library(qm_friends STATIC ${QM_FRIENDS_SOURCES})
+target_link_libraries(qm_friends PUBLIC qm_events qm_common qm_game_gfx qm_social qm_services)
+qm_warnings(qm_friends)
 
 # Motion without drawing: the tween engine with its easing curves, and the spline paths of
 # the roads (which read their capacity hint from the shell's tuning values).
@@ -96,15 +88,14 @@ target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
 qm_warnings(qm_motion)
 
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
-# texts, glow, dialogs and the fade, and the particle effects they draw (widgets and effects
-# call each other), with the screens' ambient background effects.
+# texts, glow, dialogs and the fade, the avatars of friends and commanders, and the particle
+# effects they draw (widgets and effects call each other), with the screens' ambient background
+# effects.
 file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/gui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
-# The friend avatar that the commander button draws (the friends folder's drawing, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 # The command handler of an event's row, the Halloween message box and the sprite blink with its
 # tween (the events folder's GUI part, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
@@ -160,6 +151,8 @@ qm_warnings(qm_screen_loader)
 file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
+# The shell sets up the social layer, updates its service every frame and stops its operations.
+target_link_libraries(qm_shell PUBLIC qm_friends)
 # The screens the staged initialisation creates.
 target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 # The shop screen (mode 4): its column tabs with the towers, supplies, base-upgrades and
@@ -198,6 +191,8 @@ qm_warnings(qm_mainmenu)
 file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
 target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
+# The tournaments' operations run in the social layer's framework and reach the social service.
+target_link_libraries(qm_tournament PUBLIC qm_friends)
 # The way to the selector keeps the running battle's hero slots through the screens' base; the
 # tournament missions' wave generator fills the battle's waves with the enemies' ids.
 target_link_libraries(qm_tournament PUBLIC qm_screen_loader qm_units)
@@ -214,15 +209,14 @@ target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
 
 # The hero lists of the collections screens: the towers list control, its slots, the floated
-# slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.
+# slots of a drag and the deck's buy-slot buttons.
 add_library(qm_hero_lists STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/buybotconfirmation.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/buybotconfirmation.cpp)
 target_link_libraries(qm_hero_lists PUBLIC qm_gui)
 qm_warnings(qm_hero_lists)
 # The mission goals view shows the hero deck.
@@ -240,6 +234,8 @@ add_library(qm_hero_management STATIC
   ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview_buy.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp)
 target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui qm_bank)
+# The invite view's login and friends, and a skill's training, go through the social service.
+target_link_libraries(qm_hero_management PUBLIC qm_friends)
 qm_warnings(qm_hero_management)
 # The collections screens: the hero deck, the hero collection and the friends' commanders with
 # the deck manager that moves heroes and commanders between them, the lists' settings, the three

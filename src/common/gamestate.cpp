@@ -2,11 +2,11 @@
 // the profile's value tables.
 #include "common/gamestate.h"
 
+#include "common/friendstores.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "friends/friendstores.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 

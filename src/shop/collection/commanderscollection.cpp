@@ -2,6 +2,7 @@
 // commanders between heroes and the store, and the store's signals.
 #include "shop/collection/commanderscollection.h"
 
+#include "common/friendstores.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -11,7 +12,6 @@
 #include "controls/notification.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
-#include "friends/friendstores.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "shop/collection/additionalslots.h"

@@ -4,8 +4,8 @@
 // three places back without the duplicates, repairs old profiles once, and stores the profile.
 #pragma once
 
+#include "common/friendinfo.h"
 #include "common/herotowerproperties.h"
-#include "friends/friendinfo.h"
 #include "shop/collection/commander.h"
 
 #include <map>

@@ -4,9 +4,9 @@
 
 #include "shop/collection/commanderlists.h"
 
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
-#include "friends/friendstores.h"
 
 cCommander* cCommandersStore::getCommander(const unsigned* index)
 {

@@ -2,10 +2,10 @@
 #include "shop/collection/inviteview.h"
 
 #include "common/analytics.h"
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/price.h"
 #include "debug.h"
-#include "friends/friendstores.h"
 #include "shop/collection/commander.h"
 #include "shop/collection/commanderslideritem.h"
 #include "shop/collection/commandersstore.h"

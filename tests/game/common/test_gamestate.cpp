@@ -3,9 +3,9 @@
 // the battle's hero list, the damaged-profile path, and a whole profile saved and reloaded.
 #include "progressfixture.h"
 
+#include "common/friendstores.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
-#include "friends/friendstores.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 

@@ -6,7 +6,7 @@
 #include "recordingnotices.h"
 #include "recordingreports.h"
 
-#include "friends/friendstores.h"
+#include "common/friendstores.h"
 #include "shop/collection/commandersstore.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // hero of the collection that carries it; an owner without either opens nothing.
 #include "messagecentertestkit.h"
 
+#include "common/friendinfo.h"
 #include "common/herotowerproperties.h"
-#include "friends/friendinfo.h"
 #include "gui/dialogsmanager.h"
 #include "shop/collection/commander.h"
 #include "shop/collection/commandermanagementview.h"

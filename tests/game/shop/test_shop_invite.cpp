@@ -4,12 +4,12 @@
 
 #include "../common/recordingnotices.h"
 #include "../common/recordingreports.h"
+#include "common/friendstores.h"
 #include "common/price.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "game/heroslots.h"
 #include "controls/pagedslider.h"
-#include "friends/friendstores.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "shop/collection/commander.h"
