@@ -24,10 +24,7 @@ qm_library_exception(qm_common "the friend stores, their operations and the scor
   src/friends/operationsregistry.cpp
   src/friends/operationqueue.cpp
   src/friends/serverscore.cpp)
-qm_library_exception(qm_common "the tutorial manager, its plain hints, the hint makers' table and the pointer glide"
-  src/help/tutorialmanager.cpp
-  src/help/tutorial.cpp
-  src/help/tutorialmakers.cpp
+qm_library_exception(qm_common "the pointer glide of the hints that demonstrate a gesture"
   src/help/pointerhint.cpp)
 qm_library_exception(qm_common "the mission save file's path and deletion"
   src/game/missionsave.cpp)

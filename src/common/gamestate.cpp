@@ -4,10 +4,10 @@
 
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "friends/friendstores.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
 #include "clock.h"

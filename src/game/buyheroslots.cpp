@@ -5,6 +5,8 @@
 #include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmlrelease.h"
 #include "controls/notification.h"
 #include "convert.h"
@@ -12,8 +14,6 @@
 #include "game/heroslots.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 
 namespace
 {

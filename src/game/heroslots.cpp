@@ -7,6 +7,8 @@
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "convert.h"
@@ -22,8 +24,6 @@
 #include "game/towersbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 
 #include <algorithm>

@@ -10,6 +10,8 @@
 #include "common/profilebackup.h"
 #include "common/analytics.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "controls/notification.h"
 #include "events/seasonalmanagers.h"
@@ -29,8 +31,6 @@
 #include "game/towersbar.h"
 #include "game/world.h"
 #include "help/resurectlivesdlg.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 #include "textencoding.h"
 

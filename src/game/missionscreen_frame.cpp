@@ -5,6 +5,7 @@
 
 #include "common/gamestate.h"
 #include "common/pointer.h"
+#include "common/tutorialmanager.h"
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
 #include "controls/glowbuttons.h"
@@ -28,7 +29,6 @@
 #include "help/baseupgradehints.h"
 #include "help/resurectlivesdlg.h"
 #include "help/towerhints.h"
-#include "help/tutorialmanager.h"
 #include "input/input.h"
 #include "shop/collection/buybotconfirmation.h"
 

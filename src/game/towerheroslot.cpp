@@ -5,6 +5,8 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
 #include "friends/commanderavatar.h"
@@ -14,8 +16,6 @@
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/additionalslots.h"
 #include "xml/xml.h"
 

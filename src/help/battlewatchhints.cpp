@@ -4,6 +4,8 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "controls/tooltip.h"
 #include "convert.h"
 #include "game/game.h"
@@ -12,8 +14,6 @@
 #include "game/towers/towerinfo.h"
 #include "game/towers/towersmanager.h"
 #include "game/world.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 #include "vector2.h"
 

@@ -5,7 +5,7 @@
 // timer in battle time and the battle moves their steps.
 #pragma once
 
-#include "help/tutorial.h"
+#include "common/tutorial.h"
 
 class cTowerBase;
 class cTowerInfo;

@@ -6,6 +6,8 @@
 #include "common/pointer.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "controls/tooltip.h"
 #include "game/heroslots.h"
@@ -17,8 +19,6 @@
 #include "game/towersbar.h"
 #include "game/world.h"
 #include "help/battlewatchhints.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 
 #include "convert.h"
 #include "xml/xml.h"

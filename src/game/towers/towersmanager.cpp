@@ -6,6 +6,8 @@
 #include "common/hierarchies.h"
 #include "common/notices.h"
 #include "common/towershierarchy.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "controls/glow.h"
@@ -24,9 +26,7 @@
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
-#include "help/tutorial.h"
 #include "help/battlewatchhints.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 #include "xml/xml.h"
 

@@ -5,8 +5,8 @@
 
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
+#include "common/tutorialmanager.h"
 #include "friends/friendstores.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
 #include "debug.h"

@@ -5,6 +5,7 @@
 #include "missionscreenkit.h"
 
 #include "common/baseupgradeshierarchy.h"
+#include "common/tutorialmakers.h"
 #include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/tooltip.h"
@@ -20,7 +21,6 @@
 #include "help/baseupgradehints.h"
 #include "help/battlewatchhints.h"
 #include "help/towerhints.h"
-#include "help/tutorialmakers.h"
 #include "rect.h"
 #include "xml/xml.h"
 

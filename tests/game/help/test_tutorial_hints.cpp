@@ -3,9 +3,9 @@
 // live list's order and upkeep, and the masks through saving, a new run and a profile switch.
 #include "../common/progressfixture.h"
 
-#include "help/tutorial.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 
 #include <functional>
 #include <vector>

@@ -11,6 +11,9 @@
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "effects/particleeffect.h"
 #include "game/buyheroslots.h"
 #include "game/heroslots.h"
@@ -25,9 +28,6 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "controls/glow.h"
-#include "help/tutorial.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
 #include <gtest/gtest.h>

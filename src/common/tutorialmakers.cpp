@@ -1,5 +1,5 @@
 // The table of makers and tower-removed handlers of the self-driven hints, one slot per id.
-#include "help/tutorialmakers.h"
+#include "common/tutorialmakers.h"
 
 namespace
 {
