@@ -24,8 +24,6 @@ qm_library_exception(qm_common "the friend stores, their operations and the scor
   src/friends/operationsregistry.cpp
   src/friends/operationqueue.cpp
   src/friends/serverscore.cpp)
-qm_library_exception(qm_common "the pointer glide of the hints that demonstrate a gesture"
-  src/help/pointerhint.cpp)
 qm_library_exception(qm_common "the mission save file's path and deletion"
   src/game/missionsave.cpp)
 
@@ -64,17 +62,11 @@ qm_library_exception(qm_units "the events' battle part: Halloween modifiers, evi
   src/events/nasties.cpp
   src/events/evilview.cpp
   src/events/holiday4button.cpp)
-qm_library_exception(qm_units "the battle-watch and base-upgrade hints light the units"
-  src/help/battlewatchhints.cpp
-  src/help/baseupgradehints.cpp)
 
 qm_library_exception(qm_towersbar "the towers bar shares the battle's folder; it has none of its own"
   src/game/)
 qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
   src/game/)
-qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
-  src/help/resurectlivesdlg.cpp
-  src/help/towerhints.cpp)
 
 qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewards dialog show dialogs of the selection screen"
   src/events/seasonalrewardsdialog.cpp
@@ -85,6 +77,3 @@ qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewa
 
 qm_library_exception(qm_event_actions "the message rows' command handlers and their makers; no folder of their own"
   src/events/)
-
-qm_library_exception(qm_shell "the hint that forces a hero into the deck in the shop"
-  src/help/forcinghero.cpp)

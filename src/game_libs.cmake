@@ -40,8 +40,6 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore_battle.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersroster.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
-# The pointer glide of the hints that demonstrate a gesture.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/pointerhint.cpp)
 # The score server's client (nothing in the game creates it yet).
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/serverscore.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
@@ -176,8 +174,6 @@ target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_hero_m
   qm_screen_loader qm_gui qm_common)
 qm_warnings(qm_shop)
 target_link_libraries(qm_shell PUBLIC qm_shop)
-# The forcing-hero hint drags a friend's commander across the shop's collections page.
-target_sources(qm_shell PRIVATE ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -329,9 +325,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp)
+  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp)
 target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
@@ -396,9 +390,6 @@ target_sources(qm_units PRIVATE
   ${PROJECT_SOURCE_DIR}/src/events/amenities.cpp
   ${PROJECT_SOURCE_DIR}/src/events/nasties.cpp
   ${PROJECT_SOURCE_DIR}/src/events/evilview.cpp)
-# The battle-watch hints light the units, the tower panel and the battle's buttons.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)
 # The battle's holiday-4 button throws its items onto the roads through the units' managers (the
 # events folder's battle part, by file).
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
@@ -431,6 +422,19 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
 target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)
+# The tutorial's hints that drive themselves, with the pointer glide they share: the tower
+# deployment and management hands over the towers bar, the base-upgrade and battle-watch hints
+# that light the units and the battle's buttons, the forcing-hero hand over the shop's
+# collections page, and the resurrection offer when the base falls. They register their makers
+# and tower handlers with the tutorial manager at start-up (the shell), and reach the running
+# battle's towers bar through the getter handed over then; above the shop, the towers bar and the
+# units, below the mission screen that asks for them.
+file(GLOB QM_HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/help/*.cpp)
+add_library(qm_help STATIC ${QM_HELP_SOURCES})
+target_link_libraries(qm_help PUBLIC qm_shop qm_towersbar qm_units qm_battle qm_gui qm_common)
+qm_warnings(qm_help)
+target_link_libraries(qm_mission PUBLIC qm_help)
+target_link_libraries(qm_shell PUBLIC qm_help)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
 # state, rates and glowing counters they use), the free page (its rows' handlers come down from

@@ -11,6 +11,7 @@
 #include "common/profilekeys.h"
 #include "common/shoptabs.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
 #include "controls/glow.h"
 #include "controls/suppliescontrol.h"
@@ -18,7 +19,6 @@
 #include "game/game.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
-#include "help/battlewatchhints.h"
 #include "shop/collection/commandersstore.h"
 
 #include <algorithm>

@@ -39,7 +39,10 @@ namespace
             MissionScreenTest::SetUp();
             registerBattleWatchHints([] { return true; });
             registerBaseUpgradeHints();
-            registerTowerHints();
+            registerTowerHints([]() -> cTowersBarV1* {
+                auto* screen = dynamic_cast<cMissionScreen*>(getRunningMission());
+                return screen ? screen->getTowersBar() : nullptr;
+            });
         }
         void TearDown() override
         {

@@ -26,7 +26,10 @@ namespace
         {
             BattleScreenshotTest::SetUp();
             registerBattleWatchHints([] { return true; });
-            registerTowerHints();
+            registerTowerHints([]() -> cTowersBarV1* {
+                auto* screen = dynamic_cast<cMissionScreen*>(getRunningMission());
+                return screen ? screen->getTowersBar() : nullptr;
+            });
         }
         void TearDown() override
         {
