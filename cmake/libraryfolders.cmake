@@ -37,6 +37,8 @@ qm_library_folder(qm_battle src/game)
 qm_library_folder(qm_units src/game/aircraft src/game/baseupgrades src/game/bullets
   src/game/constructions src/game/enemies src/game/towers)
 qm_library_folder(qm_mission)
+qm_library_folder(qm_towersbar src/game/towersbar)
+qm_library_folder(qm_help src/help)
 qm_library_folder(qm_editor src/editor)
 qm_library_folder(qm_hero_lists)
 qm_library_folder(qm_hero_management src/shop/collection)

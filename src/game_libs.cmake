@@ -11,19 +11,20 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
 # tower records, the campaign configuration, the friend records and the stores of bots and
-# friends with the asynchronous operations' base, registry and queue that fill them), and the
-# shared helpers the screens, the battle and the effects reach: the named game sounds with the
-# menu music, the performance level that the main menu's frame-rate test sets, the word splitter
-# and the shop's tab names (the profile's last-opened page); no GUI type lives here.
+# friends with the asynchronous operations' base, registry and queue that fill them, the tutorial
+# manager with its masks of done and enabled hints, the live hints' base and the table of the
+# self-driven hints' makers), and the shared helpers the screens, the battle and the effects
+# reach: the named game sounds with the menu music, the performance level that the main menu's
+# frame-rate test sets, the word splitter and the shop's tab names (the profile's last-opened
+# page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
 # The player's progress model that the game state holds, from the folders of the subsystems
-# that own it: the least forms of the commanders and the tutorial masks. Listed by file, since
-# those folders later gain screens above this library.
+# that own it: the least forms of the commanders. Listed by file, since those folders later gain
+# screens above this library.
 list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
+  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp)
 # The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
 # and the mission save file's path and deletion that the repair and the profile hooks use.
 list(APPEND QM_COMMON_SOURCES
@@ -33,12 +34,6 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore_battle.cpp
   ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersroster.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
-# The live plain hints of the tutorial manager.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
-# The table through which the battle registers the makers of its self-driven hints.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
-# The pointer glide of the hints that demonstrate a gesture.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/pointerhint.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -166,8 +161,6 @@ target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_hero_m
   qm_screen_loader qm_gui qm_common)
 qm_warnings(qm_shop)
 target_link_libraries(qm_shell PUBLIC qm_shop)
-# The forcing-hero hint drags a friend's commander across the shop's collections page.
-target_sources(qm_shell PRIVATE ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -321,10 +314,8 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp)
-target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_gui qm_battle qm_common)
+  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp)
+target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
@@ -386,9 +377,6 @@ target_sources(qm_units PRIVATE
   ${PROJECT_SOURCE_DIR}/src/events/amenities.cpp
   ${PROJECT_SOURCE_DIR}/src/events/nasties.cpp
   ${PROJECT_SOURCE_DIR}/src/events/evilview.cpp)
-# The battle-watch hints light the units, the tower panel and the battle's buttons.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)
 # The battle's holiday-4 button throws its items onto the roads through the units' managers (the
 # events folder's battle part, by file).
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
@@ -408,18 +396,25 @@ qm_warnings(qm_editor)
 # The mission screen hosts the editor when the developer setting asks for it.
 target_link_libraries(qm_mission PUBLIC qm_editor)
 # The towers bar of the mission screen: its panes, tower slots, bonus buttons, and the hero pane
-# with its deck slots (the hero lists' avatars) and the dialogs that sell more of them.
-target_sources(qm_mission PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/heroslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/towerheroslot.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
-target_link_libraries(qm_mission PUBLIC qm_hero_lists)
+# with its deck slots (the hero lists' avatars) and the dialogs that sell more of them; above the
+# units, below the hints that hand over it and the mission screen.
+file(GLOB QM_TOWERSBAR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/towersbar/*.cpp)
+add_library(qm_towersbar STATIC ${QM_TOWERSBAR_SOURCES})
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
+qm_warnings(qm_towersbar)
+# The tutorial's hints that drive themselves, with the pointer glide they share: the tower
+# deployment and management hands over the towers bar, the base-upgrade and battle-watch hints
+# that light the units and the battle's buttons, the forcing-hero hand over the shop's
+# collections page, and the resurrection offer when the base falls. They register their makers
+# and tower handlers with the tutorial manager at start-up (the shell), and reach the running
+# battle's towers bar through the getter handed over then; above the shop, the towers bar and the
+# units, below the mission screen that asks for them.
+file(GLOB QM_HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/help/*.cpp)
+add_library(qm_help STATIC ${QM_HELP_SOURCES})
+target_link_libraries(qm_help PUBLIC qm_shop qm_towersbar qm_units qm_battle qm_gui qm_common)
+qm_warnings(qm_help)
+target_link_libraries(qm_mission PUBLIC qm_help)
+target_link_libraries(qm_shell PUBLIC qm_help)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
 # state, rates and glowing counters they use), the free page (its rows' handlers come down from

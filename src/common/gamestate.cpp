@@ -5,9 +5,9 @@
 #include "common/friendstores.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
 #include "clock.h"

@@ -4,10 +4,10 @@
 #include "common/analytics.h"
 #include "common/appsettings.h"
 #include "common/gamestate.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "friends/someservice.h"
 #include "gui/guibutton.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "messagecenter/messagecenter.h"
 #include "shop/herotowerscollectionpage.h"
 

@@ -1,7 +1,7 @@
 // The mission screen's lifecycle: loading "game/game.xml" and the HUD, starting a world, a
 // mission and a wave, restart and the next mission, the in-game menu's wiring, and unloading.
-#include "game/heroslots.h"
 #include "game/missionscreen.h"
+#include "game/towersbar/heroslots.h"
 
 #include "game/aircraft/interceptorsmanager.h"
 
@@ -12,6 +12,7 @@
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "common/shoptabs.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/floatingtext.h"
@@ -30,11 +31,11 @@
 #include "game/enemies/enemymanager.h"
 #include "common/gamesoundmanager.h"
 #include "game/towers/towersmanager.h"
-#include "game/towerheroslot.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towerheroslot.h"
 #include "game/currencyconversion.h"
 #include "game/missionsave.h"
 #include "game/missionsave_records.h"
+#include "game/towersbar/towersbar.h"
 #include "shop/collection/buybotconfirmation.h"
 #include "shop/collection/commandersstore.h"
 #include "game/collectherotowers.h"
@@ -55,7 +56,6 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/managementhooks.h"
 #include "tournament/tournamentover.h"
 #include "tournament/tournamentwavegenerator.h"

@@ -19,7 +19,7 @@
 #include "game/missionsave_records.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 #include "game/world.h"
 
 #include <algorithm>

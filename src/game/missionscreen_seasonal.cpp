@@ -7,6 +7,8 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "controls/tooltip.h"
@@ -23,8 +25,6 @@
 #include "game/world.h"
 #include "gui/guimanager.h"
 #include "help/battlewatchhints.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "mathutil.h"
 #include "xml/xml.h"
 

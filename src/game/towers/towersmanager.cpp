@@ -6,6 +6,9 @@
 #include "common/hierarchies.h"
 #include "common/notices.h"
 #include "common/towershierarchy.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "controls/glow.h"
@@ -24,9 +27,6 @@
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
-#include "help/tutorial.h"
-#include "help/battlewatchhints.h"
-#include "help/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 #include "xml/xml.h"
 
@@ -284,8 +284,7 @@ void cTowersManager::startTowerHints(cTowerBase* tower)
     if (!hint)
         return;
     // The hint points at the tower and, once the player opens it, at the panel.
-    if (auto* towerHint = dynamic_cast<cTutorialTowerHint*>(hint))
-        towerHint->setTarget(tower, m_towerInfo.get());
+    pointTowerHint(hint, tower, m_towerInfo.get());
     if (cGame* game = getRunningMission())
         game->setPaused(true);
     if (m_panZoom)

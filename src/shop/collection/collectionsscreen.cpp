@@ -3,10 +3,10 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "controls/tooltip.h"
 #include "gui/guibutton.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "convert.h"
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/collectionviews.h"

@@ -6,7 +6,7 @@
 #include "common/friendstores.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorialmanager.h"
 #include "shop/collection/commandersstore.h"
 
 #include "debug.h"

@@ -5,6 +5,7 @@
 // the deer hint lights a seasonal unit, then pauses at the holiday button until its tip is read.
 #include "missionscreenkit.h"
 
+#include "common/tutorialmakers.h"
 #include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/pricebutton.h"
@@ -16,7 +17,6 @@
 #include "game/towers/towerinfo.h"
 #include "gui/guimanager.h"
 #include "help/battlewatchhints.h"
-#include "help/tutorialmakers.h"
 
 namespace
 {

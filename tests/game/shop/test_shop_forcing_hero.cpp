@@ -3,8 +3,8 @@
 // hero; under another dialog it keeps moving but draws nothing, and a press starts it over.
 #include "collectionstestkit.h"
 
+#include "common/tutorialmanager.h"
 #include "help/forcinghero.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 #include "shop/collection/commander.h"
 

@@ -14,6 +14,7 @@
 #include "common/shellservices.h"
 #include "common/mopubmanager.h"
 #include "common/purchases.h"
+#include "common/tutorialmanager.h"
 #include "events/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/eventsstore.h"
@@ -24,7 +25,6 @@
 #include "events/simplemessageactions.h"
 #include "events/simplemessageeventinfo.h"
 #include "gui/guitext.h"
-#include "help/tutorialmanager.h"
 #include "ui/configurableguiunion.h"
 
 #include "clock.h"

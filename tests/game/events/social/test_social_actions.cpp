@@ -4,6 +4,7 @@
 #include "mainmenutestkit.h"
 
 #include "common/appsettings.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyaction.h"
@@ -15,7 +16,6 @@
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "controls/glow.h"
-#include "help/tutorialmanager.h"
 #include "ui/configurableguiunion.h"
 
 #include <typeinfo>
