@@ -86,8 +86,5 @@ qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewa
   src/events/newyear2015manager.cpp
   src/events/seasonalprogress.cpp)
 
-qm_library_exception(qm_event_actions "the message rows' command handlers and their makers; no folder of their own"
-  src/events/)
-
 qm_library_exception(qm_shell "the hint that forces a hero into the deck in the shop"
   src/help/forcinghero.cpp)

@@ -70,7 +70,6 @@ set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdial
   ${PROJECT_SOURCE_DIR}/src/events/halloween2014manager.cpp ${PROJECT_SOURCE_DIR}/src/events/newyear2015manager.cpp
   ${PROJECT_SOURCE_DIR}/src/events/seasonalprogress.cpp)
 list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
 # The social layer: the social service, its operations and processors, the social-network
 # delegate and the request commands (the friends messages answer through the service).
 list(APPEND QM_EVENTS_SOURCES
@@ -445,10 +444,8 @@ target_link_libraries(qm_bank PUBLIC qm_battle qm_mainmenu qm_gui qm_events qm_c
 qm_warnings(qm_bank)
 # The command handlers of the message rows and the bank's free page, and the records' makers of
 # them (the message centre's rows and the free page take theirs through the makers installed at
-# start-up; the rows open bank pages): every src/events file named for its action(s) but the
-# handlers' base (in the GUI).
-file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
-list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
+# start-up; the rows open bank pages).
+file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/actions/*.cpp)
 add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
