@@ -46,10 +46,6 @@ qm_library_exception(qm_battle_camera "the camera's accessor, below the GUI; it 
 
 qm_library_exception(qm_gui "the friend avatar that the commander button draws"
   src/friends/friendavatar.cpp)
-qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, the Halloween box, the blink"
-  src/events/actionforevent.cpp
-  src/events/halloweenmessagebox.cpp
-  src/events/blinkingtween.cpp)
 
 qm_library_exception(qm_hero_lists "the collections' lists share the folder of the hero management"
   src/shop/collection/)
@@ -78,13 +74,6 @@ qm_library_exception(qm_mission "the mission screen and its dialogs share the ba
 qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
   src/help/resurectlivesdlg.cpp
   src/help/towerhints.cpp)
-
-qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewards dialog show dialogs of the selection screen"
-  src/events/seasonalrewardsdialog.cpp
-  src/events/seasonalbuttons.cpp
-  src/events/halloween2014manager.cpp
-  src/events/newyear2015manager.cpp
-  src/events/seasonalprogress.cpp)
 
 qm_library_exception(qm_shell "the hint that forces a hero into the deck in the shop"
   src/help/forcinghero.cpp)

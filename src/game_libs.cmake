@@ -54,38 +54,6 @@ target_link_libraries(qm_common PUBLIC qm_engine)
 target_link_libraries(qm_common PUBLIC qm_services)
 qm_warnings(qm_common)
 
-# Events without drawing: the message-centre event records and their store (the notices complete
-# achievements through them), and the wall-clock countdown that the records, the timed actions and
-# the reminder hold.
-file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
-# The command handler of an event's row is a GUI command handler: it goes with the GUI below.
-# The rows' command handlers beyond that base (files named for their actions) reach the screens,
-# the bank and the message centre: they make the event-actions library further down.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox|blinkingtween)\\.cpp$")
-# The Halloween modifiers and the evil view act on the battle: they go with the units below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
-# The seasonal events' managers (with the steps they share), buttons and rewards dialogs show
-# dialogs: they go with the selection screen that holds the buttons.
-set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdialog.cpp ${PROJECT_SOURCE_DIR}/src/events/seasonalbuttons.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloween2014manager.cpp ${PROJECT_SOURCE_DIR}/src/events/newyear2015manager.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/seasonalprogress.cpp)
-list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
-# The social layer: the social service, its operations and processors, the social-network
-# delegate and the request commands (the friends messages answer through the service).
-list(APPEND QM_EVENTS_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/someservice_uids.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/facebookoperations.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/friendsoperations.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
-add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
-target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
-# The friends and tournament records carry their senders' pictures (sprites) and social user records.
-target_link_libraries(qm_events PUBLIC qm_common qm_game_gfx qm_social)
-qm_warnings(qm_events)
-
 # Motion without drawing: the tween engine with its easing curves, and the spline paths of
 # the roads (which read their capacity hint from the shell's tuning values).
 file(GLOB QM_MOTION_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/motion/*.cpp)
@@ -110,16 +78,36 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
 # The friend avatar that the commander button draws (the friends folder's drawing, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
-# The command handler of an event's row, the Halloween message box and the sprite blink with its
-# tween (the events folder's GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/blinkingtween.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_battle_camera qm_engine)
 # The blink's curves are the tween engine's.
 target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
+
+# The message-centre events: the event records and their store (the notices complete achievements
+# through the store's access in the shell services), the wall-clock countdown that the records, the
+# timed actions and the reminder hold, the rows' command handlers' base, the Halloween message box
+# and the sprite blink; and the seasons (Halloween 2014, New Year 2015): their managers with the
+# steps they share, the selection screen's buttons and the rewards dialog. Above the GUI, below
+# the screens that list, open or show them.
+file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
+# The Halloween modifiers, the evil view and the holiday-4 button act on the battle: they go with
+# the units below.
+list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview|holiday4button)\\.cpp$")
+# The social layer: the social service, its operations and processors, the social-network
+# delegate and the request commands (the friends messages answer through the service).
+list(APPEND QM_EVENTS_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/someservice_uids.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/facebookoperations.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/friendsoperations.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
+  ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
+add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
+# The friends and tournament records carry their senders' pictures (sprites) and social user records.
+target_link_libraries(qm_events PUBLIC qm_gui qm_common qm_game_gfx qm_social)
+qm_warnings(qm_events)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample
 # particle effects it makes from tools/make_particles.txt into the build's data folder.
@@ -190,6 +178,8 @@ target_link_libraries(qm_common PUBLIC qm_game_gfx)
 file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_gui qm_common)
+# The achievements dialog shows the achievement records, its rows take the records' handlers.
+target_link_libraries(qm_mainmenu PUBLIC qm_events)
 # The shell's staged initialisation creates the main menu.
 target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
@@ -212,7 +202,7 @@ qm_warnings(qm_tournament)
 # notices, and the mission goals view with its panels and hero deck; above the screens' base and
 # the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
-add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES} ${QM_SEASONAL_GUI_SOURCES})
+add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
 target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_gui qm_common qm_tournament)
 # The missions' own medals come from the battlefield's map documents.
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
@@ -465,12 +455,11 @@ target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
 qm_warnings(qm_cheats)
 # The timed promotions and their manager (the shell drives them; the purchases read their
 # percents through the common seam), and the New Year bonus's view over the battle that starts
-# the bonus: above the GUI's notices, the events store and the services.
+# the bonus: above the GUI's notices, the events (the store, and the New Year 2015 season that the
+# bonus asks) and the services.
 file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
 add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
 target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
-# The New Year bonus asks the New Year 2015 season (its manager lives with the selection screen).
-target_link_libraries(qm_actions PUBLIC qm_missionselector)
 # The bonus offers wait for a usable profile (the main menu's profile buttons).
 target_link_libraries(qm_actions PUBLIC qm_mainmenu)
 qm_warnings(qm_actions)
