@@ -57,12 +57,6 @@ qm_library_exception(qm_collections "the collections screens' lists share the fo
 qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
   src/game/floatedtower.cpp
   src/game/importantunitshighlighter.cpp)
-qm_library_exception(qm_units "the events' battle part: Halloween modifiers, evil view, holiday-4 button"
-  src/events/halloweenmodifiers.cpp
-  src/events/amenities.cpp
-  src/events/nasties.cpp
-  src/events/evilview.cpp
-  src/events/holiday4button.cpp)
 qm_library_exception(qm_units "the battle-watch and base-upgrade hints light the units"
   src/help/battlewatchhints.cpp
   src/help/baseupgradehints.cpp)

@@ -91,9 +91,6 @@ qm_warnings(qm_gui)
 # steps they share, the selection screen's buttons and the rewards dialog. Above the GUI, below
 # the screens that list, open or show them.
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
-# The Halloween modifiers, the evil view and the holiday-4 button act on the battle: they go with
-# the units below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview|holiday4button)\\.cpp$")
 # The social layer: the social service, its operations and processors, the social-network
 # delegate and the request commands (the friends messages answer through the service).
 list(APPEND QM_EVENTS_SOURCES
@@ -381,19 +378,18 @@ target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
 # The important-units highlighter's effects are drawn with the tower platforms.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
-# The Halloween modifiers act on the towers, the enemies and the waves, and the evil view that
-# offers them pauses the battle (the events folder's battle part, by file).
-target_sources(qm_units PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/events/halloweenmodifiers.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/amenities.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/nasties.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/evilview.cpp)
 # The battle-watch hints light the units, the tower panel and the battle's buttons.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
   ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)
-# The battle's holiday-4 button throws its items onto the roads through the units' managers (the
-# events folder's battle part, by file).
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
+# The events in the battle: the Halloween modifiers (amenities and nasties) that act on the towers,
+# the enemies and the waves, the evil view that offers them and pauses the battle, and the
+# holiday-4 button that throws its items onto the roads; above the units, whose towers manager
+# they install their calls in when made, and the events; below the mission screen that makes them.
+file(GLOB QM_EVENT_BATTLE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/battle/*.cpp)
+add_library(qm_event_battle STATIC ${QM_EVENT_BATTLE_SOURCES})
+target_link_libraries(qm_event_battle PUBLIC qm_units qm_battle qm_events qm_gui qm_common)
+qm_warnings(qm_event_battle)
+target_link_libraries(qm_mission PUBLIC qm_event_battle)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
