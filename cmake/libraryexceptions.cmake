@@ -41,9 +41,6 @@ qm_library_exception(qm_events "the social layer: the social service, its operat
   src/friends/survivalfbdelegate.cpp
   src/friends/socialsetup.cpp)
 
-qm_library_exception(qm_battle_camera "the camera's accessor, below the GUI; it has no folder of its own"
-  src/game/panzoom.cpp)
-
 qm_library_exception(qm_gui "the friend avatar that the commander button draws"
   src/friends/friendavatar.cpp)
 
@@ -54,16 +51,11 @@ qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
 qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
   src/shop/collection/)
 
-qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
-  src/game/floatedtower.cpp
-  src/game/importantunitshighlighter.cpp)
 qm_library_exception(qm_units "the battle-watch and base-upgrade hints light the units"
   src/help/battlewatchhints.cpp
   src/help/baseupgradehints.cpp)
 
-qm_library_exception(qm_towersbar "the towers bar shares the battle's folder; it has none of its own"
-  src/game/)
-qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
+qm_library_exception(qm_mission "the mission screen, its dialogs and its towers bar share the battle's folder"
   src/game/)
 qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
   src/help/resurectlivesdlg.cpp

@@ -62,12 +62,6 @@ target_include_directories(qm_motion PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
 qm_warnings(qm_motion)
 
-# The battlefield camera's accessor, which dialogs reach to drop a drag when they take a click;
-# the battlefield grows the camera in place.
-add_library(qm_battle_camera STATIC ${PROJECT_SOURCE_DIR}/src/game/panzoom.cpp)
-target_include_directories(qm_battle_camera PUBLIC ${PROJECT_SOURCE_DIR}/src)
-qm_warnings(qm_battle_camera)
-
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
 # texts, glow, dialogs and the fade, and the particle effects they draw (widgets and effects
 # call each other), with the screens' ambient background effects.
@@ -79,7 +73,7 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
 # The friend avatar that the commander button draws (the friends folder's drawing, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_battle_camera qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
 # The blink's curves are the tween engine's.
 target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
@@ -258,15 +252,17 @@ target_link_libraries(qm_shell PUBLIC qm_messagecenter)
 target_link_libraries(qm_missionselector PUBLIC qm_hero_management)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
-# mission and the shortcuts the battle's modules reach it through.
+# mission and the shortcuts the battle's modules reach it through; the camera, whose accessor
+# hands the GUI's dialogs the hook that drops a drag when they take a click.
 add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/world.cpp
   ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
   ${PROJECT_SOURCE_DIR}/src/game/roadlayer.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game_units.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/panzoom.cpp
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
-target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
+target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx)
 # The mission's objects, base box, burns and background effects, and the battlefield's drawing
 # (its glow, particle and background effects come from the GUI toolkit).
 target_sources(qm_battle PRIVATE
@@ -275,9 +271,6 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/box.cpp
   ${PROJECT_SOURCE_DIR}/src/game/burn.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
-# The camera's header carries its points; its view (which reads the world's map size) is built
-# with the battlefield above, so the accessor alone stays below the GUI.
-target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
 # The mission's waves: their entries read with the complexity and spawned on the wave clock, the
 # smart wave generator that resolves random entries, and the move templates that space spawns.
@@ -321,7 +314,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
   ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp)
-target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
+target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_gui qm_battle qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
@@ -358,8 +351,10 @@ target_sources(qm_battle PRIVATE
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
-# kind in its own folder, with their managers; above the battlefield and the GUI (effects,
-# floating texts, glows), below the mission screen that creates the managers.
+# kind in its own folder, with their managers (the towers' also with the tower that floats after
+# the pointer while one is placed, and the highlight of the commanders' towers); above the
+# battlefield and the GUI (effects, floating texts, glows), below the mission screen that creates
+# the managers.
 file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/enemies/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towers/*.cpp
@@ -368,16 +363,12 @@ file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/baseupgrades/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
 add_library(qm_units STATIC ${QM_UNITS_SOURCES})
-# The towers manager owns the tower that floats after the pointer while one is placed.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp)
 target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
 # The battle's mission manager and cGame's unit queries call the units' managers, so the two
 # archives link as one group (CMake repeats them on the link line) until that part of the battle
 # moves above the units.
 target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
-# The important-units highlighter's effects are drawn with the tower platforms.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
 # The battle-watch hints light the units, the tower panel and the battle's buttons.
 target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
   ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)
@@ -405,9 +396,9 @@ target_link_libraries(qm_editor PUBLIC qm_battle qm_motion qm_gui qm_common)
 qm_warnings(qm_editor)
 # The mission screen hosts the editor when the developer setting asks for it.
 target_link_libraries(qm_mission PUBLIC qm_editor)
-# The towers bar of the mission screen: its panes and tower slots, and the tower that follows the
-# pointer while one is dragged out of it; above the units (towers) and the GUI.
-add_library(qm_towersbar STATIC
+# The towers bar of the mission screen: its panes, tower slots, bonus buttons, and the hero pane
+# with its deck slots (the hero lists' avatars) and the dialogs that sell more of them.
+target_sources(qm_mission PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
@@ -417,8 +408,7 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
   ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
-qm_warnings(qm_towersbar)
+target_link_libraries(qm_mission PUBLIC qm_hero_lists)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
 # state, rates and glowing counters they use), the free page (its rows' handlers come down from
