@@ -78,12 +78,13 @@ target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
 target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
 
-# The message-centre events: the event records and their store (the notices complete achievements
-# through the store's access in the shell services), the wall-clock countdown that the records, the
-# timed actions and the reminder hold, the rows' command handlers' base, the Halloween message box
-# and the sprite blink; and the seasons (Halloween 2014, New Year 2015): their managers with the
-# steps they share, the selection screen's buttons and the rewards dialog. Above the GUI, below
-# the screens that list, open or show them.
+# The message-centre events: the event records and their store (the GUI's notices complete
+# achievements through the store's interface in qm_common, which the store implements), the
+# wall-clock countdown that the records, the timed actions and the reminder hold, the rows'
+# command handlers' base, the Halloween message box and the sprite blink; and the seasons
+# (Halloween 2014, New Year 2015): their managers with the steps they share, the selection
+# screen's buttons and the rewards dialog. Above the GUI, below the screens that list, open or
+# show them.
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
 # The social layer: the social service, its operations and processors, the social-network
 # delegate and the request commands (the friends messages answer through the service).
