@@ -20,32 +20,11 @@ qm_library_exception(qm_common "the commanders' records, tables, growth and rost
 qm_library_exception(qm_common "the mission save file's path and deletion"
   src/game/missionsave.cpp)
 
-qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, the Halloween box, the blink"
-  src/events/actionforevent.cpp
-  src/events/halloweenmessagebox.cpp
-  src/events/blinkingtween.cpp)
-
 qm_library_exception(qm_hero_lists "the collections' lists share the folder of the hero management"
   src/shop/collection/)
 qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
   src/shop/collection/)
 
-qm_library_exception(qm_units "the events' battle part: Halloween modifiers, evil view, holiday-4 button"
-  src/events/halloweenmodifiers.cpp
-  src/events/amenities.cpp
-  src/events/nasties.cpp
-  src/events/evilview.cpp
-  src/events/holiday4button.cpp)
-
 qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
   src/game/)
 
-qm_library_exception(qm_missionselector "the seasonal managers, buttons and rewards dialog show dialogs of the selection screen"
-  src/events/seasonalrewardsdialog.cpp
-  src/events/seasonalbuttons.cpp
-  src/events/halloween2014manager.cpp
-  src/events/newyear2015manager.cpp
-  src/events/seasonalprogress.cpp)
-
-qm_library_exception(qm_event_actions "the message rows' command handlers and their makers; no folder of their own"
-  src/events/)

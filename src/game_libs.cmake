@@ -41,39 +41,6 @@ target_link_libraries(qm_common PUBLIC qm_engine)
 target_link_libraries(qm_common PUBLIC qm_services)
 qm_warnings(qm_common)
 
-# Events without drawing: the message-centre event records and their store (the notices complete
-# achievements through them), and the wall-clock countdown that the records, the timed actions and
-# the reminder hold.
-file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
-# The command handler of an event's row is a GUI command handler: it goes with the GUI below.
-# The rows' command handlers beyond that base (files named for their actions) reach the screens,
-# the bank and the message centre: they make the event-actions library further down.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox|blinkingtween)\\.cpp$")
-# The Halloween modifiers and the evil view act on the battle: they go with the units below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
-# The seasonal events' managers (with the steps they share), buttons and rewards dialogs show
-# dialogs: they go with the selection screen that holds the buttons.
-set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdialog.cpp ${PROJECT_SOURCE_DIR}/src/events/seasonalbuttons.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloween2014manager.cpp ${PROJECT_SOURCE_DIR}/src/events/newyear2015manager.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/seasonalprogress.cpp)
-list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
-add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
-target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
-# The friends and tournament records carry their senders' pictures (sprites) and social user records.
-target_link_libraries(qm_events PUBLIC qm_common qm_game_gfx qm_social)
-qm_warnings(qm_events)
-
-# The social layer: the social service with its friends, its operations and their processors,
-# the social-network delegate and its set-up, the request commands, and the score server's
-# client (nothing in the game creates it yet); above the events store (the friends messages it
-# fills and answers), the player's progress (the friend stores), the drawing layer (the friends'
-# web pictures), the social network and the online services.
-file(GLOB QM_FRIENDS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/friends/*.cpp)
-add_library(qm_friends STATIC ${QM_FRIENDS_SOURCES})
-target_link_libraries(qm_friends PUBLIC qm_events qm_common qm_game_gfx qm_social qm_services)
-qm_warnings(qm_friends)
-
 # Motion without drawing: the tween engine with its easing curves, and the spline paths of
 # the roads (which read their capacity hint from the shell's tuning values).
 file(GLOB QM_MOTION_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/motion/*.cpp)
@@ -91,16 +58,34 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
-# The command handler of an event's row, the Halloween message box and the sprite blink with its
-# tween (the events folder's GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/blinkingtween.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
 # The blink's curves are the tween engine's.
 target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
+
+# The message-centre events: the event records and their store (the GUI's notices complete
+# achievements through the store's interface in qm_common, which the store implements), the
+# wall-clock countdown that the records, the timed actions and the reminder hold, the rows'
+# command handlers' base, the Halloween message box and the sprite blink; and the seasons
+# (Halloween 2014, New Year 2015): their managers with the steps they share, the selection
+# screen's buttons and the rewards dialog. Above the GUI, below the screens that list, open or
+# show them.
+file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
+add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
+# The friends and tournament records carry their senders' pictures (sprites) and social user records.
+target_link_libraries(qm_events PUBLIC qm_gui qm_common qm_game_gfx qm_social)
+qm_warnings(qm_events)
+
+# The social layer: the social service with its friends, its operations and their processors,
+# the social-network delegate and its set-up, the request commands, and the score server's
+# client (nothing in the game creates it yet); above the events store (the friends messages it
+# fills and answers), the player's progress (the friend stores), the drawing layer (the friends'
+# web pictures), the social network and the online services.
+file(GLOB QM_FRIENDS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/friends/*.cpp)
+add_library(qm_friends STATIC ${QM_FRIENDS_SOURCES})
+target_link_libraries(qm_friends PUBLIC qm_events qm_common qm_game_gfx qm_social qm_services)
+qm_warnings(qm_friends)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample
 # particle effects it makes from tools/make_particles.txt into the build's data folder.
@@ -171,6 +156,8 @@ target_link_libraries(qm_common PUBLIC qm_game_gfx)
 file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_gui qm_common)
+# The achievements dialog shows the achievement records, its rows take the records' handlers.
+target_link_libraries(qm_mainmenu PUBLIC qm_events)
 # The shell's staged initialisation creates the main menu.
 target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
@@ -195,7 +182,7 @@ qm_warnings(qm_tournament)
 # notices, and the mission goals view with its panels and hero deck; above the screens' base and
 # the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
-add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES} ${QM_SEASONAL_GUI_SOURCES})
+add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
 target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_gui qm_common qm_tournament)
 # The missions' own medals come from the battlefield's map documents.
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
@@ -370,16 +357,15 @@ target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
 # moves above the units.
 target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
-# The Halloween modifiers act on the towers, the enemies and the waves, and the evil view that
-# offers them pauses the battle (the events folder's battle part, by file).
-target_sources(qm_units PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/events/halloweenmodifiers.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/amenities.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/nasties.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/evilview.cpp)
-# The battle's holiday-4 button throws its items onto the roads through the units' managers (the
-# events folder's battle part, by file).
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
+# The events in the battle: the Halloween modifiers (amenities and nasties) that act on the towers,
+# the enemies and the waves, the evil view that offers them and pauses the battle, and the
+# holiday-4 button that throws its items onto the roads; above the units, whose towers manager
+# they install their calls in when made, and the events; below the mission screen that makes them.
+file(GLOB QM_EVENT_BATTLE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/battle/*.cpp)
+add_library(qm_event_battle STATIC ${QM_EVENT_BATTLE_SOURCES})
+target_link_libraries(qm_event_battle PUBLIC qm_units qm_battle qm_events qm_gui qm_common)
+qm_warnings(qm_event_battle)
+target_link_libraries(qm_mission PUBLIC qm_event_battle)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
@@ -426,10 +412,8 @@ target_link_libraries(qm_bank PUBLIC qm_battle qm_mainmenu qm_gui qm_events qm_c
 qm_warnings(qm_bank)
 # The command handlers of the message rows and the bank's free page, and the records' makers of
 # them (the message centre's rows and the free page take theirs through the makers installed at
-# start-up; the rows open bank pages): every src/events file named for its action(s) but the
-# handlers' base (in the GUI).
-file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
-list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
+# start-up; the rows open bank pages).
+file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/actions/*.cpp)
 add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
@@ -449,12 +433,11 @@ target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
 qm_warnings(qm_cheats)
 # The timed promotions and their manager (the shell drives them; the purchases read their
 # percents through the common seam), and the New Year bonus's view over the battle that starts
-# the bonus: above the GUI's notices, the events store and the services.
+# the bonus: above the GUI's notices, the events (the store, and the New Year 2015 season that the
+# bonus asks) and the services.
 file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
 add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
 target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
-# The New Year bonus asks the New Year 2015 season (its manager lives with the selection screen).
-target_link_libraries(qm_actions PUBLIC qm_missionselector)
 # The bonus offers wait for a usable profile (the main menu's profile buttons).
 target_link_libraries(qm_actions PUBLIC qm_mainmenu)
 qm_warnings(qm_actions)

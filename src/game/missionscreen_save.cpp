@@ -6,7 +6,7 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "debug.h"
-#include "events/evilview.h"
+#include "events/battle/evilview.h"
 #include "file/binaryvalues.h"
 #include "file/filemanager.h"
 #include "file/stringfile.h"

@@ -10,7 +10,7 @@
 #include "controls/glowbuttons.h"
 #include "controls/pricebutton.h"
 #include "controls/tooltip.h"
-#include "events/holiday4button.h"
+#include "events/battle/holiday4button.h"
 #include "game/deerhint.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"

@@ -1,5 +1,5 @@
 // Friends messages' handlers and the record's choice of them.
-#include "events/friendseventactions.h"
+#include "events/actions/friendseventactions.h"
 
 #include "common/analytics.h"
 #include "common/appsettings.h"

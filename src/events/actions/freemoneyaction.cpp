@@ -1,5 +1,5 @@
 // Free-money row handlers, and the record's choice of its row's handler.
-#include "events/freemoneyaction.h"
+#include "events/actions/freemoneyaction.h"
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
