@@ -122,6 +122,11 @@ namespace Engine
         std::wstring value(std::string_view name) const;
         cValue operator[](std::string_view name) { return cValue(*this, name); }
 
+        // Replaces the block with the element's name and a parser's attributes (name, value,
+        // ..., null) when there are few, with short names and short plain ASCII values, each
+        // name once; false, with nothing changed, for any other list.
+        bool buildShort(std::string_view elementName, const char* const* attributes);
+
         // Sets a value, replacing one the name had.
         void insert_or_assign(std::string_view name, std::wstring_view value);
         // Adds a value when the name has none; false (nothing changed) when it has.

@@ -143,6 +143,19 @@ namespace Engine
         return ok;
     }
 
+    void sTextBuffer::grow(size_t length)
+    {
+        const size_t needed = used + length;
+        size_t grown = capacity < 64 ? 64 : capacity * 2;
+        if (grown < needed)
+            grown = needed;
+        auto larger = std::make_unique<char[]>(grown);
+        if (used > 0)
+            std::memcpy(larger.get(), bytes.get(), used);
+        bytes = std::move(larger);
+        capacity = grown;
+    }
+
     // --- active files ---
 
     cXMLReader::cActiveFile::cActiveFile(const std::string& name)
@@ -202,12 +215,12 @@ namespace Engine
     void XMLCALL cXMLReader::onCharacterData(void* data, const XML_Char* text, int length)
     {
         auto* reader = static_cast<cXMLReader*>(data);
-        cXML* target = reader->m_elements.empty() ? &reader->m_document : reader->m_elements.back();
-        if (!target)
-            return;
         try
         {
-            target->m_text.append(text, static_cast<size_t>(length));
+            if (reader->m_elements.empty())
+                reader->m_document.m_text.append(text, static_cast<size_t>(length));
+            else if (reader->m_elements.back())
+                reader->m_texts[reader->m_elements.size() - 1].append(text, static_cast<size_t>(length));
         }
         catch (...)
         {
@@ -236,6 +249,12 @@ namespace Engine
         sSiblingEntry& siblings = m_siblings[level];
         if (!element)
             return;
+        sTextBuffer& text = m_texts[level];
+        if (text.used > 0)
+        {
+            element->m_text.append(text.bytes.get(), text.used);
+            text.used = 0;
+        }
         element->m_open = false;
         if (siblings.removed)
             element->m_children.dropRemoved();
@@ -306,44 +325,15 @@ namespace Engine
             }
         }
 
-        // Values are stored one byte a character when they can be: plain ASCII is taken as it
-        // stands, anything else is decoded first.
+        // An element without template attributes has its attributes placed after its target
+        // is known, straight from expat's list when they are short and plain.
         const char* copyPath = nullptr;
         bool remove = false;
-        m_inputs.clear();
-        m_narrowValues.clear();
-        m_wideValues.clear();
-        for (const char** a = attributes; *a; a += 2)
-        {
-            if (isCopy(a[0]))
-            {
-                copyPath = a[1];
-                continue;
-            }
-            if (isRemove(a[0]))
-            {
-                remove = true;
-                continue;
-            }
-            const char* value = a[1];
-            size_t length = 0;
-            unsigned char high = 0;
-            for (; value[length]; ++length)
-                high |= static_cast<unsigned char>(value[length]);
-            sXMLAttributeInput input;
-            if (high < 0x80)
-            {
-                input.name = a[0];
-                input.bytes = std::string_view(value, length);
-            }
-            else
-            {
-                m_wideValues.push_back(documentTextToWide(value, length));
-                m_narrowValues.emplace_back();
-                input = cXMLAttributes::encode(a[0], m_wideValues.back(), m_narrowValues.back());
-            }
-            m_inputs.push_back(input);
-        }
+        bool templated = false;
+        for (const char** a = attributes; *a && !templated; a += 2)
+            templated = isCopy(a[0]) || isRemove(a[0]);
+        if (templated)
+            collectInputs(attributes, copyPath, remove);
 
         const std::string_view rawView(rawName);
         cXML* target = &m_document;
@@ -401,6 +391,15 @@ namespace Engine
         }
 
         XMLAttributes& table = target->m_attributes;
+        if (!templated)
+        {
+            if (!named && table.empty() && table.buildShort(rawView, attributes))
+            {
+                openLevel(target);
+                return;
+            }
+            collectInputs(attributes, copyPath, remove);
+        }
         if (table.empty())
         {
             // The usual case, a new element: expat refuses a name given twice, so the values
@@ -416,8 +415,55 @@ namespace Engine
         else
             table.placeNamed(&rawView, m_inputs, true);
 
+        openLevel(target);
+    }
+
+    void cXMLReader::openLevel(cXML* target)
+    {
         target->m_open = true;
+        if (m_texts.size() <= m_elements.size())
+            m_texts.resize(m_elements.size() + 1);
         m_elements.push_back(target);
         m_siblings.emplace_back();
+    }
+
+    void cXMLReader::collectInputs(const char** attributes, const char*& copyPath, bool& remove)
+    {
+        // Values are stored one byte a character when they can be: plain ASCII is taken as it
+        // stands, anything else is decoded first.
+        m_inputs.clear();
+        if (!m_wideValues.empty())
+        {
+            m_narrowValues.clear();
+            m_wideValues.clear();
+        }
+        for (const char** a = attributes; *a; a += 2)
+        {
+            if (isCopy(a[0]))
+            {
+                copyPath = a[1];
+                continue;
+            }
+            if (isRemove(a[0]))
+            {
+                remove = true;
+                continue;
+            }
+            const char* value = a[1];
+            const size_t length = std::strlen(value);
+            sXMLAttributeInput input;
+            if (isAsciiText(value, length))
+            {
+                input.name = a[0];
+                input.bytes = std::string_view(value, length);
+            }
+            else
+            {
+                m_wideValues.push_back(documentTextToWide(value, length));
+                m_narrowValues.emplace_back();
+                input = cXMLAttributes::encode(a[0], m_wideValues.back(), m_narrowValues.back());
+            }
+            m_inputs.push_back(input);
+        }
     }
 }

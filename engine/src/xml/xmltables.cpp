@@ -1,6 +1,7 @@
 // The packed tables of an XML element: the attribute block and the children array.
 #include "xml/xml.h"
 #include "xml/xmlallocator.h"
+#include "xmltext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -416,6 +417,87 @@ namespace Engine
         if (m_block)
             giveXMLBlock(m_block, head(m_block).bytes);
         m_block = block;
+    }
+
+    bool cXMLAttributes::buildShort(std::string_view elementName, const char* const* attributes)
+    {
+        // Every length then takes one byte, and the entries are sorted as they come.
+        constexpr size_t kMost = 16;
+        constexpr size_t kLongestName = 0x7f;
+        constexpr size_t kLongestValue = 0x3f;
+        struct sShort
+        {
+            uint64_t prefix; // the name's first eight bytes, ordered as the bytes are
+            const char* name;
+            const char* value;
+            size_t nameLength;
+            size_t valueLength;
+        };
+        if (elementName.empty() || elementName.size() > kLongestName)
+            return false;
+        sShort held[kMost];
+        size_t count = 0;
+        size_t bytes = sizeof(sBlockHead) + 1 + elementName.size();
+        for (const char* const* a = attributes; *a; a += 2)
+        {
+            if (count == kMost)
+                return false;
+            sShort entry;
+            entry.name = a[0];
+            entry.value = a[1];
+            uint64_t prefix = 0;
+            size_t length = 0;
+            for (; entry.name[length]; ++length)
+            {
+                if (length < 8)
+                    prefix |= static_cast<uint64_t>(static_cast<unsigned char>(entry.name[length])) << (56 - 8 * length);
+                else if (length == kLongestName)
+                    return false;
+            }
+            entry.prefix = prefix;
+            entry.nameLength = length;
+            entry.valueLength = std::strlen(entry.value);
+            if (entry.valueLength > kLongestValue || !isAsciiText(entry.value, entry.valueLength))
+                return false;
+            bytes += 2 + entry.nameLength + entry.valueLength;
+            size_t at = count;
+            for (; at > 0; --at)
+            {
+                const sShort& before = held[at - 1];
+                if (before.prefix < entry.prefix)
+                    break;
+                if (before.prefix == entry.prefix)
+                {
+                    const std::string_view a(before.name, before.nameLength);
+                    const std::string_view b(entry.name, entry.nameLength);
+                    if (a == b)
+                        return false;
+                    if (nameLess(a, b))
+                        break;
+                }
+                held[at] = before;
+            }
+            held[at] = entry;
+            ++count;
+        }
+
+        auto* block = static_cast<unsigned char*>(takeXMLBlock(bytes));
+        const sBlockHead h{static_cast<uint32_t>(bytes), static_cast<uint32_t>(count)};
+        std::memcpy(block, &h, sizeof h);
+        unsigned char* at = block + sizeof h;
+        *at++ = static_cast<unsigned char>(elementName.size());
+        at = put(at, elementName.data(), elementName.size());
+        for (size_t i = 0; i < count; ++i)
+        {
+            *at++ = static_cast<unsigned char>(held[i].nameLength);
+            at = put(at, held[i].name, held[i].nameLength);
+            *at++ = static_cast<unsigned char>(held[i].valueLength * 2);
+            at = put(at, held[i].value, held[i].valueLength);
+        }
+        if (m_block)
+            giveXMLBlock(m_block, head(m_block).bytes);
+        m_block = block;
+        return true;
     }
 
     bool cXMLAttributes::operator==(const cXMLAttributes& other) const
