@@ -166,6 +166,35 @@ namespace Engine
         unsigned char* m_block = nullptr;
     };
 
+    // An element's text in UTF-8, in one block of the table allocator: a u32 length, then the
+    // bytes. Null while empty.
+    class cXMLText
+    {
+    public:
+        cXMLText() = default;
+        cXMLText(const cXMLText&) = delete;
+        cXMLText& operator=(const cXMLText&) = delete;
+        ~cXMLText() { clear(); }
+
+        size_t size() const;
+        bool empty() const { return m_block == nullptr; }
+        std::string_view view() const
+        {
+            return m_block ? std::string_view(m_block + sizeof(uint32_t), size()) : std::string_view();
+        }
+        // Appends bytes; the block is replaced by one that holds both.
+        void append(std::string_view bytes);
+        void assign(std::string_view bytes)
+        {
+            clear();
+            append(bytes);
+        }
+        void clear();
+
+    private:
+        char* m_block = nullptr;
+    };
+
     // An element's children, owned, in byte order of their names and, within a name, in the
     // order they were added. Entries are (name, element) pairs made as they are read.
     class cXMLChildren
@@ -261,8 +290,9 @@ namespace Engine
         static size_t arrayBytes(uint32_t capacity);
         size_t bound(std::string_view name, bool after) const;
         void insert(size_t index, cXML* child);
-        // A new unnamed child at a position, or at the end for one that is to be named name:
-        // outOfOrder is set when that breaks the order (see sortByName).
+        // A new unnamed child at a position, or for one that is to be named name, in its place
+        // when that is near the end, else at the end with outOfOrder set (see sortByName);
+        // once outOfOrder is set every child goes to the end.
         cXML* insertNew(size_t index);
         cXML* appendNew(std::string_view name, bool& outOfOrder);
         // Destroys the child at a position.

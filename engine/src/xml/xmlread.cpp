@@ -30,6 +30,17 @@ namespace Engine
             return name[0] == 'r' && std::strcmp(name, "remove") == 0;
         }
 
+        // Equality of two names, compared inline: names are short.
+        bool sameName(std::string_view a, std::string_view b)
+        {
+            if (a.size() != b.size())
+                return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (a[i] != b[i])
+                    return false;
+            return true;
+        }
+
         // Registry keys of the files whose read is in progress, outermost first.
         std::vector<std::string> s_activeFiles;
     }
@@ -218,7 +229,7 @@ namespace Engine
         try
         {
             if (reader->m_elements.empty())
-                reader->m_document.m_text.append(text, static_cast<size_t>(length));
+                reader->m_document.m_text.append(std::string_view(text, static_cast<size_t>(length)));
             else if (reader->m_elements.back())
                 reader->m_texts[reader->m_elements.size() - 1].append(text, static_cast<size_t>(length));
         }
@@ -252,7 +263,7 @@ namespace Engine
         sTextBuffer& text = m_texts[level];
         if (text.used > 0)
         {
-            element->m_text.append(text.bytes.get(), text.used);
+            element->m_text.append(std::string_view(text.bytes.get(), text.used));
             text.used = 0;
         }
         element->m_open = false;
@@ -341,7 +352,7 @@ namespace Engine
         if (parent)
         {
             sSiblingEntry& siblings = m_siblings.back();
-            if (siblings.name == rawView)
+            if (sameName(siblings.name, rawView))
                 ++siblings.run;
             else
             {

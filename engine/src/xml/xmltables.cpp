@@ -4,6 +4,7 @@
 #include "xmltext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -96,6 +97,32 @@ namespace Engine
                 if (a[i] != b[i])
                     return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
             return a.size() < b.size();
+        }
+
+        // The first eight bytes of a name as one number that orders as the bytes do; a shorter
+        // name is padded with zeros.
+        [[gnu::always_inline]] inline uint64_t namePrefix(const char* name, size_t length)
+        {
+            if (length >= 8)
+            {
+                uint64_t word;
+                std::memcpy(&word, name, 8);
+                return __builtin_bswap64(word);
+            }
+            if (length >= 4)
+            {
+                // Two overlapping four-byte pieces; the bytes they share are equal.
+                uint32_t front;
+                uint32_t back;
+                std::memcpy(&front, name, 4);
+                std::memcpy(&back, name + length - 4, 4);
+                return static_cast<uint64_t>(__builtin_bswap32(front)) << 32 |
+                       static_cast<uint64_t>(__builtin_bswap32(back)) << (64 - 8 * length);
+            }
+            uint64_t prefix = 0;
+            for (size_t i = 0; i < length; ++i)
+                prefix |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+            return prefix;
         }
 
         // memcpy for the short names and values most elements have, without the call.
@@ -445,17 +472,10 @@ namespace Engine
             sShort entry;
             entry.name = a[0];
             entry.value = a[1];
-            uint64_t prefix = 0;
-            size_t length = 0;
-            for (; entry.name[length]; ++length)
-            {
-                if (length < 8)
-                    prefix |= static_cast<uint64_t>(static_cast<unsigned char>(entry.name[length])) << (56 - 8 * length);
-                else if (length == kLongestName)
-                    return false;
-            }
-            entry.prefix = prefix;
-            entry.nameLength = length;
+            entry.nameLength = std::strlen(entry.name);
+            if (entry.nameLength > kLongestName)
+                return false;
+            entry.prefix = namePrefix(entry.name, entry.nameLength);
             entry.valueLength = std::strlen(entry.value);
             if (entry.valueLength > kLongestValue || !isAsciiText(entry.value, entry.valueLength))
                 return false;
@@ -512,6 +532,41 @@ namespace Engine
         return lengthA == lengthB && (lengthA == 0 || std::memcmp(a, b, lengthA) == 0);
     }
 
+    // --- text ---
+
+    size_t cXMLText::size() const
+    {
+        uint32_t length = 0;
+        if (m_block)
+            std::memcpy(&length, m_block, sizeof length);
+        return length;
+    }
+
+    void cXMLText::append(std::string_view bytes)
+    {
+        if (bytes.empty())
+            return;
+        const size_t held = size();
+        const size_t length = held + bytes.size();
+        if (length > UINT32_MAX)
+            throw std::bad_alloc();
+        auto* block = static_cast<char*>(takeXMLBlock(sizeof(uint32_t) + length));
+        const auto stored = static_cast<uint32_t>(length);
+        std::memcpy(block, &stored, sizeof stored);
+        if (held > 0)
+            std::memcpy(block + sizeof stored, m_block + sizeof stored, held);
+        std::memcpy(block + sizeof stored + held, bytes.data(), bytes.size());
+        clear();
+        m_block = block;
+    }
+
+    void cXMLText::clear()
+    {
+        if (m_block)
+            giveXMLBlock(m_block, sizeof(uint32_t) + size());
+        m_block = nullptr;
+    }
+
     // --- children ---
 
     size_t cXMLChildren::arrayBytes(uint32_t capacity)
@@ -553,9 +608,24 @@ namespace Engine
 
     cXML* cXMLChildren::appendNew(std::string_view name, bool& outOfOrder)
     {
-        if (!outOfOrder && !empty() && nameLess(name, at(size() - 1)->elementName()))
-            outOfOrder = true;
-        return insertNew(size());
+        // A child that belongs only a few places back goes there at once; one further back is
+        // appended, and the order restored when the level closes.
+        constexpr size_t kNear = 16;
+        size_t place = size();
+        if (!outOfOrder)
+        {
+            cXML* const* first = items();
+            for (size_t steps = 0; place > 0 && nameLess(name, first[place - 1]->elementName()); --place)
+            {
+                if (++steps > kNear)
+                {
+                    outOfOrder = true;
+                    place = size();
+                    break;
+                }
+            }
+        }
+        return insertNew(place);
     }
 
     void cXMLChildren::erase(size_t index)

@@ -22,8 +22,19 @@ namespace Engine
             std::memcpy(&word, text + at, 8);
             bits |= word;
         }
-        for (; at < length; ++at)
-            bits |= static_cast<unsigned char>(text[at]);
+        const size_t rest = length - at;
+        if (rest >= 4)
+        {
+            // Two overlapping four-byte pieces cover the rest.
+            uint32_t front;
+            uint32_t back;
+            std::memcpy(&front, text + at, 4);
+            std::memcpy(&back, text + length - 4, 4);
+            bits |= front | back;
+        }
+        else
+            for (; at < length; ++at)
+                bits |= static_cast<unsigned char>(text[at]);
         return (bits & kHigh) == 0;
     }
 

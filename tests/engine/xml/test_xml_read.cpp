@@ -305,7 +305,7 @@ TEST(XmlRead, ReadAttributesAreStoredAsTheSameSetOneByOne)
     } cases[] = {
         {"none", "e", {}},
         {"reversed", "e", {{"type", "tank"}, {"speed", "1.25"}, {"health", "100"}, {"path", "p3"}}},
-        {"one name begins another", "e", {{"abc", "1"}, {"a", "2"}, {"ab", "3"}, {"abcdefghi", "4"}, {"abcdefgh", "5"}}},
+        {"one name begins another", "e", {{"abc", "1"}, {"a", "2"}, {"ab", "3"}, {"abcdefghi", "4"}, {"abcdefgh", "5"}, {"abcdefg", "6"}, {"abcdf", "7"}}},
         {"equal first eight bytes", "e", {{"attribute_b", "1"}, {"attribute", "2"}, {"attribute_a", "3"}}},
         {"longest short name and beyond", "e", {{longName, "1"}, {longName + "n", "2"}, {"a", "3"}}},
         {"values at the short limit", "e", {{"b", std::string(63, 'v')}, {"a", std::string(64, 'w')}}},
