@@ -142,7 +142,8 @@ namespace Engine
             bool last = offset + piece == length;
             ok = XML_Parse(parser, data + offset, static_cast<int>(piece), last) == XML_STATUS_OK;
         }
-        reader.finish();
+        if (!reader.finish())
+            ok = false;
         if (!ok)
         {
             const std::string& ours = reader.getAbortText();
@@ -248,10 +249,27 @@ namespace Engine
         m_siblings.pop_back();
     }
 
-    void cXMLReader::finish()
+    bool cXMLReader::finish()
     {
+        bool complete = true;
         while (!m_elements.empty())
-            endElement();
+        {
+            try
+            {
+                endElement();
+            }
+            catch (...)
+            {
+                // The level's order is restored before its text is handed over: only the text
+                // is lost.
+                if (m_abortText.empty())
+                    m_abortText = "out of memory";
+                complete = false;
+                m_elements.pop_back();
+                m_siblings.pop_back();
+            }
+        }
+        return complete;
     }
 
     void cXMLReader::closeLevel(size_t level)
@@ -260,18 +278,20 @@ namespace Engine
         sSiblingEntry& siblings = m_siblings[level];
         if (!element)
             return;
-        sTextBuffer& text = m_texts[level];
-        if (text.used > 0)
-        {
-            element->m_text.append(std::string_view(text.bytes.get(), text.used));
-            text.used = 0;
-        }
         element->m_open = false;
         if (siblings.removed)
             element->m_children.dropRemoved();
         if (siblings.unsorted)
             element->m_children.sortByName();
         siblings.byName.reset();
+        // Last, as the one step that allocates.
+        sTextBuffer& text = m_texts[level];
+        if (text.used > 0)
+        {
+            const size_t used = text.used;
+            text.used = 0;
+            element->m_text.append(std::string_view(text.bytes.get(), used));
+        }
     }
 
     std::vector<cXML*>* cXMLReader::childrenNamed(size_t level, const std::string& name)

@@ -77,7 +77,8 @@ namespace Engine
         };
 
         // Restores the order of every level still open (after an error or a stop).
-        void finish();
+        // False when a level's text could not be kept (the abort text says why).
+        bool finish();
 
     private:
         void startElement(const char* name, const char** attributes);
