@@ -171,7 +171,7 @@ namespace Engine
         // The attribute table (read-only).
         const XMLAttributes& getAttributesTable() const { return m_attributes; }
         // The element's text in UTF-8.
-        const std::string& getText() const { return m_text; }
+        std::string_view getText() const { return m_text.view(); }
         // True once copyFrom has filled this element.
         bool isCopied() const { return m_copied; }
 
@@ -219,9 +219,8 @@ namespace Engine
 
         XMLAttributes m_attributes;
         XMLChildren m_children;
-        // Kept in UTF-8: reading appends expat's bytes as they come, and short runs of layout
-        // whitespace fit the string without an allocation.
-        std::string m_text;
+        // Kept in UTF-8, as expat gives it.
+        cXMLText m_text;
         bool m_copied = false;
         // Set while a read has the element open, and on children a read removed until it closes
         // their parent.

@@ -30,6 +30,8 @@ namespace Engine
                 refill(state);
             sFree* block = state.free;
             state.free = block->next;
+            // The next block is fetched while this one is filled: freed blocks are cold.
+            __builtin_prefetch(state.free, 1);
             return block;
         }
 

@@ -122,6 +122,11 @@ namespace Engine
         std::wstring value(std::string_view name) const;
         cValue operator[](std::string_view name) { return cValue(*this, name); }
 
+        // Replaces the block with the element's name and a parser's attributes (name, value,
+        // ..., null) when there are few, with short names and short plain ASCII values, each
+        // name once; false, with nothing changed, for any other list.
+        bool buildShort(std::string_view elementName, const char* const* attributes);
+
         // Sets a value, replacing one the name had.
         void insert_or_assign(std::string_view name, std::wstring_view value);
         // Adds a value when the name has none; false (nothing changed) when it has.
@@ -159,6 +164,35 @@ namespace Engine
         // attribute its name (length, bytes) and its value (length * 2 + wide, bytes); lengths
         // are written 7 bits a byte. Null while there is neither a name nor an attribute.
         unsigned char* m_block = nullptr;
+    };
+
+    // An element's text in UTF-8, in one block of the table allocator: a u32 length, then the
+    // bytes. Null while empty.
+    class cXMLText
+    {
+    public:
+        cXMLText() = default;
+        cXMLText(const cXMLText&) = delete;
+        cXMLText& operator=(const cXMLText&) = delete;
+        ~cXMLText() { clear(); }
+
+        size_t size() const;
+        bool empty() const { return m_block == nullptr; }
+        std::string_view view() const
+        {
+            return m_block ? std::string_view(m_block + sizeof(uint32_t), size()) : std::string_view();
+        }
+        // Appends bytes; the block is replaced by one that holds both.
+        void append(std::string_view bytes);
+        void assign(std::string_view bytes)
+        {
+            clear();
+            append(bytes);
+        }
+        void clear();
+
+    private:
+        char* m_block = nullptr;
     };
 
     // An element's children, owned, in byte order of their names and, within a name, in the
@@ -256,8 +290,9 @@ namespace Engine
         static size_t arrayBytes(uint32_t capacity);
         size_t bound(std::string_view name, bool after) const;
         void insert(size_t index, cXML* child);
-        // A new unnamed child at a position, or at the end for one that is to be named name:
-        // outOfOrder is set when that breaks the order (see sortByName).
+        // A new unnamed child at a position, or for one that is to be named name, in its place
+        // when that is near the end, else at the end with outOfOrder set (see sortByName);
+        // once outOfOrder is set every child goes to the end.
         cXML* insertNew(size_t index);
         cXML* appendNew(std::string_view name, bool& outOfOrder);
         // Destroys the child at a position.

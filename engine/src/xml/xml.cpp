@@ -247,67 +247,68 @@ namespace Engine
 
     std::string cXML::getString()
     {
-        return m_text;
+        return std::string(m_text.view());
     }
 
     std::wstring cXML::getWString()
     {
-        return documentTextToWide(m_text);
+        const std::string_view text = m_text.view();
+        return documentTextToWide(text.data(), text.size());
     }
 
     float cXML::getFloat()
     {
         float value = 0.0f;
-        stringToFloat(value, m_text);
+        stringToFloat(value, std::string(m_text.view()));
         return value;
     }
 
     double cXML::getDouble()
     {
         double value = 0.0;
-        stringToDouble(value, m_text);
+        stringToDouble(value, std::string(m_text.view()));
         return value;
     }
 
     int cXML::getInt()
     {
         int value = 0;
-        stringToInt(value, m_text);
+        stringToInt(value, std::string(m_text.view()));
         return value;
     }
 
     unsigned int cXML::getUInt()
     {
         unsigned int value = 0;
-        stringToUInt(value, m_text);
+        stringToUInt(value, std::string(m_text.view()));
         return value;
     }
 
     int32_t cXML::getLong()
     {
         int32_t value = 0;
-        stringToLong(value, m_text);
+        stringToLong(value, std::string(m_text.view()));
         return value;
     }
 
     uint32_t cXML::getULong()
     {
         uint32_t value = 0;
-        stringToULong(value, m_text);
+        stringToULong(value, std::string(m_text.view()));
         return value;
     }
 
     int64_t cXML::getLongLong()
     {
         int64_t value = 0;
-        stringToInt64(value, m_text);
+        stringToInt64(value, std::string(m_text.view()));
         return value;
     }
 
     cVector2 cXML::getVector2()
     {
         float xy[2] = {0.0f, 0.0f};
-        stringToFloat2(xy, m_text);
+        stringToFloat2(xy, std::string(m_text.view()));
         return cVector2(xy[0], xy[1]);
     }
 
@@ -316,14 +317,14 @@ namespace Engine
         // Element text holds the packed 0xAARRGGBB value in decimal (4294967295 is opaque white).
         // An unreadable text leaves 0, the all-zero colour.
         unsigned int packed = 0;
-        stringToUInt(packed, m_text);
+        stringToUInt(packed, std::string(m_text.view()));
         return DXColor(static_cast<uint32_t>(packed));
     }
 
     bool cXML::getBool()
     {
         bool value = false;
-        stringToBool(value, m_text);
+        stringToBool(value, std::string(m_text.view()));
         return value;
     }
 

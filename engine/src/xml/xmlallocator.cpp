@@ -44,6 +44,8 @@ namespace Engine
             refill(list, (index + 1) * kStep);
         sFree* block = list;
         list = block->next;
+        // The next block is fetched while this one is filled: freed blocks are cold.
+        __builtin_prefetch(list, 1);
         return block;
     }
 

@@ -77,7 +77,7 @@ namespace Engine
             if (!readWide(text))
                 return false;
             if (!text.empty())
-                element.m_text = wideToUtf8(text);
+                element.m_text.assign(wideToUtf8(text));
             return true;
         }
 

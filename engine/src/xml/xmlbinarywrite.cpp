@@ -48,7 +48,7 @@ namespace Engine
                 appendName(out, name);
                 appendElement(out, child);
             }
-            appendWide(out, documentTextToWide(element.getText()));
+            appendWide(out, documentTextToWide(element.getText().data(), element.getText().size()));
         }
     }
 

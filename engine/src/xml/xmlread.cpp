@@ -30,6 +30,17 @@ namespace Engine
             return name[0] == 'r' && std::strcmp(name, "remove") == 0;
         }
 
+        // Equality of two names, compared inline: names are short.
+        bool sameName(std::string_view a, std::string_view b)
+        {
+            if (a.size() != b.size())
+                return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (a[i] != b[i])
+                    return false;
+            return true;
+        }
+
         // Registry keys of the files whose read is in progress, outermost first.
         std::vector<std::string> s_activeFiles;
     }
@@ -131,7 +142,8 @@ namespace Engine
             bool last = offset + piece == length;
             ok = XML_Parse(parser, data + offset, static_cast<int>(piece), last) == XML_STATUS_OK;
         }
-        reader.finish();
+        if (!reader.finish())
+            ok = false;
         if (!ok)
         {
             const std::string& ours = reader.getAbortText();
@@ -141,6 +153,19 @@ namespace Engine
         }
         XML_ParserFree(parser);
         return ok;
+    }
+
+    void sTextBuffer::grow(size_t length)
+    {
+        const size_t needed = used + length;
+        size_t grown = capacity < 64 ? 64 : capacity * 2;
+        if (grown < needed)
+            grown = needed;
+        auto larger = std::make_unique<char[]>(grown);
+        if (used > 0)
+            std::memcpy(larger.get(), bytes.get(), used);
+        bytes = std::move(larger);
+        capacity = grown;
     }
 
     // --- active files ---
@@ -202,12 +227,12 @@ namespace Engine
     void XMLCALL cXMLReader::onCharacterData(void* data, const XML_Char* text, int length)
     {
         auto* reader = static_cast<cXMLReader*>(data);
-        cXML* target = reader->m_elements.empty() ? &reader->m_document : reader->m_elements.back();
-        if (!target)
-            return;
         try
         {
-            target->m_text.append(text, static_cast<size_t>(length));
+            if (reader->m_elements.empty())
+                reader->m_document.m_text.append(std::string_view(text, static_cast<size_t>(length)));
+            else if (reader->m_elements.back())
+                reader->m_texts[reader->m_elements.size() - 1].append(text, static_cast<size_t>(length));
         }
         catch (...)
         {
@@ -224,10 +249,27 @@ namespace Engine
         m_siblings.pop_back();
     }
 
-    void cXMLReader::finish()
+    bool cXMLReader::finish()
     {
+        bool complete = true;
         while (!m_elements.empty())
-            endElement();
+        {
+            try
+            {
+                endElement();
+            }
+            catch (...)
+            {
+                // The level's order is restored before its text is handed over: only the text
+                // is lost.
+                if (m_abortText.empty())
+                    m_abortText = "out of memory";
+                complete = false;
+                m_elements.pop_back();
+                m_siblings.pop_back();
+            }
+        }
+        return complete;
     }
 
     void cXMLReader::closeLevel(size_t level)
@@ -242,6 +284,14 @@ namespace Engine
         if (siblings.unsorted)
             element->m_children.sortByName();
         siblings.byName.reset();
+        // Last, as the one step that allocates.
+        sTextBuffer& text = m_texts[level];
+        if (text.used > 0)
+        {
+            const size_t used = text.used;
+            text.used = 0;
+            element->m_text.append(std::string_view(text.bytes.get(), used));
+        }
     }
 
     std::vector<cXML*>* cXMLReader::childrenNamed(size_t level, const std::string& name)
@@ -306,44 +356,15 @@ namespace Engine
             }
         }
 
-        // Values are stored one byte a character when they can be: plain ASCII is taken as it
-        // stands, anything else is decoded first.
+        // An element without template attributes has its attributes placed after its target
+        // is known, straight from expat's list when they are short and plain.
         const char* copyPath = nullptr;
         bool remove = false;
-        m_inputs.clear();
-        m_narrowValues.clear();
-        m_wideValues.clear();
-        for (const char** a = attributes; *a; a += 2)
-        {
-            if (isCopy(a[0]))
-            {
-                copyPath = a[1];
-                continue;
-            }
-            if (isRemove(a[0]))
-            {
-                remove = true;
-                continue;
-            }
-            const char* value = a[1];
-            size_t length = 0;
-            unsigned char high = 0;
-            for (; value[length]; ++length)
-                high |= static_cast<unsigned char>(value[length]);
-            sXMLAttributeInput input;
-            if (high < 0x80)
-            {
-                input.name = a[0];
-                input.bytes = std::string_view(value, length);
-            }
-            else
-            {
-                m_wideValues.push_back(documentTextToWide(value, length));
-                m_narrowValues.emplace_back();
-                input = cXMLAttributes::encode(a[0], m_wideValues.back(), m_narrowValues.back());
-            }
-            m_inputs.push_back(input);
-        }
+        bool templated = false;
+        for (const char** a = attributes; *a && !templated; a += 2)
+            templated = isCopy(a[0]) || isRemove(a[0]);
+        if (templated)
+            collectInputs(attributes, copyPath, remove);
 
         const std::string_view rawView(rawName);
         cXML* target = &m_document;
@@ -351,7 +372,7 @@ namespace Engine
         if (parent)
         {
             sSiblingEntry& siblings = m_siblings.back();
-            if (siblings.name == rawView)
+            if (sameName(siblings.name, rawView))
                 ++siblings.run;
             else
             {
@@ -401,6 +422,15 @@ namespace Engine
         }
 
         XMLAttributes& table = target->m_attributes;
+        if (!templated)
+        {
+            if (!named && table.empty() && table.buildShort(rawView, attributes))
+            {
+                openLevel(target);
+                return;
+            }
+            collectInputs(attributes, copyPath, remove);
+        }
         if (table.empty())
         {
             // The usual case, a new element: expat refuses a name given twice, so the values
@@ -416,8 +446,55 @@ namespace Engine
         else
             table.placeNamed(&rawView, m_inputs, true);
 
+        openLevel(target);
+    }
+
+    void cXMLReader::openLevel(cXML* target)
+    {
         target->m_open = true;
+        if (m_texts.size() <= m_elements.size())
+            m_texts.resize(m_elements.size() + 1);
         m_elements.push_back(target);
         m_siblings.emplace_back();
+    }
+
+    void cXMLReader::collectInputs(const char** attributes, const char*& copyPath, bool& remove)
+    {
+        // Values are stored one byte a character when they can be: plain ASCII is taken as it
+        // stands, anything else is decoded first.
+        m_inputs.clear();
+        if (!m_wideValues.empty())
+        {
+            m_narrowValues.clear();
+            m_wideValues.clear();
+        }
+        for (const char** a = attributes; *a; a += 2)
+        {
+            if (isCopy(a[0]))
+            {
+                copyPath = a[1];
+                continue;
+            }
+            if (isRemove(a[0]))
+            {
+                remove = true;
+                continue;
+            }
+            const char* value = a[1];
+            const size_t length = std::strlen(value);
+            sXMLAttributeInput input;
+            if (isAsciiText(value, length))
+            {
+                input.name = a[0];
+                input.bytes = std::string_view(value, length);
+            }
+            else
+            {
+                m_wideValues.push_back(documentTextToWide(value, length));
+                m_narrowValues.emplace_back();
+                input = cXMLAttributes::encode(a[0], m_wideValues.back(), m_narrowValues.back());
+            }
+            m_inputs.push_back(input);
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <expat.h>
 
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -28,6 +29,23 @@ namespace Engine
         // The level's children by name in insertion order, made when a template step first
         // looks one up, and kept up to date from then on.
         std::unique_ptr<std::unordered_map<std::string, std::vector<cXML*>>> byName;
+    };
+
+    // Bytes appended in pieces, kept allocated for reuse.
+    struct sTextBuffer
+    {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0;
+        size_t capacity = 0;
+
+        void append(const char* text, size_t length)
+        {
+            if (length > capacity - used)
+                grow(length);
+            std::memcpy(bytes.get() + used, text, length);
+            used += length;
+        }
+        void grow(size_t length);
     };
 
     class cXMLReader
@@ -59,7 +77,8 @@ namespace Engine
         };
 
         // Restores the order of every level still open (after an error or a stop).
-        void finish();
+        // False when a level's text could not be kept (the abort text says why).
+        bool finish();
 
     private:
         void startElement(const char* name, const char** attributes);
@@ -71,6 +90,11 @@ namespace Engine
         // Appends a new child, still unnamed, to the innermost open level.
         cXML* appendChild(const std::string& name);
         void closeLevel(size_t level);
+        // Pushes an element as the innermost open level.
+        void openLevel(cXML* target);
+        // The attributes other than the template ones, as inputs in m_inputs; copyPath and
+        // remove receive the template ones.
+        void collectInputs(const char** attributes, const char*& copyPath, bool& remove);
         void abort(const std::string& text);
         // The element a "copy" attribute names, or null (each piece traced) when it does not
         // resolve; path receives the elements passed on the way (the source's ancestors).
@@ -83,6 +107,11 @@ namespace Engine
         // Open elements, innermost last; null for an element skipped with its subtree.
         std::vector<cXML*> m_elements;
         std::vector<sSiblingEntry> m_siblings;
+        // The text read so far of each open level, handed to its element when the level closes:
+        // the buffers keep their size from one element to the next, so the many small pieces
+        // expat reports (a line break, then the indent) cost no growing of the elements' own
+        // texts. Empty for every level not open.
+        std::vector<sTextBuffer> m_texts;
         std::string m_abortText;
         size_t m_copyWork = 0;
         // Reused for every element's attributes.

@@ -1,8 +1,10 @@
 // The packed tables of an XML element: the attribute block and the children array.
 #include "xml/xml.h"
 #include "xml/xmlallocator.h"
+#include "xmltext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -95,6 +97,32 @@ namespace Engine
                 if (a[i] != b[i])
                     return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
             return a.size() < b.size();
+        }
+
+        // The first eight bytes of a name as one number that orders as the bytes do; a shorter
+        // name is padded with zeros.
+        [[gnu::always_inline]] inline uint64_t namePrefix(const char* name, size_t length)
+        {
+            if (length >= 8)
+            {
+                uint64_t word;
+                std::memcpy(&word, name, 8);
+                return __builtin_bswap64(word);
+            }
+            if (length >= 4)
+            {
+                // Two overlapping four-byte pieces; the bytes they share are equal.
+                uint32_t front;
+                uint32_t back;
+                std::memcpy(&front, name, 4);
+                std::memcpy(&back, name + length - 4, 4);
+                return static_cast<uint64_t>(__builtin_bswap32(front)) << 32 |
+                       static_cast<uint64_t>(__builtin_bswap32(back)) << (64 - 8 * length);
+            }
+            uint64_t prefix = 0;
+            for (size_t i = 0; i < length; ++i)
+                prefix |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+            return prefix;
         }
 
         // memcpy for the short names and values most elements have, without the call.
@@ -418,6 +446,80 @@ namespace Engine
         m_block = block;
     }
 
+    bool cXMLAttributes::buildShort(std::string_view elementName, const char* const* attributes)
+    {
+        // Every length then takes one byte, and the entries are sorted as they come.
+        constexpr size_t kMost = 16;
+        constexpr size_t kLongestName = 0x7f;
+        constexpr size_t kLongestValue = 0x3f;
+        struct sShort
+        {
+            uint64_t prefix; // the name's first eight bytes, ordered as the bytes are
+            const char* name;
+            const char* value;
+            size_t nameLength;
+            size_t valueLength;
+        };
+        if (elementName.empty() || elementName.size() > kLongestName)
+            return false;
+        sShort held[kMost];
+        size_t count = 0;
+        size_t bytes = sizeof(sBlockHead) + 1 + elementName.size();
+        for (const char* const* a = attributes; *a; a += 2)
+        {
+            if (count == kMost)
+                return false;
+            sShort entry;
+            entry.name = a[0];
+            entry.value = a[1];
+            entry.nameLength = std::strlen(entry.name);
+            if (entry.nameLength > kLongestName)
+                return false;
+            entry.prefix = namePrefix(entry.name, entry.nameLength);
+            entry.valueLength = std::strlen(entry.value);
+            if (entry.valueLength > kLongestValue || !isAsciiText(entry.value, entry.valueLength))
+                return false;
+            bytes += 2 + entry.nameLength + entry.valueLength;
+            size_t at = count;
+            for (; at > 0; --at)
+            {
+                const sShort& before = held[at - 1];
+                if (before.prefix < entry.prefix)
+                    break;
+                if (before.prefix == entry.prefix)
+                {
+                    const std::string_view a(before.name, before.nameLength);
+                    const std::string_view b(entry.name, entry.nameLength);
+                    if (a == b)
+                        return false;
+                    if (nameLess(a, b))
+                        break;
+                }
+                held[at] = before;
+            }
+            held[at] = entry;
+            ++count;
+        }
+
+        auto* block = static_cast<unsigned char*>(takeXMLBlock(bytes));
+        const sBlockHead h{static_cast<uint32_t>(bytes), static_cast<uint32_t>(count)};
+        std::memcpy(block, &h, sizeof h);
+        unsigned char* at = block + sizeof h;
+        *at++ = static_cast<unsigned char>(elementName.size());
+        at = put(at, elementName.data(), elementName.size());
+        for (size_t i = 0; i < count; ++i)
+        {
+            *at++ = static_cast<unsigned char>(held[i].nameLength);
+            at = put(at, held[i].name, held[i].nameLength);
+            *at++ = static_cast<unsigned char>(held[i].valueLength * 2);
+            at = put(at, held[i].value, held[i].valueLength);
+        }
+        if (m_block)
+            giveXMLBlock(m_block, head(m_block).bytes);
+        m_block = block;
+        return true;
+    }
+
     bool cXMLAttributes::operator==(const cXMLAttributes& other) const
     {
         if (size() != other.size())
@@ -428,6 +530,41 @@ namespace Engine
         const size_t lengthB = static_cast<size_t>(other.blockEnd() - b);
         // One stored form per value, so equal attributes are equal bytes.
         return lengthA == lengthB && (lengthA == 0 || std::memcmp(a, b, lengthA) == 0);
+    }
+
+    // --- text ---
+
+    size_t cXMLText::size() const
+    {
+        uint32_t length = 0;
+        if (m_block)
+            std::memcpy(&length, m_block, sizeof length);
+        return length;
+    }
+
+    void cXMLText::append(std::string_view bytes)
+    {
+        if (bytes.empty())
+            return;
+        const size_t held = size();
+        const size_t length = held + bytes.size();
+        if (length > UINT32_MAX)
+            throw std::bad_alloc();
+        auto* block = static_cast<char*>(takeXMLBlock(sizeof(uint32_t) + length));
+        const auto stored = static_cast<uint32_t>(length);
+        std::memcpy(block, &stored, sizeof stored);
+        if (held > 0)
+            std::memcpy(block + sizeof stored, m_block + sizeof stored, held);
+        std::memcpy(block + sizeof stored + held, bytes.data(), bytes.size());
+        clear();
+        m_block = block;
+    }
+
+    void cXMLText::clear()
+    {
+        if (m_block)
+            giveXMLBlock(m_block, sizeof(uint32_t) + size());
+        m_block = nullptr;
     }
 
     // --- children ---
@@ -471,9 +608,24 @@ namespace Engine
 
     cXML* cXMLChildren::appendNew(std::string_view name, bool& outOfOrder)
     {
-        if (!outOfOrder && !empty() && nameLess(name, at(size() - 1)->elementName()))
-            outOfOrder = true;
-        return insertNew(size());
+        // A child that belongs only a few places back goes there at once; one further back is
+        // appended, and the order restored when the level closes.
+        constexpr size_t kNear = 16;
+        size_t place = size();
+        if (!outOfOrder)
+        {
+            cXML* const* first = items();
+            for (size_t steps = 0; place > 0 && nameLess(name, first[place - 1]->elementName()); --place)
+            {
+                if (++steps > kNear)
+                {
+                    outOfOrder = true;
+                    place = size();
+                    break;
+                }
+            }
+        }
+        return insertNew(place);
     }
 
     void cXMLChildren::erase(size_t index)

@@ -4,10 +4,40 @@
 
 #include "textencoding.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace Engine
 {
+    // True when no byte has its high bit set, looked at eight bytes at a time.
+    inline bool isAsciiText(const char* text, size_t length)
+    {
+        constexpr uint64_t kHigh = 0x8080808080808080ull;
+        uint64_t bits = 0;
+        size_t at = 0;
+        for (; at + 8 <= length; at += 8)
+        {
+            uint64_t word;
+            std::memcpy(&word, text + at, 8);
+            bits |= word;
+        }
+        const size_t rest = length - at;
+        if (rest >= 4)
+        {
+            // Two overlapping four-byte pieces cover the rest.
+            uint32_t front;
+            uint32_t back;
+            std::memcpy(&front, text + at, 4);
+            std::memcpy(&back, text + length - 4, 4);
+            bits |= front | back;
+        }
+        else
+            for (; at < length; ++at)
+                bits |= static_cast<unsigned char>(text[at]);
+        return (bits & kHigh) == 0;
+    }
+
     inline std::wstring documentTextToWide(const char* utf8, size_t length)
     {
         // Every leading mark is handed over as U+FEFF, so that none is left for the decoder to drop.

@@ -57,7 +57,7 @@ namespace Engine
                 else
                 {
                     out += '>';
-                    appendEscaped(out, element.getText(), false);
+                    appendEscaped(out, std::string(element.getText()), false);
                     out += "</" + name + ">\n";
                 }
                 return;

@@ -287,3 +287,56 @@ TEST(XmlRead, ManyChildrenOutOfOrderKeepNameThenDocumentOrder)
     EXPECT_EQ(doc->countChildren("a"), 2000);
     EXPECT_EQ(child(*doc, "b")->getAttribute("n"), L"0");
 }
+
+TEST(XmlRead, ReadAttributesAreStoredAsTheSameSetOneByOne)
+{
+    // Short attribute lists are placed straight from the parser, others through the general
+    // path: both must give the same table, byte for byte, in name order.
+    using tList = std::vector<std::pair<std::string, std::string>>;
+    const std::string longName(127, 'n');
+    tList many;
+    for (int i = 17; i-- > 0;)
+        many.emplace_back("k" + std::to_string(i), std::to_string(i));
+    const struct
+    {
+        const char* what;
+        std::string element;
+        tList attributes;
+    } cases[] = {
+        {"none", "e", {}},
+        {"reversed", "e", {{"type", "tank"}, {"speed", "1.25"}, {"health", "100"}, {"path", "p3"}}},
+        {"one name begins another", "e", {{"abc", "1"}, {"a", "2"}, {"ab", "3"}, {"abcdefghi", "4"}, {"abcdefgh", "5"}, {"abcdefg", "6"}, {"abcdf", "7"}}},
+        {"equal first eight bytes", "e", {{"attribute_b", "1"}, {"attribute", "2"}, {"attribute_a", "3"}}},
+        {"longest short name and beyond", "e", {{longName, "1"}, {longName + "n", "2"}, {"a", "3"}}},
+        {"values at the short limit", "e", {{"b", std::string(63, 'v')}, {"a", std::string(64, 'w')}}},
+        {"more than sixteen", "e", many},
+        {"non-ASCII and escaped", "e", {{"b", "Caf\xC3\xA9"}, {"a", "&amp;&lt;"}, {"c", "\xE2\x82\xAC"}}},
+        {"long element name", std::string(200, 'e'), {{"b", "1"}, {"a", "2"}}},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = "<r><" + c.element;
+        for (const auto& [name, value] : c.attributes)
+            text += " " + name + "=\"" + value + "\"";
+        text += "/></r>";
+        auto doc = fromText(text);
+        cXML* read = child(*doc, c.element);
+        ASSERT_NE(read, nullptr) << c.what;
+
+        cXML expected;
+        cXML* set = expected.addChild(c.element);
+        for (const auto& [name, value] : c.attributes)
+        {
+            std::string plain = value == "&amp;&lt;" ? "&<" : value;
+            set->getAttributes().insert_or_assign(name, decodeUtf8(plain.data(), plain.size()));
+        }
+        EXPECT_EQ(read->getAttributesTable(), set->getAttributesTable()) << c.what;
+        EXPECT_EQ(read->getAttributeCount(), static_cast<int>(c.attributes.size())) << c.what;
+        std::string previous;
+        for (auto it = read->attributesBegin(); it != read->getAttributesTable().end(); ++it)
+        {
+            EXPECT_LT(previous, it->first) << c.what;
+            previous = it->first;
+        }
+    }
+}
