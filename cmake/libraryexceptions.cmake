@@ -9,14 +9,6 @@
 
 # The game: the player's progress that the game state holds, from the folders of the subsystems
 # that own it.
-qm_library_exception(qm_common "the commanders' records, tables, growth and roster"
-  src/shop/collection/commander.cpp
-  src/shop/collection/commandersstore.cpp
-  src/shop/collection/commandertables.cpp
-  src/shop/collection/commanderexperience.cpp
-  src/shop/collection/commanderlists.cpp
-  src/shop/collection/commandersstore_battle.cpp
-  src/shop/collection/commandersroster.cpp)
 qm_library_exception(qm_common "the friend stores, their operations and the score server's client"
   src/friends/friendinfo.cpp
   src/friends/friendstores.cpp

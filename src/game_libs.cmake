@@ -10,18 +10,17 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
-# tower records, the campaign configuration), and the shared helpers the screens, the battle and
+# tower records, the commanders with their tables, growth, battle lists and roster, the campaign
+# configuration), and the shared helpers the screens, the battle and
 # the effects reach: the named game sounds with the menu music, the performance level that the
 # main menu's frame-rate test sets, the word splitter and the shop's tab names (the profile's
 # last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
 # The player's progress model that the game state holds, from the folders of the subsystems
-# that own it: the least forms of the commanders, the friend stores and the tutorial masks.
-# Listed by file, since those folders later gain screens above this library.
+# that own it: the friend stores and the tutorial masks. Listed by file, since those folders
+# later gain screens above this library.
 list(APPEND QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
   ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
@@ -30,15 +29,9 @@ list(APPEND QM_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/friends/operation.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/operationsregistry.cpp
   ${PROJECT_SOURCE_DIR}/src/friends/operationqueue.cpp)
-# The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
-# and the mission save file's path and deletion that the repair and the profile hooks use.
-list(APPEND QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandertables.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderexperience.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderlists.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore_battle.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersroster.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
+# The mission save file's path and deletion that the commanders roster's repair and the profile
+# hooks use.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
 # The live plain hints of the tutorial manager.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 # The table through which the battle registers the makers of its self-driven hints.

@@ -2,13 +2,13 @@
 // the profile's value tables.
 #include "common/gamestate.h"
 
+#include "common/commandersstore.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "friends/friendstores.h"
 #include "help/tutorialmanager.h"
-#include "shop/collection/commandersstore.h"
 
 #include "clock.h"
 #include "convert.h"

@@ -6,6 +6,7 @@
 #include "game/aircraft/interceptorsmanager.h"
 
 #include "common/appsettings.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/analytics.h"
@@ -36,7 +37,6 @@
 #include "game/missionsave.h"
 #include "game/missionsave_records.h"
 #include "shop/collection/buybotconfirmation.h"
-#include "shop/collection/commandersstore.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"

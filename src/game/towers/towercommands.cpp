@@ -4,6 +4,7 @@
 #include "game/towers/towersmanager.h"
 
 #include "common/analytics.h"
+#include "common/commandersstore.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -19,7 +20,6 @@
 #include "game/towers/towerinfo.h"
 #include "help/battlewatchhints.h"
 #include "help/tutorialmanager.h"
-#include "shop/collection/commandersstore.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The collections screens' shared frame: loading and updating their three lists, and hint 12.
 #include "shop/collection/collectionsscreen.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
@@ -12,7 +13,6 @@
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderscollection.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"

@@ -5,6 +5,7 @@
 #include "collectionstestkit.h"
 
 #include "../common/recordingreports.h"
+#include "common/commandersroster.h"
 #include "common/herotowerproperties.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
@@ -14,7 +15,6 @@
 #include "help/tutorial.h"
 #include "help/tutorialmanager.h"
 #include "shop/collection/commandermanagementview.h"
-#include "shop/collection/commandersroster.h"
 #include "shop/confirmationremovingmissionsave.h"
 #include "controls/notification.h"
 #include "controls/towerheroslotbase.h"
