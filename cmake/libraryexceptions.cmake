@@ -43,12 +43,8 @@ qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, th
   src/events/halloweenmessagebox.cpp
   src/events/blinkingtween.cpp)
 
-qm_library_exception(qm_hero_lists "the collections' lists share the folder of the hero management"
-  src/shop/collection/)
-qm_library_exception(qm_hero_lists "the commander's avatar the lists show"
+qm_library_exception(qm_collections "the commander's avatar the hero lists show"
   src/friends/commanderavatar.cpp)
-qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
-  src/shop/collection/)
 
 qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
   src/game/floatedtower.cpp

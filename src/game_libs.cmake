@@ -168,7 +168,7 @@ target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 # mission screen and the shell. It leaves its mode through the shell state's mode switch.
 file(GLOB QM_SHOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/*.cpp)
 add_library(qm_shop STATIC ${QM_SHOP_SOURCES})
-target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_hero_management qm_units qm_battle
+target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_units qm_battle
   qm_screen_loader qm_gui qm_common)
 qm_warnings(qm_shop)
 target_link_libraries(qm_shell PUBLIC qm_shop)
@@ -212,57 +212,28 @@ target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_gui qm_commo
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
 
-# The hero lists of the collections screens: the towers list control, its slots, the floated
-# slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show.
-add_library(qm_hero_lists STATIC
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/buybotconfirmation.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
-target_link_libraries(qm_hero_lists PUBLIC qm_gui)
-qm_warnings(qm_hero_lists)
-# The mission goals view shows the hero deck.
-target_link_libraries(qm_missionselector PUBLIC qm_hero_lists)
-# Looking after one hero: the commander management view with the hero sale, the commander panel,
-# the skills and their selector, the currencies bar (it holds a delayed request of the bank).
-add_library(qm_hero_management STATIC
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandermanagementview.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderinfo.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/skillinfo.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/skillselector.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/currenciesinfobar.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/managementhooks.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview_buy.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp)
-target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui qm_bank)
-qm_warnings(qm_hero_management)
-# The collections screens: the hero deck, the hero collection and the friends' commanders with
-# the deck manager that moves heroes and commanders between them, the lists' settings, the three
-# lists a screen holds, and the collections edit view; above the hero lists and the management
-# view. The shop's collections page holds the same lists.
-add_library(qm_collections STATIC
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeck.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
-target_link_libraries(qm_collections PUBLIC qm_hero_management qm_hero_lists qm_gui qm_common)
+# The collections screens and their parts: the hero lists (the towers list control, its slots,
+# the floated slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show),
+# the commander management view that looks after one hero (the hero sale, the commander panel, the
+# skills and their selector, the currencies bar that holds a delayed request of the bank, the
+# invite view with its bots), and the screens: the hero deck, the hero collection and the friends'
+# commanders with the deck manager that moves heroes and commanders between them, the lists'
+# settings and the collections edit view; above the bank and the battle, below the screens that
+# show the lists or the view (the shop's collections page, the mission goals view, the towers bar,
+# the message centre) and the mission screen, which installs its reload of the hero slots here.
+file(GLOB QM_COLLECTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/collection/*.cpp)
+add_library(qm_collections STATIC ${QM_COLLECTIONS_SOURCES} ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
+target_link_libraries(qm_collections PUBLIC qm_battle qm_bank qm_gui qm_common)
 qm_warnings(qm_collections)
+# The mission goals view shows the hero deck, whose heroes open the management view.
+target_link_libraries(qm_missionselector PUBLIC qm_collections)
 # The message centre: the mail box dialog over the events store, and the hero-management view it
 # opens for a friend's commander.
 file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
 add_library(qm_messagecenter STATIC ${QM_MESSAGECENTER_SOURCES})
-target_link_libraries(qm_messagecenter PUBLIC qm_hero_management qm_gui qm_events qm_common)
+target_link_libraries(qm_messagecenter PUBLIC qm_collections qm_gui qm_events qm_common)
 qm_warnings(qm_messagecenter)
 target_link_libraries(qm_shell PUBLIC qm_messagecenter)
-# The goals view's heroes open the management view.
-target_link_libraries(qm_missionselector PUBLIC qm_hero_management)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
 # mission and the shortcuts the battle's modules reach it through.
@@ -332,7 +303,7 @@ target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader q
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
-target_link_libraries(qm_mission PUBLIC qm_hero_management)
+target_link_libraries(qm_mission PUBLIC qm_collections)
 qm_warnings(qm_mission)
 # The tournament battle: the tournament's wave generator fills the waves and appends the
 # following ones; the battle sends the score to the player's tournament and shows its standings.
@@ -425,7 +396,7 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
   ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_collections qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
