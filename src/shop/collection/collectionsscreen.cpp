@@ -16,7 +16,6 @@
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"
-#include "shop/collection/inviteview.h"
 #include "shop/collection/towerslistcontrol.h"
 #include "ui/guilistadv.h"
 #include "xml/xml.h"
@@ -125,7 +124,6 @@ void cCollectionsLists::load(Engine::iXML* screen, Engine::iXML* lists)
     m_deckManager->setCollection(m_collection.get());
     m_deckManager->setFriends(m_friends.get());
     m_managementView = std::make_unique<cCommanderManagementView>(m_collection.get(), m_deck.get(), m_friends.get());
-    setInviteViewFactory(&cInviteView::create);
 }
 
 void cCollectionsLists::place()

@@ -8,7 +8,6 @@ namespace
 {
     cCommanderManagementView* g_pageView = nullptr;
     CollectionsPageRefresh g_pageRefresh = nullptr;
-    InviteViewFactory g_inviteViewFactory = nullptr;
     iCollectionsEditRequests* g_editView = nullptr;
 
     // The edit view counts while the player sees it: once closed, the page's lists must not
@@ -63,14 +62,4 @@ bool requestCoinsFromEditView()
     if (editView)
         editView->requestCoins();
     return editView != nullptr;
-}
-
-void setInviteViewFactory(InviteViewFactory factory)
-{
-    g_inviteViewFactory = factory;
-}
-
-cTemplateDialog* createInviteView(cTowersListControl* owner)
-{
-    return g_inviteViewFactory ? g_inviteViewFactory(owner) : nullptr;
 }

@@ -5,15 +5,6 @@
 #pragma once
 
 class cCommanderManagementView;
-class cTemplateDialog;
-class cTowersListControl;
-
-// Makes the invite view of a list (the caller owns it).
-using InviteViewFactory = cTemplateDialog* (*)(cTowersListControl* owner);
-// Registered by the collections screens, which link the view.
-void setInviteViewFactory(InviteViewFactory factory);
-// A new invite view for the list; null while no factory is registered.
-cTemplateDialog* createInviteView(cTowersListControl* owner);
 
 // What the hero lists ask of the collections edit view.
 class iCollectionsEditRequests
