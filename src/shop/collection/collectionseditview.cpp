@@ -34,14 +34,10 @@ cCollectionsEditView* getCollectionsEditView()
     return cCollectionsEditView::getInstance();
 }
 
-cCollectionsEditView::cCollectionsEditView()
-{
-    setCollectionsEditRequests(this);
-}
+cCollectionsEditView::cCollectionsEditView() = default;
 
 cCollectionsEditView::~cCollectionsEditView()
 {
-    setCollectionsEditRequests(nullptr);
     m_currenciesBar.reset();
 }
 
