@@ -9,13 +9,6 @@
 
 # The game: the player's progress that the game state holds, from the folders of the subsystems
 # that own it.
-qm_library_exception(qm_common "the friend stores, their operations and the score server's client"
-  src/friends/friendinfo.cpp
-  src/friends/friendstores.cpp
-  src/friends/operation.cpp
-  src/friends/operationsregistry.cpp
-  src/friends/operationqueue.cpp
-  src/friends/serverscore.cpp)
 qm_library_exception(qm_common "the tutorial manager, its plain hints, the hint makers' table and the pointer glide"
   src/help/tutorialmanager.cpp
   src/help/tutorial.cpp
@@ -24,31 +17,11 @@ qm_library_exception(qm_common "the tutorial manager, its plain hints, the hint 
 qm_library_exception(qm_common "the mission save file's path and deletion"
   src/game/missionsave.cpp)
 
-qm_library_exception(qm_events "the social layer: the social service, its operations and the request commands"
-  src/friends/someservice.cpp
-  src/friends/someservice_uids.cpp
-  src/friends/facebookoperations.cpp
-  src/friends/friendsoperations.cpp
-  src/friends/requestcommands.cpp
-  src/friends/survivalfbdelegate.cpp
-  src/friends/socialsetup.cpp)
-
-qm_library_exception(qm_battle_camera "the camera's accessor, below the GUI; it has no folder of its own"
-  src/game/panzoom.cpp)
-
-qm_library_exception(qm_gui "the friend avatar that the commander button draws"
-  src/friends/friendavatar.cpp)
 qm_library_exception(qm_gui "the events' GUI part: the rows' command handler, the Halloween box, the blink"
   src/events/actionforevent.cpp
   src/events/halloweenmessagebox.cpp
   src/events/blinkingtween.cpp)
 
-qm_library_exception(qm_collections "the commander's avatar the hero lists show"
-  src/friends/commanderavatar.cpp)
-
-qm_library_exception(qm_units "the floated tower and the important units' highlighter of the battle's folder"
-  src/game/floatedtower.cpp
-  src/game/importantunitshighlighter.cpp)
 qm_library_exception(qm_units "the events' battle part: Halloween modifiers, evil view, holiday-4 button"
   src/events/halloweenmodifiers.cpp
   src/events/amenities.cpp
@@ -59,9 +32,7 @@ qm_library_exception(qm_units "the battle-watch and base-upgrade hints light the
   src/help/battlewatchhints.cpp
   src/help/baseupgradehints.cpp)
 
-qm_library_exception(qm_towersbar "the towers bar shares the battle's folder; it has none of its own"
-  src/game/)
-qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
+qm_library_exception(qm_mission "the mission screen, its dialogs and its towers bar share the battle's folder"
   src/game/)
 qm_library_exception(qm_mission "the resurrection dialog and the tower hints"
   src/help/resurectlivesdlg.cpp

@@ -10,25 +10,18 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
-# tower records, the commanders with their tables, growth, battle lists and roster, the campaign
-# configuration), and the shared helpers the screens, the battle and
-# the effects reach: the named game sounds with the menu music, the performance level that the
-# main menu's frame-rate test sets, the word splitter and the shop's tab names (the profile's
-# last-opened page); no GUI type lives here.
+# tower records, the campaign configuration, the commanders with their tables, growth, battle
+# lists and roster, the friend records and the stores of bots and friends with the asynchronous
+# operations' base, registry and queue that fill them), and the shared helpers the screens, the
+# battle and the effects reach: the named game sounds with the menu music, the performance level
+# that the main menu's frame-rate test sets, the word splitter and the shop's tab names (the
+# profile's last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
-# The player's progress model that the game state holds, from the folders of the subsystems
-# that own it: the friend stores and the tutorial masks. Listed by file, since those folders
-# later gain screens above this library.
-list(APPEND QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/friends/friendinfo.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/friendstores.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
-# The asynchronous operations that fill the friend stores: their base, registry and queue rule.
-list(APPEND QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/friends/operation.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/operationsregistry.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/operationqueue.cpp)
+# The player's progress model that the game state holds, from the folder of the subsystem that
+# owns it: the tutorial masks. Listed by file, since that folder later gains screens above this
+# library.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
 # The mission save file's path and deletion that the commanders roster's repair and the profile
 # hooks use.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
@@ -38,8 +31,6 @@ list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
 # The pointer glide of the hints that demonstrate a gesture.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/pointerhint.cpp)
-# The score server's client (nothing in the game creates it yet).
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/serverscore.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -64,21 +55,21 @@ set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdial
   ${PROJECT_SOURCE_DIR}/src/events/seasonalprogress.cpp)
 list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
 list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
-# The social layer: the social service, its operations and processors, the social-network
-# delegate and the request commands (the friends messages answer through the service).
-list(APPEND QM_EVENTS_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/friends/someservice.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/someservice_uids.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/facebookoperations.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/friendsoperations.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/requestcommands.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/survivalfbdelegate.cpp
-  ${PROJECT_SOURCE_DIR}/src/friends/socialsetup.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # The friends and tournament records carry their senders' pictures (sprites) and social user records.
 target_link_libraries(qm_events PUBLIC qm_common qm_game_gfx qm_social)
 qm_warnings(qm_events)
+
+# The social layer: the social service with its friends, its operations and their processors,
+# the social-network delegate and its set-up, the request commands, and the score server's
+# client (nothing in the game creates it yet); above the events store (the friends messages it
+# fills and answers), the player's progress (the friend stores), the drawing layer (the friends'
+# web pictures), the social network and the online services.
+file(GLOB QM_FRIENDS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/friends/*.cpp)
+add_library(qm_friends STATIC ${QM_FRIENDS_SOURCES})
+target_link_libraries(qm_friends PUBLIC qm_events qm_common qm_game_gfx qm_social qm_services)
+qm_warnings(qm_friends)
 
 # Motion without drawing: the tween engine with its easing curves, and the spline paths of
 # the roads (which read their capacity hint from the shell's tuning values).
@@ -88,29 +79,22 @@ target_include_directories(qm_motion PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
 qm_warnings(qm_motion)
 
-# The battlefield camera's accessor, which dialogs reach to drop a drag when they take a click;
-# the battlefield grows the camera in place.
-add_library(qm_battle_camera STATIC ${PROJECT_SOURCE_DIR}/src/game/panzoom.cpp)
-target_include_directories(qm_battle_camera PUBLIC ${PROJECT_SOURCE_DIR}/src)
-qm_warnings(qm_battle_camera)
-
 # The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
-# texts, glow, dialogs and the fade, and the particle effects they draw (widgets and effects
-# call each other), with the screens' ambient background effects.
+# texts, glow, dialogs and the fade, the avatars of friends and commanders, and the particle
+# effects they draw (widgets and effects call each other), with the screens' ambient background
+# effects.
 file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/gui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
-# The friend avatar that the commander button draws (the friends folder's drawing, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/friends/friendavatar.cpp)
 # The command handler of an event's row, the Halloween message box and the sprite blink with its
 # tween (the events folder's GUI part, by file).
 list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
   ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp
   ${PROJECT_SOURCE_DIR}/src/events/blinkingtween.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_battle_camera qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_engine)
 # The blink's curves are the tween engine's.
 target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
@@ -159,6 +143,8 @@ qm_warnings(qm_screen_loader)
 file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
 target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
+# The shell sets up the social layer, updates its service every frame and stops its operations.
+target_link_libraries(qm_shell PUBLIC qm_friends)
 # The screens the staged initialisation creates.
 target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 # The shop screen (mode 4): its column tabs with the towers, supplies, base-upgrades and
@@ -197,6 +183,8 @@ qm_warnings(qm_mainmenu)
 file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
 target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
+# The tournaments' operations run in the social layer's framework and reach the social service.
+target_link_libraries(qm_tournament PUBLIC qm_friends)
 # The way to the selector keeps the running battle's hero slots through the screens' base; the
 # tournament missions' wave generator fills the battle's waves with the enemies' ids.
 target_link_libraries(qm_tournament PUBLIC qm_screen_loader qm_units)
@@ -213,17 +201,19 @@ target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
 
 # The collections screens and their parts: the hero lists (the towers list control, its slots,
-# the floated slots of a drag, the deck's buy-slot buttons, and the commander's avatar they show),
-# the commander management view that looks after one hero (the hero sale, the commander panel, the
-# skills and their selector, the currencies bar that holds a delayed request of the bank, the
-# invite view with its bots), and the screens: the hero deck, the hero collection and the friends'
-# commanders with the deck manager that moves heroes and commanders between them, the lists'
-# settings and the collections edit view; above the bank and the battle, below the screens that
-# show the lists or the view (the shop's collections page, the mission goals view, the towers bar,
-# the message centre) and the mission screen, which installs its reload of the hero slots here.
+# the floated slots of a drag and the deck's buy-slot buttons), the commander management view that
+# looks after one hero (the hero sale, the commander panel, the skills and their selector, the
+# currencies bar that holds a delayed request of the bank, the invite view with its bots), and the
+# screens: the hero deck, the hero collection and the friends' commanders with the deck manager
+# that moves heroes and commanders between them, the lists' settings and the collections edit
+# view; above the bank and the battle, below the screens that show the lists or the view (the
+# shop's collections page, the mission goals view, the message centre) and the mission screen
+# with its towers bar, which installs its reload of the hero slots here.
 file(GLOB QM_COLLECTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/collection/*.cpp)
-add_library(qm_collections STATIC ${QM_COLLECTIONS_SOURCES} ${PROJECT_SOURCE_DIR}/src/friends/commanderavatar.cpp)
+add_library(qm_collections STATIC ${QM_COLLECTIONS_SOURCES})
 target_link_libraries(qm_collections PUBLIC qm_battle qm_bank qm_gui qm_common)
+# The invite view's login and friends, and a skill's training, go through the social service.
+target_link_libraries(qm_collections PUBLIC qm_friends)
 qm_warnings(qm_collections)
 # The mission goals view shows the hero deck, whose heroes open the management view.
 target_link_libraries(qm_missionselector PUBLIC qm_collections)
@@ -236,15 +226,17 @@ qm_warnings(qm_messagecenter)
 target_link_libraries(qm_shell PUBLIC qm_messagecenter)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
-# mission and the shortcuts the battle's modules reach it through.
+# mission and the shortcuts the battle's modules reach it through; the camera, whose accessor
+# hands the GUI's dialogs the hook that drops a drag when they take a click.
 add_library(qm_battle STATIC
   ${PROJECT_SOURCE_DIR}/src/game/world.cpp
   ${PROJECT_SOURCE_DIR}/src/game/world_grid.cpp
   ${PROJECT_SOURCE_DIR}/src/game/roadlayer.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game_units.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/panzoom.cpp
   ${PROJECT_SOURCE_DIR}/src/game/panzoom_view.cpp)
-target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx qm_battle_camera)
+target_link_libraries(qm_battle PUBLIC qm_motion qm_common qm_game_gfx)
 # The mission's objects, base box, burns and background effects, and the battlefield's drawing
 # (its glow, particle and background effects come from the GUI toolkit).
 target_sources(qm_battle PRIVATE
@@ -253,9 +245,6 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/box.cpp
   ${PROJECT_SOURCE_DIR}/src/game/burn.cpp)
 target_link_libraries(qm_battle PUBLIC qm_gui)
-# The camera's header carries its points; its view (which reads the world's map size) is built
-# with the battlefield above, so the accessor alone stays below the GUI.
-target_link_libraries(qm_battle_camera PUBLIC qm_core)
 qm_warnings(qm_battle)
 # The mission's waves: their entries read with the complexity and spawned on the wave clock, the
 # smart wave generator that resolves random entries, and the move templates that space spawns.
@@ -299,7 +288,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
   ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp)
-target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
+target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_gui qm_battle qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
@@ -336,8 +325,10 @@ target_sources(qm_battle PRIVATE
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
-# kind in its own folder, with their managers; above the battlefield and the GUI (effects,
-# floating texts, glows), below the mission screen that creates the managers.
+# kind in its own folder, with their managers (the towers' also with the tower that floats after
+# the pointer while one is placed, and the highlight of the commanders' towers); above the
+# battlefield and the GUI (effects, floating texts, glows), below the mission screen that creates
+# the managers.
 file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/enemies/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towers/*.cpp
@@ -346,16 +337,12 @@ file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/baseupgrades/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
 add_library(qm_units STATIC ${QM_UNITS_SOURCES})
-# The towers manager owns the tower that floats after the pointer while one is placed.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/floatedtower.cpp)
 target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
 # The battle's mission manager and cGame's unit queries call the units' managers, so the two
 # archives link as one group (CMake repeats them on the link line) until that part of the battle
 # moves above the units.
 target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
-# The important-units highlighter's effects are drawn with the tower platforms.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/game/importantunitshighlighter.cpp)
 # The Halloween modifiers act on the towers, the enemies and the waves, and the evil view that
 # offers them pauses the battle (the events folder's battle part, by file).
 target_sources(qm_units PRIVATE
@@ -384,9 +371,9 @@ target_link_libraries(qm_editor PUBLIC qm_battle qm_motion qm_gui qm_common)
 qm_warnings(qm_editor)
 # The mission screen hosts the editor when the developer setting asks for it.
 target_link_libraries(qm_mission PUBLIC qm_editor)
-# The towers bar of the mission screen: its panes and tower slots, and the tower that follows the
-# pointer while one is dragged out of it; above the units (towers) and the GUI.
-add_library(qm_towersbar STATIC
+# The towers bar of the mission screen: its panes, tower slots, bonus buttons, and the hero pane
+# with its deck slots (the hero lists' avatars) and the dialogs that sell more of them.
+target_sources(qm_mission PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
@@ -396,8 +383,7 @@ add_library(qm_towersbar STATIC
   ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
   ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
   ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_collections qm_gui qm_battle qm_common)
-qm_warnings(qm_towersbar)
+target_link_libraries(qm_mission PUBLIC qm_collections)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
 # state, rates and glowing counters they use), the free page (its rows' handlers come down from

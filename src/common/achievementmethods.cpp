@@ -7,11 +7,11 @@
 #include "common/profilekeys.h"
 #include "common/xmldocuments.h"
 
+#include "common/friendinfo.h"
 #include "common/splitwords.h"
 #include "config/stringmanager.h"
 #include "convert.h"
 #include "debug.h"
-#include "friends/friendinfo.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 

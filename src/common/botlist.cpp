@@ -1,9 +1,9 @@
 // Reading the bot records.
 #include "common/botlist.h"
 
+#include "common/operation.h"
+#include "common/operationsregistry.h"
 #include "common/xmldocuments.h"
-#include "friends/operation.h"
-#include "friends/operationsregistry.h"
 
 #include "convert.h"
 #include "textencoding.h"

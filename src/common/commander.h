@@ -3,8 +3,8 @@
 // form, the rules by which it grows, and the game-wide commander tables of "game/commanders.xml".
 #pragma once
 
+#include "common/friendinfo.h"
 #include "common/price.h"
-#include "friends/friendinfo.h"
 
 #include <iosfwd>
 #include <string>

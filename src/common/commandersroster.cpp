@@ -3,9 +3,9 @@
 #include "common/commandersroster.h"
 
 #include "common/commanderlists.h"
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
-#include "friends/friendstores.h"
 #include "game/missionsave.h"
 
 #include "logic/profile.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "common/commander.h"
+#include "common/friendinfo.h"
 #include "common/herotowerproperties.h"
-#include "friends/friendinfo.h"
 
 #include <map>
 #include <utility>

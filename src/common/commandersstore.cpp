@@ -3,9 +3,9 @@
 #include "common/commandersstore.h"
 
 #include "common/commanderlists.h"
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
-#include "friends/friendstores.h"
 
 cCommander* cCommandersStore::getCommander(const unsigned* index)
 {

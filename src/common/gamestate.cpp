@@ -3,11 +3,11 @@
 #include "common/gamestate.h"
 
 #include "common/commandersstore.h"
+#include "common/friendstores.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "friends/friendstores.h"
 #include "help/tutorialmanager.h"
 
 #include "clock.h"

@@ -3,11 +3,11 @@
 #include "common/gamestate.h"
 
 #include "common/appsettings.h"
+#include "common/friendinfo.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 #include "common/worldtable.h"
-#include "friends/friendinfo.h"
 
 #include "clock.h"
 

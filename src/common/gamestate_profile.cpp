@@ -8,6 +8,7 @@
 #include "common/commandersroster.h"
 #include "common/commandersstore.h"
 #include "common/eventsaccess.h"
+#include "common/friendstores.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -16,7 +17,6 @@
 #include "common/shownflagsreload.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "friends/friendstores.h"
 #include "help/tutorialmanager.h"
 #include "game/missionsave.h"
 

@@ -6,7 +6,6 @@
 #include "common/xmlrelease.h"
 #include "convert.h"
 #include "debug.h"
-#include "game/panzoom.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
@@ -17,6 +16,11 @@
 #include "xml/xml.h"
 
 #include <vector>
+
+namespace
+{
+    void (*s_pointerTakenHook)() = nullptr;
+}
 
 bool isBackPressed()
 {
@@ -31,6 +35,11 @@ void clearBackPressed()
 bool isScreenSizeChanged()
 {
     return gfxRenderer::isScreenSizeChanged();
+}
+
+void cDialog::setPointerTakenHook(void (*hook)())
+{
+    s_pointerTakenHook = hook;
 }
 
 cDialog::cDialog() : m_gui(std::make_unique<guiManager>()) {}
@@ -194,8 +203,8 @@ bool cDialog::processInput(float dt)
         return false;
 
     blockPointer(0);
-    if (cPanZoom* camera = getPanZoom())
-        camera->clearDragState();
+    if (s_pointerTakenHook)
+        s_pointerTakenHook();
     if (m_result == 1 && m_leftCallback)
         m_leftCallback(m_leftData);
     else if (m_result == 2 && m_rightCallback)

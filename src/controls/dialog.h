@@ -48,7 +48,8 @@ public:
     // Updates the widgets and turns a click (or the back key) into a result and a callback;
     // true when something fired. A shown dialog whose layout is missing answers 2 (the right
     // button) once, so no owner waits for ever. The first run of a showing traces
-    // "<class>: appeared, takes clicks".
+    // "<class>: appeared, takes clicks". A click or back key that fires takes the pointer and
+    // runs the pointer hook.
     virtual bool processInput(float dt);
     // Shows (activating the widgets) or hides (deactivating them) the dialog.
     virtual void show(bool shown);
@@ -73,6 +74,11 @@ public:
     guiButtonEx* getLeftButton() const { return m_leftButton; }
     guiButtonEx* getRightButton() const { return m_rightButton; }
     guiManager& getGui() { return *m_gui; }
+
+    // Runs whenever a dialog's click or back key takes the pointer: the battle installs one that
+    // drops its camera's drag, so the same press never also drags the battlefield. Null (the
+    // start) runs nothing.
+    static void setPointerTakenHook(void (*hook)());
 
 protected:
     // The layout document from the resource manager; null (traced) when the file is missing.

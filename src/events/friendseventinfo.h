@@ -3,8 +3,8 @@
 // sender and a list of further friends, picks its row's action by name and fills the row's text.
 #pragma once
 
+#include "common/friendinfo.h"
 #include "events/eventinfo.h"
-#include "friends/friendinfo.h"
 #include "gfx/gfxsprite.h"
 
 #include <string>

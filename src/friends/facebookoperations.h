@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/countdown.h"
-#include "friends/operation.h"
+#include "common/operation.h"
 #include "social/userdata.h"
 
 #include <string>

@@ -2,10 +2,10 @@
 #include "friends/friendsoperations.h"
 
 #include "common/achievementmethods.h"
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "events/eventsstore.h"
 #include "events/friendseventinfo.h"
-#include "friends/friendstores.h"
 #include "friends/someservice.h"
 
 #include "common/splitwords.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "common/botlist.h"
+#include "common/friendinfo.h"
+#include "common/operation.h"
 #include "friends/facebookoperations.h"
-#include "friends/friendinfo.h"
-#include "friends/operation.h"
 
 #include <string>
 #include <vector>

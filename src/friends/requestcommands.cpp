@@ -1,9 +1,9 @@
 // The social request commands.
 #include "friends/requestcommands.h"
 
+#include "common/friendinfo.h"
 #include "common/gamestate.h"
 #include "events/friendseventinfo.h"
-#include "friends/friendinfo.h"
 #include "friends/someservice.h"
 
 #include "textencoding.h"

@@ -1,11 +1,11 @@
 // The social service: its settings, queue, refresh, requests and avatars.
 #include "friends/someservice.h"
 
+#include "common/friendinfo.h"
+#include "common/operationqueue.h"
 #include "events/friendseventinfo.h"
 #include "friends/facebookoperations.h"
-#include "friends/friendinfo.h"
 #include "friends/friendsoperations.h"
-#include "friends/operationqueue.h"
 #include "friends/requestcommands.h"
 
 #include "gfx/gfxwebsprite.h"

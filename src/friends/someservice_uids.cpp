@@ -2,7 +2,7 @@
 #include "friends/someservice.h"
 
 #include "common/botlist.h"
-#include "friends/friendinfo.h"
+#include "common/friendinfo.h"
 
 #include <sstream>
 

@@ -2,11 +2,11 @@
 #include "friends/survivalfbdelegate.h"
 
 #include "common/notices.h"
+#include "common/operationsregistry.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "friends/facebookoperations.h"
 #include "friends/friendsoperations.h"
-#include "friends/operationsregistry.h"
 #include "friends/requestcommands.h"
 
 #include "services/loginclient.h"

@@ -1,7 +1,8 @@
 // The battlefield camera of a running mission and the accessor through which the rest of the
 // game reaches it: one zoom and one offset mapping battlefield points to the logical screen and
 // back, reset to a view that centres the map. Widgets that take a click clear its drag state,
-// so the same press never also drags the battlefield.
+// so the same press never also drags the battlefield; the dialogs do it through the pointer hook
+// that installing the camera sets.
 #pragma once
 
 #include "vector2.h"
@@ -74,5 +75,6 @@ private:
 
 // The running mission's camera, or null when no mission exists.
 cPanZoom* getPanZoom();
-// Installs the running mission's camera (null when the mission ends); the mission owns it.
+// Installs the running mission's camera (null when the mission ends), with the dialogs' pointer
+// hook that drops its drag (removed with it); the mission owns the camera.
 void setPanZoom(cPanZoom* camera);

@@ -1,14 +1,14 @@
 // The hero pane's slot views: a deck slot's hero tower, and a deck slot still for sale.
 #include "game/towerheroslot.h"
 
+#include "common/friendinfo.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
 #include "common/xmldocuments.h"
+#include "controls/commanderavatar.h"
 #include "convert.h"
-#include "friends/commanderavatar.h"
-#include "friends/friendinfo.h"
 #include "game/heroslots.h"
 #include "game/towerslot.h"
 #include "gfx/gfxanimation.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/serializable.h"
-#include "game/importantunitshighlighter.h"
+#include "game/towers/importantunitshighlighter.h"
 #include "vector2.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "common/herotowerproperties.h"
 #include "common/pointer.h"
 #include "common/shellaccess.h"
-#include "friends/friendavatar.h"
+#include "controls/friendavatar.h"
 #include "gui/dialogsmanager.h"
 #include "shop/herotowerscollectionpage.h"
 

@@ -5,6 +5,7 @@
 
 #include "common/achievementmethods.h"
 #include "common/apppause.h"
+#include "common/operationsregistry.h"
 #include "common/shellstate.h"
 #include "mainmenu/credits.h"
 #include "common/backrequest.h"
@@ -40,7 +41,6 @@
 #include "engine/reportsystem.h"
 #include "events/eventsstore.h"
 #include "events/reminder.h"
-#include "friends/operationsregistry.h"
 #include "friends/socialsetup.h"
 #include "common/gamesoundmanager.h"
 #include "file/filemanager.h"

@@ -4,7 +4,7 @@
 // off when it finishes, fails or is deleted, so the client never calls a deleted operation.
 #pragma once
 
-#include "friends/operation.h"
+#include "common/operation.h"
 #include "services/partytournamentclient.h"
 
 #include <functional>

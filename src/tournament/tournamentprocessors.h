@@ -3,7 +3,7 @@
 // the players' social records from the tournament update flow.
 #pragma once
 
-#include "friends/operation.h"
+#include "common/operation.h"
 
 namespace Tournament
 {

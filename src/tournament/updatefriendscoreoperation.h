@@ -3,7 +3,7 @@
 // standings and the social records of their players. Its processor applies what it gathered.
 #pragma once
 
-#include "friends/operation.h"
+#include "common/operation.h"
 #include "services/partytournamentclient.h"
 #include "social/userdata.h"
 #include "tournament/tournamentparticipant.h"

@@ -1,7 +1,7 @@
 // Fuzzes the friend record's text form (profile values of the friends in the game, the start of
 // every commander's text): nothing may crash or leave the stream failed, and a record read once
 // writes a text that reads back to the same record and writes the same text again.
-#include "friends/friendinfo.h"
+#include "common/friendinfo.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "shop/collection/commanderscollection.h"
 
 #include "common/commandersstore.h"
+#include "common/friendstores.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -12,7 +13,6 @@
 #include "controls/notification.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
-#include "friends/friendstores.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "shop/collection/additionalslots.h"

@@ -2,11 +2,11 @@
 #include "shop/collection/commanderslideritem.h"
 
 #include "common/commander.h"
+#include "common/friendinfo.h"
+#include "common/friendstores.h"
 #include "common/herotowerproperties.h"
 #include "common/price.h"
 #include "common/reward.h"
-#include "friends/friendinfo.h"
-#include "friends/friendstores.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
 #include "gui/guibutton.h"

@@ -3,8 +3,8 @@
 #include "shop/collection/floated_slot.h"
 
 #include "common/herotowerproperties.h"
+#include "controls/commanderavatar.h"
 #include "debug.h"
-#include "friends/commanderavatar.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
 #include "shop/collection/towerslistcontrol.h"

@@ -1,6 +1,7 @@
 // The invite view: the first-time bonus, the bot cards and the friends list.
 #include "shop/collection/inviteview.h"
 
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/messagebox.h"
 #include "common/notices.h"
@@ -13,7 +14,6 @@
 #include "convert.h"
 #include "debug.h"
 #include "engine/engine.h"
-#include "friends/friendstores.h"
 #include "friends/someservice.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"

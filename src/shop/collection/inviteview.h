@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "friends/friendinfo.h"
+#include "common/friendinfo.h"
 
 class cCommanderSliderItem;
 class cSlider;

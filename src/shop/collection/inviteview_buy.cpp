@@ -4,10 +4,10 @@
 #include "common/analytics.h"
 #include "common/commander.h"
 #include "common/commandersstore.h"
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/price.h"
 #include "debug.h"
-#include "friends/friendstores.h"
 #include "shop/collection/commanderslideritem.h"
 #include "shop/collection/towerslistcontrol.h"
 

@@ -3,9 +3,9 @@
 #include "shop/collection/listslots.h"
 
 #include "common/herotowerproperties.h"
+#include "controls/commanderavatar.h"
 #include "controls/glow.h"
 #include "convert.h"
-#include "friends/commanderavatar.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
 #include "shop/collection/towerslistcontrol.h"

@@ -4,9 +4,9 @@
 #include "progressfixture.h"
 
 #include "common/commandersstore.h"
+#include "common/friendstores.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
-#include "friends/friendstores.h"
 #include "help/tutorialmanager.h"
 
 #include "debug.h"

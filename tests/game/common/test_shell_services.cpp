@@ -11,8 +11,8 @@
 #include "common/profilekeys.h"
 #include "common/reward.h"
 
+#include "common/friendinfo.h"
 #include "common/splitwords.h"
-#include "friends/friendinfo.h"
 
 using progresstest::cRecordingNotices;
 using progresstest::cScopedReports;

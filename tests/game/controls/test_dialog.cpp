@@ -102,12 +102,12 @@ namespace
         EXPECT_POINT(dialog->findObject(1)->getOffset(), Engine::cVector2(329, 219));
     }
 
-    TEST_F(DialogBaseTest, AClickFiresItsButtonTakesThePointerAndDropsABattlefieldDrag)
+    TEST_F(DialogBaseTest, AClickFiresItsButtonTakesThePointerAndRunsThePointerHookOnce)
     {
         startDialogs();
-        cPanZoom camera;
-        camera.setDragState(5);
-        setPanZoom(&camera);
+        static int s_hookRuns;
+        s_hookRuns = 0;
+        cDialog::setPointerTakenHook([] { ++s_hookRuns; });
         auto dialog = makeDialog();
         dialog->show(true);
         EXPECT_FALSE(ownerFrame(*dialog));
@@ -120,7 +120,7 @@ namespace
         EXPECT_EQ(s_calls.right, 1);
         EXPECT_EQ(s_calls.lastData, &m_rightData);
         EXPECT_TRUE(isPointerBlocked(0));
-        EXPECT_EQ(camera.getDragState(), 0u);
+        EXPECT_EQ(s_hookRuns, 1);
         EXPECT_EQ(s_calls.left, 0);
     }
 

@@ -4,10 +4,10 @@
 #include "controlstestkit.h"
 
 #include "common/herotowerproperties.h"
+#include "controls/friendavatar.h"
 #include "controls/glow.h"
 #include "controls/pricebutton.h"
 #include "controls/towerinfobuttons.h"
-#include "friends/friendavatar.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxfont.h"
 

@@ -7,7 +7,7 @@
 #include "recordingreports.h"
 
 #include "common/commandersstore.h"
-#include "friends/friendstores.h"
+#include "common/friendstores.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // The asynchronous operations: ids from the registry, the owned processor, the queue rule and
 // answers that arrive for operations already gone.
-#include "friends/operation.h"
-#include "friends/operationqueue.h"
-#include "friends/operationsregistry.h"
+#include "common/operation.h"
+#include "common/operationqueue.h"
+#include "common/operationsregistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,17 @@
 // The mission's dialogs on the real device with clicks as SDL events: the in-game menu's buttons
 // and which of them close it, the game-over dialog, the one open confirmation (yes, no, the back
-// key, a missing layout, an action opening the next one), the not-enough-currency dialogs, and
-// the default layouts of the content the build made.
+// key, a missing layout, an action opening the next one), the not-enough-currency dialogs, a
+// click that drops the running mission's camera drag, and the default layouts of the content the
+// build made.
 #include "dialogtestkit.h"
 
 #include "config/stringmanager.h"
 #include "game/confirmations.h"
 #include "game/currencyconversion.h"
+#include "game/game.h"
 #include "game/gameover.h"
 #include "game/ingamemenu.h"
+#include "game/panzoom.h"
 #include "gui/guitext.h"
 #include "ui/guibuttonex.h"
 
@@ -147,6 +150,23 @@ TEST_F(MissionDialogsTest, GameOverCallsItsButtonsAndStaysOpenOnTheRightButton)
     clickWith(rowX(1), kRowY, [&] { over.processInput(1.0f / 60.0f); });
     EXPECT_EQ(m_calls.log, std::vector<std::string>{"selector"});
     EXPECT_FALSE(over.isShown());
+}
+
+TEST_F(MissionDialogsTest, AClickThatADialogTakesDropsTheRunningMissionsCameraDrag)
+{
+    start(false);
+    cGameOver over;
+    cGame game;
+    setRunningMission(&game);
+    cPanZoom& camera = *game.getPanZoom();
+    camera.setDragState(5);
+    over.show(true);
+    clickWith(rowX(2), kRowY, [&] { over.processInput(1.0f / 60.0f); });
+    EXPECT_EQ(camera.getDragState(), 0u);
+
+    camera.setDragState(5);
+    clickWith(kOriginX - 20, kRowY, [&] { over.processInput(1.0f / 60.0f); });
+    EXPECT_EQ(camera.getDragState(), 5u) << "a click beside the dialog is the battlefield's";
 }
 
 TEST_F(MissionDialogsTest, AConfirmationClosesBeforeItsActionRuns)

@@ -4,8 +4,8 @@
 
 #include "common/commander.h"
 #include "common/commandersstore.h"
+#include "common/friendinfo.h"
 #include "common/herotowerproperties.h"
-#include "friends/friendinfo.h"
 #include "gui/dialogsmanager.h"
 #include "shop/collection/commandermanagementview.h"
 

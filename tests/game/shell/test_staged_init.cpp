@@ -2,10 +2,10 @@
 // of the stored "MercenariesComander" progress; the operations registry's life.
 #include "shelltestkit.h"
 
+#include "common/operationsregistry.h"
 #include "common/perks.h"
 #include "common/purchases.h"
 #include "events/reminder.h"
-#include "friends/operationsregistry.h"
 #include "friends/socialsetup.h"
 #include "friends/someservice.h"
 #include "config/settings.h"

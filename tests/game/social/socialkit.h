@@ -6,9 +6,9 @@
 #include "progressfixture.h"
 #include "recordingreports.h"
 
+#include "common/operationsregistry.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
-#include "friends/operationsregistry.h"
 #include "friends/someservice.h"
 #include "friends/survivalfbdelegate.h"
 

@@ -2,7 +2,7 @@
 // and the training-points answers once a day for each responder, also across the new year.
 #include "socialkit.h"
 
-#include "friends/friendinfo.h"
+#include "common/friendinfo.h"
 #include "friends/requestcommands.h"
 
 #include <memory>

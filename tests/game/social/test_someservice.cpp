@@ -3,10 +3,10 @@
 #include "socialkit.h"
 
 #include "common/botlist.h"
+#include "common/friendinfo.h"
+#include "common/friendstores.h"
 #include "friends/facebookoperations.h"
-#include "friends/friendinfo.h"
 #include "friends/friendsoperations.h"
-#include "friends/friendstores.h"
 
 #include <algorithm>
 

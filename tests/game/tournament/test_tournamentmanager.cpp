@@ -6,10 +6,10 @@
 #include "recordingnotices.h"
 #include "recordingreports.h"
 
+#include "common/operation.h"
 #include "config/stringmanager.h"
 #include "engine/engine.h"
 #include "events/tournamenteventinfo.h"
-#include "friends/operation.h"
 #include "social/facebookcomponent.h"
 #include "social/facebookdelegate.h"
 #include "tournament/tournamenteventmanager.h"

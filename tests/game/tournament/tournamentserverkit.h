@@ -8,8 +8,8 @@
 #include "recordingnotices.h"
 #include "tournamenttest.h"
 
+#include "common/operationsregistry.h"
 #include "config/stringmanager.h"
-#include "friends/operationsregistry.h"
 #include "friends/survivalfbdelegate.h"
 #include "social/facebookcomponent.h"
 #include "tournament/tournamenteventmanager.h"

@@ -9,7 +9,6 @@
 #include "common/shellaccess.h"
 #include "controls/dialog.h"
 #include "controls/fadeeffect.h"
-#include "game/panzoom.h"
 #include "gui/dialogsmanager.h"
 
 // SDL's events alone: its whole header brings the processor intrinsics, tens of thousands of
@@ -45,7 +44,7 @@ namespace dialogtest
             delete g_dialogsManager;
             g_dialogsManager = nullptr;
             backPressed = false;
-            setPanZoom(nullptr);
+            cDialog::setPointerTakenHook(nullptr);
             resetFade();
             UiTest::TearDown();
         }

@@ -4,8 +4,8 @@
 #include "commanderstestkit.h"
 
 #include "common/commandersstore.h"
+#include "common/friendstores.h"
 #include "common/profilekeys.h"
-#include "friends/friendstores.h"
 
 #include "logic/profile.h"
 

@@ -3,8 +3,8 @@
 // turn into the commander's avatar over the friends list, and a "slots" element of five.
 #include "herolisttestkit.h"
 
+#include "controls/commanderavatar.h"
 #include "controls/glow.h"
-#include "friends/commanderavatar.h"
 #include "shop/collection/floated_slot.h"
 
 #include <memory>

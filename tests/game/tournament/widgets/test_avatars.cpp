@@ -5,8 +5,8 @@
 #include "widgetskit.h"
 #include "webpictures.h"
 
-#include "friends/commanderavatar.h"
-#include "friends/friendinfo.h"
+#include "common/friendinfo.h"
+#include "controls/commanderavatar.h"
 #include "friends/someservice.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"

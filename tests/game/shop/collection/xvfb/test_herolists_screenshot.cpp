@@ -11,7 +11,7 @@
 #include "testdeck.h"
 
 #include "common/gamestate.h"
-#include "friends/commanderavatar.h"
+#include "controls/commanderavatar.h"
 #include "shop/collection/floated_slot.h"
 #include "testsupport.h"
 

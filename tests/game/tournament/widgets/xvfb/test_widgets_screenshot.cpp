@@ -14,8 +14,8 @@
 #include "webtest.h"
 
 #include "common/xmldocuments.h"
+#include "controls/commanderavatar.h"
 #include "events/tournamenteventinfo.h"
-#include "friends/commanderavatar.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
 #include "platform/netpresence.h"

@@ -1,5 +1,5 @@
 // The commander's avatar: the owner's picture with the commander's level over it.
-#include "friends/commanderavatar.h"
+#include "controls/commanderavatar.h"
 
 #include "convert.h"
 #include "gfx/gfxsprite.h"

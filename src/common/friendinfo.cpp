@@ -1,5 +1,5 @@
 // The friend record's text form.
-#include "friends/friendinfo.h"
+#include "common/friendinfo.h"
 
 #include "textencoding.h"
 

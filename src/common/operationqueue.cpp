@@ -1,7 +1,7 @@
 // The rule by which a queue of operations runs each frame.
-#include "friends/operationqueue.h"
+#include "common/operationqueue.h"
 
-#include "friends/operation.h"
+#include "common/operation.h"
 
 void runOperationQueue(OperationQueue& queue, float dt)
 {

@@ -2,7 +2,7 @@
 // gives (counted from 1 for the player) and a new-skill sign.
 #pragma once
 
-#include "friends/friendavatar.h"
+#include "controls/friendavatar.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The operations' common base: registration under an id, and the owned data processor.
-#include "friends/operation.h"
+#include "common/operation.h"
 
-#include "friends/operationsregistry.h"
+#include "common/operationsregistry.h"
 
 #include "debug.h"
 

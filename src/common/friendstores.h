@@ -3,7 +3,7 @@
 // and the bots in use are kept in the profile.
 #pragma once
 
-#include "friends/friendinfo.h"
+#include "common/friendinfo.h"
 
 #include "singleton.h"
 

@@ -1,5 +1,5 @@
 // The registry of live operations and its global pointer.
-#include "friends/operationsregistry.h"
+#include "common/operationsregistry.h"
 
 #include "debug.h"
 

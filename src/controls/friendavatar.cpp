@@ -1,5 +1,5 @@
 // A friend's picture drawn in the place and size of the default avatar, under its frame.
-#include "friends/friendavatar.h"
+#include "controls/friendavatar.h"
 
 #include "convert.h"
 #include "gfx/gfxsprite.h"

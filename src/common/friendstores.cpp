@@ -1,6 +1,6 @@
 // The stores of bots and friends: listener sets, the bots in use and the friends in the game
 // kept in the profile.
-#include "friends/friendstores.h"
+#include "common/friendstores.h"
 
 #include "common/botlist.h"
 #include "common/gamestate.h"

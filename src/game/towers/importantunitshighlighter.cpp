@@ -1,5 +1,5 @@
 // The marks on the towers that carry a commander during the last wave.
-#include "game/importantunitshighlighter.h"
+#include "game/towers/importantunitshighlighter.h"
 
 #include "common/xmldocuments.h"
 #include "debug.h"

@@ -1,5 +1,5 @@
 // The dragged tower that follows the pointer.
-#include "game/floatedtower.h"
+#include "game/towers/floatedtower.h"
 
 #include "common/xmldocuments.h"
 #include "game/panzoom.h"
