@@ -12,64 +12,22 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
 # tower records, the campaign configuration, the commanders with their tables, growth, battle
 # lists and roster, the friend records and the stores of bots and friends with the asynchronous
-# operations' base, registry and queue that fill them), and the shared helpers the screens, the
-# battle and the effects reach: the named game sounds with the menu music, the performance level
-# that the main menu's frame-rate test sets, the word splitter and the shop's tab names (the
-# profile's last-opened page); no GUI type lives here.
+# operations' base, registry and queue that fill them, the tutorial manager with its masks of done
+# and enabled hints, the live hints' base and the table of the self-driven hints' makers), and the
+# shared helpers the screens, the battle and the effects reach: the named game sounds with the
+# menu music, the performance level that the main menu's frame-rate test sets, the word splitter
+# and the shop's tab names (the profile's last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
-# The player's progress model that the game state holds, from the folder of the subsystem that
-# owns it: the tutorial masks. Listed by file, since that folder later gains screens above this
-# library.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmanager.cpp)
 # The mission save file's path and deletion that the commanders roster's repair and the profile
 # hooks use.
 list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
-# The live plain hints of the tutorial manager.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorial.cpp)
-# The table through which the battle registers the makers of its self-driven hints.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/tutorialmakers.cpp)
-# The pointer glide of the hints that demonstrate a gesture.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/help/pointerhint.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
 # The game state keeps the online login's user id: it reaches the services library's login client.
 target_link_libraries(qm_common PUBLIC qm_services)
 qm_warnings(qm_common)
-
-# Events without drawing: the message-centre event records and their store (the notices complete
-# achievements through them), and the wall-clock countdown that the records, the timed actions and
-# the reminder hold.
-file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
-# The command handler of an event's row is a GUI command handler: it goes with the GUI below.
-# The rows' command handlers beyond that base (files named for their actions) reach the screens,
-# the bank and the message centre: they make the event-actions library further down.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(actionforevent|holiday4button|halloweenmessagebox|blinkingtween)\\.cpp$")
-# The Halloween modifiers and the evil view act on the battle: they go with the units below.
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "/(halloweenmodifiers|amenities|nasties|evilview)\\.cpp$")
-# The seasonal events' managers (with the steps they share), buttons and rewards dialogs show
-# dialogs: they go with the selection screen that holds the buttons.
-set(QM_SEASONAL_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/seasonalrewardsdialog.cpp ${PROJECT_SOURCE_DIR}/src/events/seasonalbuttons.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloween2014manager.cpp ${PROJECT_SOURCE_DIR}/src/events/newyear2015manager.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/seasonalprogress.cpp)
-list(REMOVE_ITEM QM_EVENTS_SOURCES ${QM_SEASONAL_GUI_SOURCES})
-list(FILTER QM_EVENTS_SOURCES EXCLUDE REGEX "action[a-z0-9_]*\\.cpp$")
-add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
-target_include_directories(qm_events PUBLIC ${PROJECT_SOURCE_DIR}/src)
-# The friends and tournament records carry their senders' pictures (sprites) and social user records.
-target_link_libraries(qm_events PUBLIC qm_common qm_game_gfx qm_social)
-qm_warnings(qm_events)
-
-# The social layer: the social service with its friends, its operations and their processors,
-# the social-network delegate and its set-up, the request commands, and the score server's
-# client (nothing in the game creates it yet); above the events store (the friends messages it
-# fills and answers), the player's progress (the friend stores), the drawing layer (the friends'
-# web pictures), the social network and the online services.
-file(GLOB QM_FRIENDS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/friends/*.cpp)
-add_library(qm_friends STATIC ${QM_FRIENDS_SOURCES})
-target_link_libraries(qm_friends PUBLIC qm_events qm_common qm_game_gfx qm_social qm_services)
-qm_warnings(qm_friends)
 
 # Motion without drawing: the tween engine with its easing curves, and the spline paths of
 # the roads (which read their capacity hint from the shell's tuning values).
@@ -88,16 +46,34 @@ file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
   ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
-# The command handler of an event's row, the Halloween message box and the sprite blink with its
-# tween (the events folder's GUI part, by file).
-list(APPEND QM_GUI_SOURCES ${PROJECT_SOURCE_DIR}/src/events/actionforevent.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/halloweenmessagebox.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/blinkingtween.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_events qm_game_gfx qm_engine)
+target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
 # The blink's curves are the tween engine's.
 target_link_libraries(qm_gui PUBLIC qm_motion)
 qm_warnings(qm_gui)
+
+# The message-centre events: the event records and their store (the GUI's notices complete
+# achievements through the store's interface in qm_common, which the store implements), the
+# wall-clock countdown that the records, the timed actions and the reminder hold, the rows'
+# command handlers' base, the Halloween message box and the sprite blink; and the seasons
+# (Halloween 2014, New Year 2015): their managers with the steps they share, the selection
+# screen's buttons and the rewards dialog. Above the GUI, below the screens that list, open or
+# show them.
+file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
+add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
+# The friends and tournament records carry their senders' pictures (sprites) and social user records.
+target_link_libraries(qm_events PUBLIC qm_gui qm_common qm_game_gfx qm_social)
+qm_warnings(qm_events)
+
+# The social layer: the social service with its friends, its operations and their processors,
+# the social-network delegate and its set-up, the request commands, and the score server's
+# client (nothing in the game creates it yet); above the events store (the friends messages it
+# fills and answers), the player's progress (the friend stores), the drawing layer (the friends'
+# web pictures), the social network and the online services.
+file(GLOB QM_FRIENDS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/friends/*.cpp)
+add_library(qm_friends STATIC ${QM_FRIENDS_SOURCES})
+target_link_libraries(qm_friends PUBLIC qm_events qm_common qm_game_gfx qm_social qm_services)
+qm_warnings(qm_friends)
 
 # The particle-file writer (its code shared with the particle library's tests), and the sample
 # particle effects it makes from tools/make_particles.txt into the build's data folder.
@@ -158,8 +134,6 @@ target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_units 
   qm_screen_loader qm_gui qm_common)
 qm_warnings(qm_shop)
 target_link_libraries(qm_shell PUBLIC qm_shop)
-# The forcing-hero hint drags a friend's commander across the shop's collections page.
-target_sources(qm_shell PRIVATE ${PROJECT_SOURCE_DIR}/src/help/forcinghero.cpp)
 qm_warnings(qm_shell)
 
 # The perks that the shell services read hold their icons as animations of the drawing layer.
@@ -170,6 +144,8 @@ target_link_libraries(qm_common PUBLIC qm_game_gfx)
 file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
 target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_gui qm_common)
+# The achievements dialog shows the achievement records, its rows take the records' handlers.
+target_link_libraries(qm_mainmenu PUBLIC qm_events)
 # The shell's staged initialisation creates the main menu.
 target_link_libraries(qm_shell PUBLIC qm_mainmenu)
 qm_warnings(qm_mainmenu)
@@ -194,7 +170,7 @@ qm_warnings(qm_tournament)
 # notices, and the mission goals view with its panels and hero deck; above the screens' base and
 # the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
-add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES} ${QM_SEASONAL_GUI_SOURCES})
+add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
 target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_gui qm_common qm_tournament)
 # The missions' own medals come from the battlefield's map documents.
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
@@ -285,10 +261,8 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/resurectlivesdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/towerhints.cpp)
-target_link_libraries(qm_mission PUBLIC qm_units qm_screen_loader qm_gui qm_battle qm_common)
+  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp)
+target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
@@ -343,19 +317,15 @@ target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
 # moves above the units.
 target_link_libraries(qm_battle INTERFACE qm_units)
 qm_warnings(qm_units)
-# The Halloween modifiers act on the towers, the enemies and the waves, and the evil view that
-# offers them pauses the battle (the events folder's battle part, by file).
-target_sources(qm_units PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/events/halloweenmodifiers.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/amenities.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/nasties.cpp
-  ${PROJECT_SOURCE_DIR}/src/events/evilview.cpp)
-# The battle-watch hints light the units, the tower panel and the battle's buttons.
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/help/battlewatchhints.cpp
-  ${PROJECT_SOURCE_DIR}/src/help/baseupgradehints.cpp)
-# The battle's holiday-4 button throws its items onto the roads through the units' managers (the
-# events folder's battle part, by file).
-target_sources(qm_units PRIVATE ${PROJECT_SOURCE_DIR}/src/events/holiday4button.cpp)
+# The events in the battle: the Halloween modifiers (amenities and nasties) that act on the towers,
+# the enemies and the waves, the evil view that offers them and pauses the battle, and the
+# holiday-4 button that throws its items onto the roads; above the units, whose towers manager
+# they install their calls in when made, and the events; below the mission screen that makes them.
+file(GLOB QM_EVENT_BATTLE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/battle/*.cpp)
+add_library(qm_event_battle STATIC ${QM_EVENT_BATTLE_SOURCES})
+target_link_libraries(qm_event_battle PUBLIC qm_units qm_battle qm_events qm_gui qm_common)
+qm_warnings(qm_event_battle)
+target_link_libraries(qm_mission PUBLIC qm_event_battle)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
@@ -372,18 +342,25 @@ qm_warnings(qm_editor)
 # The mission screen hosts the editor when the developer setting asks for it.
 target_link_libraries(qm_mission PUBLIC qm_editor)
 # The towers bar of the mission screen: its panes, tower slots, bonus buttons, and the hero pane
-# with its deck slots (the hero lists' avatars) and the dialogs that sell more of them.
-target_sources(qm_mission PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/game/towersbar.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/towersbar_record.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/towerslot.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/bonusbutton.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/heroslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/towerheroslot.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/buyheroslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/notenoughdlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/slotavailability.cpp)
-target_link_libraries(qm_mission PUBLIC qm_collections)
+# with its deck slots (the hero lists' avatars) and the dialogs that sell more of them; above the
+# units, below the hints that hand over it and the mission screen.
+file(GLOB QM_TOWERSBAR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/towersbar/*.cpp)
+add_library(qm_towersbar STATIC ${QM_TOWERSBAR_SOURCES})
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_collections qm_gui qm_battle qm_common)
+qm_warnings(qm_towersbar)
+# The tutorial's hints that drive themselves, with the pointer glide they share: the tower
+# deployment and management hands over the towers bar, the base-upgrade and battle-watch hints
+# that light the units and the battle's buttons, the forcing-hero hand over the shop's
+# collections page, and the resurrection offer when the base falls. They register their makers
+# and tower handlers with the tutorial manager at start-up (the shell), and reach the running
+# battle's towers bar through the getter handed over then; above the shop, the towers bar and the
+# units, below the mission screen that asks for them.
+file(GLOB QM_HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/help/*.cpp)
+add_library(qm_help STATIC ${QM_HELP_SOURCES})
+target_link_libraries(qm_help PUBLIC qm_shop qm_towersbar qm_units qm_battle qm_gui qm_common)
+qm_warnings(qm_help)
+target_link_libraries(qm_mission PUBLIC qm_help)
+target_link_libraries(qm_shell PUBLIC qm_help)
 
 # The bank: its pages with their offers and currency trades (above the battle, whose mission
 # state, rates and glowing counters they use), the free page (its rows' handlers come down from
@@ -395,10 +372,8 @@ target_link_libraries(qm_bank PUBLIC qm_battle qm_mainmenu qm_gui qm_events qm_c
 qm_warnings(qm_bank)
 # The command handlers of the message rows and the bank's free page, and the records' makers of
 # them (the message centre's rows and the free page take theirs through the makers installed at
-# start-up; the rows open bank pages): every src/events file named for its action(s) but the
-# handlers' base (in the GUI).
-file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*action*.cpp)
-list(FILTER QM_EVENT_ACTIONS_SOURCES EXCLUDE REGEX "/actionforevent\\.cpp$")
+# start-up; the rows open bank pages).
+file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/actions/*.cpp)
 add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
 target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
 qm_warnings(qm_event_actions)
@@ -418,12 +393,11 @@ target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
 qm_warnings(qm_cheats)
 # The timed promotions and their manager (the shell drives them; the purchases read their
 # percents through the common seam), and the New Year bonus's view over the battle that starts
-# the bonus: above the GUI's notices, the events store and the services.
+# the bonus: above the GUI's notices, the events (the store, and the New Year 2015 season that the
+# bonus asks) and the services.
 file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
 add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
 target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
-# The New Year bonus asks the New Year 2015 season (its manager lives with the selection screen).
-target_link_libraries(qm_actions PUBLIC qm_missionselector)
 # The bonus offers wait for a usable profile (the main menu's profile buttons).
 target_link_libraries(qm_actions PUBLIC qm_mainmenu)
 qm_warnings(qm_actions)

@@ -3,11 +3,11 @@
 
 #include "common/gamestate.h"
 #include "common/notices.h"
+#include "common/tutorialmanager.h"
 #include "events/actionforevent.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
-#include "help/tutorialmanager.h"
 #include "mainmenu/achievements.h"
 #include "ui/configurableguiunion.h"
 

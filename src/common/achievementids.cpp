@@ -35,3 +35,11 @@ const std::map<int, std::string>& getAchievementNames()
 {
     return s_achievements;
 }
+
+const std::string& getNotificationName(int kind)
+{
+    static const std::string kNone;
+    const std::map<int, std::string>& names = getAchievementNames();
+    auto it = names.find(kind);
+    return it != names.end() ? it->second : kNone;
+}

@@ -9,3 +9,5 @@
 void registerAchievements();
 // The map filled by registerAchievements.
 const std::map<int, std::string>& getAchievementNames();
+// The achievement name of the kind; empty for a kind not in the table.
+const std::string& getNotificationName(int kind);

@@ -7,7 +7,7 @@
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorialmanager.h"
 
 #include "clock.h"
 

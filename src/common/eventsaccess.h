@@ -25,6 +25,10 @@ public:
     virtual void postEvent(cEventInfo* event, int state) = 0;
     // The record's own mark-done (which posts it with state 2); nothing for a done record.
     virtual void markDone(cEventInfo* event) = 0;
+    // Keeps an achievement's progress in its record of that name, when there is one and the value
+    // differs: a complete achievement without a reward is marked done; any other change is posted
+    // with state 1, the record old unless complete.
+    virtual void storeAchievementProgress(const std::string& name, float value, bool complete) = 0;
 };
 
 // The current profile's events file: profiles folder + profile ID + "_event_storage.xml"; empty

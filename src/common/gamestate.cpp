@@ -6,9 +6,9 @@
 #include "common/friendstores.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "help/tutorialmanager.h"
 
 #include "clock.h"
 #include "convert.h"

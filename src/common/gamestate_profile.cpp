@@ -15,9 +15,9 @@
 #include "common/profilekeys.h"
 #include "common/shoptabs.h"
 #include "common/shownflagsreload.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "help/tutorialmanager.h"
 #include "game/missionsave.h"
 
 #include "debug.h"

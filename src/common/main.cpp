@@ -10,7 +10,7 @@
 #include "debug.h"
 #include "engine/engine.h"
 #include "enginestring.h"
-#include "events/messageactions.h"
+#include "events/actions/messageactions.h"
 #include "platform/platform.h"
 #include "textencoding.h"
 

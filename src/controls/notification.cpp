@@ -4,6 +4,7 @@
 #include "common/adpopup.h"
 #include "common/achievementids.h"
 #include "common/appsettings.h"
+#include "common/eventsaccess.h"
 #include "common/gamestate.h"
 #include "common/reward.h"
 #include "common/shellaccess.h"
@@ -11,8 +12,6 @@
 #include "controls/notificationback.h"
 #include "convert.h"
 #include "debug.h"
-#include "events/eventinfo.h"
-#include "events/eventsstore.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
@@ -138,7 +137,7 @@ void cNotification::notify(const sNotificationRequest& request)
         m_queue.push_back(request);
         return;
     }
-    cEventsStore* store = getEventsStore();
+    iEventsStore* store = getEventsStoreAccess();
     if (!store || !store->findEventByName(getNotificationName(request.kind)))
         return;
     if (getAchievementProgress(request.kind) >= threshold())
@@ -188,21 +187,8 @@ void cNotification::setAchievementProgress(int kind, float value)
 
 void cNotification::storeAchievementProgress(int kind, float value)
 {
-    cEventsStore* store = getEventsStore();
-    auto* event = store ? dynamic_cast<cAchievementEventInfo*>(store->findEventByName(getNotificationName(kind))) : nullptr;
-    if (!event)
-        return;
-    if (static_cast<float>(event->m_progress) == value)
-        return;
-    event->m_progress = static_cast<int32_t>(value);
-    const bool complete = value == static_cast<float>(threshold());
-    if (event->m_rewardType == 0 && complete)
-    {
-        event->markDone();
-        return;
-    }
-    event->m_isOld = !complete;
-    store->postEvent(event, 1);
+    if (iEventsStore* store = getEventsStoreAccess())
+        store->storeAchievementProgress(getNotificationName(kind), value, value == static_cast<float>(threshold()));
 }
 
 void cNotification::placeWidgets()

@@ -3,9 +3,9 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/tutorialmanager.h"
 #include "common/xmlrelease.h"
 #include "debug.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 
 #include <algorithm>

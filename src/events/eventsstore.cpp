@@ -345,6 +345,23 @@ int32_t cEventsStore::getFreeId() const
             return id;
 }
 
+void cEventsStore::storeAchievementProgress(const std::string& name, float value, bool complete)
+{
+    auto* event = dynamic_cast<cAchievementEventInfo*>(findEventByName(name));
+    if (!event)
+        return;
+    if (static_cast<float>(event->m_progress) == value)
+        return;
+    event->m_progress = static_cast<int32_t>(value);
+    if (event->m_rewardType == 0 && complete)
+    {
+        event->markDone();
+        return;
+    }
+    event->m_isOld = !complete;
+    postEvent(event, 1);
+}
+
 cEventsStore* getEventsStore()
 {
     return s_store;
@@ -381,12 +398,4 @@ bool isEventAllowed(const cEventInfo* event)
                 return false;
     }
     return true;
-}
-
-const std::string& getNotificationName(int kind)
-{
-    static const std::string kNone;
-    const std::map<int, std::string>& names = getAchievementNames();
-    auto it = names.find(kind);
-    return it != names.end() ? it->second : kNone;
 }

@@ -37,6 +37,7 @@ public:
     // else null.
     cEventInfo* findEventByName(const std::string& name) const override;
     void markDone(cEventInfo* event) override;
+    void storeAchievementProgress(const std::string& name, float value, bool complete) override;
     // Appends the handler (not owned) and at once tells it every stored record with state 0, in
     // ascending id order; queued records reach it at the next flush.
     void addHandler(iEventHandler* handler);
@@ -97,5 +98,3 @@ void setEventsStore(cEventsStore* store);
 // records of the sharing, offer-wall and rating names; not the achievements of sharing and
 // friends.
 bool isEventAllowed(const cEventInfo* event);
-// The achievement name of the kind; empty for a kind not in the table.
-const std::string& getNotificationName(int kind);

@@ -5,6 +5,7 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorialmanager.h"
 #include "controls/glow.h"
 #include "controls/tooltip.h"
 #include "game/enemies/enemybase.h"
@@ -12,7 +13,6 @@
 #include "game/game.h"
 #include "game/panzoom.h"
 #include "help/battlewatchhints.h"
-#include "help/tutorialmanager.h"
 
 #include <vector>
 

@@ -8,6 +8,8 @@
 #include "common/notices.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "controls/packbutton.h"
 #include "game/buybuttons.h"
 #include "controls/suppliescontrol.h"
@@ -22,8 +24,6 @@
 #include "game/towers/towersmanager.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 
 #include <string>

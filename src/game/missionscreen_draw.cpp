@@ -14,7 +14,7 @@
 #include "game/panzoom.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavesplash.h"
 #include "gfx/gfxrenderer.h"

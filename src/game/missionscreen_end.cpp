@@ -11,6 +11,8 @@
 #include "common/profilebackup.h"
 #include "common/analytics.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "controls/notification.h"
 #include "events/seasonalmanagers.h"
@@ -27,11 +29,9 @@
 #include "game/rateme.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 #include "game/world.h"
 #include "help/resurectlivesdlg.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "textencoding.h"
 
 #include <algorithm>

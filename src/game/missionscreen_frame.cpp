@@ -5,6 +5,7 @@
 
 #include "common/gamestate.h"
 #include "common/pointer.h"
+#include "common/tutorialmanager.h"
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
 #include "controls/glowbuttons.h"
@@ -19,7 +20,7 @@
 #include "game/panzoom.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavesplash.h"
 #include "game/world.h"
@@ -28,7 +29,6 @@
 #include "help/baseupgradehints.h"
 #include "help/resurectlivesdlg.h"
 #include "help/towerhints.h"
-#include "help/tutorialmanager.h"
 #include "input/input.h"
 #include "shop/collection/buybotconfirmation.h"
 

@@ -6,7 +6,7 @@
 #include "controls/glowbuttons.h"
 #include "controls/tooltip.h"
 #include "game/panzoom.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 #include "game/world.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"

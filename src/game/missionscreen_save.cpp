@@ -6,7 +6,7 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "debug.h"
-#include "events/evilview.h"
+#include "events/battle/evilview.h"
 #include "file/binaryvalues.h"
 #include "file/filemanager.h"
 #include "file/stringfile.h"
@@ -19,7 +19,7 @@
 #include "game/missionsave_records.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 #include "game/world.h"
 
 #include <algorithm>

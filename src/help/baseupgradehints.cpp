@@ -3,13 +3,13 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "controls/tooltip.h"
 #include "game/game.h"
 #include "gfx/gfxanimation.h"
 #include "help/battlewatchhints.h"
 #include "help/pointerhint.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 
 #include "convert.h"
 #include "xml/xml.h"

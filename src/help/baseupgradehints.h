@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/countdown.h"
-#include "help/tutorial.h"
+#include "common/tutorial.h"
 #include "vector2.h"
 
 #include <memory>

@@ -4,6 +4,8 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "controls/tooltip.h"
 #include "convert.h"
 #include "game/game.h"
@@ -12,8 +14,6 @@
 #include "game/towers/towerinfo.h"
 #include "game/towers/towersmanager.h"
 #include "game/world.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 #include "vector2.h"
 
@@ -67,6 +67,20 @@ namespace
     {
         if (auto* hint = dynamic_cast<Hint*>(tutorial); hint && hint->m_target == tower)
             hint->setTarget(nullptr, nullptr);
+    }
+
+    template <class Hint>
+    void pointAtTower(cTutorial* tutorial, cTowerBase* tower, cTowerInfo* towerInfo)
+    {
+        if (auto* hint = dynamic_cast<Hint*>(tutorial))
+            hint->setTarget(tower, towerInfo);
+    }
+
+    template <class Hint>
+    void cancelHint(cTutorial* tutorial)
+    {
+        if (auto* hint = dynamic_cast<Hint*>(tutorial))
+            hint->cancel();
     }
 }
 
@@ -309,14 +323,8 @@ void registerBattleWatchHints(bool (*inBattle)())
     setTutorialMaker(kUseDeerHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialUseDeer(kUseDeerHint, config); });
     setTutorialTowerRemovedHandler(kUpgradeHint, &dropRemovedTower<cTutorialTowerUpgrade>);
     setTutorialTowerRemovedHandler(kRepairHint, &dropRemovedTower<cTutorialTowerRepair>);
-}
-
-void cancelTowerHint(int id)
-{
-    cTutorialManager* tutorials = getTutorialManager();
-    cTutorial* hint = tutorials ? tutorials->getTutorial(id) : nullptr;
-    if (auto* upgrade = dynamic_cast<cTutorialTowerUpgrade*>(hint))
-        upgrade->cancel();
-    else if (auto* repair = dynamic_cast<cTutorialTowerRepair*>(hint))
-        repair->cancel();
+    setTutorialTowerTargetHandler(kUpgradeHint, &pointAtTower<cTutorialTowerUpgrade>);
+    setTutorialTowerTargetHandler(kRepairHint, &pointAtTower<cTutorialTowerRepair>);
+    setTutorialCancelHandler(kUpgradeHint, &cancelHint<cTutorialTowerUpgrade>);
+    setTutorialCancelHandler(kRepairHint, &cancelHint<cTutorialTowerRepair>);
 }

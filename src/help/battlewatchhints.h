@@ -5,7 +5,7 @@
 // timer in battle time and the battle moves their steps.
 #pragma once
 
-#include "help/tutorial.h"
+#include "common/tutorial.h"
 
 class cTowerBase;
 class cTowerInfo;
@@ -123,10 +123,9 @@ public:
     float m_supplyTipDelay = 0.0f;
 };
 
-// Registers the makers of the watch hints (1, 2, 6, 7, 11, 18, 19) and the tower-removed
-// handlers of 6 and 7 with the tutorial manager's table. inBattle tells the upgrade and repair
-// hints whether the battle screen is the current mode; without it, whether a mission runs.
+// Registers the makers of the watch hints (1, 2, 6, 7, 11, 18, 19) and the tower handlers of 6
+// and 7 (pointed at a tower, cancelled when the player upgraded or repaired one, the tower
+// removed) with the tutorial manager's table, through which the towers manager reaches them.
+// inBattle tells the upgrade and repair hints whether the battle screen is the current mode;
+// without it, whether a mission runs.
 void registerBattleWatchHints(bool (*inBattle)() = nullptr);
-// The player upgraded (6) or repaired (7) a tower: the live hint of that id, if any, is
-// cancelled so the manager ends it.
-void cancelTowerHint(int id);

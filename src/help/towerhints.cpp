@@ -6,19 +6,19 @@
 #include "common/pointer.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "controls/tooltip.h"
-#include "game/heroslots.h"
-#include "game/missionscreen.h"
+#include "game/game.h"
 #include "game/panzoom.h"
-#include "game/towerheroslot.h"
+#include "game/towersbar/heroslots.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towerheroslot.h"
+#include "game/towersbar/towersbar.h"
 #include "game/world.h"
 #include "help/battlewatchhints.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 
 #include "convert.h"
 #include "xml/xml.h"
@@ -44,15 +44,11 @@ namespace
         return Engine::cVector2(point[0], point[1]);
     }
 
-    cMissionScreen* runningScreen()
-    {
-        return dynamic_cast<cMissionScreen*>(getRunningMission());
-    }
+    cTowersBarV1* (*s_runningBar)() = nullptr;
 
     cTowersBarV1* runningBar()
     {
-        cMissionScreen* screen = runningScreen();
-        return screen ? screen->getTowersBar() : nullptr;
+        return s_runningBar ? s_runningBar() : nullptr;
     }
 
     // A running battle that no dialog or panel covers.
@@ -249,8 +245,9 @@ void cTutorialTowersManagement::draw()
 
 // ---- requests and makers ----
 
-void registerTowerHints()
+void registerTowerHints(cTowersBarV1* (*runningBar)())
 {
+    s_runningBar = runningBar;
     setTutorialMaker(kDeploymentHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialTowerDeployment(config); });
     setTutorialMaker(kManagementHint, [](Engine::iXML* config) -> cTutorial* { return new cTutorialTowersManagement(config); });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class cTowerBase;
+class cTowersBarV1;
 
 // The parts of the ghost tower both hints carry.
 class cTowerPointerHint : public cPointerHint
@@ -66,8 +67,10 @@ public:
     Engine::cVector2 m_targetDelta;
 };
 
-// Registers the makers of 0 and 3.
-void registerTowerHints();
+// Registers the makers of 0 and 3. runningBar gives the running battle's towers bar, or null
+// when there is none (the mission screen that holds the bar lives above the hints); without it
+// the hints find no bar and wait.
+void registerTowerHints(cTowersBarV1* (*runningBar)());
 // The battle's input handling asks for 3 while the towers bar is fully shown with its hero
 // slots and nothing covers it.
 void requestTowersManagementHint();

@@ -249,7 +249,10 @@ bool initGameStep()
             cMissionScreen::setExitConfirmationHook(&showExitConfirmation);
             registerBattleWatchHints([] { return appMode == kModeMission; });
             registerBaseUpgradeHints();
-            registerTowerHints();
+            registerTowerHints([]() -> cTowersBarV1* {
+                auto* screen = dynamic_cast<cMissionScreen*>(getRunningMission());
+                return screen ? screen->getTowersBar() : nullptr;
+            });
             setModeScreen(kModeMission, new cMissionScreen());
         }
         break;

@@ -4,13 +4,13 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
+#include "common/tutorialmanager.h"
 #include "controls/glow.h"
 #include "controls/radialprogressbar.h"
 #include "convert.h"
 #include "effects/emitter.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
-#include "help/tutorialmanager.h"
 
 namespace
 {

@@ -5,6 +5,8 @@
 #include "common/gamestate.h"
 #include "common/price.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "controls/suppliescontrol.h"
 #include "convert.h"
 #include "debug.h"
@@ -12,8 +14,6 @@
 #include "game/game.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 
 #include <string>

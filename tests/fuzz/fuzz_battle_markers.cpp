@@ -6,9 +6,9 @@
 #include "fuzzfolders.h"
 
 #include "common/gamestate.h"
-#include "events/amenities.h"
-#include "events/evilview.h"
-#include "events/nasties.h"
+#include "events/battle/amenities.h"
+#include "events/battle/evilview.h"
+#include "events/battle/nasties.h"
 #include "file/filemanagerimpl.h"
 #include "game/buybuttons.h"
 #include "game/entrypointmarker.h"

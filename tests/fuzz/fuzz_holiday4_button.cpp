@@ -6,7 +6,7 @@
 #include "common/pointer.h"
 #include "common/shellaccess.h"
 #include "effects/explodingmanager.h"
-#include "events/holiday4button.h"
+#include "events/battle/holiday4button.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"

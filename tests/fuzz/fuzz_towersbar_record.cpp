@@ -4,7 +4,7 @@
 #include "bytefile.h"
 
 #include "common/herotowerproperties.h"
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 
 #include <cstdint>
 #include <vector>

@@ -15,8 +15,8 @@
 #include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
-#include "help/tutorialmanager.h"
 #include "motion/path.h"
 
 #include "debug.h"

@@ -6,6 +6,7 @@
 #include "common/herotowerproperties.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmanager.h"
 #include "controls/glow.h"
 #include "convert.h"
 #include "effects/explodingmanager.h"
@@ -14,7 +15,6 @@
 #include "game/healthbar.h"
 #include "game/towers/gun.h"
 #include "gfx/gfxsprite.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 
 #include <algorithm>

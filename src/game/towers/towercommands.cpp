@@ -12,14 +12,14 @@
 #include "common/profilekeys.h"
 #include "common/shoptabs.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "controls/glow.h"
 #include "controls/suppliescontrol.h"
 #include "game/game.h"
 #include "game/towers/floatedtower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
-#include "help/battlewatchhints.h"
-#include "help/tutorialmanager.h"
 
 #include <algorithm>
 

@@ -7,11 +7,12 @@
 #include "common/hierarchies.h"
 #include "common/notices.h"
 #include "common/towershierarchy.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "controls/glow.h"
-#include "events/amenities.h"
-#include "events/nasties.h"
 #include "convert.h"
 #include "debug.h"
 #include "common/pointer.h"
@@ -25,9 +26,6 @@
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
-#include "help/tutorial.h"
-#include "help/battlewatchhints.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -50,6 +48,22 @@ namespace
     {
         return state && state->isHeroCollection();
     }
+
+    // The Halloween modifiers' calls, installed when the first of each kind is made.
+    void (*s_drawAmenityEffects)(cAmenity3*) = nullptr;
+    void (*s_amenityTowerDestroyed)(cAmenity3*, int) = nullptr;
+    void (*s_nastyTowerDestroyed)(cNasty2*, int) = nullptr;
+}
+
+void installAmenityCalls(void (*drawMainEffects)(cAmenity3* amenity), void (*onTowerDestroyed)(cAmenity3* amenity, int index))
+{
+    s_drawAmenityEffects = drawMainEffects;
+    s_amenityTowerDestroyed = onTowerDestroyed;
+}
+
+void installNastyCalls(void (*onTowerDestroyed)(cNasty2* nasty, int index))
+{
+    s_nastyTowerDestroyed = onTowerDestroyed;
 }
 
 cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
@@ -284,8 +298,7 @@ void cTowersManager::startTowerHints(cTowerBase* tower)
     if (!hint)
         return;
     // The hint points at the tower and, once the player opens it, at the panel.
-    if (auto* towerHint = dynamic_cast<cTutorialTowerHint*>(hint))
-        towerHint->setTarget(tower, m_towerInfo.get());
+    pointTowerHint(hint, tower, m_towerInfo.get());
     if (cGame* game = getRunningMission())
         game->setPaused(true);
     if (m_panZoom)
@@ -294,8 +307,8 @@ void cTowersManager::startTowerHints(cTowerBase* tower)
 
 void cTowersManager::drawPlatforms()
 {
-    if (m_amenity)
-        m_amenity->drawMainEffects();
+    if (m_amenity && s_drawAmenityEffects)
+        s_drawAmenityEffects(m_amenity);
     if (m_highlighter)
         m_highlighter->drawEffects();
     cTowerBase* selected = getSelectedTower();
@@ -374,10 +387,10 @@ void cTowersManager::tellModifiersTowerGone(const cTowerBase* tower)
     }
     if (index >= static_cast<int>(m_towers.size()))
         return;
-    if (m_nasty && tower->getKind() != kTowerControl)
-        m_nasty->onTowerDestroyed(nastyIndex);
-    if (m_amenity)
-        m_amenity->onTowerDestroyed(index);
+    if (m_nasty && s_nastyTowerDestroyed && tower->getKind() != kTowerControl)
+        s_nastyTowerDestroyed(m_nasty, nastyIndex);
+    if (m_amenity && s_amenityTowerDestroyed)
+        s_amenityTowerDestroyed(m_amenity, index);
 }
 
 void cTowersManager::deselectIfShown(const cTowerBase* tower)

@@ -269,3 +269,9 @@ private:
     float m_attackSpeedBonus[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float m_damageBonus[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
+
+// How a towers manager reaches the Halloween modifiers it is told of (setAmenity, setNasty): they
+// are built above the units, so each kind installs its calls here when one is made, and the calls
+// are there whenever a manager holds one.
+void installAmenityCalls(void (*drawMainEffects)(cAmenity3* amenity), void (*onTowerDestroyed)(cAmenity3* amenity, int index));
+void installNastyCalls(void (*onTowerDestroyed)(cNasty2* nasty, int index));

@@ -2,10 +2,10 @@
 #include "game/towers/towersmanager.h"
 
 #include "common/towershierarchy.h"
+#include "common/tutorialmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/world.h"
 #include "common/gamestate.h"
-#include "help/tutorialmanager.h"
 
 #include <cmath>
 

@@ -10,6 +10,8 @@
 #include "common/notices.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "debug.h"
 #include "effects/explodingmanager.h"
 #include "game/currencyconversion.h"
@@ -17,8 +19,6 @@
 #include "game/healthbar.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
-#include "help/battlewatchhints.h"
-#include "help/tutorialmanager.h"
 
 #include <algorithm>
 

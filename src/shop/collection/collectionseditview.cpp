@@ -4,11 +4,11 @@
 
 #include "common/commandersstore.h"
 #include "common/gamestate.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmlrelease.h"
 #include "controls/appeareffect.h"
 #include "debug.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "gui/guibutton.h"
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/commandermanagementview.h"

@@ -4,9 +4,9 @@
 #include "baseupgradesfixture.h"
 
 #include "common/bankrequests.h"
-#include "help/tutorial.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 
 #include <limits>
 #include <string>

@@ -7,7 +7,7 @@
 #include "common/friendstores.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorialmanager.h"
 
 #include "debug.h"
 #include "sound/soundmanager.h"

@@ -3,12 +3,12 @@
 // without its child, and the check box's two face sets.
 #include "controlstestkit.h"
 
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "controls/glow.h"
 #include "controls/packbutton.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 
 namespace
 {

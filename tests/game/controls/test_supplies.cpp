@@ -3,8 +3,8 @@
 // kept), adding, and kinds outside the ten.
 #include "controlstestkit.h"
 
+#include "common/tutorialmanager.h"
 #include "controls/suppliescontrol.h"
-#include "help/tutorialmanager.h"
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "controls/notification.h"
 #include "effects/emitter.h"
@@ -27,7 +28,6 @@
 #include "common/towershierarchy.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
-#include "help/tutorialmanager.h"
 #include "random.h"
 
 #include <string>

@@ -5,18 +5,18 @@
 // the deer hint lights a seasonal unit, then pauses at the holiday button until its tip is read.
 #include "missionscreenkit.h"
 
+#include "common/tutorialmakers.h"
 #include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/pricebutton.h"
 #include "controls/tooltip.h"
-#include "events/holiday4button.h"
+#include "events/battle/holiday4button.h"
 #include "game/deerhint.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/towers/towerinfo.h"
 #include "gui/guimanager.h"
 #include "help/battlewatchhints.h"
-#include "help/tutorialmakers.h"
 
 namespace
 {

@@ -14,6 +14,7 @@
 #include "common/hierarchies.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "controls/notification.h"
 #include "effects/explodingmanager.h"
@@ -28,7 +29,6 @@
 #include "game/towers/towersmanager.h"
 #include "game/world.h"
 #include "gamestatekit.h"
-#include "help/tutorialmanager.h"
 #include "motion/path.h"
 #include "random.h"
 

@@ -6,12 +6,12 @@
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/profilekeys.h"
+#include "common/tutorialmanager.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
 #include "controls/radialprogressbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
-#include "help/tutorialmanager.h"
 #include "shop/baseupgradebutton.h"
 #include "xml/xml.h"
 

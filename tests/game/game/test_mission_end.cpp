@@ -15,13 +15,13 @@
 #include "game/missionresult.h"
 #include "game/missionsave.h"
 #include "common/herotowerproperties.h"
-#include "game/heroslots.h"
-#include "game/towerheroslot.h"
-#include "game/towersbar.h"
+#include "game/towersbar/heroslots.h"
+#include "game/towersbar/towerheroslot.h"
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
 #include "game/towers/towersmanager.h"
 #include "game/animatedtext.h"
+#include "game/towersbar/towersbar.h"
 #include "gui/guiimage.h"
 
 #include <fstream>

@@ -6,10 +6,10 @@
 
 #include "common/bankrequests.h"
 #include "common/shellservices.h"
-#include "events/amenities.h"
-#include "events/evilview.h"
+#include "events/battle/amenities.h"
+#include "events/battle/evilview.h"
+#include "events/battle/nasties.h"
 #include "events/halloweenmessagebox.h"
-#include "events/nasties.h"
 #include "game/missionsave.h"
 #include "gui/guitext.h"
 #include "testsupport.h"

@@ -6,7 +6,7 @@
 
 #include "common/xmldocuments.h"
 #include "controls/tooltip.h"
-#include "events/holiday4button.h"
+#include "events/battle/holiday4button.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
 #include "game/enemies/enemybase.h"

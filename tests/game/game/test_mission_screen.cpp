@@ -9,14 +9,14 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/crossroad.h"
 #include "game/constructions/engineeringconstruction.h"
+#include "game/towersbar/towersbar.h"
+#include "game/towersbar/towerslot.h"
 #include "motion/path.h"
-#include "game/towersbar.h"
 #include "game/towers/towerinfo.h"
 #include "controls/dialog.h"
 #include "ui/guibuttonex.h"
 #include "controls/pricebutton.h"
 #include "common/herotowerproperties.h"
-#include "game/towerslot.h"
 #include "game/panzoom.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // view or button ever shows.
 #include "missionscreenkit.h"
 
-#include "events/nasties.h"
+#include "events/battle/nasties.h"
 #include "gui/guimanager.h"
 
 #include <fstream>

@@ -5,22 +5,22 @@
 #include "missionscreenkit.h"
 
 #include "common/baseupgradeshierarchy.h"
+#include "common/tutorialmakers.h"
 #include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/tooltip.h"
 #include "controls/tooltipback.h"
-#include "game/heroslots.h"
 #include "game/panzoom.h"
-#include "game/towerheroslot.h"
-#include "game/towersbar.h"
-#include "game/towerslot.h"
+#include "game/towersbar/heroslots.h"
+#include "game/towersbar/towerheroslot.h"
+#include "game/towersbar/towersbar.h"
 #include "game/towers/towersmanager.h"
+#include "game/towersbar/towerslot.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "help/baseupgradehints.h"
 #include "help/battlewatchhints.h"
 #include "help/towerhints.h"
-#include "help/tutorialmakers.h"
 #include "rect.h"
 #include "xml/xml.h"
 
@@ -39,7 +39,10 @@ namespace
             MissionScreenTest::SetUp();
             registerBattleWatchHints([] { return true; });
             registerBaseUpgradeHints();
-            registerTowerHints();
+            registerTowerHints([]() -> cTowersBarV1* {
+                auto* screen = dynamic_cast<cMissionScreen*>(getRunningMission());
+                return screen ? screen->getTowersBar() : nullptr;
+            });
         }
         void TearDown() override
         {

@@ -7,6 +7,9 @@
 
 #include "common/gameconfig.h"
 #include "common/statechange.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "controls/glow.h"
 #include "game/box.h"
@@ -15,9 +18,6 @@
 #include "game/roadlayer.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"
-#include "help/tutorial.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 #include "motion/path.h"
 #include "signals.h"
 

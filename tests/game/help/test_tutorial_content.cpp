@@ -3,11 +3,11 @@
 // animations that play on the art the build drew.
 #include "../controls/controlstestkit.h"
 
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxrenderer.h"
-#include "help/tutorial.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
 #include "resource/texture.h"
 #include "xml/xml.h"
 #include "convert.h"

@@ -3,9 +3,9 @@
 // live list's order and upkeep, and the masks through saving, a new run and a profile switch.
 #include "../common/progressfixture.h"
 
-#include "help/tutorial.h"
-#include "help/tutorialmakers.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
+#include "common/tutorialmanager.h"
 
 #include <functional>
 #include <vector>
@@ -329,6 +329,42 @@ TEST_F(TutorialManagerTest, RemovingATowerReachesOnlyTheUpgradeAndRepairHints)
     EXPECT_EQ(hints[1]->m_target, towerAt(0x2000)) << "7 points at another tower";
     EXPECT_EQ(hints[2]->m_target, towerAt(0x1000)) << "2 is not a tower hint";
     EXPECT_EQ(tutorials().getTutorials().size(), 3u) << "the hints stay live, waiting";
+}
+
+// The towers manager reaches the upgrade and repair hints only through the handlers their code
+// registered for the live hint's id.
+TEST_F(TutorialManagerTest, PointingAndCancellingATowerHintReachOnlyTheHandlersOfItsId)
+{
+    loadState();
+    for (int id : {6, 7})
+        setTutorialMaker(id, [](Engine::iXML* config) -> cTutorial* { return new cStandInHint(-1, config); });
+    setTutorialTowerTargetHandler(6, [](cTutorial* tutorial, cTowerBase* tower, cTowerInfo*) {
+        static_cast<cStandInHint*>(tutorial)->m_target = tower;
+    });
+    setTutorialCancelHandler(6, [](cTutorial* tutorial) { static_cast<cStandInHint*>(tutorial)->finish(); });
+    auto* upgrade = static_cast<cStandInHint*>(tutorials().createTutorial(6));
+    auto* repair = static_cast<cStandInHint*>(tutorials().createTutorial(7));
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_NE(repair, nullptr);
+    upgrade->m_id = 6;
+    repair->m_id = 7;
+
+    pointTowerHint(upgrade, towerAt(0x1000), nullptr);
+    pointTowerHint(repair, towerAt(0x1000), nullptr);
+    pointTowerHint(nullptr, towerAt(0x1000), nullptr);
+    EXPECT_EQ(upgrade->m_target, towerAt(0x1000));
+    EXPECT_EQ(repair->m_target, nullptr) << "7 registered no target handler";
+
+    for (int id : {7, 9, -1, 40})
+        cancelTowerHint(id);
+    EXPECT_FALSE(upgrade->isFinished());
+    EXPECT_FALSE(repair->isFinished()) << "7 registered no cancel handler";
+    cancelTowerHint(6);
+    EXPECT_TRUE(upgrade->isFinished());
+
+    clearTutorialMakers();
+    pointTowerHint(upgrade, towerAt(0x2000), nullptr);
+    EXPECT_EQ(upgrade->m_target, towerAt(0x1000)) << "cleared with the makers";
 }
 
 TEST_F(TutorialManagerTest, TheMasksLiveInTheProfile)

@@ -4,12 +4,12 @@
 #include "messagecentertestkit.h"
 
 #include "bank/freepage.h"
-#include "events/freemoneyaction.h"
+#include "events/actions/freemoneyaction.h"
+#include "events/actions/messageactions.h"
+#include "events/actions/sharewithfriendsactions.h"
+#include "events/actions/simplemessageactions.h"
 #include "events/freemoneyeventinfo.h"
-#include "events/messageactions.h"
-#include "events/sharewithfriendsactions.h"
 #include "events/sharewithfriendsevent.h"
-#include "events/simplemessageactions.h"
 #include "ui/configurableguiunion.h"
 #include "xml/xml.h"
 

@@ -3,8 +3,8 @@
 // the deck's buy-slot buttons, the management view the lists reach, and hint 12.
 #include "collectionstestkit.h"
 
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "shop/collection/collectionseditview.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"

@@ -4,8 +4,8 @@
 #include "collectionstestkit.h"
 
 #include "common/commander.h"
+#include "common/tutorialmanager.h"
 #include "help/forcinghero.h"
-#include "help/tutorialmanager.h"
 #include "xml/xml.h"
 
 #include <cmath>

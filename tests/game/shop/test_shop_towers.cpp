@@ -6,6 +6,8 @@
 
 #include "common/hierarchies.h"
 #include "common/shellstate.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmlrelease.h"
 #include "common/perks.h"
 #include "common/profilekeys.h"
@@ -16,8 +18,6 @@
 #include "controls/suppliescontrol.h"
 #include "gfx/gfxanimation.h"
 #include "gui/guitext.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "shop/shopextendedview.h"
 #include "shop/towerlevelbutton.h"
 #include "shop/towerscolumn.h"

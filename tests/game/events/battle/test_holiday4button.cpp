@@ -3,7 +3,7 @@
 // the pointer, the sprite table, the battlefield position, and a button without effects.
 #include "unitsharness.h"
 
-#include "events/holiday4button.h"
+#include "events/battle/holiday4button.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
 #include "game/enemies/enemybase.h"

@@ -4,18 +4,18 @@
 #include "mainmenutestkit.h"
 
 #include "common/appsettings.h"
+#include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "events/eventsstore.h"
-#include "events/freemoneyaction.h"
+#include "events/actions/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
-#include "events/friendseventactions.h"
-#include "events/sharewithfriendsactions.h"
+#include "events/actions/friendseventactions.h"
+#include "events/actions/sharewithfriendsactions.h"
 #include "events/sharewithfriendsevent.h"
-#include "events/tournamenteventactions.h"
+#include "events/actions/tournamenteventactions.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "controls/glow.h"
-#include "help/tutorialmanager.h"
 #include "ui/configurableguiunion.h"
 
 #include <typeinfo>

@@ -2,7 +2,7 @@
 // units' harness (real sprites on the offscreen device).
 #include "towerstestkit.h"
 
-#include "game/bonusbutton.h"
+#include "game/towersbar/bonusbutton.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 

@@ -9,9 +9,9 @@
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
-#include "help/tutorialmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "game/panzoom.h"
 #include "game/towers/floatedtower.h"
 #include "game/towers/towerbase.h"
-#include "game/towersbar.h"
-#include "game/towerslot.h"
+#include "game/towersbar/towersbar.h"
+#include "game/towersbar/towerslot.h"
 #include "gfx/gfxfont.h"
 #include "xml/xml.h"
 

@@ -7,9 +7,9 @@
 // tests/game/game/golden/first_battle_deployment.png before committing.
 #include "battlescreenshotkit.h"
 
+#include "common/tutorialmakers.h"
 #include "help/battlewatchhints.h"
 #include "help/towerhints.h"
-#include "help/tutorialmakers.h"
 
 #include <string>
 
@@ -26,7 +26,10 @@ namespace
         {
             BattleScreenshotTest::SetUp();
             registerBattleWatchHints([] { return true; });
-            registerTowerHints();
+            registerTowerHints([]() -> cTowersBarV1* {
+                auto* screen = dynamic_cast<cMissionScreen*>(getRunningMission());
+                return screen ? screen->getTowersBar() : nullptr;
+            });
         }
         void TearDown() override
         {

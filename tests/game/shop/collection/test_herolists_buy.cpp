@@ -7,11 +7,11 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "controls/glow.h"
 #include "controls/notification.h"
 #include "gui/guitext.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "logic/achievements.h"
 
 #include <map>

@@ -4,9 +4,9 @@
 
 #include "mainmenutestkit.h"
 
+#include "events/actions/messageactions.h"
 #include "events/eventhandler.h"
 #include "events/eventsstore.h"
-#include "events/messageactions.h"
 #include "events/tournamenteventinfo.h"
 #include "messagecenter/messagecenter.h"
 #include "shell/appmodes.h"

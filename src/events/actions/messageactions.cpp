@@ -1,17 +1,17 @@
 // The message rows' actions by record kind: each kind's own maker, a share challenge's dialog
 // opener, and the plain action for a record of no known class; and the free-money rows' actions
 // that the bank's free page takes.
-#include "events/messageactions.h"
+#include "events/actions/messageactions.h"
 
 #include "bank/freepage.h"
 #include "events/actionforevent.h"
+#include "events/actions/freemoneyaction.h"
+#include "events/actions/sharewithfriendsactions.h"
 #include "events/eventinfo.h"
-#include "events/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/friendseventinfo.h"
 #include "events/recievestarseventinfo.h"
 #include "events/seasonalrewardeventinfo.h"
-#include "events/sharewithfriendsactions.h"
 #include "events/simplemessageeventinfo.h"
 #include "events/tournamenteventinfo.h"
 #include "messagecenter/messagecenter.h"

@@ -1,13 +1,13 @@
 // Friends messages' handlers and the record's choice of them.
-#include "events/friendseventactions.h"
+#include "events/actions/friendseventactions.h"
 
 #include "common/analytics.h"
 #include "common/appsettings.h"
 #include "common/gamestate.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "friends/someservice.h"
 #include "gui/guibutton.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "messagecenter/messagecenter.h"
 #include "shop/herotowerscollectionpage.h"
 

@@ -1,5 +1,5 @@
 // Reward message row handlers, and the reward records' choice of them.
-#include "events/recieverewardactions.h"
+#include "events/actions/recieverewardactions.h"
 
 #include "common/gamestate.h"
 #include "common/notices.h"

@@ -1,5 +1,5 @@
 // The towers bar's tower slot button.
-#include "game/towerslot.h"
+#include "game/towersbar/towerslot.h"
 
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"

@@ -1,5 +1,5 @@
 // The Halloween nasties and the battle's list of them.
-#include "events/nasties.h"
+#include "events/battle/nasties.h"
 
 #include "common/analytics.h"
 #include "common/gamesoundmanager.h"
@@ -175,6 +175,7 @@ void cNasty1::draw()
 
 cNasty2::cNasty2(Engine::iXML* element)
 {
+    installNastyCalls([](cNasty2* nasty, int index) { nasty->onTowerDestroyed(index); });
     load(element);
 }
 

@@ -1,15 +1,15 @@
 // Free-money row handlers, and the record's choice of its row's handler.
-#include "events/freemoneyaction.h"
+#include "events/actions/freemoneyaction.h"
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "common/mopubmanager.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/utils.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
 #include "gui/guitext.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 #include "ui/configurableguiunion.h"
 
 #include "config/settings.h"

@@ -1,5 +1,5 @@
 // The Halloween modifiers' shared mechanics.
-#include "events/halloweenmodifiers.h"
+#include "events/battle/halloweenmodifiers.h"
 
 #include "common/gamesoundmanager.h"
 #include "convert.h"

@@ -1,5 +1,5 @@
 // The flying bonus button and its check-box form.
-#include "game/bonusbutton.h"
+#include "game/towersbar/bonusbutton.h"
 
 #include "common/gamesoundmanager.h"
 #include "common/xmldocuments.h"

@@ -5,7 +5,7 @@
 // list.
 #pragma once
 
-#include "events/halloweenmodifiers.h"
+#include "events/battle/halloweenmodifiers.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
 // The tutorial manager: the factory of the numbered hints with its refusals, the live list and
 // its order, and the masks' place in the profile.
-#include "help/tutorialmanager.h"
+#include "common/tutorialmanager.h"
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/tutorial.h"
+#include "common/tutorialmakers.h"
 #include "common/xmlrelease.h"
 #include "gfx/gfxrenderer.h"
-#include "help/tutorial.h"
-#include "help/tutorialmakers.h"
 #include "debug.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The Halloween evil view and its complexity selector.
-#include "events/evilview.h"
+#include "events/battle/evilview.h"
 
 #include "common/analytics.h"
 #include "common/bankrequests.h"
@@ -12,7 +12,7 @@
 #include "debug.h"
 #include "effects/emitter.h"
 #include "effects/particleeffect.h"
-#include "events/halloweenmodifiers.h"
+#include "events/battle/halloweenmodifiers.h"
 #include "game/game.h"
 #include "gfx/gfxsprite.h"
 #include "gui/dialogsmanager.h"

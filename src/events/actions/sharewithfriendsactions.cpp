@@ -1,5 +1,5 @@
 // The share dialog and the sharing challenge's handlers.
-#include "events/sharewithfriendsactions.h"
+#include "events/actions/sharewithfriendsactions.h"
 
 #include "common/placeholders.h"
 #include "events/eventsstore.h"

@@ -1,5 +1,5 @@
 // Tournament messages' handlers and the record's choice of them.
-#include "events/tournamenteventactions.h"
+#include "events/actions/tournamenteventactions.h"
 
 #include "debug.h"
 #include "messagecenter/messagecenter.h"

@@ -1,8 +1,8 @@
 // The step bookkeeping of a live hint.
-#include "help/tutorial.h"
+#include "common/tutorial.h"
 
 #include "common/gamestate.h"
-#include "help/tutorialmanager.h"
+#include "common/tutorialmanager.h"
 
 cTutorial::cTutorial(int id, Engine::iXML* config) : m_id(id), m_config(config)
 {

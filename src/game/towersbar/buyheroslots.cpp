@@ -1,19 +1,19 @@
 // The buy-slot confirmations of the hero pane.
-#include "game/buyheroslots.h"
+#include "game/towersbar/buyheroslots.h"
 
 #include "common/analytics.h"
 #include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "common/tutorial.h"
+#include "common/tutorialmanager.h"
 #include "common/xmlrelease.h"
 #include "controls/notification.h"
 #include "convert.h"
 #include "debug.h"
-#include "game/heroslots.h"
+#include "game/towersbar/heroslots.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "help/tutorial.h"
-#include "help/tutorialmanager.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // The Halloween amenities and the battle's list of them.
-#include "events/amenities.h"
+#include "events/battle/amenities.h"
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
@@ -196,6 +196,8 @@ void cAmenity2::draw()
 
 cAmenity3::cAmenity3(Engine::iXML* element)
 {
+    installAmenityCalls([](cAmenity3* amenity) { amenity->drawMainEffects(); },
+        [](cAmenity3* amenity, int index) { amenity->onTowerDestroyed(index); });
     load(element);
 }
 

@@ -1,5 +1,5 @@
 // The not-enough notice of the hero pane.
-#include "game/notenoughdlg.h"
+#include "game/towersbar/notenoughdlg.h"
 
 #include "convert.h"
 

@@ -4,7 +4,7 @@
 // the running wave. The battle owns them in its list.
 #pragma once
 
-#include "events/halloweenmodifiers.h"
+#include "events/battle/halloweenmodifiers.h"
 
 #include <cstdint>
 #include <memory>

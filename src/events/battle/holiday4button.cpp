@@ -1,5 +1,5 @@
 // The holiday-4 button: its layout, input, drawing, landing places and the throw.
-#include "events/holiday4button.h"
+#include "events/battle/holiday4button.h"
 
 #include "common/anchors.h"
 #include "common/gamestate.h"

@@ -2,7 +2,7 @@
 // both of its buttons close it.
 #pragma once
 
-#include "game/buyheroslots.h"
+#include "game/towersbar/buyheroslots.h"
 
 class cNotEnoughDlg : public cBuyHeroSlotsDlgBase
 {

@@ -1,5 +1,5 @@
 // Simple-message row handlers, and the message's choice of its row's handler.
-#include "events/simplemessageactions.h"
+#include "events/actions/simplemessageactions.h"
 
 #include "actions/actionsmanager.h"
 #include "actions/bonusaction.h"

@@ -1,5 +1,5 @@
 // The slot-availability notice.
-#include "game/slotavailability.h"
+#include "game/towersbar/slotavailability.h"
 
 #include "common/xmlrelease.h"
 #include "convert.h"

@@ -1,6 +1,6 @@
 // The reader of the towers bar's record in the mission save (kept apart so that it builds with
 // the progress library alone).
-#include "game/towersbar.h"
+#include "game/towersbar/towersbar.h"
 
 #include "common/herotowerproperties.h"
 #include "debug.h"
