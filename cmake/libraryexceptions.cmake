@@ -9,21 +9,8 @@
 
 # The game: the player's progress that the game state holds, from the folders of the subsystems
 # that own it.
-qm_library_exception(qm_common "the commanders' records, tables, growth and roster"
-  src/shop/collection/commander.cpp
-  src/shop/collection/commandersstore.cpp
-  src/shop/collection/commandertables.cpp
-  src/shop/collection/commanderexperience.cpp
-  src/shop/collection/commanderlists.cpp
-  src/shop/collection/commandersstore_battle.cpp
-  src/shop/collection/commandersroster.cpp)
 qm_library_exception(qm_common "the mission save file's path and deletion"
   src/game/missionsave.cpp)
-
-qm_library_exception(qm_hero_lists "the collections' lists share the folder of the hero management"
-  src/shop/collection/)
-qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
-  src/shop/collection/)
 
 qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
   src/game/)

@@ -10,30 +10,18 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 
 # Shell services that the widgets and effects reach (the accessors of the shell's singletons)
 # and the player's progress (the game state and its profile keys, prices, hierarchies, hero
-# tower records, the campaign configuration, the friend records and the stores of bots and
-# friends with the asynchronous operations' base, registry and queue that fill them, the tutorial
-# manager with its masks of done and enabled hints, the live hints' base and the table of the
-# self-driven hints' makers), and the shared helpers the screens, the battle and the effects
-# reach: the named game sounds with the menu music, the performance level that the main menu's
-# frame-rate test sets, the word splitter and the shop's tab names (the profile's last-opened
-# page); no GUI type lives here.
+# tower records, the campaign configuration, the commanders with their tables, growth, battle
+# lists and roster, the friend records and the stores of bots and friends with the asynchronous
+# operations' base, registry and queue that fill them, the tutorial manager with its masks of done
+# and enabled hints, the live hints' base and the table of the self-driven hints' makers), and the
+# shared helpers the screens, the battle and the effects reach: the named game sounds with the
+# menu music, the performance level that the main menu's frame-rate test sets, the word splitter
+# and the shop's tab names (the profile's last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
-# The player's progress model that the game state holds, from the folders of the subsystems
-# that own it: the least forms of the commanders. Listed by file, since those folders later gain
-# screens above this library.
-list(APPEND QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commander.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore.cpp)
-# The commanders whole (tables, growth, the store's battle lists, the roster and its repair),
-# and the mission save file's path and deletion that the repair and the profile hooks use.
-list(APPEND QM_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandertables.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderexperience.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderlists.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersstore_battle.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandersroster.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
+# The mission save file's path and deletion that the commanders roster's repair and the profile
+# hooks use.
+list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -142,7 +130,7 @@ target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 # mission screen and the shell. It leaves its mode through the shell state's mode switch.
 file(GLOB QM_SHOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/*.cpp)
 add_library(qm_shop STATIC ${QM_SHOP_SOURCES})
-target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_hero_management qm_units qm_battle
+target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_units qm_battle
   qm_screen_loader qm_gui qm_common)
 qm_warnings(qm_shop)
 target_link_libraries(qm_shell PUBLIC qm_shop)
@@ -188,58 +176,30 @@ target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_gui qm_commo
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
 
-# The hero lists of the collections screens: the towers list control, its slots, the floated
-# slots of a drag and the deck's buy-slot buttons.
-add_library(qm_hero_lists STATIC
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/towerslistcontrol.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/listslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/floated_slot.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/additionalslots.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionviews.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/buybotconfirmation.cpp)
-target_link_libraries(qm_hero_lists PUBLIC qm_gui)
-qm_warnings(qm_hero_lists)
-# The mission goals view shows the hero deck.
-target_link_libraries(qm_missionselector PUBLIC qm_hero_lists)
-# Looking after one hero: the commander management view with the hero sale, the commander panel,
-# the skills and their selector, the currencies bar (it holds a delayed request of the bank).
-add_library(qm_hero_management STATIC
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commandermanagementview.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderinfo.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/skillinfo.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/skillselector.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/currenciesinfobar.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/managementhooks.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/inviteview_buy.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderslideritem.cpp)
-target_link_libraries(qm_hero_management PUBLIC qm_hero_lists qm_battle qm_gui qm_bank)
+# The collections screens and their parts: the hero lists (the towers list control, its slots,
+# the floated slots of a drag and the deck's buy-slot buttons), the commander management view that
+# looks after one hero (the hero sale, the commander panel, the skills and their selector, the
+# currencies bar that holds a delayed request of the bank, the invite view with its bots), and the
+# screens: the hero deck, the hero collection and the friends' commanders with the deck manager
+# that moves heroes and commanders between them, the lists' settings and the collections edit
+# view; above the bank and the battle, below the screens that show the lists or the view (the
+# shop's collections page, the mission goals view, the message centre) and the mission screen
+# with its towers bar, which installs its reload of the hero slots here.
+file(GLOB QM_COLLECTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/collection/*.cpp)
+add_library(qm_collections STATIC ${QM_COLLECTIONS_SOURCES})
+target_link_libraries(qm_collections PUBLIC qm_battle qm_bank qm_gui qm_common)
 # The invite view's login and friends, and a skill's training, go through the social service.
-target_link_libraries(qm_hero_management PUBLIC qm_friends)
-qm_warnings(qm_hero_management)
-# The collections screens: the hero deck, the hero collection and the friends' commanders with
-# the deck manager that moves heroes and commanders between them, the lists' settings, the three
-# lists a screen holds, and the collections edit view; above the hero lists and the management
-# view. The shop's collections page holds the same lists.
-add_library(qm_collections STATIC
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeck.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herocollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/commanderscollection.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/herodeckmanager.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionlistsettings.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionsscreen.cpp
-  ${PROJECT_SOURCE_DIR}/src/shop/collection/collectionseditview.cpp)
-target_link_libraries(qm_collections PUBLIC qm_hero_management qm_hero_lists qm_gui qm_common)
+target_link_libraries(qm_collections PUBLIC qm_friends)
 qm_warnings(qm_collections)
+# The mission goals view shows the hero deck, whose heroes open the management view.
+target_link_libraries(qm_missionselector PUBLIC qm_collections)
 # The message centre: the mail box dialog over the events store, and the hero-management view it
 # opens for a friend's commander.
 file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
 add_library(qm_messagecenter STATIC ${QM_MESSAGECENTER_SOURCES})
-target_link_libraries(qm_messagecenter PUBLIC qm_hero_management qm_gui qm_events qm_common)
+target_link_libraries(qm_messagecenter PUBLIC qm_collections qm_gui qm_events qm_common)
 qm_warnings(qm_messagecenter)
 target_link_libraries(qm_shell PUBLIC qm_messagecenter)
-# The goals view's heroes open the management view.
-target_link_libraries(qm_missionselector PUBLIC qm_hero_management)
 # The battlefield of a mission: the world files read into the background, the grid of tower
 # places, the roads and the base's points, and the battlefield's geometric queries; the running
 # mission and the shortcuts the battle's modules reach it through; the camera, whose accessor
@@ -306,7 +266,7 @@ target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader q
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
-target_link_libraries(qm_mission PUBLIC qm_hero_management)
+target_link_libraries(qm_mission PUBLIC qm_collections)
 qm_warnings(qm_mission)
 # The tournament battle: the tournament's wave generator fills the waves and appends the
 # following ones; the battle sends the score to the player's tournament and shows its standings.
@@ -386,7 +346,7 @@ target_link_libraries(qm_mission PUBLIC qm_editor)
 # units, below the hints that hand over it and the mission screen.
 file(GLOB QM_TOWERSBAR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/towersbar/*.cpp)
 add_library(qm_towersbar STATIC ${QM_TOWERSBAR_SOURCES})
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_hero_lists qm_gui qm_battle qm_common)
+target_link_libraries(qm_towersbar PUBLIC qm_units qm_collections qm_gui qm_battle qm_common)
 qm_warnings(qm_towersbar)
 # The tutorial's hints that drive themselves, with the pointer glide they share: the tower
 # deployment and management hands over the towers bar, the base-upgrade and battle-watch hints

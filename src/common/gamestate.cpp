@@ -2,13 +2,13 @@
 // the profile's value tables.
 #include "common/gamestate.h"
 
+#include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "shop/collection/commandersstore.h"
 
 #include "clock.h"
 #include "convert.h"

@@ -5,6 +5,8 @@
 #include "common/achievementmethods.h"
 #include "common/appsettings.h"
 #include "common/bonusactionsaccess.h"
+#include "common/commandersroster.h"
+#include "common/commandersstore.h"
 #include "common/eventsaccess.h"
 #include "common/friendstores.h"
 #include "common/gameconfig.h"
@@ -17,8 +19,6 @@
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "game/missionsave.h"
-#include "shop/collection/commandersroster.h"
-#include "shop/collection/commandersstore.h"
 
 #include "debug.h"
 #include "file/filemanager.h"

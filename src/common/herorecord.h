@@ -3,8 +3,8 @@
 // layout (numbers, the path and ';', then the commander) and its length-prefixed saved form.
 #pragma once
 
+#include "common/commander.h"
 #include "common/serializable.h"
-#include "shop/collection/commander.h"
 
 #include <cstdint>
 #include <locale>

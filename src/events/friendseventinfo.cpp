@@ -1,11 +1,11 @@
 // Friends events: their events-file form, the layout's action and the row's text.
 #include "events/friendseventinfo.h"
 
+#include "common/commander.h"
 #include "common/placeholders.h"
 #include "events/eventfields.h"
 #include "events/eventsstore.h"
 #include "common/appsettings.h"
-#include "shop/collection/commander.h"
 
 #include "textencoding.h"
 #include "xml/xml.h"

@@ -5,6 +5,7 @@
 
 #include "game/aircraft/interceptorsmanager.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 #include "common/profilebackup.h"
@@ -31,7 +32,6 @@
 #include "game/towersbar/towersbar.h"
 #include "game/world.h"
 #include "help/resurectlivesdlg.h"
-#include "shop/collection/commandersstore.h"
 #include "textencoding.h"
 
 #include <algorithm>

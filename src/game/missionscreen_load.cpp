@@ -6,6 +6,7 @@
 #include "game/aircraft/interceptorsmanager.h"
 
 #include "common/appsettings.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/analytics.h"
@@ -37,7 +38,6 @@
 #include "game/missionsave_records.h"
 #include "game/towersbar/towersbar.h"
 #include "shop/collection/buybotconfirmation.h"
-#include "shop/collection/commandersstore.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"

@@ -1,12 +1,12 @@
 // The forcing-hero hint and the commander picture it drags.
 #include "help/forcinghero.h"
 
+#include "common/commander.h"
 #include "common/herotowerproperties.h"
 #include "common/pointer.h"
 #include "common/shellaccess.h"
 #include "controls/friendavatar.h"
 #include "gui/dialogsmanager.h"
-#include "shop/collection/commander.h"
 #include "shop/herotowerscollectionpage.h"
 
 #include "convert.h"

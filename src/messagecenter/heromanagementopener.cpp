@@ -1,14 +1,14 @@
 // Opening the hero-management view for a friend's commander from a message.
 #include "messagecenter/messagecenter.h"
 
+#include "common/commander.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "debug.h"
 #include "common/shellaccess.h"
 #include "gui/dialogsmanager.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/commandermanagementview.h"
-#include "shop/collection/commandersstore.h"
 
 namespace
 {

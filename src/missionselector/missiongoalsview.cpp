@@ -3,6 +3,7 @@
 
 #include "common/adpopup.h"
 #include "common/appsettings.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
@@ -23,7 +24,6 @@
 #include "missionselector/missiongoals.h"
 #include "missionselector/missionheroes.h"
 #include "shop/collection/additionalslots.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/listslots.h"
 #include "textencoding.h"
 #include "ui/templatedialog.h"

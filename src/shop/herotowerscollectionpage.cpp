@@ -2,6 +2,7 @@
 // locking, one selection at a time, the move button and the drags.
 #include "shop/herotowerscollectionpage.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
@@ -14,7 +15,6 @@
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderscollection.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/floated_slot.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"

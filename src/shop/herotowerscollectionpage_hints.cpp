@@ -2,6 +2,7 @@
 // a commander with a new skill, and the points the forcing-hero hint shows.
 #include "shop/herotowerscollectionpage.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
@@ -11,7 +12,6 @@
 #include "controls/towerheroslotbase.h"
 #include "shop/collection/collectionsscreen.h"
 #include "shop/collection/commanderscollection.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "ui/guilistadv.h"

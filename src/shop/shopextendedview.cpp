@@ -3,6 +3,8 @@
 
 #include "common/adpopup.h"
 #include "common/bankrequests.h"
+#include "common/commander.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
@@ -29,8 +31,6 @@
 #include "gui/guitext.h"
 #include "missionselector/missiongoalsview.h"
 #include "missionselector/missionselector.h"
-#include "shop/collection/commander.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/baseupgradescolumn.h"
 #include "shop/herotowerscollectionpage.h"
 #include "shop/suppliescolumn.h"

@@ -1,7 +1,7 @@
 // Fuzzes the commander's text form (profile values, hero tower texts): nothing may crash, hang
 // or allocate by a damaged skill count; a readable text is written back to a text that reads the
 // same again, and an unreadable one leaves a record of kind 0 that every caller drops.
-#include "shop/collection/commander.h"
+#include "common/commander.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,12 +7,12 @@
 
 #include "common/appsettings.h"
 #include "common/botlist.h"
+#include "common/commander.h"
 #include "common/complexity.h"
 #include "common/gameconfig.h"
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
-#include "shop/collection/commander.h"
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"

@@ -2,13 +2,13 @@
 // experience and repairs, and the walks along its hero record's path through the upgrade tree.
 #include "game/towers/towerbase.h"
 
+#include "common/commandertables.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/towershierarchy.h"
 #include "debug.h"
 #include "game/currencyconversion.h"
 #include "game/towers/gun.h"
-#include "shop/collection/commandertables.h"
 
 #include <algorithm>
 #include <cmath>

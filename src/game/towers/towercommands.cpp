@@ -4,6 +4,7 @@
 #include "game/towers/towersmanager.h"
 
 #include "common/analytics.h"
+#include "common/commandersstore.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -19,7 +20,6 @@
 #include "game/towers/floatedtower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
-#include "shop/collection/commandersstore.h"
 
 #include <algorithm>
 

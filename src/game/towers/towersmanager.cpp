@@ -1,6 +1,7 @@
 // The towers manager: creation, the two lists, the per-frame steps of every tower, drawing.
 #include "game/towers/towersmanager.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -25,7 +26,6 @@
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
-#include "shop/collection/commandersstore.h"
 #include "xml/xml.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "game/aircraft/interceptorsmanager.h"
 
 #include "common/analytics.h"
+#include "common/commandersstore.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -21,7 +22,6 @@
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "game/world.h"
-#include "shop/collection/commandersstore.h"
 
 #include <algorithm>
 

@@ -2,6 +2,8 @@
 #include "game/towersbar/towersbar.h"
 
 #include "common/appsettings.h"
+#include "common/commandersroster.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -29,8 +31,6 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
-#include "shop/collection/commandersroster.h"
-#include "shop/collection/commandersstore.h"
 #include "ui/draganddropbase.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"

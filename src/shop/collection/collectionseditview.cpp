@@ -2,6 +2,7 @@
 // of the deck's buy-slot buttons and the accept/close handler.
 #include "shop/collection/collectionseditview.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
@@ -12,7 +13,6 @@
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderscollection.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/currenciesinfobar.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
@@ -34,14 +34,10 @@ cCollectionsEditView* getCollectionsEditView()
     return cCollectionsEditView::getInstance();
 }
 
-cCollectionsEditView::cCollectionsEditView()
-{
-    setCollectionsEditRequests(this);
-}
+cCollectionsEditView::cCollectionsEditView() = default;
 
 cCollectionsEditView::~cCollectionsEditView()
 {
-    setCollectionsEditRequests(nullptr);
     m_currenciesBar.reset();
 }
 

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "shop/collection/collectionsscreen.h"
-#include "shop/collection/collectionviews.h"
 #include "singleton.h"
 #include "ui/templatedialog.h"
 #include "vector2.h"
@@ -17,7 +16,7 @@
 class cCurrenciesInfoBar;
 class guiButton;
 
-class cCollectionsEditView : public cTemplateDialog, public iCollectionsEditRequests, public Engine::cSingleton<cCollectionsEditView>
+class cCollectionsEditView : public cTemplateDialog, public Engine::cSingleton<cCollectionsEditView>
 {
 public:
     // Empty but for the deck manager; hidden until shown. A second view throws "Object already
@@ -46,10 +45,9 @@ public:
 
     // The currencies bar glows its coins (its stars) for 0.7 s before the bank opens on its buy
     // (conversion) page; nothing without a bar.
-    void requestCoins() override;
-    void requestStars() override;
-    bool isShownToPlayer() override { return isVisible(); }
-    cCommanderManagementView* getSlotManagementView() const override { return m_lists.getManagementView(); }
+    void requestCoins();
+    void requestStars();
+    cCommanderManagementView* getSlotManagementView() const { return m_lists.getManagementView(); }
 
     cHeroCollection* getCollectionList() const { return m_lists.getCollection(); }
     cHeroDeck* getDeckList() const { return m_lists.getDeck(); }

@@ -1,6 +1,7 @@
 // The collections screens' shared frame: loading and updating their three lists, and hint 12.
 #include "shop/collection/collectionsscreen.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/tutorial.h"
@@ -12,11 +13,9 @@
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderscollection.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"
-#include "shop/collection/inviteview.h"
 #include "shop/collection/towerslistcontrol.h"
 #include "ui/guilistadv.h"
 #include "xml/xml.h"
@@ -125,7 +124,6 @@ void cCollectionsLists::load(Engine::iXML* screen, Engine::iXML* lists)
     m_deckManager->setCollection(m_collection.get());
     m_deckManager->setFriends(m_friends.get());
     m_managementView = std::make_unique<cCommanderManagementView>(m_collection.get(), m_deck.get(), m_friends.get());
-    setInviteViewFactory(&cInviteView::create);
 }
 
 void cCollectionsLists::place()

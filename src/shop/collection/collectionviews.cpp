@@ -1,27 +1,27 @@
 // The collections screens as the hero lists see them: the shop's collections page registers its
-// management view and its lists' rebuild, the collections edit view itself.
+// management view and its lists' rebuild; the collections edit view is the open one.
 #include "shop/collection/collectionviews.h"
 
 #include "debug.h"
+#include "shop/collection/collectionseditview.h"
 
 namespace
 {
     cCommanderManagementView* g_pageView = nullptr;
     CollectionsPageRefresh g_pageRefresh = nullptr;
-    InviteViewFactory g_inviteViewFactory = nullptr;
-    iCollectionsEditRequests* g_editView = nullptr;
 
     // The edit view counts while the player sees it: once closed, the page's lists must not
     // reach the hidden view's management view or currencies bar.
-    iCollectionsEditRequests* shownEditView()
+    cCollectionsEditView* shownEditView()
     {
-        return g_editView && g_editView->isShownToPlayer() ? g_editView : nullptr;
+        cCollectionsEditView* editView = getCollectionsEditView();
+        return editView && editView->isVisible() ? editView : nullptr;
     }
 }
 
 cCommanderManagementView* findSlotManagementView()
 {
-    if (iCollectionsEditRequests* editView = shownEditView(); editView && editView->getSlotManagementView())
+    if (cCollectionsEditView* editView = shownEditView(); editView && editView->getSlotManagementView())
         return editView->getSlotManagementView();
     if (!g_pageView)
         Engine::debugLog("hero lists: no collections screen holds a management view");
@@ -44,14 +44,9 @@ void refreshCollectionsPage()
         g_pageRefresh();
 }
 
-void setCollectionsEditRequests(iCollectionsEditRequests* view)
-{
-    g_editView = view;
-}
-
 bool requestStarsFromEditView()
 {
-    iCollectionsEditRequests* editView = shownEditView();
+    cCollectionsEditView* editView = shownEditView();
     if (editView)
         editView->requestStars();
     return editView != nullptr;
@@ -59,18 +54,8 @@ bool requestStarsFromEditView()
 
 bool requestCoinsFromEditView()
 {
-    iCollectionsEditRequests* editView = shownEditView();
+    cCollectionsEditView* editView = shownEditView();
     if (editView)
         editView->requestCoins();
     return editView != nullptr;
-}
-
-void setInviteViewFactory(InviteViewFactory factory)
-{
-    g_inviteViewFactory = factory;
-}
-
-cTemplateDialog* createInviteView(cTowersListControl* owner)
-{
-    return g_inviteViewFactory ? g_inviteViewFactory(owner) : nullptr;
 }

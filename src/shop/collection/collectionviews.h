@@ -1,31 +1,10 @@
 // Where the hero lists reach the screens that show them: the commander management view of the
 // open collections screen, the rebuild of the shop's collections page, and the collections edit
-// view's delayed bank requests. The shop's collections page registers its view and its rebuild,
-// the collections edit view itself while it exists.
+// view's delayed bank requests. The shop's collections page registers its view and its rebuild;
+// the edit view is the open one (getCollectionsEditView).
 #pragma once
 
 class cCommanderManagementView;
-class cTemplateDialog;
-class cTowersListControl;
-
-// Makes the invite view of a list (the caller owns it).
-using InviteViewFactory = cTemplateDialog* (*)(cTowersListControl* owner);
-// Registered by the collections screens, which link the view.
-void setInviteViewFactory(InviteViewFactory factory);
-// A new invite view for the list; null while no factory is registered.
-cTemplateDialog* createInviteView(cTowersListControl* owner);
-
-// What the hero lists ask of the collections edit view.
-class iCollectionsEditRequests
-{
-public:
-    virtual ~iCollectionsEditRequests() = default;
-    // Whether the view is on the screen.
-    virtual bool isShownToPlayer() = 0;
-    virtual cCommanderManagementView* getSlotManagementView() const = 0;
-    virtual void requestStars() = 0;
-    virtual void requestCoins() = 0;
-};
 
 // The management view of the collections edit view while it is on the screen, else that of the
 // hero towers collection page; null while neither screen exists.
@@ -38,8 +17,6 @@ using CollectionsPageRefresh = void (*)();
 void setCollectionsPageRefresh(CollectionsPageRefresh refresh);
 // The hero towers collection page's lists marked for rebuild; nothing while there is no page.
 void refreshCollectionsPage();
-// The collections edit view (null when it goes).
-void setCollectionsEditRequests(iCollectionsEditRequests* view);
 // The edit view on the screen asks for stars (its delayed conversion page); false when no edit
 // view is shown.
 bool requestStarsFromEditView();

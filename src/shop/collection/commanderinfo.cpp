@@ -1,6 +1,7 @@
 // The commander panel of the management view.
 #include "shop/collection/commanderinfo.h"
 
+#include "common/commander.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -11,7 +12,6 @@
 #include "gfx/gfxwebsprite.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
-#include "shop/collection/commander.h"
 #include "textencoding.h"
 #include "ui/guibuttonex.h"
 #include "ui/guiprogressbutton.h"

@@ -3,6 +3,7 @@
 
 #include "common/analytics.h"
 #include "common/bankrequests.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/placeholders.h"
 #include "common/profilekeys.h"
@@ -14,7 +15,6 @@
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "shop/collection/commanderinfo.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/currenciesinfobar.h"
 #include "shop/collection/managementhooks.h"
 #include "shop/collection/skillselector.h"

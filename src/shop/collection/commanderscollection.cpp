@@ -2,6 +2,7 @@
 // commanders between heroes and the store, and the store's signals.
 #include "shop/collection/commanderscollection.h"
 
+#include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
@@ -17,7 +18,6 @@
 #include "shop/collection/additionalslots.h"
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/commandermanagementview.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/floated_slot.h"
 #include "shop/collection/listslots.h"
 #include "xml/xml.h"

@@ -1,6 +1,7 @@
 // The invite view's bot cards.
 #include "shop/collection/commanderslideritem.h"
 
+#include "common/commander.h"
 #include "common/friendinfo.h"
 #include "common/friendstores.h"
 #include "common/herotowerproperties.h"
@@ -12,7 +13,6 @@
 #include "gui/guiimage.h"
 #include "gui/guitext.h"
 #include "shop/collection/collectionviews.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/inviteview.h"
 #include "textencoding.h"

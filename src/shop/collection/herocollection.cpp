@@ -3,6 +3,7 @@
 #include "shop/collection/herocollection.h"
 
 #include "common/anchors.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -13,7 +14,6 @@
 #include "gui/guitext.h"
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/commandermanagementview.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/listslots.h"
 #include "shop/collection/managementhooks.h"
 #include "xml/xml.h"

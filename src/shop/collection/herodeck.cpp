@@ -2,6 +2,7 @@
 // commander a player gets through the invite view.
 #include "shop/collection/herodeck.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -14,7 +15,6 @@
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/commandermanagementview.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/listslots.h"
 #include "shop/collection/managementhooks.h"
 #include "xml/xml.h"

@@ -74,9 +74,6 @@ public:
     // player's new friends are listed.
     static void onServiceEvent(void* view);
 
-    // The factory the collections screens register (collectionviews.h).
-    static cTemplateDialog* create(cTowersListControl* owner) { return new cInviteView(owner); }
-
 private:
     void makeCards();
     // Disables "login_btn", shows "wait_anim" and starts the social authorisation.

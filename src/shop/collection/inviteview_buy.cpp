@@ -2,13 +2,13 @@
 #include "shop/collection/inviteview.h"
 
 #include "common/analytics.h"
+#include "common/commander.h"
+#include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/price.h"
 #include "debug.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/commanderslideritem.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/towerslistcontrol.h"
 
 void cInviteView::buyCurrentBot()

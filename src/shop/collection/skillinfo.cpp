@@ -4,6 +4,7 @@
 #include "friends/someservice.h"
 
 #include "common/analytics.h"
+#include "common/commander.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/placeholders.h"
@@ -13,7 +14,6 @@
 #include "engine/reportsystem.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/managementhooks.h"
 #include "xml/xml.h"

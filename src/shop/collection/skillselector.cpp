@@ -1,13 +1,13 @@
 // The skill strip of the management view.
 #include "shop/collection/skillselector.h"
 
+#include "common/commander.h"
 #include "common/herotowerproperties.h"
 #include "controls/pagedslider.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/skillinfo.h"
 #include "xml/xml.h"
 

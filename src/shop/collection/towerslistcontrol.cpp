@@ -7,12 +7,12 @@
 #include "common/hierarchies.h"
 #include "controls/towerheroslotbase.h"
 #include "convert.h"
-#include "debug.h"
 #include "engine/reportsystem.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/floated_slot.h"
+#include "shop/collection/inviteview.h"
 #include "ui/templatedialog.h"
 #include "xml/xml.h"
 
@@ -238,11 +238,8 @@ void cTowersListControl::openInviteView()
 {
     // One view at a time: the new one replaces the old.
     m_inviteView.reset();
-    m_inviteView.reset(createInviteView(this));
-    if (m_inviteView)
-        m_inviteView->show();
-    else
-        Engine::debugLog("hero lists: no invite view to open");
+    m_inviteView = std::make_unique<cInviteView>(this);
+    m_inviteView->show();
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
         reports->logEventWithParams("tap_invite", static_cast<const char*>(nullptr));
 }

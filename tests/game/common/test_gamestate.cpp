@@ -3,11 +3,11 @@
 // the battle's hero list, the damaged-profile path, and a whole profile saved and reloaded.
 #include "progressfixture.h"
 
+#include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 #include "common/tutorialmanager.h"
-#include "shop/collection/commandersstore.h"
 
 #include "debug.h"
 #include "sound/soundmanager.h"

@@ -1,7 +1,7 @@
 // The friend record: its default, identity, text form (also followed by a commander's values),
 // the escaped name and e-mail, records written before the escapes, and its picture.
+#include "common/commander.h"
 #include "common/friendinfo.h"
-#include "shop/collection/commander.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "recordingnotices.h"
 #include "recordingreports.h"
 
+#include "common/commandersstore.h"
 #include "common/friendstores.h"
-#include "shop/collection/commandersstore.h"
 
 #include <string>
 #include <vector>

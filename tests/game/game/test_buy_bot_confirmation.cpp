@@ -3,9 +3,9 @@
 // without a caption still opens and closes.
 #include "missionscreenkit.h"
 
+#include "common/commandersstore.h"
 #include "gui/dialogsmanager.h"
 #include "shop/collection/buybotconfirmation.h"
-#include "shop/collection/commandersstore.h"
 
 namespace
 {

@@ -2,12 +2,12 @@
 // hero of the collection that carries it; an owner without either opens nothing.
 #include "messagecentertestkit.h"
 
+#include "common/commander.h"
+#include "common/commandersstore.h"
 #include "common/friendinfo.h"
 #include "common/herotowerproperties.h"
 #include "gui/dialogsmanager.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/commandermanagementview.h"
-#include "shop/collection/commandersstore.h"
 
 namespace
 {

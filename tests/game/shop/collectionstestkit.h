@@ -5,13 +5,13 @@
 
 #include "goalstestkit.h"
 
+#include "common/commandersstore.h"
 #include "common/profilekeys.h"
 #include "common/shellstate.h"
 #include "shell/appmodes.h"
 #include "controls/suppliescontrol.h"
 #include "gui/dialogsmanager.h"
 #include "shop/collection/commanderscollection.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"

@@ -5,6 +5,7 @@
 #include "collectionstestkit.h"
 
 #include "../common/recordingreports.h"
+#include "common/commandersroster.h"
 #include "common/herotowerproperties.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
@@ -14,7 +15,6 @@
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "shop/collection/commandermanagementview.h"
-#include "shop/collection/commandersroster.h"
 #include "shop/confirmationremovingmissionsave.h"
 #include "controls/notification.h"
 #include "controls/towerheroslotbase.h"

@@ -3,10 +3,10 @@
 // hero; under another dialog it keeps moving but draws nothing, and a press starts it over.
 #include "collectionstestkit.h"
 
+#include "common/commander.h"
 #include "common/tutorialmanager.h"
 #include "help/forcinghero.h"
 #include "xml/xml.h"
-#include "shop/collection/commander.h"
 
 #include <cmath>
 

@@ -4,6 +4,7 @@
 
 #include "../common/recordingnotices.h"
 #include "../common/recordingreports.h"
+#include "common/commander.h"
 #include "common/friendstores.h"
 #include "common/price.h"
 #include "common/xmldocuments.h"
@@ -12,7 +13,6 @@
 #include "game/towersbar/heroslots.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/commanderslideritem.h"
 #include "shop/collection/inviteview.h"
 

@@ -5,6 +5,7 @@
 #include "towerstestkit.h"
 
 #include "common/backrequest.h"
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -28,7 +29,6 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "controls/glow.h"
-#include "shop/collection/commandersstore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // towers removed near given positions, and the commanders of living towers sent home.
 #include "towerstestkit.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -11,7 +12,6 @@
 #include "common/tutorialmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
-#include "shop/collection/commandersstore.h"
 
 #include <gtest/gtest.h>
 

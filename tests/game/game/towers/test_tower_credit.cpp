@@ -2,13 +2,13 @@
 // tower's experience, and burning credited only while the towers manager still holds the tower.
 #include "towerstestkit.h"
 
+#include "common/commandertables.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/towershierarchy.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/towers/towerbase.h"
-#include "shop/collection/commandertables.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // circle's colour; the pointer selecting towers and wrecks.
 #include "towerstestkit.h"
 
+#include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -19,7 +20,6 @@
 #include "game/towers/heroslotsaccess.h"
 #include "game/world.h"
 #include "gfx/gfxrenderer.h"
-#include "shop/collection/commandersstore.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "common/towershierarchy.h"
 #include "../../../engine/xml/bytefile.h"
 
+#include "common/commandertables.h"
 #include "common/herotowerproperties.h"
 #include "game/burn.h"
 #include "game/towers/towerbase.h"
-#include "shop/collection/commandertables.h"
 #include "rect.h"
 #include "xml/xml.h"
 

@@ -5,7 +5,7 @@
 
 #include "progressfixture.h"
 
-#include "shop/collection/commander.h"
+#include "common/commander.h"
 
 #include "engine/reportsystem.h"
 

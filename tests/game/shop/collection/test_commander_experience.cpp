@@ -3,9 +3,9 @@
 // bot start values, and no change at all without thresholds.
 #include "commanderstestkit.h"
 
+#include "common/commandertables.h"
 #include "events/eventsstore.h"
 #include "events/friendseventinfo.h"
-#include "shop/collection/commandertables.h"
 
 using commanderstest::CommandersTest;
 using commanderstest::commanderOf;

@@ -4,11 +4,11 @@
 // one-time repair; and a whole battle's commanders reloaded by a fresh game state.
 #include "commanderstestkit.h"
 
+#include "common/commandersroster.h"
+#include "common/commandersstore.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 #include "game/missionsave.h"
-#include "shop/collection/commandersroster.h"
-#include "shop/collection/commandersstore.h"
 
 #include "file/filemanager.h"
 #include "logic/profile.h"

@@ -3,9 +3,9 @@
 // and a battle interrupted by closing the program, then resumed or undone by a fresh game state.
 #include "commanderstestkit.h"
 
+#include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/profilekeys.h"
-#include "shop/collection/commandersstore.h"
 
 #include "logic/profile.h"
 

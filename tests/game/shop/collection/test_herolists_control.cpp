@@ -1,9 +1,10 @@
 // The towers list control on a deck of the test's own: the drag states a press and a pull or a
 // sideways move give, the drop and hover indexes, the selection dropped after a rebuild, and the
-// slot listener's invite report.
+// slot listener's invite view and report.
 #include "herolisttestkit.h"
 
 #include "shop/collection/floated_slot.h"
+#include "shop/collection/inviteview.h"
 
 #include <memory>
 
@@ -171,6 +172,8 @@ namespace
     {
         click(middleOf(0), 145);
         EXPECT_EQ(countEvents("tap_invite"), 1u);
+        // The list opens its own invite view: no collections screen has to exist first.
+        EXPECT_NE(dynamic_cast<cInviteView*>(m_deck.getInviteView()), nullptr);
         // A hero with a commander goes to the management view (none exists: nothing happens).
         click(middleOf(1), 145);
         EXPECT_EQ(countEvents("tap_invite"), 1u);

@@ -11,10 +11,10 @@
 
 #include "../../common/gamestatekit.h"
 
+#include "common/commandersstore.h"
 #include "common/herotowerproperties.h"
 #include "common/shellaccess.h"
 #include "config/stringmanager.h"
-#include "shop/collection/commandersstore.h"
 #include "shop/herotowerscollectionpage.h"
 
 #include <string>

@@ -10,10 +10,10 @@
 
 #include "gamestatekit.h"
 
+#include "common/commander.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "config/stringmanager.h"
-#include "shop/collection/commander.h"
 #include "shop/collection/commandermanagementview.h"
 #include "testsupport.h"
 

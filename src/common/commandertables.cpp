@@ -1,9 +1,8 @@
 // The game-wide commander tables read from "game/commanders.xml": skills, level thresholds,
 // experience factors, hero sale costs and the costs and start values of bots.
-#include "shop/collection/commandertables.h"
+#include "common/commandertables.h"
 
-#include "shop/collection/commander.h"
-
+#include "common/commander.h"
 #include "common/xmldocuments.h"
 
 #include "convert.h"

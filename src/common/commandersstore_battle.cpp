@@ -1,10 +1,9 @@
 // The commanders store's battle lists: the snapshot taken when a battle starts, the commanders
 // of towers sold or destroyed during it, their return to the collection at its end, and the
 // resume or undo of a battle the program was closed in.
-#include "shop/collection/commandersstore.h"
+#include "common/commandersstore.h"
 
-#include "shop/collection/commanderlists.h"
-
+#include "common/commanderlists.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 

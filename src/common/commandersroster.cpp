@@ -1,9 +1,8 @@
 // The commanders roster: every owner's commander kept once across the collection, the deck and
 // the hero collection, written back into the profile, and the one-time repair of old profiles.
-#include "shop/collection/commandersroster.h"
+#include "common/commandersroster.h"
 
-#include "shop/collection/commanderlists.h"
-
+#include "common/commanderlists.h"
 #include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"

@@ -4,9 +4,9 @@
 // three places back without the duplicates, repairs old profiles once, and stores the profile.
 #pragma once
 
+#include "common/commander.h"
 #include "common/friendinfo.h"
 #include "common/herotowerproperties.h"
-#include "shop/collection/commander.h"
 
 #include <map>
 #include <utility>

@@ -1,7 +1,7 @@
 // The one set of commander tables that cCommander's rules read; filled by cCommander::loadConfig.
 #pragma once
 
-#include "shop/collection/commander.h"
+#include "common/commander.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // Friends joining or leaving the game get or lose their commander here.
 #pragma once
 
-#include "shop/collection/commander.h"
+#include "common/commander.h"
 
 #include "signals.h"
 

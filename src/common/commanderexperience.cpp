@@ -1,10 +1,9 @@
 // How a commander grows: the battle counter, the experience paid after a mission, levels by
 // experience thresholds, skill unlocks and their report and message-centre event, skill values
 // and prices, and the start values of a bought bot.
-#include "shop/collection/commander.h"
+#include "common/commander.h"
 
-#include "shop/collection/commandertables.h"
-
+#include "common/commandertables.h"
 #include "common/gamestate.h"
 
 #include "convert.h"

@@ -1,8 +1,7 @@
 // Reading and writing the profile's lists of commanders.
-#include "shop/collection/commanderlists.h"
+#include "common/commanderlists.h"
 
-#include "shop/collection/commander.h"
-
+#include "common/commander.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 

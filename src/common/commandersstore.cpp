@@ -1,9 +1,8 @@
 // The commanders store's collection: lookups, insert and remove, its profile values, and the
 // friends-in-game handlers that give a joining friend a commander and take a leaving one's away.
-#include "shop/collection/commandersstore.h"
+#include "common/commandersstore.h"
 
-#include "shop/collection/commanderlists.h"
-
+#include "common/commanderlists.h"
 #include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"

@@ -1,5 +1,5 @@
 // The commander record: construction, its text form and the skill-level accessors.
-#include "shop/collection/commander.h"
+#include "common/commander.h"
 
 #include <cstdint>
 #include <istream>
