@@ -5,16 +5,15 @@
 // draws nothing new, and drawing fuzzed tiled images is most of an input's time). Nothing may
 // crash or hang.
 #include "fuzzfolders.h"
+#include "sharedfiles.h"
 
 #include "../game/common/gamestatekit.h"
 
 #include "common/backrequest.h"
 #include "common/pointer.h"
-#include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "missionselector/missiongoalsview.h"
 #include "resource/resourcemanager.h"
-#include "textencoding.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const char* file : {"game/mission_goals_view.xml", "game/world_0.xml"})
         fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    fuzzfolders::sharedFiles(appFolder());
     Engine::cResourceManager resources;
     {
         auto state = std::make_unique<cGameState>();
