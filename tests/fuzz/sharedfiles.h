@@ -15,6 +15,14 @@ namespace fuzzfolders
 {
     constexpr unsigned kRefresh = 16;
 
+    // Whether a shared fixture is built anew on this input: when it does not exist yet (libFuzzer's
+    // empty first input), on the next input and on every kRefresh-th after that. Each fixture
+    // keeps its own count of calls, one call an input.
+    inline bool refreshes(bool exists, unsigned& calls)
+    {
+        return !exists || calls++ % kRefresh == 0;
+    }
+
     // The file manager over appFolder (ending in '/'), built on the first call (libFuzzer's empty
     // input) and anew on the second and every kRefresh-th call after that.
     inline Engine::cFileManager& sharedFiles(const std::string& appFolder)
@@ -22,7 +30,7 @@ namespace fuzzfolders
         // Left to the process's end, which tears nothing down that it would still report to.
         static Engine::cFileManager* s_files = nullptr;
         static unsigned s_calls = 0;
-        if (!s_files || s_calls++ % kRefresh == 0)
+        if (refreshes(s_files != nullptr, s_calls))
         {
             // One manager at a time: the old one goes before the new one is built.
             delete s_files;
