@@ -5,18 +5,19 @@
 // (in the skill loop, the first and the last skill's): the frames between draw nothing new, and
 // drawing fuzzed tiled images is most of an input's time.
 #include "fuzzfolders.h"
-#include "sharedfiles.h"
 
 #include "../game/common/gamestatekit.h"
 
 #include "common/herotowerproperties.h"
 #include "common/pointer.h"
+#include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
 #include "resource/resourcemanager.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/skillinfo.h"
 #include "shop/collection/skillselector.h"
+#include "textencoding.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const char* file : {"shop/commander_management_view.xml", "game/confirmation_sale_of_hero.xml"})
         fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
-    fuzzfolders::sharedFiles(appFolder());
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
     Engine::cResourceManager resources;
     {
         auto state = std::make_unique<cGameState>();
