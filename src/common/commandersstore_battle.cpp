@@ -51,7 +51,8 @@ void cCommandersStore::startBattle()
         return;
     state->setInt(getProfileKeyName(kKeyCommandersAssignedInBattleSave), 1);
     m_assignedInBattle = m_commanders;
-    saveAssignedInBattle();
+    // Written with the rest of the start, which one save stores whole.
+    writeCommanderList(*state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
     m_soldInBattle.clear();
     state->setInt(getProfileKeyName(kKeyCommandersSoldInBattleCount), 0);
     m_destroyedInBattle.clear();

@@ -241,12 +241,17 @@ float cSplinePath::getDirectionAt(unsigned index) const
 
 unsigned cSplinePath::findNearestPoint(const Engine::cVector2& point) const
 {
+    const size_t count = m_splinePoints.size();
+    if (count == 0)
+        return 0;
+    // A plain walk over the points, the first one the nearest so far.
+    const Engine::cVector2* points = m_splinePoints.data();
     unsigned nearest = 0;
-    float best = 0.0f;
-    for (size_t i = 0; i < m_splinePoints.size(); ++i)
+    float best = squaredDistance(points[0], point);
+    for (size_t i = 1; i < count; ++i)
     {
-        const float d = squaredDistance(m_splinePoints[i], point);
-        if (i == 0 || d < best)
+        const float d = squaredDistance(points[i], point);
+        if (d < best)
         {
             best = d;
             nearest = static_cast<unsigned>(i);

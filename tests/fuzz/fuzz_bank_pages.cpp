@@ -6,6 +6,7 @@
 // mission whose state changes. Nothing may crash or hang, and no trade of a page built from
 // hostile data may take currency without giving any.
 #include "fuzzfolders.h"
+#include "sharedfiles.h"
 
 #include "bank/addstarsdialog.h"
 #include "bank/bankdialog.h"
@@ -21,11 +22,9 @@
 #include "common/gamestate.h"
 #include "common/pointer.h"
 #include "controls/pagedslider.h"
-#include "file/filemanagerimpl.h"
 #include "game/game.h"
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
-#include "textencoding.h"
 #include "ui/configurableguiunion.h"
 #include "xml/xml.h"
 
@@ -48,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml", "game/beginers_pack_dialog.xml",
                              "bank/bank.xml", "bank/free_page.xml"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    fuzzfolders::sharedFiles(app);
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;

@@ -1,20 +1,19 @@
 // Fuzzes the goals view's reading of its layout and of the mission's map document with
 // arbitrary XML (the bytes are both files; the worlds table and the campaign are sound): over a
-// game state on a new profile, one view is made and set to three missions in turn, each shown,
+// game state on one profile, one view is made and set to three missions in turn, each shown,
 // run with the back key and drawn (on its first frame and after the back key: a frame between
 // draws nothing new, and drawing fuzzed tiled images is most of an input's time). Nothing may
 // crash or hang.
 #include "fuzzfolders.h"
+#include "sharedfiles.h"
 
 #include "../game/common/gamestatekit.h"
 
 #include "common/backrequest.h"
 #include "common/pointer.h"
-#include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "missionselector/missiongoalsview.h"
 #include "resource/resourcemanager.h"
-#include "textencoding.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,12 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const char* file : {"game/mission_goals_view.xml", "game/world_0.xml"})
         fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    // The game state is shared like the file manager and loaded anew with it (see sharedfiles.h):
+    // loading it reads the profile and counts the map document's missions, a third of an input's
+    // time. What the view changes in it, it saves, so a state loaded anew holds it too.
+    static std::unique_ptr<cGameState> s_state;
+    static unsigned s_inputs = 0;
+    const bool fresh = fuzzfolders::refreshes(s_state != nullptr, s_inputs);
+    if (fresh && s_state)
+        gamestatetest::endGameState(s_state);
+    fuzzfolders::sharedFiles(appFolder());
     Engine::cResourceManager resources;
     {
-        auto state = std::make_unique<cGameState>();
-        setGameState(state.get());
-        state->load();
+        if (fresh)
+        {
+            s_state = std::make_unique<cGameState>();
+            setGameState(s_state.get());
+            s_state->load();
+        }
+        cGameState* state = s_state.get();
         // One view, as the selector keeps it, set to each mission in turn.
         cMissionGoalsView view;
         for (int mission : {0, 1, 7})
@@ -66,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             view.refresh();
             view.hide();
         }
-        gamestatetest::endGameState(state);
     }
     backPressed = false;
     resetPointers();

@@ -1,6 +1,6 @@
 // Fuzzes the mission save's reader: the bytes are a save file loaded into the first mission of
 // the default content (the content the build made beside the program, its textures on a
-// recording device). Nothing may crash or hang; a refused file leaves a mission that restarts.
+// recording device), with a hero in the deck. Nothing may crash or hang; a refused file leaves a mission that restarts.
 #include "fuzzfolders.h"
 
 #include "../game/common/gamestatekit.h"
@@ -8,6 +8,7 @@
 #include "common/appsettings.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/shellaccess.h"
 #include "common/tutorialmanager.h"
@@ -186,6 +187,9 @@ namespace
             if (cTutorialManager* tutorials = getTutorialManager())
                 for (int id = 0; id < 32; ++id)
                     tutorials->setEnabled(id, false);
+            // A hero in the deck's first slot: the towers bar shows its price button, and a save's
+            // deck record replaces a filled slot (an empty one builds no button).
+            m->state->setSlotHeroTower(1, cHeroTowerProperties(0, 0.0f, 0, 1, nullptr));
             m->state->setCurrentWorld(0);
             m->state->setCurrentMission(0);
             Engine::srand15(1);

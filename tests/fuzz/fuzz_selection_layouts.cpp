@@ -4,10 +4,10 @@
 // and shown again; the tournament selector is laid out twice over a manager with standings, run,
 // drawn and closed. Nothing may crash or hang.
 #include "fuzzfolders.h"
+#include "sharedfiles.h"
 
 #include "common/backrequest.h"
 #include "common/pointer.h"
-#include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
 #include "missionselector/missionselector.h"
 #include "missionselector/worldselector.h"
@@ -15,7 +15,6 @@
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentselector.h"
 #include "resource/resourcemanager.h"
-#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -36,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* file : {"missionselector/selectionmanager.xml", "game/worlds.xml", "game/world_0.xml", "game/world_1.xml",
                              "missionselector/locked_mission_icon.xml", "game/stars_to_open_mission.xml"})
         fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    fuzzfolders::sharedFiles(appFolder());
     Engine::cResourceManager resources;
     {
         Engine::iXML* layout = resources.getXML("missionselector/selectionmanager.xml");

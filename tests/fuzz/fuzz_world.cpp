@@ -5,16 +5,15 @@
 // its selector icon is read. Nothing may crash or hang.
 #include "bytefile.h"
 #include "fuzzfolders.h"
+#include "sharedfiles.h"
 
 #include "common/gameconfig.h"
 #include "common/gamestate.h"
 #include "common/worldtable.h"
-#include "file/filemanagerimpl.h"
 #include "game/box.h"
 #include "game/missionmanager.h"
 #include "game/world.h"
 #include "resource/resourcemanager.h"
-#include "textencoding.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +27,12 @@ namespace
 
     const fuzzfolders::fs::path& rootFolder()
     {
-        static const fuzzfolders::fs::path s_root = fuzzfolders::makeGameFolders("fuzz-world", "app_directory=\"fuzz-world\"");
+        static const fuzzfolders::fs::path s_root = [] {
+            const auto root = fuzzfolders::makeGameFolders("fuzz-world", "app_directory=\"fuzz-world\"");
+            // No pass writes over the configurations.
+            fuzzfolders::writeBytes(root / "app/data/game/game_configs.xml", kConfigs, std::string(kConfigs).size());
+            return root;
+        }();
         return s_root;
     }
 
@@ -84,15 +88,15 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto dataFolder = rootFolder() / "app/data";
-    fuzzfolders::writeBytes(dataFolder / "game/game_configs.xml", kConfigs, std::string(kConfigs).size());
     float sink = 0;
     // The bytes as the map document and as every mask it might name.
     fuzzfolders::writeBytes(dataFolder / "game/worlds.xml", kWorlds, std::string(kWorlds).size());
     fuzzfolders::writeBytes(dataFolder / "game/w.xml", data, size);
     fuzzfolders::writeBytes(dataFolder / "game/m.mask", data, size);
     fuzzfolders::writeBytes(dataFolder / "game/game.xml", data, size);
-    // One file manager for both passes: it lists the names, and the second pass writes no new one.
-    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
+    // One file manager for both passes (and for the inputs between its rebuilds): it lists the
+    // names, and no pass writes a new one.
+    fuzzfolders::sharedFiles((rootFolder() / "app").string() + "/");
     play(sink, data, size);
     // The bytes as the world description, naming the same map document.
     fuzzfolders::writeBytes(dataFolder / "game/worlds.xml", data, size);

@@ -34,9 +34,21 @@ cTowerHeroSlot::cTowerHeroSlot(int id, const Engine::cVector2& rankIconDelta, co
 
 cTowerHeroSlot::~cTowerHeroSlot() = default;
 
-cTowerHeroSlotPublic* cTowerHeroSlot::getPriceButton(int kind) const
+cTowerHeroSlotPublic* cTowerHeroSlot::getPriceButton(int kind)
 {
-    return kind >= 0 && kind < kKinds ? m_buttons[kind].get() : nullptr;
+    if (kind < 0 || kind >= kKinds)
+        return nullptr;
+    sPendingButton& pending = m_pending[kind];
+    if (pending.node)
+    {
+        m_buttons[kind] = std::make_unique<cTowerHeroSlotPublic>(m_id, pending.node);
+        m_buttons[kind]->setTowerKind(kind);
+        m_buttons[kind]->setPrice(pending.price);
+        if (pending.anchored)
+            m_buttons[kind]->setAnchor(pending.anchor);
+        pending = sPendingButton();
+    }
+    return m_buttons[kind].get();
 }
 
 void cTowerHeroSlot::loadPriceButtons(Engine::iXML* slots, unsigned shopNumber)
@@ -54,9 +66,10 @@ void cTowerHeroSlot::loadPriceButtons(Engine::iXML* slots, unsigned shopNumber)
             m_shown = nullptr;
         if (m_preview == m_buttons[kind].get())
             m_preview = nullptr;
-        m_buttons[kind] = std::make_unique<cTowerHeroSlotPublic>(m_id, child);
-        m_buttons[kind]->setTowerKind(kind);
-        m_buttons[kind]->setPrice(hierarchy ? hierarchy->getHeroTowerPrice(kind) : 0);
+        m_buttons[kind].reset();
+        m_pending[kind] = sPendingButton();
+        m_pending[kind].node = child;
+        m_pending[kind].price = hierarchy ? hierarchy->getHeroTowerPrice(kind) : 0;
         if (Engine::iXML* avatar = findXmlChild(child, "avatar"))
         {
             m_avatar = std::make_unique<cCommanderAvatar>();
@@ -68,9 +81,16 @@ void cTowerHeroSlot::loadPriceButtons(Engine::iXML* slots, unsigned shopNumber)
 void cTowerHeroSlot::setSpriteAnchor(int anchor)
 {
     setBackgroundAnchor(anchor);
-    for (const auto& button : m_buttons)
-        if (button)
-            button->setAnchor(anchor);
+    for (int kind = 0; kind < kKinds; ++kind)
+    {
+        if (m_buttons[kind])
+            m_buttons[kind]->setAnchor(anchor);
+        else if (m_pending[kind].node)
+        {
+            m_pending[kind].anchored = true;
+            m_pending[kind].anchor = anchor;
+        }
+    }
 }
 
 void cTowerHeroSlot::setTower(const cHeroTowerProperties* tower)

@@ -40,7 +40,10 @@ public:
     void setTower(const cHeroTowerProperties* tower) override;
 
     // The "deep" of the world's "slots" node, and one price button per child (index = kind)
-    // priced as a hero tower of that shop number; a child's "avatar" makes the avatar.
+    // priced as a hero tower of that shop number; a child's "avatar" makes the avatar. A button
+    // is built from its child when first asked for (the node must outlive the slot, as the bar's
+    // layout does): an empty slot shows none, and building the four costs more than the rest of
+    // the slot.
     void loadPriceButtons(Engine::iXML* slots, unsigned shopNumber);
     // The anchor of the background and of every price button's sprites.
     void setSpriteAnchor(int anchor);
@@ -55,7 +58,8 @@ public:
     // Moves the shown button to the slot (plus the pane offset).
     void placeShownButton();
 
-    cTowerHeroSlotPublic* getPriceButton(int kind) const;
+    // The price button of the kind, built now if it was only loaded; null without one.
+    cTowerHeroSlotPublic* getPriceButton(int kind);
     cTowerHeroSlotPublic* getShownButton() const { return m_shown; }
     cTowerHeroSlotPublic* getPreviewButton() const { return m_preview; }
     cCommanderAvatar* getAvatar() const { return m_avatar.get(); }
@@ -67,7 +71,17 @@ private:
 
     cTowerHeroSlotPublic* m_shown = nullptr;
     cTowerHeroSlotPublic* m_preview = nullptr;
+    // A loaded price button not built yet: its node, its price and the sprite anchor set since.
+    struct sPendingButton
+    {
+        Engine::iXML* node = nullptr;
+        int price = 0;
+        bool anchored = false;
+        int anchor = 0;
+    };
+
     std::unique_ptr<cTowerHeroSlotPublic> m_buttons[kKinds];
+    sPendingButton m_pending[kKinds];
     std::unique_ptr<cCommanderAvatar> m_avatar;
     float m_heroIconScale = 1.0f;
     float m_rankIconScale = 1.0f;

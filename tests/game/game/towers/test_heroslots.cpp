@@ -15,13 +15,14 @@
 #include "common/tutorial.h"
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
+#include "common/xmldocuments.h"
 #include "effects/particleeffect.h"
+#include "game/towers/importantunitshighlighter.h"
+#include "game/towers/towerbase.h"
 #include "game/towersbar/buyheroslots.h"
 #include "game/towersbar/heroslots.h"
 #include "game/towersbar/notenoughdlg.h"
 #include "game/towersbar/slotavailability.h"
-#include "game/towers/importantunitshighlighter.h"
-#include "game/towers/towerbase.h"
 #include "game/towersbar/towerheroslot.h"
 #include "game/towersbar/towersbar.h"
 #include "game/towersbar/towerslot.h"
@@ -234,6 +235,34 @@ TEST_F(HeroSlotsTest, SlotViewShowsThePriceButtonOfItsKindOrItsBackground)
     EXPECT_TRUE(three->isInside(Engine::cVector2(540.0f, 540.0f)));
     EXPECT_FALSE(three->isInside(Engine::cVector2(440.0f, 540.0f)));
     EXPECT_TRUE(one->isInside(Engine::cVector2(440.0f, 540.0f)));
+}
+
+// A price button that is loaded but not shown is built only when asked for: it must come out as
+// the eager build made it, with its kind, its price and the sprite anchor set after the load;
+// and a later load of the same kind replaces it.
+TEST_F(HeroSlotsTest, PriceButtonsBuiltOnDemandKeepTheirKindPriceAndAnchor)
+{
+    fill(1, 1);
+    cHeroSlots slots(root(heroBar(3, 3, "")));
+    cTowerHeroSlot* one = slots.getSlotView(1);
+    ASSERT_NE(one, nullptr);
+    one->setSpriteAnchor(2);
+    ASSERT_NE(one->getShownButton(), nullptr);
+    EXPECT_EQ(one->getShownButton()->getAnchor(), 2);
+    cTowerHeroSlotPublic* zero = one->getPriceButton(0);
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->getTowerKind(), 0);
+    EXPECT_EQ(zero->getPrice(), getTowersHierarchy(0)->getHeroTowerPrice(0));
+    EXPECT_EQ(zero->getAnchor(), 2);
+    EXPECT_EQ(one->getPriceButton(0), zero);
+
+    // Loaded again without an anchor since: the shown button goes, the new ones keep no anchor.
+    Engine::iXML* bar = findXmlChild(findWorldNode(m_root.get(), 0), "slots");
+    one->loadPriceButtons(bar, 0);
+    EXPECT_EQ(one->getShownButton(), nullptr);
+    ASSERT_NE(one->getPriceButton(1), nullptr);
+    EXPECT_EQ(one->getPriceButton(1)->getAnchor(), 0);
+    EXPECT_EQ(one->getPriceButton(2), nullptr);
 }
 
 TEST_F(HeroSlotsTest, BuyingASlotForCoinsNeedsTheCoins)
