@@ -3,6 +3,7 @@
 #   unless libraryexceptions.cmake lists it;
 # - a library compiles a file outside its folders that libraryexceptions.cmake does not list, or
 #   the declared folders or the exceptions no longer match the build (librarysources.cmake);
+# - a library reaches itself through its links (links go one way: no cycle);
 # - the README's library map differs from the build's link lists (libraryreadme.cmake).
 # Reads the map that cmake/librarymap.cmake writes at configure time.
 # Run as a script: cmake -DQM_ROOT=<source root> -DQM_MAP=<map file> -DQM_STAMP=<file>
@@ -64,7 +65,17 @@ endif()
 qm_check_includes(${QM_ROOT} ${QM_EXCEPTIONS} includes)
 qm_check_sources(${QM_ROOT} ${QM_FOLDERS} ${QM_EXCEPTIONS} sources)
 qm_check_readme(${QM_README} readme)
-set(text "${includes}${sources}${readme}")
+# Links go one way: no library reaches itself through its links.
+set(cycles "")
+foreach(library IN LISTS QM_MAP_LIBRARIES)
+  if(QM_MAP_${library}_CYCLIC)
+    string(APPEND cycles "    ${library} reaches itself through its links: ${QM_MAP_${library}_LINKS}\n")
+  endif()
+endforeach()
+if(cycles)
+  set(cycles "Libraries that link each other:\n\n${cycles}\n")
+endif()
+set(text "${includes}${sources}${cycles}${readme}")
 if(text)
   message(FATAL_ERROR "${text}")
 endif()

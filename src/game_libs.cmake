@@ -130,7 +130,7 @@ target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 # mission screen and the shell. It leaves its mode through the shell state's mode switch.
 file(GLOB QM_SHOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/*.cpp)
 add_library(qm_shop STATIC ${QM_SHOP_SOURCES})
-target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_units qm_battle
+target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_battle
   qm_screen_loader qm_gui qm_common)
 qm_warnings(qm_shop)
 target_link_libraries(qm_shell PUBLIC qm_shop)
@@ -163,7 +163,7 @@ target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_service
 target_link_libraries(qm_tournament PUBLIC qm_friends)
 # The way to the selector keeps the running battle's hero slots through the screens' base; the
 # tournament missions' wave generator fills the battle's waves with the enemies' ids.
-target_link_libraries(qm_tournament PUBLIC qm_screen_loader qm_units)
+target_link_libraries(qm_tournament PUBLIC qm_screen_loader qm_battle)
 qm_warnings(qm_tournament)
 
 # The selection screen: the world selector, the mission selector with its mission buttons and
@@ -262,7 +262,7 @@ add_library(qm_mission STATIC
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
   ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp)
-target_link_libraries(qm_mission PUBLIC qm_towersbar qm_units qm_screen_loader qm_gui qm_battle qm_common)
+target_link_libraries(qm_mission PUBLIC qm_towersbar qm_battle qm_screen_loader qm_gui qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
@@ -299,10 +299,11 @@ target_sources(qm_battle PRIVATE
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
-# kind in its own folder, with their managers (the towers' also with the tower that floats after
-# the pointer while one is placed, and the highlight of the commanders' towers); above the
-# battlefield and the GUI (effects, floating texts, glows), below the mission screen that creates
-# the managers.
+# kind in a sub-folder of the battle's, with their managers (the towers' also with the tower that
+# floats after the pointer while one is placed, and the highlight of the commanders' towers). The
+# battle and its units are one library: the mission manager and cGame's unit queries call the
+# units' managers, and the units act on the battlefield; they use the GUI's effects, floating
+# texts and glows and the events' records.
 file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/enemies/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/towers/*.cpp
@@ -310,20 +311,15 @@ file(GLOB QM_UNITS_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/game/constructions/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/baseupgrades/*.cpp
   ${PROJECT_SOURCE_DIR}/src/game/bullets/*.cpp)
-add_library(qm_units STATIC ${QM_UNITS_SOURCES})
-target_link_libraries(qm_units PUBLIC qm_battle qm_gui qm_events qm_common)
-# The battle's mission manager and cGame's unit queries call the units' managers, so the two
-# archives link as one group (CMake repeats them on the link line) until that part of the battle
-# moves above the units.
-target_link_libraries(qm_battle INTERFACE qm_units)
-qm_warnings(qm_units)
+target_sources(qm_battle PRIVATE ${QM_UNITS_SOURCES})
+target_link_libraries(qm_battle PUBLIC qm_events)
 # The events in the battle: the Halloween modifiers (amenities and nasties) that act on the towers,
 # the enemies and the waves, the evil view that offers them and pauses the battle, and the
 # holiday-4 button that throws its items onto the roads; above the units, whose towers manager
 # they install their calls in when made, and the events; below the mission screen that makes them.
 file(GLOB QM_EVENT_BATTLE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/battle/*.cpp)
 add_library(qm_event_battle STATIC ${QM_EVENT_BATTLE_SOURCES})
-target_link_libraries(qm_event_battle PUBLIC qm_units qm_battle qm_events qm_gui qm_common)
+target_link_libraries(qm_event_battle PUBLIC qm_battle qm_events qm_gui qm_common)
 qm_warnings(qm_event_battle)
 target_link_libraries(qm_mission PUBLIC qm_event_battle)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
@@ -346,7 +342,7 @@ target_link_libraries(qm_mission PUBLIC qm_editor)
 # units, below the hints that hand over it and the mission screen.
 file(GLOB QM_TOWERSBAR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/towersbar/*.cpp)
 add_library(qm_towersbar STATIC ${QM_TOWERSBAR_SOURCES})
-target_link_libraries(qm_towersbar PUBLIC qm_units qm_collections qm_gui qm_battle qm_common)
+target_link_libraries(qm_towersbar PUBLIC qm_battle qm_collections qm_gui qm_common)
 qm_warnings(qm_towersbar)
 # The tutorial's hints that drive themselves, with the pointer glide they share: the tower
 # deployment and management hands over the towers bar, the base-upgrade and battle-watch hints
@@ -357,7 +353,7 @@ qm_warnings(qm_towersbar)
 # units, below the mission screen that asks for them.
 file(GLOB QM_HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/help/*.cpp)
 add_library(qm_help STATIC ${QM_HELP_SOURCES})
-target_link_libraries(qm_help PUBLIC qm_shop qm_towersbar qm_units qm_battle qm_gui qm_common)
+target_link_libraries(qm_help PUBLIC qm_shop qm_towersbar qm_battle qm_gui qm_common)
 qm_warnings(qm_help)
 target_link_libraries(qm_mission PUBLIC qm_help)
 target_link_libraries(qm_shell PUBLIC qm_help)

@@ -136,6 +136,14 @@ qm_case(declarations_wrong FAIL
   FOLDERS "qm_library_folder(qm_low src/low)\nqm_library_folder(qm_gone src/gone)\n"
   EXPECT "folders.cmake: qm_high declares no folder" "folders.cmake: qm_gone is no library of the build")
 
+# The links: two libraries that link each other.
+qm_case(libraries_link_each_other FAIL
+  MAP "set(QM_MAP_qm_low_LINKS \"qm_high\")
+set(QM_MAP_qm_low_CLOSURE \"qm_high\")
+set(QM_MAP_qm_low_CYCLIC ON)
+set(QM_MAP_qm_high_CYCLIC ON)\n"
+  EXPECT "qm_low reaches itself through its links: qm_high" "qm_high reaches itself through its links: qm_low")
+
 # The README's map.
 qm_case(readme_differs FAIL
   README_FROM "-> qm_low" README_TO "-> qm_other"
