@@ -17,14 +17,9 @@ qm_library_exception(qm_common "the commanders' records, tables, growth and rost
   src/shop/collection/commanderlists.cpp
   src/shop/collection/commandersstore_battle.cpp
   src/shop/collection/commandersroster.cpp)
-qm_library_exception(qm_common "the mission save file's path and deletion"
-  src/game/missionsave.cpp)
 
 qm_library_exception(qm_hero_lists "the collections' lists share the folder of the hero management"
   src/shop/collection/)
 qm_library_exception(qm_collections "the collections screens' lists share the folder of the hero management"
   src/shop/collection/)
-
-qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
-  src/game/)
 

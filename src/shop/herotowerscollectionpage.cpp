@@ -4,10 +4,10 @@
 
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
+#include "common/missionsave.h"
 #include "common/profilekeys.h"
 #include "common/shellstate.h"
 #include "common/tutorialmanager.h"
-#include "game/missionsave.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
 #include "shop/collection/collectionlistsettings.h"

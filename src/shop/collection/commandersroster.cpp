@@ -6,8 +6,8 @@
 
 #include "common/friendstores.h"
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "common/profilekeys.h"
-#include "game/missionsave.h"
 
 #include "logic/profile.h"
 

@@ -5,8 +5,8 @@
 #include "commanderstestkit.h"
 
 #include "common/herotowerproperties.h"
+#include "common/missionsave.h"
 #include "common/profilekeys.h"
-#include "game/missionsave.h"
 #include "shop/collection/commandersroster.h"
 #include "shop/collection/commandersstore.h"
 
