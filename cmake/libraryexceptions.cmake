@@ -9,9 +9,4 @@
 
 # The game: the player's progress that the game state holds, from the folders of the subsystems
 # that own it.
-qm_library_exception(qm_common "the mission save file's path and deletion"
-  src/game/missionsave.cpp)
-
-qm_library_exception(qm_mission "the mission screen and its dialogs share the battle's folder"
-  src/game/)
 

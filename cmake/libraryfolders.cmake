@@ -35,7 +35,7 @@ qm_library_folder(qm_friends src/friends)
 qm_library_folder(qm_gui src/controls src/effects src/gui src/ui)
 qm_library_folder(qm_battle src/game src/game/aircraft src/game/baseupgrades src/game/bullets
   src/game/constructions src/game/enemies src/game/towers)
-qm_library_folder(qm_mission)
+qm_library_folder(qm_mission src/game/mission)
 qm_library_folder(qm_towersbar src/game/towersbar)
 qm_library_folder(qm_help src/help)
 qm_library_folder(qm_editor src/editor)

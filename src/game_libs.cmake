@@ -19,9 +19,6 @@ add_dependencies(qm_game_gfx qm_default_fonts)
 # and the shop's tab names (the profile's last-opened page); no GUI type lives here.
 file(GLOB QM_COMMON_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/*.cpp)
 list(REMOVE_ITEM QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/common/main.cpp)
-# The mission save file's path and deletion that the commanders roster's repair and the profile
-# hooks use.
-list(APPEND QM_COMMON_SOURCES ${PROJECT_SOURCE_DIR}/src/game/missionsave.cpp)
 add_library(qm_common STATIC ${QM_COMMON_SOURCES})
 target_include_directories(qm_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_common PUBLIC qm_engine)
@@ -232,37 +229,15 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/world_waves.cpp
   ${PROJECT_SOURCE_DIR}/src/game/missionmanager_waves.cpp
   ${PROJECT_SOURCE_DIR}/src/game/game_supplies.cpp)
-# The mission screen's dialogs: the in-game menu, the game-over dialog and the one open
-# confirmation (restart, exit, sell, not enough currency); above the GUI and the battlefield.
-add_library(qm_mission STATIC
-  ${PROJECT_SOURCE_DIR}/src/game/ingamemenu.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/gameover.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/confirmations.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_load.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_frame.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_draw.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_units.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_editor.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_end.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_save.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionresult.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionover.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/medalobject.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/banner.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/collectherotowers.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/rateme.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/bonusdialog.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/buyherodlg.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/nextmission.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_abilities.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_markers.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/buybuttons.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/prizebox.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_seasonal.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_baseupgrades.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/missionscreen_hints.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/deerhint.cpp)
-target_link_libraries(qm_mission PUBLIC qm_towersbar qm_battle qm_screen_loader qm_gui qm_common)
+# The mission screen that loads, saves, runs, draws and ends a mission (its units, abilities,
+# markers, hints, seasonal events and base upgrades, and the editor it hosts), with its dialogs:
+# the in-game menu, the game-over dialog and the one open confirmation (restart, exit, sell, not
+# enough currency), the mission-over and result views with their medals, banner and hero
+# collection, the rating, bonus, hero-purchase and next-mission dialogs, the buy buttons with
+# their prize box, and the deer hint; above the GUI and the battlefield.
+file(GLOB QM_MISSION_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/mission/*.cpp)
+add_library(qm_mission STATIC ${QM_MISSION_SOURCES})
+target_link_libraries(qm_mission PUBLIC qm_towersbar qm_screen_loader qm_gui qm_battle qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
@@ -270,7 +245,6 @@ target_link_libraries(qm_mission PUBLIC qm_collections)
 qm_warnings(qm_mission)
 # The tournament battle: the tournament's wave generator fills the waves and appends the
 # following ones; the battle sends the score to the player's tournament and shows its standings.
-target_sources(qm_mission PRIVATE ${PROJECT_SOURCE_DIR}/src/game/missionscreen_tournament.cpp)
 target_link_libraries(qm_mission PUBLIC qm_tournament)
 # The staged initialisation creates the mission screen.
 target_link_libraries(qm_shell PUBLIC qm_mission)

@@ -5,8 +5,8 @@
 #include "common/commanderlists.h"
 #include "common/friendstores.h"
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "common/profilekeys.h"
-#include "game/missionsave.h"
 
 #include "logic/profile.h"
 

@@ -3,6 +3,7 @@
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "common/placeholders.h"
 #include "common/pointer.h"
 #include "common/shellaccess.h"
@@ -12,7 +13,6 @@
 #include "controls/pagedslider.h"
 #include "controls/tooltip.h"
 #include "debug.h"
-#include "game/missionsave.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"
 #include "gui/guimanager.h"

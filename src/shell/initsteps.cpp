@@ -5,7 +5,7 @@
 #include "actions/actionsmanager.h"
 #include "shop/shopextendedview.h"
 
-#include "game/missionscreen.h"
+#include "game/mission/missionscreen.h"
 
 #include "common/achievementids.h"
 #include "common/appsettings.h"

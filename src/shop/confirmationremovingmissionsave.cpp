@@ -2,12 +2,12 @@
 #include "shop/confirmationremovingmissionsave.h"
 
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "common/placeholders.h"
 #include "common/profilekeys.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
 #include "debug.h"
-#include "game/missionsave.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 

@@ -6,12 +6,12 @@
 #include "tournament/updatefriendscoreoperation.h"
 
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "common/notices.h"
 #include "debug.h"
 #include "events/tournamenteventinfo.h"
 #include "friends/facebookoperations.h"
 #include "friends/someservice.h"
-#include "game/missionsave.h"
 
 #include <cstdint>
 

@@ -5,11 +5,11 @@
 
 #include "common/apppause.h"
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "controls/dialog.h"
 #include "debug.h"
 #include "effects/particleeffect.h"
 #include "events/tournamenteventinfo.h"
-#include "game/missionsave.h"
 #include "common/worldtable.h"
 #include "gfx/gfxanimation.h"
 #include "gui/guilist.h"

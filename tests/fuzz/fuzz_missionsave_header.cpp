@@ -2,7 +2,7 @@
 // the current version). Nothing may crash or read past the bytes.
 #include "bytefile.h"
 
-#include "game/missionsave.h"
+#include "common/missionsave.h"
 
 #include <cstdint>
 

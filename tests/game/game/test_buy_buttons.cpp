@@ -6,9 +6,9 @@
 
 #include "common/xmldocuments.h"
 #include "engine/reportsystem.h"
-#include "game/buybuttons.h"
 #include "game/enemies/enemybase.h"
-#include "game/prizebox.h"
+#include "game/mission/buybuttons.h"
+#include "game/mission/prizebox.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"

@@ -5,12 +5,12 @@
 #include "missionscreenkit.h"
 
 #include "common/bankrequests.h"
+#include "common/missionsave.h"
 #include "common/shellservices.h"
 #include "events/battle/amenities.h"
 #include "events/battle/evilview.h"
 #include "events/battle/nasties.h"
 #include "events/halloweenmessagebox.h"
-#include "game/missionsave.h"
 #include "gui/guitext.h"
 #include "testsupport.h"
 #include "textencoding.h"

@@ -4,11 +4,11 @@
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
+#include "common/missionsave.h"
 #include "filesizelimit.h"
 #include "file/filemanager.h"
 #include "game/enemies/enemymanager.h"
-#include "game/missionsave.h"
-#include "game/missionsave_records.h"
+#include "game/mission/missionsave_records.h"
 #include "game/towers/towersmanager.h"
 
 #include <cstring>

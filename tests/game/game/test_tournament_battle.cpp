@@ -5,10 +5,10 @@
 // the stars it costs.
 #include "missionscreenkit.h"
 
+#include "common/missionsave.h"
 #include "common/tournamentworld.h"
 #include "common/xmldocuments.h"
 #include "game/missionmanager.h"
-#include "game/missionsave.h"
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentover.h"
 #include "tournament/trackingperson.h"

@@ -3,9 +3,9 @@
 #include "mainmenutestkit.h"
 
 #include "common/backrequest.h"
+#include "common/missionsave.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "game/missionsave.h"
 #include "gui/guibutton.h"
 #include "gui/guieditbox.h"
 #include "gui/guimanager.h"

@@ -3,9 +3,9 @@
 #include "mainmenutestkit.h"
 
 #include "common/appsettings.h"
+#include "common/missionsave.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
-#include "game/missionsave.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,11 +7,11 @@
 #include "mainmenutestkit.h"
 
 #include "common/appsettings.h"
+#include "common/missionsave.h"
 #include "common/shellaccess.h"
 #include "controls/tooltip.h"
 #include "effects/explodingmanager.h"
 #include "file/filemanager.h"
-#include "game/missionsave.h"
 
 #include <cstdint>
 #include <string>

@@ -8,9 +8,9 @@
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/hierarchies.h"
+#include "common/missionsave.h"
 #include "common/profilekeys.h"
 #include "config/settings.h"
-#include "game/missionsave.h"
 #include "graphics/graphics.h"
 #include "gui/dialogsmanager.h"
 #include "gui/guimanager.h"

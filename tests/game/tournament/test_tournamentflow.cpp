@@ -4,10 +4,10 @@
 #include "tournamentserverkit.h"
 
 #include "common/appsettings.h"
+#include "common/missionsave.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "friends/facebookoperations.h"
-#include "game/missionsave.h"
 #include "tournament/tournamentoperations.h"
 #include "tournament/tournamentprocessors.h"
 #include "tournament/updatefriendscoreoperation.h"

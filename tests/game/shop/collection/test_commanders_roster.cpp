@@ -7,8 +7,8 @@
 #include "common/commandersroster.h"
 #include "common/commandersstore.h"
 #include "common/herotowerproperties.h"
+#include "common/missionsave.h"
 #include "common/profilekeys.h"
-#include "game/missionsave.h"
 
 #include "file/filemanager.h"
 #include "logic/profile.h"

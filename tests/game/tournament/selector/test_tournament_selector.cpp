@@ -5,10 +5,10 @@
 #include "tournamentselectorkit.h"
 
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "common/worldtable.h"
 #include "controls/dialog.h"
 #include "common/xmlrelease.h"
-#include "game/missionsave.h"
 #include "gfx/gfxanimation.h"
 #include "gui/guilist.h"
 #include "gui/guimanager.h"

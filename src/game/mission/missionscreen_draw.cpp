@@ -1,0 +1,97 @@
+// The mission screen's picture: the battlefield under the camera, then the screen-space overlay,
+// HUD and dialogs.
+#include "game/mission/missionscreen.h"
+
+#include "common/gamestate.h"
+#include "controls/dialog.h"
+#include "controls/floatingtext.h"
+#include "effects/emitter.h"
+#include "game/mainwavemarker.h"
+#include "game/mission/collectherotowers.h"
+#include "game/mission/confirmations.h"
+#include "game/mission/ingamemenu.h"
+#include "game/mission/missionover.h"
+#include "game/panzoom.h"
+#include "game/statistic.h"
+#include "game/towers/towersmanager.h"
+#include "game/towersbar/towersbar.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavesplash.h"
+#include "gfx/gfxrenderer.h"
+#include "gfx/gfxsprite.h"
+#include "gui/guimanager.h"
+
+namespace
+{
+    // The renderer back in screen space: zoom 1, no camera offset.
+    void toScreenSpace()
+    {
+        if (gfxRenderer* renderer = gfxRenderer::getInstance())
+        {
+            renderer->setZoom(1.0f);
+            renderer->setCameraOffset(0.0f, 0.0f);
+            renderer->updateProjection();
+        }
+    }
+}
+
+void cMissionScreen::draw()
+{
+    if (!m_missionLoaded)
+        return;
+    if (m_panZoom && gfxRenderer::isScreenSizeChanged())
+        m_panZoom->resetView();
+    if (m_panZoom)
+        m_panZoom->applyToRenderer();
+    drawUnits();
+    drawSeasonal();
+    if (m_floating)
+        m_floating->render();
+    if (m_weather)
+        m_weather->draw(-1);
+    toScreenSpace();
+
+    if (m_overlay && m_overlay->getDrawnWidth() > 0 && m_overlay->getDrawnHeight() > 0)
+    {
+        // Stretched over the whole logical screen.
+        m_overlayScale[0] = static_cast<float>(gfxRenderer::getScreenWidth()) / static_cast<float>(m_overlay->getDrawnWidth());
+        m_overlayScale[1] = static_cast<float>(gfxRenderer::getScreenHeight()) / static_cast<float>(m_overlay->getDrawnHeight());
+        m_overlay->renderTransformed(0.0f, 0.0f, 0.0f, m_overlayScale[0], m_overlayScale[1]);
+    }
+    // The night pane in the bottom-left corner backs the hero pane: without heroes it would lie
+    // there empty.
+    if (m_healthPane && (!m_towersBar || m_towersBar->isHeroPaneShown()))
+        m_healthPane->render();
+    if (m_waveMarker)
+        m_waveMarker->draw();
+    if (m_battlefieldWidgets)
+        m_battlefieldWidgets->draw();
+
+    if (m_statisticPanel)
+        m_statisticPanel->draw();
+    if (m_towersBar)
+        m_towersBar->draw();
+    const cGameState* state = getGameState();
+    if (m_hud && !(state && state->isHeroCollection()))
+        m_hud->draw();
+    // The selected tower's ring over the corner counters and the HUD, which would hide its prices.
+    if (m_towers)
+        m_towers->drawInfoPanel();
+    drawTournamentHud();
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->draw();
+    if (m_waveSplash)
+        m_waveSplash->draw();
+    if (m_collectBanner)
+        m_collectBanner->draw();
+    if (m_missionOver)
+        m_missionOver->draw();
+    drawTournamentOver();
+    if (m_inGameMenu)
+        m_inGameMenu->draw();
+    if (m_confirmation)
+        m_confirmation->draw();
+    if (m_allMissionsDialog)
+        m_allMissionsDialog->draw();
+    drawEditor();
+}

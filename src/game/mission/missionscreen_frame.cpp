@@ -1,0 +1,393 @@
+// The mission screen's frame: which part has the input (an open confirmation, the all-missions
+// notice, the in-game menu, the HUD), the pause and speed-up controls and their shortcuts, and
+// the battle advanced in slices of at most 1/60 s.
+#include "game/mission/missionscreen.h"
+
+#include "common/gamestate.h"
+#include "common/pointer.h"
+#include "common/tutorialmanager.h"
+#include "controls/dialog.h"
+#include "controls/floatingtext.h"
+#include "controls/glowbuttons.h"
+#include "effects/emitter.h"
+#include "effects/explodingmanager.h"
+#include "common/shellaccess.h"
+#include "debug.h"
+#include "common/gamesoundmanager.h"
+#include "game/mission/confirmations.h"
+#include "game/mission/ingamemenu.h"
+#include "game/mission/missionover.h"
+#include "game/panzoom.h"
+#include "game/statistic.h"
+#include "game/towers/towersmanager.h"
+#include "game/towersbar/towersbar.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavesplash.h"
+#include "game/world.h"
+#include "gui/guimanager.h"
+#include "gui/guitext.h"
+#include "help/baseupgradehints.h"
+#include "help/resurectlivesdlg.h"
+#include "help/towerhints.h"
+#include "input/input.h"
+#include "shop/collection/buybotconfirmation.h"
+
+#include <algorithm>
+
+namespace
+{
+    constexpr float kSlice = 1.0f / 60.0f;
+
+    // The engine's key codes of the shortcuts.
+    constexpr int kKeySpace = 57;
+    constexpr int kKeyOne = 2;
+    constexpr int kKeyTwo = 3;
+    constexpr int kKeyPadOne = 79;
+    constexpr int kKeyPadTwo = 80;
+
+    // Whether each shortcut was down at the last look: they act on the press only. Kept across
+    // missions, as a held key stays held when a mission starts.
+    struct sShortcutKeys
+    {
+        bool space = false;
+        bool one = false;
+        bool two = false;
+    };
+    sShortcutKeys g_keys;
+
+    // True on the frame the key (or either of two keys) goes down.
+    bool pressedNow(bool& wasDown, bool down)
+    {
+        const bool pressed = down && !wasDown;
+        wasDown = down;
+        return pressed;
+    }
+}
+
+void cMissionScreen::setEmitterTimeScale(bool enabled, float scale)
+{
+    cEmitter::s_updateEnabled = enabled;
+    cEmitter::s_timeScale = scale;
+}
+
+guiObject* cMissionScreen::hud(int id) const
+{
+    return m_hud ? m_hud->getObject(id) : nullptr;
+}
+
+bool cMissionScreen::isHudChecked(int id, bool fallback) const
+{
+    auto* box = dynamic_cast<guiCheckBox*>(hud(id));
+    return box ? box->isChecked() : fallback;
+}
+
+void cMissionScreen::setHudChecked(int id, bool checked)
+{
+    if (auto* box = dynamic_cast<guiCheckBox*>(hud(id)))
+        box->setState(checked ? 1 : 0);
+}
+
+bool cMissionScreen::applyPauseState()
+{
+    cGameState* state = getGameState();
+    // Without the pause check box the game state's flag carries the pause.
+    const bool paused = isHudChecked(kHudPause, state && state->isPaused());
+    if (state)
+        state->setPaused(paused);
+    if (guiObject* title = hud(kHudPauseTitle))
+    {
+        title->setVisible(paused);
+        title->reset();
+    }
+    return paused;
+}
+
+void cMissionScreen::pauseAndStopSpeedUp()
+{
+    if (!applyPauseState())
+        return;
+    setHudChecked(kHudSpeedUp, false);
+    if (cGameState* state = getGameState())
+        state->setSpeedUp(false);
+}
+
+void cMissionScreen::setPaused(bool paused)
+{
+    setHudChecked(kHudPause, paused);
+    if (cGameState* state = getGameState())
+        state->setPaused(paused);
+    pauseAndStopSpeedUp();
+}
+
+void cMissionScreen::setSpeedUp(bool on)
+{
+    const bool checked = on && isHudChecked(kHudSpeedUp, true);
+    setHudChecked(kHudSpeedUp, checked);
+    if (cGameState* state = getGameState())
+        state->setSpeedUp(checked);
+    Engine::debugLog("cMissionScreen: speed-up %s", checked ? "on" : "off");
+}
+
+void cMissionScreen::onPause(bool paused)
+{
+    if (!paused || !m_missionLoaded)
+        return;
+    const cGameState* state = getGameState();
+    if (state && state->isHeroCollection())
+        return;
+    setPaused(true);
+}
+
+bool cMissionScreen::isUiBlocking() const
+{
+    return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
+           (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
+           (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) || cResurectLivesByVideoAdsDlg::s_instance ||
+           isEditorActive() || isSeasonalBlocking() || isTournamentOverShown();
+}
+
+void cMissionScreen::handleShortcuts()
+{
+    Engine::iInput* input = Engine::iInput::getInstance();
+    if (!input)
+        return;
+    cGameState* state = getGameState();
+    if (pressedNow(g_keys.space, input->isKeyDown(kKeySpace)))
+    {
+        setPaused(!(state && state->isPaused()));
+        return;
+    }
+    if (pressedNow(g_keys.one, input->isKeyDown(kKeyOne) || input->isKeyDown(kKeyPadOne)))
+    {
+        setPaused(false);
+        setSpeedUp(false);
+    }
+    if (pressedNow(g_keys.two, input->isKeyDown(kKeyTwo) || input->isKeyDown(kKeyPadTwo)))
+    {
+        setPaused(false);
+        setHudChecked(kHudSpeedUp, true);
+        setSpeedUp(true);
+    }
+}
+
+void cMissionScreen::onHudClick(int id)
+{
+    cGameState* state = getGameState();
+    switch (id)
+    {
+    case kHudBack:
+        m_state = kMenuOpen;
+        if (m_inGameMenu)
+            m_inGameMenu->show(true);
+        break;
+    case kHudPause:
+        pauseAndStopSpeedUp();
+        break;
+    case kHudSpeedUp:
+    {
+        // The click has already toggled the box; unpausing first keeps that choice.
+        const bool speedUp = isHudChecked(kHudSpeedUp, false);
+        setHudChecked(kHudPause, false);
+        if (state)
+            state->setPaused(false);
+        pauseAndStopSpeedUp();
+        setHudChecked(kHudSpeedUp, speedUp);
+        if (state)
+            state->setSpeedUp(speedUp);
+        break;
+    }
+    case kHudHoliday4:
+        onHoliday4Button();
+        break;
+    case kHudBaseUpgradesD:
+    case kHudBaseUpgradesB:
+        onBaseUpgradeClick(id);
+        break;
+    case kHudRepair:
+    case kHudSecurityStrike:
+    case kHudGodHand:
+    case kHudFreeze:
+        onAbilityClick(id);
+        break;
+    default:
+        if (id > kHudBaseUpgradesD && id <= kHudLastBaseUpgrade)
+            onBaseUpgradeClick(id);
+        break;
+    }
+}
+
+int cMissionScreen::update(float dt)
+{
+    cGameState* state = getGameState();
+    if (!state || !getTutorialManager() || !m_missionLoaded)
+        return kCodeNone;
+
+    // An open confirmation stops everything else, even a falling base.
+    if (m_confirmation && m_confirmation->isOpen())
+    {
+        m_confirmation->processInput(dt);
+        return kCodeNone;
+    }
+    if (m_allMissionsDialog)
+    {
+        // Any of its buttons (or the back key) closes the notice.
+        if (!m_allMissionsDialog->processInput(dt) && m_allMissionsDialog->isShown())
+            return kCodeNone;
+        m_allMissionsDialog.reset();
+        return kCodeSelection;
+    }
+    if (int code = kCodeNone; updateTournamentOver(dt, code))
+        return code;
+
+    if (m_panZoom && !isEditorActive())
+        m_panZoom->update(dt);
+    const float speed = static_cast<float>(std::max(1, getGameSpeed()));
+    if (m_floating)
+        m_floating->update(speed * dt);
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->update(dt);
+    if (m_waveSplash)
+        m_waveSplash->update(dt);
+
+    const bool missionOverShown = m_missionOver && m_missionOver->isShown();
+    if (!state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)
+    {
+        int id = m_hud->update(dt);
+        if (id == 0 && isBackPressed())
+        {
+            clearBackPressed();
+            id = kHudBack;
+        }
+        if (id != 0)
+            onHudClick(id);
+        // A press on free HUD space folds the base-upgrade panels.
+        if ((id < kHudBaseUpgradesD || id > kHudLastBaseUpgrade) && isPointerDownUnblocked(0))
+            foldBaseUpgradePanels();
+        // An ability without stock sends the player to the shop at once.
+        if (m_result == kCodeShop)
+        {
+            m_result = kCodeNone;
+            return kCodeShop;
+        }
+    }
+    updateStrike(dt);
+    updateAbilityCountdowns(dt);
+    updateBaseUpgradeButtons();
+    if (m_state == kCollectingHeroes)
+        deactivateModifiers();
+
+    switch (m_state)
+    {
+    case kRunning:
+        m_deathCountDown.update(dt);
+        if (m_statisticPanel)
+            m_statisticPanel->update(dt);
+        handleShortcuts();
+        requestBaseUpgradesHint();
+        requestTowersManagementHint();
+        if (m_battlefieldWidgets)
+            m_battlefieldWidgets->update(dt);
+        if (m_towersBar && !isEditorActive())
+        {
+            // A tower dragged out of the bar floats after the pointer until it is placed.
+            bool isHero = false;
+            const int kind = m_towersBar->processInput(dt, &isHero);
+            if (kind >= 0 && m_towers)
+                m_towers->createFloatingTower(kind, isHero ? cTowersManager::kFloatingHero : cTowersManager::kFloatingBought,
+                                              m_towersBar->getPressedShopNumber());
+        }
+        updateWaveMarker(speed * dt);
+        updateSeasonal(dt);
+        stepBattle(speed * dt);
+        updateRescueDeerHint();
+        break;
+    case kMenuOpen:
+        if (m_inGameMenu)
+            m_inGameMenu->processInput(dt);
+        if (!m_inGameMenu || !m_inGameMenu->isShown())
+        {
+            if (m_state == kMenuOpen && !(m_confirmation && m_confirmation->isOpen()))
+                m_state = kRunning;
+            const int code = m_result;
+            m_result = kCodeNone;
+            return code;
+        }
+        break;
+    case kWaveCleared:
+    case kCollectingHeroes:
+    case kDefeat:
+    case kMissionOver:
+    {
+        const int code = updateEndOfMission(dt);
+        if (code >= 0)
+            return code;
+        break;
+    }
+    default:
+        break;
+    }
+
+    updateEditor(dt);
+    // The towers asked for the shop (its page is chosen).
+    if (isShopRequested())
+    {
+        setShopRequested(false);
+        m_result = kCodeShop;
+    }
+    const int code = m_result;
+    if (code == kCodeShopBeforeNext)
+        m_result = kCodeNone;
+    return code;
+}
+
+std::vector<float> cMissionScreen::sliceBattleTime(float time)
+{
+    std::vector<float> slices;
+    for (float remaining = time; remaining > 0.0f;)
+    {
+        const float slice = std::min(remaining, kSlice);
+        remaining -= slice;
+        slices.push_back(slice);
+    }
+    return slices;
+}
+
+void cMissionScreen::stepBattle(float time)
+{
+    setEmitterTimeScale(true, time * 60.0f);
+    cGameState* state = getGameState();
+    for (const float slice : sliceBattleTime(state ? time : 0.0f))
+    {
+        const int lives = state->getLives();
+        if (lives == 0 && m_livesSeen > 0)
+        {
+            m_deathCountDown.restart();
+            m_deathPauseShown = true;
+            setPaused(true);
+            // The offer comes once per battle: a second fall waits for nothing.
+            m_waitingForLives = !m_resurrectionOffered;
+            if (cGameSoundManager* sounds = getGameSoundManager())
+                sounds->play("explode_tower");
+        }
+        else if (lives > 0 && m_livesSeen == 0)
+        {
+            m_deathPauseShown = false;
+            m_waitingForLives = false;
+        }
+        else if (m_deathCountDown.m_timeLeft <= 0.0f && m_waitingForLives && !m_resurrectionOffered)
+        {
+            // Once per battle the fallen base may come back for a video advertisement; while
+            // the offer is open the battle waits for its answer, without one it is lost.
+            m_resurrectionOffered = true;
+            m_waitingForLives = showResurectLivesByVideoAdsDlg();
+        }
+        if (lives != m_livesSeen)
+            Engine::debugLog("cMissionScreen: lives %d", lives);
+        m_livesSeen = lives;
+        if (lives > 0)
+            stepUnits(slice);
+        else if (m_deathCountDown.m_timeLeft <= 0.0f && !m_waitingForLives && m_state == kRunning)
+            settleDefeat();
+    }
+    setEmitterTimeScale(true, 1.0f);
+}
