@@ -51,12 +51,12 @@
 #include "logic/profile.h"
 #include "logic/properties.h"
 #include "motion/path.h"
+#include "platform/window.h"
 #include "random.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "textencoding.h"
 #include "clock.h"
-#include "window/window.h"
 
 #include <algorithm>
 #include <chrono>

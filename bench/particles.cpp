@@ -15,9 +15,9 @@
 #include "glreferencequads.h"
 #include "gltestwindow.h"
 #include "graphics/graphics.h"
+#include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
-#include "window/window.h"
 
 #include "ember/emberlibrary.h"
 #include "ember/emberparticles.h"

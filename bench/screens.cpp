@@ -16,11 +16,11 @@
 #include "graphics/graphics.h"
 #include "gui/guimanager.h"
 #include "input/input.h"
+#include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "textencoding.h"
 #include "ui/guiunion.h"
-#include "window/window.h"
 #include "xml/xml.h"
 
 #include <algorithm>

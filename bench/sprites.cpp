@@ -15,9 +15,9 @@
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "graphics/graphics.h"
+#include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
-#include "window/window.h"
 #include "xml/xml.h"
 
 #include <algorithm>

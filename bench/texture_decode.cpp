@@ -6,8 +6,8 @@
 #include "benchimages.h"
 #include "device/recordingdevice.h"
 #include "graphics/graphics.h"
+#include "platform/window.h"
 #include "resource/texture.h"
-#include "window/window.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -29,7 +29,7 @@
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
 #include "device/recordingdevice.h"
-#include "window/window.h"
+#include "platform/window.h"
 #include "random.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"

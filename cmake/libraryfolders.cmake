@@ -8,7 +8,7 @@
 # The engine.
 qm_library_folder(qm_core engine/src/core)
 qm_library_folder(qm_device engine/src/device)
-qm_library_folder(qm_platform engine/platform engine/src/window)
+qm_library_folder(qm_platform engine/platform)
 qm_library_folder(qm_platform_testing engine/platform/testing)
 qm_library_folder(qm_files engine/src/file engine/src/xml engine/src/config)
 qm_library_folder(qm_images engine/src/image)

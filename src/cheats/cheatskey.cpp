@@ -2,10 +2,10 @@
 #include "cheats/cheatskey.h"
 
 #include "cheats/cheats.h"
+#include "platform/virtualkeys.h"
 #include "shell/appcallbacks.h"
 #include "config/settings.h"
 #include "common/shellaccess.h"
-#include "window/virtualkeys.h"
 
 namespace
 {

@@ -26,10 +26,10 @@
 #include "game/mission/missionscreen.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
+#include "platform/window.h"
 #include "random.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
-#include "window/window.h"
 
 #include <cstdint>
 #include <cstdio>

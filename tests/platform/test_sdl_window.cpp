@@ -5,8 +5,8 @@
 
 #include "enginestring.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 #include "textencoding.h"
-#include "window/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // typed text do to the engine's services, and when the maximise button means full screen.
 #include "windoweventlog.h"
 
-#include "window/virtualkeys.h"
+#include "platform/virtualkeys.h"
 
 #include <gtest/gtest.h>
 

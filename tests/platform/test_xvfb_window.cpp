@@ -8,7 +8,7 @@
 #include "device/device.h"
 #include "platform/gldevice.h"
 #include "platform/platform.h"
-#include "window/window.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

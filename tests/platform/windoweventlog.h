@@ -7,9 +7,9 @@
 #include "config/constants.h"
 #include "config/settings.h"
 #include "file/filemanagerimpl.h"
+#include "platform/windowevents.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
-#include "window/windowevents.h"
 
 #include <memory>
 #include <string>

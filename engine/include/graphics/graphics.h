@@ -10,9 +10,9 @@
 #include "graphics/lightconfig.h"
 #include "graphics/spritevertex.h"
 #include "matrix4.h"
+#include "platform/window.h"
 #include "singleton.h"
 #include "vector2.h"
-#include "window/window.h"
 
 #include <cstdint>
 #include <functional>

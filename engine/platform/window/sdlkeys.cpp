@@ -1,7 +1,7 @@
 // SDL key codes to the virtual-key codes that the window's key-down events carry.
 #include "sdlwindow.h"
 
-#include "window/virtualkeys.h"
+#include "platform/virtualkeys.h"
 
 namespace Engine::platform
 {

@@ -2,8 +2,8 @@
 // window, the one that is open, and the translation of SDL events into window events.
 #pragma once
 
-#include "window/window.h"
-#include "window/windowevents.h"
+#include "platform/window.h"
+#include "platform/windowevents.h"
 
 #include <SDL.h>
 

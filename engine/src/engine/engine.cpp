@@ -16,10 +16,10 @@
 #include "instancelock.h"
 #include "logic/achievements.h"
 #include "platform/folders.h"
+#include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
 #include "textencoding.h"
-#include "window/window.h"
 
 #include <climits>
 #include <cstdlib>

@@ -12,8 +12,8 @@
 #include "instancelock.h"
 #include "net/networkpresence.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/soundmanager.h"
-#include "window/window.h"
 
 namespace Engine
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "window/windowevents.h"
+#include "platform/windowevents.h"
 
 #include <functional>
 #include <memory>

@@ -20,9 +20,9 @@
 #include "input/input.h"
 #include "logic/achievements.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
-#include "window/window.h"
 
 #include <gtest/gtest.h>
 

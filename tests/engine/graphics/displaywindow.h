@@ -3,7 +3,7 @@
 // real window does everything; only its drawable reads as the display's size while full screen.
 #pragma once
 
-#include "window/window.h"
+#include "platform/window.h"
 
 #include <memory>
 

@@ -15,7 +15,7 @@
 #include "textencoding.h"
 
 #include "displaywindow.h"
-#include "window/window.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 

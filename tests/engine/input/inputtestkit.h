@@ -5,8 +5,8 @@
 #include "testsupport.h"
 
 #include "input/input.h"
-#include "window/window.h"
-#include "window/windowevents.h"
+#include "platform/window.h"
+#include "platform/windowevents.h"
 
 // SDL's events alone: its whole header brings the processor intrinsics, tens of thousands of
 // lines in every test that includes a kit.

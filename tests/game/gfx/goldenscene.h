@@ -11,7 +11,7 @@
 #include "testsupport.h"
 
 #include "image/imagedecode.h"
-#include "window/window.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 

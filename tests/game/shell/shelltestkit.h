@@ -23,10 +23,10 @@
 #include "shell/render.h"
 #include "controls/fadeeffect.h"
 #include "engine/engineimpl.h"
-#include "window/window.h"
 #include "file/filemanagerimpl.h"
 #include "input/input.h"
 #include "logic/properties.h"
+#include "platform/window.h"
 #include "textencoding.h"
 
 #include <gtest/gtest.h>

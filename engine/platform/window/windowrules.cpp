@@ -1,8 +1,8 @@
 // The game window's rules: which events acquire or release input, pause or resume the frame
 // logic and the sound, reach the key handlers, switch to full screen or end the run loop.
-#include "window/windowevents.h"
+#include "platform/windowevents.h"
 
-#include "window/virtualkeys.h"
+#include "platform/virtualkeys.h"
 
 namespace Engine
 {
