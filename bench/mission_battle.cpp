@@ -57,6 +57,7 @@
 #include "resource/texture.h"
 #include "textencoding.h"
 #include "clock.h"
+#include "xml/appdirectory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -187,7 +188,8 @@ namespace
     // Builds the services and enters the first mission; false with a line on standard error.
     bool enterMission(sMission& m, const std::filesystem::path& folder, bool recording)
     {
-        m.files = std::make_unique<cFileManager>(utf8ToWide(folder.string() + "/app/"), "pack");
+        m.files = std::make_unique<cFileManager>(utf8ToWide(folder.string() + "/app/"), "pack",
+                                                 readApplicationDirectory);
         m.constants = std::make_unique<cConstants>("sys/constants.xml");
         m.settings = std::make_unique<cSettings>("sys/settings.xml");
         m.settings->setInt("graphics", "width", kWidth);

@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include "ember/emberlibrary.h"
 #include "ember/emberparticles.h"
@@ -219,7 +220,7 @@ namespace
 
         // The library through the particle device and the renderer on the GL device.
         {
-            cFileManager files(utf8ToWide(folder.string() + "/app/"), "pack");
+            cFileManager files(utf8ToWide(folder.string() + "/app/"), "pack", readApplicationDirectory);
             cResourceManager resources;
             cConstants constants("sys/constants.xml");
             cSettings settings("sys/settings.xml");

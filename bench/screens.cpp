@@ -21,6 +21,7 @@
 #include "resource/texture.h"
 #include "textencoding.h"
 #include "ui/guiunion.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ namespace
         uint32_t screenCalls = 0, directCalls = 0;
         std::vector<sCapturedQuad> quads;
         {
-            cFileManager files(utf8ToWide(folder.string() + "/app/"), "pack");
+            cFileManager files(utf8ToWide(folder.string() + "/app/"), "pack", readApplicationDirectory);
             cConstants constants("sys/constants.xml");
             cSettings settings("sys/settings.xml");
             settings.setInt("graphics", "width", kWidth);

@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ namespace
     }
 
     {
-        cFileManager files(utf8ToWide(folder.string() + "/app/"), "pack");
+        cFileManager files(utf8ToWide(folder.string() + "/app/"), "pack", readApplicationDirectory);
         cResourceManager resources;
         cConstants constants("sys/constants.xml");
         cSettings settings("sys/settings.xml");

@@ -33,6 +33,7 @@
 #include "random.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -181,7 +182,8 @@ namespace unitsbattle
         battle.folder = benchgame::makeProgramFolder("units");
         if (battle.folder.empty() || !writeFiles(battle.folder, crossings))
             return false;
-        battle.files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(battle.folder.string() + "/app/"), "pack");
+        battle.files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(battle.folder.string() + "/app/"), "pack",
+                                                              Engine::readApplicationDirectory);
         battle.constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
         battle.settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
         Engine::sEngineWindowDesc desc;

@@ -13,6 +13,7 @@
 #include "resource/resourcemanager.h"
 #include "services/servertime.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,7 +36,8 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzfolders::writeBytes(rootFolder() / "app/data/actions/actions.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack",
+                               Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     cGameState state;
     setGameState(&state);

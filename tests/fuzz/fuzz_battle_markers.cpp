@@ -21,6 +21,7 @@
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -197,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                  "game/halloween_2013_complexity_selector_view.xml"};
     for (const char* name : files)
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
-    Engine::cFileManager fileManager(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager fileManager(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     static cGameState* s_state = nullptr;
     if (!s_state)

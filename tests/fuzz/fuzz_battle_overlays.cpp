@@ -14,6 +14,7 @@
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <memory>
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* name : {"game/healthbar.xml", "game/statistic.xml", "game/digits.xml", "game/sign.xml", "game/infostring.xml",
                              "game/infostring_digits.mask"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     // One game state for the whole run (it reads its files once, when made).
     static cGameState* s_state = nullptr;

@@ -10,6 +10,7 @@
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
     fuzzfolders::writeBytes(app + "data/game/cheats.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     cGameState state;
     setGameState(&state);

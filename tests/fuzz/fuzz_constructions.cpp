@@ -14,6 +14,7 @@
 #include "motion/splinepath.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzfolders::writeBytes(rootFolder() / "app/data/game/towers_world_0.xml", data, size);
     fuzzfolders::writeBytes(rootFolder() / "app/data/game/baseupgrades_world_0.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack",
+                               Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
 
     cSplinePath road;

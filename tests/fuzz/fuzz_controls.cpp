@@ -20,6 +20,7 @@
 #include "textencoding.h"
 #include "ui/draganddropbase.h"
 #include "ui/tabbedcontrol.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -129,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& app = appFolder();
     for (const char* name : {"common/suppliescontrol.xml", "game/slots/tower_hero_slot_base.xml"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;

@@ -17,6 +17,7 @@
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "ui/simple_dialog.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The bytes are also the layout file that the file-based dialogs read.
     fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data/fuzz/layout.xml", data, size);
     fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data/common/messagebox.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;

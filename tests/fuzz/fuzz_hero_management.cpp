@@ -18,6 +18,7 @@
 #include "shop/collection/skillinfo.h"
 #include "shop/collection/skillselector.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const char* file : {"shop/commander_management_view.xml", "game/confirmation_sale_of_hero.xml"})
         fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     {
         auto state = std::make_unique<cGameState>();

@@ -14,6 +14,7 @@
 #include "shop/collection/listslots.h"
 #include "shop/collection/towerslistcontrol.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -113,7 +114,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;

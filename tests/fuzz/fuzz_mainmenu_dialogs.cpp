@@ -20,6 +20,7 @@
 #include "mainmenu/profiles.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* layout : {"mainmenu/profile_create.xml", "mainmenu/profiles.xml", "mainmenu/credits.xml",
                                "mainmenu/defective_profile_dlg.xml", "game/message_box_dlg.xml"})
         fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / layout, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     {
         cCreateProfile create(false);

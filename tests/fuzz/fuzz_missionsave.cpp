@@ -30,6 +30,7 @@
 #include "random.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -160,7 +161,8 @@ namespace
             fs::remove_all(root / "app/data");
             fs::create_directory_symlink(fs::canonical(data), root / "app/data");
             auto* m = new sMission;
-            m->files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide((root / "app").string() + "/"), "pack");
+            m->files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide((root / "app").string() + "/"), "pack",
+                                                              Engine::readApplicationDirectory);
             m->constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
             m->settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
             m->window = std::make_unique<cNoWindow>();

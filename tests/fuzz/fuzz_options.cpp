@@ -12,6 +12,7 @@
 #include "options/options.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::filesystem::path folder = std::filesystem::path(appFolder()) / "data/options";
     fuzzfolders::writeBytes(folder / "options.xml", data, size);
     fuzzfolders::writeBytes(folder / "confirmation.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     g_dialogsManager = new cDialogsManager();
     {

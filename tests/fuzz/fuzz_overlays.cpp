@@ -16,6 +16,7 @@
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "ui/guiprogressbutton.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& app = appFolder();
     for (const char* name : {"common/notifications.xml", "common/tooltip.xml", "progressbar/progressbar.xml"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;

@@ -4,6 +4,7 @@
 #include "file/filemanagerimpl.h"
 #include "file/ifile.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeBytes(root / "app/data/fuzz.pack", data, size);
     try
     {
-        Engine::cFileManager files(Engine::utf8ToWide((root / "app/").string()), "pack");
+        Engine::cFileManager files(Engine::utf8ToWide((root / "app/").string()), "pack",
+                                   Engine::readApplicationDirectory);
         std::list<std::string> names;
         files.findFiles("", names, true);
         for (const std::string& name : names)

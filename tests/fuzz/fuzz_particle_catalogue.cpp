@@ -8,6 +8,7 @@
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzfolders::writeBytes(appFolder() + "data/particles/particles.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     cExplodingManager manager;
     for (const auto& [name, record] : manager.getRecords())

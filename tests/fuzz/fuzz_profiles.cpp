@@ -8,6 +8,7 @@
 #include "logic/properties.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +53,7 @@ namespace
     struct sServices
     {
         sServices()
-            : files(Engine::utf8ToWide(folders().app), "pack")
+            : files(Engine::utf8ToWide(folders().app), "pack", Engine::readApplicationDirectory)
             , constants("sys/constants.xml")
         {
         }

@@ -14,6 +14,7 @@
 #include "shop/roulette/roulettemodel.h"
 #include "shop/roulette/rouletteview.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string prizes = mark == std::string::npos ? std::string() : bytes.substr(mark + 4);
     fuzzfolders::writeBytes(app + "data/shop/roulette/roulette.xml", layout.data(), layout.size());
     fuzzfolders::writeBytes(app + "data/shop/roulette/chests_and_prizes.xml", prizes.data(), prizes.size());
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     cGameState state;
     setGameState(&state);

@@ -16,6 +16,7 @@
 #include "ui/configurableguiunion.h"
 #include "ui/guiscissors.h"
 #include "ui/guiunion.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -71,7 +72,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;

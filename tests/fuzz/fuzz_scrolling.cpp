@@ -15,6 +15,7 @@
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "ui/guilistadv.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cmath>
@@ -122,7 +123,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;

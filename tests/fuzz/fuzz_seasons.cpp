@@ -9,6 +9,7 @@
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include "clock.h"
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzfolders::writeBytes(rootFolder() / "app/data/game/halloween2014.xml", data, size);
     fuzzfolders::writeBytes(rootFolder() / "app/data/game/newyear2015.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack",
+                               Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cManualClock clock;
     clock.setWallSeconds(size % 2 ? 1416000000 : 1420500000);

@@ -7,6 +7,7 @@
 #include "file/ifile.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -73,7 +74,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     writeBytes(folders().settings, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(folders().app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(folders().app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
 
     // The content as the reader sees it (a masked file is unmasked); the binary form may carry

@@ -12,6 +12,7 @@
 #include "resource/resourcemanager.h"
 #include "shell/splash.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& app = appFolder();
     for (const char* name : {"splash/splash.xml", "common/precached_pathes.xml", "screens/screen.xml"})
         fuzzfolders::writeBytes(app + "data/" + name, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     {
         cSplash splash;

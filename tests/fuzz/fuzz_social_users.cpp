@@ -7,6 +7,7 @@
 
 #include "file/filemanagerimpl.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readInMemory(data, size);
 
     fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / desktopusers::kUsersFile, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(appFolder()), "pack", Engine::readApplicationDirectory);
     reloadLocalUsers();
     if (getLocalFriendAt(0).kind != sUserData::kNetworkUser)
         std::abort();

@@ -12,6 +12,7 @@
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
     fuzzfolders::writeBytes(app + "data/game/towerinfo.xml", data, size);
-    Engine::cFileManager files(Engine::utf8ToWide(app), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     {
         // A root of three levels with two open branches.

@@ -11,6 +11,7 @@
 #include "game/towers/towersmanager.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -86,7 +87,8 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack",
+                               Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     loadTowersHierarchies(true);
     exercise(data, size);

@@ -16,6 +16,7 @@
 #include "game/waveunits.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto dataFolder = rootFolder() / "app/data";
     for (const char* name : {"game/smart_wave_generator.xml", "game/smart_move_generator.xml"})
         fuzzfolders::writeBytes(dataFolder / name, data, size);
-    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack");
+    Engine::cFileManager files(Engine::utf8ToWide((rootFolder() / "app").string() + "/"), "pack",
+                               Engine::readApplicationDirectory);
     Engine::cResourceManager resources;
     Engine::cConstants constants("sys/constants.xml");
     cGameState state;

@@ -8,6 +8,7 @@
 
 #include "file/filemanagerimpl.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <string>
 
@@ -35,7 +36,7 @@ namespace fuzzfolders
             // One manager at a time: the old one goes before the new one is built.
             delete s_files;
             s_files = nullptr;
-            s_files = new Engine::cFileManager(Engine::utf8ToWide(appFolder), "pack");
+            s_files = new Engine::cFileManager(Engine::utf8ToWide(appFolder), "pack", Engine::readApplicationDirectory);
         }
         return *s_files;
     }

@@ -10,6 +10,7 @@
 #include "platform/windowevents.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <memory>
 #include <string>
@@ -61,7 +62,8 @@ namespace windowtest
                               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<constants>\n"
                               "  <game app_directory=\"qmwindow\" window_title=\"" + title + "\"/>\n"
                               "  <graphics " + graphicsAttributes + "/>\n</constants>\n");
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack");
+            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack",
+                                                             Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
             m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
             m_settings = std::make_unique<Engine::cSettings>("sys/settings.xml");

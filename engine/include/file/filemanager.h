@@ -61,4 +61,8 @@ namespace Engine
 
     // Pack filter: true keeps the pack (relative path, UTF-8).
     using PackFilter = std::function<bool(const std::string&)>;
+    // Names the per-user folder inside the XDG data folder. The file manager calls it once while
+    // it starts, when the data folder and its packs are indexed and open through the singleton;
+    // it throws cString<char> when the folder cannot be named.
+    using UserFolderNamer = std::function<std::wstring()>;
 }

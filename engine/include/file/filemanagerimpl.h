@@ -27,12 +27,14 @@ namespace Engine
     class cFileManager : public iFileManager
     {
     public:
-        // Builds the index over applicationFolder + "data/" and the user folder named by
-        // "app_directory" of "sys/constants.xml". Throws cString<char>: a pack that cannot be
-        // opened (after two message boxes) or whose directory cannot be read, and
-        // "app_directory not defined." when the user folder cannot be named.
+        // Builds the index over applicationFolder + "data/" and the user folder that nameUserFolder
+        // names (the engine passes readApplicationDirectory: "app_directory" of
+        // "sys/constants.xml"). Throws cString<char>: a pack that cannot be opened (after two
+        // message boxes) or whose directory cannot be read, what nameUserFolder throws,
+        // "app_directory not defined." when it is missing, and "app_directory \"...\" is not a
+        // folder name." when the name leads out of the XDG folder.
         cFileManager(const std::wstring& applicationFolder, const std::string& packExtension,
-                     const PackFilter& packFilter = nullptr);
+                     const UserFolderNamer& nameUserFolder, const PackFilter& packFilter = nullptr);
         // Reports the I/O statistics to the debug trace and forgets the pack entry positions.
         ~cFileManager() override;
 

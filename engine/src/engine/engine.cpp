@@ -20,6 +20,7 @@
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <climits>
 #include <cstdlib>
@@ -32,7 +33,7 @@ namespace Engine
     {
         sServiceMakers makers;
         makers.fileManager = [](const std::wstring& appFolder, const PackFilter& filter) {
-            return std::make_unique<cFileManager>(appFolder, "pack", filter);
+            return std::make_unique<cFileManager>(appFolder, "pack", readApplicationDirectory, filter);
         };
         makers.resourceManager = [] { return std::make_unique<cResourceManager>(); };
         makers.constants = [] { return std::make_unique<cConstants>("sys/constants.xml"); };

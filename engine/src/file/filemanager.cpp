@@ -13,7 +13,6 @@
 #include "file/zipfile.h"
 #include "platform/folders.h"
 #include "textencoding.h"
-#include "xml/appdirectory.h"
 
 #include <memory>
 
@@ -33,7 +32,7 @@ namespace Engine
     }
 
     cFileManager::cFileManager(const std::wstring& applicationFolder, const std::string& packExtension,
-                               const PackFilter& packFilter)
+                               const UserFolderNamer& nameUserFolder, const PackFilter& packFilter)
         : m_packFilter(packFilter)
     {
         s_fileStatistics = sFileStatistics();
@@ -52,8 +51,10 @@ namespace Engine
                 if (!m_packFilter || m_packFilter(pack))
                     indexPack(pack, true, m_index);
 
-            // Read through openFile, which already sees the data folder.
-            const std::wstring appDirectory = readApplicationDirectory();
+            // The namer reads through openFile, which already sees the data folder.
+            if (!nameUserFolder)
+                throw cString<char>("app_directory not defined.");
+            const std::wstring appDirectory = nameUserFolder();
             // A pack can replace the constants: the name must not lead out of the XDG folder.
             const std::string appDirectoryUtf8 = wideToUtf8(appDirectory);
             if (!isContainedName(appDirectoryUtf8))

@@ -8,6 +8,7 @@
 #include "file/ifile.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -40,7 +41,8 @@ namespace configtest
         // Starts the file and resource managers over the folders as they are now.
         void start()
         {
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack");
+            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack",
+                                                             Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
         }
         // Ends them; whatever uses them must be gone first.

@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
+#include "xml/appdirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,8 @@ namespace enginetest
             if (isLockHeld(ownLockPath()))
                 serviceLog().push_back("lock held");
             fail("files");
-            return std::make_unique<cLogged<cFileManager>>("files", appFolder, "pack", filter);
+            return std::make_unique<cLogged<cFileManager>>("files", appFolder, "pack",
+                                                           readApplicationDirectory, filter);
         };
         m.resourceManager = [fail]() -> std::unique_ptr<iResourceManager> {
             fail("resources");

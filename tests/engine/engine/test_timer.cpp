@@ -8,6 +8,7 @@
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ namespace
             const std::string app = qmtest::caseDir() + "/app/";
             qmtest::writeFile(app + "data/sys/constants.xml",
                               "<constants><game app_directory=\"qm-timer-test\"/><Time " + timeAttributes + "/></constants>");
-            m_files = std::make_unique<cFileManager>(utf8ToWide(app), "pack");
+            m_files = std::make_unique<cFileManager>(utf8ToWide(app), "pack", readApplicationDirectory);
             m_resources = std::make_unique<cResourceManager>();
             m_constants = std::make_unique<cConstants>("sys/constants.xml");
         }

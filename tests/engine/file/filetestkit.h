@@ -7,6 +7,7 @@
 #include "file/filemanagerimpl.h"
 #include "file/ifile.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <minizip/zip.h>
 
@@ -87,7 +88,8 @@ namespace filetest
 
         std::unique_ptr<Engine::cFileManager> build(const Engine::PackFilter& filter = nullptr) const
         {
-            return std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack", filter);
+            return std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack",
+                                                          Engine::readApplicationDirectory, filter);
         }
 
     private:

@@ -201,6 +201,50 @@ TEST(FileIndex, AppDirectoryLeadingOutOfTheDataHomeIsRefused)
     }
 }
 
+TEST(FileIndex, TheUserFolderIsNamedOnceTheDataPacksAreIndexed)
+{
+    const cGameTree tree;
+    ASSERT_TRUE(writePack(tree.data() + "names.pack", {{"sys/folder.txt", "Packed Name"}}));
+    int calls = 0;
+    const Engine::UserFolderNamer fromPack = [&calls] {
+        ++calls;
+        return Engine::utf8ToWide(readIndexed(*Engine::iFileManager::getInstance(), "sys/folder.txt"));
+    };
+    Engine::cFileManager files(Engine::utf8ToWide(tree.app()), "pack", fromPack);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Engine::wideToUtf8(files.getUserFolder()), std::string(std::getenv("XDG_DATA_HOME")) + "/Packed Name/");
+}
+
+TEST(FileIndex, AFailingUserFolderNamerStopsTheStart)
+{
+    struct sCase
+    {
+        const char* what;
+        Engine::UserFolderNamer namer;
+        std::string error;
+    };
+    const std::vector<sCase> cases = {
+        {"none given", nullptr, "app_directory not defined."},
+        {"throws", []() -> std::wstring { throw Engine::cString<char>("no name here"); }, "no name here"},
+        {"leads out", [] { return std::wstring(L"../outside"); }, "app_directory \"../outside\" is not a folder name."},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const cGameTree tree;
+        try
+        {
+            Engine::cFileManager files(Engine::utf8ToWide(tree.app()), "pack", c.namer);
+            ADD_FAILURE() << "construction succeeded";
+        }
+        catch (const Engine::cString<char>& error)
+        {
+            EXPECT_EQ(error, c.error);
+        }
+        EXPECT_EQ(Engine::iFileManager::getInstance(), nullptr);
+    }
+}
+
 TEST(FileIndex, DamagedPacksStopTheStartWithAMessage)
 {
     const cGameTree tree;

@@ -9,6 +9,7 @@
 #include "matrix4.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <bit>
 #include <cstdint>
@@ -163,7 +164,8 @@ namespace formattest
         // Starts both managers after the files are written.
         Engine::cResourceManager& start()
         {
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(qmtest::caseDir() + "/app/"), "pack");
+            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(qmtest::caseDir() + "/app/"), "pack",
+                                                             Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
             return *m_resources;
         }

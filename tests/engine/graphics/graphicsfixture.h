@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include "displaywindow.h"
 #include "platform/window.h"
@@ -96,7 +97,8 @@ namespace graphicstest
         void startConfig(const std::string& sections = "")
         {
             writeData("sys/constants.xml", "<constants><game app_directory=\"qm-graphics-test\"/>" + sections + "</constants>");
-            m_files = std::make_unique<cFileManager>(utf8ToWide(qmtest::caseDir() + "/app/"), "pack");
+            m_files = std::make_unique<cFileManager>(utf8ToWide(qmtest::caseDir() + "/app/"), "pack",
+                                                     readApplicationDirectory);
             m_resources = std::make_unique<cResourceManager>();
             m_constants = std::make_unique<cConstants>("sys/constants.xml");
             m_settings = std::make_unique<cSettings>("sys/settings.xml");

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <SDL.h>
 
@@ -50,7 +51,8 @@ protected:
         Engine::platform::setPlatform(&m_desktop);
         const std::string app = qmtest::caseDir() + "/app/";
         qmtest::writeFile(app + "data/sys/constants.xml", "<constants><game app_directory=\"qm-input-test\"/></constants>");
-        m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack");
+        m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack",
+                                                         Engine::readApplicationDirectory);
         m_resources = std::make_unique<Engine::cResourceManager>();
         m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
         m_settings = std::make_unique<Engine::cSettings>("sys/settings.xml");

@@ -7,6 +7,7 @@
 #include "file/ifile.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +57,8 @@ namespace profiletest
         // Starts the services over the folders as they are now (the index is built here).
         void start()
         {
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack");
+            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack",
+                                                             Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
             m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
         }

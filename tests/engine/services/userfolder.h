@@ -6,6 +6,7 @@
 #include "file/wholefile.h"
 #include "testsupport.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ namespace servicestest
                 return;
             EXPECT_TRUE(qmtest::writeFile(qmtest::caseDir() + "/data/sys/constants.xml",
                                           "<constants><game app_directory=\"QuillTest\" window_title=\"T\"/></constants>"));
-            m_own = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(qmtest::caseDir()), "pack");
+            m_own = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(qmtest::caseDir()), "pack",
+                                                           Engine::readApplicationDirectory);
             m_active = m_own.get();
         }
 

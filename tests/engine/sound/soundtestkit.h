@@ -9,6 +9,7 @@
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -48,7 +49,8 @@ namespace soundtest
 
         void start()
         {
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack");
+            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack",
+                                                             Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
             m_settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
         }

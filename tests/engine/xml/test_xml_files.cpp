@@ -32,7 +32,7 @@ namespace
         void start(const std::string& constants = kConstants)
         {
             writeData("sys/constants.xml", constants);
-            m_files = std::make_unique<cFileManager>(utf8ToWide(qmtest::caseDir()), "pack");
+            m_files = std::make_unique<cFileManager>(utf8ToWide(qmtest::caseDir()), "pack", readApplicationDirectory);
             m_resources = std::make_unique<cResourceManager>();
         }
 
@@ -81,7 +81,7 @@ TEST_F(XmlFilesTest, ApplicationFolderFallsBackToTheTitleThenFails)
         {
             try
             {
-                cFileManager files(utf8ToWide(qmtest::caseDir()), "pack");
+                cFileManager files(utf8ToWide(qmtest::caseDir()), "pack", readApplicationDirectory);
                 ADD_FAILURE() << "no exception for " << c.constants;
             }
             catch (const cString<char>& error)
@@ -92,7 +92,7 @@ TEST_F(XmlFilesTest, ApplicationFolderFallsBackToTheTitleThenFails)
         }
         try
         {
-            cFileManager files(utf8ToWide(qmtest::caseDir()), "pack");
+            cFileManager files(utf8ToWide(qmtest::caseDir()), "pack", readApplicationDirectory);
             EXPECT_EQ(readApplicationDirectory(), c.expected) << c.constants;
         }
         catch (const cString<char>& error)

@@ -19,6 +19,7 @@
 #include "logic/properties.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ namespace progresstest
         }
         void startServices()
         {
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack");
+            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_app), "pack",
+                                                             Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
             m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
             readAppSettings();

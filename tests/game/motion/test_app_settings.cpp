@@ -8,6 +8,7 @@
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ namespace
             qmtest::writeFile(app + "data/sys/constants.xml", "<constants><game app_directory=\"qm-motion-test\"/></constants>");
             if (!settings.empty())
                 qmtest::writeFile(app + "data/common/app_settings.xml", settings);
-            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack");
+            m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack",
+                                                             Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
         }
 

@@ -28,6 +28,7 @@
 #include "logic/properties.h"
 #include "platform/window.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,8 @@ namespace shelltest
             Engine::sServiceMakers makers = Engine::defaultServiceMakers();
             const std::string app = m_app;
             makers.fileManager = [app](const std::wstring&, const Engine::PackFilter& filter) -> std::unique_ptr<Engine::iFileManager> {
-                return std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack", filter);
+                return std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(app), "pack",
+                                                              Engine::readApplicationDirectory, filter);
             };
             const Engine::sServiceMakers defaults = makers;
             makers.window = [app, defaults](const std::wstring&) { return defaults.window(Engine::utf8ToWide(app)); };

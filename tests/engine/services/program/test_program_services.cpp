@@ -12,6 +12,7 @@
 #include "logic/properties.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -34,7 +35,7 @@ namespace
             setenv("XDG_DATA_HOME", home.c_str(), 1);
             const std::filesystem::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
             m_files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(program.parent_path().string() + "/"),
-                                                             "pack");
+                                                             "pack", Engine::readApplicationDirectory);
             m_resources = std::make_unique<Engine::cResourceManager>();
             m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
             m_settings = std::make_unique<Engine::cSettings>("sys/settings.xml");

@@ -15,6 +15,7 @@
 #include "net/httptransport.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "xml/appdirectory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,7 +35,8 @@ namespace socialprogram
         setenv("XDG_DATA_HOME", home.c_str(), 1);
         {
             const std::filesystem::path program = qmtest::pathFromEnvironment("QM_GAME_PROGRAM");
-            Engine::cFileManager files(Engine::utf8ToWide(program.parent_path().string() + "/"), "pack");
+            Engine::cFileManager files(Engine::utf8ToWide(program.parent_path().string() + "/"), "pack",
+                                       Engine::readApplicationDirectory);
             Engine::cResourceManager resources;
             Engine::cConstants constants("sys/constants.xml");
             Engine::cSettings settings("sys/settings.xml");
