@@ -32,6 +32,7 @@
 #include "missionselector/missiongoalsview.h"
 #include "missionselector/missionselector.h"
 #include "shop/baseupgradescolumn.h"
+#include "shop/collection/managementhooks.h"
 #include "shop/herotowerscollectionpage.h"
 #include "shop/suppliescolumn.h"
 #include "shop/towerscolumn.h"
@@ -114,11 +115,19 @@ namespace
         if (cShopExtendedView* shop = getShopView())
             shop->requestBankPage(pageName, counterName);
     }
+
+    // A commander changed in the management screens: the badges follow at once.
+    void onHeroChange()
+    {
+        if (cShopExtendedView* shop = getShopView())
+            shop->update(0.0f);
+    }
 }
 
 cShopExtendedView::cShopExtendedView()
 {
     setShopBankRequestHandler(&onShopBankRequest);
+    setShopRefreshHandler(&onHeroChange);
 }
 
 void cShopExtendedView::requestBankPage(const char* pageName, const char* counterName)

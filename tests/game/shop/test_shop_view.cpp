@@ -13,6 +13,7 @@
 #include "game/animatedtext.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
+#include "shop/collection/managementhooks.h"
 #include "shop/shopextendedview.h"
 #include "shop/suppliescolumn.h"
 #include "shop/supplywidget.h"
@@ -418,6 +419,12 @@ namespace
         m_shop->update(0.0f);
         EXPECT_FALSE(level->isVisible());
         EXPECT_FALSE(m_shop->getChild("level_number_back")->isVisible());
+
+        // A skill learned in the management screens shows on the badge without waiting a frame.
+        m_state->getCollectionHeroTower(1)->m_commander.setHasNewSkill(&on);
+        refreshShopAfterHeroChange();
+        EXPECT_EQ(level->getText(), L"1");
+        EXPECT_TRUE(level->isVisible());
     }
 }
 
