@@ -1,7 +1,6 @@
 // Fuzzes the settings: the bytes become the user folder's settings file, which is loaded, read
 // and saved. The save must succeed, and a text-form file must read back as the same table.
 #include "config/settings.h"
-#include "config/settingsformat.h"
 #include "debug.h"
 #include "file/filemanagerimpl.h"
 #include "file/ifile.h"
@@ -9,6 +8,7 @@
 #include "textencoding.h"
 #include "xml/appdirectory.h"
 #include "xml/xml.h"
+#include "xml/xmlsafetext.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,10 +2,10 @@
 // place whole through the file manager so a failed save leaves the old file as it was.
 #include "config/settings.h"
 
-#include "config/settingsformat.h"
 #include "debug.h"
 #include "file/textfiles.h"
 #include "textencoding.h"
+#include "xml/xmlsafetext.h"
 
 namespace Engine
 {

@@ -1,5 +1,5 @@
 // Text forms shared by the constants, the settings and the string dump: reading a file of
-// sections, the value texts of the typed lookups ("C" locale), XML-safe text and whole-file writes.
+// sections, the value texts of the typed lookups ("C" locale) and whole-file writes.
 #pragma once
 
 #include "dxcolor.h"
@@ -28,13 +28,4 @@ namespace Engine
     std::wstring colorText(const DXColor& value);
     // The three floats separated by single spaces.
     std::wstring vector3Text(const cVector3& value);
-
-    // The text with the five XML special characters as entity references, tab, line feed and
-    // carriage return as character references (so they survive attribute normalisation), and
-    // the characters XML cannot hold at all (other controls, surrogates, U+FFFE, U+FFFF, values
-    // past U+10FFFF) left out. Readable back by any XML reader as the same text, less those.
-    std::wstring xmlSafeText(const std::wstring& text);
-
-    // True when the text can be written as an XML element or attribute name.
-    bool isXmlName(const std::wstring& name);
 }

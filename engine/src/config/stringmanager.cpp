@@ -3,7 +3,6 @@
 #include "config/stringmanager.h"
 
 #include "config/constants.h"
-#include "config/settingsformat.h"
 #include "debug.h"
 #include "enginestring.h"
 #include "file/filemanager.h"
@@ -11,6 +10,7 @@
 #include "file/resourceregistry.h"
 #include "textencoding.h"
 #include "xml/xml.h"
+#include "xml/xmlsafetext.h"
 
 #include <exception>
 

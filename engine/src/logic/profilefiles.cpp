@@ -2,7 +2,6 @@
 // replacements through the file manager, and documents given back to the resource manager.
 #include "profilefiles.h"
 
-#include "config/settingsformat.h"
 #include "debug.h"
 #include "enginestring.h"
 #include "file/filemanager.h"
@@ -12,6 +11,7 @@
 #include "file/resourceregistry.h"
 #include "textencoding.h"
 #include "xml/xml.h"
+#include "xml/xmlsafetext.h"
 
 #include <memory>
 
