@@ -1,5 +1,6 @@
 # Includes follow the links: a library's sources include only headers of the library itself or of
-# a library it links (directly or through others). A header belongs to the library whose folder
+# a library it links (directly or through others), and of an engine library only its public ones
+# (engine/include/; the headers under engine/src/ are each library's own). A header belongs to the library whose folder
 # holds it (the deepest such folder; a library's folders are those of its sources and, for a
 # src/ folder, its include/ twin; for engine/platform, engine/include/platform). Part of the
 # library check (cmake/librarycheck.cmake), which has read the map of cmake/librarymap.cmake.
@@ -105,7 +106,10 @@ function(qm_check_includes root exceptions_file out)
           continue()
         endif()
         qm_header_owner(resolved owner)
-        if(owner AND NOT owner IN_LIST allowed)
+        if(owner AND NOT owner STREQUAL library AND resolved MATCHES "^engine/src/")
+          # An engine library's headers under engine/src/ are its own; others use engine/include/.
+          list(APPEND offenders "  ${file}: #include \"${name}\" is a private header of ${owner}")
+        elseif(owner AND NOT owner IN_LIST allowed)
           if("${file}|${name}" IN_LIST QM_INCLUDE_EXCEPTIONS)
             list(APPEND used "${file}|${name}")
             continue()
@@ -120,7 +124,7 @@ function(qm_check_includes root exceptions_file out)
   if(offenders)
     list(LENGTH offenders count)
     list(JOIN offenders "\n" lines)
-    set(text "${count} includes of libraries not linked:\n${lines}\n")
+    set(text "${count} includes of headers the library may not use:\n${lines}\n")
   endif()
   set(stale)
   foreach(entry IN LISTS QM_INCLUDE_EXCEPTIONS)

@@ -102,6 +102,23 @@ qm_case(upward_include_listed PASS
 qm_case(include_exception_stale FAIL
   EXCEPTIONS "qm_include_exception(src/low/low.cpp \"a reason given\" high/high.h)\n"
   EXPECT [[src/low/low.cpp: #include "high/high.h" is no longer an include of a library not linked]])
+# An engine library's headers under engine/src/ are its own; others use its engine/include/ ones.
+qm_case(engine_private_header FAIL
+  FILES engine/include/elow/elow.h "#pragma once\n" engine/src/elow/secret.h "#pragma once\n"
+        engine/src/elow/elow.cpp "#include \"elow/elow.h\"\n#include \"elow/secret.h\"\n"
+        engine/src/ehigh/ehigh.cpp "#include \"elow/elow.h\"\n#include \"elow/secret.h\"\n"
+  MAP "set(QM_MAP_LIBRARIES \"qm_low,qm_high,qm_elow,qm_ehigh\")
+set(QM_MAP_qm_elow_SOURCES \"engine/src/elow/elow.cpp\")
+set(QM_MAP_qm_elow_LINKS \"\")
+set(QM_MAP_qm_elow_CLOSURE \"\")
+set(QM_MAP_qm_elow_INCLUDES \"engine/include,engine/src\")
+set(QM_MAP_qm_ehigh_SOURCES \"engine/src/ehigh/ehigh.cpp\")
+set(QM_MAP_qm_ehigh_LINKS \"qm_elow\")
+set(QM_MAP_qm_ehigh_CLOSURE \"qm_elow\")
+set(QM_MAP_qm_ehigh_INCLUDES \"engine/include,engine/src\")\n"
+  FOLDERS "${base_folders}qm_library_folder(qm_elow engine/src/elow)\nqm_library_folder(qm_ehigh engine/src/ehigh)\n"
+  EXPECT [[engine/src/ehigh/ehigh.cpp: #include "elow/secret.h" is a private header of qm_elow]]
+         "1 includes of headers the library may not use")
 
 # The folders.
 qm_case(foreign_file FAIL
