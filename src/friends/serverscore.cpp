@@ -6,6 +6,7 @@
 #include "net/httptransport.h"
 #include "net/json.h"
 #include "resource/resourcemanager.h"
+#include "services/jsonmembers.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,14 +16,6 @@ namespace
 {
     const char* const kSettingsSection = "score_server";
     const char* const kUrlKeys[cServerScore::kKindCount] = {"result_url", "scores_url", "tournament_url"};
-
-    const rapidjson::Value* findMember(const rapidjson::Value& object, const char* name)
-    {
-        if (!object.IsObject())
-            return nullptr;
-        const auto found = object.FindMember(name);
-        return found == object.MemberEnd() ? nullptr : &found->value;
-    }
 }
 
 cServerScore::cServerScore()
@@ -105,7 +98,7 @@ void cServerScore::handleReply(const sScoreRequest& record, const rapidjson::Val
     {
     case kKindResult:
     {
-        const rapidjson::Value* rs = findMember(document, "rs");
+        const rapidjson::Value* rs = zbk::json::findMember(document, "rs");
         notifyResult(rs && rs->IsInt() && rs->GetInt() == 1, record.key);
         break;
     }
@@ -116,8 +109,8 @@ void cServerScore::handleReply(const sScoreRequest& record, const rapidjson::Val
         {
             for (const rapidjson::Value& element : document.GetArray())
             {
-                const rapidjson::Value* score = findMember(element, "score");
-                const rapidjson::Value* userId = findMember(element, "user_id");
+                const rapidjson::Value* score = zbk::json::findMember(element, "score");
+                const rapidjson::Value* userId = zbk::json::findMember(element, "user_id");
                 // An element without both members of their types adds nothing.
                 if (!score || !score->IsInt() || !userId || !userId->IsString())
                     continue;
@@ -130,14 +123,14 @@ void cServerScore::handleReply(const sScoreRequest& record, const rapidjson::Val
     case kKindTournament:
     {
         sCurrentTournament tournament;
-        if (const rapidjson::Value* id = findMember(document, "tournament_id"))
+        if (const rapidjson::Value* id = zbk::json::findMember(document, "tournament_id"))
         {
             if (id->IsInt())
                 tournament.tournamentId = std::to_string(id->GetInt());
             else if (id->IsString())
                 tournament.tournamentId.assign(id->GetString(), id->GetStringLength());
         }
-        if (const rapidjson::Value* seconds = findMember(document, "seconds_to_finish"); seconds && seconds->IsNumber())
+        if (const rapidjson::Value* seconds = zbk::json::findMember(document, "seconds_to_finish"); seconds && seconds->IsNumber())
         {
             // Kept within the float range: a larger time converts to the largest float.
             const double limit = std::numeric_limits<float>::max();

@@ -113,7 +113,8 @@ void cInfoString::setText(const char* format, ...)
     char text[1024] = {};
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof(text), format ? format : "", arguments);
+    if (format)
+        std::vsnprintf(text, sizeof(text), format, arguments);
     va_end(arguments);
     for (const char* c = text; *c; ++c)
     {

@@ -3,6 +3,7 @@
 
 #include "debug.h"
 #include "net/json.h"
+#include "services/jsonmembers.h"
 
 #include <charconv>
 #include <climits>
@@ -12,18 +13,11 @@ bool readGiftAnswer(const Engine::sHttpResult& result, std::vector<uint8_t>& bod
     rapidjson::Document document;
     if (!Engine::parseJsonResponse(result, body, document) || !document.IsObject())
         return false;
-    const auto messages = document.FindMember("messages");
-    if (messages == document.MemberEnd() || !messages->value.IsObject())
+    const rapidjson::Value* node = zbk::json::findMember(document, "messages");
+    if (!node || !node->IsObject() || !zbk::json::readString(*node, "msg", message.text))
         return false;
-    const rapidjson::Value& node = messages->value;
-    const auto text = node.FindMember("msg");
-    if (text == node.MemberEnd() || !text->value.IsString())
-        return false;
-    message.text.assign(text->value.GetString(), text->value.GetStringLength());
     message.gift.clear();
-    const auto gift = node.FindMember("gift");
-    if (gift != node.MemberEnd() && gift->value.IsString())
-        message.gift.assign(gift->value.GetString(), gift->value.GetStringLength());
+    zbk::json::readString(*node, "gift", message.gift);
     return true;
 }
 

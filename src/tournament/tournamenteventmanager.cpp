@@ -34,7 +34,6 @@ namespace
     cTournamentEventManager::OperationMaker s_updateMaker = nullptr;
     cTournamentEventManager::OperationMaker s_authorizeMaker = nullptr;
 
-    constexpr float kAuthorizeSeconds = 15.0f;
     constexpr float kFlowSeconds = 120.0f;
     constexpr float kFinishedFlowSeconds = 5.0f;
     constexpr float kFailureSeconds = 10.0f;
