@@ -12,7 +12,7 @@
 #include "game/constructions/hedgehog.h"
 #include "motion/path.h"
 #include "common/shellaccess.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "game/constructions/collisiongroup.h"
 
 #include <algorithm>

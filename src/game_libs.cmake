@@ -34,20 +34,41 @@ target_include_directories(qm_motion PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qm_motion PUBLIC qm_engine PRIVATE qm_common)
 qm_warnings(qm_motion)
 
-# The GUI toolkit and the game's reusable controls: widgets, the GUI manager, buttons, images,
-# texts, glow, dialogs and the fade, the avatars of friends and commanders, and the particle
-# effects they draw (widgets and effects call each other), with the screens' ambient background
-# effects.
-file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/src/gui/*.cpp
-  ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
-  ${PROJECT_SOURCE_DIR}/src/controls/*.cpp
-  ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
+# The GUI toolkit, one library a folder, each building on the one before:
+# - qm_emitters: the game's particle emitters, the exploding manager that makes and draws them,
+#   and the transform each emitter hands its effect (units turn offsets with it too);
+# - qm_gui: the widget base, the GUI manager and the plain widgets (buttons with their glow and
+#   particles, images, texts, the edit box, tiled images, flick scrolling) and the stencil mask;
+# - qm_effects: the particle-effect widget and the effects built on it (arcs, flights,
+#   oscillation, the Santa Claus effect, the screens' ambient backgrounds);
+# - qm_ui: containers and their factory, extended buttons, lists and sliders, clipping, template
+#   dialogs with their manager and appear effects, command handlers, tabs with their tool-tips,
+#   progress buttons and bars, drag classification;
+# - qm_controls: the game's reusable controls and the older dialogs.
+file(GLOB QM_EMITTERS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/effects/emitters/*.cpp)
+add_library(qm_emitters STATIC ${QM_EMITTERS_SOURCES})
+target_link_libraries(qm_emitters PUBLIC qm_common qm_game_gfx qm_engine)
+qm_warnings(qm_emitters)
+
+file(GLOB QM_GUI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/gui/*.cpp)
 add_library(qm_gui STATIC ${QM_GUI_SOURCES})
-target_link_libraries(qm_gui PUBLIC qm_common qm_game_gfx qm_engine)
-# The blink's curves are the tween engine's.
-target_link_libraries(qm_gui PUBLIC qm_motion)
+target_link_libraries(qm_gui PUBLIC qm_emitters)
 qm_warnings(qm_gui)
+
+file(GLOB QM_EFFECTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/effects/*.cpp)
+add_library(qm_effects STATIC ${QM_EFFECTS_SOURCES})
+target_link_libraries(qm_effects PUBLIC qm_gui)
+qm_warnings(qm_effects)
+
+file(GLOB QM_UI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/ui/*.cpp)
+add_library(qm_ui STATIC ${QM_UI_SOURCES})
+target_link_libraries(qm_ui PUBLIC qm_effects)
+qm_warnings(qm_ui)
+
+file(GLOB QM_CONTROLS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/controls/*.cpp)
+add_library(qm_controls STATIC ${QM_CONTROLS_SOURCES})
+target_link_libraries(qm_controls PUBLIC qm_ui)
+qm_warnings(qm_controls)
 
 # The message-centre events: the event records and their store (the GUI's notices complete
 # achievements through the store's interface in qm_common, which the store implements), the
@@ -59,7 +80,9 @@ qm_warnings(qm_gui)
 file(GLOB QM_EVENTS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/*.cpp)
 add_library(qm_events STATIC ${QM_EVENTS_SOURCES})
 # The friends and tournament records carry their senders' pictures (sprites) and social user records.
-target_link_libraries(qm_events PUBLIC qm_gui qm_common qm_game_gfx qm_social)
+target_link_libraries(qm_events PUBLIC qm_controls qm_common qm_game_gfx qm_social)
+# The sprite blink's curves are the tween engine's.
+target_link_libraries(qm_events PUBLIC qm_motion)
 qm_warnings(qm_events)
 
 # The social layer: the social service with its friends, its operations and their processors,
@@ -107,7 +130,7 @@ qm_warnings(qm_ember_bitmaps_writer)
 # restores everything after a device reset.
 file(GLOB QM_SCREEN_LOADER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/common/loader/*.cpp)
 add_library(qm_screen_loader STATIC ${QM_SCREEN_LOADER_SOURCES})
-target_link_libraries(qm_screen_loader PUBLIC qm_gui)
+target_link_libraries(qm_screen_loader PUBLIC qm_ui)
 qm_warnings(qm_screen_loader)
 
 # The application shell on top of every game library: the engine's callbacks, the staged
@@ -115,7 +138,7 @@ qm_warnings(qm_screen_loader)
 # drawing of a frame, and the splash screen.
 file(GLOB QM_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
 add_library(qm_shell STATIC ${QM_SHELL_SOURCES})
-target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_gui qm_events qm_common qm_services qm_engine)
+target_link_libraries(qm_shell PUBLIC qm_screen_loader qm_controls qm_events qm_common qm_services qm_engine)
 # The shell sets up the social layer, updates its service every frame and stops its operations.
 target_link_libraries(qm_shell PUBLIC qm_friends)
 # The screens the staged initialisation creates.
@@ -128,7 +151,7 @@ target_link_libraries(qm_shell PUBLIC qm_missionselector qm_tournament)
 file(GLOB QM_SHOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/*.cpp)
 add_library(qm_shop STATIC ${QM_SHOP_SOURCES})
 target_link_libraries(qm_shop PUBLIC qm_missionselector qm_collections qm_battle
-  qm_screen_loader qm_gui qm_common)
+  qm_screen_loader qm_controls qm_common)
 qm_warnings(qm_shop)
 target_link_libraries(qm_shell PUBLIC qm_shop)
 qm_warnings(qm_shell)
@@ -140,7 +163,7 @@ target_link_libraries(qm_common PUBLIC qm_game_gfx)
 # the shell's staged initialisation.
 file(GLOB QM_MAINMENU_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mainmenu/*.cpp)
 add_library(qm_mainmenu STATIC ${QM_MAINMENU_SOURCES})
-target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_gui qm_common)
+target_link_libraries(qm_mainmenu PUBLIC qm_screen_loader qm_controls qm_common)
 # The achievements dialog shows the achievement records, its rows take the records' handlers.
 target_link_libraries(qm_mainmenu PUBLIC qm_events)
 # The shell's staged initialisation creates the main menu.
@@ -155,7 +178,7 @@ qm_warnings(qm_mainmenu)
 # are the shell's to reach: the program installs them (installShellTournamentScreens).
 file(GLOB QM_TOURNAMENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/tournament/*.cpp)
 add_library(qm_tournament STATIC ${QM_TOURNAMENT_SOURCES})
-target_link_libraries(qm_tournament PUBLIC qm_gui qm_events qm_common qm_services qm_social)
+target_link_libraries(qm_tournament PUBLIC qm_controls qm_events qm_common qm_services qm_social)
 # The tournaments' operations run in the social layer's framework and reach the social service.
 target_link_libraries(qm_tournament PUBLIC qm_friends)
 # The way to the selector keeps the running battle's hero slots through the screens' base; the
@@ -168,7 +191,7 @@ qm_warnings(qm_tournament)
 # the hero lists, below the shell's staged initialisation.
 file(GLOB QM_MISSIONSELECTOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/missionselector/*.cpp)
 add_library(qm_missionselector STATIC ${QM_MISSIONSELECTOR_SOURCES})
-target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_gui qm_common qm_tournament)
+target_link_libraries(qm_missionselector PUBLIC qm_screen_loader qm_controls qm_common qm_tournament)
 # The missions' own medals come from the battlefield's map documents.
 target_link_libraries(qm_missionselector PUBLIC qm_battle)
 qm_warnings(qm_missionselector)
@@ -184,7 +207,7 @@ qm_warnings(qm_missionselector)
 # with its towers bar, which installs its reload of the hero slots here.
 file(GLOB QM_COLLECTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/collection/*.cpp)
 add_library(qm_collections STATIC ${QM_COLLECTIONS_SOURCES})
-target_link_libraries(qm_collections PUBLIC qm_battle qm_bank qm_gui qm_common)
+target_link_libraries(qm_collections PUBLIC qm_battle qm_bank qm_controls qm_common)
 # The invite view's login and friends, and a skill's training, go through the social service.
 target_link_libraries(qm_collections PUBLIC qm_friends)
 qm_warnings(qm_collections)
@@ -194,7 +217,7 @@ target_link_libraries(qm_missionselector PUBLIC qm_collections)
 # opens for a friend's commander.
 file(GLOB QM_MESSAGECENTER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/messagecenter/*.cpp)
 add_library(qm_messagecenter STATIC ${QM_MESSAGECENTER_SOURCES})
-target_link_libraries(qm_messagecenter PUBLIC qm_collections qm_gui qm_events qm_common)
+target_link_libraries(qm_messagecenter PUBLIC qm_collections qm_ui qm_events qm_common)
 qm_warnings(qm_messagecenter)
 target_link_libraries(qm_shell PUBLIC qm_messagecenter)
 # The battlefield of a mission: the world files read into the background, the grid of tower
@@ -217,7 +240,7 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/missionmanager.cpp
   ${PROJECT_SOURCE_DIR}/src/game/box.cpp
   ${PROJECT_SOURCE_DIR}/src/game/burn.cpp)
-target_link_libraries(qm_battle PUBLIC qm_gui)
+target_link_libraries(qm_battle PUBLIC qm_controls)
 qm_warnings(qm_battle)
 # The mission's waves: their entries read with the complexity and spawned on the wave clock, the
 # smart wave generator that resolves random entries, and the move templates that space spawns.
@@ -237,7 +260,7 @@ target_sources(qm_battle PRIVATE
 # their prize box, and the deer hint; above the GUI and the battlefield.
 file(GLOB QM_MISSION_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/mission/*.cpp)
 add_library(qm_mission STATIC ${QM_MISSION_SOURCES})
-target_link_libraries(qm_mission PUBLIC qm_towersbar qm_screen_loader qm_gui qm_battle qm_common)
+target_link_libraries(qm_mission PUBLIC qm_towersbar qm_screen_loader qm_controls qm_battle qm_common)
 # The base upgrades' buttons of the battle are the shop's.
 target_link_libraries(qm_mission PUBLIC qm_shop)
 # A hero changed in the management screens reloads the battle's hero slots.
@@ -261,7 +284,7 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/waveinfoeffect.cpp
   ${PROJECT_SOURCE_DIR}/src/game/wavesplash.cpp
   ${PROJECT_SOURCE_DIR}/src/game/infostring.cpp)
-target_link_libraries(qm_battle PUBLIC qm_gui)
+target_link_libraries(qm_battle PUBLIC qm_controls)
 # The wave markers: the kind row, the flights to the entry edges and the entry-point queues, with
 # their tweens; and the wave trails along the roads.
 target_sources(qm_battle PRIVATE
@@ -293,14 +316,14 @@ target_link_libraries(qm_battle PUBLIC qm_events)
 # they install their calls in when made, and the events; below the mission screen that makes them.
 file(GLOB QM_EVENT_BATTLE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/battle/*.cpp)
 add_library(qm_event_battle STATIC ${QM_EVENT_BATTLE_SOURCES})
-target_link_libraries(qm_event_battle PUBLIC qm_battle qm_events qm_gui qm_common)
+target_link_libraries(qm_event_battle PUBLIC qm_battle qm_events qm_controls qm_common)
 qm_warnings(qm_event_battle)
 target_link_libraries(qm_mission PUBLIC qm_event_battle)
 # The options screen (mode 5): volumes, full screen, credits, device id, version, the purchases
 # restore and the restart of the game; above the main menu (its credits), below the shell.
 file(GLOB QM_OPTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/options/*.cpp)
 add_library(qm_options STATIC ${QM_OPTIONS_SOURCES})
-target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_gui qm_events qm_common)
+target_link_libraries(qm_options PUBLIC qm_screen_loader qm_mainmenu qm_controls qm_events qm_common)
 qm_warnings(qm_options)
 target_link_libraries(qm_shell PUBLIC qm_options)
 # The developer's world editor over a running mission (its modes edit the level in the map file);
@@ -316,7 +339,7 @@ target_link_libraries(qm_mission PUBLIC qm_editor)
 # units, below the hints that hand over it and the mission screen.
 file(GLOB QM_TOWERSBAR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/towersbar/*.cpp)
 add_library(qm_towersbar STATIC ${QM_TOWERSBAR_SOURCES})
-target_link_libraries(qm_towersbar PUBLIC qm_battle qm_collections qm_gui qm_common)
+target_link_libraries(qm_towersbar PUBLIC qm_battle qm_collections qm_controls qm_common)
 qm_warnings(qm_towersbar)
 # The tutorial's hints that drive themselves, with the pointer glide they share: the tower
 # deployment and management hands over the towers bar, the base-upgrade and battle-watch hints
@@ -327,7 +350,7 @@ qm_warnings(qm_towersbar)
 # units, below the mission screen that asks for them.
 file(GLOB QM_HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/help/*.cpp)
 add_library(qm_help STATIC ${QM_HELP_SOURCES})
-target_link_libraries(qm_help PUBLIC qm_shop qm_towersbar qm_battle qm_gui qm_common)
+target_link_libraries(qm_help PUBLIC qm_shop qm_towersbar qm_battle qm_controls qm_common)
 qm_warnings(qm_help)
 target_link_libraries(qm_mission PUBLIC qm_help)
 target_link_libraries(qm_shell PUBLIC qm_help)
@@ -338,28 +361,28 @@ target_link_libraries(qm_shell PUBLIC qm_help)
 # page request and the developer balance commands; below the screens that open it.
 file(GLOB QM_BANK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/bank/*.cpp)
 add_library(qm_bank STATIC ${QM_BANK_SOURCES})
-target_link_libraries(qm_bank PUBLIC qm_battle qm_mainmenu qm_gui qm_events qm_common)
+target_link_libraries(qm_bank PUBLIC qm_battle qm_mainmenu qm_controls qm_events qm_common)
 qm_warnings(qm_bank)
 # The command handlers of the message rows and the bank's free page, and the records' makers of
 # them (the message centre's rows and the free page take theirs through the makers installed at
 # start-up; the rows open bank pages).
 file(GLOB QM_EVENT_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/events/actions/*.cpp)
 add_library(qm_event_actions STATIC ${QM_EVENT_ACTIONS_SOURCES})
-target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_gui qm_events qm_common)
+target_link_libraries(qm_event_actions PUBLIC qm_messagecenter qm_bank qm_shell qm_ui qm_events qm_common)
 qm_warnings(qm_event_actions)
 
 # The prize roulette: the dialog whose wheel spends a chest for prizes (a shop dialog that nothing
 # opens yet), above the GUI and the player's progress.
 file(GLOB QM_ROULETTE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shop/roulette/*.cpp)
 add_library(qm_roulette STATIC ${QM_ROULETTE_SOURCES})
-target_link_libraries(qm_roulette PUBLIC qm_gui qm_common)
+target_link_libraries(qm_roulette PUBLIC qm_controls qm_common)
 qm_warnings(qm_roulette)
 
 # The developer's cheats dialog and its key (above the bank, whose balance commands it lists).
 add_library(qm_cheats STATIC
   ${PROJECT_SOURCE_DIR}/src/cheats/cheats.cpp
   ${PROJECT_SOURCE_DIR}/src/cheats/cheatskey.cpp)
-target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_gui qm_common)
+target_link_libraries(qm_cheats PUBLIC qm_bank qm_shell qm_controls qm_common)
 qm_warnings(qm_cheats)
 # The timed promotions and their manager (the shell drives them; the purchases read their
 # percents through the common seam), and the New Year bonus's view over the battle that starts
@@ -367,7 +390,7 @@ qm_warnings(qm_cheats)
 # bonus asks) and the services.
 file(GLOB QM_ACTIONS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/actions/*.cpp)
 add_library(qm_actions STATIC ${QM_ACTIONS_SOURCES})
-target_link_libraries(qm_actions PUBLIC qm_gui qm_events qm_common qm_services qm_engine)
+target_link_libraries(qm_actions PUBLIC qm_controls qm_events qm_common qm_services qm_engine)
 # The bonus offers wait for a usable profile (the main menu's profile buttons).
 target_link_libraries(qm_actions PUBLIC qm_mainmenu)
 qm_warnings(qm_actions)

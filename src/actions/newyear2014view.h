@@ -2,7 +2,7 @@
 // bonus offers, and on "apply" starts the bonus, grants its stars and lets the battle go on.
 #pragma once
 
-#include "controls/appeareffect.h"
+#include "ui/appeareffect.h"
 #include "ui/templatedialog.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "bank/bankpage.h"
 #include "common/price.h"
-#include "gui/commandhandler.h"
+#include "ui/commandhandler.h"
 
 #include <string>
 

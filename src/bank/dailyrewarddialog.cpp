@@ -6,7 +6,7 @@
 #include "common/shellaccess.h"
 #include "common/shellservices.h"
 #include "common/xmlrelease.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gui/guimanager.h"
 #include "mainmenu/dailyreward.h"
 #include "ui/guilistadv.h"

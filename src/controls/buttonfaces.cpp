@@ -3,7 +3,7 @@
 
 #include "common/shellaccess.h"
 #include "convert.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "sound/soundmanager.h"

@@ -3,7 +3,7 @@
 // click sound, the choice, placing and hit test of the face, and drawing what stands on it.
 #pragma once
 
-#include "effects/ownedemitter.h"
+#include "effects/emitters/ownedemitter.h"
 #include "vector2.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 // Glowing buttons: a base button's drawing wrapped in a glow of its own.
 #include "controls/glowbuttons.h"
 
-#include "controls/glow.h"
 #include "gfx/gfxsprite.h"
+#include "gui/glow.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 #include "controls/pricebutton.h"
 
 #include "common/gamestate.h"
-#include "controls/glow.h"
 #include "convert.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
+#include "gui/glow.h"
 #include "xml/xml.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guiimage.h"
-#include "gui/guislider.h"
 #include "gui/xmlpoint.h"
+#include "ui/guislider.h"
 #include "xml/xml.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "common/perks.h"
 #include "common/profilekeys.h"
 #include "controls/friendavatar.h"
-#include "controls/glow.h"
 #include "convert.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxwebsprite.h"
+#include "gui/glow.h"
 #include "gui/guimanager.h"
 #include "xml/xml.h"
 

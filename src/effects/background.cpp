@@ -2,7 +2,7 @@
 #include "effects/background.h"
 
 #include "convert.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "effects/particleeffect.h"
 #include "xml/xml.h"
 

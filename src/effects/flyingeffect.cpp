@@ -3,8 +3,8 @@
 
 #include "common/shellaccess.h"
 #include "convert.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxobject.h"
 #include "gfx/gfxrenderer.h"
 #include "mathutil.h"

@@ -3,11 +3,11 @@
 
 #include "common/anchors.h"
 #include "common/shellaccess.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
-#include "ui/stencilmask.h"
+#include "gui/stencilmask.h"
 
 #include "convert.h"
 #include "xml/xml.h"

@@ -3,7 +3,7 @@
 
 #include "common/gamesoundmanager.h"
 #include "common/xmlrelease.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "effects/particleeffect.h"
 
 #include "convert.h"

@@ -4,7 +4,7 @@
 // that outlives its event reads it as done and does nothing.
 #pragma once
 
-#include "gui/commandhandler.h"
+#include "ui/commandhandler.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 // The seasonal event buttons: the swing of their "button" child, the glow and the click.
 #include "events/seasonalbuttons.h"
 
-#include "controls/glow.h"
 #include "events/seasonalmanagers.h"
 #include "events/seasonalrewardsdialog.h"
+#include "gui/glow.h"
 #include "gui/guibutton.h"
 
 #include "convert.h"

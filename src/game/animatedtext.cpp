@@ -3,10 +3,10 @@
 
 #include "common/utils.h"
 #include "common/xmldocuments.h"
-#include "controls/glow.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxfont.h"
+#include "gui/glow.h"
 #include "xml/xml.h"
 
 #include <cmath>

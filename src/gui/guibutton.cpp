@@ -2,11 +2,11 @@
 // guibutton_load.cpp.
 #include "gui/guibutton.h"
 
-#include "controls/glow.h"
 #include "debug.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "file/resource.h"
 #include "gfx/gfxsprite.h"
+#include "gui/glow.h"
 #include "gui/guitext.h"
 #include "resource/soundresource.h"
 #include "sound/soundmanager.h"

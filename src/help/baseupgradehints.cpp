@@ -5,11 +5,11 @@
 #include "common/shellaccess.h"
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
-#include "controls/tooltip.h"
 #include "game/game.h"
 #include "gfx/gfxanimation.h"
 #include "help/battlewatchhints.h"
 #include "help/pointerhint.h"
+#include "ui/tooltip.h"
 
 #include "convert.h"
 #include "xml/xml.h"

@@ -6,7 +6,7 @@
 #include "common/shellaccess.h"
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
-#include "controls/tooltip.h"
+#include "ui/tooltip.h"
 #include "convert.h"
 #include "game/game.h"
 #include "game/panzoom.h"

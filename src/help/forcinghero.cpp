@@ -6,8 +6,8 @@
 #include "common/pointer.h"
 #include "common/shellaccess.h"
 #include "controls/friendavatar.h"
-#include "gui/dialogsmanager.h"
 #include "shop/herotowerscollectionpage.h"
+#include "ui/dialogsmanager.h"
 
 #include "convert.h"
 #include "xml/xml.h"

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "effects/particleeffect.h"
 #include "game/game.h"
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 #include "gui/guibutton.h"
 
 #include "convert.h"

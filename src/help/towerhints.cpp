@@ -9,7 +9,7 @@
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
 #include "common/worldtable.h"
-#include "controls/tooltip.h"
+#include "ui/tooltip.h"
 #include "game/game.h"
 #include "game/panzoom.h"
 #include "game/towersbar/heroslots.h"

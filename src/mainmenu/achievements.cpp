@@ -7,10 +7,10 @@
 #include "effects/particleeffect.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
-#include "gui/guilist.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "ui/configurableguiunion.h"
+#include "ui/guilist.h"
 
 #include "convert.h"
 #include "debug.h"

@@ -3,11 +3,11 @@
 
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
-#include "controls/appeareffect.h"
 #include "controls/notification.h"
 #include "convert.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
+#include "ui/appeareffect.h"
 #include "ui/guiscissors.h"
 #include "xml/xml.h"
 

@@ -7,7 +7,6 @@
 #include "debug.h"
 #include "effects/particleeffect.h"
 #include "gui/guibutton.h"
-#include "gui/guilist.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "logic/profile.h"
@@ -15,6 +14,7 @@
 #include "mainmenu/profilebutton.h"
 #include "textencoding.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
 #include "xml/xml.h"
 
 #include <list>

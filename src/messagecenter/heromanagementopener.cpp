@@ -7,7 +7,7 @@
 #include "common/herotowerproperties.h"
 #include "debug.h"
 #include "common/shellaccess.h"
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 #include "shop/collection/commandermanagementview.h"
 
 namespace

@@ -15,7 +15,7 @@
 #include "events/seasonalrewardeventinfo.h"
 #include "events/simplemessageeventinfo.h"
 #include "events/tournamenteventinfo.h"
-#include "gui/guilist.h"
+#include "ui/guilist.h"
 #include "messagecenter/message.h"
 #include "xml/xml.h"
 

@@ -1,11 +1,11 @@
 // The message centre's button: its counts, its shake and its glow.
 #include "messagecenter/messagecenterbutton.h"
 
-#include "controls/glow.h"
 #include "convert.h"
 #include "debug.h"
 #include "dxcolor.h"
 #include "gfx/gfxfont.h"
+#include "gui/glow.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "messagecenter/messagecenter.h"

@@ -15,7 +15,6 @@
 #include "common/xmldocuments.h"
 #include "config/stringmanager.h"
 #include "controls/dialog.h"
-#include "controls/tooltip.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
@@ -27,6 +26,7 @@
 #include "shop/collection/listslots.h"
 #include "textencoding.h"
 #include "ui/templatedialog.h"
+#include "ui/tooltip.h"
 #include "xml/xml.h"
 
 #include <string>

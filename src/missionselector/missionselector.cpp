@@ -11,7 +11,6 @@
 #include "common/xmldocuments.h"
 #include "controls/dialog.h"
 #include "controls/pagedslider.h"
-#include "controls/tooltip.h"
 #include "debug.h"
 #include "game/world.h"
 #include "gfx/gfxanimation.h"
@@ -22,6 +21,7 @@
 #include "missionselector/notopenalllevelsdialog.h"
 #include "missionselector/worldmaps.h"
 #include "textencoding.h"
+#include "ui/tooltip.h"
 #include "xml/xml.h"
 
 #include <cstdio>

@@ -10,7 +10,6 @@
 #include "common/xmldocuments.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"
-#include "controls/tooltip.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
@@ -18,6 +17,7 @@
 #include "missionselector/worldicon.h"
 #include "missionselector/worldmaps.h"
 #include "textencoding.h"
+#include "ui/tooltip.h"
 #include "xml/xml.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "events/eventsstore.h"
 #include "graphics/graphics.h"
 #include "gui/guimanager.h"
-#include "gui/guislider.h"
+#include "ui/guislider.h"
 #include "gui/guitext.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/mainmenu.h"

@@ -8,11 +8,10 @@
 #include "common/loader/screen.h"
 #include "common/shellaccess.h"
 #include "common/shellstate.h"
-#include "controls/progressbar.h"
 #include "debug.h"
 #include "device/device.h"
-#include "effects/explodingmanager.h"
-#include "effects/particlerecord.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/particlerecord.h"
 #include "engine/timer.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
@@ -20,6 +19,7 @@
 #include "platform/platform.h"
 #include "resource/soundresource.h"
 #include "shell/splash.h"
+#include "ui/progressbar.h"
 
 namespace
 {

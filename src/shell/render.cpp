@@ -10,12 +10,12 @@
 #include "common/tutorialmanager.h"
 #include "controls/dialog.h"
 #include "controls/notification.h"
-#include "controls/progressbar.h"
-#include "controls/tooltip.h"
 #include "gfx/gfxrenderer.h"
-#include "gui/dialogsmanager.h"
 #include "shell/splash.h"
 #include "tournament/tournamenthost.h"
+#include "ui/dialogsmanager.h"
+#include "ui/progressbar.h"
+#include "ui/tooltip.h"
 
 namespace
 {

@@ -5,11 +5,11 @@
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "common/tutorialmanager.h"
-#include "controls/glow.h"
 #include "controls/radialprogressbar.h"
 #include "convert.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "gfx/gfxsprite.h"
+#include "gui/glow.h"
 #include "gui/guitext.h"
 
 namespace

@@ -2,8 +2,8 @@
 #include "shop/shopcolumnpage.h"
 
 #include "common/shellaccess.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 
 cShopColumnPage::cShopColumnPage(int id, cTabbedControlBase* owner, const std::string& name)
     : cTabbedControlPageBase(id, owner, name)

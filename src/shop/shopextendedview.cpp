@@ -18,7 +18,7 @@
 #include "common/xmlrelease.h"
 #include "convert.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "effects/particleeffect.h"
 #include "engine/reportsystem.h"
 #include "game/animatedtext.h"

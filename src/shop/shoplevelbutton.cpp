@@ -9,7 +9,7 @@
 #include "config/stringmanager.h"
 #include "convert.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "ui/guiunion.h"

@@ -10,7 +10,6 @@
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
 #include "controls/pricebutton.h"
-#include "controls/tooltip.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/enemies/enemymanager.h"
@@ -20,6 +19,7 @@
 #include "shop/towerlevelbutton.h"
 #include "shop/towerscolumn_stars.h"
 #include "shop/towerupgradetree.h"
+#include "ui/tooltip.h"
 #include "xml/xml.h"
 
 #include <algorithm>

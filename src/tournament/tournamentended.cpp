@@ -2,8 +2,8 @@
 #include "tournament/tournamentended.h"
 
 #include "events/tournamenteventinfo.h"
-#include "gui/guilist.h"
 #include "tournament/friendrow.h"
+#include "ui/guilist.h"
 
 cTournamentEnded::cTournamentEnded(Engine::iXML* document, const sTournamentEventData& data)
     : cTournamentDialog(document, "tournament_ended")

@@ -3,11 +3,11 @@
 
 #include "common/shellaccess.h"
 #include "common/utils.h"
-#include "controls/tooltip.h"
 #include "effects/particleeffect.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
 #include "ui/guibuttonex.h"
+#include "ui/tooltip.h"
 #include "xml/xml.h"
 
 cTournamentNew::cTournamentNew(Engine::iXML* document, const sTournamentEventData&)

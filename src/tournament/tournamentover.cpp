@@ -11,7 +11,6 @@
 #include "effects/particleeffect.h"
 #include "engine/reportsystem.h"
 #include "events/tournamenteventinfo.h"
-#include "gui/guilist.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "social/desktopsharing.h"
@@ -21,6 +20,7 @@
 #include "tournament/friendrow.h"
 #include "tournament/tournamenteventmanager.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
 #include "xml/xml.h"
 
 #include <string>

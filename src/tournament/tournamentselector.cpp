@@ -12,7 +12,7 @@
 #include "events/tournamenteventinfo.h"
 #include "common/worldtable.h"
 #include "gfx/gfxanimation.h"
-#include "gui/guilist.h"
+#include "ui/guilist.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "signals.h"

@@ -3,7 +3,7 @@
 #include "ui/configurableguiunion.h"
 
 #include "convert.h"
-#include "gui/commandhandler.h"
+#include "ui/commandhandler.h"
 #include "ui/guifactory.h"
 #include "xml/xml.h"
 

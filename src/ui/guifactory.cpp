@@ -5,11 +5,11 @@
 #include "effects/particleeffect.h"
 #include "gui/guibutton.h"
 #include "gui/guiimage.h"
-#include "gui/guilist.h"
 #include "gui/guitext.h"
 #include "gui/guitiledimage.h"
 #include "ui/configurableguiunion.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
 #include "ui/guiunion.h"
 
 guiObject* buildWidget(int id, Engine::iXML* node, const std::string& type, eWidgetBuilder builder)

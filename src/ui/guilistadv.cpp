@@ -4,7 +4,7 @@
 #include "common/pointer.h"
 #include "convert.h"
 #include "debug.h"
-#include "gui/guislider.h"
+#include "ui/guislider.h"
 #include "xml/xml.h"
 
 namespace

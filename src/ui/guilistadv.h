@@ -4,7 +4,7 @@
 // list answers where a carried item would land.
 #pragma once
 
-#include "gui/guilist.h"
+#include "ui/guilist.h"
 
 class guiListAdv : public guiList
 {

@@ -4,8 +4,8 @@
 #include "common/anchors.h"
 #include "common/shellaccess.h"
 #include "convert.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 #include "ui/progressbase.h"
 #include "xml/xml.h"
 

@@ -3,10 +3,10 @@
 
 #include "common/pointer.h"
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
 #include "convert.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
+#include "ui/tooltip.h"
 #include "xml/xml.h"
 
 // --- cTabbedControlBase ---

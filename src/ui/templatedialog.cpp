@@ -3,10 +3,10 @@
 
 #include "common/backrequest.h"
 #include "common/shellaccess.h"
-#include "controls/appeareffect.h"
 #include "convert.h"
 #include "debug.h"
-#include "gui/dialogsmanager.h"
+#include "ui/appeareffect.h"
+#include "ui/dialogsmanager.h"
 #include "ui/dialogtrace.h"
 #include "xml/xml.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/pointer.h"
 #include "common/shellaccess.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "events/battle/holiday4button.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"

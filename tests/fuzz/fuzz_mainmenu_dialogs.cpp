@@ -12,7 +12,6 @@
 #include "common/shellaccess.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
-#include "gui/dialogsmanager.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "mainmenu/defectiveprofiledlg.h"
@@ -20,6 +19,7 @@
 #include "mainmenu/profiles.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "ui/dialogsmanager.h"
 #include "xml/appdirectory.h"
 
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include "config/settings.h"
 #include "controls/notification.h"
 #include "device/recordingdevice.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "file/filemanagerimpl.h"
 #include "file/resource.h"

@@ -8,10 +8,10 @@
 #include "common/shellaccess.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
-#include "gui/dialogsmanager.h"
 #include "options/options.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "ui/dialogsmanager.h"
 #include "xml/appdirectory.h"
 
 #include <cstdint>

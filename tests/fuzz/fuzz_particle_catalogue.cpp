@@ -3,8 +3,8 @@
 // particle library) reads it, and records are looked up by name and variant. Nothing may crash.
 #include "fuzzfolders.h"
 
-#include "effects/explodingmanager.h"
-#include "effects/particlerecord.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/particlerecord.h"
 #include "file/filemanagerimpl.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"

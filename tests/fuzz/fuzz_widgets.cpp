@@ -5,11 +5,11 @@
 #include "fuzzfolders.h"
 
 #include "common/pointer.h"
-#include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/mailbutton.h"
 #include "file/filemanagerimpl.h"
 #include "gfx/gfxrenderer.h"
+#include "gui/glow.h"
 #include "gui/guibutton.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"

@@ -1,10 +1,10 @@
 // The screens' texture precaching and release, and the shared loading bar's pointer.
 #include "common/loader/resourceloader.h"
 
-#include "controls/progressbar.h"
 #include "debug.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
+#include "ui/progressbar.h"
 #include "xml/xml.h"
 
 #include <algorithm>

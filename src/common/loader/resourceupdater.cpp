@@ -2,10 +2,10 @@
 #include "common/loader/resourceupdater.h"
 
 #include "common/loader/resourceloader.h"
-#include "controls/progressbar.h"
+#include "ui/progressbar.h"
 #include "common/shellaccess.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "file/resource.h"
 #include "resource/resourcemanager.h"
 

@@ -4,7 +4,7 @@
 #include "common/gamesoundmanager.h"
 #include "convert.h"
 #include "debug.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "effects/particleeffect.h"
 #include "game/game.h"
 #include "game/towers/towersmanager.h"

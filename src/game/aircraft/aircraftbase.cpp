@@ -21,10 +21,10 @@
 #include "common/appsettings.h"
 #include "common/shellaccess.h"
 #include "common/utils.h"
-#include "controls/matrix.h"
-#include "effects/emitter.h"
+#include "effects/emitters/matrix.h"
+#include "effects/emitters/emitter.h"
 #include "ember/emberparticles.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxanimation.h"
 #include "motion/splinepath.h"
 

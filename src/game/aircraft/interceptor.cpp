@@ -16,9 +16,9 @@
 
 #include "common/appsettings.h"
 #include "common/shellaccess.h"
-#include "controls/matrix.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/matrix.h"
 #include "ember/emberparticles.h"
 #include "gfx/gfxsprite.h"
 

@@ -19,7 +19,7 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "motion/splinepath.h"
 
 #include "sound/soundmanager.h"

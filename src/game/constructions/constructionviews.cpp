@@ -3,8 +3,8 @@
 #include "game/constructions/engineeringconstruction.h"
 
 #include "common/shellaccess.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxsprite.h"
 #include "motion/splinepath.h"
 

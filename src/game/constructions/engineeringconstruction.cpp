@@ -10,7 +10,7 @@
 
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "motion/splinepath.h"
 
 #include "convert.h"

@@ -8,8 +8,8 @@
 #include "game/game.h"
 
 #include "common/shellaccess.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 #include "motion/path.h"
 
 #include "convert.h"

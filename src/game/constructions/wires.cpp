@@ -6,7 +6,7 @@
 #include "game/healthbar.h"
 
 #include "common/shellaccess.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "motion/path.h"
 
 #include "convert.h"

@@ -1,8 +1,8 @@
 // Animated parts of a unit: reading, placing on the owner and drawing.
 #include "game/enemies/animparts.h"
 
-#include "controls/matrix.h"
 #include "convert.h"
+#include "effects/emitters/matrix.h"
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
 

@@ -13,7 +13,7 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
-#include "controls/matrix.h"
+#include "effects/emitters/matrix.h"
 #include "gfx/gfxsprite.h"
 
 #include "convert.h"

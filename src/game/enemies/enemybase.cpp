@@ -19,11 +19,11 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
-#include "controls/glow.h"
-#include "controls/matrix.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/matrix.h"
 #include "gfx/gfxanimation.h"
+#include "gui/glow.h"
 #include "motion/path.h"
 
 #include "convert.h"

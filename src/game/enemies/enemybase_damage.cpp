@@ -15,8 +15,8 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "controls/floatingtext.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 #include "motion/path.h"
 
 #include "mathutil.h"

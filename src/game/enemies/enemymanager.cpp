@@ -26,7 +26,7 @@
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "events/eventinfo.h"
 #include "motion/path.h"
 

@@ -10,7 +10,7 @@
 #include "game/enemies/cannon.h"
 #include "game/game.h"
 
-#include "controls/matrix.h"
+#include "effects/emitters/matrix.h"
 #include "motion/path.h"
 
 #include "mathutil.h"

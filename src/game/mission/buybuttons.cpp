@@ -7,7 +7,7 @@
 #include "common/shellservices.h"
 #include "convert.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "engine/reportsystem.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"

@@ -7,7 +7,7 @@
 
 #include "common/countdown.h"
 #include "common/price.h"
-#include "effects/ownedemitter.h"
+#include "effects/emitters/ownedemitter.h"
 #include "ui/configurableguiunion.h"
 #include "ui/guibuttonex.h"
 #include "vector2.h"

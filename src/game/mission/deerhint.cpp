@@ -6,13 +6,13 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/tutorialmanager.h"
-#include "controls/glow.h"
-#include "controls/tooltip.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
 #include "game/panzoom.h"
+#include "gui/glow.h"
 #include "help/battlewatchhints.h"
+#include "ui/tooltip.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 #include "controls/suppliescontrol.h"
 #include "convert.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "common/gamesoundmanager.h"

@@ -5,7 +5,7 @@
 #include "common/gamestate.h"
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "game/mainwavemarker.h"
 #include "game/mission/collectherotowers.h"
 #include "game/mission/confirmations.h"

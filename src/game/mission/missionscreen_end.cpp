@@ -18,7 +18,7 @@
 #include "controls/notification.h"
 #include "events/seasonalmanagers.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/enemies/enemymanager.h"

@@ -4,7 +4,7 @@
 
 #include "common/shellaccess.h"
 #include "controls/glowbuttons.h"
-#include "controls/tooltip.h"
+#include "ui/tooltip.h"
 #include "game/panzoom.h"
 #include "game/towersbar/towersbar.h"
 #include "game/world.h"

@@ -11,7 +11,6 @@
 #include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
-#include "controls/tooltip.h"
 #include "debug.h"
 #include "events/battle/amenities.h"
 #include "events/battle/evilview.h"
@@ -26,6 +25,7 @@
 #include "gui/guimanager.h"
 #include "help/battlewatchhints.h"
 #include "mathutil.h"
+#include "ui/tooltip.h"
 #include "xml/xml.h"
 
 #include <string>

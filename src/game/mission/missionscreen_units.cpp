@@ -5,7 +5,7 @@
 #include "game/mission/missionscreen.h"
 
 #include "common/gamestate.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "common/shellaccess.h"
 #include "game/aircraft/interceptorsmanager.h"
 #include "game/baseupgrades/baseupgradesmanager.h"

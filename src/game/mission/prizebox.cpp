@@ -5,7 +5,7 @@
 #include "common/pointer.h"
 #include "common/shellaccess.h"
 #include "convert.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "game/game.h"
 #include "game/panzoom.h"
 #include "gfx/gfxsprite.h"

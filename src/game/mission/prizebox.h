@@ -4,7 +4,7 @@
 // sprite that flies on an arc to a target after a delay and disappears.
 #pragma once
 
-#include "effects/ownedemitter.h"
+#include "effects/emitters/ownedemitter.h"
 #include "gui/guibutton.h"
 #include "gui/guiobject.h"
 #include "vector2.h"

@@ -10,7 +10,7 @@
 #include "common/towershierarchy.h"
 #include "convert.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "file/binaryvalues.h"
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"

@@ -7,14 +7,14 @@
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
-#include "controls/glow.h"
 #include "convert.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "file/binaryvalues.h"
 #include "game/burn.h"
 #include "game/healthbar.h"
 #include "game/towers/gun.h"
 #include "gfx/gfxsprite.h"
+#include "gui/glow.h"
 #include "xml/xml.h"
 
 #include <algorithm>

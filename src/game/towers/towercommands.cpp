@@ -14,12 +14,12 @@
 #include "common/towershierarchy.h"
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
-#include "controls/glow.h"
 #include "controls/suppliescontrol.h"
 #include "game/game.h"
 #include "game/towers/floatedtower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
+#include "gui/glow.h"
 
 #include <algorithm>
 

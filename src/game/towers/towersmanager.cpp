@@ -12,7 +12,7 @@
 #include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
-#include "controls/glow.h"
+#include "gui/glow.h"
 #include "convert.h"
 #include "debug.h"
 #include "common/pointer.h"

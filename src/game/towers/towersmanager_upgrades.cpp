@@ -13,7 +13,7 @@
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
 #include "debug.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "game/currencyconversion.h"
 #include "game/game.h"
 #include "game/healthbar.h"

@@ -4,7 +4,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "xml/xml.h"

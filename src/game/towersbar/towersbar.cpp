@@ -17,7 +17,7 @@
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/dialog.h"
-#include "controls/tooltip.h"
+#include "ui/tooltip.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/ifile.h"

@@ -3,10 +3,10 @@
 
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
-#include "controls/glow.h"
 #include "convert.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
+#include "gui/glow.h"
 #include "sound/soundmanager.h"
 #include "xml/xml.h"
 

@@ -7,7 +7,6 @@
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
 #include "common/xmlrelease.h"
-#include "controls/appeareffect.h"
 #include "debug.h"
 #include "gui/guibutton.h"
 #include "shop/collection/collectionlistsettings.h"
@@ -17,6 +16,7 @@
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"
 #include "shop/collection/herodeckmanager.h"
+#include "ui/appeareffect.h"
 #include "xml/xml.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "common/shellaccess.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
-#include "controls/tooltip.h"
+#include "ui/tooltip.h"
 #include "gui/guibutton.h"
 #include "convert.h"
 #include "shop/collection/collectionlistsettings.h"

@@ -17,12 +17,12 @@
 #include "friends/someservice.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
-#include "gui/guilist.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "shop/collection/commanderslideritem.h"
 #include "textencoding.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
 #include "xml/xml.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 
 #include "common/herotowerproperties.h"
 #include "controls/commanderavatar.h"
-#include "controls/glow.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
+#include "gui/glow.h"
 #include "shop/collection/towerslistcontrol.h"
 #include "xml/xml.h"
 

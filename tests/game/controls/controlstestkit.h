@@ -8,7 +8,7 @@
 #include "../common/gamestatekit.h"
 
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
+#include "ui/tooltip.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The appear effect over the renderer's camera offset and zoom: the start point, the linear
 // motion and zoom, the delay spent once per load, the order of the four signals, and that a
 // finished effect leaves the renderer alone.
-#include "controls/appeareffect.h"
 #include "gfx/gfxrenderer.h"
+#include "ui/appeareffect.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and texture stage 1 left disabled however the glow ends.
 #include "guitestkit.h"
 
-#include "controls/glow.h"
 #include "device/device.h"
+#include "gui/glow.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,9 +1,9 @@
 // Glowing buttons and check boxes around their base's drawing, and the mail button's data.
 #include "guitestkit.h"
 
-#include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/mailbutton.h"
+#include "gui/glow.h"
 
 namespace
 {

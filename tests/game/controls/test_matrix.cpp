@@ -1,5 +1,5 @@
 // The transform matrix: plane rotations, the axis-angle rule and the translation column.
-#include "controls/matrix.h"
+#include "effects/emitters/matrix.h"
 
 #include <gtest/gtest.h>
 

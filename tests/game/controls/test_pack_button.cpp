@@ -5,9 +5,9 @@
 
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
-#include "controls/glow.h"
 #include "controls/packbutton.h"
 #include "gfx/gfxsprite.h"
+#include "gui/glow.h"
 #include "gui/guitext.h"
 
 namespace

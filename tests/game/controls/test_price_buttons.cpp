@@ -5,11 +5,11 @@
 
 #include "common/herotowerproperties.h"
 #include "controls/friendavatar.h"
-#include "controls/glow.h"
 #include "controls/pricebutton.h"
 #include "controls/towerinfobuttons.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxfont.h"
+#include "gui/glow.h"
 
 namespace
 {

@@ -2,12 +2,12 @@
 // and the radial bar's fan.
 #include "guitestkit.h"
 
-#include "controls/progressbar.h"
 #include "controls/radialprogressbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "ui/progressbar.h"
 
 #include <cmath>
 

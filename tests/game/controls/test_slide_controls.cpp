@@ -4,7 +4,7 @@
 #include "scrolltestkit.h"
 
 #include "controls/slidecontrols.h"
-#include "gui/guislider.h"
+#include "ui/guislider.h"
 
 #include <memory>
 #include <string>

@@ -4,12 +4,12 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
-#include "controls/tooltip.h"
-#include "controls/tooltipback.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "logic/properties.h"
 #include "rect.h"
+#include "ui/tooltip.h"
+#include "ui/tooltipback.h"
 
 #include <cstdlib>
 #include <memory>

@@ -9,9 +9,9 @@
 
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
-#include "effects/emitter.h"
-#include "effects/explodingmanager.h"
-#include "effects/particlerecord.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/particlerecord.h"
 #include "logic/properties.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // manager's list after deletion, both builders, and the show's sound and widget delays.
 #include "effectstestkit.h"
 
-#include "controls/progressbar.h"
+#include "ui/progressbar.h"
 #include "effects/particleeffect.h"
 #include "effects/santaclauseffect.h"
 #include "sound/soundmanager.h"

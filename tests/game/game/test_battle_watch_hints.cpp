@@ -6,17 +6,17 @@
 #include "missionscreenkit.h"
 
 #include "common/tutorialmakers.h"
-#include "controls/glow.h"
 #include "controls/glowbuttons.h"
 #include "controls/pricebutton.h"
-#include "controls/tooltip.h"
 #include "events/battle/holiday4button.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/mission/deerhint.h"
 #include "game/towers/towerinfo.h"
+#include "gui/glow.h"
 #include "gui/guimanager.h"
 #include "help/battlewatchhints.h"
+#include "ui/tooltip.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "missionscreenkit.h"
 
 #include "common/commandersstore.h"
-#include "gui/dialogsmanager.h"
 #include "shop/collection/buybotconfirmation.h"
+#include "ui/dialogsmanager.h"
 
 namespace
 {

@@ -5,7 +5,6 @@
 #include "missionscreenkit.h"
 
 #include "common/xmldocuments.h"
-#include "controls/tooltip.h"
 #include "events/battle/holiday4button.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
@@ -14,6 +13,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "motion/path.h"
+#include "ui/tooltip.h"
 
 #include <algorithm>
 #include <fstream>

@@ -10,9 +10,9 @@
 #include "effects/santaclauseffect.h"
 #include "game/game.h"
 #include "gfx/gfxrenderer.h"
-#include "gui/dialogsmanager.h"
 #include "logic/profile.h"
 #include "logic/properties.h"
+#include "ui/dialogsmanager.h"
 
 namespace
 {

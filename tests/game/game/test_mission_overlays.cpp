@@ -2,7 +2,7 @@
 // world's weather effect (the first world has one, the second none).
 #include "missionscreenkit.h"
 
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "game/waveinfoeffect.h"
 
 namespace

@@ -6,10 +6,10 @@
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/tutorialmakers.h"
-#include "controls/glow.h"
+#include "gui/glow.h"
 #include "controls/glowbuttons.h"
-#include "controls/tooltip.h"
-#include "controls/tooltipback.h"
+#include "ui/tooltip.h"
+#include "ui/tooltipback.h"
 #include "game/panzoom.h"
 #include "game/towersbar/heroslots.h"
 #include "game/towersbar/towerheroslot.h"

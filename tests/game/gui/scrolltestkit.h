@@ -7,8 +7,8 @@
 
 #include "common/appsettings.h"
 #include "gui/guibutton.h"
-#include "gui/guilist.h"
 #include "platform/platform.h"
+#include "ui/guilist.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Command handlers attached to the union whose clicks they receive.
-#include "gui/commandhandler.h"
+#include "ui/commandhandler.h"
 #include "ui/configurableguiunion.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // read back from the picture.
 #include "dialogtestkit.h"
 
-#include "controls/appeareffect.h"
+#include "ui/appeareffect.h"
 #include "ui/templatedialog.h"
 
 #include <vector>

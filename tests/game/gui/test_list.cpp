@@ -3,7 +3,7 @@
 // mark and the clip box read back from the device, and lists built without a pitch or a slider.
 #include "scrolltestkit.h"
 
-#include "gui/guislider.h"
+#include "ui/guislider.h"
 #include "ui/guiunion.h"
 #include "uitestkit.h"
 

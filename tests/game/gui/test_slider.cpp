@@ -3,10 +3,10 @@
 // sliders built without a track or with an empty range.
 #include "scrolltestkit.h"
 
-#include "controls/progressbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/flickscroll.h"
-#include "gui/guislider.h"
+#include "ui/guislider.h"
+#include "ui/progressbar.h"
 
 #include <memory>
 

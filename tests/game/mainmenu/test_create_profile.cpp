@@ -3,12 +3,12 @@
 #include "mainmenutestkit.h"
 
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
 #include "gui/guieditbox.h"
 #include "gui/guitext.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/profilebutton.h"
 #include "ui/guibuttonex.h"
+#include "ui/tooltip.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 #include "mainmenutestkit.h"
 
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
-#include "gui/guilist.h"
 #include "gui/guitext.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/profiles.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
+#include "ui/tooltip.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "common/commandersstore.h"
 #include "common/friendinfo.h"
 #include "common/herotowerproperties.h"
-#include "gui/dialogsmanager.h"
 #include "shop/collection/commandermanagementview.h"
+#include "ui/dialogsmanager.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "events/tournamenteventinfo.h"
 #include "gfx/gfxwebsprite.h"
 #include "gui/guiimage.h"
-#include "gui/guilist.h"
+#include "ui/guilist.h"
 
 namespace
 {

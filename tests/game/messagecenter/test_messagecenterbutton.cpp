@@ -2,8 +2,8 @@
 // cycle, and the click that opens the centre.
 #include "messagecentertestkit.h"
 
-#include "controls/glow.h"
 #include "events/recievestarseventinfo.h"
+#include "gui/glow.h"
 #include "gui/guitext.h"
 #include "messagecenter/messagecenterbutton.h"
 #include "xml/xml.h"

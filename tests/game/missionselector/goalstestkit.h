@@ -8,9 +8,9 @@
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
 #include "missionselector/missiongoalsview.h"
 #include "testsupport.h"
+#include "ui/tooltip.h"
 
 #include <memory>
 #include <string>

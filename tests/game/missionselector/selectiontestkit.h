@@ -9,9 +9,9 @@
 #include "common/appsettings.h"
 #include "common/missionsave.h"
 #include "common/shellaccess.h"
-#include "controls/tooltip.h"
-#include "effects/explodingmanager.h"
+#include "effects/emitters/explodingmanager.h"
 #include "file/filemanager.h"
+#include "ui/tooltip.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
 #include "controls/suppliescontrol.h"
-#include "controls/glow.h"
+#include "gui/glow.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "missionselector/missionenemiestypes.h"

@@ -4,11 +4,11 @@
 #include "selectiontestkit.h"
 
 #include "common/gamestate.h"
-#include "controls/tooltip.h"
 #include "gui/guimanager.h"
 #include "missionselector/missionselector.h"
 #include "missionselector/selectionmanager.h"
 #include "missionselector/worldselector.h"
+#include "ui/tooltip.h"
 
 namespace
 {

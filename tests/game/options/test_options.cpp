@@ -12,12 +12,12 @@
 #include "common/profilekeys.h"
 #include "config/settings.h"
 #include "graphics/graphics.h"
-#include "gui/dialogsmanager.h"
 #include "gui/guimanager.h"
-#include "gui/guislider.h"
 #include "options/options.h"
 #include "sound/soundmanager.h"
+#include "ui/dialogsmanager.h"
 #include "ui/guibuttonex.h"
+#include "ui/guislider.h"
 
 #include <cmath>
 #include <limits>

@@ -5,8 +5,8 @@
 
 #include "common/loader/resourceloader.h"
 #include "common/loader/resourceupdater.h"
-#include "controls/progressbar.h"
 #include "resource/resourcemanager.h"
+#include "ui/progressbar.h"
 
 #include <set>
 

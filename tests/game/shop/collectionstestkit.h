@@ -10,7 +10,7 @@
 #include "common/shellstate.h"
 #include "shell/appmodes.h"
 #include "controls/suppliescontrol.h"
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 #include "shop/collection/commanderscollection.h"
 #include "shop/collection/herocollection.h"
 #include "shop/collection/herodeck.h"

@@ -13,7 +13,7 @@
 #include "common/profilekeys.h"
 #include "shell/appmodes.h"
 #include "common/towershierarchy.h"
-#include "controls/glow.h"
+#include "gui/glow.h"
 #include "controls/pricebutton.h"
 #include "controls/suppliescontrol.h"
 #include "gfx/gfxanimation.h"

@@ -9,7 +9,7 @@
 #include "common/shellaccess.h"
 #include "controls/dialog.h"
 #include "controls/fadeeffect.h"
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 
 // SDL's events alone: its whole header brings the processor intrinsics, tens of thousands of
 // lines in every test that includes a kit.

@@ -4,8 +4,8 @@
 #include "uitestkit.h"
 
 #include "gfx/gfxsprite.h"
+#include "gui/stencilmask.h"
 #include "ui/guiscissors.h"
-#include "ui/stencilmask.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // and factories are owned and replaced, and a factory of its own builds more types.
 #include "uitestkit.h"
 
-#include "gui/commandhandler.h"
+#include "ui/commandhandler.h"
 #include "ui/configurableguiunion.h"
 #include "ui/guibuttonex.h"
 #include "ui/guifactory.h"

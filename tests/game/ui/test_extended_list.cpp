@@ -3,8 +3,8 @@
 // frame while undecided, and the nearest-item and drop answers.
 #include "scrolltestkit.h"
 
-#include "gui/guislider.h"
 #include "ui/guilistadv.h"
+#include "ui/guislider.h"
 
 #include <string>
 

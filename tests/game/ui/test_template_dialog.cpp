@@ -3,8 +3,8 @@
 // commands by child name, and a missing layout refused.
 #include "dialogtestkit.h"
 
-#include "controls/appeareffect.h"
 #include "debug.h"
+#include "ui/appeareffect.h"
 #include "ui/simple_dialog.h"
 
 #include <string>

@@ -9,12 +9,12 @@
 #include "goldenscene.h"
 
 #include "controls/notification.h"
-#include "controls/progressbar.h"
-#include "controls/tooltip.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "mathutil.h"
 #include "testsupport.h"
+#include "ui/progressbar.h"
+#include "ui/tooltip.h"
 
 #include <filesystem>
 #include <memory>

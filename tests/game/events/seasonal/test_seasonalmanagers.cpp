@@ -3,7 +3,7 @@
 // after each period with one rewards message, and the reward arithmetic.
 #include "seasonalkit.h"
 
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 
 #include <climits>
 #include <vector>

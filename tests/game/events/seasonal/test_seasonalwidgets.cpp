@@ -4,8 +4,8 @@
 #include "seasonalkit.h"
 
 #include "events/seasonalbuttons.h"
-#include "gui/dialogsmanager.h"
 #include "gui/guitext.h"
+#include "ui/dialogsmanager.h"
 
 #include "textencoding.h"
 

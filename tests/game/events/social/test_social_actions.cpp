@@ -15,7 +15,7 @@
 #include "events/actions/tournamenteventactions.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
-#include "controls/glow.h"
+#include "gui/glow.h"
 #include "ui/configurableguiunion.h"
 
 #include <typeinfo>

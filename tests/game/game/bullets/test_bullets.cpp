@@ -7,7 +7,7 @@
 #include "common/shellaccess.h"
 #include "controls/notification.h"
 #include "common/towershierarchy.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "game/bullets/bulletkinds.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"

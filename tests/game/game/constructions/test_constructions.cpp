@@ -6,7 +6,7 @@
 #include "../../../engine/sound/soundfiles.h"
 
 #include "common/towershierarchy.h"
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "game/bullets/bulletbase.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"

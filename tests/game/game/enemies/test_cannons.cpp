@@ -4,7 +4,7 @@
 #include "../towers/towerstestkit.h"
 
 #include "common/towershierarchy.h"
-#include "controls/matrix.h"
+#include "effects/emitters/matrix.h"
 #include "game/aircraft/aircraftcannons.h"
 #include "game/bullets/bulletbase.h"
 #include "game/constructions/constructionsmanager.h"

@@ -9,7 +9,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/enemies/smoke.h"
 
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 #include "gfx/gfxanimation.h"
 
 namespace

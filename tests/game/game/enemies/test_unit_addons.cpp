@@ -7,7 +7,7 @@
 
 #include "effectstestkit.h"
 
-#include "controls/matrix.h"
+#include "effects/emitters/matrix.h"
 #include "gfx/gfxanimation.h"
 
 #include <gtest/gtest.h>

@@ -26,10 +26,10 @@
 #include "game/towersbar/towerheroslot.h"
 #include "game/towersbar/towersbar.h"
 #include "game/towersbar/towerslot.h"
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
-#include "controls/glow.h"
+#include "gui/glow.h"
 
 #include <gtest/gtest.h>
 

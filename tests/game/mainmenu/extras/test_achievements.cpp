@@ -11,12 +11,12 @@
 #include "controls/radialprogressbar.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
-#include "gui/guilist.h"
-#include "gui/guislider.h"
 #include "gui/guitext.h"
 #include "logic/achievements.h"
 #include "mainmenu/achievements.h"
 #include "ui/configurableguiunion.h"
+#include "ui/guilist.h"
+#include "ui/guislider.h"
 
 #include <memory>
 

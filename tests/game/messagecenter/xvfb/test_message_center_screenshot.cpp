@@ -9,8 +9,8 @@
 #include "config/stringmanager.h"
 #include "events/eventsstore.h"
 #include "events/simplemessageeventinfo.h"
-#include "gui/dialogsmanager.h"
 #include "messagecenter/messagecenter.h"
+#include "ui/dialogsmanager.h"
 
 #include <filesystem>
 #include <memory>

@@ -9,8 +9,8 @@
 #include "common/profilekeys.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
-#include "controls/glow.h"
 #include "controls/notification.h"
+#include "gui/glow.h"
 #include "gui/guitext.h"
 #include "logic/achievements.h"
 

@@ -4,7 +4,7 @@
 #include "herolisttestkit.h"
 
 #include "controls/commanderavatar.h"
-#include "controls/glow.h"
+#include "gui/glow.h"
 #include "shop/collection/floated_slot.h"
 
 #include <memory>

@@ -7,9 +7,7 @@
 #include "common/shellstate.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
-#include "controls/tooltip.h"
 #include "engine/engine.h"
-#include "gui/guilist.h"
 #include "gui/guitext.h"
 #include "platform/netpresence.h"
 #include "recordingdesktop.h"
@@ -20,6 +18,8 @@
 #include "tournament/tournamentnew.h"
 #include "tournament/tournamentovertake.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
+#include "ui/tooltip.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 
 #include "common/gamestate.h"
 #include "events/actionforevent.h"
-#include "gui/dialogsmanager.h"
 #include "messagecenter/message.h"
 #include "ui/configurableguiunion.h"
+#include "ui/dialogsmanager.h"
 
 namespace
 {

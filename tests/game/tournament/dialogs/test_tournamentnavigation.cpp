@@ -4,10 +4,10 @@
 #include "shoptestkit.h"
 
 #include "events/eventsstore.h"
-#include "gui/dialogsmanager.h"
 #include "messagecenter/messagecenter.h"
 #include "shell/tournamentscreens.h"
 #include "tournament/tournamentnavigation.h"
+#include "ui/dialogsmanager.h"
 
 namespace
 {

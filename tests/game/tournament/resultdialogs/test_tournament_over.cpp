@@ -3,11 +3,11 @@
 // clicks as SDL events and a desktop that records what reaches the browser.
 #include "resultdialogskit.h"
 
-#include "gui/guilist.h"
 #include "gui/guitext.h"
 #include "tournament/friendrow.h"
 #include "tournament/tournamentover.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
 
 #include <memory>
 #include <string>

@@ -5,11 +5,11 @@
 
 #include "common/xmlrelease.h"
 #include "gfx/gfxanimation.h"
-#include "gui/dialogsmanager.h"
-#include "gui/guilist.h"
 #include "gui/guimanager.h"
 #include "tournament/tournamentlogindialog.h"
 #include "tournament/tournamentprocesseddialog.h"
+#include "ui/dialogsmanager.h"
+#include "ui/guilist.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "controls/dialog.h"
 #include "common/xmlrelease.h"
 #include "gfx/gfxanimation.h"
-#include "gui/guilist.h"
+#include "ui/guilist.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "social/facebookcomponent.h"

@@ -10,15 +10,15 @@
 #include "goldenscene.h"
 
 #include "common/xmlrelease.h"
-#include "controls/appeareffect.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
+#include "gui/stencilmask.h"
 #include "resource/resourcemanager.h"
 #include "testsupport.h"
+#include "ui/appeareffect.h"
 #include "ui/guiscissors.h"
 #include "ui/guiunion.h"
-#include "ui/stencilmask.h"
 
 #include <cmath>
 #include <memory>

@@ -15,7 +15,7 @@
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/skillinfo.h"
 #include "shop/collection/skillselector.h"
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // The exploding manager's catalogue: reading "particles.xml" into records, finding a record by
 // name with its holiday and random variants, and loading and unloading the records' files.
-#include "effects/explodingmanager.h"
-#include "effects/emitter.h"
-#include "effects/particlerecord.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/particlerecord.h"
 
 #include "common/gamestate.h"
 #include "common/performancelevel.h"

@@ -1,5 +1,5 @@
 // The glow: the pulse colour, and texture stage 1 adding it through the texture factor.
-#include "controls/glow.h"
+#include "gui/glow.h"
 
 #include "convert.h"
 #include "device/device.h"

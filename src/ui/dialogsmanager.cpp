@@ -1,7 +1,7 @@
 // The dialog stack: opening, closing, the deferred deletion, the top-only update and drawing.
-#include "gui/dialogsmanager.h"
+#include "ui/dialogsmanager.h"
 
-#include "controls/appeareffect.h"
+#include "ui/appeareffect.h"
 #include "ui/templatedialog.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The list's arrow button: repeats its scroll step while held.
-#include "gui/guiscrollbutton.h"
+#include "ui/guiscrollbutton.h"
 
 #include "convert.h"
-#include "gui/guilist.h"
-#include "gui/guislider.h"
+#include "ui/guilist.h"
+#include "ui/guislider.h"
 #include "xml/xml.h"
 
 guiScrollButton::guiScrollButton(int id, Engine::iXML* node) : guiButtonEx(id, node)

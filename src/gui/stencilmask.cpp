@@ -1,5 +1,5 @@
 // The stencil steps of a masked drawing on the renderer's device.
-#include "ui/stencilmask.h"
+#include "gui/stencilmask.h"
 
 #include "debug.h"
 #include "device/device.h"

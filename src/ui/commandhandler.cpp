@@ -1,5 +1,5 @@
 // Command handlers and their attachment to a configurable union.
-#include "gui/commandhandler.h"
+#include "ui/commandhandler.h"
 
 #include "ui/configurableguiunion.h"
 

@@ -1,6 +1,6 @@
 // The loading bar the screens' loaders feed, and the percentage bar widget with its edge and
 // stencil mask.
-#include "controls/progressbar.h"
+#include "ui/progressbar.h"
 
 #include "common/xmldocuments.h"
 #include "effects/particleeffect.h"
@@ -9,8 +9,8 @@
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "gui/stencilmask.h"
 #include "mathutil.h"
-#include "ui/stencilmask.h"
 #include "xml/xml.h"
 
 #include <cmath>

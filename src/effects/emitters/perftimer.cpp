@@ -1,5 +1,5 @@
 // The stopwatch on the engine's replaceable clock.
-#include "effects/perftimer.h"
+#include "effects/emitters/perftimer.h"
 
 #include "clock.h"
 

@@ -1,5 +1,5 @@
 // The hints, their queue and the bubble's show-and-dismiss cycle.
-#include "controls/tooltip.h"
+#include "ui/tooltip.h"
 
 #include "common/gamestate.h"
 #include "common/pointer.h"
@@ -7,12 +7,12 @@
 #include "common/shellaccess.h"
 #include "common/shownflagsreload.h"
 #include "common/xmldocuments.h"
-#include "controls/tooltipback.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "input/input.h"
 #include "rect.h"
+#include "ui/tooltipback.h"
 #include "xml/xml.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The sliding and growing appear effect over the renderer's camera offset and zoom.
-#include "controls/appeareffect.h"
+#include "ui/appeareffect.h"
 
 #include "common/anchors.h"
 #include "convert.h"

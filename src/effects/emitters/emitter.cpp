@@ -1,8 +1,8 @@
 // The emitter's step rules: playing, waiting between plays and idle, over one effect instance.
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 
-#include "effects/explodingmanager.h"
-#include "effects/perftimer.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/perftimer.h"
 
 #include "ember/emberparticles.h"
 #include "mathutil.h"

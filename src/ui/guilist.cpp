@@ -1,5 +1,5 @@
 // The scrolling list: loading, layout for the scroll position, the items and the selection.
-#include "gui/guilist.h"
+#include "ui/guilist.h"
 
 #include "common/anchors.h"
 #include "common/pointer.h"
@@ -7,8 +7,8 @@
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guiimage.h"
-#include "gui/guiscrollbutton.h"
-#include "gui/guislider.h"
+#include "ui/guiscrollbutton.h"
+#include "ui/guislider.h"
 #include "ui/guibuttonex.h"
 #include "gui/xmlpoint.h"
 #include "xml/xml.h"

@@ -1,5 +1,5 @@
 // The hint bubble's variants, placement and drawing.
-#include "controls/tooltipback.h"
+#include "ui/tooltipback.h"
 
 #include "convert.h"
 #include "gfx/gfxfont.h"

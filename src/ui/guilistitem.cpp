@@ -1,5 +1,5 @@
 // The list item wrapper: a fixed hit box around a widget it forwards to.
-#include "gui/guilistitem.h"
+#include "ui/guilistitem.h"
 
 #include "rect.h"
 

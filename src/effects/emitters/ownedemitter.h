@@ -2,7 +2,7 @@
 // external emitters before it is deleted.
 #pragma once
 
-#include "effects/emitter.h"
+#include "effects/emitters/emitter.h"
 
 #include <memory>
 

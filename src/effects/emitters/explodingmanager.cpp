@@ -1,8 +1,8 @@
 // The exploding manager's life and its emitters: the particle library on the game's device, the
 // requests for new effects, the per-frame update with the game's speed-up and pause, drawing.
-#include "effects/explodingmanager.h"
-#include "effects/emitter.h"
-#include "effects/particlerecord.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/particlerecord.h"
 
 #include "common/gamestate.h"
 #include "gfx/gfxparticledevice.h"

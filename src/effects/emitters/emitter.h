@@ -4,7 +4,7 @@
 // drawn, restarted and deleted by their owner.
 #pragma once
 
-#include "controls/matrix.h"
+#include "effects/emitters/matrix.h"
 #include "vector2.h"
 
 #include <memory>

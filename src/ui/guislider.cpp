@@ -1,9 +1,9 @@
 // The slider: track geometry from XML, the value from the pointer, the flick scroll and the wheel.
-#include "gui/guislider.h"
+#include "ui/guislider.h"
 
 #include "common/anchors.h"
 #include "common/pointer.h"
-#include "controls/progressbar.h"
+#include "ui/progressbar.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "graphics/graphics.h"

@@ -1,5 +1,5 @@
 // The transform matrix: plane rotations and the axis-angle (Rodrigues) rule.
-#include "controls/matrix.h"
+#include "effects/emitters/matrix.h"
 
 #include <cmath>
 
