@@ -20,16 +20,20 @@ namespace
 
     constexpr uint32_t kMaxQuads = 16384;
 
-    // The box of four vertices.
+    // The box of four vertices (every queued quad's, every tile of a tiled image: the comparisons
+    // are written out, with what std::min and std::max would pick, so that the sanitizer builds
+    // keep no box in memory for references to point at).
     gfxBatchQueue::sBox boxOf(const Engine::sSpriteVertex* v)
     {
         gfxBatchQueue::sBox box{v[0].m_x, v[0].m_y, v[0].m_x, v[0].m_y};
         for (int i = 1; i < 4; ++i)
         {
-            box.m_minX = std::min(box.m_minX, v[i].m_x);
-            box.m_maxX = std::max(box.m_maxX, v[i].m_x);
-            box.m_minY = std::min(box.m_minY, v[i].m_y);
-            box.m_maxY = std::max(box.m_maxY, v[i].m_y);
+            const float x = v[i].m_x;
+            const float y = v[i].m_y;
+            box.m_minX = x < box.m_minX ? x : box.m_minX;
+            box.m_maxX = box.m_maxX < x ? x : box.m_maxX;
+            box.m_minY = y < box.m_minY ? y : box.m_minY;
+            box.m_maxY = box.m_maxY < y ? y : box.m_maxY;
         }
         return box;
     }
