@@ -12,6 +12,7 @@
 #include "textencoding.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -424,7 +425,7 @@ namespace Engine
         XMLAttributes& table = target->m_attributes;
         if (!templated)
         {
-            if (!named && table.empty() && table.buildShort(rawView, attributes))
+            if (!named && table.empty() && placeShort(table, rawView, attributes))
             {
                 openLevel(target);
                 return;
@@ -447,6 +448,18 @@ namespace Engine
             table.placeNamed(&rawView, m_inputs, true);
 
         openLevel(target);
+    }
+
+    bool cXMLReader::placeShort(XMLAttributes& table, std::string_view name, const char** attributes)
+    {
+        // Elements of one kind repeat their attribute names in one order: the list's first name
+        // picks the layout to try.
+        const size_t slot = (reinterpret_cast<uintptr_t>(attributes[0]) >> 4) % kLayouts;
+        sXMLAttributeLayout& layout = m_layouts[slot];
+        if (layout.valid && table.buildLaidOut(name, attributes, layout))
+            return true;
+        layout.valid = false;
+        return table.buildShort(name, attributes, &layout);
     }
 
     void cXMLReader::openLevel(cXML* target)

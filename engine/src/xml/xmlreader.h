@@ -90,6 +90,8 @@ namespace Engine
         // Appends a new child, still unnamed, to the innermost open level.
         cXML* appendChild(const std::string& name);
         void closeLevel(size_t level);
+        // Places a new element's attributes through a remembered layout, or as buildShort does.
+        bool placeShort(XMLAttributes& table, std::string_view name, const char** attributes);
         // Pushes an element as the innermost open level.
         void openLevel(cXML* target);
         // The attributes other than the template ones, as inputs in m_inputs; copyPath and
@@ -114,6 +116,9 @@ namespace Engine
         std::vector<sTextBuffer> m_texts;
         std::string m_abortText;
         size_t m_copyWork = 0;
+        // Layouts of short attribute lists, by their first name.
+        static constexpr size_t kLayouts = 8;
+        sXMLAttributeLayout m_layouts[kLayouts];
         // Reused for every element's attributes.
         std::vector<sXMLAttributeInput> m_inputs;
         // Decoded values; a deque keeps each in place while more are added.

@@ -446,40 +446,31 @@ namespace Engine
         m_block = block;
     }
 
-    bool cXMLAttributes::buildShort(std::string_view elementName, const char* const* attributes)
+    bool cXMLAttributes::makeLayout(const char* const* attributes, sXMLAttributeLayout& layout)
     {
-        // Every length then takes one byte, and the entries are sorted as they come.
-        constexpr size_t kMost = 16;
-        constexpr size_t kLongestName = 0x7f;
-        constexpr size_t kLongestValue = 0x3f;
+        // Every name length then takes one byte; the names are sorted as they come.
+        constexpr size_t kMost = sXMLAttributeLayout::kMost;
         struct sShort
         {
             uint64_t prefix; // the name's first eight bytes, ordered as the bytes are
             const char* name;
-            const char* value;
             size_t nameLength;
-            size_t valueLength;
+            size_t place;
         };
-        if (elementName.empty() || elementName.size() > kLongestName)
-            return false;
+        layout.valid = false;
         sShort held[kMost];
         size_t count = 0;
-        size_t bytes = sizeof(sBlockHead) + 1 + elementName.size();
         for (const char* const* a = attributes; *a; a += 2)
         {
             if (count == kMost)
                 return false;
             sShort entry;
+            entry.place = count;
             entry.name = a[0];
-            entry.value = a[1];
             entry.nameLength = std::strlen(entry.name);
-            if (entry.nameLength > kLongestName)
+            if (entry.nameLength > kLongestShortName)
                 return false;
             entry.prefix = namePrefix(entry.name, entry.nameLength);
-            entry.valueLength = std::strlen(entry.value);
-            if (entry.valueLength > kLongestValue || !isAsciiText(entry.value, entry.valueLength))
-                return false;
-            bytes += 2 + entry.nameLength + entry.valueLength;
             size_t at = count;
             for (; at > 0; --at)
             {
@@ -500,6 +491,54 @@ namespace Engine
             held[at] = entry;
             ++count;
         }
+        layout.count = count;
+        layout.nameBytes = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const size_t place = held[i].place;
+            layout.names[place] = held[i].name;
+            layout.nameLength[place] = static_cast<unsigned char>(held[i].nameLength);
+            layout.order[i] = static_cast<unsigned char>(place);
+            layout.nameBytes += held[i].nameLength;
+        }
+        layout.valid = true;
+        return true;
+    }
+
+    bool cXMLAttributes::buildShort(std::string_view elementName, const char* const* attributes,
+                                    sXMLAttributeLayout* layout)
+    {
+        sXMLAttributeLayout own;
+        sXMLAttributeLayout& made = layout ? *layout : own;
+        return makeLayout(attributes, made) && buildLaidOut(elementName, attributes, made);
+    }
+
+    bool cXMLAttributes::buildLaidOut(std::string_view elementName, const char* const* attributes,
+                                      const sXMLAttributeLayout& layout)
+    {
+        constexpr size_t kLongestValue = 0x3f;
+        if (elementName.empty() || elementName.size() > kLongestShortName)
+            return false;
+        const size_t count = layout.count;
+        size_t valueLength[sXMLAttributeLayout::kMost];
+        size_t bytes = sizeof(sBlockHead) + 1 + elementName.size() + 2 * count + layout.nameBytes;
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (attributes[2 * i] != layout.names[i])
+                return false;
+            // Values are short: measured and checked in one pass, without a call.
+            const char* value = attributes[2 * i + 1];
+            unsigned bits = 0;
+            size_t length = 0;
+            for (; value[length] && length <= kLongestValue; ++length)
+                bits |= static_cast<unsigned char>(value[length]);
+            if (length > kLongestValue || (bits & 0x80) != 0)
+                return false;
+            valueLength[i] = length;
+            bytes += length;
+        }
+        if (attributes[2 * count])
+            return false;
 
         auto* block = static_cast<unsigned char*>(takeXMLBlock(bytes));
         const sBlockHead h{static_cast<uint32_t>(bytes), static_cast<uint32_t>(count)};
@@ -509,10 +548,11 @@ namespace Engine
         at = put(at, elementName.data(), elementName.size());
         for (size_t i = 0; i < count; ++i)
         {
-            *at++ = static_cast<unsigned char>(held[i].nameLength);
-            at = put(at, held[i].name, held[i].nameLength);
-            *at++ = static_cast<unsigned char>(held[i].valueLength * 2);
-            at = put(at, held[i].value, held[i].valueLength);
+            const size_t place = layout.order[i];
+            *at++ = layout.nameLength[place];
+            at = put(at, attributes[2 * place], layout.nameLength[place]);
+            *at++ = static_cast<unsigned char>(valueLength[place] * 2);
+            at = put(at, attributes[2 * place + 1], valueLength[place]);
         }
         if (m_block)
             giveXMLBlock(m_block, head(m_block).bytes);
