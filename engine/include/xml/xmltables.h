@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -123,7 +124,13 @@ namespace Engine
         cXMLAttributes& operator=(const cXMLAttributes& other);
         ~cXMLAttributes();
 
-        size_t size() const;
+        size_t size() const
+        {
+            uint32_t count = 0;
+            if (m_block)
+                std::memcpy(&count, m_block + sizeof(uint32_t), sizeof count);
+            return count;
+        }
         bool empty() const { return size() == 0; }
         const_iterator begin() const { return const_iterator(firstRecord()); }
         const_iterator end() const { return const_iterator(blockEnd()); }
@@ -319,7 +326,8 @@ namespace Engine
         // when that is near the end, else at the end with outOfOrder set (see sortByName);
         // once outOfOrder is set every child goes to the end.
         cXML* insertNew(size_t index);
-        cXML* appendNew(std::string_view name, bool& outOfOrder);
+        // afterLast: the caller knows the last child has the same name.
+        cXML* appendNew(std::string_view name, bool& outOfOrder, bool afterLast = false);
         // Destroys the child at a position.
         void erase(size_t index);
         // Destroys every child.

@@ -331,7 +331,13 @@ namespace Engine
     {
         const size_t level = m_elements.size() - 1;
         sSiblingEntry& siblings = m_siblings[level];
-        cXML* child = m_elements[level]->m_children.appendNew(name, siblings.unsorted);
+        cXMLChildren& children = m_elements[level]->m_children;
+        // The run of a name goes on: the child appended for its previous element is still the
+        // last, so this one goes after it without looking at its name.
+        const bool afterLast = siblings.run > 1 && siblings.appended && !children.empty() &&
+                               children.at(children.size() - 1) == siblings.appended;
+        cXML* child = children.appendNew(name, siblings.unsorted, afterLast);
+        siblings.appended = child;
         if (siblings.byName)
             (*siblings.byName)[name].push_back(child);
         return child;
@@ -400,13 +406,17 @@ namespace Engine
                         siblings.removed = true;
                     }
                     --siblings.run;
+                    siblings.appended = nullptr;
                     m_elements.push_back(nullptr);
                     m_siblings.emplace_back();
                     return;
                 }
             }
             if (existing)
+            {
                 target = existing;
+                siblings.appended = nullptr;
+            }
             else
             {
                 target = appendChild(name);

@@ -24,6 +24,8 @@ namespace Engine
     {
         std::string name;
         int run = 0;
+        // The child appended for the previous element of the level, while it is the last child.
+        const cXML* appended = nullptr;
         bool unsorted = false;
         bool removed = false;
         // The level's children by name in insertion order, made when a template step first

@@ -225,11 +225,6 @@ namespace Engine
             giveXMLBlock(m_block, head(m_block).bytes);
     }
 
-    size_t cXMLAttributes::size() const
-    {
-        return m_block ? head(m_block).count : 0;
-    }
-
     std::string_view cXMLAttributes::elementName() const
     {
         if (!m_block)
@@ -646,13 +641,13 @@ namespace Engine
         return child;
     }
 
-    cXML* cXMLChildren::appendNew(std::string_view name, bool& outOfOrder)
+    cXML* cXMLChildren::appendNew(std::string_view name, bool& outOfOrder, bool afterLast)
     {
         // A child that belongs only a few places back goes there at once; one further back is
         // appended, and the order restored when the level closes.
         constexpr size_t kNear = 16;
         size_t place = size();
-        if (!outOfOrder)
+        if (!outOfOrder && !afterLast)
         {
             cXML* const* first = items();
             for (size_t steps = 0; place > 0 && nameLess(name, first[place - 1]->elementName()); --place)
@@ -693,7 +688,8 @@ namespace Engine
             m_head = grown;
         }
         cXML** first = items();
-        std::memmove(first + index + 1, first + index, (count - index) * sizeof(cXML*));
+        if (index < count)
+            std::memmove(first + index + 1, first + index, (count - index) * sizeof(cXML*));
         first[index] = child;
         ++m_head->size;
     }
