@@ -3,6 +3,7 @@
 #pragma once
 
 #include "xml/xml.h"
+#include "xmltext.h"
 
 #include <expat.h>
 
@@ -44,7 +45,7 @@ namespace Engine
         {
             if (length > capacity - used)
                 grow(length);
-            std::memcpy(bytes.get() + used, text, length);
+            copyShort(reinterpret_cast<unsigned char*>(bytes.get()) + used, text, length);
             used += length;
         }
         void grow(size_t length);

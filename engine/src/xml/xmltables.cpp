@@ -125,29 +125,6 @@ namespace Engine
             return prefix;
         }
 
-        // memcpy for the short names and values most elements have, without the call.
-        [[gnu::always_inline]] inline unsigned char* put(unsigned char* at, const char* from, size_t length)
-        {
-            if (length >= 8 && length <= 16)
-            {
-                std::memcpy(at, from, 8);
-                std::memcpy(at + length - 8, from + length - 8, 8);
-            }
-            else if (length >= 4 && length < 8)
-            {
-                std::memcpy(at, from, 4);
-                std::memcpy(at + length - 4, from + length - 4, 4);
-            }
-            else if (length < 4)
-            {
-                for (size_t i = 0; i < length; ++i)
-                    at[i] = static_cast<unsigned char>(from[i]);
-            }
-            else
-                std::memcpy(at, from, length);
-            return at + length;
-        }
-
         // Stable, and without the buffer std::stable_sort allocates for the few entries most
         // elements have.
         template <class T, class Less>
@@ -425,15 +402,15 @@ namespace Engine
             const sBlockHead h{static_cast<uint32_t>(bytes), static_cast<uint32_t>(count)};
             std::memcpy(block, &h, sizeof h);
             unsigned char* at = writeLength(block + sizeof h, elementName.size());
-            at = put(at, elementName.data(), elementName.size());
+            at = copyShort(at, elementName.data(), elementName.size());
             for (size_t i = 0; i < count; ++i)
             {
                 const sXMLAttributeInput& entry = entries[i];
                 at = writeLength(at, entry.name.size());
-                at = put(at, entry.name.data(), entry.name.size());
+                at = copyShort(at, entry.name.data(), entry.name.size());
                 const size_t characters = entry.wide ? entry.bytes.size() / sizeof(wchar_t) : entry.bytes.size();
                 at = writeLength(at, characters * 2 + (entry.wide ? 1 : 0));
-                at = put(at, entry.bytes.data(), entry.bytes.size());
+                at = copyShort(at, entry.bytes.data(), entry.bytes.size());
             }
         }
         if (m_block)
@@ -540,14 +517,14 @@ namespace Engine
         std::memcpy(block, &h, sizeof h);
         unsigned char* at = block + sizeof h;
         *at++ = static_cast<unsigned char>(elementName.size());
-        at = put(at, elementName.data(), elementName.size());
+        at = copyShort(at, elementName.data(), elementName.size());
         for (size_t i = 0; i < count; ++i)
         {
             const size_t place = layout.order[i];
             *at++ = layout.nameLength[place];
-            at = put(at, attributes[2 * place], layout.nameLength[place]);
+            at = copyShort(at, attributes[2 * place], layout.nameLength[place]);
             *at++ = static_cast<unsigned char>(valueLength[place] * 2);
-            at = put(at, attributes[2 * place + 1], valueLength[place]);
+            at = copyShort(at, attributes[2 * place + 1], valueLength[place]);
         }
         if (m_block)
             giveXMLBlock(m_block, head(m_block).bytes);
@@ -590,7 +567,7 @@ namespace Engine
         std::memcpy(block, &stored, sizeof stored);
         if (held > 0)
             std::memcpy(block + sizeof stored, m_block + sizeof stored, held);
-        std::memcpy(block + sizeof stored + held, bytes.data(), bytes.size());
+        copyShort(reinterpret_cast<unsigned char*>(block) + sizeof stored + held, bytes.data(), bytes.size());
         clear();
         m_block = block;
     }
