@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -23,6 +24,20 @@ namespace Engine
         std::string_view name;
         std::string_view bytes;
         bool wide = false;
+    };
+
+    // The order a parser's list of short attributes sorts into. The parser keeps one copy of
+    // each attribute name for the whole read, so a list with the same name pointers in the same
+    // order is the same list of names, and is placed without measuring and sorting them again.
+    struct sXMLAttributeLayout
+    {
+        static constexpr size_t kMost = 16;
+        const char* names[kMost];
+        unsigned char nameLength[kMost]; // by place in the list
+        unsigned char order[kMost];      // place in the list of each attribute in name order
+        size_t count = 0;
+        size_t nameBytes = 0;
+        bool valid = false;
     };
 
     // Attributes by UTF-8 name, iterated in byte order of the names; a name occurs once. The
@@ -109,7 +124,13 @@ namespace Engine
         cXMLAttributes& operator=(const cXMLAttributes& other);
         ~cXMLAttributes();
 
-        size_t size() const;
+        size_t size() const
+        {
+            uint32_t count = 0;
+            if (m_block)
+                std::memcpy(&count, m_block + sizeof(uint32_t), sizeof count);
+            return count;
+        }
         bool empty() const { return size() == 0; }
         const_iterator begin() const { return const_iterator(firstRecord()); }
         const_iterator end() const { return const_iterator(blockEnd()); }
@@ -124,8 +145,14 @@ namespace Engine
 
         // Replaces the block with the element's name and a parser's attributes (name, value,
         // ..., null) when there are few, with short names and short plain ASCII values, each
-        // name once; false, with nothing changed, for any other list.
-        bool buildShort(std::string_view elementName, const char* const* attributes);
+        // name once; false, with nothing changed, for any other list. The layout, when given,
+        // receives the order of the list's names (valid when they qualify).
+        bool buildShort(std::string_view elementName, const char* const* attributes,
+                        sXMLAttributeLayout* layout = nullptr);
+        // As buildShort for a list with the layout's name pointers in its order; false, with
+        // nothing changed, for any other list or one buildShort would refuse.
+        bool buildLaidOut(std::string_view elementName, const char* const* attributes,
+                          const sXMLAttributeLayout& layout);
 
         // Sets a value, replacing one the name had.
         void insert_or_assign(std::string_view name, std::wstring_view value);
@@ -156,6 +183,11 @@ namespace Engine
         void records(std::vector<sXMLAttributeInput>& out) const;
         // Places entries under a new element name (or the current one when newName is null).
         void placeNamed(const std::string_view* newName, std::vector<sXMLAttributeInput>& entries, bool replace);
+
+        // Names of short lists, and of the element, take one length byte.
+        static constexpr size_t kLongestShortName = 0x7f;
+        // Sorts a parser's list of few, short, distinct names; false (layout invalid) otherwise.
+        static bool makeLayout(const char* const* attributes, sXMLAttributeLayout& layout);
 
         const unsigned char* firstRecord() const;
         const unsigned char* blockEnd() const;
@@ -294,7 +326,8 @@ namespace Engine
         // when that is near the end, else at the end with outOfOrder set (see sortByName);
         // once outOfOrder is set every child goes to the end.
         cXML* insertNew(size_t index);
-        cXML* appendNew(std::string_view name, bool& outOfOrder);
+        // afterLast: the caller knows the last child has the same name.
+        cXML* appendNew(std::string_view name, bool& outOfOrder, bool afterLast = false);
         // Destroys the child at a position.
         void erase(size_t index);
         // Destroys every child.

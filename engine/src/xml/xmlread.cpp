@@ -12,6 +12,7 @@
 #include "textencoding.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -330,7 +331,13 @@ namespace Engine
     {
         const size_t level = m_elements.size() - 1;
         sSiblingEntry& siblings = m_siblings[level];
-        cXML* child = m_elements[level]->m_children.appendNew(name, siblings.unsorted);
+        cXMLChildren& children = m_elements[level]->m_children;
+        // The run of a name goes on: the child appended for its previous element is still the
+        // last, so this one goes after it without looking at its name.
+        const bool afterLast = siblings.run > 1 && siblings.appended && !children.empty() &&
+                               children.at(children.size() - 1) == siblings.appended;
+        cXML* child = children.appendNew(name, siblings.unsorted, afterLast);
+        siblings.appended = child;
         if (siblings.byName)
             (*siblings.byName)[name].push_back(child);
         return child;
@@ -399,13 +406,17 @@ namespace Engine
                         siblings.removed = true;
                     }
                     --siblings.run;
+                    siblings.appended = nullptr;
                     m_elements.push_back(nullptr);
                     m_siblings.emplace_back();
                     return;
                 }
             }
             if (existing)
+            {
                 target = existing;
+                siblings.appended = nullptr;
+            }
             else
             {
                 target = appendChild(name);
@@ -424,7 +435,7 @@ namespace Engine
         XMLAttributes& table = target->m_attributes;
         if (!templated)
         {
-            if (!named && table.empty() && table.buildShort(rawView, attributes))
+            if (!named && table.empty() && placeShort(table, rawView, attributes))
             {
                 openLevel(target);
                 return;
@@ -447,6 +458,18 @@ namespace Engine
             table.placeNamed(&rawView, m_inputs, true);
 
         openLevel(target);
+    }
+
+    bool cXMLReader::placeShort(XMLAttributes& table, std::string_view name, const char** attributes)
+    {
+        // Elements of one kind repeat their attribute names in one order: the list's first name
+        // picks the layout to try.
+        const size_t slot = (reinterpret_cast<uintptr_t>(attributes[0]) >> 4) % kLayouts;
+        sXMLAttributeLayout& layout = m_layouts[slot];
+        if (layout.valid && table.buildLaidOut(name, attributes, layout))
+            return true;
+        layout.valid = false;
+        return table.buildShort(name, attributes, &layout);
     }
 
     void cXMLReader::openLevel(cXML* target)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "xml/xml.h"
+#include "xmltext.h"
 
 #include <expat.h>
 
@@ -24,6 +25,8 @@ namespace Engine
     {
         std::string name;
         int run = 0;
+        // The child appended for the previous element of the level, while it is the last child.
+        const cXML* appended = nullptr;
         bool unsorted = false;
         bool removed = false;
         // The level's children by name in insertion order, made when a template step first
@@ -42,7 +45,7 @@ namespace Engine
         {
             if (length > capacity - used)
                 grow(length);
-            std::memcpy(bytes.get() + used, text, length);
+            copyShort(reinterpret_cast<unsigned char*>(bytes.get()) + used, text, length);
             used += length;
         }
         void grow(size_t length);
@@ -90,6 +93,8 @@ namespace Engine
         // Appends a new child, still unnamed, to the innermost open level.
         cXML* appendChild(const std::string& name);
         void closeLevel(size_t level);
+        // Places a new element's attributes through a remembered layout, or as buildShort does.
+        bool placeShort(XMLAttributes& table, std::string_view name, const char** attributes);
         // Pushes an element as the innermost open level.
         void openLevel(cXML* target);
         // The attributes other than the template ones, as inputs in m_inputs; copyPath and
@@ -114,6 +119,9 @@ namespace Engine
         std::vector<sTextBuffer> m_texts;
         std::string m_abortText;
         size_t m_copyWork = 0;
+        // Layouts of short attribute lists, by their first name.
+        static constexpr size_t kLayouts = 8;
+        sXMLAttributeLayout m_layouts[kLayouts];
         // Reused for every element's attributes.
         std::vector<sXMLAttributeInput> m_inputs;
         // Decoded values; a deque keeps each in place while more are added.

@@ -125,29 +125,6 @@ namespace Engine
             return prefix;
         }
 
-        // memcpy for the short names and values most elements have, without the call.
-        [[gnu::always_inline]] inline unsigned char* put(unsigned char* at, const char* from, size_t length)
-        {
-            if (length >= 8 && length <= 16)
-            {
-                std::memcpy(at, from, 8);
-                std::memcpy(at + length - 8, from + length - 8, 8);
-            }
-            else if (length >= 4 && length < 8)
-            {
-                std::memcpy(at, from, 4);
-                std::memcpy(at + length - 4, from + length - 4, 4);
-            }
-            else if (length < 4)
-            {
-                for (size_t i = 0; i < length; ++i)
-                    at[i] = static_cast<unsigned char>(from[i]);
-            }
-            else
-                std::memcpy(at, from, length);
-            return at + length;
-        }
-
         // Stable, and without the buffer std::stable_sort allocates for the few entries most
         // elements have.
         template <class T, class Less>
@@ -223,11 +200,6 @@ namespace Engine
     {
         if (m_block)
             giveXMLBlock(m_block, head(m_block).bytes);
-    }
-
-    size_t cXMLAttributes::size() const
-    {
-        return m_block ? head(m_block).count : 0;
     }
 
     std::string_view cXMLAttributes::elementName() const
@@ -430,15 +402,15 @@ namespace Engine
             const sBlockHead h{static_cast<uint32_t>(bytes), static_cast<uint32_t>(count)};
             std::memcpy(block, &h, sizeof h);
             unsigned char* at = writeLength(block + sizeof h, elementName.size());
-            at = put(at, elementName.data(), elementName.size());
+            at = copyShort(at, elementName.data(), elementName.size());
             for (size_t i = 0; i < count; ++i)
             {
                 const sXMLAttributeInput& entry = entries[i];
                 at = writeLength(at, entry.name.size());
-                at = put(at, entry.name.data(), entry.name.size());
+                at = copyShort(at, entry.name.data(), entry.name.size());
                 const size_t characters = entry.wide ? entry.bytes.size() / sizeof(wchar_t) : entry.bytes.size();
                 at = writeLength(at, characters * 2 + (entry.wide ? 1 : 0));
-                at = put(at, entry.bytes.data(), entry.bytes.size());
+                at = copyShort(at, entry.bytes.data(), entry.bytes.size());
             }
         }
         if (m_block)
@@ -446,40 +418,31 @@ namespace Engine
         m_block = block;
     }
 
-    bool cXMLAttributes::buildShort(std::string_view elementName, const char* const* attributes)
+    bool cXMLAttributes::makeLayout(const char* const* attributes, sXMLAttributeLayout& layout)
     {
-        // Every length then takes one byte, and the entries are sorted as they come.
-        constexpr size_t kMost = 16;
-        constexpr size_t kLongestName = 0x7f;
-        constexpr size_t kLongestValue = 0x3f;
+        // Every name length then takes one byte; the names are sorted as they come.
+        constexpr size_t kMost = sXMLAttributeLayout::kMost;
         struct sShort
         {
             uint64_t prefix; // the name's first eight bytes, ordered as the bytes are
             const char* name;
-            const char* value;
             size_t nameLength;
-            size_t valueLength;
+            size_t place;
         };
-        if (elementName.empty() || elementName.size() > kLongestName)
-            return false;
+        layout.valid = false;
         sShort held[kMost];
         size_t count = 0;
-        size_t bytes = sizeof(sBlockHead) + 1 + elementName.size();
         for (const char* const* a = attributes; *a; a += 2)
         {
             if (count == kMost)
                 return false;
             sShort entry;
+            entry.place = count;
             entry.name = a[0];
-            entry.value = a[1];
             entry.nameLength = std::strlen(entry.name);
-            if (entry.nameLength > kLongestName)
+            if (entry.nameLength > kLongestShortName)
                 return false;
             entry.prefix = namePrefix(entry.name, entry.nameLength);
-            entry.valueLength = std::strlen(entry.value);
-            if (entry.valueLength > kLongestValue || !isAsciiText(entry.value, entry.valueLength))
-                return false;
-            bytes += 2 + entry.nameLength + entry.valueLength;
             size_t at = count;
             for (; at > 0; --at)
             {
@@ -500,19 +463,68 @@ namespace Engine
             held[at] = entry;
             ++count;
         }
+        layout.count = count;
+        layout.nameBytes = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const size_t place = held[i].place;
+            layout.names[place] = held[i].name;
+            layout.nameLength[place] = static_cast<unsigned char>(held[i].nameLength);
+            layout.order[i] = static_cast<unsigned char>(place);
+            layout.nameBytes += held[i].nameLength;
+        }
+        layout.valid = true;
+        return true;
+    }
+
+    bool cXMLAttributes::buildShort(std::string_view elementName, const char* const* attributes,
+                                    sXMLAttributeLayout* layout)
+    {
+        sXMLAttributeLayout own;
+        sXMLAttributeLayout& made = layout ? *layout : own;
+        return makeLayout(attributes, made) && buildLaidOut(elementName, attributes, made);
+    }
+
+    bool cXMLAttributes::buildLaidOut(std::string_view elementName, const char* const* attributes,
+                                      const sXMLAttributeLayout& layout)
+    {
+        constexpr size_t kLongestValue = 0x3f;
+        if (elementName.empty() || elementName.size() > kLongestShortName)
+            return false;
+        const size_t count = layout.count;
+        size_t valueLength[sXMLAttributeLayout::kMost];
+        size_t bytes = sizeof(sBlockHead) + 1 + elementName.size() + 2 * count + layout.nameBytes;
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (attributes[2 * i] != layout.names[i])
+                return false;
+            // Values are short: measured and checked in one pass, without a call.
+            const char* value = attributes[2 * i + 1];
+            unsigned bits = 0;
+            size_t length = 0;
+            for (; value[length] && length <= kLongestValue; ++length)
+                bits |= static_cast<unsigned char>(value[length]);
+            if (length > kLongestValue || (bits & 0x80) != 0)
+                return false;
+            valueLength[i] = length;
+            bytes += length;
+        }
+        if (attributes[2 * count])
+            return false;
 
         auto* block = static_cast<unsigned char*>(takeXMLBlock(bytes));
         const sBlockHead h{static_cast<uint32_t>(bytes), static_cast<uint32_t>(count)};
         std::memcpy(block, &h, sizeof h);
         unsigned char* at = block + sizeof h;
         *at++ = static_cast<unsigned char>(elementName.size());
-        at = put(at, elementName.data(), elementName.size());
+        at = copyShort(at, elementName.data(), elementName.size());
         for (size_t i = 0; i < count; ++i)
         {
-            *at++ = static_cast<unsigned char>(held[i].nameLength);
-            at = put(at, held[i].name, held[i].nameLength);
-            *at++ = static_cast<unsigned char>(held[i].valueLength * 2);
-            at = put(at, held[i].value, held[i].valueLength);
+            const size_t place = layout.order[i];
+            *at++ = layout.nameLength[place];
+            at = copyShort(at, attributes[2 * place], layout.nameLength[place]);
+            *at++ = static_cast<unsigned char>(valueLength[place] * 2);
+            at = copyShort(at, attributes[2 * place + 1], valueLength[place]);
         }
         if (m_block)
             giveXMLBlock(m_block, head(m_block).bytes);
@@ -555,7 +567,7 @@ namespace Engine
         std::memcpy(block, &stored, sizeof stored);
         if (held > 0)
             std::memcpy(block + sizeof stored, m_block + sizeof stored, held);
-        std::memcpy(block + sizeof stored + held, bytes.data(), bytes.size());
+        copyShort(reinterpret_cast<unsigned char*>(block) + sizeof stored + held, bytes.data(), bytes.size());
         clear();
         m_block = block;
     }
@@ -606,13 +618,13 @@ namespace Engine
         return child;
     }
 
-    cXML* cXMLChildren::appendNew(std::string_view name, bool& outOfOrder)
+    cXML* cXMLChildren::appendNew(std::string_view name, bool& outOfOrder, bool afterLast)
     {
         // A child that belongs only a few places back goes there at once; one further back is
         // appended, and the order restored when the level closes.
         constexpr size_t kNear = 16;
         size_t place = size();
-        if (!outOfOrder)
+        if (!outOfOrder && !afterLast)
         {
             cXML* const* first = items();
             for (size_t steps = 0; place > 0 && nameLess(name, first[place - 1]->elementName()); --place)
@@ -653,7 +665,8 @@ namespace Engine
             m_head = grown;
         }
         cXML** first = items();
-        std::memmove(first + index + 1, first + index, (count - index) * sizeof(cXML*));
+        if (index < count)
+            std::memmove(first + index + 1, first + index, (count - index) * sizeof(cXML*));
         first[index] = child;
         ++m_head->size;
     }

@@ -10,6 +10,30 @@
 
 namespace Engine
 {
+    // memcpy for the short names, values and pieces of text most elements have, without the
+    // call; returns the position after the copy.
+    [[gnu::always_inline]] inline unsigned char* copyShort(unsigned char* at, const char* from, size_t length)
+    {
+        if (length >= 8 && length <= 16)
+        {
+            std::memcpy(at, from, 8);
+            std::memcpy(at + length - 8, from + length - 8, 8);
+        }
+        else if (length >= 4 && length < 8)
+        {
+            std::memcpy(at, from, 4);
+            std::memcpy(at + length - 4, from + length - 4, 4);
+        }
+        else if (length < 4)
+        {
+            for (size_t i = 0; i < length; ++i)
+                at[i] = static_cast<unsigned char>(from[i]);
+        }
+        else
+            std::memcpy(at, from, length);
+        return at + length;
+    }
+
     // True when no byte has its high bit set, looked at eight bytes at a time.
     inline bool isAsciiText(const char* text, size_t length)
     {

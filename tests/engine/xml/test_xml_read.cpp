@@ -312,15 +312,44 @@ TEST(XmlRead, ReadAttributesAreStoredAsTheSameSetOneByOne)
         {"more than sixteen", "e", many},
         {"non-ASCII and escaped", "e", {{"b", "Caf\xC3\xA9"}, {"a", "&amp;&lt;"}, {"c", "\xE2\x82\xAC"}}},
         {"long element name", std::string(200, 'e'), {{"b", "1"}, {"a", "2"}}},
+        // Lists that begin like the reversed one: a read places a list like one it placed
+        // before without sorting it again, and must see where the two differ.
+        {"same names, other values", "e", {{"type", "plane"}, {"speed", "3"}, {"health", "7"}, {"path", "p1"}}},
+        {"same names, fewer", "e", {{"type", "tank"}, {"speed", "1.25"}}},
+        {"same names, one more", "e", {{"type", "tank"}, {"speed", "1"}, {"health", "2"}, {"path", "p"}, {"aaa", "0"}}},
+        {"same names, other order", "e", {{"type", "tank"}, {"health", "1"}, {"speed", "2"}, {"path", "p"}}},
+        {"same names, a long value", "e", {{"type", "tank"}, {"speed", std::string(64, 's')}, {"health", "1"}, {"path", "p"}}},
+        {"same names, a non-ASCII value", "e", {{"type", "tank"}, {"speed", "1"}, {"health", "\xC3\xA9"}, {"path", "p"}}},
+        {"same names, an empty value", "e", {{"type", ""}, {"speed", "1"}, {"health", "2"}, {"path", ""}}},
+        {"same names, other element", "f", {{"type", "tank"}, {"speed", "1.25"}, {"health", "100"}, {"path", "p3"}}},
     };
-    for (const auto& c : cases)
-    {
-        std::string text = "<r><" + c.element;
+    const auto elementText = [](const auto& c) {
+        std::string text = "<" + c.element;
         for (const auto& [name, value] : c.attributes)
             text += " " + name + "=\"" + value + "\"";
-        text += "/></r>";
-        auto doc = fromText(text);
-        cXML* read = child(*doc, c.element);
+        return text + "/>";
+    };
+    // Each list alone in a document, then all of them twice in one document.
+    std::string together = "<r>";
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(cases); ++i)
+            together += "<c" + std::to_string(round) + "_" + std::to_string(i) + ">" + elementText(cases[i]) +
+                        "</c" + std::to_string(round) + "_" + std::to_string(i) + ">";
+    together += "</r>";
+    auto all = fromText(together);
+    for (size_t i = 0; i < 3 * std::size(cases); ++i)
+    {
+        const auto& c = cases[i % std::size(cases)];
+        std::unique_ptr<cXML> doc;
+        cXML* read = nullptr;
+        if (i < std::size(cases))
+        {
+            doc = fromText("<r>" + elementText(c) + "</r>");
+            read = child(*doc, c.element);
+        }
+        else if (cXML* holder = child(*all, "c" + std::to_string(i / std::size(cases) - 1) + "_" +
+                                                std::to_string(i % std::size(cases))))
+            read = child(*holder, c.element);
         ASSERT_NE(read, nullptr) << c.what;
 
         cXML expected;

@@ -30,17 +30,28 @@ TEST(XmlTemplates, CopyMergesRunsIntoTheTemplatesChildren)
 {
     auto doc = fromText("<r>"
                         "<t a='1'><item n='1'/><item n='2'/><other/></t>"
-                        "<w copy='t' b='2'><item m='5'/><item/><item n='3'/><extra/></w>"
+                        "<w copy='t' b='2'><item m='5'/><item/><item n='3'/><item n='4'/><extra/></w>"
                         "</r>");
     cXML* w = child(*doc, "w");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(attributesOf(*w), L"a=1;b=2;");
     XMLList items;
-    ASSERT_EQ(w->getChildren("item", items), 3);
+    ASSERT_EQ(w->getChildren("item", items), 4);
     auto it = items.begin();
     EXPECT_EQ(attributesOf(**it++), L"m=5;n=1;");
     EXPECT_EQ(attributesOf(**it++), L"n=2;");
     EXPECT_EQ(attributesOf(**it++), L"n=3;");
+    EXPECT_EQ(attributesOf(**it++), L"n=4;");
+    // The items that go on after the template's run stay before the template's other child.
+    std::string order;
+    for (unsigned i = 0; i < static_cast<unsigned>(w->getChildCount()); ++i)
+    {
+        iXML* at = nullptr;
+        std::string name;
+        ASSERT_TRUE(w->getChildAt(i, at, &name));
+        order += name + (name == "item" ? static_cast<cXML*>(at)->getAttribute("n") == L"4" ? "4" : "" : "") + ";";
+    }
+    EXPECT_EQ(order, "extra;item;item;item;item4;other;");
     EXPECT_EQ(w->countChildren("other"), 1);
     EXPECT_EQ(w->countChildren("extra"), 1);
     EXPECT_TRUE(w->isCopied());
