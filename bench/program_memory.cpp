@@ -5,7 +5,9 @@
 // up for a while so that its units walk and its effects play) and measures the battle. Reports VmRSS and VmHWM (medians of the runs) and a breakdown:
 // textures as the resources count them on the device (the fonts' pages apart), the devices' CPU
 // copies of texture pixels, decoded sounds and particle libraries (from the program's trace),
-// and the resident pages of the GL driver's libraries, the heap and the rest (from smaps).
+// and the resident pages of the GL driver's libraries, the other shared libraries, the heap,
+// the anonymous blocks (large blocks that have pages of their own: texture storage, the sound
+// library's mixer, the frame buffer, thread stacks), the program's file and the rest (from smaps).
 // Goals: under 130 MB in the main menu and under 160 MB in the battle.
 #include <algorithm>
 #include <chrono>
@@ -135,7 +137,7 @@ namespace
     {
         double rss = 0, hwm = 0;
         double textures = 0, fontTextures = 0, copies = 0, sounds = 0, libraries = 0;
-        double driver = 0, heap = 0, programFile = 0, rest = 0;
+        double driver = 0, sharedLibraries = 0, heap = 0, anonymous = 0, programFile = 0, rest = 0;
     };
 
     // One start of the program on the user folder, with its trace.
@@ -198,7 +200,8 @@ namespace
                 f.rss = std::stod(match[1].str());
             if (std::regex_search(status, match, std::regex("VmHWM:\\s+([0-9]+)")))
                 f.hwm = std::stod(match[1].str());
-            // Resident pages by mapping: the GL driver's libraries, the heap, the program's file.
+            // Resident pages by mapping: the GL driver's libraries, other shared libraries, the
+            // heap, anonymous blocks, the program's file.
             std::ifstream smaps("/proc/" + std::to_string(m_pid) + "/smaps");
             std::string line, mapping;
             const std::regex header("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ \\S+\\s*(.*)$");
@@ -215,6 +218,10 @@ namespace
                         f.driver += kb;
                     else if (mapping == "[heap]")
                         f.heap += kb;
+                    else if (mapping.empty())
+                        f.anonymous += kb;
+                    else if (file.find(".so") != std::string::npos)
+                        f.sharedLibraries += kb;
                     else if (file == "quillmarch")
                         f.programFile += kb;
                     else
@@ -270,8 +277,10 @@ namespace
         std::printf("  textures on the device %.1f MB (font pages %.1f MB), CPU copies of texture pixels %.1f MB, decoded sounds %.1f MB, "
                     "particle libraries %.0f\n",
                     mb(&sFigures::textures), mb(&sFigures::fontTextures), mb(&sFigures::copies), mb(&sFigures::sounds), mb(&sFigures::libraries) * 1024.0);
-        std::printf("  resident: GL driver libraries %.1f MB, heap %.1f MB, the program's file %.1f MB, the rest %.1f MB\n", mb(&sFigures::driver),
-                    mb(&sFigures::heap), mb(&sFigures::programFile), mb(&sFigures::rest));
+        std::printf("  resident: GL driver libraries %.1f MB, other shared libraries %.1f MB, heap %.1f MB, anonymous blocks %.1f MB, "
+                    "the program's file %.1f MB, the rest %.1f MB\n",
+                    mb(&sFigures::driver), mb(&sFigures::sharedLibraries), mb(&sFigures::heap), mb(&sFigures::anonymous), mb(&sFigures::programFile),
+                    mb(&sFigures::rest));
     }
 
     int run()

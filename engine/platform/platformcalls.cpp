@@ -104,4 +104,12 @@ namespace Engine::platform
         malloc_trim(0);
 #endif
     }
+
+    void returnLargeBlocksWhenFreed()
+    {
+#if defined(__GLIBC__)
+        // Setting the bound also stops the library from moving it (and the trim bound) later.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    }
 }

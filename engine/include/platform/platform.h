@@ -79,4 +79,9 @@ namespace Engine::platform
     // Gives the free pages of the heap back to the system (after a load, whose file bytes and
     // decoding buffers are gone, they would stay resident until reused).
     void returnFreeMemory();
+    // Blocks of 256 KB and more (texture storage, vertex rings, decoded images, file bytes) get
+    // pages of their own that go back to the system when freed. Without this the C library
+    // raises that bound to the largest block freed so far, and a battle's heap keeps some 20 MB
+    // of freed holes resident between the blocks that stay. Called once, before the first load.
+    void returnLargeBlocksWhenFreed();
 }

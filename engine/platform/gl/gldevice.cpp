@@ -11,8 +11,11 @@ namespace Engine
     namespace
     {
         constexpr GLenum kUploadUnit = GL_TEXTURE0 + kStageCount;
-        constexpr uint32_t kVertexRingSize = 4u << 20;
-        constexpr uint32_t kIndexRingSize = 1u << 20;
+        // Each ring's storage is resident whole once its head has gone round, so the rings are
+        // sized for a few frames of sprites, not for the largest draw: one that does not fit gets
+        // storage of its size when the ring wraps.
+        constexpr uint32_t kVertexRingSize = 1u << 20;
+        constexpr uint32_t kIndexRingSize = 256u << 10;
 
         void makeRing(sGLStreamRing& ring, uint32_t size)
         {

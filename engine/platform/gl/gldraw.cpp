@@ -279,8 +279,9 @@ namespace Engine
         uint32_t offset = alignUp(ring.head, alignment);
         if (static_cast<uint64_t>(offset) + bytes > ring.size)
         {
-            // Start again on fresh storage; draws still queued keep the old one.
-            ring.size = std::max(ring.size, alignUp(bytes, 1u << 20));
+            // Start again on fresh storage; draws still queued keep the old one. The ring keeps
+            // its size unless this draw alone is larger.
+            ring.size = std::max(ring.size, alignUp(bytes, 64u << 10));
             glBufferData(GL_COPY_WRITE_BUFFER, ring.size, nullptr, GL_STREAM_DRAW);
             offset = 0;
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Engine
 {
@@ -32,6 +33,27 @@ namespace Engine
         }
 
         cGLDevice* glDevice(cDeviceBase* device) { return static_cast<cGLDevice*>(device); }
+
+        // True when every pixel of the A8R8G8B8 words is a grey (red, green and blue equal),
+        // whatever its alpha.
+        bool allGrey(const uint8_t* pixels, size_t count)
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                const uint8_t* p = pixels + i * 4; // blue, green, red, alpha in memory
+                if (p[0] != p[1] || p[1] != p[2])
+                    return false;
+            }
+            return true;
+        }
+
+        // Samples of a two-channel texture as (r, r, r, g), or of any other as they are stored.
+        void setSwizzle(bool greyWithAlpha)
+        {
+            const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+            const GLint plain[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, greyWithAlpha ? grey : plain);
+        }
     }
 
     // ---- Buffer mirror ----
@@ -167,8 +189,11 @@ namespace Engine
         glDevice(owner())->bindTextureForUpload(m_name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, m_store.width(), m_store.height(), 0, layout.format, layout.type,
-                     m_store.pixels());
+        if (m_madeWithPixels)
+            uploadWhole();
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, m_store.width(), m_store.height(), 0, layout.format, layout.type,
+                         m_store.pixels());
         if (glGetError() != GL_NO_ERROR)
             return eDeviceResult::kOutOfVideoMemory;
         if (m_madeWithPixels)
@@ -176,8 +201,45 @@ namespace Engine
         return eDeviceResult::kOk;
     }
 
+    void cGLTexture::uploadWhole()
+    {
+        const uint32_t width = m_store.width();
+        const uint32_t height = m_store.height();
+        const size_t count = size_t(width) * height;
+        const uint8_t* pixels = m_store.pixels();
+        const bool grey = pixels && m_store.format() == eFormat::kA8R8G8B8 && m_store.pitch() == width * 4 && allGrey(pixels, count);
+        if (grey)
+        {
+            std::vector<uint8_t> greyAndAlpha(count * 2);
+            for (size_t i = 0; i < count; ++i)
+            {
+                greyAndAlpha[i * 2] = pixels[i * 4];
+                greyAndAlpha[i * 2 + 1] = pixels[i * 4 + 3];
+            }
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, greyAndAlpha.data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        }
+        else
+        {
+            const sGLPixelLayout layout = pixelLayout(m_store.format());
+            glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, width, height, 0, layout.format, layout.type, pixels);
+        }
+        if (grey || m_greyWithAlpha)
+            setSwizzle(grey);
+        m_greyWithAlpha = grey;
+    }
+
     void cGLTexture::onPixelsChanged(const sDeviceRect& rect)
     {
+        if (m_greyWithAlpha)
+        {
+            // The store holds every pixel (read back at the lock): still all grey, or not.
+            glDevice(owner())->bindTextureForUpload(m_name);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            uploadWhole();
+            return;
+        }
         const sGLPixelLayout layout = pixelLayout(m_store.format());
         const uint32_t bytesPerPixel = formatBytesPerPixel(m_store.format());
         glDevice(owner())->bindTextureForUpload(m_name);
@@ -195,7 +257,20 @@ namespace Engine
         const sGLPixelLayout layout = pixelLayout(m_store.format());
         glDevice(owner())->bindTextureForUpload(m_name);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, layout.format, layout.type, pixels);
+        if (m_greyWithAlpha)
+        {
+            // The grey and alpha bytes land in the first half and spread, from the end, into
+            // words (a word's bytes lie past the pairs still to be read).
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_UNSIGNED_BYTE, pixels);
+            for (size_t i = size_t(m_store.width()) * m_store.height(); i-- > 0;)
+            {
+                const uint32_t grey = pixels[i * 2];
+                const uint32_t word = (uint32_t(pixels[i * 2 + 1]) << 24) | (grey << 16) | (grey << 8) | grey;
+                std::memcpy(pixels + i * 4, &word, 4);
+            }
+        }
+        else
+            glGetTexImage(GL_TEXTURE_2D, 0, layout.format, layout.type, pixels);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
     }
 

@@ -57,8 +57,13 @@ namespace Engine
         void readPixelsBack() override;
 
     private:
+        // Uploads the store whole: as two channels, grey and alpha, when every pixel is a grey
+        // (font pages: half the memory, the same samples), else in the format's layout.
+        void uploadWhole();
+
         GLuint m_name = 0;
         bool m_madeWithPixels = false;
+        bool m_greyWithAlpha = false; // kept as GL_RG8 read as (r, r, r, g)
     };
 
     class cGLVertexBuffer : public cStoredVertexBuffer

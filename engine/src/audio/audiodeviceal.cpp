@@ -7,6 +7,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <alsa/error.h>
 
 #include <cstdarg>
@@ -37,7 +38,10 @@ namespace Engine
                 m_device = alcOpenDevice(nullptr);
                 if (!m_device)
                     return false;
-                m_context = alcCreateContext(m_device, nullptr);
+                // No effect sends: the game uses no effects, and each source's voice would keep
+                // room for two (some 0.75 MB over the 256 voices OpenAL Soft makes).
+                const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+                m_context = alcCreateContext(m_device, attributes);
                 if (!m_context)
                 {
                     debugLogString("(WW) Sound: the audio output refused a context.");

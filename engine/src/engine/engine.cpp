@@ -16,6 +16,7 @@
 #include "instancelock.h"
 #include "logic/achievements.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
 #include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
@@ -99,6 +100,7 @@ namespace Engine
 
     void cEngine::build(ApplicationDesc& desc, const sServiceMakers& makers)
     {
+        platform::returnLargeBlocksWhenFreed();
         const std::wstring className = makeWindowClassName(readProgramFile());
         if (desc.singleInstance && !className.empty())
         {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace devicetest
 {
@@ -124,6 +125,59 @@ namespace devicetest
         EXPECT_EQ(pixel(10, 50), kRed);
         EXPECT_EQ(pixel(40, 40), kRed);
         EXPECT_EQ(pixel(10, 52), kBlack);
+    }
+
+    // Draws from memory are streamed through rings of GL buffer space: a draw larger than a ring,
+    // and many that make the rings go round, each land with their own vertices and indices.
+    TEST_F(GLDeviceGeometry, DrawsFromMemoryLargerThanTheRingsAndPastTheirWrap)
+    {
+        const auto quads = [](uint32_t count, uint32_t color) {
+            std::vector<sScreenVertex> vertices;
+            for (uint32_t q = 0; q < count; ++q)
+                for (const auto& [x, y] : {std::pair{8.0f, 8.0f}, {24.0f, 8.0f}, {8.0f, 24.0f}, {24.0f, 24.0f}})
+                    vertices.push_back({x, y, 0, 1, color, 0, 0});
+            return vertices;
+        };
+        const auto quadIndices = [](uint32_t count, bool sameFourVertices) {
+            std::vector<uint16_t> indices;
+            for (uint32_t q = 0; q < count; ++q)
+            {
+                const uint16_t base = sameFourVertices ? 0 : uint16_t(q * 4);
+                for (uint16_t i : {0, 1, 2, 1, 2, 3})
+                    indices.push_back(uint16_t(base + i));
+            }
+            return indices;
+        };
+        m_device->setVertexFormat(kScreenFormat);
+
+        // 1.1 MB of vertices in one draw; then 300 KB of indices over four vertices.
+        const auto many = quads(10000, kRed);
+        const auto manyIndices = quadIndices(10000, false);
+        clearTo(kBlack);
+        ASSERT_EQ(m_device->drawIndexedPrimitiveUP(ePrimitiveType::kTriangleList, 0, uint32_t(many.size()), 20000, manyIndices.data(), many.data(),
+                                                   sizeof(sScreenVertex)),
+                  eDeviceResult::kOk);
+        expectExactly(8, 8, 24, 24);
+        const auto four = quads(1, kRed);
+        const auto longIndices = quadIndices(25000, true);
+        clearTo(kBlack);
+        ASSERT_EQ(m_device->drawIndexedPrimitiveUP(ePrimitiveType::kTriangleList, 0, 4, 50000, longIndices.data(), four.data(), sizeof(sScreenVertex)),
+                  eDeviceResult::kOk);
+        expectExactly(8, 8, 24, 24);
+
+        // Draws of ~100 KB in turn red and white go round the rings several times; each shows
+        // its own colour, never a stale copy.
+        const uint32_t colours[2] = {kRed, 0xFFFFFFFFu};
+        const auto indices = quadIndices(900, false);
+        for (int draw = 0; draw < 40; ++draw)
+        {
+            SCOPED_TRACE(draw);
+            const auto vertices = quads(900, colours[draw % 2]);
+            ASSERT_EQ(m_device->drawIndexedPrimitiveUP(ePrimitiveType::kTriangleList, 0, uint32_t(vertices.size()), 1800, indices.data(),
+                                                       vertices.data(), sizeof(sScreenVertex)),
+                      eDeviceResult::kOk);
+            ASSERT_EQ(pixel(16, 16), colours[draw % 2]);
+        }
     }
 
     TEST_F(GLDeviceGeometry, CullingJudgesWindingAsSeenOnScreen)

@@ -69,6 +69,54 @@ namespace devicetest
         }
     }
 
+    // Pixels given at creation that are all greys (font pages: white glyphs on transparent
+    // black) are kept as grey and alpha: they draw, tinted or not, and lock exactly as the same
+    // pixels kept whole, and a write that brings colour in is drawn in colour.
+    TEST_F(GLDeviceTextures, GreyPixelsWithAlphaDrawAndLockAsGiven)
+    {
+        const std::vector<uint32_t> texels = {0xFFFFFFFF, 0x80FFFFFF, 0x00000000, 0x40303030};
+        std::vector<uint8_t> bytes(texels.size() * 4);
+        std::memcpy(bytes.data(), texels.data(), bytes.size());
+        std::unique_ptr<iTexture> given;
+        ASSERT_EQ(m_device->createTextureWithPixels(2, 2, eFormat::kA8R8G8B8, ePool::kManaged, bytes, given), eDeviceResult::kOk);
+        auto whole = makeTexture(2, 2, eFormat::kA8R8G8B8, texels);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(given->getFormat(), eFormat::kA8R8G8B8);
+
+        EXPECT_EQ(drawTwoByTwo(given.get()), drawTwoByTwo(whole.get()));
+        const auto tinted = [&](iTexture* texture) {
+            drawTwoByTwo(texture);
+            clearTo(kBlack);
+            EXPECT_EQ(drawQuad(-0.5f, -0.5f, 15.5f, 15.5f, 0xFF20C040), eDeviceResult::kOk);
+            return std::vector<uint32_t>{pixel(4, 4), pixel(12, 4), pixel(4, 12), pixel(12, 12)};
+        };
+        EXPECT_EQ(tinted(given.get()), tinted(whole.get()));
+        EXPECT_EQ(tinted(given.get())[0], 0xFF20C040u);
+
+        const auto lockedTexels = [](iTexture* texture) {
+            sLockedRect locked;
+            EXPECT_EQ(texture->lockRect(0, locked, nullptr, kLockReadOnly), eDeviceResult::kOk);
+            std::vector<uint32_t> read(4);
+            for (size_t i = 0; i < 4; ++i)
+                std::memcpy(&read[i], static_cast<const uint8_t*>(locked.bits) + (i / 2) * locked.pitch + (i % 2) * 4, 4);
+            EXPECT_EQ(texture->unlockRect(0), eDeviceResult::kOk);
+            return read;
+        };
+        EXPECT_EQ(lockedTexels(given.get()), texels);
+
+        // Colour written through a lock: the texture is whole again, its other texels kept.
+        sLockedRect locked;
+        ASSERT_EQ(given->lockRect(0, locked, nullptr, 0), eDeviceResult::kOk);
+        std::memcpy(locked.bits, &kRed, 4);
+        ASSERT_EQ(given->unlockRect(0), eDeviceResult::kOk);
+        std::vector<uint32_t> changed = texels;
+        changed[0] = kRed;
+        EXPECT_EQ(lockedTexels(given.get()), changed);
+        const auto colours = drawTwoByTwo(given.get());
+        EXPECT_EQ(colours[0], kRed);
+        EXPECT_EQ(colours, drawTwoByTwo(makeTexture(2, 2, eFormat::kA8R8G8B8, changed).get()));
+    }
+
     TEST_F(GLDeviceTextures, AddressingModesRepeatMirrorOrClamp)
     {
         auto texture = makeTexture(2, 1, eFormat::kA8R8G8B8, {kRed, kBlue});
