@@ -8,6 +8,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target's one-time set-up, when it has one (libFuzzer calls it the same way, before any input).
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 int main(int argc, char** argv)
 {
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no seed files in %s\n", argv[1]);
         return 1;
     }
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     for (const auto& path : files)
     {
         std::ifstream in(path, std::ios::binary);
