@@ -1,5 +1,7 @@
 // Perks: reading "common/perks.xml" (the first perk of a name and the first world of a number
-// win) and the lookups by perk name and world number.
+// win) and the lookups by perk name and world number. The numbers are read with the file; a
+// perk's icons (and the textures they load) only when one of them is first looked up, by the
+// screen that shows it, so the menu does not hold the shop's and the battle's pictures.
 #include "common/perks.h"
 
 #include "common/xmldocuments.h"
@@ -21,6 +23,16 @@ namespace
         unsigned int value = 0;
         wstringToUInt(value, node->getAttribute(key));
         return value;
+    }
+
+    void buildIcons(sPerk& perk, Engine::iXML* node)
+    {
+        perk.m_iconGame = new gfxAnimation2(node, "icon_game");
+        perk.m_iconHero = new gfxAnimation2(node, "icon_hero");
+        perk.m_iconShop = new gfxAnimation2(node, "icon_shop");
+        perk.m_iconRank = new gfxAnimation2(node, "icon_rank");
+        perk.m_iconRankMedium = new gfxAnimation2(node, "icon_rank_medium");
+        perk.m_iconRankBig = new gfxAnimation2(node, "icon_rank_big");
     }
 
     void deleteIcons(sPerk& perk)
@@ -84,12 +96,15 @@ void cPerks::loadWorld(Engine::iXML* world, PerkMap& perks)
         if (perks.count(name))
             continue;
         sPerk& perk = perks[name];
-        perk.m_iconGame = new gfxAnimation2(node, "icon_game");
-        perk.m_iconHero = new gfxAnimation2(node, "icon_hero");
-        perk.m_iconShop = new gfxAnimation2(node, "icon_shop");
-        perk.m_iconRank = new gfxAnimation2(node, "icon_rank");
-        perk.m_iconRankMedium = new gfxAnimation2(node, "icon_rank_medium");
-        perk.m_iconRankBig = new gfxAnimation2(node, "icon_rank_big");
+        // The element is kept for the icons' first lookup; a node of another kind (never from
+        // the resource manager's documents) has its icons built now.
+        if (auto* element = dynamic_cast<Engine::cXML*>(node))
+        {
+            perk.m_description = std::make_unique<Engine::cXML>();
+            perk.m_description->copyFrom(*element);
+        }
+        else
+            buildIcons(perk, node);
         perk.m_chance = readNumber(node, "chanse");
         perk.m_value = readNumber(node, "value");
         perk.m_price = readNumber(node, "price");
@@ -105,13 +120,24 @@ cPerks::~cPerks()
         s_perks = nullptr;
 }
 
-const sPerk* cPerks::find(const std::string& name, unsigned int world) const
+sPerk* cPerks::find(const std::string& name, unsigned int world) const
 {
     auto perks = m_worlds.find(world);
     if (perks == m_worlds.end())
         return nullptr;
     auto perk = perks->second.find(name);
     return perk != perks->second.end() ? &perk->second : nullptr;
+}
+
+const sPerk* cPerks::findWithIcons(const std::string& name, unsigned int world) const
+{
+    sPerk* perk = find(name, world);
+    if (perk && perk->m_description)
+    {
+        buildIcons(*perk, perk->m_description.get());
+        perk->m_description.reset();
+    }
+    return perk;
 }
 
 int perkIconFrame(int framesCount, int rank, bool locked)
@@ -124,25 +150,25 @@ int perkIconFrame(int framesCount, int rank, bool locked)
 
 gfxAnimation2* cPerks::getGameIcon(const std::string& name, unsigned int world) const
 {
-    const sPerk* perk = find(name, world);
+    const sPerk* perk = findWithIcons(name, world);
     return perk ? perk->m_iconGame : nullptr;
 }
 
 gfxAnimation2* cPerks::getHeroIcon(const std::string& name, unsigned int world) const
 {
-    const sPerk* perk = find(name, world);
+    const sPerk* perk = findWithIcons(name, world);
     return perk ? perk->m_iconHero : nullptr;
 }
 
 gfxAnimation2* cPerks::getShopIcon(const std::string& name, unsigned int world) const
 {
-    const sPerk* perk = find(name, world);
+    const sPerk* perk = findWithIcons(name, world);
     return perk ? perk->m_iconShop : nullptr;
 }
 
 gfxAnimation2* cPerks::getRankIcon(const std::string& name, unsigned int world, int size) const
 {
-    const sPerk* perk = find(name, world);
+    const sPerk* perk = findWithIcons(name, world);
     if (!perk)
         return nullptr;
     switch (size)

@@ -4,17 +4,21 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class gfxAnimation2;
 namespace Engine
 {
     class iXML;
+    class cXML;
 }
 
-// One perk: its six icons (owned) and its numbers.
+// One perk: its six icons (owned) and its numbers. The icons are built, and their textures
+// loaded, on the first lookup of any of them: until then the perk keeps its element's copy.
 struct sPerk
 {
+    std::unique_ptr<Engine::cXML> m_description;
     gfxAnimation2* m_iconGame = nullptr;
     gfxAnimation2* m_iconHero = nullptr;
     gfxAnimation2* m_iconShop = nullptr;
@@ -59,9 +63,13 @@ private:
 
     void loadWorld(Engine::iXML* world, PerkMap& perks);
     // The perk, or null when the world or the name is not listed.
-    const sPerk* find(const std::string& name, unsigned int world) const;
+    sPerk* find(const std::string& name, unsigned int world) const;
+    // The perk with its six icons built (from its kept element, the first time); null when the
+    // world or the name is not listed.
+    const sPerk* findWithIcons(const std::string& name, unsigned int world) const;
 
-    std::map<unsigned int, PerkMap> m_worlds;
+    // Mutable: a lookup builds the icons the perk was read without.
+    mutable std::map<unsigned int, PerkMap> m_worlds;
 };
 
 // The perks the shell created, or null before its staged initialisation made them.

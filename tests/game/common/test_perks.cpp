@@ -8,6 +8,7 @@
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -67,6 +68,38 @@ TEST_F(ProgressTest, PerksKeepTheFirstDefinitionAndAnswerNothingForWhatIsNotList
     EXPECT_EQ(perks.getValue("fire", 7), 0u);
     EXPECT_EQ(perks.getHeroIcon("water", 1), nullptr) << "an unlisted perk";
     EXPECT_EQ(perks.getValue("water", 1), 0u);
+}
+
+TEST_F(ProgressTest, PerksLoadAPerksPicturesOnlyWhenOneOfItsIconsIsFirstLookedUp)
+{
+    // Read at start, the perks hold no picture until a screen asks for an icon: then all six of
+    // that perk are built at once (a screen that shows one soon shows its others), the same
+    // animations on every later lookup, and no other perk's.
+    dataFile("common/perks.xml", "<perks><worlds><world world_number=\"0\">"
+                                 "<perk name=\"a\" price=\"5\"><icon_shop texture=\"gui/a_shop.png\" rect=\"0 0 8 8\" frames=\"2\"/>"
+                                 "<icon_game texture=\"gui/a_game.png\" rect=\"3 0 4 4\"/></perk>"
+                                 "<perk name=\"b\"><icon_shop texture=\"gui/b_shop.png\"/></perk>"
+                                 "</world></worlds></perks>");
+    startServices();
+    auto held = [&](const std::string& texture) {
+        std::set<std::string> names;
+        m_resources->getResourceNames(names);
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return name.find(texture) != std::string::npos; });
+    };
+    cPerks perks;
+    EXPECT_EQ(perks.getPrice("a", 0), 5u);
+    for (const char* texture : {"a_shop", "a_game", "b_shop"})
+        EXPECT_FALSE(held(texture)) << texture << " is loaded before any screen asked for it";
+
+    gfxAnimation2* shop = perks.getShopIcon("a", 0);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getFramesCount(), 2);
+    EXPECT_TRUE(held("a_shop"));
+    EXPECT_TRUE(held("a_game")) << "the perk's other icons come with the first one";
+    EXPECT_FALSE(held("b_shop")) << "another perk's picture";
+    EXPECT_EQ(perks.getShopIcon("a", 0), shop) << "built once: the screens keep the pointers";
+    EXPECT_FLOAT_EQ(iconLeft(perks.getGameIcon("a", 0)), 3.0f);
+    EXPECT_EQ(perks.getShopIcon("a", 1), nullptr);
 }
 
 TEST_F(ProgressTest, PerksWithoutTheFileOrWithoutWorldsAnswerNothing)
