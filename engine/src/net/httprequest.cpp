@@ -2,6 +2,8 @@
 // leave these functions: libcurl is C and would be unwound through.
 #include "httprequest.h"
 
+#include "curllibrary.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,8 +17,12 @@ namespace Engine
 
     sHttpRequest::~sHttpRequest()
     {
-        curl_mime_free(form);
-        curl_slist_free_all(headers);
+        // Either is only ever set through the loaded library.
+        if (!form && !headers)
+            return;
+        const sCurlLibrary* curl = curlLibrary();
+        curl->mime_free(form);
+        curl->slist_free_all(headers);
     }
 
     size_t appendResponse(char* data, size_t size, size_t count, void* record)
