@@ -33,7 +33,7 @@ namespace Engine
         if (m_multi)
             return true;
         if (!m_curl)
-            m_curl = curlLibrary();
+            m_curl = m_library();
         if (!m_curl)
         {
             getErrorString() = std::string("HTTP: libcurl (") + kCurlLibraryName + ") could not be loaded";

@@ -18,9 +18,10 @@ namespace Engine
     class cCurlHttpTransport : public iHttpTransport
     {
     public:
-        // Loads nothing: libcurl and the multi handle come with the first request, and when
-        // either cannot be had every request call returns false.
-        cCurlHttpTransport() = default;
+        // Loads nothing: libcurl (from library, curlLibrary unless a test gives another) and the
+        // multi handle come with the first request, and when either cannot be had every request
+        // call returns false.
+        explicit cCurlHttpTransport(const sCurlLibrary* (*library)() = curlLibrary) : m_library(library) {}
         // Cleans every pending transfer up without calling its completion function.
         ~cCurlHttpTransport() override;
         cCurlHttpTransport(const cCurlHttpTransport&) = delete;
@@ -75,6 +76,7 @@ namespace Engine
         // Detaches the handle from the multi handle and cleans it up.
         void release(CURL* handle);
 
+        const sCurlLibrary* (*m_library)();
         const sCurlLibrary* m_curl = nullptr;
         CURLM* m_multi = nullptr;
         std::map<CURL*, std::unique_ptr<sHttpRequest>> m_pending;

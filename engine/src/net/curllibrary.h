@@ -33,6 +33,11 @@ namespace Engine
     // The runtime library's file name.
     inline constexpr const char* kCurlLibraryName = "libcurl.so.4";
 
+    // Opens the library of that name and looks its calls up into curl; false (logged with the
+    // loader's reason, the library closed) when it or one of its calls is missing. No
+    // initialisation is run.
+    bool loadCurlLibrary(const char* name, sCurlLibrary& curl);
+
     // libcurl with its global initialisation done, loaded on the first call (once, from any
     // thread); null when the library or one of its calls could not be loaded, which is logged
     // once with the loader's reason. The library stays loaded until the program ends.
