@@ -150,6 +150,7 @@ namespace Engine
         if (!start())
             return false;
         const sCurlLibrary& curl = *m_curl;
+        request->curl = m_curl;
         if (shape.headers && !buildHeaders(curl, *shape.headers, request->headers))
             return false;
         CURL* handle = curl.easy_init();

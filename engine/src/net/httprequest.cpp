@@ -2,8 +2,6 @@
 // leave these functions: libcurl is C and would be unwound through.
 #include "httprequest.h"
 
-#include "curllibrary.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -17,10 +15,8 @@ namespace Engine
 
     sHttpRequest::~sHttpRequest()
     {
-        // Either is only ever set through the loaded library.
-        if (!form && !headers)
+        if (!curl)
             return;
-        const sCurlLibrary* curl = curlLibrary();
         curl->mime_free(form);
         curl->slist_free_all(headers);
     }
