@@ -9,7 +9,7 @@ GAME_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache mold
   libexpat1-dev libjpeg-dev libpng-dev libmng-dev libminizip-dev zlib1g-dev
   libvorbis-dev libogg-dev libopenal-dev libopenal1 libasound2-dev
-  libcurl4-openssl-dev libssl-dev ca-certificates rapidjson-dev
+  libcurl4-openssl-dev libcurl4 libssl-dev ca-certificates rapidjson-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libepoxy-dev
   libfreetype-dev fonts-dejavu-core xdg-utils
   libcairo2-dev libfontconfig-dev

@@ -5,38 +5,48 @@
 #include "debug.h"
 #include "net/networkpresence.h"
 
-#include <mutex>
-
 namespace Engine
 {
     namespace
     {
         // The outcome of a finished transfer: libcurl's result and the answer's status.
-        sHttpResult outcomeOf(CURL* handle, CURLcode code, const sHttpRequest& request)
+        sHttpResult outcomeOf(const sCurlLibrary& curl, CURL* handle, CURLcode code, const sHttpRequest& request)
         {
             sHttpResult result;
             result.transportError = static_cast<int>(code);
             long status = 0;
-            if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+            if (curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
                 result.httpStatus = status;
             if (request.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
                 result.errorText = "HTTP: the answer is larger than " + std::to_string(request.maxResponse)
                                    + " bytes (setting network/max_answer_bytes)";
             else if (code != CURLE_OK)
-                result.errorText = request.errorBuffer[0] ? request.errorBuffer : curl_easy_strerror(code);
+                result.errorText = request.errorBuffer[0] ? request.errorBuffer : curl.easy_strerror(code);
             else if (!result.succeeded())
                 result.errorText = "HTTP status " + std::to_string(result.httpStatus);
             return result;
         }
     }
 
-    cCurlHttpTransport::cCurlHttpTransport()
+    bool cCurlHttpTransport::start()
     {
-        static std::once_flag globalInit;
-        std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        m_multi = curl_multi_init();
+        if (m_multi)
+            return true;
+        if (!m_curl)
+            m_curl = m_library();
+        if (!m_curl)
+        {
+            getErrorString() = std::string("HTTP: libcurl (") + kCurlLibraryName + ") could not be loaded";
+            return false;
+        }
+        m_multi = m_curl->multi_init();
         if (!m_multi)
+        {
             debugLog("HTTP: no multi handle, requests will be refused");
+            getErrorString() = "HTTP: no multi handle";
+            return false;
+        }
+        return true;
     }
 
     cCurlHttpTransport::~cCurlHttpTransport()
@@ -46,20 +56,20 @@ namespace Engine
             release(entry.first);
         m_pending.clear();
         if (m_multi)
-            curl_multi_cleanup(m_multi);
+            m_curl->multi_cleanup(m_multi);
     }
 
     void cCurlHttpTransport::release(CURL* handle)
     {
-        curl_multi_remove_handle(m_multi, handle);
-        curl_easy_cleanup(handle);
+        m_curl->multi_remove_handle(m_multi, handle);
+        m_curl->easy_cleanup(handle);
     }
 
     bool cCurlHttpTransport::queue(CURL* handle, std::unique_ptr<sHttpRequest> request)
     {
-        if (!m_multi || curl_multi_add_handle(m_multi, handle) != CURLM_OK)
+        if (m_curl->multi_add_handle(m_multi, handle) != CURLM_OK)
         {
-            curl_easy_cleanup(handle);
+            m_curl->easy_cleanup(handle);
             getErrorString() = "HTTP: the request could not be queued";
             return false;
         }
@@ -78,11 +88,11 @@ namespace Engine
         }
 
         int running = 0;
-        curl_multi_perform(m_multi, &running);
+        m_curl->multi_perform(m_multi, &running);
 
         const std::shared_ptr<bool> alive = m_alive;
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
+        while (CURLMsg* message = m_curl->multi_info_read(m_multi, &left))
         {
             if (message->msg != CURLMSG_DONE)
                 continue;
@@ -95,7 +105,7 @@ namespace Engine
             std::unique_ptr<sHttpRequest> request = std::move(found->second);
             m_pending.erase(found);
 
-            const sHttpResult result = outcomeOf(handle, code, *request);
+            const sHttpResult result = outcomeOf(*m_curl, handle, code, *request);
             release(handle);
             if (!result.succeeded())
                 debugLog("HTTP: request %d failed: %s", request->tag, result.errorText.c_str());

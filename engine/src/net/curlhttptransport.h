@@ -3,10 +3,9 @@
 // library's transport of the same name (zbk::transports) runs its requests through this one.
 #pragma once
 
+#include "curllibrary.h"
 #include "httprequest.h"
 #include "net/httptransport.h"
-
-#include <curl/curl.h>
 
 #include <map>
 #include <memory>
@@ -19,8 +18,10 @@ namespace Engine
     class cCurlHttpTransport : public iHttpTransport
     {
     public:
-        // Makes the multi handle; when that fails every request call returns false.
-        cCurlHttpTransport();
+        // Loads nothing: libcurl (from library, curlLibrary unless a test gives another) and the
+        // multi handle come with the first request, and when either cannot be had every request
+        // call returns false.
+        explicit cCurlHttpTransport(const sCurlLibrary* (*library)() = curlLibrary) : m_library(library) {}
         // Cleans every pending transfer up without calling its completion function.
         ~cCurlHttpTransport() override;
         cCurlHttpTransport(const cCurlHttpTransport&) = delete;
@@ -60,6 +61,9 @@ namespace Engine
             const FormFields* form = nullptr;
         };
 
+        // libcurl and the multi handle, made on the first call; false (with the error string)
+        // when they cannot be had.
+        bool start();
         // Makes the easy handle for the record and queues it; false (record freed, nothing
         // delivered later) when the request is refused or cannot be queued.
         bool startTransfer(const char* url, const sShape& shape, std::unique_ptr<sHttpRequest> request);
@@ -72,6 +76,8 @@ namespace Engine
         // Detaches the handle from the multi handle and cleans it up.
         void release(CURL* handle);
 
+        const sCurlLibrary* (*m_library)();
+        const sCurlLibrary* m_curl = nullptr;
         CURLM* m_multi = nullptr;
         std::map<CURL*, std::unique_ptr<sHttpRequest>> m_pending;
         // Cleared by the destructor, so an update whose completion deleted the transport stops.

@@ -24,7 +24,7 @@ namespace Engine
         }
 
         // The "name:value" lines in order; false (and nothing kept) when one is refused.
-        bool buildHeaders(const HttpHeaders& pairs, curl_slist*& list)
+        bool buildHeaders(const sCurlLibrary& curl, const HttpHeaders& pairs, curl_slist*& list)
         {
             for (const auto& [name, value] : pairs)
             {
@@ -33,7 +33,7 @@ namespace Engine
                     getErrorString() = "HTTP: header \"" + name + "\" refused: control characters or separators";
                     return false;
                 }
-                curl_slist* grown = curl_slist_append(list, (name + ":" + value).c_str());
+                curl_slist* grown = curl.slist_append(list, (name + ":" + value).c_str());
                 if (!grown)
                 {
                     getErrorString() = "HTTP: out of memory for the header lines";
@@ -54,86 +54,87 @@ namespace Engine
         }
 
         // The options every request has.
-        void setCommonOptions(CURL* handle, const std::string& url, sHttpRequest& request)
+        void setCommonOptions(const sCurlLibrary& curl, CURL* handle, const std::string& url, sHttpRequest& request)
         {
             const sTransportSettings settings = readTransportSettings();
-            curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, request.errorBuffer);
-            curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendResponse);
-            curl_easy_setopt(handle, CURLOPT_WRITEDATA, &request);
-            curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+            curl.easy_setopt(handle, CURLOPT_URL, url.c_str());
+            curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+            curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, request.errorBuffer);
+            curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendResponse);
+            curl.easy_setopt(handle, CURLOPT_WRITEDATA, &request);
+            curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
             // The file replaces libcurl's CA bundle, not its CA folder, so the system's CAs stay
             // trusted where libcurl was built with a folder (Debian's is /etc/ssl/certs).
             if (!settings.caFile.empty())
             {
-                curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
+                curl.easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
                 static bool warned = false;
                 char* systemFolder = nullptr;
-                if (!warned && (curl_easy_getinfo(handle, CURLINFO_CAPATH, &systemFolder) != CURLE_OK || !systemFolder))
+                if (!warned && (curl.easy_getinfo(handle, CURLINFO_CAPATH, &systemFolder) != CURLE_OK || !systemFolder))
                 {
                     warned = true;
                     debugLog("HTTP: libcurl has no CA folder; only the CA file of the settings is trusted");
                 }
             }
-            curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimit);
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTime);
+            curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+            curl.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimit);
+            curl.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTime);
             // An announced length past the cap fails at once; an answer of unknown length is cut
             // by the write function when it gets there.
             request.maxResponse = static_cast<size_t>(settings.maxAnswerBytes);
-            curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxAnswerBytes));
+            curl.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxAnswerBytes));
         }
 
         // The answer buffer is sized once from the announced length.
-        void setReserve(CURL* handle, sHttpRequest& request)
+        void setReserve(const sCurlLibrary& curl, CURL* handle, sHttpRequest& request)
         {
-            curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, reserveResponse);
-            curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &request);
+            curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+            curl.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, reserveResponse);
+            curl.easy_setopt(handle, CURLOPT_XFERINFODATA, &request);
         }
 
-        void setUpload(CURL* handle, sHttpRequest& request)
+        void setUpload(const sCurlLibrary& curl, CURL* handle, sHttpRequest& request)
         {
-            curl_easy_setopt(handle, CURLOPT_READFUNCTION, readBody);
-            curl_easy_setopt(handle, CURLOPT_READDATA, &request);
+            curl.easy_setopt(handle, CURLOPT_READFUNCTION, readBody);
+            curl.easy_setopt(handle, CURLOPT_READDATA, &request);
         }
     }
 
     bool cCurlHttpTransport::setMethod(CURL* handle, const sShape& shape, sHttpRequest& request)
     {
+        const sCurlLibrary& curl = *m_curl;
         const auto length = static_cast<curl_off_t>(request.body.size());
         switch (shape.method)
         {
         case eMethod::post:
-            curl_easy_setopt(handle, CURLOPT_POST, 1L);
-            setUpload(handle, request);
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, length);
+            curl.easy_setopt(handle, CURLOPT_POST, 1L);
+            setUpload(curl, handle, request);
+            curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, length);
             return true;
         case eMethod::put:
             // A known length gives a Content-Length instead of a chunked upload.
-            curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-            setUpload(handle, request);
-            curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, length);
+            curl.easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+            setUpload(curl, handle, request);
+            curl.easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, length);
             return true;
         case eMethod::get:
-            setReserve(handle, request);
+            setReserve(curl, handle, request);
             return true;
         case eMethod::form:
-            request.form = curl_mime_init(handle);
+            request.form = curl.mime_init(handle);
             if (!request.form)
                 return false;
             for (const auto& [name, value] : *shape.form)
             {
-                curl_mimepart* part = curl_mime_addpart(request.form);
-                if (!part || curl_mime_name(part, name.c_str()) != CURLE_OK ||
-                    curl_mime_data(part, value.data(), value.size()) != CURLE_OK)
+                curl_mimepart* part = curl.mime_addpart(request.form);
+                if (!part || curl.mime_name(part, name.c_str()) != CURLE_OK ||
+                    curl.mime_data(part, value.data(), value.size()) != CURLE_OK)
                     return false;
             }
-            curl_easy_setopt(handle, CURLOPT_MIMEPOST, request.form);
-            setReserve(handle, request);
+            curl.easy_setopt(handle, CURLOPT_MIMEPOST, request.form);
+            setReserve(curl, handle, request);
             return true;
         }
         return false;
@@ -146,20 +147,24 @@ namespace Engine
             getErrorString() = "HTTP: no address";
             return false;
         }
-        if (shape.headers && !buildHeaders(*shape.headers, request->headers))
+        if (!start())
             return false;
-        CURL* handle = curl_easy_init();
+        const sCurlLibrary& curl = *m_curl;
+        request->curl = m_curl;
+        if (shape.headers && !buildHeaders(curl, *shape.headers, request->headers))
+            return false;
+        CURL* handle = curl.easy_init();
         if (!handle)
         {
             getErrorString() = "HTTP: no easy handle";
             return false;
         }
-        setCommonOptions(handle, shape.url, *request);
+        setCommonOptions(curl, handle, shape.url, *request);
         if (request->headers)
-            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, request->headers);
+            curl.easy_setopt(handle, CURLOPT_HTTPHEADER, request->headers);
         if (!setMethod(handle, shape, *request))
         {
-            curl_easy_cleanup(handle);
+            curl.easy_cleanup(handle);
             getErrorString() = "HTTP: the form could not be built";
             return false;
         }

@@ -15,8 +15,10 @@ namespace Engine
 
     sHttpRequest::~sHttpRequest()
     {
-        curl_mime_free(form);
-        curl_slist_free_all(headers);
+        if (!curl)
+            return;
+        curl->mime_free(form);
+        curl->slist_free_all(headers);
     }
 
     size_t appendResponse(char* data, size_t size, size_t count, void* record)

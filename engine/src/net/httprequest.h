@@ -2,9 +2,8 @@
 // answer, hand out the body to upload, size the answer buffer once from the announced length.
 #pragma once
 
+#include "curllibrary.h"
 #include "net/httptransport.h"
-
-#include <curl/curl.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +20,8 @@ namespace Engine
         sHttpRequest(const sHttpRequest&) = delete;
         sHttpRequest& operator=(const sHttpRequest&) = delete;
 
+        // The library the form and the header list were made with, and are freed with.
+        const sCurlLibrary* curl = nullptr;
         int32_t tag = 0;
         // Every byte received so far, in order.
         std::vector<uint8_t> response;
