@@ -42,10 +42,10 @@ namespace fuzzfolders
 
     // Keeps the renderer from one input to the next: without a graphics device its batches hold
     // nothing and the layouts set none of its camera, so an input leaves nothing in it for the
-    // next; building one clears a table of 2 x 128 x 128 cells, which costs as much as drawing a
-    // small layout. As the file manager, it is built anew on the second input and every kRefresh-th
-    // after it (by the first drawing that asks for it), so that its building stays among what the
-    // inputs reach.
+    // next; building one fills two tables of 128 x 128 cells, 4% of a bank input under the fuzzing
+    // build's instrumentation. As the file manager, it is built anew on the second input and every
+    // kRefresh-th after it (by the first drawing that asks for it), so that its building stays
+    // among what the inputs reach.
     inline void refreshRenderer()
     {
         static unsigned s_calls = 0;
