@@ -188,6 +188,44 @@ void gfxRenderer::addQuad(const sSpriteDrawState& quad)
     queue(state, quad.m_vertices, box, false);
 }
 
+void gfxRenderer::addQuadsAt(sSpriteDrawState& quad, const float (&corners)[4][2], const float* xs, uint32_t across, const float* ys,
+                             uint32_t down)
+{
+    if (across == 0 || down == 0)
+        return;
+    // Adding a point's coordinate to each corner keeps their order (rounding is monotonic), so the
+    // moved corners' box is the corners' box moved, to the bit.
+    Engine::sSpriteVertex origin[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        origin[i].m_x = corners[i][0];
+        origin[i].m_y = corners[i][1];
+    }
+    const gfxBatchQueue::sBox box = boxOf(origin);
+    sBatchState state;
+    state.m_texture = quad.m_texture;
+    state.m_srcBlend = quad.m_srcBlend;
+    state.m_dstBlend = quad.m_dstBlend;
+    state.m_useFilter = quad.m_useFilter;
+    Engine::sSpriteVertex* v = quad.m_vertices;
+    for (uint32_t j = 0; j < down; ++j)
+    {
+        const float y = ys[j];
+        for (int k = 0; k < 4; ++k)
+            v[k].m_y = y + corners[k][1];
+        for (uint32_t i = 0; i < across; ++i)
+        {
+            const float x = xs[i];
+            for (int k = 0; k < 4; ++k)
+                v[k].m_x = x + corners[k][0];
+            const gfxBatchQueue::sBox moved{x + box.m_minX, y + box.m_minY, x + box.m_maxX, y + box.m_maxY};
+            if (s_particleFlush && m_particleCover.overlaps(moved.m_minX, moved.m_minY, moved.m_maxX, moved.m_maxY))
+                s_particleFlush();
+            queue(state, v, moved, false);
+        }
+    }
+}
+
 void gfxRenderer::addParticleQuads(const Engine::sSpriteVertex* vertices, uint32_t quads, Engine::iTexture* texture,
                                    bool alphaBlend, uint32_t srcBlend, uint32_t dstBlend)
 {

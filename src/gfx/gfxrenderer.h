@@ -143,6 +143,12 @@ public:
     // others. The particle library's queue goes into the batches first when the quad overlaps it;
     // every batch is drawn first when the batches hold as many quads as init allowed.
     void addQuad(const sSpriteDrawState& quad);
+    // Queues the quad at every point (xs[i], ys[j]), row j by row, exactly as addQuad would queue
+    // it at each in turn: the corners, in the vertices' order, are offsets from the point, written
+    // into the quad's vertices before it is queued (the quad keeps the last point's). The box of
+    // each is the corners' box moved to its point, worked out once.
+    void addQuadsAt(sSpriteDrawState& quad, const float (&corners)[4][2], const float* xs, uint32_t across, const float* ys,
+                    uint32_t down);
     // Queues particle quads of the particle library (vertices in its corner order: top-left,
     // top-right, bottom-right, bottom-left) with their texture, alpha blending and blend pair, by
     // the same rule as addQuad; additive quads pass over the additive batches they overlap (the

@@ -129,6 +129,29 @@ void gfxSprite::render()
     renderAt(m_position.x, m_position.y);
 }
 
+void gfxSprite::renderTiles(const float* xs, uint32_t across, const float* ys, uint32_t down)
+{
+    if (m_anchor != 0)
+    {
+        // The anchor moves each point on its own: drawn one by one.
+        for (uint32_t j = 0; j < down; ++j)
+            for (uint32_t i = 0; i < across; ++i)
+                gfxSprite::renderTransformed(xs[i], ys[j], 0.0f, 1.0f, 0.0f);
+        return;
+    }
+    const int width = getDrawnWidth();
+    const int height = getDrawnHeight();
+    if (width == 0 || height == 0 || across == 0 || down == 0)
+        return;
+    // The corners renderTransformed works out for no rotation and a scale of 1.
+    const float hx = static_cast<float>(m_hotspot.x);
+    const float hy = static_cast<float>(m_hotspot.y);
+    const float tx2 = static_cast<float>(width) - hx;
+    const float ty2 = static_cast<float>(height) - hy;
+    const float corners[4][2] = {{-hx, -hy}, {tx2, -hy}, {-hx, ty2}, {tx2, ty2}};
+    gfxRenderer::getInstance()->addQuadsAt(m_drawState, corners, xs, across, ys, down);
+}
+
 void gfxSprite::renderTransformed(float x, float y, float rotation, float hscale, float vscale)
 {
     const int width = getDrawnWidth();

@@ -58,6 +58,10 @@ public:
     virtual void renderAt(float x, float y);
     // Draws at the sprite's own position.
     virtual void render();
+    // Draws this class's quad unrotated and unscaled at every point (xs[i], ys[j]), row j by row:
+    // what renderAt queues at each in turn, in one call (a repeated tile). A subclass's own
+    // renderAt or renderTransformed is not called.
+    void renderTiles(const float* xs, uint32_t across, const float* ys, uint32_t down);
     // Queues the quad at (x, y), rotated (radians) and scaled around the hotspot; vscale 0
     // means hscale.
     virtual void renderTransformed(float x, float y, float rotation, float hscale, float vscale);

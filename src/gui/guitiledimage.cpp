@@ -7,6 +7,7 @@
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -178,11 +179,15 @@ void guiTiledImage::draw()
         y1 += h[3];
     }
 
-    gfxSprite* const centre = m_sprites[4];
-    for (int j = 0; j < down; ++j)
-    {
-        const float y = py + h[0] + static_cast<float>(j) * h[4];
-        for (int i = 0; i < across; ++i)
-            centre->renderAt(px + w[0] + static_cast<float>(i) * w[4], y);
-    }
+    // The centre, row by row, in one call: most of the quads by far (create holds the counts
+    // to 0..kMaxTilesCount).
+    float xs[kMaxTilesCount];
+    float ys[kMaxTilesCount];
+    const int columns = std::clamp(across, 0, kMaxTilesCount);
+    const int rows = std::clamp(down, 0, kMaxTilesCount);
+    for (int i = 0; i < columns; ++i)
+        xs[i] = px + w[0] + static_cast<float>(i) * w[4];
+    for (int j = 0; j < rows; ++j)
+        ys[j] = py + h[0] + static_cast<float>(j) * h[4];
+    m_sprites[4]->renderTiles(xs, static_cast<uint32_t>(columns), ys, static_cast<uint32_t>(rows));
 }

@@ -5,8 +5,7 @@
 // their offers and buy commands), driven through a few frames with a game state and a running
 // mission whose state changes. Nothing may crash or hang, and no trade of a page built from
 // hostile data may take currency without giving any.
-#include "fuzzfolders.h"
-#include "sharedfiles.h"
+#include "layoutfixture.h"
 
 #include "bank/addstarsdialog.h"
 #include "bank/bankdialog.h"
@@ -44,10 +43,11 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
-    for (const char* name : {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml", "game/beginers_pack_dialog.xml",
-                             "bank/bank.xml", "bank/free_page.xml"})
-        fuzzfolders::writeBytes(app + "data/" + name, data, size);
+    static const fuzzfolders::cInputFiles s_inputs(app + "data/", {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml",
+                                                                   "game/beginers_pack_dialog.xml", "bank/bank.xml", "bank/free_page.xml"});
+    s_inputs.write(data, size);
     fuzzfolders::sharedFiles(app);
+    fuzzfolders::refreshRenderer();
     Engine::cResourceManager resources;
     Engine::cXML root;
     std::string error;
@@ -153,6 +153,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     setGameState(nullptr);
     resetPointers();
-    gfxRenderer::destroyInstance();
     return 0;
 }

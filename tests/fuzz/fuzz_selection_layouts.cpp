@@ -3,8 +3,7 @@
 // and the mission selector are built, shown for both worlds, run and drawn a few frames, hidden
 // and shown again; the tournament selector is laid out twice over a manager with standings, run,
 // drawn and closed. Nothing may crash or hang.
-#include "fuzzfolders.h"
-#include "sharedfiles.h"
+#include "layoutfixture.h"
 
 #include "common/backrequest.h"
 #include "common/pointer.h"
@@ -32,10 +31,12 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (const char* file : {"missionselector/selectionmanager.xml", "game/worlds.xml", "game/world_0.xml", "game/world_1.xml",
-                             "missionselector/locked_mission_icon.xml", "game/stars_to_open_mission.xml"})
-        fuzzfolders::writeBytes(std::filesystem::path(appFolder()) / "data" / file, data, size);
+    static const fuzzfolders::cInputFiles s_inputs(std::filesystem::path(appFolder()) / "data",
+                                                   {"missionselector/selectionmanager.xml", "game/worlds.xml", "game/world_0.xml", "game/world_1.xml",
+                                                    "missionselector/locked_mission_icon.xml", "game/stars_to_open_mission.xml"});
+    s_inputs.write(data, size);
     fuzzfolders::sharedFiles(appFolder());
+    fuzzfolders::refreshRenderer();
     Engine::cResourceManager resources;
     {
         Engine::iXML* layout = resources.getXML("missionselector/selectionmanager.xml");
@@ -102,6 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     backPressed = false;
     resetPointers();
-    gfxRenderer::destroyInstance();
     return 0;
 }

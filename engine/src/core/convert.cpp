@@ -1,4 +1,5 @@
-// Text-to-value readers over "C"-locale string streams, and the to_chars-based writers.
+// Text-to-value readers over "C"-locale string streams (a word read directly), and the
+// to_chars-based writers.
 #include "convert.h"
 
 #include "textencoding.h"
@@ -68,6 +69,9 @@ namespace
     template <class T, class Char>
     T* readSeries(T* out, int count, const std::basic_string<Char>& text)
     {
+        // Nothing to read (an absent attribute): no stream to build.
+        if (text.empty())
+            return out;
         sClassicStream<Char> in(text);
         for (int i = 0; i < count; ++i)
         {
@@ -133,8 +137,15 @@ float* wstringToFloat4(float* out, const std::wstring& text) { return readSeries
 
 std::string* wstringToString(std::string& out, const std::wstring& text)
 {
-    sClassicStream<char> in(Engine::wideToUtf8(text));
-    extract(in, out);
+    // What a "C"-locale stream extracts into a string, without building one: the first run of
+    // bytes between the classic blanks.
+    const std::string bytes = Engine::wideToUtf8(text);
+    const char* const blanks = " \t\n\v\f\r";
+    const size_t first = bytes.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return &out;
+    const size_t end = bytes.find_first_of(blanks, first);
+    out.assign(bytes, first, end == std::string::npos ? std::string::npos : end - first);
     return &out;
 }
 

@@ -270,6 +270,10 @@ TEST(ConvertReaders, StringTakesTheFirstWordAsUtf8)
         {L"caf\u00e9\tbar", "caf\xC3\xA9"},
         {L"", "kept"},
         {L"   ", "kept"},
+        // The six classic blanks separate words; no other character does.
+        {L"\v\f\r\nword\tnext", "word"},
+        {L" \t\n\v\f\r", "kept"},
+        {L"a\u00a0b\u3000c d", "a\xC2\xA0" "b\xE3\x80\x80" "c"},
     };
     for (const auto& c : cases)
     {

@@ -1,6 +1,8 @@
 // Sprites through the renderer on the real device: anchors and hotspots placing the quad,
-// flips, XML sizes, alpha, and the blend pairs read back as pixels.
+// flips, XML sizes, alpha, the blend pairs and repeated tiles read back as pixels.
 #include "gfxtestkit.h"
+
+#include <algorithm>
 
 using namespace gfxtest;
 
@@ -213,4 +215,51 @@ namespace
                                                sBlendCase{"Modulate", 9, 1, 0xFF000000},
                                                sBlendCase{"KeepDestination", 1, 2, 0xFFFF0000}),
                              [](const ::testing::TestParamInfo<sBlendCase>& info) { return std::string(info.param.name); });
+    TEST_F(GfxTest, TilesDrawnInOneCallMatchEachDrawnAlone)
+    {
+        // Half-transparent tiles that overlap at fractional points, so that a tile out of place
+        // or out of order shows in the blended pixels; then anchored, where each moves alone.
+        startScene();
+        const int width = m_graphics->getBackBufferWidth();
+        const int height = m_graphics->getBackBufferHeight();
+        for (const uint32_t anchor : {0u, 4u})
+        {
+            m_renderer->clear(0, 0, 0, 1);
+            auto node = parseNode("<sprite texture=\"quad.raw\" rect=\"0 0 4 4\" sprite_size=\"13 9\" hotspot=\"3 2\" alpha=\"0.6\"/>");
+            gfxSprite sprite(node.get(), nullptr);
+            sprite.setAnchor(anchor);
+            const float xs[] = {10.25f, 18.5f, 26.75f, 300.1f};
+            const float ys[] = {40.4f, 45.9f, 200.6f};
+
+            sprite.renderTiles(xs, 4, ys, 3);
+            m_renderer->flush();
+            const std::vector<uint32_t> together = pixels(0, 0, width, height);
+            const sSpriteDrawState last = sprite.getDrawState();
+
+            m_renderer->clear(0, 0, 0, 1);
+            for (const float y : ys)
+                for (const float x : xs)
+                    sprite.renderAt(x, y);
+            m_renderer->flush();
+            const std::vector<uint32_t> alone = pixels(0, 0, width, height);
+            ASSERT_EQ(alone.size(), together.size());
+            size_t differing = 0;
+            for (size_t p = 0; p < alone.size(); ++p)
+                differing += alone[p] != together[p] ? 1 : 0;
+            EXPECT_EQ(differing, 0u) << "anchor " << anchor;
+            EXPECT_NE(std::count(together.begin(), together.end(), together[0]), static_cast<std::ptrdiff_t>(together.size())) << "anchor " << anchor;
+            // The sprite keeps the last tile's quad either way.
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_EQ(sprite.getDrawState().m_vertices[i].m_x, last.m_vertices[i].m_x);
+                EXPECT_EQ(sprite.getDrawState().m_vertices[i].m_y, last.m_vertices[i].m_y);
+            }
+
+            // Nothing at all for no points in either direction.
+            const uint32_t queued = m_renderer->getQueuedQuads();
+            sprite.renderTiles(xs, 0, ys, 3);
+            sprite.renderTiles(xs, 4, ys, 0);
+            EXPECT_EQ(m_renderer->getQueuedQuads(), queued);
+        }
+    }
 }
