@@ -176,6 +176,9 @@ namespace EmberParticles
         for (CEmberParticleLayer& layer : m_Layers)
         {
             count += layer.GetNumParticles();
+            // Only a layer with sub-emitters has particles that carry emitters.
+            if (layer.GetPrototype()->m_SubEmitters.GetNumObjects() == 0)
+                continue;
             for (CEmberParticle* p = layer.GetNewest(); p; p = p->pNext)
                 for (SEmberAttachedEmitter& attached : p->attached)
                     count += attached.pEmitter->GetNumParticles();
