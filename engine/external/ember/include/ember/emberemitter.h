@@ -120,8 +120,8 @@ namespace EmberParticles
     private:
         void UpdateOrientation();
         void Spawn(int nIndex, float fTime, const SEmberBirthValues& birth);
-        // Steps one particle; false when it was removed.
-        bool StepParticle(CEmberParticle& p, float fTime, float fDt);
+        // Steps one particle of an emitter that is 3D or not; false when it was removed.
+        bool StepParticle(CEmberParticle& p, float fTime, float fDt, bool is3D);
         void RemoveParticle(CEmberParticle* pParticle);
         void AttachEmitters(CEmberParticle& p, int nTrigger, float fTime);
 
