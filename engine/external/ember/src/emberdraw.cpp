@@ -10,6 +10,7 @@
 #include "ember/embershape.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -307,8 +308,12 @@ namespace EmberParticles
         CRandom& generator = GetRandom();
         int candidates = 0;
         SDrawFrame frame;
-        for (; p; p = forward ? (p == pNewest ? nullptr : p->pPrev) : (p == pOldest ? nullptr : p->pNext))
+        for (CEmberParticle* next = nullptr; p; p = next)
         {
+            next = forward ? (p == pNewest ? nullptr : p->pPrev) : (p == pOldest ? nullptr : p->pNext);
+            // The draw reads the leading fields of a record, up to the offset.
+            if (next)
+                PrefetchParticle(next, offsetof(CEmberParticle, birthCentre));
             if (random)
             {
                 if (generator.Rand() % uint32_t(nCount) >= uint32_t(nMax))

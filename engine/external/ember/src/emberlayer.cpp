@@ -202,6 +202,8 @@ namespace EmberParticles
         for (CEmberParticle* p = m_pFirst; p;)
         {
             CEmberParticle* next = p->pNext;
+            if (next)
+                PrefetchParticle(next);
             StepParticle(*p, fTime, fDt, is3D);
             p = next;
         }

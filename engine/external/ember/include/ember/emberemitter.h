@@ -8,6 +8,7 @@
 #include "ember/embervector.h"
 #include "ember/fixedarray.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,16 @@ namespace EmberParticles
         int32_t nStartFrame;
         std::vector<SEmberAttachedEmitter> attached;
     };
+
+    // Asks the cache for a record's first bytes (all of it by default) ahead of their use: the
+    // records of a list lie anywhere in the pool, and a walk would otherwise wait for each.
+    inline void PrefetchParticle(const CEmberParticle* p, size_t bytes = sizeof(CEmberParticle))
+    {
+        const char* at = reinterpret_cast<const char*>(p);
+        for (size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch(at + offset);
+        __builtin_prefetch(at + bytes - 1);
+    }
 
     // The process-wide pool of particle records, grown in blocks of 64.
     namespace ParticlePool
