@@ -10,6 +10,7 @@
 #include "ember/embershape.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -18,7 +19,8 @@ namespace EmberParticles
     namespace
     {
         // The frame a particle shows: its texture rectangle after the flips, the half-size
-        // factors and the layer's pivot.
+        // factors and the layer's pivot; and what its layer and emitter give every quad of the
+        // layer, which cannot change while a list is drawn.
         struct SDrawFrame
         {
             const CEmberParticleLayer* pLayer = nullptr;
@@ -27,15 +29,49 @@ namespace EmberParticles
             float left = 0, top = 0, right = 1, bottom = 1;
             float widthFactor = 64, heightFactor = 64;
             float pivotX = 0, pivotY = 0;
+
+            float follow = 0;
+            bool is3D = false;
+            // A quad turned by the layer's orientation in 3D (else flat, at the particle's z).
+            bool quad3D = false;
+            CVector3 axisX, axisY, axisZ;
+            CVector4 tint;
+            float scale = 1;
+            CVector3 offset;
+            // The root emitter's local matrix, applied to flat quads unless it is the identity.
+            const CMatrix34* pLocal = nullptr;
         };
+
+        void setLayer(SDrawFrame& s, const CEmberParticleLayer& layer)
+        {
+            const CEmberParticleLayerPrototype& L = *layer.GetPrototype();
+            CEmberParticleEmitter& e = *layer.GetEmitter();
+            CEmberParticleEmitter& root = *e.GetRoot();
+            s.pLayer = &layer;
+            s.follow = L.m_fFollow;
+            s.is3D = e.Is3D();
+            s.quad3D = s.is3D && (L.m_OrientationType != EMBER_ORIENTATION_TYPE_LOCAL || layer.HasLocalOrientation());
+            if (s.quad3D)
+            {
+                const CMatrix33& o = layer.GetFinalOrientation();
+                s.axisX = o.GetRow(0);
+                s.axisY = o.GetRow(1);
+                s.axisZ = o.GetRow(2);
+            }
+            s.tint = e.GetTintVector();
+            s.scale = e.GetScale();
+            s.offset = root.GetOffset();
+            s.pLocal = !s.quad3D && !root.IsLocalIdentity() ? &root.GetLocalMatrix() : nullptr;
+        }
 
         void setFrame(SDrawFrame& s, const CEmberParticle& p)
         {
+            if (p.pLayer != s.pLayer)
+                setLayer(s, *p.pLayer);
             const CEmberParticleLayer& layer = *p.pLayer;
             const CEmberParticleLayerPrototype& L = *layer.GetPrototype();
             const CEmberParticleShapeFrame& frame =
                 L.m_pShape ? L.m_pShape->GetFrame(p.nFrame) : CEmberParticleShape::GetDefaultFrame();
-            s.pLayer = &layer;
             s.nFrame = p.nFrame;
             s.pTexture = frame.m_pTexture;
             s.left = frame.m_fLeft;
@@ -46,7 +82,7 @@ namespace EmberParticles
             s.heightFactor = L.m_pShape ? frame.m_fHeightFactor : 64.0f;
             if (L.m_bFlipU)
                 std::swap(s.left, s.right);
-            if (L.m_bFlipV != layer.GetEmitter()->Is3D())
+            if (L.m_bFlipV != s.is3D)
                 std::swap(s.top, s.bottom);
             s.pivotX = L.m_fPivotX;
             s.pivotY = L.m_fPivotY;
@@ -64,7 +100,7 @@ namespace EmberParticles
             return static_cast<uint32_t>(c * 255 + 0.5f);
         }
 
-        uint32_t particleColor(const CEmberParticle& p, const CEmberParticleEmitter& e, bool bgr)
+        uint32_t particleColor(const CEmberParticle& p, const CVector4& tint, bool bgr)
         {
             const float b = p.colorBlend;
             CVector4 c;
@@ -77,7 +113,6 @@ namespace EmberParticles
                              p.gradientColor.y * (1 - b) + p.emitterColor.y * b,
                              p.gradientColor.z * (1 - b) + p.emitterColor.z * b,
                              p.gradientColor.w * (1 - b) + p.emitterColor.w * b);
-            const CVector4& tint = e.GetTintVector();
             const uint32_t red = colorByte(c.x * tint.x);
             const uint32_t green = colorByte(c.y * tint.y);
             const uint32_t blue = colorByte(c.z * tint.z);
@@ -116,30 +151,22 @@ namespace EmberParticles
         void writeQuad(const CEmberParticle& p, const SDrawFrame& s, uint8_t* out, bool shortVertices, bool bgr,
                        EmberGraphics::IDevice& device)
         {
-            const CEmberParticleLayer& layer = *p.pLayer;
-            const CEmberParticleLayerPrototype& L = *layer.GetPrototype();
-            CEmberParticleEmitter& e = *layer.GetEmitter();
-            CEmberParticleEmitter& root = *e.GetRoot();
-            const uint32_t color = particleColor(p, e, bgr);
+            const uint32_t color = particleColor(p, s.tint, bgr);
 
             CVector3 centre = p.position;
-            if (L.m_fFollow != 0)
+            if (s.follow != 0)
             {
-                const CVector3 target = e.GetPosition() + p.offset;
-                centre = L.m_fFollow == 1 ? target : p.position + (target - p.position) * L.m_fFollow;
+                const CVector3 target = p.pLayer->GetEmitter()->GetPosition() + p.offset;
+                centre = s.follow == 1 ? target : p.position + (target - p.position) * s.follow;
             }
             const float hw = s.widthFactor * p.size;
             const float hh = s.heightFactor * p.height;
 
-            const bool is3D = e.Is3D();
-            const bool quad3D = is3D && (L.m_OrientationType != EMBER_ORIENTATION_TYPE_LOCAL || layer.HasLocalOrientation());
             CVector3 ex, ey;
-            if (quad3D)
+            if (s.quad3D)
             {
-                const CMatrix33& o = layer.GetFinalOrientation();
-                const CVector3 axis = o.GetRow(2);
-                ex = rotateAbout(o.GetRow(0), axis, p.angle) * hw;
-                ey = rotateAbout(o.GetRow(1), axis, p.angle) * hh;
+                ex = rotateAbout(s.axisX, s.axisZ, p.angle) * hw;
+                ey = rotateAbout(s.axisY, s.axisZ, p.angle) * hh;
             }
             else if (p.angle == 0)
             {
@@ -154,19 +181,18 @@ namespace EmberParticles
             }
             const CVector3 c = centre - ex * s.pivotX - ey * s.pivotY;
             CVector3 corners[4] = {c - ex - ey, c + ex - ey, c + ex + ey, c - ex + ey};
-            const float scale = e.GetScale();
-            const CVector3 offset = root.GetOffset();
-            const bool local = !quad3D && !root.IsLocalIdentity();
-            const CMatrix34& m = root.GetLocalMatrix();
             for (CVector3& v : corners)
             {
-                if (!quad3D)
+                if (!s.quad3D)
                     v.z = centre.z;
-                v = v * scale + offset;
-                if (local)
+                v = v * s.scale + s.offset;
+                if (s.pLocal)
+                {
+                    const CMatrix34& m = *s.pLocal;
                     v = CVector3(m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z + m.m[0][3],
                                  m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z + m.m[1][3],
                                  m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z + m.m[2][3]);
+                }
             }
             putVertex(out, corners[0], color, s.left, s.top, shortVertices);
             putVertex(out, corners[1], color, s.right, s.top, shortVertices);
@@ -177,7 +203,7 @@ namespace EmberParticles
                               std::max(std::max(corners[0].x, corners[1].x), std::max(corners[2].x, corners[3].x)),
                               std::max(std::max(corners[0].y, corners[1].y), std::max(corners[2].y, corners[3].y)));
 
-            if (quad3D && p.pMesh)
+            if (s.quad3D && p.pMesh)
             {
                 // Rotation about the mesh axis, the instance's scale times the particle's, then the
                 // move to the centre; row vectors, translation in the last row.
@@ -282,8 +308,12 @@ namespace EmberParticles
         CRandom& generator = GetRandom();
         int candidates = 0;
         SDrawFrame frame;
-        for (; p; p = forward ? (p == pNewest ? nullptr : p->pPrev) : (p == pOldest ? nullptr : p->pNext))
+        for (CEmberParticle* next = nullptr; p; p = next)
         {
+            next = forward ? (p == pNewest ? nullptr : p->pPrev) : (p == pOldest ? nullptr : p->pNext);
+            // The draw reads the leading fields of a record, up to the offset.
+            if (next)
+                PrefetchParticle(next, offsetof(CEmberParticle, birthCentre));
             if (random)
             {
                 if (generator.Rand() % uint32_t(nCount) >= uint32_t(nMax))

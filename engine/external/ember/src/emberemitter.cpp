@@ -9,6 +9,25 @@
 
 namespace EmberParticles
 {
+    namespace
+    {
+        // The rotation of a direction vector: heading in the x-y plane and inclination from the
+        // z axis, no roll; (1, 0, 0) is the identity, and a vector too short to point anywhere
+        // counts as (1, 0, 0).
+        CMatrix33 directionMatrix(CVector3 d)
+        {
+            float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            if (length < 0.0001f)
+            {
+                d = CVector3(1, 0, 0);
+                length = 1;
+            }
+            const float heading = std::atan2(d.y, d.x);
+            const float inclination = std::acos(d.z / length);
+            return CMatrix33::RotationZ(heading) * CMatrix33::RotationY(inclination - 1.5707964f);
+        }
+    }
+
     CEmberParticleEmitter::CEmberParticleEmitter(CEmberParticleEmitterPrototype* pPrototype,
                                                  CEmberParticleEmitter* pParent)
         : m_pPrototype(pPrototype),
@@ -18,7 +37,9 @@ namespace EmberParticles
           m_pFile(pPrototype->m_pFile),
           m_pParent(pParent)
     {
-        m_DirectionMatrix.Identity();
+        // Nothing sets the direction vector after this, so its matrix is built once, not at
+        // every Move; it is read only by the layer steps of Move.
+        m_DirectionMatrix = directionMatrix(m_DirectionVector);
         m_WorldRotation.Identity();
         m_LocalMatrix.Identity();
         const int layers = pPrototype->m_Layers.GetNumObjects();
@@ -44,19 +65,6 @@ namespace EmberParticles
     {
         m_Position = CVector3(x, y, z);
         m_bEmitFlag = bEmit;
-
-        // Heading in the x-y plane and inclination from the z axis, no roll; (1, 0, 0) is the
-        // identity, and a vector too short to point anywhere counts as (1, 0, 0).
-        CVector3 d = m_DirectionVector;
-        float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (length < 0.0001f)
-        {
-            d = CVector3(1, 0, 0);
-            length = 1;
-        }
-        const float heading = std::atan2(d.y, d.x);
-        const float inclination = std::acos(d.z / length);
-        m_DirectionMatrix = CMatrix33::RotationZ(heading) * CMatrix33::RotationY(inclination - 1.5707964f);
 
         const float t = fTime * 50;
         const CEmberParticleEmitterPrototype& p = *m_pPrototype;
@@ -176,6 +184,9 @@ namespace EmberParticles
         for (CEmberParticleLayer& layer : m_Layers)
         {
             count += layer.GetNumParticles();
+            // Only a layer with sub-emitters has particles that carry emitters.
+            if (layer.GetPrototype()->m_SubEmitters.GetNumObjects() == 0)
+                continue;
             for (CEmberParticle* p = layer.GetNewest(); p; p = p->pNext)
                 for (SEmberAttachedEmitter& attached : p->attached)
                     count += attached.pEmitter->GetNumParticles();

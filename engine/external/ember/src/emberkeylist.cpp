@@ -72,7 +72,7 @@ namespace EmberParticles
         return Keys()[std::clamp(index, 0, std::max(m_nKeys - 1, 0))];
     }
 
-    float CEmberKeyList::Evaluate(float t) const
+    float CEmberKeyList::EvaluateKeys(float t) const
     {
         if (m_nKeys == 0)
             return 0;

@@ -54,6 +54,57 @@ namespace EmberParticles
                 points *= 2;
             return points;
         }
+
+        // The birth values of the layer at t (ticks), each base value times its emitter scale;
+        // spin and orbit come evaluated, with their random signs applied.
+        SEmberBirthValues birthValues(const CEmberParticleLayerPrototype& L, const SEmberEmitterValues& s, float t,
+                                      float spin, float orbit)
+        {
+            SEmberBirthValues b;
+            b.life = L.m_Life.Evaluate(t);
+            b.visibility = L.m_Visibility.Evaluate(t);
+            b.reserved = L.m_Reserved.Evaluate(t);
+            b.spin = spin;
+            b.meshSpin = L.m_MeshSpin.Evaluate(t);
+            b.velocity = L.m_Velocity.Evaluate(t);
+            b.size = L.m_Size.Evaluate(t);
+            b.height = L.m_Height.Evaluate(t);
+            b.weight = L.m_Weight.Evaluate(t);
+            b.motionRand = L.m_MotionRand.Evaluate(t);
+            b.windFactor = L.m_WindFactor.Evaluate(t);
+            b.orbit = orbit;
+            b.attraction = L.m_Attraction.Evaluate(t);
+            b.lifeVar = L.m_LifeVar.Evaluate(t);
+            b.visibilityVar = L.m_VisibilityVar.Evaluate(t);
+            b.reservedVar = L.m_ReservedVar.Evaluate(t);
+            b.spinVar = L.m_SpinVar.Evaluate(t);
+            b.meshSpinVar = L.m_MeshSpinVar.Evaluate(t);
+            b.velocityVar = L.m_VelocityVar.Evaluate(t);
+            b.sizeVar = L.m_SizeVar.Evaluate(t);
+            b.heightVar = L.m_HeightVar.Evaluate(t);
+            b.weightVar = L.m_WeightVar.Evaluate(t);
+            b.motionRandVar = L.m_MotionRandVar.Evaluate(t);
+            b.windFactorVar = L.m_WindFactorVar.Evaluate(t);
+            b.elevationMin = L.m_ElevationMin.Evaluate(t);
+            b.elevationMax = L.m_ElevationMax.Evaluate(t);
+            b.orbitBase = b.orbit;
+            b.attractionBase = b.attraction;
+
+            b.life *= s.lifeScale;
+            b.visibility *= s.visibilityScale;
+            b.reserved *= s.reservedScale;
+            b.spin *= s.spinScale;
+            b.meshSpin *= s.meshSpinScale;
+            b.velocity *= s.velocityScale;
+            b.size *= s.sizeScale;
+            b.height *= s.sizeScale;
+            b.weight *= s.weightScale;
+            b.motionRand *= s.motionRandScale;
+            b.windFactor *= s.windScale;
+            b.orbit *= s.orbitScale;
+            b.attraction *= s.attractionScale;
+            return b;
+        }
     }
 
     CEmberParticleLayer::~CEmberParticleLayer() { Reset(); }
@@ -92,7 +143,8 @@ namespace EmberParticles
 
     void CEmberParticleLayer::Step(float fTime, float fDt, bool bEmit)
     {
-        if (m_pEmitter->Is3D())
+        const bool is3D = m_pEmitter->Is3D();
+        if (is3D)
             UpdateOrientation();
 
         const CEmberParticleLayerPrototype& L = *m_pPrototype;
@@ -101,56 +153,13 @@ namespace EmberParticles
             const float t = fTime * 50;
             const SEmberEmitterValues& s = m_pEmitter->GetValues();
             CRandom& random = GetRandom();
-            SEmberBirthValues b;
-            b.life = L.m_Life.Evaluate(t);
-            const float number = L.m_Number.Evaluate(t);
-            b.visibility = L.m_Visibility.Evaluate(t);
-            b.reserved = L.m_Reserved.Evaluate(t);
-            b.spin = L.m_Spin.Evaluate(t);
-            b.meshSpin = L.m_MeshSpin.Evaluate(t);
-            b.velocity = L.m_Velocity.Evaluate(t);
-            b.size = L.m_Size.Evaluate(t);
-            b.height = L.m_Height.Evaluate(t);
-            b.weight = L.m_Weight.Evaluate(t);
-            b.motionRand = L.m_MotionRand.Evaluate(t);
-            b.windFactor = L.m_WindFactor.Evaluate(t);
-            b.orbit = L.m_Orbit.Evaluate(t);
-            b.attraction = L.m_Attraction.Evaluate(t);
-            b.lifeVar = L.m_LifeVar.Evaluate(t);
-            const float numberVar = L.m_NumberVar.Evaluate(t);
-            b.visibilityVar = L.m_VisibilityVar.Evaluate(t);
-            b.reservedVar = L.m_ReservedVar.Evaluate(t);
-            b.spinVar = L.m_SpinVar.Evaluate(t);
-            b.meshSpinVar = L.m_MeshSpinVar.Evaluate(t);
-            b.velocityVar = L.m_VelocityVar.Evaluate(t);
-            b.sizeVar = L.m_SizeVar.Evaluate(t);
-            b.heightVar = L.m_HeightVar.Evaluate(t);
-            b.weightVar = L.m_WeightVar.Evaluate(t);
-            b.motionRandVar = L.m_MotionRandVar.Evaluate(t);
-            b.windFactorVar = L.m_WindFactorVar.Evaluate(t);
-            b.elevationMin = L.m_ElevationMin.Evaluate(t);
-            b.elevationMax = L.m_ElevationMax.Evaluate(t);
-
-            if (L.m_bRandomSpinSign && b.spin != 0 && random.RandBool())
-                b.spin = -b.spin;
-            if (L.m_bRandomOrbitSign && b.orbit != 0 && random.RandBool())
-                b.orbit = -b.orbit;
-            b.orbitBase = b.orbit;
-            b.attractionBase = b.attraction;
-
-            b.life *= s.lifeScale;
-            b.visibility *= s.visibilityScale;
-            b.reserved *= s.reservedScale;
-            b.spin *= s.spinScale;
-            b.meshSpin *= s.meshSpinScale;
-            b.velocity *= s.velocityScale;
-            b.size *= s.sizeScale;
-            b.height *= s.sizeScale;
-            b.weight *= s.weightScale;
-            b.motionRand *= s.motionRandScale;
-            b.windFactor *= s.windScale;
-            b.orbit *= s.orbitScale;
-            b.attraction *= s.attractionScale;
+            // The random signs draw from the generator before the rate does.
+            float spin = L.m_Spin.Evaluate(t);
+            float orbit = L.m_Orbit.Evaluate(t);
+            if (L.m_bRandomSpinSign && spin != 0 && random.RandBool())
+                spin = -spin;
+            if (L.m_bRandomOrbitSign && orbit != 0 && random.RandBool())
+                orbit = -orbit;
 
             int64_t count = 0;
             if (L.m_bEmitOnce)
@@ -160,7 +169,7 @@ namespace EmberParticles
             }
             else
             {
-                const float rate = Vary(number * s.numberScale, numberVar, random);
+                const float rate = Vary(L.m_Number.Evaluate(t) * s.numberScale, L.m_NumberVar.Evaluate(t), random);
                 m_fAccumulator = rate * fDt + m_fAccumulator;
                 // A rate that is not a number, negative or absurd emits nothing and starts over.
                 if (!(m_fAccumulator >= 0) || m_fAccumulator > float(kMaxSpawnsPerStep))
@@ -175,10 +184,12 @@ namespace EmberParticles
                 }
             }
 
-            if (bEmit && (b.life != 0 || b.lifeVar != 0))
+            // The other birth values matter only to what is spawned: most steps spawn nothing.
+            if (bEmit && count > 0)
             {
+                const SEmberBirthValues b = birthValues(L, s, t, spin, orbit);
                 const int64_t points = emissionPoints(*m_pEmitter->GetPrototype());
-                if (points > 0)
+                if ((b.life != 0 || b.lifeVar != 0) && points > 0)
                 {
                     count = std::min(count, kMaxSpawnsPerStep / points);
                     for (int64_t n = 0; n < count; ++n)
@@ -191,7 +202,9 @@ namespace EmberParticles
         for (CEmberParticle* p = m_pFirst; p;)
         {
             CEmberParticle* next = p->pNext;
-            StepParticle(*p, fTime, fDt);
+            if (next)
+                PrefetchParticle(next);
+            StepParticle(*p, fTime, fDt, is3D);
             p = next;
         }
     }

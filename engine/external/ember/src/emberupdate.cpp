@@ -60,7 +60,7 @@ namespace EmberParticles
         }
     }
 
-    bool CEmberParticleLayer::StepParticle(CEmberParticle& p, float fTime, float fDt)
+    bool CEmberParticleLayer::StepParticle(CEmberParticle& p, float fTime, float fDt, bool is3D)
     {
         const CEmberParticleLayerPrototype& L = *m_pPrototype;
         const float t = fTime * 50;
@@ -132,7 +132,6 @@ namespace EmberParticles
         p.size *= p.zoom;
         p.height *= p.zoom;
 
-        const bool is3D = m_pEmitter->Is3D();
         const float dw = p.birthWeight * L.m_WeightOverLife.Evaluate(l) * 25 * fDt * 50;
         if (is3D)
             p.direction.z -= dw;

@@ -54,6 +54,37 @@ TEST_F(cKeyListTest, KeysInterpolateLinearlyOrSmoothlyAndHoldOutsideTheirTimes)
     EXPECT_FLOAT_EQ(layer.m_Spin.Evaluate(0), 4);
 }
 
+TEST_F(cKeyListTest, AListOfOneKeyHoldsItsValueAtEveryTimeHoweverItWasMade)
+{
+    sEmberLayerDesc desc;
+    desc.shapeId = 7;
+    // One key at a time other than 0, read from a file.
+    desc.key("Life") = sEmberKeyList{{{7, 3}}, false};
+    desc.key("Spin") = sEmberKeyList{{{0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}}, false};
+    const CEmberParticleLayerPrototype& layer = layerOf(desc);
+
+    CEmberKeyList constant;
+    constant.SetConstant(2.5f);
+    // A list that held its keys outside (more than the inline ones) and then one key.
+    CEmberKeyList shrunk = layer.m_Spin;
+    shrunk.SetConstant(-1);
+    CEmberKeyList scaled = layer.m_Life;
+    scaled.ScaleValues(2);
+    const CEmberKeyList empty;
+
+    const struct
+    {
+        const char* name;
+        const CEmberKeyList& list;
+        float expected;
+    } cases[] = {{"read", layer.m_Life, 3}, {"constant", constant, 2.5f}, {"shrunk", shrunk, -1},
+                 {"scaled copy", scaled, 6}, {"no keys", empty, 0}};
+    for (const auto& c : cases)
+        for (float t : {-5.0f, 0.0f, 7.0f, 100.0f})
+            EXPECT_FLOAT_EQ(c.list.Evaluate(t), c.expected) << c.name << " at " << t;
+    EXPECT_FLOAT_EQ(layer.m_Spin.Evaluate(3.5f), 0.5f);
+}
+
 TEST(EmberGradient, RepeatsOverLifeAndKeysOfOneTimeRepeatNot)
 {
     CEmberColorGradient gradient;

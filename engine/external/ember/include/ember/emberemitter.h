@@ -8,6 +8,7 @@
 #include "ember/embervector.h"
 #include "ember/fixedarray.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,38 +42,51 @@ namespace EmberParticles
     };
 
     // One particle. Records come from the shared pool and are linked into their layer's list,
-    // newest first.
+    // newest first. The fields that walking a list and drawing a particle read come first, so
+    // that they share the record's first cache lines; the step reads the rest.
     struct CEmberParticle
     {
         CEmberParticleLayer* pLayer;
+        CEmberParticle* pPrev;
+        CEmberParticle* pNext;
         CVector3 position;
+        float angle;
+        // Current values the draw reads.
+        float size, height, visibility;
+        float colorBlend;
+        int32_t nFrame;
+        bool bAlive;
+        bool bColorChosen;
+        CVector4 gradientColor;
+        CVector4 emitterColor;
+        const CEmberAse::CMeshInstance* pMesh;
         // Position minus the emitter position at birth.
         CVector3 offset;
         // The emitter position at birth.
         CVector3 birthCentre;
         CVector3 direction;
         float noisePhase;
-        float angle;
-        // Current values.
-        float speed, size, height, spin, meshSpin, zoom, motionRand, windFactor, orbit, attraction, visibility;
+        // The other current values.
+        float speed, spin, meshSpin, zoom, motionRand, windFactor, orbit, attraction;
         // Birth values; times in ticks.
         float birthVisibility, birthTime, birthSpeed, birthSpin, birthMeshSpin, birthMotionRand, birthSize;
         float birthHeight, birthWeight, birthWindFactor, birthOrbit, birthAttraction, reserved, life;
-        CVector4 gradientColor;
-        CVector4 emitterColor;
-        float colorBlend;
-        const CEmberAse::CMeshInstance* pMesh;
         CVector3 meshAxis;
         float meshAngle;
         float meshScale;
-        bool bAlive;
-        bool bColorChosen;
-        int32_t nFrame;
         int32_t nStartFrame;
         std::vector<SEmberAttachedEmitter> attached;
-        CEmberParticle* pPrev;
-        CEmberParticle* pNext;
     };
+
+    // Asks the cache for a record's first bytes (all of it by default) ahead of their use: the
+    // records of a list lie anywhere in the pool, and a walk would otherwise wait for each.
+    inline void PrefetchParticle(const CEmberParticle* p, size_t bytes = sizeof(CEmberParticle))
+    {
+        const char* at = reinterpret_cast<const char*>(p);
+        for (size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch(at + offset);
+        __builtin_prefetch(at + bytes - 1);
+    }
 
     // The process-wide pool of particle records, grown in blocks of 64.
     namespace ParticlePool
@@ -120,8 +134,8 @@ namespace EmberParticles
     private:
         void UpdateOrientation();
         void Spawn(int nIndex, float fTime, const SEmberBirthValues& birth);
-        // Steps one particle; false when it was removed.
-        bool StepParticle(CEmberParticle& p, float fTime, float fDt);
+        // Steps one particle of an emitter that is 3D or not; false when it was removed.
+        bool StepParticle(CEmberParticle& p, float fTime, float fDt, bool is3D);
         void RemoveParticle(CEmberParticle* pParticle);
         void AttachEmitters(CEmberParticle& p, int nTrigger, float fTime);
 

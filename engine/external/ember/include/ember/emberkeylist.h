@@ -44,11 +44,12 @@ namespace EmberParticles
         bool IsSmooth() const { return m_bSmooth; }
 
         // The value at time t: the end keys hold outside them, linear (or smoothstep) between;
-        // 0 for a list without keys.
-        float Evaluate(float t) const;
+        // 0 for a list without keys. A list of one key (most are) answers here, inline.
+        float Evaluate(float t) const { return m_nKeys == 1 ? m_Keys[0].value : EvaluateKeys(t); }
 
     private:
         const SEmberKey* Keys() const { return m_KeyList ? m_KeyList.get() : m_Keys; }
+        float EvaluateKeys(float t) const;
 
         int32_t m_nKeys = 0;
         SEmberKey m_Keys[kInlineKeys];
