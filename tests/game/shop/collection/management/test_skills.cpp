@@ -202,6 +202,46 @@ namespace
         EXPECT_EQ(strip.getButton(7)->getState(), cSkillButton::kReachableSelected);
     }
 
+    TEST_F(SkillsTest, AChangedCommanderIsShownOverTheSameButtonsAndNoCommanderRebuildsThem)
+    {
+        m_state->setCoins(25);
+        openSkill(commander("a", 0), 0);
+        cSkillSelector& strip = selector();
+        cSkillButton* first = strip.getButton(0);
+        cSkillInfo* info = strip.getSkillInfo();
+        click(kBuyX, kBuyY);
+        ASSERT_EQ(level(0), 1);
+        // The purchase changed the hero, not the layout: the strip keeps its buttons and panel.
+        ASSERT_EQ(strip.getButton(0), first);
+        EXPECT_EQ(strip.getSkillInfo(), info);
+        EXPECT_EQ(first->getCaption(0)->getText(), L"2");
+        EXPECT_EQ(first->getState(), cSkillButton::kReachableSelected);
+        EXPECT_EQ(caption("buy_btn"), L"Learn: 10");
+        // Shown again, the selection is cleared and the last reachable skill chosen, as at the start.
+        m_managed->showLocked(0);
+        frames(2);
+        ASSERT_EQ(strip.getButton(0), first);
+        EXPECT_EQ(strip.getSelected(), 3);
+        EXPECT_EQ(first->getState(), cSkillButton::kReachable);
+        EXPECT_EQ(strip.getButton(3)->getState(), cSkillButton::kReachableSelected);
+        EXPECT_TRUE(strip.getSkillInfo()->isVisible());
+
+        // To no commander and back: the buttons are built anew, with the layout's looks and then
+        // with the commander's.
+        const int mode = 3, index = -1;
+        const bool flag = false;
+        for (const cCommander& boss : {cCommander(), commander("b", 2)})
+        {
+            cSkillButton* before = strip.getButton(0);
+            m_managed->setHero(tower(0, boss), &mode, &index, &flag);
+            frames(2);
+            EXPECT_NE(strip.getButton(0), before);
+            const bool none = boss.m_kind == 0;
+            EXPECT_EQ(strip.getButton(5)->getState(), none ? 0 : cSkillButton::kReachable);
+            EXPECT_EQ(strip.getButton(0)->getCaption(0)->getText(), none ? L"" : L"1");
+        }
+    }
+
     TEST_F(SkillsTest, WithoutACommanderTheButtonsShowNoLevels)
     {
         open(tower(0, cCommander()), 0, 0);
