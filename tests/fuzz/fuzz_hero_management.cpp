@@ -9,7 +9,8 @@
 // inputs (nothing in them comes from the input, and making them took a quarter of an input's
 // time): made before the first input and anew on every kRefresh-th (sharedfiles.h), as every
 // input once made them, so that their code stays among what the inputs reach. Each input has its
-// own resource manager, which reads the two layouts afresh, and its own view. At its end the
+// own resource manager, which reads the two layouts afresh (the second, holding the same bytes,
+// as a copy of the first one's parse), and its own view. At its end the
 // state is put back the way the game would: the hero with its commander goes into deck slot 1
 // again, the commander its sale freed leaves the collection, and coins and stars are set anew.
 // So every input starts from the same state and frees what it added (libFuzzer takes more

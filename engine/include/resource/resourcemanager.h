@@ -1,7 +1,8 @@
 // The registry that shares resources by lower-cased name and counts their uses, with the texture
 // table and the atlases, device-reset operations, resource lists and the resource log.
 //
-// Each kind's getter is defined beside its kind: getTexture in resourcemanager_texture.cpp,
+// Each kind's getter is defined beside its kind: getXML in resourcemanager_xml.cpp, getTexture in
+// resourcemanager_texture.cpp,
 // getFont/getShader/getMesh/getAnimation in resourcemanager_font/_shader/_mesh/_animation.cpp,
 // getSound in resourcemanager_sound.cpp.
 #pragma once
@@ -14,9 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -118,6 +122,9 @@ namespace Engine
         // Deletes what is still registered, smallest key first.
         ~cResourceManager() override;
 
+        // The registered document of a name with one more use, or the file read afresh and
+        // registered. A file whose bytes equal those of a document read before in this manager's
+        // life is not parsed again: its document is a copy of that read (see m_parsedDocuments).
         iXML* getXML(const std::string& name) override;
         void forgetResource(const std::string& name) override;
         void removeResource(iResource* resource) override;
@@ -195,6 +202,29 @@ namespace Engine
         // The texture of a resolved key or of a web address as written, registered under the
         // lower-cased name and entered into the device resources.
         cTexture* acquireTexture(const std::string& name);
+        // A new document of a registry key read from its file: a copy of a kept parse of the
+        // same bytes when there is one, else parsed, and kept when it may be.
+        cXML* readDocument(const std::string& key);
+
+        // A parse kept with the bytes it came from: the tree as the read left it and, when the
+        // read failed, its error text without the file name.
+        struct sParsedDocument
+        {
+            std::vector<uint8_t> bytes;
+            std::unique_ptr<cXML> tree;
+            bool failed = false;
+            std::string error;
+        };
+        // Readers release a document and read the same file again, several readers read one
+        // file, and equal files hold equal documents: a read of bytes met before copies its tree
+        // instead of parsing. Only documents that copy from no other document are kept (theirs
+        // depends on more than their bytes); a changed file has other bytes and is parsed. The
+        // newest first, at most kParsedDocumentsMax of at most kParsedBytesMax bytes in all, so
+        // memory stays bounded over the manager's life.
+        std::list<sParsedDocument> m_parsedDocuments;
+        size_t m_parsedBytes = 0;
+        static constexpr size_t kParsedDocumentsMax = 16;
+        static constexpr size_t kParsedBytesMax = 1024 * 1024;
 
         cTextureTable m_textureTable;
         RestoreCallback m_restoreCallback = nullptr;

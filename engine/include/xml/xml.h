@@ -109,6 +109,10 @@ namespace Engine
         cXML(iFile* file, const std::string& name);
         // A document read from bytes in the text form; a failure shows only in the last-error text.
         cXML(const void* bytes, size_t length);
+        // A document of that name read from a file's whole content (binary form when it starts
+        // with '>', else text), as the file constructor reads the file: a damaged content leaves
+        // it partly read, with the cause in the last-error text and trace.
+        cXML(const std::string& name, const void* bytes, size_t length);
         // An empty element.
         cXML();
         ~cXML() override;
@@ -174,6 +178,13 @@ namespace Engine
         std::string_view getText() const { return m_text.view(); }
         // True once copyFrom has filled this element.
         bool isCopied() const { return m_copied; }
+        // Makes this element an exact copy of the source's subtree as a read left it: attributes,
+        // text, children and their copy marks (what a second read of the same bytes would give).
+        // The source must not lie inside this element.
+        void cloneFrom(const cXML& source);
+        // True when a read into this element met a template of another document ("name|path"),
+        // whether or not it was followed: what it holds then depends on more than its bytes.
+        bool copiesFromOtherDocuments() const { return m_copiesOthers; }
 
         // --- reading ---
         // Reads a whole file (binary form when it starts with '>', else text) into this element,
@@ -215,6 +226,8 @@ namespace Engine
         cXML* firstChild(std::string_view name);
         // The deep copy itself, without the subtree guards.
         void copyTree(const cXML& source);
+        // The whole content of a file into this element, with the file constructor's failures.
+        bool parseContent(const void* bytes, size_t length, std::string& errorText);
         void dumpNode(int depth) const;
 
         XMLAttributes m_attributes;
@@ -222,6 +235,7 @@ namespace Engine
         // Kept in UTF-8, as expat gives it.
         cXMLText m_text;
         bool m_copied = false;
+        bool m_copiesOthers = false;
         // Set while a read has the element open, and on children a read removed until it closes
         // their parent.
         bool m_open = false;

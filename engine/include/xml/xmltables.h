@@ -122,6 +122,8 @@ namespace Engine
         // element name of the table assigned to.
         cXMLAttributes(const cXMLAttributes& other);
         cXMLAttributes& operator=(const cXMLAttributes& other);
+        // Makes this table an exact copy of the other: its element name and its attributes.
+        void copyWhole(const cXMLAttributes& other);
         ~cXMLAttributes();
 
         size_t size() const

@@ -3,7 +3,6 @@
 // acquireResource in their own getters.
 #include "resource/resourcemanager.h"
 
-#include "clock.h"
 #include "debug.h"
 #include "enginestring.h"
 #include "file/resource.h"
@@ -66,6 +65,8 @@ namespace Engine
 
     cResourceManager::~cResourceManager()
     {
+        // The kept parses go while the registry they report their end to is whole.
+        m_parsedDocuments.clear();
         // Each destructor unregisters itself, so the map shrinks by one every turn.
         while (!m_resources.empty())
         {
@@ -103,32 +104,6 @@ namespace Engine
         iResource* resource = factory(isWebName(name) ? name : key);
         registerResource(key, resource);
         return resource;
-    }
-
-    iXML* cResourceManager::getXML(const std::string& name)
-    {
-        const std::string key = makeKey(name);
-        auto it = m_resources.find(key);
-        if (it != m_resources.end())
-        {
-            if (it->second->getType() != kResourceXML)
-                throw s_wrongType;
-            it->second->addRef();
-            return dynamic_cast<iXML*>(it->second);
-        }
-        const uint64_t start = monotonicMilliseconds();
-        auto* document = new cXML(key);
-        // A copy path inside the file may have registered the same name while it was read.
-        auto again = m_resources.find(key);
-        if (again != m_resources.end())
-        {
-            delete document;
-            return getXML(name);
-        }
-        registerResource(key, document);
-        ++s_xmlCreated;
-        s_xmlMilliseconds += static_cast<uint32_t>(monotonicMilliseconds() - start);
-        return document;
     }
 
     iResource* cResourceManager::getResource(const std::string& name)

@@ -89,6 +89,18 @@ namespace Engine
         parseText(bytes, length, getErrorString());
     }
 
+    cXML::cXML(const std::string& name, const void* bytes, size_t length) : cResource(name)
+    {
+        cXMLReader::cActiveFile active(name);
+        std::string& error = getErrorString();
+        error.clear();
+        if (!parseContent(bytes, length, error))
+        {
+            error += ", filename: " + name;
+            debugLog("(EE) XML error: %s.", error.c_str());
+        }
+    }
+
     bool cXML::parseFile(iFile* file, std::string& errorText)
     {
         getErrorString().clear();
@@ -107,14 +119,19 @@ namespace Engine
             errorText = "file could not be read whole";
             return false;
         }
-        if (bytes[0] == '>')
+        return parseContent(bytes.data(), bytes.size(), errorText);
+    }
+
+    bool cXML::parseContent(const void* bytes, size_t length, std::string& errorText)
+    {
+        if (length > 0 && *static_cast<const char*>(bytes) == '>')
         {
-            if (readBinary(bytes.data(), bytes.size(), true) != 0)
+            if (readBinary(bytes, length, true) != 0)
                 return true;
             errorText = getErrorString();
             return false;
         }
-        return parseText(bytes.data(), bytes.size(), errorText);
+        return parseText(bytes, length, errorText);
     }
 
     bool cXML::parseText(const void* bytes, size_t length, std::string& errorText)

@@ -196,6 +196,23 @@ namespace Engine
         return *this;
     }
 
+    void cXMLAttributes::copyWhole(const cXMLAttributes& other)
+    {
+        if (&other == this)
+            return;
+        unsigned char* block = nullptr;
+        if (other.m_block)
+        {
+            // The block holds nothing but lengths and bytes: a copy of it is the same table.
+            const size_t bytes = head(other.m_block).bytes;
+            block = static_cast<unsigned char*>(takeXMLBlock(bytes));
+            std::memcpy(block, other.m_block, bytes);
+        }
+        if (m_block)
+            giveXMLBlock(m_block, head(m_block).bytes);
+        m_block = block;
+    }
+
     cXMLAttributes::~cXMLAttributes()
     {
         if (m_block)

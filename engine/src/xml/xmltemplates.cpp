@@ -87,6 +87,23 @@ namespace Engine
         }
     }
 
+    void cXML::cloneFrom(const cXML& source)
+    {
+        if (&source == this)
+            return;
+        m_attributes.copyWhole(source.m_attributes);
+        if (source.m_text.empty())
+            m_text.clear();
+        else
+            m_text.assign(source.m_text.view());
+        m_copied = source.m_copied;
+        m_copiesOthers = source.m_copiesOthers;
+        m_children.clear();
+        // The source's table is in order already: each child goes at the end, named by its copy.
+        for (size_t i = 0; i < source.m_children.size(); ++i)
+            m_children.insertNew(m_children.size())->cloneFrom(*source.m_children.at(i));
+    }
+
     const cXML* cXMLReader::resolveCopyPath(const std::string& copyPath, std::vector<const cXML*>& path)
     {
         std::string documentName;
@@ -102,6 +119,7 @@ namespace Engine
         const cXML* current = &m_document;
         if (!documentName.empty())
         {
+            m_document.m_copiesOthers = true;
             current = nullptr;
             iResourceRegistry* resources = iResourceRegistry::getInstance();
             // A document that names itself, or one whose read is in progress up the chain of

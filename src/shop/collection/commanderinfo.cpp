@@ -174,6 +174,8 @@ void cCommanderInfoControl::levelBounds(const cHeroTowerProperties& hero, float&
 
 void cCommanderInfoControl::load(Engine::iXML* node)
 {
+    // A panel read anew shows no hero until the next setHero.
+    m_hasShown = false;
     cCommanderInfoControlBase::load(node);
     m_levelButton = nullptr;
     m_experienceBar = nullptr;
@@ -207,9 +209,41 @@ void cCommanderInfoControl::load(Engine::iXML* node)
     m_trainingPoints = addText(*m_widgets, node, "training_points");
 }
 
+cCommanderInfoControl::sShown cCommanderInfoControl::shownOf(const cHeroTowerProperties* hero)
+{
+    sShown shown;
+    shown.hero = hero;
+    if (const cGameState* state = getGameState())
+        shown.trainingPoints = state->getTrainingPoints();
+    if (!hero)
+        return shown;
+    shown.kind = hero->m_kind;
+    shown.value = hero->m_value;
+    shown.steps = hero->m_steps;
+    shown.rank = hero->m_rank;
+    shown.shopNumber = hero->m_shopNumber;
+    const cCommander& commander = hero->m_commander;
+    shown.commander = commander.m_kind;
+    shown.level = commander.m_level;
+    shown.experience = commander.m_experience;
+    shown.startExperience = commander.m_startExperience;
+    shown.owner = commander.m_owner.m_fuid;
+    shown.name = commander.m_owner.m_name;
+    shown.picture = commander.m_owner.m_pictureUrl;
+    return shown;
+}
+
 void cCommanderInfoControl::setHero(const cHeroTowerProperties* hero, bool flag)
 {
+    sShown shown = shownOf(hero);
+    if (m_hasShown && shown == m_shown)
+    {
+        m_flag = flag;
+        return;
+    }
     cCommanderInfoControlBase::setHero(hero, flag);
+    m_shown = std::move(shown);
+    m_hasShown = true;
     if (!m_node || !hasCommander())
         return;
     const cCommander& commander = m_hero->m_commander;

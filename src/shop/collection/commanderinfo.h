@@ -90,7 +90,9 @@ public:
     // The base, then the level button, the experience bar (with a hero), and the experience,
     // total and training points texts.
     void load(Engine::iXML* node) override;
-    // The base, then the "%dc"/"%dt" total, the "%d" training points, the level and the tower.
+    // The base, then the "%dc"/"%dt" total, the "%d" training points, the level and the tower;
+    // nothing when the same hero comes again with nothing the panel shows changed (a skill
+    // learnt, the hero written back), so that the panel is not read anew from its element.
     void setHero(const cHeroTowerProperties* hero, bool flag) override;
     // The avatar, the widgets, then the tower.
     void draw() override;
@@ -107,6 +109,29 @@ public:
     static void levelBounds(const cHeroTowerProperties& hero, float& current, float& next);
 
 private:
+    // What the panel shows of a hero (the flag is only kept), and whether it was built for one.
+    struct sShown
+    {
+        const cHeroTowerProperties* hero = nullptr;
+        int kind = -1;
+        float value = 0.0f;
+        int steps = 0;
+        int rank = 0;
+        unsigned int shopNumber = 0;
+        int commander = 0;
+        unsigned int level = 0;
+        float experience = 0.0f;
+        float startExperience = 0.0f;
+        std::string owner;
+        std::string name;
+        std::string picture;
+        int trainingPoints = 0;
+        bool operator==(const sShown&) const = default;
+    };
+    static sShown shownOf(const cHeroTowerProperties* hero);
+
+    sShown m_shown;
+    bool m_hasShown = false;
     guiText* m_currVsTotal = nullptr;
     guiText* m_trainingPoints = nullptr;
     guiButtonEx* m_levelButton = nullptr;

@@ -16,7 +16,12 @@
 cSkillButton::cSkillButton(int id, Engine::iXML* node, const cHeroTowerProperties* tower)
     : guiButtonEx(id, node), m_heroTower(tower)
 {
-    if (!tower || tower->m_commander.m_kind == 0)
+    showReach();
+}
+
+void cSkillButton::showReach()
+{
+    if (!m_heroTower || m_heroTower->m_commander.m_kind == 0)
         return;
     const bool reachable = isReachable();
     setState(reachable ? kReachable : kOutOfReach);
@@ -26,7 +31,7 @@ cSkillButton::cSkillButton(int id, Engine::iXML* node, const cHeroTowerPropertie
         if (reachable)
         {
             const unsigned skill = getSkillIndex();
-            caption->setText(intToWString(tower->m_commander.getSkillLevel(&skill) + 1));
+            caption->setText(intToWString(m_heroTower->m_commander.getSkillLevel(&skill) + 1));
         }
     }
 }
@@ -73,7 +78,10 @@ void cSkillSelector::update(float dt)
         m_skillInfo->update(dt);
     if (m_dirty)
     {
-        rebuild();
+        if (canRefresh())
+            refresh();
+        else
+            rebuild();
         m_dirty = false;
     }
 }
@@ -119,10 +127,37 @@ void cSkillSelector::showSkill(unsigned index)
         m_skillInfo->setSkill(index, m_heroTower);
 }
 
+bool cSkillSelector::canRefresh() const
+{
+    return m_buttons && m_builtFor && m_builtFor == m_heroTower && m_heroTower->m_commander.m_kind != 0;
+}
+
+void cSkillSelector::refresh()
+{
+    const bool chooseLast = m_selected == -1;
+    for (int i = 0; i < m_skillCount; ++i)
+        if (cSkillButton* button = getButton(i))
+        {
+            button->showReach();
+            if (chooseLast && button->isReachable())
+                m_selected = i;
+        }
+    if (cSkillButton* selected = m_selected >= 0 ? getButton(m_selected) : nullptr)
+        selected->setSelected(true);
+    if (m_skillInfo)
+    {
+        m_skillInfo->setActive(m_selected != -1);
+        if (m_selected != -1)
+            m_skillInfo->setSkill(static_cast<unsigned>(m_selected), m_heroTower);
+    }
+}
+
 void cSkillSelector::rebuild()
 {
     if (!m_xml)
         return;
+    // Buttons built without a commander keep their layout's looks, which a refresh cannot give back.
+    m_builtFor = m_heroTower && m_heroTower->m_commander.m_kind != 0 ? m_heroTower : nullptr;
     // The slider forgets its items before the manager deletes them.
     m_slider.reset();
     m_buttons = std::make_unique<guiManager>();

@@ -31,6 +31,9 @@ public:
     ~cSkillButton() override;
 
     void setSelected(bool selected);
+    // With a commander: the reachable or out-of-reach look and the level caption (hidden while
+    // the skill is out of reach); without one, the layout's look stays.
+    void showReach();
     // True when the tower has a commander and it reaches the button's skill.
     bool isReachable() const;
     unsigned getSkillIndex() const { return static_cast<unsigned>(m_id - 1); }
@@ -48,9 +51,12 @@ public:
     cSkillSelector(const cSkillSelector&) = delete;
     cSkillSelector& operator=(const cSkillSelector&) = delete;
 
-    // Shows another tower's commander: rebuilt at the next update, the selection kept.
+    // Shows another tower's commander, or the same tower changed: at the next update the strip
+    // is refreshed in place when it was built for this tower with a commander and it still has
+    // one (the buttons come from the element, which has not changed; the slider keeps its page),
+    // and rebuilt otherwise. Either way the selection is kept.
     void setHeroTower(const cHeroTowerProperties* tower);
-    // The buttons and the panel; a pending rebuild afterwards.
+    // The buttons and the panel; a pending refresh or rebuild afterwards.
     void update(float dt);
     // Rebuilt first when the screen size changed; then the buttons, the page dots and the panel.
     void draw();
@@ -76,6 +82,11 @@ public:
 
 private:
     void select(cSkillButton* button);
+    // True when the buttons were built for the shown tower with a commander and it has one.
+    bool canRefresh() const;
+    // The buttons' looks and captions, the choice of the last reachable skill when none is
+    // selected, and the panel, as a rebuild would give them, over the buttons there are.
+    void refresh();
 
     Engine::iXML* m_xml;
     std::unique_ptr<guiManager> m_buttons;
@@ -83,6 +94,8 @@ private:
     std::unique_ptr<cSkillInfo> m_skillInfo;
     int m_skillCount = 0;
     const cHeroTowerProperties* m_heroTower = nullptr;
+    // The tower the buttons were built for when it had a commander; null otherwise.
+    const cHeroTowerProperties* m_builtFor = nullptr;
     cCommanderManagementView* m_view;
     bool m_dirty = false;
     bool m_locked = false;

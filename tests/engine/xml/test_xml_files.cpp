@@ -42,6 +42,27 @@ namespace
             m_files.reset();
         }
 
+        // Gives a document back the way the game's readers do: out of the registry and deleted.
+        void drop(iXML* document)
+        {
+            m_resources->removeResource(dynamic_cast<iResource*>(document));
+            delete document;
+        }
+
+        // True when the two subtrees hold the same names, attributes, texts, copy marks and order.
+        static bool sameTree(const cXML& a, const cXML& b)
+        {
+            if (!(a.getAttributesTable() == b.getAttributesTable()) || a.getText() != b.getText() || a.isCopied() != b.isCopied() ||
+                a.getChildrenTable().size() != b.getChildrenTable().size())
+                return false;
+            auto x = a.getChildrenTable().begin();
+            auto y = b.getChildrenTable().begin();
+            for (; x != a.getChildrenTable().end(); ++x, ++y)
+                if (x->first != y->first || !sameTree(x->second, y->second))
+                    return false;
+            return true;
+        }
+
         static cXML* child(iXML& parent, const std::string& name)
         {
             iXML* found = nullptr;
@@ -136,6 +157,69 @@ TEST_F(XmlFilesTest, DocumentsThatCopyFromThemselvesOrEachOtherEnd)
     EXPECT_EQ(one->countChildren("x"), 1);
     EXPECT_EQ(one->countChildren("y"), 1);
     EXPECT_EQ(m_resources->getXML("two.xml")->countChildren("x"), 0);
+}
+
+TEST_F(XmlFilesTest, ADocumentReadAgainEqualsAFreshReadOfTheFileAsItIsNow)
+{
+    // Read, changed by its reader and dropped, then read again under its name and under another
+    // name with the same bytes; then the file changes (to as many bytes) and so does a document
+    // that a template reads. Each read must equal a parse of the file as it is at that moment.
+    const std::string layout = "<r k='1'><c v='x'>text</c><b/><c v='y'/><d copy='r/c'/></r>";
+    writeData("a.xml", layout);
+    writeData("same.xml", layout);
+    writeData("t.xml", "<t><i n='1'/></t>");
+    writeData("s.xml", "<s><w copy='t.xml|'/></s>");
+    writeData("bad.xml", "<a v='1'><b/><c></a>");
+    writeData("bad2.xml", "<a v='1'><b/><c></a>");
+    start();
+    struct sRead
+    {
+        const char* name;
+        std::string rewrite; // written to the file first when not empty
+        const char* other;   // another file rewritten first (with otherBytes)
+        std::string otherBytes;
+    } reads[] = {
+        {"a.xml", "", nullptr, ""},
+        {"a.xml", "", nullptr, ""},
+        {"same.xml", "", nullptr, ""},
+        {"a.xml", "<r k='2'><c v='x'>text</c><b/><c v='y'/><d copy='r/c'/></r>", nullptr, ""},
+        {"s.xml", "", nullptr, ""},
+        {"s.xml", "", "t.xml", "<t><i n='2'/></t>"},
+        {"bad.xml", "", nullptr, ""},
+        {"bad2.xml", "", nullptr, ""},
+    };
+    for (const sRead& read : reads)
+    {
+        if (!read.rewrite.empty())
+            writeData(read.name, read.rewrite);
+        if (read.other)
+        {
+            writeData(read.other, read.otherBytes);
+            if (iResource* kept = m_resources->findResource(read.other))
+                drop(dynamic_cast<iXML*>(kept));
+        }
+        getErrorString() = "stale";
+        auto* document = dynamic_cast<cXML*>(m_resources->getXML(read.name));
+        ASSERT_NE(document, nullptr);
+        const std::string error = getErrorString();
+        EXPECT_EQ(document->getName(), read.name);
+        getErrorString() = "stale";
+        cXML expected(read.name + std::string(), nullptr, 0);
+        {
+            std::unique_ptr<iFile> file(m_files->openFile(read.name));
+            ASSERT_NE(file, nullptr);
+            expected.parseFile(file.get(), getErrorString());
+        }
+        EXPECT_TRUE(sameTree(*document, expected)) << read.name;
+        if (std::string(read.name).rfind("bad", 0) == 0)
+            EXPECT_NE(error.find("mismatched tag line 1 char 18, filename: " + std::string(read.name)), std::string::npos) << error;
+        else
+            EXPECT_TRUE(error.empty()) << read.name << ": " << error;
+        // What a reader does to its document stays with it.
+        document->getAttributes()["k"] = L"changed";
+        document->addChild("added");
+        drop(document);
+    }
 }
 
 TEST_F(XmlFilesTest, MissingAndDamagedFiles)

@@ -202,6 +202,77 @@ namespace
         EXPECT_EQ(strip.getButton(7)->getState(), cSkillButton::kReachableSelected);
     }
 
+    TEST_F(SkillsTest, AChangedCommanderIsShownOverTheSameButtonsAndNoCommanderRebuildsThem)
+    {
+        m_state->setCoins(25);
+        openSkill(commander("a", 0), 0);
+        cSkillSelector& strip = selector();
+        // A mark a rebuild would wipe: the out-of-reach skill 5 has no caption text of its own.
+        auto marked = [&] { return strip.getButton(5)->getCaption(0)->getText() == L"mark"; };
+        strip.getButton(5)->getCaption(0)->setText(L"mark");
+        click(kBuyX, kBuyY);
+        ASSERT_EQ(level(0), 1);
+        // The purchase changed the hero, not the layout: the strip keeps its buttons.
+        EXPECT_TRUE(marked());
+        EXPECT_EQ(strip.getButton(0)->getCaption(0)->getText(), L"2");
+        EXPECT_EQ(strip.getButton(0)->getState(), cSkillButton::kReachableSelected);
+        EXPECT_EQ(caption("buy_btn"), L"Learn: 10");
+        // Shown again, the selection is cleared and the last reachable skill chosen, as at the start.
+        m_managed->showLocked(0);
+        frames(2);
+        EXPECT_TRUE(marked());
+        EXPECT_EQ(strip.getSelected(), 3);
+        EXPECT_EQ(strip.getButton(0)->getState(), cSkillButton::kReachable);
+        EXPECT_EQ(strip.getButton(3)->getState(), cSkillButton::kReachableSelected);
+        EXPECT_TRUE(strip.getSkillInfo()->isVisible());
+
+        // To no commander and back: the buttons are built anew, with the layout's looks and then
+        // with the commander's.
+        const int mode = 3, index = -1;
+        const bool flag = false;
+        for (const cCommander& boss : {cCommander(), commander("b", 2)})
+        {
+            strip.getButton(5)->getCaption(0)->setText(L"mark");
+            m_managed->setHero(tower(0, boss), &mode, &index, &flag);
+            frames(2);
+            EXPECT_FALSE(marked());
+            const bool none = boss.m_kind == 0;
+            EXPECT_EQ(strip.getButton(5)->getState(), none ? 0 : cSkillButton::kReachable);
+            EXPECT_EQ(strip.getButton(0)->getCaption(0)->getText(), none ? L"" : L"1");
+        }
+    }
+
+    TEST_F(SkillsTest, TheCommanderPanelIsReadAnewOnlyWhenWhatItShowsChanged)
+    {
+        m_state->setCoins(100);
+        m_state->setTrainingPoints(7);
+        openSkill(commander("a", 0), 0);
+        cCommanderInfoControl& info = *m_managed->getInfoPanel();
+        // A mark a new read of the panel would wipe.
+        info.getLevelButton()->setVisible(false);
+        // A learnt skill and the hero written back show nothing new: the panel stays as it is.
+        click(kBuyX, kBuyY);
+        ASSERT_EQ(level(0), 1);
+        m_managed->showLocked(0);
+        frames(2);
+        EXPECT_FALSE(info.getLevelButton()->isVisible());
+        EXPECT_EQ(info.getLevelButton()->getCaption(0)->getText(), L"1");
+        EXPECT_NE(info.getTrainingPoints()->getText().find(L"7"), std::wstring::npos);
+        // The training points, then the commander's level (unlocking skill 4 raises it to 3),
+        // are shown afresh.
+        m_state->setTrainingPoints(9);
+        m_managed->showLocked(0);
+        EXPECT_TRUE(info.getLevelButton()->isVisible());
+        EXPECT_NE(info.getTrainingPoints()->getText().find(L"9"), std::wstring::npos);
+        info.getLevelButton()->setVisible(false);
+        selectSkill(4);
+        click(kBuyX, kBuyY);
+        ASSERT_EQ(storeEntry(0)->m_level, 2u);
+        EXPECT_TRUE(info.getLevelButton()->isVisible());
+        EXPECT_EQ(info.getLevelButton()->getCaption(0)->getText(), L"3");
+        EXPECT_EQ(info.getCurrVsTotal()->getText().find(L"%d"), std::wstring::npos);
+    }
+
     TEST_F(SkillsTest, WithoutACommanderTheButtonsShowNoLevels)
     {
         open(tower(0, cCommander()), 0, 0);
