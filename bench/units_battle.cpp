@@ -205,28 +205,33 @@ namespace
     }
 
     // The battle at 1x, 2x and 4x, the enemy manager's queries of its grid and of the plain loop
-    // over every unit, rounds alternating, medians of the rounds.
+    // over every unit, in rounds that run the three scales back to back. A frame at 1x takes about
+    // ten microseconds, and on a shared host a busy neighbour (another thread on the same core)
+    // slows whole rounds by half: so the scales are compared by their fastest rounds, the least
+    // disturbed, with the medians of the rounds beside them.
     void runScaling()
     {
-        constexpr int kScaleRounds = 3;
+        constexpr int kScaleRounds = 15;
         const int scales[] = {1, 2, 4};
         std::vector<double> samples[2][3];
         for (int round = 0; round < kScaleRounds; ++round)
-            for (int s = 0; s < 3; ++s)
-                for (int grid = 0; grid < 2; ++grid)
+            for (int grid = 1; grid >= 0; --grid)
+                for (int s = 0; s < 3; ++s)
                     samples[grid][s].push_back(scaledUpdateMs(scales[s], grid == 1));
         for (int grid = 1; grid >= 0; --grid)
         {
-            double medians[3];
+            double fastest[3], medians[3];
             for (int s = 0; s < 3; ++s)
             {
                 std::sort(samples[grid][s].begin(), samples[grid][s].end());
+                fastest[s] = samples[grid][s].front();
                 medians[s] = samples[grid][s][samples[grid][s].size() / 2];
             }
-            std::printf("scaling (%s): units' update CPU ms/frame at 1x %.3f, 2x %.3f, 4x %.3f (enemies, towers and bullets times the "
-                        "scale; medians of %d rounds); 2x/1x %.2f, 4x/1x %.2f (goal: 4x at most 4.5 times 1x)\n",
-                        grid ? "queries of the grid" : "queries of the plain loop", medians[0], medians[1], medians[2], kScaleRounds,
-                        medians[1] / medians[0], medians[2] / medians[0]);
+            std::printf("scaling (%s): units' update CPU ms/frame at 1x %.4f, 2x %.4f, 4x %.4f (enemies, towers and bullets times the "
+                        "scale; fastest of %d rounds); 2x/1x %.2f, 4x/1x %.2f (goal: 4x at most 4.5 times 1x); medians of the rounds "
+                        "%.4f, %.4f, %.4f: 4x/1x %.2f\n",
+                        grid ? "queries of the grid" : "queries of the plain loop", fastest[0], fastest[1], fastest[2], kScaleRounds,
+                        fastest[1] / fastest[0], fastest[2] / fastest[0], medians[0], medians[1], medians[2], medians[2] / medians[0]);
         }
     }
 

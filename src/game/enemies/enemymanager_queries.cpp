@@ -71,11 +71,13 @@ void cEnemyManager::getUnitsNear(const Engine::cVector2& point, float reach, con
 {
     out.clear();
     const std::vector<uint32_t>& near = unitsNear(point, reach);
-    // The unit named besides, by place in the list, unless it is near already.
+    // The unit named besides, by place in the list, unless it is near already (it mostly is:
+    // the whole list is read only for one that is not).
+    auto isAlso = [also](const cEnemyBase* unit) { return static_cast<const void*>(static_cast<const iTarget*>(unit)) == also; };
     size_t alsoIndex = m_listed.size();
-    if (also)
+    if (also && std::none_of(near.begin(), near.end(), [&](uint32_t index) { return isAlso(m_listed[index]); }))
         for (size_t i = 0; i < m_listed.size(); ++i)
-            if (static_cast<const void*>(static_cast<const iTarget*>(m_listed[i])) == also)
+            if (isAlso(m_listed[i]))
             {
                 alsoIndex = i;
                 break;
@@ -160,23 +162,31 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& point, float radiu
     // The unit nearest to the base wins, the earlier spawned a tie: the order of the grid's cells,
     // so each cell is read up to its first match, or to a unit that could not beat the best.
     cUnitGrid::sCellBox box;
-    if (m_gridEnabled && m_grid.cellsInReach(point, std::fabs(radius) + m_largestRadius, box))
+    const float reach = std::fabs(radius) + m_largestRadius;
+    if (m_gridEnabled && m_grid.cellsInReach(point, reach, box))
     {
         uint64_t bestKey = std::numeric_limits<uint64_t>::max();
         for (int row = box.top; row <= box.bottom; ++row)
             for (int column = box.left; column <= box.right; ++column)
-                for (const uint32_t* item = m_grid.cellBegin(column, row); item != m_grid.cellEnd(column, row); ++item)
+            {
+                const uint32_t* end = m_grid.cellEnd(column, row);
+                const uint32_t* item = m_grid.cellBegin(column, row);
+                if (item == end || !m_grid.cellMayReach(column, row, point, reach))
+                    continue;
+                for (; item != end; ++item)
                 {
                     const uint64_t key = (uint64_t(m_remaining[*item]) << 32) | *item;
                     // A unit with the most points left never wins (the plain loop's strict test).
                     if (key >= bestKey || m_remaining[*item] == std::numeric_limits<uint32_t>::max())
                         break;
-                    if (suits(m_listed[*item]))
+                    // A unit beyond the reach never suits: skipped before the unit is asked.
+                    if (m_grid.pointInReach(*item, point, reach) && suits(m_listed[*item]))
                     {
                         bestKey = key;
                         break;
                     }
                 }
+            }
         return bestKey == std::numeric_limits<uint64_t>::max() ? nullptr : m_listed[static_cast<uint32_t>(bestKey)];
     }
     cEnemyBase* best = nullptr;

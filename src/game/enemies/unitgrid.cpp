@@ -35,6 +35,7 @@ void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
     m_columns = m_rows = 0;
     m_cellStart.clear();
     m_items.clear();
+    m_points.clear();
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (const Engine::cVector2& p : points)
     {
@@ -54,7 +55,10 @@ void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
     m_top = top;
     m_right = right;
     m_bottom = bottom;
+    m_cellSize = cellSize;
     m_inverseCell = 1.0f / cellSize;
+    // Far more than the rounding of a place's cell, at any scale of the places.
+    m_cellSlack = 1.0f + 1.0e-5f * std::max({std::fabs(left), std::fabs(right), std::fabs(top), std::fabs(bottom), cellSize});
     m_columns = std::min(kMaxCellsPerSide, static_cast<int>((right - left) * m_inverseCell) + 1);
     m_rows = std::min(kMaxCellsPerSide, static_cast<int>((bottom - top) * m_inverseCell) + 1);
     const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
@@ -71,13 +75,14 @@ void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
     std::vector<uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
     for (size_t i = 0; i < points.size(); ++i)
         m_items[next[cellOf[i]]++] = static_cast<uint32_t>(i);
+    m_points = points;
 }
 
 bool cUnitGrid::cellsInReach(const Engine::cVector2& centre, float reach, sCellBox& box) const
 {
     // A little more than the reach, so that rounding in the callers' distance tests cannot
     // leave out a point on the edge.
-    const float r = std::fabs(reach) * 1.001f + 0.01f;
+    const float r = widenedReach(reach);
     if (m_columns == 0 || !std::isfinite(r) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
         return false;
     // A box beside the points' own touches no cell (the edge cells take the places beyond).
@@ -102,23 +107,38 @@ void cUnitGrid::sortCells(const std::vector<uint32_t>& rank)
                   [&rank](uint32_t a, uint32_t b) { return rank[a] != rank[b] ? rank[a] < rank[b] : a < b; });
 }
 
+bool cUnitGrid::cellMayReach(int column, int row, const Engine::cVector2& centre, float reach) const
+{
+    // The cell's square, widened on each side: a point's cell comes from rounded arithmetic, so a
+    // point on a border may sit a hair outside its cell.
+    const float left = m_left + static_cast<float>(column) * m_cellSize - m_cellSlack;
+    const float top = m_top + static_cast<float>(row) * m_cellSize - m_cellSlack;
+    const float side = m_cellSize + 2.0f * m_cellSlack;
+    const float dx = std::max({left - centre.x, 0.0f, centre.x - (left + side)});
+    const float dy = std::max({top - centre.y, 0.0f, centre.y - (top + side)});
+    const float r = widenedReach(reach);
+    return dx * dx + dy * dy <= r * r;
+}
+
 bool cUnitGrid::query(const Engine::cVector2& centre, float reach, std::vector<uint32_t>& out) const
 {
     sCellBox box;
     if (!cellsInReach(centre, reach, box))
         return false;
-    const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
     out.clear();
-    // The points of the box's cells as bits by index, read back in ascending order.
+    // The points in reach as bits by index, read back in ascending order.
     m_found.assign((m_items.size() + 63) / 64, 0u);
-    for (int y = top; y <= bottom; ++y)
-    {
-        // The cells of a row are adjacent in the list.
-        const uint32_t* start = m_items.data() + m_cellStart[static_cast<size_t>(y * m_columns + left)];
-        const uint32_t* end = m_items.data() + m_cellStart[static_cast<size_t>(y * m_columns + right + 1)];
-        for (const uint32_t* item = start; item != end; ++item)
-            m_found[*item >> 6] |= uint64_t(1) << (*item & 63u);
-    }
+    for (int row = box.top; row <= box.bottom; ++row)
+        for (int column = box.left; column <= box.right; ++column)
+        {
+            const uint32_t* end = cellEnd(column, row);
+            const uint32_t* item = cellBegin(column, row);
+            if (item == end || !cellMayReach(column, row, centre, reach))
+                continue;
+            for (; item != end; ++item)
+                if (pointInReach(*item, centre, reach))
+                    m_found[*item >> 6] |= uint64_t(1) << (*item & 63u);
+        }
     for (size_t word = 0; word < m_found.size(); ++word)
         for (uint64_t bits = m_found[word]; bits != 0; bits &= bits - 1)
             out.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
