@@ -70,7 +70,7 @@ public:
     void fill(const T& value) { m_values.assign(N, value); }
 
 private:
-    static int wrap(int i) { return ((i % N) + N) % N; }
+    static int wrap(int i) { return static_cast<unsigned>(i) < static_cast<unsigned>(N) ? i : ((i % N) + N) % N; }
 
     std::vector<T> m_values;
 };
