@@ -2,6 +2,7 @@
 #include "ui/guibuttonex.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
@@ -33,13 +34,19 @@ guiButtonEx::guiButtonEx(int id, Engine::iXML* node) : guiButton(id, nullptr)
     guiButtonEx::load(node);
 }
 
-guiButtonEx::guiButtonEx(int id, Engine::iXML* node, const char* childName) : guiButton(id, node, childName)
+// The child is read once, with its extra sprites: the button's own constructor from a child would
+// read it as a plain button first, which this load would only reset and read again.
+guiButtonEx::guiButtonEx(int id, Engine::iXML* node, const char* childName) : guiButton(id, nullptr)
 {
+    // The button's constructor from a child starts from this pressed offset.
+    m_pressedOffset = Engine::cVector2(0.0f, 2.0f);
     Engine::iXML* child = nullptr;
     if (node && childName && node->getChild(childName, child))
-    {
-        guiButtonEx::reset();
         guiButtonEx::load(child);
+    else
+    {
+        Engine::debugLog("(WW:guiButton::guiButton) xml == nullptr");
+        guiButton::setState(0);
     }
 }
 

@@ -22,8 +22,8 @@ class guiButtonEx : public guiButton
 public:
     // A button without a node, then reset and load of the node.
     guiButtonEx(int id, Engine::iXML* node);
-    // The button from the node's named child, read again with its extra sprites when the child
-    // exists.
+    // The button from the node's named child with its extra sprites, as the button's constructor
+    // from a child would make it (read once).
     guiButtonEx(int id, Engine::iXML* node, const char* childName);
     ~guiButtonEx() override;
 

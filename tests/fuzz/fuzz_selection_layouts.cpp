@@ -1,8 +1,14 @@
 // Fuzzes the selection screen's readers with arbitrary XML (the bytes are the screen file, the
 // worlds table, both world maps, the locked mission icon and the star locks): the world selector
 // and the mission selector are built, shown for both worlds, run and drawn a few frames, hidden
-// and shown again; the tournament selector is laid out twice over a manager with standings, run,
-// drawn and closed. Nothing may crash or hang.
+// and shown again; the tournament selector is laid out over a manager with standings, run, drawn
+// and closed. Nothing may crash or hang.
+//
+// The player who leaves the tournament and comes back has the selector laid out again over the
+// same element (its dialogs replaced, the resume question still open): a quarter of the inputs,
+// chosen by their size, take that second round. A second layout reads the same bytes through the
+// same readers as the first and was over half of an input's time; what it alone reaches (the
+// replacing of what the first layout built) needs no more than some of the inputs.
 #include "layoutfixture.h"
 
 #include "common/backrequest.h"
@@ -81,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         manager.setTournamentUsers(standings);
         cTournamentSelector tournament(layout);
-        for (int round = 0; round < 2; ++round)
+        // Independent of the two choices above (size modulo 2 and 3): both halves of each come back.
+        const int rounds = size % 8 < 2 ? 2 : 1;
+        for (int round = 0; round < rounds; ++round)
         {
             tournament.layout();
             for (int frame = 0; frame < 3; ++frame)

@@ -33,6 +33,10 @@ public:
 
     // Keeps the element; a new widget manager with the "avatar" and the "name" text.
     virtual void load(Engine::iXML* node);
+    // Keeps the element without reading it: setHero reads it, as it does every time. For an owner
+    // that gives the panel a hero before it first shows it (the management view shows none
+    // without one), a read now would only be thrown away.
+    void setLayout(Engine::iXML* node) { m_node = node; }
     // Keeps the hero (not owned) and reloads the widgets; with a commander, its owner's name
     // and picture.
     virtual void setHero(const cHeroTowerProperties* hero, bool flag);

@@ -82,8 +82,9 @@ void cCommanderManagementView::load(Engine::iXML* node)
     Engine::iXML* child = nullptr;
     if (node->getChild("friend_info", child))
     {
+        // Read by its first setHero: every show of the view gives it the hero first.
         m_infoPanel = std::make_unique<cCommanderInfoControl>();
-        m_infoPanel->load(child);
+        m_infoPanel->setLayout(child);
     }
     if (node->getChild("skill_selector", child))
         m_skillSelector = std::make_unique<cSkillSelector>(this, child);

@@ -102,7 +102,7 @@ namespace
         EXPECT_EQ(check->getCurrentExtras().front()->getColor(), 0xFF0000FFu);
     }
 
-    TEST_F(GuiButtonExTest, ANamedChildIsReadAgainWithItsExtras)
+    TEST_F(GuiButtonExTest, ANamedChildIsReadWithItsExtrasAndAMissingOneLeavesStateZero)
     {
         auto* parent = node("<screen><ok><button>" + box("out", 0, 0, 40, 40, "FFFF0000", box("icon", 1, 1, 5, 5, "FF0000FF")) +
                             "</button></ok></screen>");
@@ -111,6 +111,7 @@ namespace
         EXPECT_EQ(check.getPressedOffset().y, 2.0f);
         guiButtonEx missing(3, parent, "nothing");
         EXPECT_EQ(missing.getCurrentLayer(), nullptr);
+        EXPECT_EQ(missing.getState(), 0);
         EXPECT_TRUE(missing.getCurrentExtras().empty());
     }
 }
