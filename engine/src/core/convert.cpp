@@ -8,6 +8,7 @@
 #include <charconv>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -139,13 +140,18 @@ std::string* wstringToString(std::string& out, const std::wstring& text)
 {
     // What a "C"-locale stream extracts into a string, without building one: the first run of
     // bytes between the classic blanks.
-    const std::string bytes = Engine::wideToUtf8(text);
+    if (text.empty())
+        return &out;
+    std::string bytes = Engine::wideToUtf8(text);
     const char* const blanks = " \t\n\v\f\r";
     const size_t first = bytes.find_first_not_of(blanks);
     if (first == std::string::npos)
         return &out;
     const size_t end = bytes.find_first_of(blanks, first);
-    out.assign(bytes, first, end == std::string::npos ? std::string::npos : end - first);
+    if (first == 0 && end == std::string::npos)
+        out = std::move(bytes); // one word, the usual case: no second copy
+    else
+        out.assign(bytes, first, end == std::string::npos ? std::string::npos : end - first);
     return &out;
 }
 

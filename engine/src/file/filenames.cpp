@@ -9,7 +9,9 @@ namespace Engine
     {
         // Deliberately not tolower(): its answer for bytes above 127 depends on the locale.
         std::string key(text);
-        return stringToLower(key);
+        stringToLower(key);
+        // Returned by name so that the copy made above is the one handed back.
+        return key;
     }
 
     std::string forwardSlashes(const std::string& text)

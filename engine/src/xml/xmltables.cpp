@@ -250,7 +250,13 @@ namespace Engine
         {
             sXMLAttributeInput record;
             const unsigned char* next = readRecord(at, record);
-            const int order = record.name.compare(name);
+            // Names mostly differ in their first byte, which orders them without comparing the
+            // rest (bytes compare unsigned, as the full comparison does).
+            int order = 0;
+            if (!record.name.empty() && !name.empty() && record.name.front() != name.front())
+                order = static_cast<unsigned char>(record.name.front()) < static_cast<unsigned char>(name.front()) ? -1 : 1;
+            else
+                order = record.name.compare(name);
             if (order == 0)
                 return const_iterator(at);
             if (order > 0)
