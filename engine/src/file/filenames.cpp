@@ -14,6 +14,17 @@ namespace Engine
         return key;
     }
 
+    const std::string& lowerAsciiKey(const std::string& text, std::string& storage)
+    {
+        for (const char c : text)
+            if (c >= 'A' && c <= 'Z')
+            {
+                storage = lowerAscii(text);
+                return storage;
+            }
+        return text;
+    }
+
     std::string forwardSlashes(const std::string& text)
     {
         std::string out(text);
