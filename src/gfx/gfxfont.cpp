@@ -12,33 +12,66 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace
 {
     constexpr float kDegreesToRadians = 0.017453292f;
 
-    // Reads a float attribute into value; an absent or unreadable one leaves it.
-    void readFloat(Engine::iXML* node, const char* name, float& value)
+    // The attributes a font reads, in byte order for one walk over the element's attributes.
+    enum eFontAttribute
     {
-        wstringToFloat(value, node->getAttribute(name));
+        kAlign,
+        kAlignVertical,
+        kAnchor,
+        kAnchorRelativeParent,
+        kAngle,
+        kAutoReduce,
+        kAutoScale,
+        kColor,
+        kFont,
+        kInterLinear,
+        kInterSymbol,
+        kLocalized,
+        kMultiline,
+        kMultiplier,
+        kPosition,
+        kSize,
+        kSpaceWidth,
+        kString,
+        kTexture,
+        kUseFilter,
+        kFontAttributes
+    };
+    constexpr std::string_view kFontAttributeNames[kFontAttributes] = {
+        "align", "align_vertical", "anchor", "anchor_relative_parent", "angle", "auto_reduce", "auto_scale",
+        "color", "font", "interlinear", "intersymbol", "localized", "multiline", "multiplier", "position",
+        "size", "spacewidth", "string", "texture", "use_filter"};
+    static_assert(std::is_sorted(std::begin(kFontAttributeNames), std::end(kFontAttributeNames)));
+
+    // Reads a float attribute's text into value; an absent or unreadable one leaves it.
+    void readFloat(const std::wstring& text, float& value)
+    {
+        wstringToFloat(value, text);
     }
 
-    void readBool(Engine::iXML* node, const char* name, bool& value)
+    void readBool(const std::wstring& text, bool& value)
     {
-        wstringToBool(value, node->getAttribute(name));
+        wstringToBool(value, text);
     }
 
-    void readUnsigned(Engine::iXML* node, const char* name, uint32_t& value)
+    void readUnsigned(const std::wstring& text, uint32_t& value)
     {
         unsigned int read = value;
-        wstringToUInt(read, node->getAttribute(name));
+        wstringToUInt(read, text);
         value = read;
     }
 
-    void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value)
+    void readPair(const std::wstring& text, Engine::cVector2& value)
     {
         float pair[2] = {value.x, value.y};
-        wstringToFloat2(pair, node->getAttribute(name));
+        wstringToFloat2(pair, text);
         value = Engine::cVector2(pair[0], pair[1]);
     }
 }
@@ -90,33 +123,36 @@ void gfxFont::load(Engine::iXML* node)
     if (!node || !resources)
         return;
 
-    readFloat(node, "spacewidth", m_spaceWidth);
-    readFloat(node, "multiplier", m_multiplier);
-    readFloat(node, "intersymbol", m_interSymbol);
-    readFloat(node, "interlinear", m_interLinear);
+    std::wstring values[kFontAttributes];
+    node->getAttributes().values(kFontAttributeNames, kFontAttributes, values);
+
+    readFloat(values[kSpaceWidth], m_spaceWidth);
+    readFloat(values[kMultiplier], m_multiplier);
+    readFloat(values[kInterSymbol], m_interSymbol);
+    readFloat(values[kInterLinear], m_interLinear);
     float degrees = 0.0f;
-    readFloat(node, "angle", degrees);
+    readFloat(values[kAngle], degrees);
     m_angle = degrees * kDegreesToRadians;
-    readBool(node, "localized", m_localized);
-    readPair(node, "position", m_position);
-    readUnsigned(node, "align", m_align);
-    readUnsigned(node, "align_vertical", m_alignVertical);
-    const std::wstring& colorText = node->getAttribute("color");
+    readBool(values[kLocalized], m_localized);
+    readPair(values[kPosition], m_position);
+    readUnsigned(values[kAlign], m_align);
+    readUnsigned(values[kAlignVertical], m_alignVertical);
+    const std::wstring& colorText = values[kColor];
     if (!colorText.empty())
     {
         DXColor color(0xFFFFFFFFu);
         wstringToColor(color, colorText);
         m_color = color.toArgb();
     }
-    readBool(node, "multiline", m_multiline);
-    readPair(node, "size", m_size);
-    readBool(node, "auto_reduce", m_autoReduce);
-    readBool(node, "auto_scale", m_autoScale);
-    readUnsigned(node, "anchor", m_anchor);
-    readBool(node, "anchor_relative_parent", m_anchorRelativeParent);
+    readBool(values[kMultiline], m_multiline);
+    readPair(values[kSize], m_size);
+    readBool(values[kAutoReduce], m_autoReduce);
+    readBool(values[kAutoScale], m_autoScale);
+    readUnsigned(values[kAnchor], m_anchor);
+    readBool(values[kAnchorRelativeParent], m_anchorRelativeParent);
 
     std::string textureName;
-    wstringToString(textureName, node->getAttribute("texture"));
+    wstringToString(textureName, values[kTexture]);
     if (!textureName.empty())
     {
         // A name held as another kind of resource keeps the page the font had.
@@ -129,17 +165,17 @@ void gfxFont::load(Engine::iXML* node)
         }
     }
     bool useFilter = m_useFilter;
-    readBool(node, "use_filter", useFilter);
+    readBool(values[kUseFilter], useFilter);
     setUseFilter(useFilter);
 
-    wstringToString(m_fontName, node->getAttribute("font"));
+    wstringToString(m_fontName, values[kFont]);
     if (!textureName.empty())
         resources->getFontFile(textureName, m_fontName);
     // A font without a page has nothing to show its glyphs with: it keeps measuring spaces only.
     if (m_texture && !m_fontName.empty())
         loadGlyphs(m_fontName);
 
-    const std::wstring& text = node->getAttribute("string");
+    const std::wstring& text = values[kString];
     if (!text.empty())
         setText(text);
 }

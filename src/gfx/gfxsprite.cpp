@@ -10,10 +10,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace
 {
+    // The attributes a sprite reads, in byte order for one walk over the element's attributes.
+    enum eSpriteAttribute
+    {
+        kAlpha,
+        kAnchor,
+        kColor,
+        kFlipH,
+        kFlipV,
+        kHotspot,
+        kPosition,
+        kRect,
+        kSpriteSize,
+        kTexture,
+        kUseFilter,
+        kSpriteAttributes
+    };
+    constexpr std::string_view kSpriteAttributeNames[kSpriteAttributes] = {
+        "alpha", "anchor", "color", "flip_h", "flip_v", "hotspot", "position", "rect", "sprite_size", "texture", "use_filter"};
+    static_assert(std::is_sorted(std::begin(kSpriteAttributeNames), std::end(kSpriteAttributeNames)));
+
     // Toward zero; a layout's number beyond the int range gives the range's end (NaN 0), since
     // converting it would be undefined.
     int truncToInt(float value)
@@ -274,24 +296,26 @@ void gfxSprite::load(Engine::iXML* node)
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (!resources || !node)
         return;
+    std::wstring values[kSpriteAttributes];
+    node->getAttributes().values(kSpriteAttributeNames, kSpriteAttributes, values);
 
     float pair[2] = {m_position.x, m_position.y};
-    wstringToFloat2(pair, node->getAttribute("position"));
+    wstringToFloat2(pair, values[kPosition]);
     m_position = Engine::cVector2(pair[0], pair[1]);
     int hotspot[2] = {m_hotspot.x, m_hotspot.y};
-    wstringToIntPair(hotspot, node->getAttribute("hotspot"));
+    wstringToIntPair(hotspot, values[kHotspot]);
     m_hotspot.x = hotspot[0];
     m_hotspot.y = hotspot[1];
-    wstringToUInt(m_anchor, node->getAttribute("anchor"));
+    wstringToUInt(m_anchor, values[kAnchor]);
 
     float alpha = 1.0f;
-    wstringToFloat(alpha, node->getAttribute("alpha"));
+    wstringToFloat(alpha, values[kAlpha]);
     DXColor color(1.0f, 1.0f, 1.0f, alpha);
-    wstringToColor(color, node->getAttribute("color"));
+    wstringToColor(color, values[kColor]);
     setColor(color.toArgb());
 
     std::string textureName;
-    wstringToString(textureName, node->getAttribute("texture"));
+    wstringToString(textureName, values[kTexture]);
     if (!textureName.empty())
     {
         Engine::cTexture* texture = gfxGetLayoutTexture(textureName, "Sprite");
@@ -312,13 +336,13 @@ void gfxSprite::load(Engine::iXML* node)
 
     bool flipV = false;
     bool flipH = false;
-    wstringToBool(flipV, node->getAttribute("flip_v"));
-    wstringToBool(flipH, node->getAttribute("flip_h"));
+    wstringToBool(flipV, values[kFlipV]);
+    wstringToBool(flipH, values[kFlipH]);
     m_flipV = flipV;
     m_flipH = flipH;
 
     float rectValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const bool hasRect = wstringToFloat4(rectValues, node->getAttribute("rect")) != nullptr;
+    const bool hasRect = wstringToFloat4(rectValues, values[kRect]) != nullptr;
     Engine::cRect rect;
     rect.empty = true;
     if (hasRect)
@@ -328,7 +352,7 @@ void gfxSprite::load(Engine::iXML* node)
     const float readWidth = rect.right;
     const float readHeight = rect.bottom;
     float size[2] = {readWidth, readHeight};
-    wstringToFloat2(size, node->getAttribute("sprite_size"));
+    wstringToFloat2(size, values[kSpriteSize]);
     if (!textureName.empty())
         resources->getTextureRect(textureName, rect);
     // Absent a texture there is nothing to cut; an untextured quad keeps its coordinates.
@@ -344,7 +368,7 @@ void gfxSprite::load(Engine::iXML* node)
         setSize(size[0], size[1]);
 
     bool useFilter = false;
-    wstringToBool(useFilter, node->getAttribute("use_filter"));
+    wstringToBool(useFilter, values[kUseFilter]);
     setUseFilter(useFilter);
 }
 

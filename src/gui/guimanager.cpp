@@ -6,6 +6,7 @@
 #include "gui/guiobject.h"
 
 #include <algorithm>
+#include <cmath>
 
 guiManager::~guiManager()
 {
@@ -21,14 +22,24 @@ void guiManager::add(guiObject* widget)
 {
     if (!widget)
         return;
-    m_objects.push_back(widget);
     if (widget->m_depth == 0.0f)
     {
         ++m_autoDepthCount;
         widget->m_depth = static_cast<float>(m_autoDepthCount) * 0.00001f;
     }
-    // A stable sort: children of equal depth always keep the order in which they were added,
-    // however many there are.
+    // Children of equal depth always keep the order in which they were added, however many
+    // there are. While the children are in order (a depth changed afterwards may have undone
+    // it) and every depth is a number, the new one goes after every child not deeper than it,
+    // where a stable sort puts it; otherwise the stable sort itself decides.
+    bool ordered = !std::isnan(widget->m_depth);
+    for (size_t i = 0; ordered && i < m_objects.size(); ++i)
+        ordered = !std::isnan(m_objects[i]->m_depth) && (i == 0 || !lessByDepth(m_objects[i], m_objects[i - 1]));
+    if (ordered)
+    {
+        m_objects.insert(std::upper_bound(m_objects.begin(), m_objects.end(), widget, lessByDepth), widget);
+        return;
+    }
+    m_objects.push_back(widget);
     std::stable_sort(m_objects.begin(), m_objects.end(), lessByDepth);
 }
 

@@ -11,6 +11,9 @@ namespace Engine
 
     // The index key of a name: ASCII letters lower-cased, every other byte unchanged.
     std::string lowerAscii(const std::string& text);
+    // The same key without a copy for a name that is one already (no capital ASCII letter):
+    // the name itself, else its lower-cased copy placed in storage.
+    const std::string& lowerAsciiKey(const std::string& text, std::string& storage);
 
     // The text with every '\\' replaced by '/'.
     std::string forwardSlashes(const std::string& text);

@@ -143,6 +143,9 @@ namespace Engine
         size_t count(std::string_view name) const { return find(name) == end() ? 0 : 1; }
         // The value of a name; empty when there is none.
         std::wstring value(std::string_view name) const;
+        // The values of several names in one walk over the table: names in byte order, each
+        // once; values[i] receives the value of names[i], or is cleared when there is none.
+        void values(const std::string_view* names, size_t count, std::wstring* values) const;
         cValue operator[](std::string_view name) { return cValue(*this, name); }
 
         // Replaces the block with the element's name and a parser's attributes (name, value,

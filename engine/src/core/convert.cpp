@@ -6,8 +6,16 @@
 
 #include <array>
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
 #include <locale>
 #include <sstream>
+#include <type_traits>
+#include <utility>
+
+#include <locale.h>
+#include <stdlib.h>
 
 namespace
 {
@@ -32,11 +40,128 @@ namespace
         return true;
     }
 
+    // Floating-point numbers are read without a stream (building one, and the string the
+    // stream's reader gathers the characters in, cost more than the reading): the same
+    // characters are taken as a "C"-locale stream takes them, and the same conversion and range
+    // checks are applied, so every text gives the value (or the failure) the stream gives.
+    template <class Char>
+    class cFloatCursor
+    {
+    public:
+        cFloatCursor(const Char* at, const Char* end) : m_at(at), m_end(end) {}
+
+        bool atEnd() const { return m_at == m_end; }
+        void skip() { ++m_at; }
+
+        // One number after optional blanks; false (value untouched) when the stream's extraction
+        // would fail. Unusually long numbers go through a stream (done set false, nothing read).
+        template <class T>
+        bool read(T& value, bool& done)
+        {
+            done = true;
+            static const std::ctype<Char>& types = std::use_facet<std::ctype<Char>>(std::locale::classic());
+            while (m_at != m_end && types.is(std::ctype_base::space, *m_at))
+                ++m_at;
+            if (m_at == m_end)
+                return false;
+            char digits[kMost + 1];
+            size_t count = 0;
+            const Char* at = m_at;
+            auto put = [&](char c) {
+                if (count < kMost)
+                    digits[count] = c;
+                ++count;
+            };
+            if (*at == Char('+') || *at == Char('-'))
+                put(static_cast<char>(*at++));
+            bool mantissa = false;
+            bool point = false;
+            bool exponent = false;
+            // Leading zeros count as one.
+            while (at != m_end && *at == Char('0'))
+            {
+                if (!mantissa)
+                    put('0');
+                mantissa = true;
+                ++at;
+            }
+            while (at != m_end)
+            {
+                const Char c = *at;
+                if (c >= Char('0') && c <= Char('9'))
+                {
+                    put(static_cast<char>(c));
+                    mantissa = true;
+                }
+                else if (c == Char('.') && !point && !exponent)
+                {
+                    put('.');
+                    point = true;
+                }
+                else if ((c == Char('e') || c == Char('E')) && !exponent && mantissa)
+                {
+                    put('e');
+                    exponent = true;
+                    if (++at == m_end)
+                        break;
+                    if (*at == Char('+') || *at == Char('-'))
+                        put(static_cast<char>(*at));
+                    else
+                        continue;
+                }
+                else
+                    break;
+                ++at;
+            }
+            if (count > kMost)
+            {
+                done = false;
+                return false;
+            }
+            digits[count] = '\0';
+            m_at = at;
+            char* stop = nullptr;
+            T read{};
+            if constexpr (std::is_same_v<T, float>)
+                read = strtof_l(digits, &stop, cLocale());
+            else
+                read = strtod_l(digits, &stop, cLocale());
+            // A partial conversion ("1e", "-") and an overflow fail, as they fail the stream.
+            if (stop == digits || *stop != '\0' || read == std::numeric_limits<T>::infinity() ||
+                read == -std::numeric_limits<T>::infinity())
+                return false;
+            value = read;
+            return true;
+        }
+
+    private:
+        static constexpr size_t kMost = 63;
+
+        static locale_t cLocale()
+        {
+            static const locale_t s_c = newlocale(LC_ALL_MASK, "C", nullptr);
+            return s_c;
+        }
+
+        const Char* m_at;
+        const Char* m_end;
+    };
+
     template <class T, class Char>
     T* readNumber(T& out, const std::basic_string<Char>& text)
     {
         if (text.empty())
             return &out;
+        if constexpr (std::is_floating_point_v<T>)
+        {
+            cFloatCursor<Char> cursor(text.data(), text.data() + text.size());
+            bool done = true;
+            T value = out;
+            if (cursor.read(value, done))
+                out = value;
+            if (done)
+                return &out;
+        }
         sClassicStream<Char> in(text);
         extract(in, out);
         return &out;
@@ -72,6 +197,32 @@ namespace
         // Nothing to read (an absent attribute): no stream to build.
         if (text.empty())
             return out;
+        if constexpr (std::is_floating_point_v<T>)
+        {
+            // The separator is any one character, as the stream's get takes it.
+            cFloatCursor<Char> cursor(text.data(), text.data() + text.size());
+            T values[4];
+            int read = 0;
+            bool done = true;
+            for (; read < count && read < 4; ++read)
+            {
+                if (read > 0)
+                {
+                    if (cursor.atEnd())
+                        break;
+                    cursor.skip();
+                }
+                values[read] = out[read];
+                if (!cursor.read(values[read], done))
+                    break;
+            }
+            if (done && count <= 4)
+            {
+                for (int i = 0; i < read; ++i)
+                    out[i] = values[i];
+                return out;
+            }
+        }
         sClassicStream<Char> in(text);
         for (int i = 0; i < count; ++i)
         {
@@ -139,13 +290,18 @@ std::string* wstringToString(std::string& out, const std::wstring& text)
 {
     // What a "C"-locale stream extracts into a string, without building one: the first run of
     // bytes between the classic blanks.
-    const std::string bytes = Engine::wideToUtf8(text);
+    if (text.empty())
+        return &out;
+    std::string bytes = Engine::wideToUtf8(text);
     const char* const blanks = " \t\n\v\f\r";
     const size_t first = bytes.find_first_not_of(blanks);
     if (first == std::string::npos)
         return &out;
     const size_t end = bytes.find_first_of(blanks, first);
-    out.assign(bytes, first, end == std::string::npos ? std::string::npos : end - first);
+    if (first == 0 && end == std::string::npos)
+        out = std::move(bytes); // one word, the usual case: no second copy
+    else
+        out.assign(bytes, first, end == std::string::npos ? std::string::npos : end - first);
     return &out;
 }
 

@@ -142,7 +142,8 @@ namespace Engine
     {
         const uint64_t start = monotonicMilliseconds();
         // Separators are not converted: names use '/'.
-        const std::string key = lowerAscii(name);
+        std::string lowered;
+        const std::string& key = lowerAsciiKey(name, lowered);
         const auto found = m_index.find(key);
         if (found == m_index.end())
         {
@@ -171,7 +172,11 @@ namespace Engine
         return file.release();
     }
 
-    bool cFileManager::fileExists(const std::string& name) const { return m_index.count(lowerAscii(name)) != 0; }
+    bool cFileManager::fileExists(const std::string& name) const
+    {
+        std::string lowered;
+        return m_index.count(lowerAsciiKey(name, lowered)) != 0;
+    }
 
     bool cFileManager::isUserFile(const std::string& name) const
     {

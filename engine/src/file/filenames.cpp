@@ -9,7 +9,20 @@ namespace Engine
     {
         // Deliberately not tolower(): its answer for bytes above 127 depends on the locale.
         std::string key(text);
-        return stringToLower(key);
+        stringToLower(key);
+        // Returned by name so that the copy made above is the one handed back.
+        return key;
+    }
+
+    const std::string& lowerAsciiKey(const std::string& text, std::string& storage)
+    {
+        for (const char c : text)
+            if (c >= 'A' && c <= 'Z')
+            {
+                storage = lowerAscii(text);
+                return storage;
+            }
+        return text;
     }
 
     std::string forwardSlashes(const std::string& text)

@@ -5,6 +5,7 @@
 
 #include "debug.h"
 #include "enginestring.h"
+#include "file/filenames.h"
 #include "file/resource.h"
 #include "resource/animation.h"
 #include "resource/font.h"
@@ -93,7 +94,10 @@ namespace Engine
 
     iResource* cResourceManager::acquireResource(const std::string& name, int type, const Factory& factory)
     {
-        const std::string key = makeKey(name);
+        // The key makeKey gives (ASCII letters lowered); names come mostly as keys already,
+        // lowered by the caller, and need no copy.
+        std::string lowered;
+        const std::string& key = lowerAsciiKey(name, lowered);
         auto it = m_resources.find(key);
         if (it != m_resources.end())
         {

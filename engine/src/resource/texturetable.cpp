@@ -3,6 +3,7 @@
 
 #include "convert.h"
 #include "debug.h"
+#include "file/filenames.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -12,15 +13,6 @@ namespace Engine
 {
     namespace
     {
-        // ASCII letters only, like the registry keys, so that a table name and a request meet.
-        std::string lowerAscii(std::string text)
-        {
-            for (char& c : text)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-            return text;
-        }
-
         std::string slashes(std::string text)
         {
             std::replace(text.begin(), text.end(), '\\', '/');
@@ -133,7 +125,8 @@ namespace Engine
 
     void cTextureTable::getTextureFile(std::string& name, float scale) const
     {
-        auto it = m_textureEntries.find(lowerAscii(name));
+        std::string lowered;
+        auto it = m_textureEntries.find(lowerAsciiKey(name, lowered));
         if (it == m_textureEntries.end())
             return;
         if (isHighResolution(scale) && !it->second.texture2.empty())
@@ -149,7 +142,8 @@ namespace Engine
 
     void cTextureTable::getTextureRect(const std::string& name, cRect& rect, float scale) const
     {
-        auto it = m_textureEntries.find(lowerAscii(name));
+        std::string lowered;
+        auto it = m_textureEntries.find(lowerAsciiKey(name, lowered));
         if (it == m_textureEntries.end())
             return;
         if (isHighResolution(scale) && !it->second.texture2.empty())
@@ -160,7 +154,8 @@ namespace Engine
 
     void cTextureTable::getFontFile(const std::string& name, std::string& font, float scale) const
     {
-        auto it = m_textureEntries.find(lowerAscii(name));
+        std::string lowered;
+        auto it = m_textureEntries.find(lowerAsciiKey(name, lowered));
         if (it == m_textureEntries.end())
             return;
         if (isHighResolution(scale) && !it->second.font2.empty())
@@ -171,12 +166,14 @@ namespace Engine
 
     bool cTextureTable::isSubTexture(const std::string& name) const
     {
-        return m_subTextures.count(lowerAscii(name)) != 0;
+        std::string lowered;
+        return m_subTextures.count(lowerAsciiKey(name, lowered)) != 0;
     }
 
     const sSubTextureInfo* cTextureTable::findSubTexture(const std::string& name) const
     {
-        auto it = m_subTextures.find(lowerAscii(name));
+        std::string lowered;
+        auto it = m_subTextures.find(lowerAsciiKey(name, lowered));
         return it == m_subTextures.end() ? nullptr : &it->second;
     }
 

@@ -75,6 +75,15 @@ namespace Engine
             return at + length;
         }
 
+        // Byte order of names. Names mostly differ in their first byte, which orders them
+        // without comparing the rest (bytes compare unsigned, as the full comparison does).
+        int compareNames(std::string_view a, std::string_view b)
+        {
+            if (!a.empty() && !b.empty() && a.front() != b.front())
+                return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front()) ? -1 : 1;
+            return a.compare(b);
+        }
+
         std::wstring decodeValue(const sXMLAttributeInput& stored)
         {
             if (stored.wide)
@@ -250,7 +259,7 @@ namespace Engine
         {
             sXMLAttributeInput record;
             const unsigned char* next = readRecord(at, record);
-            const int order = record.name.compare(name);
+            const int order = compareNames(record.name, name);
             if (order == 0)
                 return const_iterator(at);
             if (order > 0)
@@ -264,6 +273,26 @@ namespace Engine
     {
         const_iterator found = find(name);
         return found == end() ? std::wstring() : found.value();
+    }
+
+    void cXMLAttributes::values(const std::string_view* names, size_t count, std::wstring* values) const
+    {
+        size_t wanted = 0;
+        const unsigned char* at = firstRecord();
+        const unsigned char* stop = blockEnd();
+        while (at != stop && wanted < count)
+        {
+            sXMLAttributeInput record;
+            const unsigned char* next = readRecord(at, record);
+            int order = -1;
+            while (wanted < count && (order = compareNames(names[wanted], record.name)) < 0)
+                values[wanted++].clear();
+            if (wanted < count && order == 0)
+                values[wanted++] = decodeValue(record);
+            at = next;
+        }
+        while (wanted < count)
+            values[wanted++].clear();
     }
 
     sXMLAttributeInput cXMLAttributes::encode(std::string_view name, std::wstring_view value, std::string& narrow)

@@ -14,6 +14,7 @@
 #include <limits>
 #include <locale>
 #include <optional>
+#include <sstream>
 #include <type_traits>
 #include <vector>
 
@@ -144,6 +145,90 @@ TEST(ConvertReaders, FloatAndDoubleFollowStreamExtraction)
     expectBoth(stringToFloat, wstringToFloat, "1e50", 7.0f, std::nullopt);
     expectBoth(stringToDouble, wstringToDouble, "1e50", 7.0, 1e50);
     expectBoth(stringToDouble, wstringToDouble, "1e400", 7.0, std::nullopt);
+}
+
+namespace
+{
+    // What a "C"-locale stream extraction of the text's first count numbers (one separator
+    // character between them) leaves in values.
+    template <class T, class Char>
+    void streamSeries(const std::basic_string<Char>& text, T* values, int count)
+    {
+        std::basic_istringstream<Char> in(text);
+        in.imbue(std::locale::classic());
+        for (int i = 0; i < count; ++i)
+        {
+            Char separator;
+            if (i > 0 && !in.get(separator))
+                break;
+            T value{};
+            if (!(in >> value))
+                break;
+            values[i] = value;
+        }
+    }
+
+    template <class T>
+    bool sameValue(T a, T b)
+    {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+}
+
+TEST(ConvertReaders, FloatingReadersMatchAClassicStreamCharacterForCharacter)
+{
+    // The floating-point readers do not build a stream; whatever they take must be what one takes.
+    const std::string texts[] = {
+        "1e", "1e+", "1e-", "1e5x", "1E3", "e5", "-e5", "0e", "00e1", "0001.5", "000", "-000.0",
+        "+.5", "-", "+", ".", "..5", "1..5", "1.5.5", "\t\n\v\f\r 2", "1.5e-50", "1e-46", "3.4e38",
+        "3.5e38", "-1e39", "1e308", "1e309", "-1e309", "2.2250738585072014e-308", "4e-324", "0x10",
+        "inf", "-nan", "1e+5", "1e+-5", "5e5e5", "-.", "-.e1", "0.", "7,8", "1 2", " - 1",
+        "12345678901234567890123456789012345678901234567890123456789012345678901234567890.5",
+        "0.000000000000000000000000000000000000000000000000000000000000000000000000001",
+        "1.00000000000000000000000000000000000000000000000000000000000000000000000000e1",
+        "\xc2\xa0" "5", "\xd9\xa3", "\xe2\x80\x83" "4", "3\xef\xbc\x8e" "5",
+    };
+    for (const std::string& text : texts)
+    {
+        const std::wstring wideText = wide(text);
+        float narrowFloats[4] = {7, 8, 9, 10};
+        float wideFloats[4] = {7, 8, 9, 10};
+        double narrowDoubles[4] = {7, 8, 9, 10};
+        double wideDoubles[4] = {7, 8, 9, 10};
+        streamSeries(text, narrowFloats, 1);
+        streamSeries(wideText, wideFloats, 1);
+        streamSeries(text, narrowDoubles, 1);
+        streamSeries(wideText, wideDoubles, 1);
+        float f = 7;
+        stringToFloat(f, text);
+        EXPECT_TRUE(sameValue(f, narrowFloats[0])) << "float \"" << text << "\": " << f;
+        f = 7;
+        wstringToFloat(f, wideText);
+        EXPECT_TRUE(sameValue(f, wideFloats[0])) << "wide float \"" << text << "\": " << f;
+        double d = 7;
+        stringToDouble(d, text);
+        EXPECT_TRUE(sameValue(d, narrowDoubles[0])) << "double \"" << text << "\": " << d;
+        d = 7;
+        wstringToDouble(d, wideText);
+        EXPECT_TRUE(sameValue(d, wideDoubles[0])) << "wide double \"" << text << "\": " << d;
+
+        // The same texts as parts of a series, after and before a good number.
+        for (const std::string& series : {text + ",3", "3," + text, text + " " + text + "x" + text})
+        {
+            float want[4] = {7, 8, 9, 10};
+            float got[4] = {7, 8, 9, 10};
+            streamSeries(wide(series), want, 4);
+            wstringToFloat4(got, wide(series));
+            for (int i = 0; i < 4; ++i)
+                EXPECT_TRUE(sameValue(got[i], want[i])) << "series \"" << series << "\" at " << i;
+            float wantNarrow[3] = {7, 8, 9};
+            float gotNarrow[3] = {7, 8, 9};
+            streamSeries(series, wantNarrow, 3);
+            stringToFloat3(gotNarrow, series);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(sameValue(gotNarrow[i], wantNarrow[i])) << "narrow series \"" << series << "\" at " << i;
+        }
+    }
 }
 
 TEST(ConvertReaders, BoolReadsAnIntAndIgnoresWords)

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 using namespace Engine;
 
@@ -105,6 +107,27 @@ TEST(XmlRead, MissingAttributesReadAsEmptyText)
     EXPECT_TRUE(two->getAttribute(nullptr).empty());
     EXPECT_EQ(one->getAttributeAt(1), one->getAttributes().cend());
     EXPECT_EQ(one->getAttributeAt(0)->first, "x");
+}
+
+TEST(XmlRead, SeveralValuesInOneWalkMatchLookingEachUp)
+{
+    // Wide values, names sharing first bytes and prefixes, and names before, between and after
+    // those the element holds.
+    auto doc = fromText("<r a=\"1\" ab=\"x y\" abc=\"\xc3\xa9\xe2\x82\xac\" b_c=\"\" m=\"-2\" z=\"last\"/>");
+    const std::string_view names[] = {"", "a", "aa", "ab", "abc", "abcd", "b", "b_c", "c", "m", "y", "z", "zz"};
+    std::wstring values[std::size(names)];
+    for (std::wstring& value : values)
+        value = L"stale";
+    doc->getAttributes().values(names, std::size(names), values);
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(values[i], doc->getAttributes().value(names[i])) << names[i];
+    EXPECT_EQ(values[4], L"\u00e9\u20ac");
+    // Fewer names than attributes, and an element without any.
+    doc->getAttributes().values(names + 11, 1, values);
+    EXPECT_EQ(values[0], L"last");
+    auto empty = fromText("<r/>");
+    empty->getAttributes().values(names, 2, values);
+    EXPECT_TRUE(values[0].empty() && values[1].empty());
 }
 
 TEST(XmlRead, TypedReadersGiveZeroForEmptyOrUnreadableText)

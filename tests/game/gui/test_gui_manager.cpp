@@ -5,6 +5,7 @@
 #include "gui/guibutton.h"
 #include "gui/guiobject.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -262,6 +263,29 @@ namespace
         manager.deleteObject(5);
         EXPECT_FLOAT_EQ(manager.getObject(5)->getDepth(), 0.5f);
         EXPECT_EQ(manager.getObject(999), nullptr);
+    }
+
+    TEST_F(GuiManagerTest, AddingKeepsTheStableSortOrderEvenAfterADepthChangedInPlace)
+    {
+        // The order each add leaves must be that of a stable sort by depth of all the children
+        // in the order they were added, also when a child's depth was changed after its adding.
+        guiManager manager;
+        std::vector<guiObject*> added;
+        const float depths[] = {0.5f, 0.2f, 0.5f, 0.0f, 0.9f, 0.2f, 0.5f, 0.0f, 0.1f, 0.9f};
+        int id = 1;
+        auto addOne = [&](float depth) {
+            auto* child = new cProbe(id++, 0, 0, 1, 1, depth);
+            manager.add(child);
+            added.push_back(child);
+            std::vector<guiObject*> want = added;
+            std::stable_sort(want.begin(), want.end(), [](const guiObject* a, const guiObject* b) { return a->getDepth() < b->getDepth(); });
+            EXPECT_EQ(manager.getObjects(), want) << "after adding child " << child->getId();
+        };
+        for (float depth : depths)
+            addOne(depth);
+        added[1]->setDepth(0.95f); // out of order until the next add sorts again
+        for (float depth : {0.5f, 0.3f})
+            addOne(depth);
     }
 
     TEST_F(GuiManagerTest, DeactivatingForgetsThePointerSoNoChildStaysHeld)
