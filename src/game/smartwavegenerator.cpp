@@ -8,6 +8,9 @@
 #include "mathutil.h"
 #include "xml/xml.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
     const char* const kGeneratorFile = "game/smart_wave_generator.xml";
@@ -73,11 +76,15 @@ void cSmartWaveGenerator::resolveWaves(const std::vector<cWave*>& waves)
                 entry.nextSpawnTime = entry.initialStartTime = start;
             }
             std::vector<std::pair<const sWaveEntry*, int>> candidates;
-            const int first = a + static_cast<int>(entry.range[0]);
-            const int last = a + static_cast<int>(entry.range[1]);
+            // Only the waves of the list: a range read from a file may reach far beyond it, or be
+            // no number at all (then it names nothing).
+            const double from = a + std::trunc(static_cast<double>(entry.range[0]));
+            const double to = a + std::trunc(static_cast<double>(entry.range[1]));
+            const int first = from <= to ? static_cast<int>(std::clamp(from, 0.0, static_cast<double>(count))) : count;
+            const int last = from <= to ? static_cast<int>(std::clamp(to, -1.0, count - 1.0)) : -1;
             for (int l = first; l <= last; ++l)
             {
-                if (l < 0 || l >= count || l == a)
+                if (l == a)
                     continue;
                 for (const sWaveEntry& source : waves[l]->getEntries())
                     if (!source.isRandom())

@@ -13,6 +13,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -49,7 +50,7 @@ namespace
         {
             entry.unitId = sWaveEntry::kRandomUnit;
             wstringToFloat2(entry.range, node->getAttribute("range"));
-            if (static_cast<int>(entry.range[0]) == 0 && static_cast<int>(entry.range[1]) == 0)
+            if (std::trunc(entry.range[0]) == 0.0f && std::trunc(entry.range[1]) == 0.0f)
                 return false;
             readNumber(node, "start_time", entry.nextSpawnTime);
             entry.initialStartTime = entry.nextSpawnTime;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -441,6 +442,35 @@ TEST_F(WaveTest, ARandomEntryWithNothingToDrawFromIsLeftOut)
     ASSERT_EQ(waves[1].getEntries().size(), 2u) << "drawn from wave 0's entry, resolved just before";
     EXPECT_EQ(waves[1].getEntries()[0].unitId, 3);
     EXPECT_TRUE(waves[2].getEntries().empty()) << "no wave lies in its range";
+}
+
+// A range read from a file may reach far beyond the list, or be no number: only the list's waves
+// are drawn from (before, such a range walked every wave number it named, or overflowed).
+TEST_F(WaveTest, ARandomEntrysRangeReadsOnlyTheWavesOfTheList)
+{
+    const float huge = 1.0e20f;
+    struct sCase
+    {
+        float first, last;
+        bool drawn;
+    };
+    const sCase cases[] = {{-2.0f, 2.1e9f, true}, {-huge, huge, true}, {-huge, -3.0f, false}, {3.0f, huge, false},
+                           {std::nanf(""), 1.0f, false}, {-1.0f, std::nanf(""), false}};
+    for (const sCase& c : cases)
+    {
+        std::vector<cWave> waves(3);
+        waves[0].getEntries() = {unitEntry(4)};
+        waves[1].getEntries() = {randomEntry(c.first, c.last)};
+        waves[2].getEntries() = {unitEntry(5)};
+        cSmartWaveGenerator generator;
+        generator.resolveWaves(pointers(waves));
+        const auto& resolved = waves[1].getEntries();
+        EXPECT_EQ(resolved.size(), c.drawn ? 1u : 0u) << c.first << " " << c.last;
+        if (c.drawn && !resolved.empty())
+        {
+            EXPECT_TRUE(resolved[0].unitId == 4 || resolved[0].unitId == 5) << c.first << " " << c.last;
+        }
+    }
 }
 
 TEST_F(WaveTest, AGeneratedWaveShiftsItsSpreadByTheWavesBeyondTheRemembered)
