@@ -1,26 +1,20 @@
-// Fuzzes the bank's readers of layouts: the bytes are the layout files of the daily reward
-// dialog, the add-stars message, the beginners pack, the purchase progress dialog, the bank and
-// its free offers' rows, and the
-// page node of the bank's pages (the conversion page with its trades, the two pages of packs with
-// their offers and buy commands), driven through a few frames with a game state and a running
-// mission whose state changes. Nothing may crash or hang, and no trade of a page built from
-// hostile data may take currency without giving any.
+// Fuzzes the bank's readers of layouts: the bytes are the layout files of the bank and its free
+// offers' rows, and the page node of the bank's pages (the conversion page with its trades, the
+// two pages of packs with their offers and buy commands), driven through a few frames with a game
+// state and a running mission whose state changes. Nothing may crash or hang, and no trade of a
+// page built from hostile data may take currency without giving any. The bank's dialogs have
+// their own target (bank_dialogs).
 #include "layoutfixture.h"
 
-#include "bank/addstarsdialog.h"
 #include "bank/bankdialog.h"
-#include "bank/freepage.h"
-#include "events/eventsstore.h"
-#include "events/freemoneyeventinfo.h"
-#include "bank/beginersdialog.h"
 #include "bank/buyoffers.h"
-#include "bank/dailyrewarddialog.h"
-#include "bank/transactions.h"
-#include "mainmenu/dailyreward.h"
 #include "bank/conversionpage.h"
+#include "bank/freepage.h"
 #include "common/gamestate.h"
 #include "common/pointer.h"
 #include "controls/pagedslider.h"
+#include "events/eventsstore.h"
+#include "events/freemoneyeventinfo.h"
 #include "game/game.h"
 #include "gfx/gfxrenderer.h"
 #include "resource/resourcemanager.h"
@@ -43,8 +37,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& app = appFolder();
-    static const fuzzfolders::cInputFiles s_inputs(app + "data/", {"mainmenu/daily_reward_dialog.xml", "common/addstarsdialog.xml", "common/transactions_dlg.xml",
-                                                                   "game/beginers_pack_dialog.xml", "bank/bank.xml", "bank/free_page.xml"});
+    static const fuzzfolders::cInputFiles s_inputs(app + "data/", {"bank/bank.xml", "bank/free_page.xml"});
     s_inputs.write(data, size);
     fuzzfolders::sharedFiles(app);
     fuzzfolders::refreshRenderer();
@@ -90,36 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         if (auto* handler = dynamic_cast<cBuyCommandHandler*>(offer->getCommandHandler()))
                             handler->onCommand("buy");
         }
-    }
-    {
-        cDailyRewardManager manager;
-        manager.onServerTime("2026-03-10 10:00:00");
-        cDailyRewardDialog dialog(&manager);
-        for (int frame = 0; frame < 4; ++frame)
-        {
-            updatePointers();
-            dialog.update(0.1f);
-            dialog.draw();
-        }
-        dialog.onTransactionFinished(manager.getPurchaseKey(), 0, 0);
-        cAddStarsDialog stars;
-        stars.setAmount(static_cast<int>(size));
-        stars.show(true);
-        stars.processInput(0.1f);
-        stars.draw();
-        stars.show(false);
-        cBeginersDialog beginners;
-        for (bool active : {true, false, true})
-        {
-            beginners.setActive(active);
-            beginners.update(0.1f);
-            beginners.draw();
-        }
-        beginners.onTransactionFinished(beginners.getPurchaseKey(), 0, 0);
-        cTransactions transactions;
-        transactions.showProgress("k", 2);
-        transactions.processInput(0.1f);
-        transactions.draw();
     }
     {
         // The bank from the bytes, with free offers whose rows come from the bytes too.
