@@ -14,7 +14,8 @@ namespace
     cProgressBar* s_loadingBar = nullptr;
 
     // The resource manager refuses a name registered as another kind (a precache list naming a
-    // document as a texture, say): the name is skipped.
+    // document as a texture, say), and the mesh and animation readers refuse a missing or damaged
+    // file with their text: the name is skipped.
     template <typename tGet>
     auto getOfKind(const std::string& name, tGet get) -> decltype(get())
     {
@@ -22,11 +23,15 @@ namespace
         {
             return get();
         }
-        catch (const Engine::cString<char>&)
+        catch (const Engine::cString<char>& error)
         {
-            Engine::debugLog("(WW) Precache: '%s' is loaded as another kind of resource; skipped", name.c_str());
-            return nullptr;
+            Engine::debugLog("(WW) Precache: '%s' not loaded (%s); skipped", name.c_str(), error.c_str());
         }
+        catch (const char* error)
+        {
+            Engine::debugLog("(WW) Precache: '%s' not loaded (%s); skipped", name.c_str(), error);
+        }
+        return nullptr;
     }
 }
 

@@ -154,3 +154,26 @@ TEST_F(ShellTest, ANameLoadedAsAnotherKindIsSkippedAndKeepsItsUse)
     EXPECT_TRUE(heldNames().count("gui/icons.png")) << "the document keeps its use";
     EXPECT_TRUE(heldNames().count("gui/panels.png")) << "the texture keeps the use taken before";
 }
+
+TEST_F(ShellTest, AModelOrAnimationThatDoesNotReadIsSkipped)
+{
+    // A screen names models and animations where pictures belong: the readers refuse a missing
+    // or damaged file, and the precache goes on past them.
+    dataFile("models/broken.anim", "not an animation");
+    dataFile("models/broken.mesh", "not a mesh");
+    dataFile("screens/test.xml", "<screen><a texture=\"models/missing.anim\"/><b texture=\"models/broken.anim\"/>"
+                                 "<c texture=\"models/broken.mesh\"/><d texture=\"gui/icons.png\"/></screen>");
+    dataFile("common/precached_pathes.xml",
+             "<precached_pathes><main_menu><precache_dirs><dir path=\"screens/test.xml\"/></precache_dirs></main_menu></precached_pathes>");
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    cResourceLoader loader;
+    loader.readPrecacheDirsFrom(resources->getXML("common/precached_pathes.xml"), "main_menu");
+    loader.setShowProgress(false);
+    loader.startPrecache();
+    ASSERT_EQ(loader.getPendingNames().size(), 4u);
+    EXPECT_TRUE(loader.loadPending());
+    EXPECT_EQ(loader.getLoadedNames(), (std::list<std::string>{"gui/icons.png"}));
+    loader.unloadAll();
+    EXPECT_FALSE(heldNames().count("gui/icons.png"));
+}
