@@ -39,6 +39,19 @@ namespace
         return out;
     }
 
+    // The name as the text converters give it back: zero characters dropped, invalid sequences
+    // replaced and a leading byte-order mark skipped. Marks that come to lead only after the
+    // converters dropped what stood before them ("\0" then a mark, or two marks) go too, so that
+    // a name written once is written the same again.
+    std::string convertedName(const std::string& name)
+    {
+        std::string text = Engine::wideToUtf8(Engine::utf8ToWide(name));
+        size_t marks = 0;
+        while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0)
+            marks += 3;
+        return text.erase(0, marks);
+    }
+
     // Decodes only the two sequences escapeField writes, so records written without them read
     // as before.
     std::string unescapeField(const std::string& text)
@@ -82,7 +95,7 @@ void cFriendInfo::setAvatarSpriteSource(AvatarSpriteSource source)
 
 void cFriendInfo::writeToStream(std::ostream& out) const
 {
-    out << m_fuid << ';' << escapeField(Engine::wideToUtf8(Engine::utf8ToWide(m_name))) << ';' << escapeField(m_email) << ';'
+    out << m_fuid << ';' << escapeField(convertedName(m_name)) << ';' << escapeField(m_email) << ';'
         << m_pictureUrl << ';';
 }
 

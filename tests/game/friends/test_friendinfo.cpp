@@ -105,6 +105,30 @@ namespace
         }
     }
 
+    // The name goes through the text converters on writing: what they drop or replace is gone
+    // after the first write, and a record read back writes the same text again.
+    TEST(FriendInfo, ANameWrittenOnceIsWrittenTheSameAgain)
+    {
+        using namespace std::string_literals;
+        const std::vector<std::pair<std::string, std::string>> names = {
+            {"Ann \xC3\xA9", "Ann \xC3\xA9"},
+            {"\xEF\xBB\xBF" "Ann", "Ann"},
+            {"\0\0\xEF\xBB\xBF"s, ""},
+            {"\xEF\xBB\xBF\xEF\xBB\xBF" "Ann", "Ann"},
+            {"A\0nn\xEF\xBB\xBF"s, "Ann\xEF\xBB\xBF"},
+            {"A\xFFnn\xE2\x82", "A\xEF\xBF\xBDnn"},
+        };
+        for (const auto& [name, kept] : names)
+        {
+            const std::string text = written(record("1_a", name, "", "p"));
+            EXPECT_EQ(text, "1_a;" + kept + ";;p;") << name;
+            std::istringstream in(text);
+            cFriendInfo read;
+            read.readFromStream(in);
+            EXPECT_EQ(written(read), text) << name;
+        }
+    }
+
     int s_pictureRequests = 0;
     gfxWebSprite* countingSource(const std::string&)
     {
