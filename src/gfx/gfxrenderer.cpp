@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "debug.h"
 #include "graphics/graphics.h"
+#include "mathutil.h"
 #include "resource/texture.h"
 
 #include <algorithm>
@@ -423,8 +424,9 @@ void gfxRenderer::setClipRect(const Engine::cRect* rect)
         sx = static_cast<float>(g->getBackBufferWidth()) / static_cast<float>(s_screenWidth);
         sy = static_cast<float>(g->getBackBufferHeight()) / static_cast<float>(s_screenHeight);
     }
-    const Engine::sDeviceRect area{static_cast<int32_t>(rect->left * sx), static_cast<int32_t>(rect->top * sy),
-                                   static_cast<int32_t>(rect->right * sx), static_cast<int32_t>(rect->bottom * sy)};
+    // Edges beyond the int range stop at its ends (the device clips to the viewport).
+    const Engine::sDeviceRect area{Engine::truncateToInt(rect->left * sx), Engine::truncateToInt(rect->top * sy),
+                                   Engine::truncateToInt(rect->right * sx), Engine::truncateToInt(rect->bottom * sy)};
     m_device->clear(1, &area, Engine::kClearStencil, 0, 1.0f, s_stencilRef);
     m_device->setRenderState(Engine::eRenderState::kStencilRef, s_stencilRef);
     m_device->setRenderState(Engine::eRenderState::kStencilFunc, static_cast<uint32_t>(Engine::eCompare::kEqual));

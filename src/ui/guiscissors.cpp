@@ -4,6 +4,7 @@
 #include "common/anchors.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
+#include "mathutil.h"
 #include "rect.h"
 #include "xml/xml.h"
 
@@ -38,7 +39,9 @@ void cGuiScissors::draw()
     float y = m_position.y;
     if (m_anchor != 0 && !m_anchorRelativeParent)
         anchorToScreen(static_cast<int>(m_anchor), x, y);
-    const Engine::sIntPoint2 corner{static_cast<int>(m_offset.x + x), static_cast<int>(m_offset.y + y)};
-    const Engine::cRect box = Engine::cRect::fromPositionSize(corner, static_cast<int>(m_size.x), static_cast<int>(m_size.y));
+    // A layout's number beyond the int range gives the range's end (NaN 0): converting it would
+    // be undefined.
+    const Engine::sIntPoint2 corner{Engine::truncateToInt(m_offset.x + x), Engine::truncateToInt(m_offset.y + y)};
+    const Engine::cRect box = Engine::cRect::fromPositionSize(corner, Engine::truncateToInt(m_size.x), Engine::truncateToInt(m_size.y));
     renderer->setClipRect(&box);
 }

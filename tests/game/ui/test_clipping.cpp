@@ -49,6 +49,17 @@ namespace
         EXPECT_TRUE(isRed(700, 500));
     }
 
+    TEST_F(ClippingTest, ASizeBeyondTheIntRangeReachesTheScreensEnd)
+    {
+        startGui();
+        cGuiScissors huge(1, node("<scissors position=\"100,100\" scissors_size=\"1e19,3e38\"/>"));
+        huge.draw();
+        fillRed();
+        EXPECT_TRUE(isRed(101, 101));
+        EXPECT_TRUE(isRed(700, 500));
+        EXPECT_FALSE(isRed(99, 500));
+    }
+
     TEST_F(ClippingTest, AHiddenScissorsChangesNothingNotEvenTheBatch)
     {
         startGui();
