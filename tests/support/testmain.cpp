@@ -76,6 +76,16 @@ namespace
             fs::create_directories(dir / "xdg-data", ec);
             setenv("XDG_DATA_HOME", (dir / "xdg-data").c_str(), 1);
         }
+
+        // A case that passed leaves nothing behind: many copy the game's data, and a whole run's
+        // folders would hold gigabytes. A failed case keeps its folder to be looked at.
+        void OnTestEnd(const ::testing::TestInfo& info) override
+        {
+            if (info.result() && info.result()->Failed())
+                return;
+            std::error_code ec;
+            std::filesystem::remove_all(qmtest::caseDir(), ec);
+        }
     };
 }
 
@@ -85,7 +95,8 @@ int main(int argc, char** argv)
     // its time-out leaves everything it printed until then in the log.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     ::testing::InitGoogleTest(&argc, argv);
-    const cEntryFolder folder;
+    // Static, so that a death test's child, which ends with exit(), removes its own folder too.
+    static const cEntryFolder folder;
     const qmtest::cOwnDisplay display;
     ::testing::UnitTest::GetInstance()->listeners().Append(new cCaseFolders);
     return RUN_ALL_TESTS();
