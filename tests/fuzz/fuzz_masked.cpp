@@ -1,6 +1,7 @@
 // Fuzzes the masked-file wrapper: the bytes become a loose file read through it with seeks, and
 // bytes appended through it must read back unchanged whatever the file held.
 #include "file/crypt.h"
+#include "fuzzfolders.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@ namespace
             fs::create_directories(folder);
             return (folder / ("fuzz-masked-" + std::to_string(getpid()))).string();
         }();
+        static const fuzzfolders::cRemovedAtExit removed(path);
         return path;
     }
 }

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace fuzzfolders
 {
@@ -20,12 +22,33 @@ namespace fuzzfolders
         out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
+    // Removes a folder when the program exits normally (a crash leaves it to be looked at).
+    class cRemovedAtExit
+    {
+    public:
+        explicit cRemovedAtExit(fs::path path) : m_path(std::move(path)) {}
+        ~cRemovedAtExit()
+        {
+            std::error_code ec;
+            fs::remove_all(m_path, ec);
+        }
+        cRemovedAtExit(const cRemovedAtExit&) = delete;
+        cRemovedAtExit& operator=(const cRemovedAtExit&) = delete;
+
+    private:
+        fs::path m_path;
+    };
+
     // Makes <tmp>/<name>-<pid>/app/data/sys/constants.xml with the given game attributes and
-    // points XDG_DATA_HOME at <tmp>/<name>-<pid>/xdg; returns that root.
+    // points XDG_DATA_HOME at <tmp>/<name>-<pid>/xdg; returns that root, which goes when the
+    // program exits.
     inline fs::path makeGameFolders(const std::string& name, const std::string& gameAttributes)
     {
         const char* base = std::getenv("QM_TEST_TMP");
         const fs::path root = fs::path(base ? base : fs::temp_directory_path().string()) / (name + "-" + std::to_string(getpid()));
+        static const cRemovedAtExit removed(root);
+        std::error_code ec;
+        fs::remove_all(root, ec);
         const std::string constants = "<constants><game " + gameAttributes + "/></constants>";
         writeBytes(root / "app/data/sys/constants.xml", constants.data(), constants.size());
         setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
