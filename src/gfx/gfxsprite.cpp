@@ -4,6 +4,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxlayouttexture.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "xml/xml.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <string_view>
 
 namespace
@@ -35,19 +35,6 @@ namespace
     constexpr std::string_view kSpriteAttributeNames[kSpriteAttributes] = {
         "alpha", "anchor", "color", "flip_h", "flip_v", "hotspot", "position", "rect", "sprite_size", "texture", "use_filter"};
     static_assert(std::is_sorted(std::begin(kSpriteAttributeNames), std::end(kSpriteAttributeNames)));
-
-    // Toward zero; a layout's number beyond the int range gives the range's end (NaN 0), since
-    // converting it would be undefined.
-    int truncToInt(float value)
-    {
-        if (std::isnan(value))
-            return 0;
-        if (value <= -2147483648.0f)
-            return std::numeric_limits<int>::min();
-        if (value >= 2147483648.0f)
-            return std::numeric_limits<int>::max();
-        return static_cast<int>(value);
-    }
 }
 
 gfxSprite::gfxSprite() = default;
@@ -115,7 +102,7 @@ void gfxSprite::setAlpha(float alpha)
     // Values outside 0..1 would wrap around in the alpha byte.
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     m_alpha = alpha;
-    const uint32_t color = ((static_cast<uint32_t>(truncToInt(alpha * 255.0f)) & 0xFFu) << 24) |
+    const uint32_t color = ((static_cast<uint32_t>(Engine::truncateToInt(alpha * 255.0f)) & 0xFFu) << 24) |
                            (m_drawState.m_vertices[0].m_color & 0xFFFFFFu);
     for (Engine::sSpriteVertex& v : m_drawState.m_vertices)
         v.m_color = color;
@@ -250,8 +237,8 @@ bool gfxSprite::isInside(const Engine::cVector2& point, const Engine::cVector2& 
     Engine::cVector2 p = m_position;
     if (m_anchor != 0)
         applyAnchorToPoint(p);
-    const float left = static_cast<float>(truncToInt(offset.x + p.x - static_cast<float>(m_hotspot.x)));
-    const float top = static_cast<float>(truncToInt(offset.y + p.y - static_cast<float>(m_hotspot.y)));
+    const float left = static_cast<float>(Engine::truncateToInt(offset.x + p.x - static_cast<float>(m_hotspot.x)));
+    const float top = static_cast<float>(Engine::truncateToInt(offset.y + p.y - static_cast<float>(m_hotspot.y)));
     const float right = left + static_cast<float>(getDrawnWidth());
     const float bottom = top + static_cast<float>(getDrawnHeight());
     return left <= point.x && point.x < right && top <= point.y && point.y < bottom;
@@ -264,10 +251,10 @@ bool gfxSprite::isInsideScaled(const Engine::cVector2& point, float sx, float sy
     Engine::cVector2 p = m_position;
     if (m_anchor != 0)
         applyAnchorToPoint(p);
-    const float left = static_cast<float>(truncToInt(p.x - static_cast<float>(m_hotspot.x)));
-    const float top = static_cast<float>(truncToInt(p.y - static_cast<float>(m_hotspot.y)));
-    const float right = left + static_cast<float>(truncToInt(static_cast<float>(getDrawnWidth()) * sx));
-    const float bottom = top + static_cast<float>(truncToInt(static_cast<float>(getDrawnHeight()) * sy));
+    const float left = static_cast<float>(Engine::truncateToInt(p.x - static_cast<float>(m_hotspot.x)));
+    const float top = static_cast<float>(Engine::truncateToInt(p.y - static_cast<float>(m_hotspot.y)));
+    const float right = left + static_cast<float>(Engine::truncateToInt(static_cast<float>(getDrawnWidth()) * sx));
+    const float bottom = top + static_cast<float>(Engine::truncateToInt(static_cast<float>(getDrawnHeight()) * sy));
     return left <= point.x && point.x < right && top <= point.y && point.y < bottom;
 }
 
@@ -358,8 +345,8 @@ void gfxSprite::load(Engine::iXML* node)
     // Absent a texture there is nothing to cut; an untextured quad keeps its coordinates.
     m_scale = Engine::cVector2(1.0f, 1.0f);
     applyRect(rect);
-    const int rectW = truncToInt(m_rect.right);
-    const int rectH = truncToInt(m_rect.bottom);
+    const int rectW = Engine::truncateToInt(m_rect.right);
+    const int rectH = Engine::truncateToInt(m_rect.bottom);
     m_scale.x = rectW != 0 ? readWidth / static_cast<float>(rectW) : 0.0f;
     m_scale.y = rectH != 0 ? readHeight / static_cast<float>(rectH) : 0.0f;
     if (size[0] == 0.0f || size[1] == 0.0f)
@@ -376,15 +363,15 @@ void gfxSprite::setSize(float width, float height)
 {
     const int oldW = getDrawnWidth();
     const int oldH = getDrawnHeight();
-    const int rectW = truncToInt(m_rect.right);
-    const int rectH = truncToInt(m_rect.bottom);
+    const int rectW = Engine::truncateToInt(m_rect.right);
+    const int rectH = Engine::truncateToInt(m_rect.bottom);
     // A zero-sized rect has no scale that gives the size; it stays undrawn.
     m_scale.x = rectW != 0 ? width / static_cast<float>(rectW) : 0.0f;
     m_scale.y = rectH != 0 ? height / static_cast<float>(rectH) : 0.0f;
     if (oldW != 0)
-        m_hotspot.x = truncToInt(width / static_cast<float>(oldW) * static_cast<float>(m_hotspot.x));
+        m_hotspot.x = Engine::truncateToInt(width / static_cast<float>(oldW) * static_cast<float>(m_hotspot.x));
     if (oldH != 0)
-        m_hotspot.y = truncToInt(height / static_cast<float>(oldH) * static_cast<float>(m_hotspot.y));
+        m_hotspot.y = Engine::truncateToInt(height / static_cast<float>(oldH) * static_cast<float>(m_hotspot.y));
 }
 
 void gfxSprite::applyRect(const Engine::cRect& rect)
@@ -415,10 +402,10 @@ bool gfxSprite::hasDeviceTexture() const
 
 int gfxSprite::getDrawnWidth() const
 {
-    return truncToInt(static_cast<float>(truncToInt(m_rect.right)) * m_scale.x);
+    return Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(m_rect.right)) * m_scale.x);
 }
 
 int gfxSprite::getDrawnHeight() const
 {
-    return truncToInt(static_cast<float>(truncToInt(m_rect.bottom)) * m_scale.y);
+    return Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(m_rect.bottom)) * m_scale.y);
 }
