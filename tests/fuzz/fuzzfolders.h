@@ -40,8 +40,8 @@ namespace fuzzfolders
     };
 
     // Makes <tmp>/<name>-<pid>/app/data/sys/constants.xml with the given game attributes and
-    // points XDG_DATA_HOME at <tmp>/<name>-<pid>/xdg; returns that root, which goes when the
-    // program exits.
+    // points XDG_DATA_HOME at <tmp>/<name>-<pid>/xdg; returns that root. A target makes one: the
+    // first root of the program goes when it exits.
     inline fs::path makeGameFolders(const std::string& name, const std::string& gameAttributes)
     {
         const char* base = std::getenv("QM_TEST_TMP");

@@ -48,7 +48,9 @@ namespace
 
         ~cEntryFolder()
         {
-            if (!m_own.empty())
+            // A death test's forked child inherits the object; only the process that made the
+            // folder removes it.
+            if (!m_own.empty() && getpid() == m_maker)
             {
                 std::error_code ec;
                 std::filesystem::remove_all(m_own, ec);
@@ -62,6 +64,7 @@ namespace
 
     private:
         int m_lock = -1;
+        pid_t m_maker = getpid();
         std::string m_own;
     };
 
@@ -95,7 +98,8 @@ int main(int argc, char** argv)
     // its time-out leaves everything it printed until then in the log.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     ::testing::InitGoogleTest(&argc, argv);
-    // Static, so that a death test's child, which ends with exit(), removes its own folder too.
+    // Static, so that a death test's child started afresh, which ends with exit(), removes its own
+    // folder too.
     static const cEntryFolder folder;
     const qmtest::cOwnDisplay display;
     ::testing::UnitTest::GetInstance()->listeners().Append(new cCaseFolders);
