@@ -11,6 +11,7 @@
 
 class gfxSprite;
 class gfxAnimation2;
+class cBU_EnergoWire;
 class cEnemyBase;
 class cTowerBase;
 
@@ -61,13 +62,16 @@ public:
     // the left by fraction of its width (below 0 draws no fore). Nothing for a bar without
     // sprites.
     void drawBar(eBar bar, const Engine::cVector2& point, float fraction);
-    // The enemy bar at the point (mines, constructions).
+    // The enemy bar at the point (mines, hedgehogs).
     void drawAt(const Engine::cVector2& point, float fraction);
     // The bar filled by healthPercent / 100 when that is below full; nothing at full health.
     void drawHealth(eBar bar, const Engine::cVector2& point, float healthPercent);
     // The enemy bar of a living unit below full health, at its position plus its "health_delta"
     // (defined with the units).
     void drawForTarget(cEnemyBase* unit);
+    // The tower bar of a living energy wire (or dome) below full health, at its position plus
+    // its health-bar offset (defined with the constructions).
+    void drawForConstruction(cBU_EnergoWire* wire);
     // A tower's rank and upgrade icons, health bar, commander icon and experience bar, read
     // from the tower (see drawTowerParts); the experience shows when asked (the selected tower).
     void drawTowerBars(cTowerBase* tower, bool showExperience);

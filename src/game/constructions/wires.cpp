@@ -133,8 +133,7 @@ void cBU_EnergoWire::takeDamage(float damage, const Engine::cVector2& hitPositio
 void cBU_EnergoWire::draw()
 {
     cEngineeringConstruction::draw();
-    if (m_maxHealth > 0.0f)
-        m_healthBar->drawAt(m_position + m_healthBarOffset, m_health / m_maxHealth);
+    m_healthBar->drawForConstruction(this);
 }
 
 bool cBU_EnergoWire::intersectsCircle(float x, float y, float radius)

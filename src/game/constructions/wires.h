@@ -97,6 +97,8 @@ public:
     float getHealth() const { return m_health; }
     void setHealth(float health) { m_health = health; }
     float getMaxHealth() const { return m_maxHealth; }
+    // Where its health bar hangs, relative to its position.
+    const Engine::cVector2& getHealthBarOffset() const { return m_healthBarOffset; }
 
 protected:
     // The footprint's width for the wire.

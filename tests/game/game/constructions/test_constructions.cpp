@@ -78,6 +78,11 @@ namespace
                             "self_radius=\"8\" path_deviation=\"0\"/>";
             fixture.paths = kRoad;
             writeData("sounds/push.wav", soundtest::wave16(1, 44100, 88200));
+            // 41-unit health bars: the backs red, the enemy fore green, the tower fore blue.
+            writeData("bars.raw", gfxtest::rawImage(64, 24, [](int, int y) { return y < 8 ? gfxtest::kRed : y < 16 ? gfxtest::kGreen : gfxtest::kBlue; }));
+            const std::string back = "<bar_back texture=\"bars.raw\" rect=\"0 0 41 8\"/>";
+            writeData("game/healthbar.xml", "<healthbar><enemy>" + back + "<bar_fore texture=\"bars.raw\" rect=\"0 8 41 8\"/></enemy><tower>" +
+                                                back + "<bar_fore texture=\"bars.raw\" rect=\"0 16 41 8\"/></tower></healthbar>");
             fixture.sounds = "<s name=\"sell_tower\"/>"
                              "<s name=\"hedgehogs_pushed\" filename=\"sounds/push.wav\" max_count=\"1\"/>";
             fixture.effects = {"dust", "wire_broken", "enemy_hadgehog", "hit_tower", "tower_death_shot", "hit_ground",
@@ -306,6 +311,38 @@ TEST_F(ConstructionsTest, EnergyWireHealthChargesAndLevels)
     cBU_EnergoWire plain(description, Engine::cVector2(), nullptr, road(), 1);
     EXPECT_FLOAT_EQ(static_cast<iCollisionObject&>(plain).getRadius(), 80.0f) << "the wall's width";
     EXPECT_NEAR(static_cast<iTarget&>(plain).getRadius(), std::sqrt(80.0f * 80.0f + 20.0f * 20.0f) / 2, 1e-3f);
+}
+
+// The wire's own bar is the tower bar, at its position plus its "health_bar_offset", and only
+// below full health, as a unit's bar.
+TEST_F(ConstructionsTest, AnEnergyWireShowsTheTowerBarOnlyBelowFullHealth)
+{
+    using namespace gfxtest;
+    Engine::iXML* description = xml("<c size=\"80,20\" hp=\"50,50,50\" health_bar_offset=\"10 -40\"/>");
+    for (bool dome : {false, true})
+    {
+        SCOPED_TRACE(dome ? "dome" : "energy wire");
+        std::unique_ptr<cBU_EnergoWire> wire =
+            dome ? std::make_unique<cBU_Dome>(description, Engine::cVector2(600, 300), nullptr, road(), 1)
+                 : std::make_unique<cBU_EnergoWire>(description, Engine::cVector2(600, 300), nullptr, road(), 1);
+        ASSERT_TRUE(wire->isAlive());
+        // The bar spans 590..630 from y 260 (the point (610, 260) less half its width).
+        auto drawnAt = [&](float x) {
+            m_renderer->flush();
+            m_renderer->clear(0, 0, 0, 1);
+            wire->draw();
+            return at(x, 264);
+        };
+        EXPECT_TRUE(near(drawnAt(610), kBlack)) << "full health: no bar";
+        wire->takeDamage(0.1f, Engine::cVector2(600, 300), kDamageDirect, nullptr);
+        EXPECT_EQ(wire->getHealthPercent(), 99);
+        EXPECT_TRUE(near(drawnAt(600), kBlue)) << "99 percent shows the tower bar";
+        wire->setHealth(20.0f);
+        EXPECT_TRUE(near(drawnAt(600), kBlue)) << "40 percent";
+        EXPECT_TRUE(near(drawnAt(620), kRed)) << "the back beyond the fill";
+        EXPECT_TRUE(near(drawnAt(585), kBlack));
+        EXPECT_TRUE(near(drawnAt(635), kBlack));
+    }
 }
 
 TEST_F(ConstructionsTest, CreatorsRefuseASecondWireAndAVehicleTakesTheCrushingDamage)
