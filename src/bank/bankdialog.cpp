@@ -8,9 +8,12 @@
 #include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/shellservices.h"
+#include "common/shellstate.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
 #include "common/xmlrelease.h"
+#include "controls/dialog.h"
+#include "events/seasonalmanagers.h"
 #include "game/animatedtext.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
@@ -34,11 +37,22 @@ namespace
     }
 
     // The variant of a buy or conversion page for the season in force: the Halloween one while
-    // the Halloween event runs, else the New Year one while that runs, else the plain page. No
-    // seasonal event runs in this game, so the plain page it is.
+    // the Halloween event collects (its state 1), else the New Year one while that collects,
+    // else the plain page.
     std::string seasonal(const std::string& base)
     {
+        if (const cHalloween2014Manager* halloween = getHalloween2014Manager(); halloween && halloween->getEventState() == 1)
+            return base + "_halloween";
+        if (const cNewYear2015Manager* newYear = getNewYear2015Manager(); newYear && newYear->getEventState() == 1)
+            return base + "_newyear";
         return base;
+    }
+
+    // The shell's exit confirmation stands over every screen and dialog while it is shown.
+    bool isShellBlocking()
+    {
+        cDialog* confirmation = getExitConfirmation();
+        return confirmation && confirmation->isShown();
     }
 
     void hookShowPage(cBankDialog* bank, const std::string& page)
@@ -215,7 +229,8 @@ int cBankDialog::countNewFreeOffers()
 
 int cBankDialog::update(float dt)
 {
-    // No blocking overlay of the shell stands over the dialogs here.
+    if (isShellBlocking())
+        return 0;
     if (m_buyHealthsTab && getGameState())
         m_buyHealthsTab->setVisible(cGameState::isBuyHealthsAllowed());
     m_delayedPage.advance(dt);

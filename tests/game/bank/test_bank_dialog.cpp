@@ -1,5 +1,6 @@
 // The bank on its default layout with the real dialog manager, game state and events store: the
-// page switching with its seasonal names and the lives page's rule, the delayed page and its
+// page switching with its seasonal names, the season in force and the lives page's rule, the
+// bank waiting while the shell's exit confirmation is shown, the delayed page and its
 // glowing counter, a tab click dropping it, the unseen-offers badge, the not-enabled notice, and
 // the free page's items following the events store.
 #include "mainmenutestkit.h"
@@ -12,12 +13,16 @@
 #include "common/achievementids.h"
 #include "common/bankrequests.h"
 #include "common/shellservices.h"
+#include "common/shellstate.h"
+#include "controls/dialog.h"
 #include "controls/pagedslider.h"
 #include "events/eventsstore.h"
+#include "events/seasonalmanagers.h"
 #include "events/freemoneyeventinfo.h"
 #include "game/animatedtext.h"
 #include "gui/guitext.h"
 #include "ui/configurableguiunion.h"
+#include "clock.h"
 #include "xml/xml.h"
 
 #include <fstream>
@@ -68,6 +73,10 @@ namespace
 
         void TearDown() override
         {
+            setExitConfirmation(nullptr);
+            setHalloween2014Manager(nullptr);
+            setNewYear2015Manager(nullptr);
+            Engine::setClock(nullptr);
             setBankDialog(nullptr);
             m_bank.reset();
             setEventsStore(nullptr);
@@ -137,6 +146,8 @@ namespace
 
         std::unique_ptr<cEventsStore> m_store;
         std::unique_ptr<cBankDialog> m_bank;
+        // The clock the seasons read, once a case installs it.
+        Engine::cManualClock m_clock;
     };
 
     TEST_F(BankTest, PagesSwitchToThePlainSeasonAndTheLivesPageNeedsPermission)
@@ -204,6 +215,90 @@ namespace
         for (int i = 0; i < 10; ++i)
             managerFrame(0.1f);
         EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"}) << "the dropped page never shows";
+    }
+
+    // A season's manager whose collecting period holds the clock's date (state 1), or one whose
+    // period is long past (state 0 for a profile that never took part).
+    template <typename tManager>
+    std::unique_ptr<tManager> season(bool running)
+    {
+        const std::string dates = running ? "start_time=\"2030-01-01 00:00:00\" start_time_2=\"2030-01-01 00:00:00\" "
+                                            "reward_time=\"2030-12-31 00:00:00\" end_time=\"2030-12-31 00:00:00\""
+                                          : "start_time=\"2020-01-01 00:00:00\" start_time_2=\"2020-01-01 00:00:00\" "
+                                            "reward_time=\"2020-02-01 00:00:00\" end_time=\"2020-02-01 00:00:00\"";
+        const std::string text = "<season><survival_selector " + dates + "/></season>";
+        Engine::cXML document(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        return std::make_unique<tManager>(&document);
+    }
+
+    TEST_F(BankTest, TheBuyAndConversionPagesFollowTheSeasonThatCollects)
+    {
+        m_clock.setWallSeconds(1907064000); // 2030-06-07
+        Engine::setClock(&m_clock);
+        enum eSeason
+        {
+            kNone,
+            kRunning,
+            kOver
+        };
+        struct sCase
+        {
+            eSeason halloween, newYear;
+            const char* suffix;
+        } cases[] = {
+            {kNone, kNone, ""},           {kRunning, kNone, "_halloween"}, {kNone, kRunning, "_newyear"},
+            {kRunning, kRunning, "_halloween"}, {kOver, kRunning, "_newyear"}, {kOver, kOver, ""},
+        };
+        progresstest::cScopedReports reports;
+        cBankDialog& bank = openBank();
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "Halloween " << c.halloween << ", New Year " << c.newYear);
+            std::unique_ptr<cHalloween2014Manager> halloween;
+            std::unique_ptr<cNewYear2015Manager> newYear;
+            if (c.halloween != kNone)
+                halloween = season<cHalloween2014Manager>(c.halloween == kRunning);
+            if (c.newYear != kNone)
+                newYear = season<cNewYear2015Manager>(c.newYear == kRunning);
+            setHalloween2014Manager(halloween.get());
+            setNewYear2015Manager(newYear.get());
+
+            const std::string buy = std::string("buy_page") + c.suffix;
+            const std::string conversion = std::string("conversion_page") + c.suffix;
+            // Any name of the buy page stands for the one in force.
+            bank.showPage("buy_page_newyear");
+            EXPECT_EQ(activePages(), std::vector<std::string>{buy});
+            EXPECT_EQ(getCurrentBuyPageName(), buy);
+            EXPECT_EQ(reports.events().back().params, (std::vector<std::string>{"tab", buy}));
+            bank.showPage("conversion_page");
+            EXPECT_EQ(activePages(), std::vector<std::string>{conversion});
+            EXPECT_EQ(getCurrentConversionPageName(), conversion);
+            bank.showPage("free_page");
+            EXPECT_EQ(activePages(), std::vector<std::string>{"free_page"}) << "the free page has no season";
+        }
+    }
+
+    TEST_F(BankTest, WhileTheShellsExitConfirmationIsShownTheBankWaits)
+    {
+        cBankDialog& bank = openBank();
+        bank.showPageDelayed("conversion_page", false);
+        cDialog confirmation;
+        confirmation.show(true);
+        setExitConfirmation(&confirmation);
+        clickWith(kConversionTabX, kTabsY, [&] { EXPECT_EQ(bank.update(1.0f / 60.0f), 0); });
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(bank.update(0.1f), 0);
+        EXPECT_TRUE(bank.getDelayedPage().isPending()) << "the delay does not run";
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_page"}) << "the tab click went unseen";
+
+        confirmation.show(false);
+        managerFrame(0.1f);
+        EXPECT_TRUE(bank.getDelayedPage().isPending()) << "a hidden confirmation blocks nothing";
+        setExitConfirmation(nullptr);
+        for (int i = 0; i < 7; ++i)
+            managerFrame(0.1f);
+        EXPECT_FALSE(bank.getDelayedPage().isPending());
+        EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"});
     }
 
     TEST_F(BankTest, TheBadgeCountsUnseenOffersOnlyWhileTheFreePageIsHidden)
