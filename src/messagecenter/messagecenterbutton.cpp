@@ -77,11 +77,12 @@ void cMessageCenterButton::resetShake()
 {
     if (auto* all = dynamic_cast<guiText*>(getChild("all_messages_count")))
     {
-        Engine::cVector2 position = all->getPosition();
-        all->setPosition(position.rotate(m_angle));
+        if (m_counterShaken)
+            all->setPosition(m_counterRest);
         if (gfxFont* font = all->getFont())
             font->setAngle(0.0f);
     }
+    m_counterShaken = false;
     m_shakeTimer = 0.0f;
     m_angle = 0.0f;
     if (auto* button = dynamic_cast<guiButton*>(getChild("button")))
@@ -90,8 +91,7 @@ void cMessageCenterButton::resetShake()
 
 void cMessageCenterButton::shakeStep(float dt)
 {
-    const float step = m_angularSpeed * dt;
-    m_angle += step;
+    m_angle += m_angularSpeed * dt;
     if (m_angle > m_maxShakeAngle)
     {
         m_angle = m_maxShakeAngle;
@@ -104,8 +104,16 @@ void cMessageCenterButton::shakeStep(float dt)
     }
     if (auto* all = dynamic_cast<guiText*>(getChild("all_messages_count")))
     {
-        Engine::cVector2 position = all->getPosition();
-        all->setPosition(position.rotate(-step));
+        // The count turns about the button's corner by the angle (the other way), always from
+        // where it rested: turning it step by step would let the clamped turning points and
+        // the rounding add up, and the reset would not bring it home.
+        if (!m_counterShaken)
+        {
+            m_counterRest = all->getPosition();
+            m_counterShaken = true;
+        }
+        Engine::cVector2 position = m_counterRest;
+        all->setPosition(position.rotate(-m_angle));
         if (gfxFont* font = all->getFont())
             font->setAngle(m_angle * kRadiansPerDegree);
     }

@@ -39,7 +39,7 @@ public:
     cGlow& getGlow() { return *m_glow; }
 
 private:
-    // The rotation undone: the count text back in place, timer and angle 0.
+    // The rotation undone: the count text back where it rested, timer and angle 0.
     void resetShake();
 
     int m_unreadCount = 0;
@@ -51,6 +51,9 @@ private:
     float m_maxShakeAngle = 0.0f;
     unsigned m_shakesCount = 1;
     std::unique_ptr<cGlow> m_glow;
+    // Where the count text rests, taken when a shake moves it first; the reset puts it back.
+    Engine::cVector2 m_counterRest;
+    bool m_counterShaken = false;
     // The counts the trace told last.
     int m_tracedUnread = -1;
     int m_tracedTotal = -1;

@@ -8,6 +8,7 @@
 #include "messagecenter/messagecenterbutton.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,41 @@ namespace
         EXPECT_EQ(button.getShakeTimer(), 0.0f);
         EXPECT_NEAR(counterPosition().x, start.x, 0.01f);
         EXPECT_NEAR(counterPosition().y, start.y, 0.01f);
+    }
+
+    // At 30 and 60 frames a second a step overshoots the turning point and is clamped there (the
+    // 1/64 s step above lands on it exactly): the counter must still rest exactly where it
+    // started after every shake, not creep a little further each time. Ten minutes of the
+    // menu's cycle, 54 shakes.
+    TEST_F(MessageCenterButtonTest, AtCommonFrameRatesTheCounterComesHomeAfterEveryShake)
+    {
+        start();
+        postMessage("welcome_message");
+        for (int fps : {30, 60})
+        {
+            SCOPED_TRACE(testing::Message() << fps << " frames a second");
+            cMessageCenterButton& button = makeButton();
+            const Engine::cVector2 home = counterPosition();
+            const float dt = 1.0f / static_cast<float>(fps);
+            int shakes = 0;
+            float worst = 0.0f;
+            bool shaking = false;
+            for (int frame = 0; frame < 600 * fps; ++frame)
+            {
+                button.update(dt);
+                if (button.getAngle() != 0.0f)
+                {
+                    shaking = true;
+                    continue;
+                }
+                shakes += shaking ? 1 : 0;
+                shaking = false;
+                const Engine::cVector2 at = counterPosition();
+                worst = std::max({worst, std::fabs(at.x - home.x), std::fabs(at.y - home.y)});
+            }
+            EXPECT_EQ(shakes, 54);
+            EXPECT_EQ(worst, 0.0f) << "the counter at rest strayed from " << home.x << "," << home.y;
+        }
     }
 
     TEST_F(MessageCenterButtonTest, WithoutAShakeTimeOrUnreadMessagesTheButtonNeverMoves)
