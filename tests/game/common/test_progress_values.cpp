@@ -135,6 +135,38 @@ TEST_F(ProgressTest, CountersClampAndPricesSpendAsTheRulesSay)
     EXPECT_EQ(text, std::wstring(L"\u00A9 25"));
 }
 
+// Rewards, purchases and the cheats add through addCoins and addStars: a sum past the int range
+// stops at its end (never wraps to a negative balance that the clamp turns into 0), and the
+// balance the profile saves is the capped one.
+TEST_F(ProgressTest, BalanceAdditionsNearTheIntMaximumStopAtIt)
+{
+    startServices();
+    cGameState& state = loadState();
+    struct sCase
+    {
+        bool coins;
+        int start, delta, after;
+    } cases[] = {
+        {true, INT_MAX - 5, 10, INT_MAX},
+        {true, INT_MAX - 5, 5, INT_MAX},
+        {true, INT_MAX - 5, 4, INT_MAX - 1},
+        {true, INT_MAX, INT_MAX, INT_MAX},
+        {true, INT_MAX, INT_MIN, 0},
+        {false, INT_MAX - 1, 2, INT_MAX},
+        {false, 1000, INT_MAX, INT_MAX},
+        {false, INT_MAX, -INT_MAX, 0},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.coins ? "coins " : "stars ") << c.start << " + " << c.delta);
+        state.setCoins(c.coins ? c.start : 0);
+        state.setStars(c.coins ? 0 : c.start);
+        EXPECT_TRUE(c.coins ? cGameState::addCoins(c.delta) : cGameState::addStars(c.delta));
+        EXPECT_EQ(c.coins ? state.getCoins() : state.getStars(), c.after);
+        EXPECT_EQ(state.getInt(c.coins ? "coins" : "stars", -1), c.after) << "saved as held";
+    }
+}
+
 TEST_F(ProgressTest, PerLevelArraysReadSeparatedNumbers)
 {
     qmtest::cCommaDecimalLocale comma;
