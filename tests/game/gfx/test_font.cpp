@@ -188,6 +188,71 @@ namespace
         EXPECT_FALSE(lit(430, 130)); // B is 20 wide
     }
 
+    // A line breaks before a word that would reach the box's edge, the word measured without the
+    // space before it: the second "A" of "A A" ends at 80, so a box 80 wide (exactly at the edge)
+    // or 79 wide (a pixel past it) breaks the line, one 81 wide does not (the line, 90 with its
+    // space, passes the edge by less than a space). The drawn glyphs agree with measureHeight.
+    TEST_F(FontTest, AWordEndingAtTheBoxEdgeOrAPixelPastItGoesToTheNextLine)
+    {
+        startFonts();
+        struct sCase
+        {
+            int boxWidth;
+            int lines;
+        } cases[] = {{79, 2}, {80, 2}, {81, 1}, {130, 1}};
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "box " << c.boxWidth);
+            auto f = font("size=\"" + std::to_string(c.boxWidth) + ",100\" align=\"1\" align_vertical=\"1\" multiline=\"1\"");
+            f->setText(L"A A");
+            EXPECT_FLOAT_EQ(f->getTextHeight(L"A A", false), 20.0f * static_cast<float>(c.lines));
+            Engine::cRect drawn;
+            ASSERT_TRUE(f->measureDrawnExtent({100, 100}, drawn));
+            EXPECT_FLOAT_EQ(drawn.getHeight(), f->getTextHeight(L"A A", false)) << "drawn lines against the measure";
+            EXPECT_FLOAT_EQ(drawn.getWidth(), c.lines == 1 ? 90.0f : 40.0f);
+        }
+    }
+
+    // The drawn extent is the glyphs' own boxes: "AB." is 40 + 20 + 5 wide and one glyph high,
+    // scaled with the font; a rotated line turns its box with it.
+    TEST_F(FontTest, TheDrawnExtentSpansTheGlyphsOwnBoxes)
+    {
+        startFonts();
+        struct sCase
+        {
+            const char* attributes;
+            float left, top, right, bottom;
+        } cases[] = {
+            {"align=\"1\"", 100, 80, 165, 100},
+            {"align=\"1\" multiplier=\"2\"", 100, 60, 230, 100},
+            {"align=\"2\"", 35, 80, 100, 100},
+            {"align=\"1\" size=\"200,40\" align_vertical=\"1\"", 100, 100, 165, 120},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.attributes);
+            auto f = font(c.attributes);
+            f->setText(L"AB.");
+            Engine::cRect drawn;
+            ASSERT_TRUE(f->measureDrawnExtent({100, 100}, drawn));
+            EXPECT_FLOAT_EQ(drawn.left, c.left);
+            EXPECT_FLOAT_EQ(drawn.top, c.top);
+            EXPECT_FLOAT_EQ(drawn.right, c.right);
+            EXPECT_FLOAT_EQ(drawn.bottom, c.bottom);
+            EXPECT_FLOAT_EQ(drawn.getWidth(), f->getCachedWidth()) << "the glyphs' widths are their advances here";
+        }
+        auto turned = font("align=\"1\"");
+        turned->setText(L"AB.");
+        turned->setAngle(1.5707964f);
+        Engine::cRect drawn;
+        ASSERT_TRUE(turned->measureDrawnExtent({100, 100}, drawn));
+        EXPECT_NEAR(drawn.getHeight(), 65.0f, 0.01f) << "a quarter turn runs the line downwards";
+        EXPECT_NEAR(drawn.getWidth(), 20.0f, 0.01f);
+
+        auto empty = font();
+        EXPECT_FALSE(empty->measureDrawnExtent({100, 100}, drawn)) << "no text, no extent";
+    }
+
     TEST_F(FontTest, EllipsisEndsTheLastLineOnlyWhenTheTextOverflows)
     {
         startFonts();

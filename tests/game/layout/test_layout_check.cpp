@@ -782,6 +782,43 @@ namespace
         EXPECT_TRUE(findings.empty()) << findings.size() << " layout findings:\n" << list.str();
     }
 
+    // The check itself, on a one-text layout: a text 4% wider than its box (by the font's own
+    // advances, not by the measure under test) is found; in a box 4% roomier it is not.
+    TEST_F(LayoutCheck, ATextAFewPercentTooWideForItsBoxIsFound)
+    {
+        copyGameData("fonts");
+        ASSERT_NO_FATAL_FAILURE(startDialogs(960, 640));
+        const std::string kFont = "font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" localized=\"0\" align=\"1\" "
+                                  "align_vertical=\"1\" position=\"100,100\"";
+        const std::wstring kText = L"Collect every star of the world";
+        const std::string probe = "<t " + kFont + "/>";
+        Engine::cXML probeNode(reinterpret_cast<const uint8_t*>(probe.data()), probe.size());
+        const float width = gfxFont(&probeNode).getLineWidth(kText, false);
+        ASSERT_GT(width, 150.0f) << "wide enough that 4% passes the check's slack";
+        struct sCase
+        {
+            float boxWidth;
+            size_t findings;
+        } cases[] = {{width / 1.04f, 1}, {width * 1.04f, 0}};
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "text " << width << " in a box " << c.boxWidth);
+            const std::string layout = "<screen><label " + kFont + " string=\"" + Engine::wideToUtf8(kText) + "\" size=\"" +
+                                       std::to_string(c.boxWidth) + ",40\"/></screen>";
+            Engine::cXML document(reinterpret_cast<const uint8_t*>(layout.data()), layout.size());
+            std::vector<sFinding> findings;
+            cLayoutWalk walk(960, 640, findings);
+            walk.walkDocument("selfcheck.xml", &document);
+            walk.checkOverlaps();
+            ASSERT_EQ(findings.size(), c.findings);
+            if (c.findings > 0)
+            {
+                EXPECT_EQ(findings[0].m_element, "label");
+                EXPECT_NE(findings[0].m_what.find("leaves its box"), std::string::npos) << findings[0].m_what;
+            }
+        }
+    }
+
     class LayoutCheckAtSize : public LayoutCheck, public ::testing::WithParamInterface<std::pair<int, int>>
     {
     };
