@@ -1,6 +1,6 @@
-// Drag classification by direction: the decision distance, a sector and its mirror, the lower
-// half's sectors taken against the left, the movement reported after the decision, and the
-// release resetting everything.
+// Drag classification by direction: the decision distance (reached, just short, between it and
+// twice it), a sector and its mirror, the lower half's sectors taken against the left, the
+// movement reported after the decision, and the release resetting everything.
 #include "uitestkit.h"
 
 #include "ui/draganddropbase.h"
@@ -59,6 +59,9 @@ namespace
             {"sector_start=\"60\" sector_end=\"120\"", 100, 80, 2},   // up: the mirrored direction
             {"sector_start=\"60\" sector_end=\"120\"", 120, 100, 1},  // right
             {"sector_start=\"60\" sector_end=\"120\"", 105, 105, 0},  // not far enough yet
+            {"sector_start=\"60\" sector_end=\"120\"", 100, 110, 2},  // exactly the distance decides
+            {"sector_start=\"60\" sector_end=\"120\"", 115, 100, 1},  // between it and twice it
+            {"sector_start=\"60\" sector_end=\"120\"", 100, 109, 0},  // just short of it
             {"sector_start=\"240\" sector_end=\"300\"", 100, 120, 2}, // the lower half's sector
             {"sector_start=\"240\" sector_end=\"300\"", 80, 100, 1},
             {"sector_start=\"0\" sector_end=\"30\"", 120, 100, 1},    // the bounds are strict
