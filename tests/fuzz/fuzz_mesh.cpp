@@ -1,6 +1,9 @@
 // Fuzzes the mesh factory and the filling of the device buffers: the buffers come from a
 // recording device (no GL needed), which also refuses empty buffers as a real one does. Every
 // input is refused with one of the mesh texts or loads a mesh whose blocks fit inside the bytes.
+// The device lives for the whole run with its call log off, so the run's memory stays flat and
+// libFuzzer's leak check stays on: a leak of one input shows.
+#include "device/recordingdevice.h"
 #include "enginestring.h"
 #include "graphics/graphics.h"
 #include "resource/mesh.h"
@@ -42,7 +45,14 @@ namespace
         void platformHook6() override {}
 
     private:
-        std::unique_ptr<Engine::iDevice> m_device = Engine::createRecordingDevice(64, 64);
+        static std::unique_ptr<Engine::cRecordingDevice> makeDevice()
+        {
+            auto device = std::make_unique<Engine::cRecordingDevice>(64, 64);
+            device->setLogging(false);
+            return device;
+        }
+
+        std::unique_ptr<Engine::cRecordingDevice> m_device = makeDevice();
     };
 }
 
