@@ -16,6 +16,8 @@
 #include "common/gamesoundmanager.h"
 #include "game/mission/confirmations.h"
 #include "game/mission/ingamemenu.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/enemies/enemymanager.h"
 #include "game/mission/missionover.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
@@ -99,6 +101,12 @@ bool cMissionScreen::applyPauseState()
         title->setVisible(paused);
         title->reset();
     }
+    // The enemies' engine loops are released here: a paused battle does not update the enemy
+    // manager, which would otherwise keep them playing. Its next update starts them again.
+    if (paused && m_enemies)
+        m_enemies->stopEngineSounds();
+    if (m_constructions)
+        m_constructions->updatePauseSound();
     return paused;
 }
 
@@ -177,8 +185,13 @@ void cMissionScreen::onHudClick(int id)
     {
     case kHudBack:
         m_state = kMenuOpen;
+        // The battle stands still under the menu: no engines, no loops.
+        if (m_enemies)
+            m_enemies->stopEngineSounds();
         if (m_inGameMenu)
             m_inGameMenu->show(true);
+        if (m_constructions)
+            m_constructions->updatePauseSound();
         break;
     case kHudPause:
         pauseAndStopSpeedUp();
