@@ -7,6 +7,7 @@
 
 #include "common/appsettings.h"
 #include "common/commandersstore.h"
+#include "common/gameconfig.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/analytics.h"
@@ -174,7 +175,8 @@ void cMissionScreen::buildMission()
         m_world->selectCellsSkin(state->getInt("cells_skin", 0));
         loadWorld(state->getCurrentWorld(), state->getCurrentMission());
     }
-    if (cTutorialManager* tutorials = getTutorialManager())
+    // The campaign's first hints; a tournament battle teaches nothing.
+    if (cTutorialManager* tutorials = getTutorialManager(); tutorials && !(state && state->isTournamentBattle()))
         for (int id : {0, 2, 11})
             tutorials->createTutorial(id);
 }
@@ -369,10 +371,12 @@ bool cMissionScreen::startWave(int waveIndex)
     Engine::debugLog("cMissionScreen: wave %d starts with money %d and lives %d", waveIndex, state->getGameMoney(), state->getLives());
     // The checkpoint: the mission as it stands at the start of this wave (not while it is being
     // resumed from that very checkpoint).
-    if (!state->isResumedFromSave())
-        saveMissionSave();
-    else
+    if (state->isResumedFromSave())
         Engine::debugLog("cMissionScreen: no checkpoint while the mission resumes");
+    else if (isPrizeBoxWaveUnsaved(waveIndex))
+        Engine::debugLog("cMissionScreen: no checkpoint for the prize box's wave %d while its box is not collected", waveIndex);
+    else
+        saveMissionSave();
     m_world->startWave(waveIndex);
     if (m_world->takeWaveCallDone())
         endRepair();
@@ -453,6 +457,42 @@ void cMissionScreen::goToNextMission()
 
 void cMissionScreen::onNextMissionChosen()
 {
+    cGameState* state = getGameState();
+    if (!state || !m_world)
+        return;
+    // The missions the profile has opened of this world (the configuration's count unless the
+    // profile says otherwise) and those the world's file holds.
+    const int mission = state->getCurrentMission();
+    const int worldIndex = m_world->getWorldIndex();
+    const int opened = state->getWorldMissionsCount(worldIndex);
+    const int missions = m_world->getMissionNodeCount();
+    if (mission + 1 >= opened && opened != missions)
+    {
+        // The world goes on beyond what is open yet: back to the map.
+        m_result = kCodeSelection;
+        if (m_missionOver)
+            m_missionOver->show(false);
+        return;
+    }
+    if (mission + 1 >= opened)
+    {
+        // The last mission of the world: the next world must exist, be playable and have a first
+        // mission, or the player goes back to the map.
+        const int next = nextWorldNumber(worldIndex);
+        const int nextIndex = next < 0 ? -1 : getWorldIndex(next);
+        const cGameConfig* config = state->getGameConfig();
+        const bool hasFirstMission = [&] {
+            if (!config || nextIndex < 0)
+                return false;
+            const sMissionRange range = config->getMissionRange(static_cast<unsigned>(nextIndex), 0);
+            return range.first_mission <= 0 && range.last_mission >= 0;
+        }();
+        if (nextIndex < 0 || nextIndex >= state->getWorldsCount() || state->isWorldComingSoon(nextIndex) || !hasFirstMission)
+        {
+            m_result = kCodeSelection;
+            return;
+        }
+    }
     goToNextMission();
 }
 
@@ -513,6 +553,10 @@ void cMissionScreen::onMenuMission(void* self)
     auto* screen = static_cast<cMissionScreen*>(self);
     screen->m_confirmation->open("game/confirmation_exit.xml",
                                  [screen] {
+                                     // A tournament battle is left only through its end.
+                                     const cGameState* state = getGameState();
+                                     if (state && state->isTournamentBattle())
+                                         return;
                                      screen->storeHeroSlots();
                                      screen->m_result = kCodeSelection;
                                  },

@@ -1,5 +1,7 @@
 // The mission screen's lifecycle on the default content: what holds a cleared wave open (a prize
-// box on the battlefield, the New Year view).
+// box on the battlefield, the New Year view), what the in-game menu's mission button and the
+// first hints do in a tournament battle, where the mission-over dialog's next button leads at the
+// end of what a world has open, and the holiday-4 world's prize-box wave without a checkpoint.
 #include "missionscreenkit.h"
 
 #include "../common/recordingreports.h"
@@ -129,4 +131,151 @@ TEST_F(MissionLifecycleTest, AWaveStaysOpenWhileAPrizeBoxIsOnTheFieldOrTheNewYea
     ASSERT_FALSE(view->isShowing());
     m_screen->stepBattle(kFrame);
     EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared);
+}
+
+TEST_F(MissionLifecycleTest, TheMenusMissionButtonLeavesACampaignBattleButATournamentBattleStays)
+{
+    start();
+    for (const bool tournament : {false, true})
+    {
+        SCOPED_TRACE(tournament ? "tournament" : "campaign");
+        reenter(tournament ? kTournamentWorldIndex : 0, 0, tournament);
+        ASSERT_EQ(m_state->isTournamentBattle(), tournament);
+        typeEscape();
+        frame();
+        frame();
+        ASSERT_EQ(m_screen->getState(), cGame::kMenuOpen);
+        EXPECT_EQ(click(kMenuMissionX, kMenuMissionY), cMissionScreen::kCodeNone);
+        ASSERT_TRUE(m_screen->getConfirmation()->isOpen()) << "the exit confirmation asks first";
+        int code = click(kYesX, kYesY);
+        for (int i = 0; i < 3 && code == cMissionScreen::kCodeNone; ++i)
+            code = frame();
+        EXPECT_FALSE(m_screen->getConfirmation()->isOpen());
+        if (tournament)
+        {
+            EXPECT_EQ(code, cMissionScreen::kCodeNone) << "a tournament battle is left only through its end";
+            EXPECT_EQ(m_screen->getState(), cGame::kRunning);
+            EXPECT_FALSE(m_screen->getInGameMenu()->isShown());
+        }
+        else
+            EXPECT_EQ(code, cMissionScreen::kCodeSelection);
+    }
+}
+
+namespace
+{
+    // A plain step for a hint whose own maker lives in the shell.
+    template <int Id>
+    cTutorial* makePlainHint(Engine::iXML* config)
+    {
+        return new cTutorial(Id, config);
+    }
+}
+
+TEST_F(MissionLifecycleTest, TheFirstHintsAreMadeForACampaignBattleButNotForATournamentBattle)
+{
+    start();
+    cTutorialManager* tutorials = getTutorialManager();
+    const int hints[] = {0, 2, 11};
+    setTutorialMaker(0, &makePlainHint<0>);
+    setTutorialMaker(2, &makePlainHint<2>);
+    setTutorialMaker(11, &makePlainHint<11>);
+    for (const bool tournament : {false, true})
+    {
+        SCOPED_TRACE(tournament ? "tournament" : "campaign");
+        for (int id : hints)
+        {
+            tutorials->removeTutorial(id);
+            tutorials->setEnabled(id, true);
+        }
+        reenter(tournament ? kTournamentWorldIndex : 0, 0, tournament);
+        for (int id : hints)
+            EXPECT_EQ(tutorials->getTutorial(id) != nullptr, !tournament) << id;
+    }
+    for (int id : hints)
+    {
+        tutorials->removeTutorial(id);
+        tutorials->setEnabled(id, false);
+        setTutorialMaker(id, nullptr);
+    }
+}
+
+TEST_F(MissionLifecycleTest, TheNextButtonGoesOnWithinWhatTheWorldHasOpenOrBackToTheMap)
+{
+    struct sCase
+    {
+        const char* name;
+        int world;
+        int mission;
+        int openedMissions; // "world_%d_missions_count" of the world, 0 to keep the configuration's
+        int code;
+        int worldAfter;
+        int missionAfter;
+    };
+    const sCase cases[] = {
+        {"within the world", 0, 1, 0, cMissionScreen::kCodeShopBeforeNext, 0, 2},
+        {"into the next world", 0, 4, 0, cMissionScreen::kCodeShopBeforeNext, 1, 0},
+        {"the campaign's end (the next world is coming soon)", 1, 4, 0, cMissionScreen::kCodeSelection, 1, 4},
+        {"the end of what the world has open", 0, 2, 3, cMissionScreen::kCodeSelection, 0, 2},
+    };
+    start();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        reenter(c.world, c.mission);
+        const std::string opened = "world_" + std::to_string(getWorldNumber(c.world)) + "_missions_count";
+        const int configured = m_state->getInt(opened.c_str(), 0);
+        if (c.openedMissions > 0)
+            m_state->setInt(opened.c_str(), c.openedMissions);
+        m_screen->onNextMissionChosen();
+        EXPECT_EQ(frame(), c.code);
+        EXPECT_EQ(m_screen->getAllMissionsDialog(), nullptr);
+        EXPECT_EQ(m_state->getCurrentWorld(), c.worldAfter);
+        EXPECT_EQ(m_state->getCurrentMission(), c.missionAfter);
+        m_state->setInt(opened.c_str(), configured);
+    }
+
+    // A next world whose configuration holds no first mission.
+    TearDown();
+    SetUp();
+    replaceInData("game/game_configs.xml", "<world world_number=\"1\" is_coming_soon=\"0\">\n      <range first_mission=\"0\"",
+                  "<world world_number=\"1\" is_coming_soon=\"0\">\n      <range first_mission=\"1\"");
+    start(0, 4);
+    m_screen->onNextMissionChosen();
+    EXPECT_EQ(frame(), cMissionScreen::kCodeSelection);
+    EXPECT_EQ(m_state->getCurrentWorld(), 0);
+    EXPECT_EQ(m_state->getCurrentMission(), 4);
+}
+
+TEST_F(MissionLifecycleTest, TheHoliday4WorldsPrizeBoxWaveHasNoCheckpointUntilItsBoxIsCollected)
+{
+    struct sCase
+    {
+        const char* name;
+        int mission;
+        bool lastWave;
+        bool boxCollected;
+        bool checkpoint;
+    };
+    const sCase cases[] = {
+        {"the last wave, its box not collected", 3, true, false, false},
+        {"the last wave, its box collected", 3, true, true, true},
+        {"an earlier wave", 3, false, false, true},
+        {"the world's last mission", 4, true, false, true},
+    };
+    replaceInData("common/app_settings.xml", "APP_SETTINGS_HOLIDAY_4_WORLD=\"99\"", "APP_SETTINGS_HOLIDAY_4_WORLD=\"1\"");
+    start(1, 0);
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_screen->loadWorld(1, c.mission));
+        ASSERT_EQ(m_screen->getWorld()->getMissionNodeCount(), 5);
+        const int waves = m_screen->getWorld()->getWavesCount();
+        ASSERT_GE(waves, 2);
+        const int wave = c.lastWave ? waves - 1 : 0;
+        m_state->setPrizeBoxWord1(c.boxCollected ? 1u << wave : 0u);
+        deleteMissionSave();
+        ASSERT_TRUE(m_screen->startWave(wave));
+        EXPECT_EQ(hasMissionSave(), c.checkpoint);
+    }
 }
