@@ -360,6 +360,10 @@ private:
     void beginStrike();
     // The strike's ring grows and strikes the units inside it; speed-up comes back at its end.
     void updateStrike(float dt);
+    // A mission starts with its abilities idle: the repair's button enabled unless its waves
+    // still run, a running god hand or freeze stopped with its button enabled and emptied, no
+    // strike.
+    void resetAbilityButtons();
     // God hand and freeze count down at the battle's speed.
     void updateAbilityCountdowns(float dt);
     // The repair's waves are over: auto repair ends.

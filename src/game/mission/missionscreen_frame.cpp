@@ -3,6 +3,8 @@
 // the battle advanced in slices of at most 1/60 s.
 #include "game/mission/missionscreen.h"
 
+#include "actions/newyear2014view.h"
+#include "common/adpopup.h"
 #include "common/gamestate.h"
 #include "common/pointer.h"
 #include "common/tutorialmanager.h"
@@ -12,6 +14,7 @@
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
 #include "common/shellaccess.h"
+#include "common/shellservices.h"
 #include "debug.h"
 #include "common/gamesoundmanager.h"
 #include "game/mission/confirmations.h"
@@ -33,6 +36,7 @@
 #include "help/towerhints.h"
 #include "input/input.h"
 #include "shop/collection/buybotconfirmation.h"
+#include "ui/tooltip.h"
 
 #include <algorithm>
 
@@ -140,6 +144,10 @@ void cMissionScreen::onPause(bool paused)
 {
     if (!paused || !m_missionLoaded)
         return;
+    // The pointer that dragged a tower is forgotten with the focus: the tower is taken back
+    // rather than left to be placed wherever the next release happens.
+    if (m_towers)
+        m_towers->releaseFloatingTower();
     const cGameState* state = getGameState();
     if (state && state->isHeroCollection())
         return;
@@ -148,7 +156,8 @@ void cMissionScreen::onPause(bool paused)
 
 bool cMissionScreen::isUiBlocking() const
 {
-    return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
+    return (m_missionOver && m_missionOver->isShown()) || (m_inGameMenu && m_inGameMenu->isShown()) ||
+           (m_confirmation && m_confirmation->isOpen()) || (m_newYearView && m_newYearView->isShowing()) ||
            (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
            (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) || cResurectLivesByVideoAdsDlg::s_instance ||
            isEditorActive() || isSeasonalBlocking() || isTournamentOverShown();
@@ -185,7 +194,14 @@ void cMissionScreen::onHudClick(int id)
     {
     case kHudBack:
         m_state = kMenuOpen;
-        // The battle stands still under the menu: no engines, no loops.
+        // The battle stands still under the menu: no hint over it, no engines, no loops.
+        if (cToolTip* tip = getToolTip())
+        {
+            tip->clearQueue();
+            tip->hide();
+        }
+        updateAdPopupState();
+        setBannerShown(true);
         if (m_enemies)
             m_enemies->stopEngineSounds();
         if (m_inGameMenu)
@@ -319,6 +335,8 @@ int cMissionScreen::update(float dt)
             m_inGameMenu->processInput(dt);
         if (!m_inGameMenu || !m_inGameMenu->isShown())
         {
+            clearAdPopupState();
+            setBannerShown(false);
             if (m_state == kMenuOpen && !(m_confirmation && m_confirmation->isOpen()))
                 m_state = kRunning;
             const int code = m_result;

@@ -35,6 +35,7 @@
 #include "game/mission/collectherotowers.h"
 #include "game/mission/confirmations.h"
 #include "game/mission/ingamemenu.h"
+#include "game/mission/buybuttons.h"
 #include "game/mission/missionover.h"
 #include "game/mission/missionsave_records.h"
 #include "game/towers/towersmanager.h"
@@ -152,6 +153,8 @@ void cMissionScreen::buildMission()
     m_hud = std::make_unique<guiManager>();
     m_battlefieldWidgets = std::make_unique<guiManager>();
     readLayout();
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->clearExplosions();
     m_statisticPanel = std::make_unique<cStatistic>();
     m_statistic = m_statisticPanel.get();
     m_waveInfoEffect = std::make_unique<cWaveInfoEffect>("game/digits.xml");
@@ -296,6 +299,10 @@ bool cMissionScreen::startMission(int missionIndex)
         return false;
     if (m_statisticPanel)
         m_statisticPanel->setLivesVisible(true);
+    // The previous battle's explosions go with it: a running one would hold the new mission's
+    // first wave open.
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->clearExplosions();
     resetEndOfMission();
     m_battlefieldWidgets = std::make_unique<guiManager>();
     m_droppedPrizeBoxes = 0;
@@ -309,8 +316,8 @@ bool cMissionScreen::startMission(int missionIndex)
     state->setCurrentMission(missionIndex);
     if (m_inGameMenu)
         m_inGameMenu->setInfo(m_world->getTitle(), missionIndex);
-    m_godHandTimeLeft = m_godHandTimeLeft != 0.0f ? 0.0f : m_godHandTimeLeft;
-    m_freezeTimeLeft = m_freezeTimeLeft != 0.0f ? 0.0f : m_freezeTimeLeft;
+    trackPlayMission();
+    resetAbilityButtons();
     if (m_panZoom)
         m_panZoom->resetView();
     attachEditor();
@@ -323,9 +330,6 @@ bool cMissionScreen::startMission(int missionIndex)
     setHudChecked(kHudPause, true);
     state->setPaused(true);
     applyPauseState();
-    m_strikeActive = false;
-    if (guiObject* repair = hud(kHudRepair); repair && !m_world->hasWaveCall())
-        repair->setEnabled(true);
     updateSupplyButtons();
     if (m_towersBar)
         m_towersBar->loadHeroSlots();
@@ -354,6 +358,11 @@ bool cMissionScreen::startMission(int missionIndex)
         commanders.startBattle();
         startWave(0);
     }
+    setAnalyticsPlace(kPlaceWave, 0);
+    trackLevelStart();
+    // A purchase fills the lives up to what this mission starts with.
+    if (m_buyHealths)
+        m_buyHealths->setLivesCap(m_world->getLives());
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The mission screen's lifecycle on the default content: what holds a cleared wave open (a prize
 // box on the battlefield, the New Year view), what the in-game menu's mission button and the
 // first hints do in a tournament battle, where the mission-over dialog's next button leads at the
-// end of what a world has open, and the holiday-4 world's prize-box wave without a checkpoint.
+// end of what a world has open, the holiday-4 world's prize-box wave without a checkpoint, what a
+// mission start resets and reports, and what the menu (tips, ad pop-ups) and a lost focus take from
+// the battle.
 #include "missionscreenkit.h"
 
 #include "../common/recordingreports.h"
@@ -122,6 +124,7 @@ TEST_F(MissionLifecycleTest, AWaveStaysOpenWhileAPrizeBoxIsOnTheFieldOrTheNewYea
     auto* view = dynamic_cast<cNewYear2014View*>(layers.back().back());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isShowing());
+    EXPECT_TRUE(m_screen->isUiBlocking());
     m_screen->setPaused(false);
     m_screen->stepBattle(kFrame);
     EXPECT_EQ(m_screen->getState(), cGame::kRunning) << "the view holds the wave";
@@ -129,6 +132,7 @@ TEST_F(MissionLifecycleTest, AWaveStaysOpenWhileAPrizeBoxIsOnTheFieldOrTheNewYea
     for (int i = 0; i < 600 && view->isShowing(); ++i)
         managerFrame(kFrame);
     ASSERT_FALSE(view->isShowing());
+    EXPECT_FALSE(m_screen->isUiBlocking());
     m_screen->stepBattle(kFrame);
     EXPECT_EQ(m_screen->getState(), cGame::kWaveCleared);
 }
@@ -278,4 +282,91 @@ TEST_F(MissionLifecycleTest, TheHoliday4WorldsPrizeBoxWaveHasNoCheckpointUntilIt
         ASSERT_TRUE(m_screen->startWave(wave));
         EXPECT_EQ(hasMissionSave(), c.checkpoint);
     }
+}
+
+TEST_F(MissionLifecycleTest, ARestartedMissionBeginsWithoutTheLastBattlesExplosionsAndWithItsAbilitiesIdle)
+{
+    start(0, 1, [](cGameState& state) {
+        state.setInt("new_packs_already_shown", 1);
+        state.setInt("godhands", 1);
+        state.setInt("freeze", 1);
+    });
+    m_screen->setPaused(false);
+    click(712, 40);
+    click(784, 40);
+    guiObject* godHand = m_screen->getHud()->getObject(cMissionScreen::kHudGodHand);
+    guiObject* freeze = m_screen->getHud()->getObject(cMissionScreen::kHudFreeze);
+    ASSERT_TRUE(godHand && freeze);
+    ASSERT_FALSE(godHand->isEnabled()) << "the god hand runs";
+    ASSERT_FALSE(freeze->isEnabled()) << "the freeze runs";
+    const Engine::cVector2 at(300.0f, 300.0f);
+    m_exploding->explode("exploding_soldier", &at, false);
+    ASSERT_FALSE(m_exploding->getExplosions().empty());
+
+    m_screen->restartMission();
+    EXPECT_TRUE(m_exploding->getExplosions().empty());
+    EXPECT_TRUE(paused()) << "the mission begins paused";
+    EXPECT_TRUE(godHand->isEnabled());
+    EXPECT_TRUE(freeze->isEnabled());
+    EXPECT_FLOAT_EQ(m_screen->getGodHandTimeLeft(), 0.0f);
+    EXPECT_FLOAT_EQ(m_screen->getFreezeTimeLeft(), 0.0f);
+}
+
+TEST_F(MissionLifecycleTest, AMissionStartReportsItsPlayAndItsLivesAreWhatTheLivesButtonBuysBack)
+{
+    start();
+    progresstest::cScopedReports reports;
+    m_screen->restartMission();
+    std::vector<std::string> calls;
+    for (const progresstest::sReportedEvent& event : reports.events())
+        calls.push_back(event.call + " " + event.name);
+    const std::vector<std::string> expected = {"timed play_mission", "end play_mission", "event play_world_0_level_0"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(getWhereIs(), "wave_0_0_0");
+
+    cBuyHealthsButton* lives = m_screen->getBuyHealthsButton();
+    ASSERT_NE(lives, nullptr);
+    EXPECT_EQ(lives->getLivesCap(), m_screen->getWorld()->getLives());
+    m_state->setLives(m_screen->getWorld()->getLives() - 3);
+    EXPECT_EQ(lives->getMissingLives(), 3);
+}
+
+TEST_F(MissionLifecycleTest, TheMenuDropsTheTipsAFocusLossTakesBackADraggedTowerAndTheOverDialogBlocks)
+{
+    start();
+    m_toolTip = std::make_unique<cToolTip>();
+    setToolTip(m_toolTip.get());
+    m_toolTip->requestTip(1, Engine::cVector2(400.0f, 300.0f), false, true);
+    ASSERT_FALSE(m_toolTip->isIdle());
+    // A profile that allows ads (a new one does not).
+    m_state->setInt(getProfileKeyName(kKeyAdsDisabled), 0);
+    clearAdPopupState();
+    typeEscape();
+    frame();
+    frame();
+    ASSERT_EQ(m_screen->getState(), cGame::kMenuOpen);
+    EXPECT_TRUE(m_toolTip->isIdle()) << "no hint over the menu";
+    EXPECT_EQ(getAdPopupState(), 1) << "the menu frees the ad pop-up state (ads allowed, no notice)";
+    typeEscape();
+    frame();
+    frame();
+    ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+    EXPECT_EQ(getAdPopupState(), 0) << "the battle again: no pop-up";
+    updateAdPopupState();
+
+    loadTowersHierarchies(true);
+    m_screen->setPaused(false);
+    getTowersManager()->createFloatingTower(0, cTowersManager::kFloatingBought, 0);
+    ASSERT_TRUE(getTowersManager()->isFloating());
+    m_screen->onPause(true);
+    EXPECT_FALSE(getTowersManager()->isFloating());
+    EXPECT_TRUE(getTowersManager()->getTowers().empty()) << "nothing was built";
+    EXPECT_TRUE(paused());
+
+    EXPECT_FALSE(m_screen->isUiBlocking());
+    cMissionOver* over = m_screen->getMissionOverDialog(true);
+    over->show(true);
+    EXPECT_TRUE(m_screen->isUiBlocking());
+    over->show(false);
+    EXPECT_FALSE(m_screen->isUiBlocking());
 }
