@@ -100,6 +100,9 @@ public:
     // Pays for the lives up to the cap; on success the base is protected and the button hides.
     void buyLives();
     int getMissingLives() const;
+    // The lives a purchase fills up to (100 until the mission sets its own lives).
+    void setLivesCap(int cap) { m_livesCap = cap; }
+    int getLivesCap() const { return m_livesCap; }
     // The price of the missing lives (0 coins when the rates name none).
     sPrice getPriceForMissing() const;
     bool isLastWave() const;

@@ -360,6 +360,10 @@ private:
     void beginStrike();
     // The strike's ring grows and strikes the units inside it; speed-up comes back at its end.
     void updateStrike(float dt);
+    // A mission starts with its abilities idle: the repair's button enabled unless its waves
+    // still run, a running god hand or freeze stopped with its button enabled and emptied, no
+    // strike.
+    void resetAbilityButtons();
     // God hand and freeze count down at the battle's speed.
     void updateAbilityCountdowns(float dt);
     // The repair's waves are over: auto repair ends.
@@ -377,6 +381,9 @@ private:
     // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
     void onSeasonalWaveStart(int waveIndex);
     void updateSeasonal(float dt);
+    // On the holiday-4 world the last wave of a mission before the world's last is not
+    // checkpointed while its prize box (the wave's bit of the prize-box mask) is not collected.
+    bool isPrizeBoxWaveUnsaved(int waveIndex) const;
     // After the battle step: the rescue-deer hint (18), its delay over at step 1, pauses the
     // battle and points tip 14 at the first prize-box unit.
     void updateRescueDeerHint();

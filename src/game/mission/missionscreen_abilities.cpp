@@ -323,6 +323,27 @@ void cMissionScreen::startFreeze()
     showPlusWhenEmpty(kHudFreeze, kFreezeCounter);
 }
 
+void cMissionScreen::resetAbilityButtons()
+{
+    if (guiObject* repair = hud(kHudRepair); repair && m_world && !m_world->hasWaveCall())
+        repair->setEnabled(true);
+    // A time left of 0 ends the countdown at the battle's first step (the enemy manager's flags
+    // go off there).
+    for (auto [timeLeft, id] : {std::pair<float*, int>{&m_godHandTimeLeft, kHudGodHand}, std::pair<float*, int>{&m_freezeTimeLeft, kHudFreeze}})
+    {
+        if (*timeLeft == 0.0f)
+            continue;
+        *timeLeft = 0.0f;
+        if (auto* button = dynamic_cast<cPackButton*>(hud(id)))
+        {
+            button->setEnabled(true);
+            button->setShowBack(false);
+            button->setProgress(0.0f);
+        }
+    }
+    m_strikeActive = false;
+}
+
 void cMissionScreen::updateAbilityCountdowns(float dt)
 {
     const cGameState* state = getGameState();

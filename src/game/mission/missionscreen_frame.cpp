@@ -3,6 +3,8 @@
 // the battle advanced in slices of at most 1/60 s.
 #include "game/mission/missionscreen.h"
 
+#include "actions/newyear2014view.h"
+#include "common/adpopup.h"
 #include "common/gamestate.h"
 #include "common/pointer.h"
 #include "common/tutorialmanager.h"
@@ -12,10 +14,13 @@
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
 #include "common/shellaccess.h"
+#include "common/shellservices.h"
 #include "debug.h"
 #include "common/gamesoundmanager.h"
 #include "game/mission/confirmations.h"
 #include "game/mission/ingamemenu.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/enemies/enemymanager.h"
 #include "game/mission/missionover.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
@@ -31,6 +36,7 @@
 #include "help/towerhints.h"
 #include "input/input.h"
 #include "shop/collection/buybotconfirmation.h"
+#include "ui/tooltip.h"
 
 #include <algorithm>
 
@@ -99,6 +105,12 @@ bool cMissionScreen::applyPauseState()
         title->setVisible(paused);
         title->reset();
     }
+    // The enemies' engine loops are released here: a paused battle does not update the enemy
+    // manager, which would otherwise keep them playing. Its next update starts them again.
+    if (paused && m_enemies)
+        m_enemies->stopEngineSounds();
+    if (m_constructions)
+        m_constructions->updatePauseSound();
     return paused;
 }
 
@@ -132,6 +144,10 @@ void cMissionScreen::onPause(bool paused)
 {
     if (!paused || !m_missionLoaded)
         return;
+    // The pointer that dragged a tower is forgotten with the focus: the tower is taken back
+    // rather than left to be placed wherever the next release happens.
+    if (m_towers)
+        m_towers->releaseFloatingTower();
     const cGameState* state = getGameState();
     if (state && state->isHeroCollection())
         return;
@@ -140,7 +156,8 @@ void cMissionScreen::onPause(bool paused)
 
 bool cMissionScreen::isUiBlocking() const
 {
-    return (m_inGameMenu && m_inGameMenu->isShown()) || (m_confirmation && m_confirmation->isOpen()) ||
+    return (m_missionOver && m_missionOver->isShown()) || (m_inGameMenu && m_inGameMenu->isShown()) ||
+           (m_confirmation && m_confirmation->isOpen()) || (m_newYearView && m_newYearView->isShowing()) ||
            (m_allMissionsDialog && m_allMissionsDialog->isShown()) || (m_towersBar && m_towersBar->isDialogShown()) ||
            (m_buyBotConfirmation && m_buyBotConfirmation->isVisible()) || cResurectLivesByVideoAdsDlg::s_instance ||
            isEditorActive() || isSeasonalBlocking() || isTournamentOverShown();
@@ -177,8 +194,20 @@ void cMissionScreen::onHudClick(int id)
     {
     case kHudBack:
         m_state = kMenuOpen;
+        // The battle stands still under the menu: no hint over it, no engines, no loops.
+        if (cToolTip* tip = getToolTip())
+        {
+            tip->clearQueue();
+            tip->hide();
+        }
+        updateAdPopupState();
+        setBannerShown(true);
+        if (m_enemies)
+            m_enemies->stopEngineSounds();
         if (m_inGameMenu)
             m_inGameMenu->show(true);
+        if (m_constructions)
+            m_constructions->updatePauseSound();
         break;
     case kHudPause:
         pauseAndStopSpeedUp();
@@ -306,6 +335,8 @@ int cMissionScreen::update(float dt)
             m_inGameMenu->processInput(dt);
         if (!m_inGameMenu || !m_inGameMenu->isShown())
         {
+            clearAdPopupState();
+            setBannerShown(false);
             if (m_state == kMenuOpen && !(m_confirmation && m_confirmation->isOpen()))
                 m_state = kRunning;
             const int code = m_result;

@@ -7,6 +7,7 @@
 
 #include "common/appsettings.h"
 #include "common/commandersstore.h"
+#include "common/gameconfig.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
 #include "common/analytics.h"
@@ -34,6 +35,7 @@
 #include "game/mission/collectherotowers.h"
 #include "game/mission/confirmations.h"
 #include "game/mission/ingamemenu.h"
+#include "game/mission/buybuttons.h"
 #include "game/mission/missionover.h"
 #include "game/mission/missionsave_records.h"
 #include "game/towers/towersmanager.h"
@@ -151,6 +153,8 @@ void cMissionScreen::buildMission()
     m_hud = std::make_unique<guiManager>();
     m_battlefieldWidgets = std::make_unique<guiManager>();
     readLayout();
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->clearExplosions();
     m_statisticPanel = std::make_unique<cStatistic>();
     m_statistic = m_statisticPanel.get();
     m_waveInfoEffect = std::make_unique<cWaveInfoEffect>("game/digits.xml");
@@ -174,7 +178,8 @@ void cMissionScreen::buildMission()
         m_world->selectCellsSkin(state->getInt("cells_skin", 0));
         loadWorld(state->getCurrentWorld(), state->getCurrentMission());
     }
-    if (cTutorialManager* tutorials = getTutorialManager())
+    // The campaign's first hints; a tournament battle teaches nothing.
+    if (cTutorialManager* tutorials = getTutorialManager(); tutorials && !(state && state->isTournamentBattle()))
         for (int id : {0, 2, 11})
             tutorials->createTutorial(id);
 }
@@ -294,6 +299,10 @@ bool cMissionScreen::startMission(int missionIndex)
         return false;
     if (m_statisticPanel)
         m_statisticPanel->setLivesVisible(true);
+    // The previous battle's explosions go with it: a running one would hold the new mission's
+    // first wave open.
+    if (cExplodingManager* exploding = getExplodingManager())
+        exploding->clearExplosions();
     resetEndOfMission();
     m_battlefieldWidgets = std::make_unique<guiManager>();
     m_droppedPrizeBoxes = 0;
@@ -307,8 +316,8 @@ bool cMissionScreen::startMission(int missionIndex)
     state->setCurrentMission(missionIndex);
     if (m_inGameMenu)
         m_inGameMenu->setInfo(m_world->getTitle(), missionIndex);
-    m_godHandTimeLeft = m_godHandTimeLeft != 0.0f ? 0.0f : m_godHandTimeLeft;
-    m_freezeTimeLeft = m_freezeTimeLeft != 0.0f ? 0.0f : m_freezeTimeLeft;
+    trackPlayMission();
+    resetAbilityButtons();
     if (m_panZoom)
         m_panZoom->resetView();
     attachEditor();
@@ -321,9 +330,6 @@ bool cMissionScreen::startMission(int missionIndex)
     setHudChecked(kHudPause, true);
     state->setPaused(true);
     applyPauseState();
-    m_strikeActive = false;
-    if (guiObject* repair = hud(kHudRepair); repair && !m_world->hasWaveCall())
-        repair->setEnabled(true);
     updateSupplyButtons();
     if (m_towersBar)
         m_towersBar->loadHeroSlots();
@@ -352,6 +358,11 @@ bool cMissionScreen::startMission(int missionIndex)
         commanders.startBattle();
         startWave(0);
     }
+    setAnalyticsPlace(kPlaceWave, 0);
+    trackLevelStart();
+    // A purchase fills the lives up to what this mission starts with.
+    if (m_buyHealths)
+        m_buyHealths->setLivesCap(m_world->getLives());
     return true;
 }
 
@@ -369,10 +380,12 @@ bool cMissionScreen::startWave(int waveIndex)
     Engine::debugLog("cMissionScreen: wave %d starts with money %d and lives %d", waveIndex, state->getGameMoney(), state->getLives());
     // The checkpoint: the mission as it stands at the start of this wave (not while it is being
     // resumed from that very checkpoint).
-    if (!state->isResumedFromSave())
-        saveMissionSave();
-    else
+    if (state->isResumedFromSave())
         Engine::debugLog("cMissionScreen: no checkpoint while the mission resumes");
+    else if (isPrizeBoxWaveUnsaved(waveIndex))
+        Engine::debugLog("cMissionScreen: no checkpoint for the prize box's wave %d while its box is not collected", waveIndex);
+    else
+        saveMissionSave();
     m_world->startWave(waveIndex);
     if (m_world->takeWaveCallDone())
         endRepair();
@@ -453,6 +466,42 @@ void cMissionScreen::goToNextMission()
 
 void cMissionScreen::onNextMissionChosen()
 {
+    cGameState* state = getGameState();
+    if (!state || !m_world)
+        return;
+    // The missions the profile has opened of this world (the configuration's count unless the
+    // profile says otherwise) and those the world's file holds.
+    const int mission = state->getCurrentMission();
+    const int worldIndex = m_world->getWorldIndex();
+    const int opened = state->getWorldMissionsCount(worldIndex);
+    const int missions = m_world->getMissionNodeCount();
+    if (mission + 1 >= opened && opened != missions)
+    {
+        // The world goes on beyond what is open yet: back to the map.
+        m_result = kCodeSelection;
+        if (m_missionOver)
+            m_missionOver->show(false);
+        return;
+    }
+    if (mission + 1 >= opened)
+    {
+        // The last mission of the world: the next world must exist, be playable and have a first
+        // mission, or the player goes back to the map.
+        const int next = nextWorldNumber(worldIndex);
+        const int nextIndex = next < 0 ? -1 : getWorldIndex(next);
+        const cGameConfig* config = state->getGameConfig();
+        const bool hasFirstMission = [&] {
+            if (!config || nextIndex < 0)
+                return false;
+            const sMissionRange range = config->getMissionRange(static_cast<unsigned>(nextIndex), 0);
+            return range.first_mission <= 0 && range.last_mission >= 0;
+        }();
+        if (nextIndex < 0 || nextIndex >= state->getWorldsCount() || state->isWorldComingSoon(nextIndex) || !hasFirstMission)
+        {
+            m_result = kCodeSelection;
+            return;
+        }
+    }
     goToNextMission();
 }
 
@@ -513,6 +562,10 @@ void cMissionScreen::onMenuMission(void* self)
     auto* screen = static_cast<cMissionScreen*>(self);
     screen->m_confirmation->open("game/confirmation_exit.xml",
                                  [screen] {
+                                     // A tournament battle is left only through its end.
+                                     const cGameState* state = getGameState();
+                                     if (state && state->isTournamentBattle())
+                                         return;
                                      screen->storeHeroSlots();
                                      screen->m_result = kCodeSelection;
                                  },

@@ -189,6 +189,17 @@ void cMissionScreen::onSeasonalWaveStart(int waveIndex)
     }
 }
 
+bool cMissionScreen::isPrizeBoxWaveUnsaved(int waveIndex) const
+{
+    cGameState* state = getGameState();
+    if (!state || !isWorld(m_world.get(), getAppSettings().holiday4World))
+        return false;
+    const bool lastMission = state->getCurrentMission() >= m_world->getMissionNodeCount() - 1;
+    const bool lastWave = waveIndex == m_world->getWavesCount() - 1;
+    const bool collected = (*state->getPrizeBoxWord(0) >> (static_cast<unsigned>(waveIndex) & 31u)) & 1u;
+    return !lastMission && lastWave && !collected;
+}
+
 void cMissionScreen::onHoliday4Button()
 {
     cTutorialManager* tutorials = getTutorialManager();

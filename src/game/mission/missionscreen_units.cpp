@@ -4,6 +4,7 @@
 // waves' spawns through the enemy manager.
 #include "game/mission/missionscreen.h"
 
+#include "actions/newyear2014view.h"
 #include "common/gamestate.h"
 #include "effects/emitters/explodingmanager.h"
 #include "common/shellaccess.h"
@@ -22,6 +23,7 @@
 #include "game/waveunits.h"
 #include "game/world.h"
 #include "gui/guimanager.h"
+#include "gui/guiobject.h"
 #include "motion/path.h"
 
 namespace
@@ -201,7 +203,14 @@ void cMissionScreen::stepUnits(float slice)
     const bool explosionsRunning = exploding && !exploding->getExplosions().empty();
     const bool enemiesLeft = m_enemies && !m_enemies->getEnemies().empty();
     const bool lastHitWaiting = m_enemies && m_enemies->getEndTimer().m_timeLeft > 0.0f;
-    if (!explosionsRunning && !enemiesLeft && !lastHitWaiting)
+    // A prize box still on the battlefield (waiting to be taken, or flying off) and a showing
+    // New Year view hold the wave open: the next wave or the victory waits for them.
+    bool prizeBoxWaiting = false;
+    if (m_battlefieldWidgets)
+        for (guiObject* widget : m_battlefieldWidgets->getObjects())
+            prizeBoxWaiting = prizeBoxWaiting || widget->isVisible();
+    const bool newYearShowing = m_newYearView && m_newYearView->isShowing();
+    if (!explosionsRunning && !enemiesLeft && !lastHitWaiting && !prizeBoxWaiting && !newYearShowing)
         m_state = kWaveCleared;
 }
 

@@ -212,10 +212,11 @@ TEST_F(BuyButtonsTest, ABoughtProtectionKeepsTheMissionsBaseFromLosingLives)
     // The mission's own lives button, from the default layout.
     cBuyHealthsButton* button = m_screen->getBuyHealthsButton();
     ASSERT_NE(button, nullptr);
-    m_state->setLives(99);
+    const int missionLives = m_screen->getWorld()->getLives();
+    m_state->setLives(missionLives - 1);
     m_state->setCoins(1000);
     button->buyLives();
-    ASSERT_EQ(m_state->getLives(), 100);
+    ASSERT_EQ(m_state->getLives(), missionLives);
     EXPECT_FALSE(m_screen->isBaseProtectionOver());
     EXPECT_FALSE(getRunningMission()->isBaseProtectionOver());
 }
@@ -324,7 +325,8 @@ TEST_F(BuyButtonsTest, InTheFirstMissionsLastWaveTheLivesButtonBuysLivesByAClick
         frame();
     ASSERT_EQ(m_screen->getCurrentWaveIndex(), lastWave);
     const int lives = m_state->getLives();
-    ASSERT_LT(lives, 100);
+    const int missionLives = m_screen->getWorld()->getLives();
+    ASSERT_LT(lives, missionLives);
     // The last wave offers the lives at once; the button slides down into place.
     for (int i = 0; i < 60 && button->getAnimator()->state != sSlideAnimator::kShown; ++i)
         frame();
@@ -332,8 +334,8 @@ TEST_F(BuyButtonsTest, InTheFirstMissionsLastWaveTheLivesButtonBuysLivesByAClick
     EXPECT_TRUE(button->isLabelActive());
     const Engine::cVector2 at = button->getButton()->getPosition();
     click(static_cast<int>(at.x) + 32, static_cast<int>(at.y) + 32);
-    EXPECT_EQ(m_state->getLives(), 100);
-    const int missing = 100 - lives;
+    EXPECT_EQ(m_state->getLives(), missionLives) << "back to the lives the mission started with";
+    const int missing = missionLives - lives;
     EXPECT_EQ(m_state->getCoins(), 1000 - (missing + 4) / 5 * 5) << "the default rates: five coins per five lives";
     EXPECT_FALSE(m_screen->isBaseProtectionOver());
     EXPECT_EQ(button->getAnimator()->state, sSlideAnimator::kHidden);
