@@ -180,6 +180,7 @@ namespace tools
             {"card", art::drawCard}, {"unit", art::drawUnit}, {"mark", art::drawGroundMark},
             {"lettering", art::drawLettering}, {"tower_platform", art::drawTowerPlatform},
             {"tower_gun", art::drawTowerGun}, {"tower", art::drawTower}, {"road", art::drawRoad},
+            {"place_mark", art::drawPlaceMark},
             {"map_object", art::drawMapObject}, {"base", art::drawBase},
         };
         auto it = kinds.find(picture.kind);

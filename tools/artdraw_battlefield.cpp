@@ -1,7 +1,8 @@
 // The battlefield's own pictures seen from straight above: the road's pieces (a band stretched
-// along the way and a disc for its bends), the towers of each family and level (a platform that
-// stays, and a gun that turns: turret and barrels facing right round the turret's centre), a whole
-// tower for buttons and the shop, the map's objects and the base with its ruins.
+// along the way and a disc for its bends), the tower places' marks at rest, the towers of each
+// family and level (a platform that stays, and a gun that turns: turret and barrels facing right
+// round the turret's centre), a whole tower for buttons and the shop, the map's objects and the
+// base with its ruins.
 #include "artdraw_kit.h"
 
 #include <algorithm>
@@ -395,6 +396,23 @@ namespace tools::art
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
+    }
+
+    void drawPlaceMark(const sPaint& p)
+    {
+        // A tower place at rest: a thin rounded square pressed into the ground in the road edge's
+        // earth tone, well inside the cell so that neighbouring places read as separate marks
+        // rather than a grid; no outline, no shadow. The cell is the picture less the skin's
+        // 2-pixel margin at the right and bottom.
+        cairo_t* cr = p.cr;
+        const sArtColour earth = darken(p.colour("colour", "wood"), 0.45);
+        const double alpha = p.number("alpha", 0.3);
+        const double cell = std::min(p.w, p.h) - 2.0;
+        const double inset = 7.0;
+        roundedRect(cr, inset, inset, cell - 2 * inset, cell - 2 * inset, 9.0);
+        cairo_set_line_width(cr, 2.0);
+        setColour(cr, earth, alpha);
+        cairo_stroke(cr);
     }
 
     void drawMapObject(const sPaint& p)

@@ -94,6 +94,7 @@ namespace tools::art
     void drawTowerGun(const sPaint& p);
     void drawTower(const sPaint& p);
     void drawRoad(const sPaint& p);
+    void drawPlaceMark(const sPaint& p);
     void drawMapObject(const sPaint& p);
     void drawBase(const sPaint& p);
 

@@ -27,6 +27,8 @@ namespace
     {
         std::string name;
         int pixels = 0;
+        // The glyph records start half a texel down into their cells (see make_font.txt).
+        bool wholeRows = false;
     };
 
     // A character drawn as a shape instead of taken from the font.
@@ -142,6 +144,13 @@ namespace
                 sOutput output;
                 if (!(words >> output.name >> output.pixels) || output.pixels < 4 || output.pixels > 256)
                     fail("output needs a name and a pixel size from 4 to 256: " + line);
+                std::string option;
+                while (words >> option)
+                {
+                    if (option != "whole_rows")
+                        fail("unknown output option '" + option + "' in: " + line);
+                    output.wholeRows = true;
+                }
                 config.outputs.push_back(output);
             }
             else
@@ -291,8 +300,10 @@ namespace
     // The glyph file: ranges of consecutive present characters (ascending, so already ordered by
     // their last character), then one record per character: bottom-left corner first with v
     // counted from the bottom, so the glyph rises from the pen; the advance as a fraction of the
-    // page width.
-    std::vector<uint8_t> encodeGlyphFile(const std::vector<sGlyph>& glyphs, int cellHeight, int pageWidth, int pageHeight)
+    // page width. rowShift moves the records down the page by that many texels (0 or 0.5: exact
+    // fractions of the power-of-two page, so the records stay exactly one cell high).
+    std::vector<uint8_t> encodeGlyphFile(const std::vector<sGlyph>& glyphs, int cellHeight, int pageWidth, int pageHeight,
+                                         float rowShift)
     {
         std::vector<std::pair<uint32_t, uint32_t>> ranges;
         for (const sGlyph& glyph : glyphs)
@@ -316,9 +327,9 @@ namespace
         for (const sGlyph& glyph : glyphs)
         {
             putFloat(out, static_cast<float>(glyph.cellX) / w);
-            putFloat(out, 1.0f - static_cast<float>(glyph.cellY + cellHeight) / h);
+            putFloat(out, 1.0f - (static_cast<float>(glyph.cellY + cellHeight) + rowShift) / h);
             putFloat(out, static_cast<float>(glyph.cellX + glyph.cellWidth) / w);
-            putFloat(out, 1.0f - static_cast<float>(glyph.cellY) / h);
+            putFloat(out, 1.0f - (static_cast<float>(glyph.cellY) + rowShift) / h);
             putFloat(out, static_cast<float>(glyph.advance) / w);
         }
         return out;
@@ -373,7 +384,10 @@ namespace
                 }
         }
 
-        tools::writeGeneratedFile(folder / (output.name + ".fnt"), encodeGlyphFile(glyphs, cellHeight, pageWidth, pageHeight));
+        // The device samples a pixel at its whole coordinates, so a glyph drawn from a whole row
+        // samples between two texel rows unless its records start half a texel down.
+        const float rowShift = output.wholeRows ? 0.5f : 0.0f;
+        tools::writeGeneratedFile(folder / (output.name + ".fnt"), encodeGlyphFile(glyphs, cellHeight, pageWidth, pageHeight, rowShift));
         tools::writeGeneratedFile(folder / (output.name + ".png"), tools::encodePng(rgba, pageWidth, pageHeight));
     }
 }

@@ -24,7 +24,7 @@ namespace tools
             {"bubble_cell", nullptr}, {"bubble_arrow", nullptr}, {"icon", nullptr}, {"cursor", nullptr},
             {"particle", nullptr}, {"background", nullptr}, {"hand", nullptr}, {"card", nullptr}, {"unit", nullptr}, {"mark", nullptr},
             {"lettering", nullptr}, {"tower_platform", nullptr}, {"tower_gun", nullptr}, {"tower", nullptr},
-            {"road", nullptr}, {"map_object", nullptr}, {"base", nullptr},
+            {"road", nullptr}, {"place_mark", nullptr}, {"map_object", nullptr}, {"base", nullptr},
         };
 
         int parseSize(const std::string& word, int line, int low, int high)

@@ -1,8 +1,8 @@
 // The default campaign's battlefields as the build made them: every mission of both worlds
 // loads, each road builds and starts outside the visible field, each mask has the grid's size,
 // and the background, cell skin, base and object pictures all reach the graphics device; each
-// battlefield drawn at the reset view covers the screen; the effects the battlefield plays by
-// name are in the default catalogue.
+// battlefield drawn at the reset view covers the screen, its tower places quiet at rest and clear
+// while a tower is placed; the effects the battlefield plays by name are in the default catalogue.
 #include "game/world.h"
 
 #include "common/gameconfig.h"
@@ -26,11 +26,37 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace gfxtest;
 
 namespace
 {
+    // Rec. 601 luma of a back-buffer pixel, 0 to 255.
+    double luma(uint32_t argb)
+    {
+        return 0.299 * ((argb >> 16) & 0xFF) + 0.587 * ((argb >> 8) & 0xFF) + 0.114 * (argb & 0xFF);
+    }
+
+    // How strongly a drawing stands out from what lies under it: the 95th percentile of the
+    // pixels' luma differences, over the pixels it changes (by more than 2), darkening and
+    // lightening alike, or darkening only.
+    double standOut(const std::vector<uint32_t>& under, const std::vector<uint32_t>& over, bool darkeningOnly)
+    {
+        std::vector<double> changes;
+        for (size_t i = 0; i < under.size() && i < over.size(); ++i)
+        {
+            const double d = darkeningOnly ? luma(under[i]) - luma(over[i]) : std::abs(luma(under[i]) - luma(over[i]));
+            if (d > 2.0)
+                changes.push_back(d);
+        }
+        if (changes.empty())
+            return 0.0;
+        const auto at = changes.begin() + static_cast<std::ptrdiff_t>(changes.size() * 95 / 100);
+        std::nth_element(changes.begin(), at, changes.end());
+        return *at;
+    }
+
     class WorldContentTest : public GfxTest
     {
     protected:
@@ -63,6 +89,15 @@ namespace
             delete cGameConfig::getInstance();
             resetWorldSize();
             GfxTest::TearDown();
+        }
+
+        // The whole back buffer after drawing, over a black clear.
+        std::vector<uint32_t> drawn(const std::function<void()>& draw)
+        {
+            m_renderer->clear(0, 0, 0, 1);
+            draw();
+            m_renderer->flush();
+            return pixels(0, 0, m_graphics->getBackBufferWidth(), m_graphics->getBackBufferHeight());
         }
 
         std::unique_ptr<cExplodingManager> m_effects;
@@ -189,4 +224,50 @@ TEST_F(WorldContentTest, OnlyAMissionWithItsOwnIconGetsAnIconRecord)
     for (auto [worldIndex, mission] : {std::pair{0, 1}, {1, 4}, {1, 9}, {7, 0}})
         EXPECT_EQ(getMissionIconConfig(worldIndex, mission)->icon, nullptr) << worldIndex << "/" << mission << " shows the shared medals";
     own.reset();
+}
+
+// At rest the tower places are quiet marks on the ground: on every battlefield of the campaign
+// they stand out from it clearly less than the road's dark edge does (at most 0.6 of it; heavy
+// squares stood out 1.2 to 3 times as much), while the places offered to a tower being placed
+// stand out more than it. Each is measured against the same picture drawn without it: the ground
+// for the road; the ground with the mission's objects and base (what the ground pass draws
+// before the places) for the places.
+TEST_F(WorldContentTest, TowerPlacesAtRestAreQuieterThanTheRoadsEdgeAndClearWhilePlacing)
+{
+    startWithGameData();
+    cWorld world;
+    ASSERT_NE(world.getCellSkin(), nullptr);
+    for (int worldIndex = 0; worldIndex < 2; ++worldIndex)
+    {
+        ASSERT_TRUE(world.selectWorld(worldIndex));
+        for (int mission = 0; mission < world.getMissionNodeCount(); ++mission)
+        {
+            SCOPED_TRACE("world " + std::to_string(worldIndex) + " mission " + std::to_string(mission));
+            ASSERT_TRUE(world.loadMission(mission));
+            cPanZoom camera(&world, 1.0f, 1.0f);
+            camera.resetView();
+            camera.applyToRenderer();
+            const auto ground = drawn([&] { world.getBackground()->render(); });
+            const double roadEdge = standOut(ground, drawn([&] { world.drawBackground(); }), true);
+            const auto objects = drawn([&] {
+                world.getBackground()->render();
+                world.getMissionManager()->draw();
+            });
+            auto places = [&](int level) {
+                world.setPlacementLevel(level);
+                return drawn([&] {
+                    world.getBackground()->render();
+                    world.drawCells(true);
+                    world.drawCells(false);
+                });
+            };
+            const double atRest = standOut(objects, places(0), false);
+            const double placing = standOut(objects, places(1), false);
+            world.setPlacementLevel(0);
+            EXPECT_GT(roadEdge, 10.0) << "the road's edge is drawn";
+            EXPECT_GT(atRest, 0.0) << "the places at rest are drawn";
+            EXPECT_LT(atRest, roadEdge * 0.6);
+            EXPECT_GT(placing, roadEdge);
+        }
+    }
 }
