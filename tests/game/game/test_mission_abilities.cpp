@@ -138,7 +138,7 @@ TEST_F(MissionAbilitiesTest, TheStrikeGrowsToItsRadiusStrikingUnitsOnTheWayAndGi
         if (enemies->contains(near))
             near->setPosition(base + Engine::cVector2(100.0f, 0.0f));
         far->setPosition(base + Engine::cVector2(0.0f, 600.0f));
-        frame();
+        step();
         t += kFrame;
         nearHit = nearHit || !enemies->contains(near) || near->getHealth() < nearHealth;
         if (enabledAt < 0.0f && button(kStrike.id)->isEnabled())
@@ -183,8 +183,7 @@ TEST_F(MissionAbilitiesTest, GodHandAndFreezeCountDownAtTheBattleSpeed)
 
         // Paused time does not count.
         m_screen->setPaused(true);
-        for (int i = 0; i < 600; ++i)
-            frame();
+        stepFor(10.0f);
         EXPECT_FALSE(button(b.id)->isEnabled());
         m_screen->setPaused(false);
         runFast();
@@ -192,7 +191,7 @@ TEST_F(MissionAbilitiesTest, GodHandAndFreezeCountDownAtTheBattleSpeed)
         float t = 2.0f * kFrame;
         while (!button(b.id)->isEnabled() && t < 30.0f)
         {
-            frame();
+            step();
             t += kFrame;
         }
         EXPECT_NEAR(t, duration / factor, 2.5f * kFrame);
