@@ -218,55 +218,57 @@ TEST_F(MissionAbilitiesTest, RepairLastsForTheRestOfThisWaveAndTheNext)
     EXPECT_TRUE(button(kRepair.id)->isEnabled());
 }
 
-TEST_F(MissionAbilitiesTest, NoHudButtonCoversTheBaseOfADefaultMissionAsTheBattleOpens)
+// Every mission of the two default worlds, with every ability button shown: the base as the
+// camera first shows it, probed every 8 units, is pressable through no HUD button and lies under
+// no HUD text (the money, lives and wave counters of the top-left corner). One case a mission.
+class MissionBaseUncoveredTest : public MissionAbilitiesTest, public ::testing::WithParamInterface<std::pair<int, int>>
 {
-    // Every mission of the two default worlds, with every ability button shown: the base as the
-    // camera first shows it, probed every 8 units, is pressable through no HUD button and lies
-    // under no HUD text (the money, lives and wave counters of the top-left corner).
-    for (int world = 0; world < 2; ++world)
-        for (int mission = 0; mission < 5; ++mission)
-        {
-            SCOPED_TRACE("world " + std::to_string(world) + " mission " + std::to_string(mission));
-            start(world, mission, [](cGameState& state) {
-                state.setInt("new_packs_already_shown", 1);
-                for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
-                    state.setInt(b.counter, 3);
-            });
-            frame();
-            cMissionManager* missions = m_screen->getWorld() ? m_screen->getWorld()->getMissionManager() : nullptr;
-            gfxAnimation2* box = missions && missions->getBox() ? missions->getBox()->getBox() : nullptr;
-            ASSERT_NE(box, nullptr);
-            const Engine::cVector2& at = box->getPosition();
-            Engine::cVector2 topLeft(at.x - static_cast<float>(box->getHotspot().x), at.y - static_cast<float>(box->getHotspot().y));
-            Engine::cVector2 bottomRight(topLeft.x + static_cast<float>(box->getDrawnWidth()), topLeft.y + static_cast<float>(box->getDrawnHeight()));
-            getPanZoom()->worldToScreen(topLeft);
-            getPanZoom()->worldToScreen(bottomRight);
-            // A text covers its box: from its position (left end, baseline) up by its height and
-            // across by its width.
-            std::vector<guiObject*> covers(m_screen->getHud()->getObjects().begin(), m_screen->getHud()->getObjects().end());
-            cStatistic* panel = m_screen->getStatistic();
-            ASSERT_NE(panel, nullptr);
-            for (guiText* text : {static_cast<guiText*>(panel->getMoneyCounter()), static_cast<guiText*>(panel->getLivesCounter()),
-                                  static_cast<guiText*>(panel->getWaveCounter()), panel->getLivesCounter()->getHeart()})
-                covers.push_back(text);
-            auto covering = [](guiObject* object, const Engine::cVector2& point) {
-                auto* text = dynamic_cast<guiText*>(object);
-                if (!text || !text->getFont())
-                    return object->isInside(point);
-                const Engine::cVector2 at = text->getOffset() + text->getPosition();
-                return point.x >= at.x && point.x < at.x + text->getTextWidth() && point.y <= at.y &&
-                       point.y > at.y - text->getFont()->getTextHeight(text->getText(), false);
-            };
-            for (float y = topLeft.y; y < bottomRight.y; y += 8.0f)
-                for (float x = topLeft.x; x < bottomRight.x; x += 8.0f)
-                    for (guiObject* object : covers)
-                        if (object->isVisible() && covering(object, Engine::cVector2(x, y)))
-                        {
-                            ADD_FAILURE() << "HUD object " << object->getId() << " covers the base at (" << x << ", " << y << ")";
-                            x = bottomRight.x, y = bottomRight.y;
-                            break;
-                        }
-            TearDown();
-            SetUp();
-        }
+};
+
+TEST_P(MissionBaseUncoveredTest, NoHudButtonCoversTheBaseOfADefaultMissionAsTheBattleOpens)
+{
+    const auto [world, mission] = GetParam();
+    start(world, mission, [](cGameState& state) {
+        state.setInt("new_packs_already_shown", 1);
+        for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
+            state.setInt(b.counter, 3);
+    });
+    frame();
+    cMissionManager* missions = m_screen->getWorld() ? m_screen->getWorld()->getMissionManager() : nullptr;
+    gfxAnimation2* box = missions && missions->getBox() ? missions->getBox()->getBox() : nullptr;
+    ASSERT_NE(box, nullptr);
+    const Engine::cVector2& at = box->getPosition();
+    Engine::cVector2 topLeft(at.x - static_cast<float>(box->getHotspot().x), at.y - static_cast<float>(box->getHotspot().y));
+    Engine::cVector2 bottomRight(topLeft.x + static_cast<float>(box->getDrawnWidth()), topLeft.y + static_cast<float>(box->getDrawnHeight()));
+    getPanZoom()->worldToScreen(topLeft);
+    getPanZoom()->worldToScreen(bottomRight);
+    // A text covers its box: from its position (left end, baseline) up by its height and
+    // across by its width.
+    std::vector<guiObject*> covers(m_screen->getHud()->getObjects().begin(), m_screen->getHud()->getObjects().end());
+    cStatistic* panel = m_screen->getStatistic();
+    ASSERT_NE(panel, nullptr);
+    for (guiText* text : {static_cast<guiText*>(panel->getMoneyCounter()), static_cast<guiText*>(panel->getLivesCounter()),
+                          static_cast<guiText*>(panel->getWaveCounter()), panel->getLivesCounter()->getHeart()})
+        covers.push_back(text);
+    auto covering = [](guiObject* object, const Engine::cVector2& point) {
+        auto* text = dynamic_cast<guiText*>(object);
+        if (!text || !text->getFont())
+            return object->isInside(point);
+        const Engine::cVector2 at = text->getOffset() + text->getPosition();
+        return point.x >= at.x && point.x < at.x + text->getTextWidth() && point.y <= at.y &&
+               point.y > at.y - text->getFont()->getTextHeight(text->getText(), false);
+    };
+    for (float y = topLeft.y; y < bottomRight.y; y += 8.0f)
+        for (float x = topLeft.x; x < bottomRight.x; x += 8.0f)
+            for (guiObject* object : covers)
+                if (object->isVisible() && covering(object, Engine::cVector2(x, y)))
+                {
+                    ADD_FAILURE() << "HUD object " << object->getId() << " covers the base at (" << x << ", " << y << ")";
+                    x = bottomRight.x, y = bottomRight.y;
+                    break;
+                }
 }
+
+INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionBaseUncoveredTest,
+                         ::testing::Values(std::pair{0, 0}, std::pair{0, 1}, std::pair{0, 2}, std::pair{0, 3}, std::pair{0, 4}, std::pair{1, 0},
+                                           std::pair{1, 1}, std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4}));

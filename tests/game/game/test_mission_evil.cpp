@@ -69,16 +69,10 @@ namespace
             std::ofstream(path) << text;
         }
 
-        // Battle frames until the evil shows (at most the frames given); whether it did.
+        // Battle steps until the evil shows (at most the steps given); whether it did.
         bool frameUntilShown(int frames)
         {
-            for (int i = 0; i < frames; ++i)
-            {
-                if (m_screen->getEvilView() && m_screen->getEvilView()->isShown())
-                    return true;
-                frame();
-            }
-            return m_screen->getEvilView() && m_screen->getEvilView()->isShown();
+            return stepUntil([&] { return m_screen->getEvilView() && m_screen->getEvilView()->isShown(); }, static_cast<float>(frames) * kFrame);
         }
 
         // The shell's frames with the dialogs on top: the manager takes the frame while a dialog
