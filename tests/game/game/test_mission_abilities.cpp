@@ -20,6 +20,7 @@
 #include "gui/guitext.h"
 #include "motion/path.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,28 +84,40 @@ TEST_F(MissionAbilitiesTest, WithoutStockEachButtonOpensTheShopOnItsSuppliesTabA
     }
 }
 
-TEST_F(MissionAbilitiesTest, TheButtonsShowOnlyOutsideTheFirstMissionOfTheFirstWorldOnceThePacksWereSeen)
+namespace
 {
-    struct sCase
+    struct sShownCase
     {
         int world;
         int mission;
         int packsSeen;
         bool shown;
     };
-    for (const sCase& c : {sCase{0, 0, 1, false}, sCase{0, 1, 1, true}, sCase{1, 0, 1, true}, sCase{0, 1, 0, false}})
+    std::ostream& operator<<(std::ostream& out, const sShownCase& c)
     {
-        SCOPED_TRACE(std::to_string(c.world) + "/" + std::to_string(c.mission) + " seen " + std::to_string(c.packsSeen));
-        start(c.world, c.mission, [&c](cGameState& state) {
-            state.setInt("new_packs_already_shown", c.packsSeen);
-            state.setInt("godhands", 3);
-        });
-        for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
-            EXPECT_EQ(button(b.id)->isVisible(), c.shown) << b.counter;
-        TearDown();
-        SetUp();
+        return out << c.world << "/" << c.mission << " seen " << c.packsSeen;
     }
+
+    // One case a mission load.
+    class AbilityButtonsShownTest : public MissionAbilitiesTest, public ::testing::WithParamInterface<sShownCase>
+    {
+    };
 }
+
+TEST_P(AbilityButtonsShownTest, TheButtonsShowOnlyOutsideTheFirstMissionOfTheFirstWorldOnceThePacksWereSeen)
+{
+    const sShownCase c = GetParam();
+    start(c.world, c.mission, [&c](cGameState& state) {
+        state.setInt("new_packs_already_shown", c.packsSeen);
+        state.setInt("godhands", 3);
+    });
+    for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
+        EXPECT_EQ(button(b.id)->isVisible(), c.shown) << b.counter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, AbilityButtonsShownTest,
+                         ::testing::Values(sShownCase{0, 0, 1, false}, sShownCase{0, 1, 1, true}, sShownCase{1, 0, 1, true},
+                                           sShownCase{0, 1, 0, false}));
 
 TEST_F(MissionAbilitiesTest, TheStrikeGrowsToItsRadiusStrikingUnitsOnTheWayAndGivesSpeedUpBack)
 {

@@ -59,20 +59,21 @@ TEST_P(SeasonalNastyDrawTest, TheApplicableNastyIsPickedWhateverTheDraws)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeasonalNastyDrawTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
-TEST_F(MissionSeasonalTest, NothingIsPickedFromAnEmptyModelOrOneWithNothingApplicable)
+// One case a model.
+class SeasonalNothingApplicableTest : public MissionSeasonalTest, public ::testing::WithParamInterface<const char*>
 {
-    for (const char* nasties : {"", "<x/>", R"(<n00 low_bound="5" high_bound="5"/><x/>)"})
-    {
-        SCOPED_TRACE(nasties);
-        begin(nasties);
-        m_state->setInt("halloween_buff_number", -1);
-        m_screen->applyRandomNasty();
-        EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), -1);
-        EXPECT_FALSE(anyActive());
-        TearDown();
-        SetUp();
-    }
+};
+
+TEST_P(SeasonalNothingApplicableTest, NothingIsPickedFromAnEmptyModelOrOneWithNothingApplicable)
+{
+    begin(GetParam());
+    m_state->setInt("halloween_buff_number", -1);
+    m_screen->applyRandomNasty();
+    EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), -1);
+    EXPECT_FALSE(anyActive());
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SeasonalNothingApplicableTest, ::testing::Values("", "<x/>", R"(<n00 low_bound="5" high_bound="5"/><x/>)"));
 
 TEST_F(MissionSeasonalTest, ModifiersGoOffAtEachWaveStartAndWhileHeroesAreCollected)
 {
