@@ -432,8 +432,8 @@ TEST_F(MissionEndTest, TheCollectionDrawsTheEmptyDeckSlotInTheBar)
     getTowersManager()->addTower(getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
     m_screen->endBattle(8);
     ASSERT_TRUE(m_state->isHeroCollection());
-    for (int i = 0; i < 60; ++i)
-        frame();
+    stepFor(1.0f - kFrame);
+    frame();
     cTowerHeroSlot* slot = m_screen->getTowersBar()->getHeroSlots()->getSlotView(1);
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "an empty deck slot";

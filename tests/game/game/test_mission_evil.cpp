@@ -75,13 +75,16 @@ namespace
             return stepUntil([&] { return m_screen->getEvilView() && m_screen->getEvilView()->isShown(); }, static_cast<float>(frames) * kFrame);
         }
 
-        // The shell's frames with the dialogs on top: the manager takes the frame while a dialog
-        // is open.
+        // The shell's logic steps with the dialogs on top, nothing drawn: the manager takes the
+        // step while a dialog is open.
         void shellFrames(int frames)
         {
             for (int i = 0; i < frames; ++i)
-                if (!managerFrame(kFrame))
-                    frame();
+            {
+                readInput();
+                if (!g_dialogsManager->update(kFrame))
+                    advance(kFrame);
+            }
         }
 
         // The evil shown over the first mission's second wave, its bubble up.
