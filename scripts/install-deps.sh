@@ -17,7 +17,7 @@ GAME_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev python3 openssl locales
   xvfb xauth x11-utils imagemagick xdotool
-  libx11-dev
+  libx11-dev stress-ng
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-14-dev

@@ -1,6 +1,7 @@
 // The mission screen's test fixture: the services a mission needs, a new profile on a chosen
 // world and mission, the screen entered until its load is done, and frames of the shell with
-// keys as SDL events, the manual clock and the seeded generator.
+// keys as SDL events, the manual clock and the seeded generator: drawn frames where a test reads
+// the picture, logic steps at the fixed step without drawing where it waits on the battle.
 #pragma once
 
 #include "dialogtestkit.h"
@@ -112,18 +113,41 @@ namespace missionscreentest
         }
 
         // One frame of the shell: events in, the effects, the screen's update and drawing. The
-        // update's code.
+        // update's code. For a test that reads the picture; the battle's waits take step().
         int frame(float dt = kFrame)
         {
             beginFrame();
-            m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
-            m_exploding->updateAll(dt);
-            const int code = m_screen->update(dt);
+            const int code = advance(dt);
             m_screen->draw();
             m_renderer->flush();
-            // The shell forgets the frame's typed keys at its end.
-            typedChars.clear();
             return code;
+        }
+        // One logic step of the shell at the fixed step: events in, the effects and the screen's
+        // update, nothing drawn (drawing through the device costs many times the battle's logic).
+        // The update's code.
+        int step(float dt = kFrame)
+        {
+            readInput();
+            return advance(dt);
+        }
+        // Steps until the condition holds, for at most the seconds of game time given (a guard
+        // well beyond the time expected); whether it held.
+        template <typename Condition>
+        bool stepUntil(Condition condition, float seconds)
+        {
+            for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i)
+            {
+                if (condition())
+                    return true;
+                step();
+            }
+            return condition();
+        }
+        // Steps through the seconds of game time.
+        void stepFor(float seconds)
+        {
+            for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i)
+                step();
         }
         // A click at a game point over two frames; the code of the second frame (or the first,
         // when it has one).
@@ -131,15 +155,22 @@ namespace missionscreentest
         {
             int code = 0;
             clickWith(x, y, [&] {
-                m_clock.advanceMicroseconds(static_cast<uint64_t>(kFrame * 1e6f));
-                const int c = m_screen->update(kFrame);
+                const int c = advance(kFrame);
                 m_screen->draw();
                 m_renderer->flush();
-                // The shell forgets the frame's typed keys at its end.
-                typedChars.clear();
                 if (code == 0)
                     code = c;
             });
+            return code;
+        }
+        // The logic of one frame after its input: the manual clock, the effects, the screen's
+        // update; the frame's typed keys are forgotten at its end, as the shell does.
+        int advance(float dt)
+        {
+            m_clock.advanceMicroseconds(static_cast<uint64_t>(dt * 1e6f));
+            m_exploding->updateAll(dt);
+            const int code = m_screen->update(dt);
+            typedChars.clear();
             return code;
         }
         void key(SDL_Scancode scancode, SDL_Keycode code, bool down) { push(inputtest::keyEvent(scancode, code, down)); }

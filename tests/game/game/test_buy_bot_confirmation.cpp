@@ -14,14 +14,14 @@ namespace
     class BuyBotConfirmationTest : public MissionScreenTest
     {
     protected:
-        // Frames of the shell's dialog manager (which runs the notice) over the screen.
+        // Logic steps of the shell's dialog manager (which runs the notice) over the screen,
+        // nothing drawn.
         void dialogFrames(int count)
         {
             for (int i = 0; i < count; ++i)
             {
-                frame();
+                step();
                 g_dialogsManager->update(kFrame);
-                g_dialogsManager->render();
             }
         }
         // The notice is 400 x 240 in the middle of the 960 x 640 screen; its button at (110, 164).

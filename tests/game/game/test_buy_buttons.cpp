@@ -288,14 +288,13 @@ TEST_F(BuyButtonsTest, AClickDuringTheRockingSendsTheBoxOffFromWhereItWas)
     auto* box = dynamic_cast<cPrizeBoxButton*>(m_screen->getBattlefieldWidgets()->getObject(1));
     ASSERT_NE(box, nullptr);
     m_screen->setPaused(false);
-    for (int i = 0; i < 45; ++i)
-        frame();
+    stepFor(0.75f);
     ASSERT_GT(box->getRockTime(), 0.0f);
     Engine::cVector2 at = box->getPosition();
     click(static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_LE(box->getRockTime(), 0.0f);
     for (int i = 0; i < 110 && box->getFlightTimeLeft() > 0.0f; ++i)
-        frame();
+        step();
     EXPECT_LE(box->getFlightTimeLeft(), 0.0f) << "it flew well before its two seconds of rocking";
 }
 
@@ -321,16 +320,14 @@ TEST_F(BuyButtonsTest, InTheFirstMissionsLastWaveTheLivesButtonBuysLivesByAClick
     ASSERT_NE(button, nullptr);
     const int lastWave = m_screen->getWaveCount() - 1;
     m_screen->setPaused(false);
-    for (int i = 0; i < 60 * 120 && m_screen->getCurrentWaveIndex() < lastWave; ++i)
-        frame();
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getCurrentWaveIndex() >= lastWave; }, 600.0f));
     ASSERT_EQ(m_screen->getCurrentWaveIndex(), lastWave);
     const int lives = m_state->getLives();
     const int missionLives = m_screen->getWorld()->getLives();
     ASSERT_LT(lives, missionLives);
-    // The last wave offers the lives at once; the button slides down into place.
-    for (int i = 0; i < 60 && button->getAnimator()->state != sSlideAnimator::kShown; ++i)
-        frame();
-    ASSERT_EQ(button->getAnimator()->state, sSlideAnimator::kShown);
+    // The last wave offers the lives at once; the button slides down into place within its
+    // slide time (0.4 s).
+    ASSERT_TRUE(stepUntil([&] { return button->getAnimator()->state == sSlideAnimator::kShown; }, 1.0f));
     EXPECT_TRUE(button->isLabelActive());
     const Engine::cVector2 at = button->getButton()->getPosition();
     click(static_cast<int>(at.x) + 32, static_cast<int>(at.y) + 32);

@@ -20,6 +20,7 @@
 #include "gui/guitext.h"
 #include "motion/path.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,28 +84,40 @@ TEST_F(MissionAbilitiesTest, WithoutStockEachButtonOpensTheShopOnItsSuppliesTabA
     }
 }
 
-TEST_F(MissionAbilitiesTest, TheButtonsShowOnlyOutsideTheFirstMissionOfTheFirstWorldOnceThePacksWereSeen)
+namespace
 {
-    struct sCase
+    struct sShownCase
     {
         int world;
         int mission;
         int packsSeen;
         bool shown;
     };
-    for (const sCase& c : {sCase{0, 0, 1, false}, sCase{0, 1, 1, true}, sCase{1, 0, 1, true}, sCase{0, 1, 0, false}})
+    std::ostream& operator<<(std::ostream& out, const sShownCase& c)
     {
-        SCOPED_TRACE(std::to_string(c.world) + "/" + std::to_string(c.mission) + " seen " + std::to_string(c.packsSeen));
-        start(c.world, c.mission, [&c](cGameState& state) {
-            state.setInt("new_packs_already_shown", c.packsSeen);
-            state.setInt("godhands", 3);
-        });
-        for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
-            EXPECT_EQ(button(b.id)->isVisible(), c.shown) << b.counter;
-        TearDown();
-        SetUp();
+        return out << c.world << "/" << c.mission << " seen " << c.packsSeen;
     }
+
+    // One case a mission load.
+    class AbilityButtonsShownTest : public MissionAbilitiesTest, public ::testing::WithParamInterface<sShownCase>
+    {
+    };
 }
+
+TEST_P(AbilityButtonsShownTest, TheButtonsShowOnlyOutsideTheFirstMissionOfTheFirstWorldOnceThePacksWereSeen)
+{
+    const sShownCase c = GetParam();
+    start(c.world, c.mission, [&c](cGameState& state) {
+        state.setInt("new_packs_already_shown", c.packsSeen);
+        state.setInt("godhands", 3);
+    });
+    for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
+        EXPECT_EQ(button(b.id)->isVisible(), c.shown) << b.counter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, AbilityButtonsShownTest,
+                         ::testing::Values(sShownCase{0, 0, 1, false}, sShownCase{0, 1, 1, true}, sShownCase{1, 0, 1, true},
+                                           sShownCase{0, 1, 0, false}));
 
 TEST_F(MissionAbilitiesTest, TheStrikeGrowsToItsRadiusStrikingUnitsOnTheWayAndGivesSpeedUpBack)
 {
@@ -138,7 +151,7 @@ TEST_F(MissionAbilitiesTest, TheStrikeGrowsToItsRadiusStrikingUnitsOnTheWayAndGi
         if (enemies->contains(near))
             near->setPosition(base + Engine::cVector2(100.0f, 0.0f));
         far->setPosition(base + Engine::cVector2(0.0f, 600.0f));
-        frame();
+        step();
         t += kFrame;
         nearHit = nearHit || !enemies->contains(near) || near->getHealth() < nearHealth;
         if (enabledAt < 0.0f && button(kStrike.id)->isEnabled())
@@ -183,8 +196,7 @@ TEST_F(MissionAbilitiesTest, GodHandAndFreezeCountDownAtTheBattleSpeed)
 
         // Paused time does not count.
         m_screen->setPaused(true);
-        for (int i = 0; i < 600; ++i)
-            frame();
+        stepFor(10.0f);
         EXPECT_FALSE(button(b.id)->isEnabled());
         m_screen->setPaused(false);
         runFast();
@@ -192,7 +204,7 @@ TEST_F(MissionAbilitiesTest, GodHandAndFreezeCountDownAtTheBattleSpeed)
         float t = 2.0f * kFrame;
         while (!button(b.id)->isEnabled() && t < 30.0f)
         {
-            frame();
+            step();
             t += kFrame;
         }
         EXPECT_NEAR(t, duration / factor, 2.5f * kFrame);
@@ -219,55 +231,57 @@ TEST_F(MissionAbilitiesTest, RepairLastsForTheRestOfThisWaveAndTheNext)
     EXPECT_TRUE(button(kRepair.id)->isEnabled());
 }
 
-TEST_F(MissionAbilitiesTest, NoHudButtonCoversTheBaseOfADefaultMissionAsTheBattleOpens)
+// Every mission of the two default worlds, with every ability button shown: the base as the
+// camera first shows it, probed every 8 units, is pressable through no HUD button and lies under
+// no HUD text (the money, lives and wave counters of the top-left corner). One case a mission.
+class MissionBaseUncoveredTest : public MissionAbilitiesTest, public ::testing::WithParamInterface<std::pair<int, int>>
 {
-    // Every mission of the two default worlds, with every ability button shown: the base as the
-    // camera first shows it, probed every 8 units, is pressable through no HUD button and lies
-    // under no HUD text (the money, lives and wave counters of the top-left corner).
-    for (int world = 0; world < 2; ++world)
-        for (int mission = 0; mission < 5; ++mission)
-        {
-            SCOPED_TRACE("world " + std::to_string(world) + " mission " + std::to_string(mission));
-            start(world, mission, [](cGameState& state) {
-                state.setInt("new_packs_already_shown", 1);
-                for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
-                    state.setInt(b.counter, 3);
-            });
-            frame();
-            cMissionManager* missions = m_screen->getWorld() ? m_screen->getWorld()->getMissionManager() : nullptr;
-            gfxAnimation2* box = missions && missions->getBox() ? missions->getBox()->getBox() : nullptr;
-            ASSERT_NE(box, nullptr);
-            const Engine::cVector2& at = box->getPosition();
-            Engine::cVector2 topLeft(at.x - static_cast<float>(box->getHotspot().x), at.y - static_cast<float>(box->getHotspot().y));
-            Engine::cVector2 bottomRight(topLeft.x + static_cast<float>(box->getDrawnWidth()), topLeft.y + static_cast<float>(box->getDrawnHeight()));
-            getPanZoom()->worldToScreen(topLeft);
-            getPanZoom()->worldToScreen(bottomRight);
-            // A text covers its box: from its position (left end, baseline) up by its height and
-            // across by its width.
-            std::vector<guiObject*> covers(m_screen->getHud()->getObjects().begin(), m_screen->getHud()->getObjects().end());
-            cStatistic* panel = m_screen->getStatistic();
-            ASSERT_NE(panel, nullptr);
-            for (guiText* text : {static_cast<guiText*>(panel->getMoneyCounter()), static_cast<guiText*>(panel->getLivesCounter()),
-                                  static_cast<guiText*>(panel->getWaveCounter()), panel->getLivesCounter()->getHeart()})
-                covers.push_back(text);
-            auto covering = [](guiObject* object, const Engine::cVector2& point) {
-                auto* text = dynamic_cast<guiText*>(object);
-                if (!text || !text->getFont())
-                    return object->isInside(point);
-                const Engine::cVector2 at = text->getOffset() + text->getPosition();
-                return point.x >= at.x && point.x < at.x + text->getTextWidth() && point.y <= at.y &&
-                       point.y > at.y - text->getFont()->getTextHeight(text->getText(), false);
-            };
-            for (float y = topLeft.y; y < bottomRight.y; y += 8.0f)
-                for (float x = topLeft.x; x < bottomRight.x; x += 8.0f)
-                    for (guiObject* object : covers)
-                        if (object->isVisible() && covering(object, Engine::cVector2(x, y)))
-                        {
-                            ADD_FAILURE() << "HUD object " << object->getId() << " covers the base at (" << x << ", " << y << ")";
-                            x = bottomRight.x, y = bottomRight.y;
-                            break;
-                        }
-            TearDown();
-            SetUp();
-        }
+};
+
+TEST_P(MissionBaseUncoveredTest, NoHudButtonCoversTheBaseOfADefaultMissionAsTheBattleOpens)
+{
+    const auto [world, mission] = GetParam();
+    start(world, mission, [](cGameState& state) {
+        state.setInt("new_packs_already_shown", 1);
+        for (const sButton& b : {kRepair, kStrike, kGodHand, kFreeze})
+            state.setInt(b.counter, 3);
+    });
+    frame();
+    cMissionManager* missions = m_screen->getWorld() ? m_screen->getWorld()->getMissionManager() : nullptr;
+    gfxAnimation2* box = missions && missions->getBox() ? missions->getBox()->getBox() : nullptr;
+    ASSERT_NE(box, nullptr);
+    const Engine::cVector2& at = box->getPosition();
+    Engine::cVector2 topLeft(at.x - static_cast<float>(box->getHotspot().x), at.y - static_cast<float>(box->getHotspot().y));
+    Engine::cVector2 bottomRight(topLeft.x + static_cast<float>(box->getDrawnWidth()), topLeft.y + static_cast<float>(box->getDrawnHeight()));
+    getPanZoom()->worldToScreen(topLeft);
+    getPanZoom()->worldToScreen(bottomRight);
+    // A text covers its box: from its position (left end, baseline) up by its height and
+    // across by its width.
+    std::vector<guiObject*> covers(m_screen->getHud()->getObjects().begin(), m_screen->getHud()->getObjects().end());
+    cStatistic* panel = m_screen->getStatistic();
+    ASSERT_NE(panel, nullptr);
+    for (guiText* text : {static_cast<guiText*>(panel->getMoneyCounter()), static_cast<guiText*>(panel->getLivesCounter()),
+                          static_cast<guiText*>(panel->getWaveCounter()), panel->getLivesCounter()->getHeart()})
+        covers.push_back(text);
+    auto covering = [](guiObject* object, const Engine::cVector2& point) {
+        auto* text = dynamic_cast<guiText*>(object);
+        if (!text || !text->getFont())
+            return object->isInside(point);
+        const Engine::cVector2 at = text->getOffset() + text->getPosition();
+        return point.x >= at.x && point.x < at.x + text->getTextWidth() && point.y <= at.y &&
+               point.y > at.y - text->getFont()->getTextHeight(text->getText(), false);
+    };
+    for (float y = topLeft.y; y < bottomRight.y; y += 8.0f)
+        for (float x = topLeft.x; x < bottomRight.x; x += 8.0f)
+            for (guiObject* object : covers)
+                if (object->isVisible() && covering(object, Engine::cVector2(x, y)))
+                {
+                    ADD_FAILURE() << "HUD object " << object->getId() << " covers the base at (" << x << ", " << y << ")";
+                    x = bottomRight.x, y = bottomRight.y;
+                    break;
+                }
 }
+
+INSTANTIATE_TEST_SUITE_P(DefaultCampaign, MissionBaseUncoveredTest,
+                         ::testing::Values(std::pair{0, 0}, std::pair{0, 1}, std::pair{0, 2}, std::pair{0, 3}, std::pair{0, 4}, std::pair{1, 0},
+                                           std::pair{1, 1}, std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4}));

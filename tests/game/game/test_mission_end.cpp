@@ -49,18 +49,6 @@ namespace
     class MissionEndTest : public MissionScreenTest
     {
     protected:
-        // Frames until the condition holds; false when it never did within the seconds.
-        template <typename Condition>
-        bool runUntil(Condition condition, float seconds)
-        {
-            for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-            {
-                if (condition())
-                    return true;
-                frame();
-            }
-            return condition();
-        }
         int profileInt(const char* name, int fallback = -100) const { return m_state->getInt(name, fallback); }
         // A click at a point of the logical screen over two frames; the codes the frames returned.
         int click(int x, int y)
@@ -145,7 +133,7 @@ TEST_F(MissionEndTest, TheFirstMissionWonIsCollectedShownRecordedAndOpensTheNext
     start();
     const int starsBefore = m_state->getStars();
     tap(SDL_SCANCODE_2, SDLK_2);
-    ASSERT_TRUE(runUntil([&] { return m_screen->getState() != cGame::kRunning && m_screen->getState() != cGame::kWaveCleared; }, 180.0f));
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getState() != cGame::kRunning && m_screen->getState() != cGame::kWaveCleared; }, 180.0f));
     EXPECT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
     EXPECT_EQ(m_state->getLives(), 12);
     // 12 lives are the third range: two medals, entries 1 and 2 (20 + 10) paid once.
@@ -167,8 +155,8 @@ TEST_F(MissionEndTest, TheFirstMissionWonIsCollectedShownRecordedAndOpensTheNext
     frame();
     EXPECT_EQ(m_screen->getState(), cGame::kMissionOver);
     EXPECT_TRUE(dialog->isShown());
-    ASSERT_TRUE(runUntil([&] { return dialog->getPhase() == cMissionOver::kDone; }, 30.0f));
-    runUntil([] { return false; }, 1.5f);
+    ASSERT_TRUE(stepUntil([&] { return dialog->getPhase() == cMissionOver::kDone; }, 30.0f));
+    stepFor(1.5f);
     EXPECT_TRUE(dialog->getMedal(0)->isVisible());
     EXPECT_TRUE(dialog->getMedal(1)->isVisible());
     EXPECT_FALSE(dialog->getMedal(2)->isVisible());
@@ -194,19 +182,19 @@ TEST_F(MissionEndTest, TwoDefeatsInARowAreCountedAndEachPaysTheDefeatReward)
     {
         m_state->setLives(1);
         tap(SDL_SCANCODE_2, SDLK_2);
-        ASSERT_TRUE(runUntil([&] { return m_screen->getState() == cGame::kDefeat; }, 120.0f)) << round;
+        ASSERT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kDefeat; }, 120.0f)) << round;
         cCollectHeroTowers* banner = m_screen->getCollectBanner();
         ASSERT_NE(banner, nullptr);
         EXPECT_NE(banner->getState(), cCollectHeroTowers::kIdle) << "the defeat's banner shows";
         EXPECT_EQ(profileInt("world_0_mission_0_state"), 5);
         EXPECT_EQ(profileInt("world_0_mission_0_stars"), 8 * round) << "each defeat pays its reward once";
-        ASSERT_TRUE(runUntil([&] { return m_screen->getState() == cGame::kMissionOver; }, 10.0f));
+        ASSERT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kMissionOver; }, 10.0f));
         EXPECT_EQ(profileInt("world_0_mission_1_state"), 1) << "a defeat opens the next mission";
         cMissionOver* dialog = m_screen->getMissionOverDialog(false);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isDefeat());
         EXPECT_TRUE(dialog->getGui().getObject(cMissionOver::kMissionSelector)->isVisible());
-        ASSERT_TRUE(runUntil([&] { return dialog->getPhase() == cMissionOver::kDone; }, 10.0f));
+        ASSERT_TRUE(stepUntil([&] { return dialog->getPhase() == cMissionOver::kDone; }, 10.0f));
         EXPECT_EQ(profileInt("continuos_defeat_count"), round);
         // Again: the left button restarts the mission.
         const Engine::cVector2 corner = dialog->getPosition();
@@ -244,20 +232,20 @@ TEST_F(MissionEndTest, ABaseFallingToTheWavesLastEnemyIsADefeatAndTheNextWaveNev
                 return false;
         return true;
     };
-    ASSERT_TRUE(runUntil([&] { return allSpawned() && enemyCount() > 1; }, 120.0f));
+    ASSERT_TRUE(stepUntil([&] { return allSpawned() && enemyCount() > 1; }, 120.0f));
     ASSERT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0);
     // All but the last spawned unit die; their explosions end before the survivor arrives.
     const std::vector<cEnemyBase*> enemies = getEnemyManager()->getEnemies();
     for (size_t i = 0; i + 1 < enemies.size(); ++i)
         enemies[i]->setHealth(0.0f);
-    ASSERT_TRUE(runUntil([&] { return enemyCount() <= 1 && m_exploding->getExplosions().empty(); }, 30.0f));
+    ASSERT_TRUE(stepUntil([&] { return enemyCount() <= 1 && m_exploding->getExplosions().empty(); }, 30.0f));
     ASSERT_EQ(enemyCount(), 1u) << "the survivor is still on its way";
     ASSERT_EQ(m_screen->getState(), cGame::kRunning);
 
     // The wave's last enemy takes the base's last life.
     m_state->setLives(1);
-    ASSERT_TRUE(runUntil([&] { return m_screen->getState() != cGame::kRunning || m_state->getLives() == 0; }, 120.0f));
-    ASSERT_TRUE(runUntil([&] { return m_screen->getState() == cGame::kDefeat || m_screen->getWorld()->getCurrentWaveIndex() != 0; }, 30.0f));
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getState() != cGame::kRunning || m_state->getLives() == 0; }, 120.0f));
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kDefeat || m_screen->getWorld()->getCurrentWaveIndex() != 0; }, 30.0f));
     EXPECT_EQ(m_screen->getState(), cGame::kDefeat);
     EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0) << "no wave starts after the fall";
     EXPECT_EQ(m_state->getLives(), 0);
@@ -444,8 +432,8 @@ TEST_F(MissionEndTest, TheCollectionDrawsTheEmptyDeckSlotInTheBar)
     getTowersManager()->addTower(getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
     m_screen->endBattle(8);
     ASSERT_TRUE(m_state->isHeroCollection());
-    for (int i = 0; i < 60; ++i)
-        frame();
+    stepFor(1.0f - kFrame);
+    frame();
     cTowerHeroSlot* slot = m_screen->getTowersBar()->getHeroSlots()->getSlotView(1);
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "an empty deck slot";

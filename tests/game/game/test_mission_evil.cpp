@@ -69,25 +69,22 @@ namespace
             std::ofstream(path) << text;
         }
 
-        // Battle frames until the evil shows (at most the frames given); whether it did.
+        // Battle steps until the evil shows (at most the steps given); whether it did.
         bool frameUntilShown(int frames)
         {
-            for (int i = 0; i < frames; ++i)
-            {
-                if (m_screen->getEvilView() && m_screen->getEvilView()->isShown())
-                    return true;
-                frame();
-            }
-            return m_screen->getEvilView() && m_screen->getEvilView()->isShown();
+            return stepUntil([&] { return m_screen->getEvilView() && m_screen->getEvilView()->isShown(); }, static_cast<float>(frames) * kFrame);
         }
 
-        // The shell's frames with the dialogs on top: the manager takes the frame while a dialog
-        // is open.
+        // The shell's logic steps with the dialogs on top, nothing drawn: the manager takes the
+        // step while a dialog is open.
         void shellFrames(int frames)
         {
             for (int i = 0; i < frames; ++i)
-                if (!managerFrame(kFrame))
-                    frame();
+            {
+                readInput();
+                if (!g_dialogsManager->update(kFrame))
+                    advance(kFrame);
+            }
         }
 
         // The evil shown over the first mission's second wave, its bubble up.

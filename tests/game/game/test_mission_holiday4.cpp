@@ -150,8 +150,7 @@ TEST_F(MissionHoliday4Test, AThrownItemLandsOnTheRoadIsPushedByTheVehiclesUntilI
     ASSERT_TRUE(lastWave());
     m_screen->setPaused(false);
     // The wave's vehicles come onto the roads.
-    for (int i = 0; i < 60 * 8; ++i)
-        frame();
+    stepFor(8.0f);
     clickButton();
     ASSERT_EQ(thrown().size(), 1u);
     auto* item = dynamic_cast<cHoliday4Item*>(thrown().front());
@@ -162,7 +161,7 @@ TEST_F(MissionHoliday4Test, AThrownItemLandsOnTheRoadIsPushedByTheVehiclesUntilI
 
     // It lands where it was thrown within its deployment time (0.8 s).
     for (int i = 0; i < 60 && item->isDeploying(); ++i)
-        frame();
+        step();
     ASSERT_FALSE(item->isDeploying());
     EXPECT_EQ(item->getFlightPosition().x, target.x);
     EXPECT_EQ(item->getFlightPosition().y, target.y);
@@ -175,14 +174,12 @@ TEST_F(MissionHoliday4Test, AThrownItemLandsOnTheRoadIsPushedByTheVehiclesUntilI
     while (!item->isDeploying() && frames++ < 60 * 60)
     {
         pushed = pushed || item->getPathOffset() > offset + 1.0f;
-        frame();
+        step();
     }
     EXPECT_TRUE(pushed);
     ASSERT_TRUE(item->isDeploying()) << "broken within a minute";
     EXPECT_LE(item->getHealth(), 0.0f);
     EXPECT_TRUE(m_button->isEnabled());
     EXPECT_EQ(m_button->getItemCount(), 1u);
-    for (int i = 0; i < 60 * 10 && holds(item); ++i)
-        frame();
-    EXPECT_FALSE(holds(item)) << "removed once it has flown off";
+    EXPECT_TRUE(stepUntil([&] { return !holds(item); }, 10.0f)) << "removed once it has flown off";
 }

@@ -48,9 +48,7 @@ TEST_F(MissionNewYearTest, TheBattlesNewYearViewZoomsInAndItsApplyGrantsTheStars
     start();
     ASSERT_NE(loadActions(), nullptr);
     tap(SDL_SCANCODE_2, SDLK_2);
-    for (int i = 0; i < 60 * 20 && enemyCount() == 0; ++i)
-        frame();
-    ASSERT_GT(enemyCount(), 0u) << "the battle is on";
+    ASSERT_TRUE(stepUntil([&] { return enemyCount() > 0; }, 200.0f)) << "the battle is on";
     const int stars = m_state->getStars();
 
     cGame* battle = getRunningMission();

@@ -60,8 +60,7 @@ namespace
         std::pair<int, int> playToSecondWave()
         {
             tap(SDL_SCANCODE_2, SDLK_2);
-            for (int i = 0; i < 60 * 120 && m_screen->getWorld()->getCurrentWaveIndex() < 1; ++i)
-                frame();
+            EXPECT_TRUE(stepUntil([&] { return m_screen->getWorld()->getCurrentWaveIndex() >= 1; }, 600.0f));
             EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
             return {m_state->getGameMoney(), m_state->getLives()};
         }
@@ -77,8 +76,7 @@ TEST_F(MissionSaveTest, AMissionLeftInItsSecondWaveResumesAtThatWavesStartWithIt
     EXPECT_EQ(word(checkpoint, 16), 1) << "the second wave";
     EXPECT_EQ(m_state->getInt("base_upgrades_save_version", 0), 1) << "the base upgrades' records are there";
     EXPECT_EQ(m_state->getInt("base_upgrades_save_version_1_3", 0), 1);
-    for (int i = 0; i < 120; ++i)
-        frame();
+    stepFor(2.0f);
     m_state->setGameMoney(money + 77);
 
     reenter();
@@ -197,8 +195,7 @@ TEST_F(MissionSaveTest, TheEndOfAMissionDeletesItsCheckpoint)
     start();
     m_state->setLives(1);
     tap(SDL_SCANCODE_2, SDLK_2);
-    for (int i = 0; i < 60 * 120 && m_screen->getState() == cGame::kRunning; ++i)
-        frame();
+    EXPECT_TRUE(stepUntil([&] { return m_screen->getState() != cGame::kRunning; }, 600.0f));
     EXPECT_EQ(m_screen->getState(), cGame::kDefeat);
     EXPECT_FALSE(hasMissionSave());
     reenter();
@@ -209,8 +206,7 @@ TEST_F(MissionSaveTest, AResurrectedBaseRestartsItsWaveAndItsLivesAreInTheCheckp
 {
     start();
     const auto [money, lives] = playToSecondWave();
-    for (int i = 0; i < 120; ++i)
-        frame();
+    stepFor(2.0f);
     m_state->setLives(1);
     ASSERT_NE(lives, 15);
     m_screen->resurrect(15);

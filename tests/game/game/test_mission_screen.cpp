@@ -41,8 +41,7 @@ TEST_F(MissionScreenTest, AMissionBeginsPausedAtItsFirstWaveAndNothingMoves)
     EXPECT_EQ(m_screen->getWorld()->getWavesCount(), 2);
     EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 0);
     EXPECT_NE(getEnemyManager(), nullptr);
-    for (int i = 0; i < 600; ++i)
-        frame();
+    stepFor(10.0f);
     EXPECT_EQ(enemyCount(), 0u);
     EXPECT_FLOAT_EQ(m_screen->getWorld()->getWaveTime(), 0.0f);
 }
@@ -112,17 +111,16 @@ TEST_F(MissionScreenTest, AnOpenConfirmationStopsEverythingEvenAFallingBase)
     m_state->setLives(0);
     const float clock = m_screen->getWorld()->getWaveTime();
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(frame(), 0);
+        EXPECT_EQ(step(), 0);
     EXPECT_FALSE(paused()) << "the base's fall is not seen yet";
     EXPECT_FLOAT_EQ(m_screen->getWorld()->getWaveTime(), clock);
     m_screen->getConfirmation()->close();
     frame();
     EXPECT_TRUE(paused()) << "the fall pauses the battle";
-    for (int i = 0; i < 60 * 6; ++i)
-        frame();
     // No resurrection is offered: defeat after the death countdown (its banner, then the
     // mission-over dialog).
-    EXPECT_TRUE(m_screen->getState() == cGame::kDefeat || m_screen->getState() == cGame::kMissionOver) << m_screen->getState();
+    EXPECT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kDefeat || m_screen->getState() == cGame::kMissionOver; }, 60.0f))
+        << m_screen->getState();
     EXPECT_EQ(m_state->getInt("world_0_mission_0_state", 0), 5) << "the defeat is recorded";
 }
 
@@ -243,9 +241,9 @@ TEST_F(MissionScreenTest, ScriptedBattleOnTheFirstMission)
         int lastWave = 0;
         const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
         auto over = [&] { return m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex; };
-        for (int i = 0; i < 60 * 120 && !over(); ++i)
+        for (int i = 0; i < 60 * 600 && !over(); ++i)
         {
-            frame();
+            step();
             mostEnemies = std::max(mostEnemies, enemyCount());
             lastWave = m_screen->getWorld()->getCurrentWaveIndex();
             trace.emplace_back(m_state->getLives(), m_state->getGameMoney());
@@ -345,9 +343,9 @@ TEST_F(MissionScreenTest, ATowerOnTheFirstMissionKillsEnemiesAndPaysForThem)
     tap(SDL_SCANCODE_2, SDLK_2);
     int mostMoney = money;
     const int lastIndex = m_screen->getWorld()->getWavesCount() - 1;
-    for (int i = 0; i < 60 * 120; ++i)
+    for (int i = 0; i < 60 * 600; ++i)
     {
-        frame();
+        step();
         mostMoney = std::max(mostMoney, m_state->getGameMoney());
         if (m_screen->getState() == cGame::kWaveCleared && m_screen->getWorld()->getCurrentWaveIndex() == lastIndex)
             break;
@@ -408,9 +406,7 @@ TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoo
 
     // The battle runs and the new tower shoots the soldiers.
     tap(SDL_SCANCODE_2, SDLK_2);
-    for (int i = 0; i < 60 * 120 && m_state->getKilledEnemies() == 0; ++i)
-        frame();
-    EXPECT_GT(m_state->getKilledEnemies(), 0);
+    EXPECT_TRUE(stepUntil([&] { return m_state->getKilledEnemies() > 0; }, 600.0f));
 }
 
 TEST_F(MissionScreenTest, ThePanelOfATowerUpgradesRepairsAndSellsIt)

@@ -40,38 +40,40 @@ namespace
     };
 }
 
-TEST_F(MissionSeasonalTest, TheApplicableNastyIsPickedWhateverTheDraws)
+// One case a seed of the generator.
+class SeasonalNastyDrawTest : public MissionSeasonalTest, public ::testing::WithParamInterface<unsigned>
 {
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u})
-    {
-        SCOPED_TRACE(seed);
-        // n00 takes money and there is none; index 2 names "n02", which the list lacks.
-        begin(std::string("<n00 low_bound=\"5\" high_bound=\"5\"/>") + kDisable + "<x/>");
-        m_state->setInt("halloween_buff_number", -1);
-        Engine::srand15(seed);
-        m_screen->applyRandomNasty();
-        EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), 1);
-        EXPECT_TRUE(anyActive());
-        EXPECT_LE(nastyCount(), 2u) << "at most the theft before the disabling";
-        TearDown();
-        SetUp();
-    }
+};
+
+TEST_P(SeasonalNastyDrawTest, TheApplicableNastyIsPickedWhateverTheDraws)
+{
+    // n00 takes money and there is none; index 2 names "n02", which the list lacks.
+    begin(std::string("<n00 low_bound=\"5\" high_bound=\"5\"/>") + kDisable + "<x/>");
+    m_state->setInt("halloween_buff_number", -1);
+    Engine::srand15(GetParam());
+    m_screen->applyRandomNasty();
+    EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), 1);
+    EXPECT_TRUE(anyActive());
+    EXPECT_LE(nastyCount(), 2u) << "at most the theft before the disabling";
 }
 
-TEST_F(MissionSeasonalTest, NothingIsPickedFromAnEmptyModelOrOneWithNothingApplicable)
+INSTANTIATE_TEST_SUITE_P(Seeds, SeasonalNastyDrawTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// One case a model.
+class SeasonalNothingApplicableTest : public MissionSeasonalTest, public ::testing::WithParamInterface<const char*>
 {
-    for (const char* nasties : {"", "<x/>", R"(<n00 low_bound="5" high_bound="5"/><x/>)"})
-    {
-        SCOPED_TRACE(nasties);
-        begin(nasties);
-        m_state->setInt("halloween_buff_number", -1);
-        m_screen->applyRandomNasty();
-        EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), -1);
-        EXPECT_FALSE(anyActive());
-        TearDown();
-        SetUp();
-    }
+};
+
+TEST_P(SeasonalNothingApplicableTest, NothingIsPickedFromAnEmptyModelOrOneWithNothingApplicable)
+{
+    begin(GetParam());
+    m_state->setInt("halloween_buff_number", -1);
+    m_screen->applyRandomNasty();
+    EXPECT_EQ(m_state->getInt("halloween_buff_number", -1), -1);
+    EXPECT_FALSE(anyActive());
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SeasonalNothingApplicableTest, ::testing::Values("", "<x/>", R"(<n00 low_bound="5" high_bound="5"/><x/>)"));
 
 TEST_F(MissionSeasonalTest, ModifiersGoOffAtEachWaveStartAndWhileHeroesAreCollected)
 {

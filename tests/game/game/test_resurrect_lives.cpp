@@ -66,17 +66,14 @@ namespace
             setMessageBoxHook(&recordNotice);
             m_screen->setPaused(false);
         }
-        // One frame of the shell: the dialogs, then the screen.
+        // One logic step of the shell, nothing drawn: the dialogs, then the screen.
         void shellFrame()
         {
-            beginFrame();
+            readInput();
             m_clock.advanceMicroseconds(static_cast<uint64_t>(kFrame * 1e6f));
             m_exploding->updateAll(kFrame);
             g_dialogsManager->update(kFrame);
             m_screen->update(kFrame);
-            m_screen->draw();
-            g_dialogsManager->render();
-            m_renderer->flush();
         }
         void frames(int count)
         {

@@ -53,12 +53,12 @@ namespace
         }
         cMissionManager& manager() { return *m_screen->getWorld()->getMissionManager(); }
         int waveIndex() const { return m_screen->getWorld()->getCurrentWaveIndex(); }
-        // Frames of a quarter second until the condition holds (or the battle has run 40 minutes).
+        // Steps of a quarter second until the condition holds (or the battle has run 40 minutes).
         template <typename Condition>
         bool runUntil(Condition condition)
         {
             for (int i = 0; i < 4 * 60 * 40 && !condition(); ++i)
-                frame(0.25f);
+                step(0.25f);
             return condition();
         }
         bool overShown() const { return m_screen->isTournamentOverShown(); }

@@ -41,17 +41,11 @@ namespace
             std::ofstream(dataFolder() + "/game/main_wave_marker.xml") << text;
         }
         cMainWaveMarker* marker() const { return m_screen->getMainWaveMarker(); }
-        // Frames (at the battle's speed, paused or not) until the predicate holds; false after 60 s.
+        // Steps (at the battle's speed, paused or not) until the predicate holds; false after 60 s.
         template <typename Until>
         bool runUntil(Until until)
         {
-            for (int i = 0; i < 3600; ++i)
-            {
-                if (until())
-                    return true;
-                frame();
-            }
-            return until();
+            return stepUntil(until, 60.0f);
         }
         // The entry edge of the path with the marker file's borders.
         Engine::cVector2 edge(int pathId, bool& alongX) const
@@ -130,7 +124,7 @@ TEST_F(WaveMarkersTest, OnePathAndOneKindRowFlightAndQueueThenTheArrowGoesWithTh
     EXPECT_FALSE(alongX);
     m_screen->getPanZoom()->worldToScreen(target);
     for (int i = 0; i < 47; ++i)
-        frame();
+        step();
     EXPECT_NEAR(flying->getPosition().x, target.x, 2.0f);
     EXPECT_NEAR(flying->getPosition().y, target.y, 2.0f);
     ASSERT_TRUE(runUntil([&] { return !marker()->getEntryMarkers().empty(); }));
@@ -268,8 +262,7 @@ TEST_F(WaveMarkersTest, AZoomChangeRebuildsTheMarkerWhichSettlesAtOnceBeforeItIs
     camera->setZoomCentered(camera->getMinZoom());
     // Two rebuilds later (the zoom went back) it has settled within a few frames.
     ASSERT_TRUE(runUntil([&] { return !marker()->isInstant() && !marker()->getEntryMarkers().empty(); }));
-    for (int i = 0; i < 60; ++i)
-        frame();
+    stepFor(1.0f);
     const cEntryPointMarkerExt& entry = *marker()->getEntryMarkers()[0];
     ASSERT_FALSE(entry.getMarkers().empty());
     EXPECT_NEAR(entry.getMarkers()[0]->getPosition().y, entry.getSlotPosition(0).y, 1e-3f);
@@ -285,7 +278,6 @@ TEST_F(WaveMarkersTest, AKindWithoutDescriptionStaysOutOfTheRowAndStopsThatWaves
     EXPECT_EQ(marker()->getRow().size(), 1u) << "the next wave's row holds the soldiers only";
     ASSERT_TRUE(m_screen->startWave(1));
     EXPECT_TRUE(marker()->getFlyingMarkers().empty());
-    for (int i = 0; i < 120; ++i)
-        frame();
+    stepFor(2.0f);
     EXPECT_EQ(marker()->getEntryMarkers().size(), entries) << "no entry markers for that wave";
 }

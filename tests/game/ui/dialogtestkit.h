@@ -102,13 +102,19 @@ namespace dialogtest
             push(inputtest::keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false));
         }
 
-        // The start of a frame: pending events into the input device, its step (which runs the
-        // character handler), the pointer refresh, and a cleared black picture.
-        void beginFrame()
+        // Pending events into the input device, its step (which runs the character handler),
+        // and the pointer refresh: the input half of a frame, also of a step without drawing.
+        void readInput()
         {
             pump();
             m_input->update();
             updatePointers();
+        }
+
+        // The start of a frame: the input, and a cleared black picture.
+        void beginFrame()
+        {
+            readInput();
             m_renderer->clear(0, 0, 0, 1);
         }
 
