@@ -96,7 +96,6 @@ TEST_F(MissionSeasonalTest, ModifiersGoOffAtEachWaveStartAndWhileHeroesAreCollec
 TEST_F(MissionSeasonalTest, OnTheDefaultWorldsNoHolidayPartShowsOrBlocks)
 {
     start(0, 0);
-    m_screen->showNewYearView();
     guiObject* holiday = m_screen->getHud()->getObject(cMissionScreen::kHudHoliday4);
     ASSERT_NE(holiday, nullptr);
     for (int wave = 0; wave < m_screen->getWaveCount(); ++wave)
@@ -109,4 +108,7 @@ TEST_F(MissionSeasonalTest, OnTheDefaultWorldsNoHolidayPartShowsOrBlocks)
     m_screen->onHoliday4Button();
     EXPECT_FALSE(m_screen->isUiBlocking());
     EXPECT_EQ(m_screen->getEvilView(), nullptr);
+    // The New Year view shows only when the battle asks for it, and holds the interface then.
+    m_screen->showNewYearView();
+    EXPECT_TRUE(m_screen->isUiBlocking());
 }
