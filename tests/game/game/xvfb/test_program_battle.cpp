@@ -107,7 +107,8 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
         bought = run.traced("lives bought", 5s);
     }
     ASSERT_TRUE(bought) << run.text();
-    ASSERT_TRUE(run.traced("cMissionScreen: lives 100")) << run.text();
+    // Back to the first mission's 20 lives (traced first as the battle began).
+    ASSERT_TRUE(run.tracedTimes("cMissionScreen: lives 20", 2)) << run.text();
     stop(run);
 }
 
