@@ -325,6 +325,9 @@ bool cMissionScreen::startMission(int missionIndex)
     resetBaseUpgradePanels();
     if (m_statisticPanel)
         m_statisticPanel->refresh();
+    // The battle's two counters start again with each mission (a resumed one reads its own).
+    state->setMissionCounter(0, 0);
+    state->setMissionCounter(1, 0);
     state->setSpeedUp(false);
     setHudChecked(kHudSpeedUp, false);
     setHudChecked(kHudPause, true);

@@ -284,7 +284,7 @@ TEST_F(MissionLifecycleTest, TheHoliday4WorldsPrizeBoxWaveHasNoCheckpointUntilIt
     }
 }
 
-TEST_F(MissionLifecycleTest, ARestartedMissionBeginsWithoutTheLastBattlesExplosionsAndWithItsAbilitiesIdle)
+TEST_F(MissionLifecycleTest, ARestartedMissionBeginsWithoutTheLastBattlesExplosionsOrCountersAndWithItsAbilitiesIdle)
 {
     start(0, 1, [](cGameState& state) {
         state.setInt("new_packs_already_shown", 1);
@@ -302,9 +302,13 @@ TEST_F(MissionLifecycleTest, ARestartedMissionBeginsWithoutTheLastBattlesExplosi
     const Engine::cVector2 at(300.0f, 300.0f);
     m_exploding->explode("exploding_soldier", &at, false);
     ASSERT_FALSE(m_exploding->getExplosions().empty());
+    m_state->setMissionCounter(0, 40);
+    m_state->setMissionCounter(1, 7);
 
     m_screen->restartMission();
     EXPECT_TRUE(m_exploding->getExplosions().empty());
+    EXPECT_EQ(m_state->getMissionCounter(0), 0) << "the battle's counters start again";
+    EXPECT_EQ(m_state->getMissionCounter(1), 0);
     EXPECT_TRUE(paused()) << "the mission begins paused";
     EXPECT_TRUE(godHand->isEnabled());
     EXPECT_TRUE(freeze->isEnabled());
