@@ -227,7 +227,12 @@ void cMissionScreen::drawUnits()
     if (m_baseUpgrades)
         m_baseUpgrades->drawUnitsOffBridges();
     if (m_world)
+    {
+        // The ground pass (objects, base, bridges, the places at rest or taken), then the places
+        // free for a tower being placed, over it.
         m_world->drawCells(true);
+        m_world->drawCells(false);
+    }
     if (m_towers)
     {
         m_towers->drawPlatforms();

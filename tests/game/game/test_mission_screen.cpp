@@ -19,6 +19,7 @@
 #include "common/herotowerproperties.h"
 #include "game/panzoom.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,34 @@ TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoo
     Engine::cVector2 drop = place;
     m_screen->getPanZoom()->worldToScreen(drop);
 
+    // The top edges of the free places of value 1 clear of the HUD, the bar and the drop point:
+    // at rest only the ground shows there (the marks lie well inside), while a tower is dragged
+    // the framed placement looks.
+    cWorld* world = m_screen->getWorld();
+    std::vector<Engine::cVector2> corners;
+    std::vector<Engine::cVector2> centres;
+    world->collectCellCentres(1, centres);
+    const float half = static_cast<float>(world->getCellSize()) * 0.5f;
+    const float side = static_cast<float>(world->getCellSize()) * m_screen->getPanZoom()->getZoom();
+    for (const Engine::cVector2& centre : centres)
+    {
+        Engine::cVector2 corner(centre.x - half, centre.y - half);
+        m_screen->getPanZoom()->worldToScreen(corner);
+        const bool clear = corner.x > 240.0f && corner.y > 150.0f && corner.x + side < 940.0f && corner.y + side < 520.0f;
+        if (clear && std::abs(centre.x - place.x) + std::abs(centre.y - place.y) > 2.0f * half)
+            corners.push_back(corner);
+    }
+    ASSERT_GE(corners.size(), 4u);
+    auto edges = [&] {
+        std::vector<uint32_t> out;
+        for (const Engine::cVector2& corner : corners)
+            for (uint32_t argb : pixels(static_cast<int>(corner.x) + 8, static_cast<int>(corner.y), static_cast<int>(corner.x + side) - 8,
+                                        static_cast<int>(corner.y) + 5))
+                out.push_back(argb);
+        return out;
+    };
+    const std::vector<uint32_t> atRest = edges();
+
     press(static_cast<int>(slot.x), static_cast<int>(slot.y));
     frame();
     move(static_cast<int>(slot.x), static_cast<int>(slot.y) - 30);
@@ -391,6 +420,14 @@ TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoo
     frame();
     frame();
     EXPECT_EQ(m_screen->getWorld()->getPlacementLevel(), 1) << "the places a tower of the first kind fits glow";
+    const std::vector<uint32_t> dragging = edges();
+    ASSERT_EQ(dragging.size(), atRest.size());
+    double change = 0.0;
+    for (size_t i = 0; i < atRest.size(); ++i)
+        for (int shift : {16, 8, 0})
+            change += std::abs(static_cast<int>((atRest[i] >> shift) & 0xFF) - static_cast<int>((dragging[i] >> shift) & 0xFF));
+    change /= static_cast<double>(3 * atRest.size());
+    EXPECT_GT(change, 20.0) << "the free places come up in their placement looks while the tower is dragged";
     release(static_cast<int>(drop.x), static_cast<int>(drop.y));
     frame();
     frame();

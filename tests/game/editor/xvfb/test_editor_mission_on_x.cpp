@@ -263,10 +263,13 @@ TEST_F(EditorMissionOnX, APressedTowerCellIsSavedInTheMaskAndTheBattlefieldDraws
     EXPECT_EQ(saved.substr(0, pressed), std::string(before.begin(), before.begin() + static_cast<long>(pressed))) << "the other cells kept";
 
     // Entered again without the editor: the battlefield's mask has the 2, and the cell's frame
-    // is drawn like the other 2's, not like the 1's.
+    // is drawn like the other 2's, not like the 1's. Shown as the places are while a tower of
+    // level 2 is placed (1's too low, 2's offered), whose framed looks stand apart on any ground;
+    // at rest the places are faint marks that take most of their colour from the ground.
     m_settings->setInt("developer", "world_editor", 0);
     ASSERT_NO_FATAL_FAILURE(enterAgain());
     ASSERT_EQ(m_screen->getWorld()->getMask()[pressed], 2);
+    m_screen->getWorld()->setPlacementLevel(2);
     frame();
     const std::vector<uint32_t> shot = pixels(0, 0, 960, 640);
     writeScreenshot(shot, "cell_value_2.ppm");
