@@ -35,6 +35,37 @@ namespace
     cEventsStore* s_store = nullptr;
     // Some thousands of messages take a few hundred kilobytes; anything far larger is damage.
     constexpr uint32_t kMaxEventsFileBytes = 8u << 20;
+
+    // The ids the stored and the queued records use, and the smallest free one, kept as ids are
+    // taken: numbering many records in a row takes time linear in the records.
+    class cIdsInUse
+    {
+    public:
+        cIdsInUse(const std::map<int32_t, cEventInfo*>& events, const std::map<cEventInfo*, int32_t>& pending)
+        {
+            m_used.reserve(events.size() + pending.size());
+            for (const auto& [id, event] : events)
+                m_used.insert(id);
+            for (const auto& [event, state] : pending)
+                m_used.insert(event->m_id);
+        }
+
+        bool isUsed(int32_t id) const { return m_used.count(id) != 0; }
+        void use(int32_t id) { m_used.insert(id); }
+        // The smallest id not in use, from now on in use. Ids are only added, so the smallest
+        // free one never goes down.
+        int32_t take()
+        {
+            while (isUsed(m_smallestFree))
+                ++m_smallestFree;
+            m_used.insert(m_smallestFree);
+            return m_smallestFree;
+        }
+
+    private:
+        std::unordered_set<int32_t> m_used;
+        int32_t m_smallestFree = 1;
+    };
 }
 
 cEventsStore::~cEventsStore()
@@ -246,13 +277,7 @@ void cEventsStore::readEvents(Engine::iXML* root)
 {
     if (!root)
         return;
-    // The ids in use, kept as records are read: a file of many thousand records loads in linear
-    // time. Ids are only added here, so the smallest free one never goes down.
-    std::unordered_set<int32_t> queued;
-    for (const auto& [other, state] : m_pending)
-        queued.insert(other->m_id);
-    auto inUse = [&](int32_t id) { return m_events.count(id) != 0 || queued.count(id) != 0; };
-    int32_t smallestFree = 1;
+    cIdsInUse ids(m_events, m_pending);
     auto child = root->childrenBegin();
     for (int i = 0, count = root->getChildCount(); i < count; ++i, ++child)
     {
@@ -265,14 +290,11 @@ void cEventsStore::readEvents(Engine::iXML* root)
             continue;
         }
         // A record whose id another record of the file took gets a new one: the smallest free id.
-        if (event->m_id <= 0 || inUse(event->m_id))
-        {
-            while (inUse(smallestFree))
-                ++smallestFree;
-            event->m_id = smallestFree;
-        }
+        if (event->m_id <= 0 || ids.isUsed(event->m_id))
+            event->m_id = ids.take();
+        else
+            ids.use(event->m_id);
         postEvent(event, 0);
-        queued.insert(event->m_id);
     }
 }
 
@@ -281,6 +303,8 @@ void cEventsStore::loadDefaults()
     Engine::iXML* document = openDataXml("game/default_events.xml");
     if (!document)
         return;
+    // Numbered here, not one search of every record's id per default.
+    cIdsInUse ids(m_events, m_pending);
     for (const char* section : {"free_money", "achievements", "notification_messages"})
     {
         Engine::iXML* list = nullptr;
@@ -301,10 +325,13 @@ void cEventsStore::loadDefaults()
                 event = new cAchievementEventInfo(findAchievementKind(name));
             else
                 event = new cSimpleMessageEventInfo(name);
-            if (isEventAllowed(event))
-                postEvent(event, 0);
-            else
+            if (!isEventAllowed(event))
+            {
                 delete event;
+                continue;
+            }
+            event->m_id = ids.take();
+            postEvent(event, 0);
         }
     }
 }
@@ -337,12 +364,7 @@ int cEventsStore::getPendingState(const cEventInfo* event) const
 
 int32_t cEventsStore::getFreeId() const
 {
-    std::unordered_set<int32_t> queued;
-    for (const auto& [event, state] : m_pending)
-        queued.insert(event->m_id);
-    for (int32_t id = 1;; ++id)
-        if (m_events.count(id) == 0 && queued.count(id) == 0)
-            return id;
+    return cIdsInUse(m_events, m_pending).take();
 }
 
 void cEventsStore::storeAchievementProgress(const std::string& name, float value, bool complete)
