@@ -23,6 +23,7 @@
 #include "file/wholefile.h"
 #include "logic/achievements.h"
 #include "logic/profile.h"
+#include "platform/platform.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ namespace
     cEventsStore* s_store = nullptr;
     // Some thousands of messages take a few hundred kilobytes; anything far larger is damage.
     constexpr uint32_t kMaxEventsFileBytes = 8u << 20;
+    // Records read between two looks for a quit asked for.
+    constexpr int kRecordsBetweenQuitChecks = 1024;
 
     // The ids the stored and the queued records use, and the smallest free one, kept as ids are
     // taken: numbering many records in a row takes time linear in the records.
@@ -252,6 +255,7 @@ cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
 void cEventsStore::load()
 {
     clear(false);
+    m_readCut = false;
     migrateAchievementValues();
     const std::string name = getEventsFileName();
     Engine::iFileManager* files = Engine::iFileManager::getInstance();
@@ -281,6 +285,14 @@ void cEventsStore::readEvents(Engine::iXML* root)
     auto child = root->childrenBegin();
     for (int i = 0, count = root->getChildCount(); i < count; ++i, ++child)
     {
+        // The program ends after this frame: the rest of a large file stays unread, and the
+        // records read are never written over the whole file.
+        if (i % kRecordsBetweenQuitChecks == kRecordsBetweenQuitChecks - 1 && Engine::platform::isQuitPending())
+        {
+            Engine::debugLog("(WW) Events store: a quit was asked for; %d of %d records were read, and the events file is kept as it is.", i, count);
+            m_readCut = true;
+            break;
+        }
         cEventInfo* event = createEvent(&child->second);
         if (!event)
             continue;
@@ -340,6 +352,11 @@ bool cEventsStore::save()
 {
     if (!Engine::cProfile::getInstance() || !Engine::cProfile::profilesFileExists())
         return false;
+    if (m_readCut)
+    {
+        Engine::debugLog("(WW) Events store: the events file was not read whole; it is not written.");
+        return false;
+    }
     const std::string name = getEventsFileName();
     if (name.empty())
         return false;

@@ -5,6 +5,7 @@
 #include "progressfixture.h"
 
 #include "common/achievementids.h"
+#include "recordingdesktop.h"
 #include "recordingnotices.h"
 
 #include "events/eventinfo.h"
@@ -444,4 +445,40 @@ TEST_F(EventsStoreTest, AFileFarLargerThanAnEventsFileIsKeptAsideUnread)
     EXPECT_EQ(store.findEventByName("a"), nullptr);
     EXPECT_FALSE(m_files->fileExists(name));
     EXPECT_TRUE(m_files->fileExists(name + ".damaged"));
+}
+
+// The program is asked to quit while a large events file is read: the reading stops soon, and the
+// records read so far never replace the whole file. The next load reads it whole again.
+TEST_F(EventsStoreTest, AQuitDuringTheReadKeepsTheEventsFileAsItWas)
+{
+    loadState();
+    const std::string name = cEventsStore::getEventsFileName();
+    ASSERT_FALSE(name.empty());
+    constexpr int kRecords = 5000;
+    std::string text = "<main>";
+    for (int i = 1; i <= kRecords; ++i)
+        text += "<event id=\"" + std::to_string(i) + "\" event_type=\"3\" unique_name=\"m" + std::to_string(i) + "\"/>";
+    text += "</main>";
+    {
+        std::unique_ptr<Engine::iFile> file(m_files->createFile(name, true));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+    const std::string before = readUserFile(m_files.get(), name);
+    qmtest::cRecordingDesktop desktop;
+    desktop.quitPending = true;
+    cEventsStore& store = newStore();
+    store.load();
+    store.update(0.0f);
+    EXPECT_LT(store.getEventCount(), 2000u) << "the reading stopped";
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(readUserFile(m_files.get(), name) == before) << "the file is as it was";
+
+    desktop.quitPending = false;
+    store.load();
+    store.update(0.0f);
+    EXPECT_NE(store.findEventByName("m5000"), nullptr) << "read whole";
+    const std::string after = readUserFile(m_files.get(), name);
+    EXPECT_EQ(after.rfind("<?xml", 0), 0u) << "written again by the store";
+    EXPECT_NE(after.find("\"m5000\""), std::string::npos);
 }
