@@ -145,18 +145,27 @@ void cEventsStore::flushPending(bool save)
         if (state == 3)
             delete event;
     }
-    if (!taken.empty() && save)
+    if (taken.empty())
+        return;
+    tellEachHandler([](iEventHandler& handler) { handler.onEventsDelivered(); });
+    if (save)
         this->save();
 }
 
-void cEventsStore::tellHandlers(cEventInfo* event, int state)
+template <class tTell>
+void cEventsStore::tellEachHandler(tTell tell)
 {
     // A handler may remove itself or another one while it is told: each is asked only while it
     // is still registered.
     const std::vector<iEventHandler*> handlers = m_handlers;
     for (iEventHandler* handler : handlers)
         if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
-            handler->onEvent(event, state);
+            tell(*handler);
+}
+
+void cEventsStore::tellHandlers(cEventInfo* event, int state)
+{
+    tellEachHandler([&](iEventHandler& handler) { handler.onEvent(event, state); });
 }
 
 void cEventsStore::addHandler(iEventHandler* handler)
@@ -170,6 +179,8 @@ void cEventsStore::addHandler(iEventHandler* handler)
     for (cEventInfo* event : records)
         if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
             handler->onEvent(event, 0);
+    if (!records.empty() && std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
+        handler->onEventsDelivered();
 }
 
 void cEventsStore::removeHandler(iEventHandler* handler)

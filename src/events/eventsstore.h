@@ -86,6 +86,9 @@ private:
     static void migrateAchievementValues();
     // One delivered change to every registered handler.
     void tellHandlers(cEventInfo* event, int state);
+    // Calls tell with each handler still registered when its turn comes.
+    template <class tTell>
+    void tellEachHandler(tTell tell);
 
     std::map<int32_t, cEventInfo*> m_events;
     std::map<cEventInfo*, int32_t> m_pending;

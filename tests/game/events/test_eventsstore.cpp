@@ -205,7 +205,9 @@ namespace
                 getEventsStore()->postEvent(new cEventInfo(3, "from_handler"), 0);
             }
         }
+        void onEventsDelivered() override { ++m_deliveries; }
         std::vector<std::pair<std::string, int>> m_seen;
+        int m_deliveries = 0;
         std::vector<int32_t> m_ids;
         bool m_postFromHandler = false;
     };
@@ -258,6 +260,9 @@ TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)
     EXPECT_EQ(state.getCoins(), coins + 5) << "paid at the post, not at the flush";
     store.update(0.0f);
     ASSERT_EQ(handler.m_seen.size(), 2u);
+    EXPECT_EQ(handler.m_deliveries, 1) << "told once that the delivery ended";
+    store.update(0.0f);
+    EXPECT_EQ(handler.m_deliveries, 1) << "an empty queue delivers nothing";
     EXPECT_EQ(std::count(handler.m_seen.begin(), handler.m_seen.end(), std::make_pair(std::string("twice"), 2)), 1);
     EXPECT_EQ(std::count(handler.m_seen.begin(), handler.m_seen.end(), std::make_pair(std::string("mopub"), 2)), 1);
 
@@ -287,6 +292,7 @@ TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)
     cStoreRecordingHandler late;
     store.addHandler(&late);
     EXPECT_EQ(late.m_ids, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(late.m_deliveries, 1) << "the replay ends like a delivery";
     store.removeHandler(&late);
     store.removeHandler(&handler);
 }
