@@ -1,21 +1,40 @@
 // Times reading a large events file's records into the events store (100,000 records of about
 // 80 bytes, 8 MB of text): the parse of the text, then the store's read and flush, once with
 // every id distinct and once with every record on one id (each then takes the smallest free id).
+// Then the message centre built over the stored records, as the store tells it every one of them
+// (seasonal rewards, each of which shows a row), with the build's message-centre layout and
+// fonts over a recording device.
+#include "benchdata.h"
+#include "benchgame.h"
+
+#include "config/constants.h"
+#include "config/settings.h"
+#include "config/stringmanager.h"
+#include "device/recordingdevice.h"
 #include "events/eventsstore.h"
+#include "file/filemanagerimpl.h"
+#include "gfx/gfxrenderer.h"
+#include "graphics/graphics.h"
+#include "messagecenter/messagecenter.h"
+#include "platform/window.h"
+#include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
 {
-    std::string makeEventsFile(int records, bool sameId)
+    std::string makeEventsFile(int records, bool sameId, int eventType = 3)
     {
         std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<main>\n";
         for (int i = 0; i < records; ++i)
-            text += "<event id=\"" + std::to_string(sameId ? 1 : i + 1) + "\" event_type=\"3\" unique_name=\"message_"
+            text += "<event id=\"" + std::to_string(sameId ? 1 : i + 1) + "\" event_type=\"" + std::to_string(eventType) + "\" unique_name=\"message_"
                     + std::to_string(i) + "\" is_done=\"0\"/>\n";
         text += "</main>\n";
         return text;
@@ -43,14 +62,66 @@ namespace
         if (store.getEventCount() != static_cast<size_t>(records))
             std::exit(1);
     }
+
+    // The message centre made over a store of that many records of the kind: its wall time, as
+    // the store tells it every record and the centre makes its rows.
+    void runMessageCentre(int records, int eventType, const char* kind)
+    {
+        const std::string text = makeEventsFile(records, false, eventType);
+        Engine::cXML document(text.data(), text.size());
+        cEventsStore store;
+        setEventsStore(&store);
+        store.readEvents(&document);
+        store.flushPending(false);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            cMessageCenter centre;
+            const double built = secondsSince(start);
+            std::printf("%7d %s: message centre built in %.3f s, %d rows\n", records, kind, built, centre.getMessageCount());
+        }
+        setEventsStore(nullptr);
+    }
+
+    int runAll()
+    {
+        for (int records : {10000, 100000})
+        {
+            run(records, false);
+            run(records, true);
+        }
+        // The build's folder holds the data folder: the centre's layout, its fonts and pictures.
+        const std::filesystem::path folder = benchgame::makeProgramFolder("events");
+        if (folder.empty())
+            return 1;
+        const std::filesystem::path build = std::filesystem::path(bench::buildDataFile("")).parent_path().parent_path();
+        {
+            Engine::cFileManager files(Engine::utf8ToWide(build.string() + "/"), "pack", Engine::readApplicationDirectory);
+            Engine::cConstants constants("sys/constants.xml");
+            Engine::cSettings settings("sys/settings.xml");
+            Engine::sEngineWindowDesc desc;
+            desc.width = 960;
+            desc.height = 640;
+            desc.iconPath = bench::buildDataFile("sys/icon.bmp");
+            auto window = Engine::createEngineWindow(desc);
+            Engine::cResourceManager resources;
+            Engine::cGraphics graphics(*window, [](Engine::iWindow&, int width, int height, std::string&) {
+                return std::make_unique<Engine::cRecordingDevice>(width, height);
+            });
+            gfxRenderer::getInstance()->init(16384, 960, 640);
+            Engine::cStringManager strings;
+            for (int records : {10000, 100000})
+            {
+                runMessageCentre(records, 7, "seasonal rewards (each shows a row)");
+                runMessageCentre(records, 3, "messages without a layout (none shows a row)");
+            }
+            gfxRenderer::destroyInstance();
+        }
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
 }
 
 int main()
 {
-    for (int records : {10000, 100000})
-    {
-        run(records, false);
-        run(records, true);
-    }
-    return 0;
+    return benchgame::runReportingDeviceErrors(runAll);
 }

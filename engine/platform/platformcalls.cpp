@@ -36,6 +36,11 @@ namespace Engine::platform
         getPlatform().postQuit();
     }
 
+    bool isQuitPending()
+    {
+        return getPlatform().isQuitPending();
+    }
+
     std::string getPackageId()
     {
         // "quillmarch-linux" in hexadecimal.

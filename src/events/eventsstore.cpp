@@ -23,6 +23,7 @@
 #include "file/wholefile.h"
 #include "logic/achievements.h"
 #include "logic/profile.h"
+#include "platform/platform.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -35,6 +36,39 @@ namespace
     cEventsStore* s_store = nullptr;
     // Some thousands of messages take a few hundred kilobytes; anything far larger is damage.
     constexpr uint32_t kMaxEventsFileBytes = 8u << 20;
+    // Records read between two looks for a quit asked for.
+    constexpr int kRecordsBetweenQuitChecks = 1024;
+
+    // The ids the stored and the queued records use, and the smallest free one, kept as ids are
+    // taken: numbering many records in a row takes time linear in the records.
+    class cIdsInUse
+    {
+    public:
+        cIdsInUse(const std::map<int32_t, cEventInfo*>& events, const std::map<cEventInfo*, int32_t>& pending)
+        {
+            m_used.reserve(events.size() + pending.size());
+            for (const auto& [id, event] : events)
+                m_used.insert(id);
+            for (const auto& [event, state] : pending)
+                m_used.insert(event->m_id);
+        }
+
+        bool isUsed(int32_t id) const { return m_used.count(id) != 0; }
+        void use(int32_t id) { m_used.insert(id); }
+        // The smallest id not in use, from now on in use. Ids are only added, so the smallest
+        // free one never goes down.
+        int32_t take()
+        {
+            while (isUsed(m_smallestFree))
+                ++m_smallestFree;
+            m_used.insert(m_smallestFree);
+            return m_smallestFree;
+        }
+
+    private:
+        std::unordered_set<int32_t> m_used;
+        int32_t m_smallestFree = 1;
+    };
 }
 
 cEventsStore::~cEventsStore()
@@ -111,18 +145,27 @@ void cEventsStore::flushPending(bool save)
         if (state == 3)
             delete event;
     }
-    if (!taken.empty() && save)
+    if (taken.empty())
+        return;
+    tellEachHandler([](iEventHandler& handler) { handler.onEventsDelivered(); });
+    if (save)
         this->save();
 }
 
-void cEventsStore::tellHandlers(cEventInfo* event, int state)
+template <class tTell>
+void cEventsStore::tellEachHandler(tTell tell)
 {
     // A handler may remove itself or another one while it is told: each is asked only while it
     // is still registered.
     const std::vector<iEventHandler*> handlers = m_handlers;
     for (iEventHandler* handler : handlers)
         if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
-            handler->onEvent(event, state);
+            tell(*handler);
+}
+
+void cEventsStore::tellHandlers(cEventInfo* event, int state)
+{
+    tellEachHandler([&](iEventHandler& handler) { handler.onEvent(event, state); });
 }
 
 void cEventsStore::addHandler(iEventHandler* handler)
@@ -136,6 +179,8 @@ void cEventsStore::addHandler(iEventHandler* handler)
     for (cEventInfo* event : records)
         if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
             handler->onEvent(event, 0);
+    if (!records.empty() && std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
+        handler->onEventsDelivered();
 }
 
 void cEventsStore::removeHandler(iEventHandler* handler)
@@ -221,6 +266,7 @@ cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
 void cEventsStore::load()
 {
     clear(false);
+    m_readCut = false;
     migrateAchievementValues();
     const std::string name = getEventsFileName();
     Engine::iFileManager* files = Engine::iFileManager::getInstance();
@@ -246,16 +292,18 @@ void cEventsStore::readEvents(Engine::iXML* root)
 {
     if (!root)
         return;
-    // The ids in use, kept as records are read: a file of many thousand records loads in linear
-    // time. Ids are only added here, so the smallest free one never goes down.
-    std::unordered_set<int32_t> queued;
-    for (const auto& [other, state] : m_pending)
-        queued.insert(other->m_id);
-    auto inUse = [&](int32_t id) { return m_events.count(id) != 0 || queued.count(id) != 0; };
-    int32_t smallestFree = 1;
+    cIdsInUse ids(m_events, m_pending);
     auto child = root->childrenBegin();
     for (int i = 0, count = root->getChildCount(); i < count; ++i, ++child)
     {
+        // The program ends after this frame: the rest of a large file stays unread, and the
+        // records read are never written over the whole file.
+        if (i % kRecordsBetweenQuitChecks == kRecordsBetweenQuitChecks - 1 && Engine::platform::isQuitPending())
+        {
+            Engine::debugLog("(WW) Events store: a quit was asked for; %d of %d records were read, and the events file is kept as it is.", i, count);
+            m_readCut = true;
+            break;
+        }
         cEventInfo* event = createEvent(&child->second);
         if (!event)
             continue;
@@ -265,14 +313,11 @@ void cEventsStore::readEvents(Engine::iXML* root)
             continue;
         }
         // A record whose id another record of the file took gets a new one: the smallest free id.
-        if (event->m_id <= 0 || inUse(event->m_id))
-        {
-            while (inUse(smallestFree))
-                ++smallestFree;
-            event->m_id = smallestFree;
-        }
+        if (event->m_id <= 0 || ids.isUsed(event->m_id))
+            event->m_id = ids.take();
+        else
+            ids.use(event->m_id);
         postEvent(event, 0);
-        queued.insert(event->m_id);
     }
 }
 
@@ -281,6 +326,8 @@ void cEventsStore::loadDefaults()
     Engine::iXML* document = openDataXml("game/default_events.xml");
     if (!document)
         return;
+    // Numbered here, not one search of every record's id per default.
+    cIdsInUse ids(m_events, m_pending);
     for (const char* section : {"free_money", "achievements", "notification_messages"})
     {
         Engine::iXML* list = nullptr;
@@ -301,10 +348,13 @@ void cEventsStore::loadDefaults()
                 event = new cAchievementEventInfo(findAchievementKind(name));
             else
                 event = new cSimpleMessageEventInfo(name);
-            if (isEventAllowed(event))
-                postEvent(event, 0);
-            else
+            if (!isEventAllowed(event))
+            {
                 delete event;
+                continue;
+            }
+            event->m_id = ids.take();
+            postEvent(event, 0);
         }
     }
 }
@@ -313,6 +363,11 @@ bool cEventsStore::save()
 {
     if (!Engine::cProfile::getInstance() || !Engine::cProfile::profilesFileExists())
         return false;
+    if (m_readCut)
+    {
+        Engine::debugLog("(WW) Events store: the events file was not read whole; it is not written.");
+        return false;
+    }
     const std::string name = getEventsFileName();
     if (name.empty())
         return false;
@@ -337,12 +392,7 @@ int cEventsStore::getPendingState(const cEventInfo* event) const
 
 int32_t cEventsStore::getFreeId() const
 {
-    std::unordered_set<int32_t> queued;
-    for (const auto& [event, state] : m_pending)
-        queued.insert(event->m_id);
-    for (int32_t id = 1;; ++id)
-        if (m_events.count(id) == 0 && queued.count(id) == 0)
-            return id;
+    return cIdsInUse(m_events, m_pending).take();
 }
 
 void cEventsStore::storeAchievementProgress(const std::string& name, float value, bool complete)

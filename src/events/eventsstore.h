@@ -55,7 +55,8 @@ public:
     // none; every root child whatever its name, kinds 0-8; a record whose id another took gets a
     // free one), then the defaults. Old "MercenariesComander" values are moved to the new scale.
     void load() override;
-    // Queues a record for every child of an events file's root (see load).
+    // Queues a record for every child of an events file's root (see load). A quit asked for
+    // meanwhile stops the reading; the store then writes no events file until the next load.
     void readEvents(Engine::iXML* root);
     // Adds the records of "game/default_events.xml" the store lacks: a free-money record per
     // "name" of "free_money", an achievement record per "name" of "achievements", a simple
@@ -63,7 +64,8 @@ public:
     // isEventAllowed refuses are skipped.
     void loadDefaults() override;
     // Writes the stored records that can be shown to the events file, replacing it whole;
-    // nothing without a profile or a profiles list. False when the file could not be written.
+    // nothing without a profile or a profiles list, or after a read cut short. False when the
+    // file was not written.
     bool save();
 
     // The state queued for the record, or -1 when it is not queued.
@@ -84,10 +86,15 @@ private:
     static void migrateAchievementValues();
     // One delivered change to every registered handler.
     void tellHandlers(cEventInfo* event, int state);
+    // Calls tell with each handler still registered when its turn comes.
+    template <class tTell>
+    void tellEachHandler(tTell tell);
 
     std::map<int32_t, cEventInfo*> m_events;
     std::map<cEventInfo*, int32_t> m_pending;
     std::vector<iEventHandler*> m_handlers;
+    // The last read stopped early: what the store holds is not the whole file.
+    bool m_readCut = false;
 };
 
 // The process's events store, or null before the shell creates it.

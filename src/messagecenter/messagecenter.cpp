@@ -17,6 +17,7 @@
 #include "events/tournamenteventinfo.h"
 #include "ui/guilist.h"
 #include "messagecenter/message.h"
+#include "platform/platform.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -39,6 +40,24 @@ namespace
     Engine::iXML* centerOf(Engine::iXML* document)
     {
         return findXmlChild(document, "center");
+    }
+
+    // Achievements and star gifts never show a row.
+    bool kindShowsRow(int type)
+    {
+        switch (type)
+        {
+        case kEventFreeMoney:
+        case kEventSimpleMessage:
+        case kEventShareWithFriends:
+        case kEventTournament:
+        case kEventFriends:
+        case kEventRecieveHalloween:
+        case kEventRecieveNewYear2015:
+            return true;
+        default:
+            return false;
+        }
     }
 }
 
@@ -93,6 +112,10 @@ cMessageCenter::~cMessageCenter()
 {
     if (cEventsStore* store = getEventsStore())
         store->removeHandler(this);
+    // Without a list the rows are the centre's own.
+    if (!m_list)
+        for (cMessage* message : m_messages)
+            delete message;
     m_messages.clear();
     m_list.reset();
     if (s_messageCenter == this)
@@ -101,6 +124,7 @@ cMessageCenter::~cMessageCenter()
 
 void cMessageCenter::draw()
 {
+    buildRows();
     cTemplateDialog::draw();
     if (m_list)
         m_list->draw();
@@ -108,6 +132,7 @@ void cMessageCenter::draw()
 
 int cMessageCenter::update(float dt)
 {
+    buildRows();
     const int clicked = cTemplateDialog::update(dt);
     if (clicked != 0 && clicked == getChildId("close"))
     {
@@ -145,6 +170,7 @@ int cMessageCenter::update(float dt)
 
 void cMessageCenter::show()
 {
+    buildRows();
     removeAllChildren();
     Engine::iXML* document = openDataXml(kLayout);
     if (Engine::iXML* center = centerOf(document))
@@ -177,11 +203,31 @@ void cMessageCenter::hide()
 
 int cMessageCenter::getUnreadCount()
 {
+    buildRows();
     return static_cast<int>(std::count_if(m_messages.begin(), m_messages.end(), [](cMessage* message) { return message->isUnread(); }));
+}
+
+int cMessageCenter::getMessageCount()
+{
+    buildRows();
+    return static_cast<int>(m_messages.size());
+}
+
+guiList* cMessageCenter::getList()
+{
+    buildRows();
+    return m_list.get();
+}
+
+const std::list<cMessage*>& cMessageCenter::getMessages()
+{
+    buildRows();
+    return m_messages;
 }
 
 cMessage* cMessageCenter::findMessageByEventId(int32_t eventId)
 {
+    buildRows();
     for (cMessage* message : m_messages)
         if (message->getEventId() == eventId)
             return message;
@@ -209,34 +255,158 @@ void cMessageCenter::onEvent(cEventInfo* event, int state)
             m_pendingRewardEvents.erase(event->m_id);
     }
     if (state == 2 || state == 3)
+        dropArrival(event->m_id);
+    if (event->isDone() || state != 0 || !kindShowsRow(type))
+        return;
+    // One row per event: a replay of an event waiting or listed changes nothing.
+    if (!m_arrivalOf.emplace(event->m_id, m_firstArrival + m_arrivals.size()).second)
+        return;
+    m_arrivals.push_back(sArrival{event->m_id, nullptr, false});
+    m_rowsBuilt = false;
+}
+
+void cMessageCenter::onEventsDelivered()
+{
+    buildRows();
+}
+
+void cMessageCenter::markGone(sArrival& arrival)
+{
+    arrival.gone = true;
+    arrival.row = nullptr;
+    m_arrivalOf.erase(arrival.eventId);
+}
+
+void cMessageCenter::sweepArrivals()
+{
+    while (!m_arrivals.empty() && m_arrivals.front().gone)
     {
-        if (cMessage* message = findMessageByEventId(event->m_id))
+        m_arrivals.pop_front();
+        ++m_firstArrival;
+    }
+    while (!m_arrivals.empty() && m_arrivals.back().gone)
+        m_arrivals.pop_back();
+    if (m_arrivals.size() - m_arrivalOf.size() <= m_arrivalOf.size() + kMaxRows)
+        return;
+    std::erase_if(m_arrivals, [](const sArrival& arrival) { return arrival.gone; });
+    for (size_t i = 0; i < m_arrivals.size(); ++i)
+        m_arrivalOf[m_arrivals[i].eventId] = m_firstArrival + i;
+}
+
+void cMessageCenter::dropArrival(int32_t eventId)
+{
+    const auto found = m_arrivalOf.find(eventId);
+    if (found == m_arrivalOf.end())
+        return;
+    sArrival& arrival = arrivalAt(found->second);
+    cMessage* message = arrival.row;
+    markGone(arrival);
+    sweepArrivals();
+    if (message)
+    {
+        m_messages.remove(message);
+        Engine::debugLog("cMessageCenter: the row of event %d is gone", static_cast<int>(eventId));
+        if (m_list)
+            m_list->removeItem(message);
+        else
+            delete message;
+        // An older event waiting takes the place.
+        if (m_arrivalOf.size() > m_messages.size())
+            m_rowsBuilt = false;
+    }
+    if (m_arrivalOf.empty())
+    {
+        setNoMessagesVisible(true);
+        Engine::debugLog("cMessageCenter: no messages");
+    }
+}
+
+void cMessageCenter::buildRows()
+{
+    if (m_rowsBuilt)
+        return;
+    // Set first: a row's action that asks the centre for its rows while it is made finds them
+    // as they are.
+    m_rowsBuilt = true;
+    cEventsStore* store = getEventsStore();
+    // From the newest arrival back: the rows kept and made, up to the bound.
+    std::vector<std::pair<uint64_t, cEventInfo*>> made;
+    size_t listed = 0;
+    uint64_t oldestListed = 0;
+    bool stopped = false;
+    for (size_t i = m_arrivals.size(); i-- > 0 && listed < kMaxRows;)
+    {
+        sArrival& arrival = m_arrivals[i];
+        if (arrival.gone)
+            continue;
+        if (!arrival.row)
         {
-            m_messages.remove(message);
-            Engine::debugLog("cMessageCenter: the row of event %d is gone", static_cast<int>(event->m_id));
-            if (m_messages.empty())
+            // A quit asked for ends the program after this frame: the rows left wait for good.
+            if (Engine::platform::isQuitPending())
             {
-                setNoMessagesVisible(true);
-                Engine::debugLog("cMessageCenter: no messages");
+                stopped = true;
+                break;
             }
+            cEventInfo* event = store ? store->findEventById(arrival.eventId) : nullptr;
+            arrival.row = event && !event->isDone() ? createMessage(*event) : nullptr;
+            if (!arrival.row)
+            {
+                // No layout for it (or the record is gone): it never shows a row.
+                markGone(arrival);
+                continue;
+            }
+            made.emplace_back(m_firstArrival + i, event);
+        }
+        oldestListed = m_firstArrival + i;
+        ++listed;
+    }
+    // The rows of older arrivals were pushed beyond the bound: they go, their events wait.
+    if (listed == kMaxRows)
+        for (auto it = m_messages.begin(); it != m_messages.end();)
+        {
+            cMessage* message = *it;
+            const uint64_t arrival = m_arrivalOf.at(message->getId());
+            if (arrival >= oldestListed)
+                break;
+            it = m_messages.erase(it);
+            arrivalAt(arrival).row = nullptr;
             if (m_list)
                 m_list->removeItem(message);
             else
                 delete message;
         }
+    std::reverse(made.begin(), made.end());
+    listNewRows(made);
+    if (stopped)
+        m_rowsBuilt = false;
+    if (!made.empty())
+        setNoMessagesVisible(false);
+    for (const auto& [arrival, event] : made)
+        if (event->getEventType() == kEventFriends)
+            replaceOlderFromSender(*arrivalAt(arrival).row);
+    sweepArrivals();
+}
+
+void cMessageCenter::listNewRows(const std::vector<std::pair<uint64_t, cEventInfo*>>& made)
+{
+    // Both runs are in arrival order: each new row goes before the first older row that came
+    // after it; in the usual case, newer events than every row, each is appended.
+    auto next = m_messages.begin();
+    size_t index = 0;
+    for (const auto& [arrival, event] : made)
+    {
+        while (next != m_messages.end() && m_arrivalOf.at((*next)->getId()) < arrival)
+        {
+            ++next;
+            ++index;
+        }
+        cMessage* message = arrivalAt(arrival).row;
+        m_messages.insert(next, message);
+        if (m_list)
+            m_list->insertItem(index, message);
+        ++index;
+        Engine::debugLog("cMessageCenter: a row for '%s' (event %d)", event->getUniqueName().c_str(), static_cast<int>(event->m_id));
     }
-    if (event->isDone() || state != 0)
-        return;
-    cMessage* message = createMessage(*event);
-    if (!message)
-        return;
-    if (m_list)
-        m_list->addItem(message);
-    m_messages.push_back(message);
-    setNoMessagesVisible(false);
-    Engine::debugLog("cMessageCenter: a row for '%s' (event %d)", event->getUniqueName().c_str(), static_cast<int>(event->m_id));
-    if (type == kEventFriends)
-        replaceOlderFromSender(*message);
 }
 
 cMessage* cMessageCenter::createMessage(cEventInfo& event)
@@ -317,9 +487,12 @@ void cMessageCenter::replaceOlderFromSender(cMessage& message)
         return;
     const std::wstring prefix = description.substr(0, blank);
     cEventsStore* store = getEventsStore();
+    // Only the rows before it came earlier.
     for (cMessage* older : m_messages)
     {
-        if (older == &message || !dynamic_cast<cFriendsEventInfoMessage*>(older))
+        if (older == &message)
+            return;
+        if (!dynamic_cast<cFriendsEventInfoMessage*>(older))
             continue;
         if (older->getDescription().rfind(prefix, 0) != 0)
             continue;

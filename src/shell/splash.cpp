@@ -5,6 +5,7 @@
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxsprite.h"
+#include "platform/platform.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "shell/initsteps.h"
@@ -100,8 +101,13 @@ void cSplash::startNextPicture()
 
 void cSplash::finishInitialisation()
 {
-    while (!initGameStep())
+    for (;;)
     {
+        // The program ends after this frame: the steps left would only delay it.
+        if (Engine::platform::isQuitPending())
+            return;
+        if (initGameStep())
+            break;
     }
     m_initialised = true;
 }

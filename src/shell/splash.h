@@ -50,7 +50,7 @@ private:
     void startNextPicture();
     // Reads the three speed attributes that the element carries.
     void readSpeeds(Engine::iXML* element);
-    // Runs initGameStep until it reports the initialisation done.
+    // Runs initGameStep until it reports the initialisation done, or until a quit is asked for.
     void finishInitialisation();
 
     Engine::iXML* m_document = nullptr;

@@ -120,16 +120,25 @@ Engine::cVector2 guiList::getItemOffset(int index) const
     return m_vertical ? Engine::cVector2(0.0f, d) : Engine::cVector2(d, 0.0f);
 }
 
-void guiList::updateScroll()
+void guiList::placeItems(size_t from)
 {
-    for (size_t i = 0; i < m_items.size(); ++i)
+    for (size_t i = from; i < m_items.size(); ++i)
         m_items[i]->setPosition(m_itemPositions[i] + getItemOffset(static_cast<int>(i)));
+}
 
+Engine::cVector2 guiList::getOrigin() const
+{
     const int screenW = gfxRenderer::getScreenWidth(), screenH = gfxRenderer::getScreenHeight();
     const int screenSize[2] = {screenW, screenH};
     float x = m_position.x, y = m_position.y;
     anchorToRect(static_cast<int>(m_anchor), Engine::cVector2(screenW * 0.5f, screenH * 0.5f), screenSize, x, y);
-    const Engine::cVector2 point(x + m_offset.x, y + m_offset.y);
+    return Engine::cVector2(x + m_offset.x, y + m_offset.y);
+}
+
+void guiList::updateScroll()
+{
+    placeItems(0);
+    const Engine::cVector2 point = getOrigin();
     m_itemManager.setOffset(point);
     m_controls.setOffset(point);
 
@@ -160,13 +169,22 @@ void guiList::relayout()
 
 void guiList::addItem(guiObject* item)
 {
+    insertItem(m_items.size(), item);
+}
+
+void guiList::insertItem(size_t index, guiObject* item)
+{
     if (!item)
         return;
+    index = std::min(index, m_items.size());
     m_itemManager.add(item);
-    m_items.push_back(item);
-    m_itemPositions.push_back(item->getPosition());
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), item);
+    m_itemPositions.insert(m_itemPositions.begin() + static_cast<std::ptrdiff_t>(index), item->getPosition());
+    // Only the new item and those after it move: an append places one item, so filling a list
+    // takes time linear in its items. The origin and the clip box stay as they are.
+    item->setOffset(getOrigin());
+    placeItems(index);
     relayout();
-    updateScroll();
 }
 
 void guiList::removeItem(guiObject* item)

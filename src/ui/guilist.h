@@ -50,6 +50,8 @@ public:
 
     // Takes ownership of an item and appends it; its current position is its base position.
     void addItem(guiObject* item);
+    // As addItem, at that index (the end when beyond it); the items after it move one pitch on.
+    void insertItem(size_t index, guiObject* item);
     // Removes and deletes an item; null or a widget not in the list is ignored.
     void removeItem(guiObject* item);
     // Deletes every item; no selection.
@@ -93,6 +95,11 @@ public:
 protected:
     // The visible length along the axis.
     float visibleLength() const;
+    // The point the items and the controls hang from: the list's anchored position plus its
+    // offset.
+    Engine::cVector2 getOrigin() const;
+    // Places the items from that index on for the scroll position.
+    void placeItems(size_t from);
     // The index of the first item with that id, or -1.
     int indexOfId(int id) const;
     // Sets the slider, takes its value as the scroll position and places the items.

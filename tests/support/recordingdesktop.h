@@ -1,5 +1,6 @@
-// A desktop for tests that records every URL handed to the browser instead of opening it; the
-// other platform calls do nothing. It is the platform in use while it lives.
+// A desktop for tests that records every URL handed to the browser instead of opening it and
+// answers a pending quit as told; the other platform calls do nothing. It is the platform in use
+// while it lives.
 #pragma once
 
 #include "platform/platform.h"
@@ -20,6 +21,7 @@ namespace qmtest
         void setCursorVisible(bool) override {}
         bool getCursorPosition(int&, int&) override { return false; }
         void postQuit() override {}
+        bool isQuitPending() override { return quitPending; }
         bool launchBrowser(const std::string& url) override
         {
             opened.push_back(url);
@@ -30,5 +32,7 @@ namespace qmtest
 
         // The URLs in the order they reached the browser.
         std::vector<std::string> opened;
+        // What isQuitPending answers.
+        bool quitPending = false;
     };
 }

@@ -25,6 +25,8 @@ namespace Engine::platform
         virtual bool getCursorPosition(int& x, int& y) = 0;
         // Asks the run loop to end through the quit event.
         virtual void postQuit() = 0;
+        // True when a quit event (SIGINT and SIGTERM raise one) waits for the run loop.
+        virtual bool isQuitPending() = 0;
         // Hands a checked http(s) URL to the desktop's browser, without a shell; false when
         // the opener could not be started.
         virtual bool launchBrowser(const std::string& url) = 0;
@@ -47,6 +49,10 @@ namespace Engine::platform
     void copyTextToClipboard(const std::string& text);
     // Ends the run loop in order: the finish callback runs, then the engine goes.
     void quitApplication();
+    // True when the run loop will end at its next turn: a quit was asked for (by a signal too).
+    // Long work within one frame asks it now and then and stops early, so that the program
+    // ends soon after the request.
+    bool isQuitPending();
     // The application's fixed package identifier, 32 characters.
     std::string getPackageId();
     // The platform's fixed device identifier: "linux".

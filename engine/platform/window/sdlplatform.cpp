@@ -59,6 +59,16 @@ namespace Engine::platform
                 SDL_PushEvent(&event);
             }
 
+            bool isQuitPending() override
+            {
+                if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+                    return false;
+                // A signal's quit joins the queue only when the events are pumped; the events
+                // pumped stay queued for the run loop.
+                SDL_PumpEvents();
+                return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+            }
+
             bool launchBrowser(const std::string& url) override
             {
                 // The URL is one argument of xdg-open: no shell ever reads it.

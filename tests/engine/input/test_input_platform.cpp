@@ -30,6 +30,7 @@ namespace
         void setCursorVisible(bool) override {}
         bool getCursorPosition(int&, int&) override { return false; }
         void postQuit() override {}
+        bool isQuitPending() override { return false; }
         bool launchBrowser(const std::string&) override { return false; }
         bool getDesktopSize(int& width, int& height) override
         {

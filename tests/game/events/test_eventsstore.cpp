@@ -5,6 +5,7 @@
 #include "progressfixture.h"
 
 #include "common/achievementids.h"
+#include "recordingdesktop.h"
 #include "recordingnotices.h"
 
 #include "events/eventinfo.h"
@@ -204,7 +205,9 @@ namespace
                 getEventsStore()->postEvent(new cEventInfo(3, "from_handler"), 0);
             }
         }
+        void onEventsDelivered() override { ++m_deliveries; }
         std::vector<std::pair<std::string, int>> m_seen;
+        int m_deliveries = 0;
         std::vector<int32_t> m_ids;
         bool m_postFromHandler = false;
     };
@@ -257,6 +260,9 @@ TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)
     EXPECT_EQ(state.getCoins(), coins + 5) << "paid at the post, not at the flush";
     store.update(0.0f);
     ASSERT_EQ(handler.m_seen.size(), 2u);
+    EXPECT_EQ(handler.m_deliveries, 1) << "told once that the delivery ended";
+    store.update(0.0f);
+    EXPECT_EQ(handler.m_deliveries, 1) << "an empty queue delivers nothing";
     EXPECT_EQ(std::count(handler.m_seen.begin(), handler.m_seen.end(), std::make_pair(std::string("twice"), 2)), 1);
     EXPECT_EQ(std::count(handler.m_seen.begin(), handler.m_seen.end(), std::make_pair(std::string("mopub"), 2)), 1);
 
@@ -286,6 +292,7 @@ TEST_F(EventsStoreTest, DeliveryIdsRemovalAndReplay)
     cStoreRecordingHandler late;
     store.addHandler(&late);
     EXPECT_EQ(late.m_ids, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(late.m_deliveries, 1) << "the replay ends like a delivery";
     store.removeHandler(&late);
     store.removeHandler(&handler);
 }
@@ -444,4 +451,40 @@ TEST_F(EventsStoreTest, AFileFarLargerThanAnEventsFileIsKeptAsideUnread)
     EXPECT_EQ(store.findEventByName("a"), nullptr);
     EXPECT_FALSE(m_files->fileExists(name));
     EXPECT_TRUE(m_files->fileExists(name + ".damaged"));
+}
+
+// The program is asked to quit while a large events file is read: the reading stops soon, and the
+// records read so far never replace the whole file. The next load reads it whole again.
+TEST_F(EventsStoreTest, AQuitDuringTheReadKeepsTheEventsFileAsItWas)
+{
+    loadState();
+    const std::string name = cEventsStore::getEventsFileName();
+    ASSERT_FALSE(name.empty());
+    constexpr int kRecords = 5000;
+    std::string text = "<main>";
+    for (int i = 1; i <= kRecords; ++i)
+        text += "<event id=\"" + std::to_string(i) + "\" event_type=\"3\" unique_name=\"m" + std::to_string(i) + "\"/>";
+    text += "</main>";
+    {
+        std::unique_ptr<Engine::iFile> file(m_files->createFile(name, true));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+    const std::string before = readUserFile(m_files.get(), name);
+    qmtest::cRecordingDesktop desktop;
+    desktop.quitPending = true;
+    cEventsStore& store = newStore();
+    store.load();
+    store.update(0.0f);
+    EXPECT_LT(store.getEventCount(), 2000u) << "the reading stopped";
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(readUserFile(m_files.get(), name) == before) << "the file is as it was";
+
+    desktop.quitPending = false;
+    store.load();
+    store.update(0.0f);
+    EXPECT_NE(store.findEventByName("m5000"), nullptr) << "read whole";
+    const std::string after = readUserFile(m_files.get(), name);
+    EXPECT_EQ(after.rfind("<?xml", 0), 0u) << "written again by the store";
+    EXPECT_NE(after.find("\"m5000\""), std::string::npos);
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -119,6 +120,39 @@ namespace
         list->addItem(item(40));
         EXPECT_POINT(list->getItem(0)->getPosition(), Engine::cVector2(-1, 0)) << "the new item sits at its own base position";
         EXPECT_EQ(list->findItem(40), list->getItem(0));
+        frame();
+    }
+
+    // Adding and inserting place only the new item and those after it: the layout must be the
+    // one a whole placement gives, at any scroll position and wherever the item goes.
+    TEST_F(ListTest, InsertedItemsTakeTheirIndexesPlaceAsAWholeLayoutWould)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 5);
+        ASSERT_TRUE(list->scrollToItem(4));
+        frame();
+        ASSERT_FLOAT_EQ(list->getScroll(), 1.5f);
+        list->insertItem(0, item(20));
+        list->insertItem(3, item(21));
+        list->insertItem(99, item(22));
+        list->addItem(item(23));
+        const std::vector<int> order{20, 10, 11, 21, 12, 13, 14, 22, 23};
+        ASSERT_EQ(list->getItemCount(), order.size());
+        std::vector<Engine::cVector2> positions, offsets;
+        for (size_t i = 0; i < order.size(); ++i)
+        {
+            EXPECT_EQ(list->getItem(static_cast<int>(i))->getId(), order[i]) << i;
+            positions.push_back(list->getItem(static_cast<int>(i))->getPosition());
+            offsets.push_back(list->getItem(static_cast<int>(i))->getOffset());
+        }
+        EXPECT_FLOAT_EQ(positions[3].x, (3 - 1.5f) * 100.0f - 1.0f) << "an inserted item takes its index's place";
+        EXPECT_FLOAT_EQ(list->getSlider()->getMax(), 9.0f - 3.5f) << "the slider's range counts every item";
+        list->updateScroll();
+        for (size_t i = 0; i < order.size(); ++i)
+        {
+            EXPECT_POINT(list->getItem(static_cast<int>(i))->getPosition(), positions[i]);
+            EXPECT_POINT(list->getItem(static_cast<int>(i))->getOffset(), offsets[i]);
+        }
         frame();
     }
 

@@ -1,5 +1,5 @@
-// The message centre over the real events store: rows by kind and state, the reward events
-// waiting (kept by id), the read marking of rows in view, showing and hiding.
+// The message centre over the real events store: rows by kind and state, the newest rows only,
+// the reward events waiting (kept by id), the read marking of rows in view, showing and hiding.
 #include "messagecentertestkit.h"
 
 #include "common/adpopup.h"
@@ -10,6 +10,7 @@
 #include "gfx/gfxwebsprite.h"
 #include "gui/guiimage.h"
 #include "ui/guilist.h"
+#include "recordingdesktop.h"
 
 namespace
 {
@@ -126,6 +127,117 @@ namespace
 
     // The item's top is its position less one unit of the list's pitch rounding: -9 puts it 10 above.
     INSTANTIATE_TEST_SUITE_P(Distances, ReadMarkingTest, ::testing::Values(sReadCase{-9, true}, sReadCase{-10, false}));
+
+    // Rows made, counted through the action each row gets when it is made.
+    int s_rowsMade = 0;
+    cActionForEvent* countRowMade(cEventInfo& event)
+    {
+        ++s_rowsMade;
+        return createPlainMessageAction(event);
+    }
+
+    class BoundedRowsTest : public MessageCenterTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MessageCenterTest::SetUp();
+            writeLayout("<message_center><center size=\"960,640\"><messages_list vertical=\"1\" extents=\"600,300\" item_offset=\"100\"/>"
+                        "<text tag=\"no_messages\" font=\"fonts/regular_16.fnt\" texture=\"fonts/regular_16.png\" string=\"none\"/></center>"
+                        "<messages><m size=\"600,100\"/></messages></message_center>");
+            start();
+            s_rowsMade = 0;
+            setMessageActionMaker(&countRowMade);
+        }
+
+        void TearDown() override
+        {
+            setMessageActionMaker(nullptr);
+            MessageCenterTest::TearDown();
+        }
+
+        // count messages stored, then told to the centre at once in id order, as the store
+        // replays them to a new handler; their ids.
+        std::vector<int32_t> announce(int count)
+        {
+            m_store->removeHandler(m_center.get());
+            std::vector<int32_t> ids;
+            for (int i = 0; i < count; ++i)
+            {
+                auto* event = new cSimpleMessageEventInfo("m");
+                m_store->postEvent(event, 0);
+                ids.push_back(event->m_id);
+            }
+            m_store->flushPending();
+            m_store->addHandler(m_center.get());
+            return ids;
+        }
+
+        // The event ids of the rows, in the list's order; the list agrees with the rows.
+        std::vector<int32_t> rowIds()
+        {
+            std::vector<int32_t> ids;
+            guiList* list = m_center->getList();
+            for (cMessage* message : m_center->getMessages())
+            {
+                EXPECT_EQ(list->getItem(static_cast<int>(ids.size())), message);
+                ids.push_back(message->getEventId());
+            }
+            EXPECT_EQ(list->getItemCount(), ids.size());
+            return ids;
+        }
+    };
+
+    // Thousands of messages list the newest kMaxRows rows, and only those are made; a row that
+    // goes gives its place to the newest message waiting, one still waiting goes unseen, and a
+    // new message pushes the oldest row out.
+    TEST_F(BoundedRowsTest, TheNewestRowsAreListedAndOnlyTheyAreMade)
+    {
+        constexpr int kMax = static_cast<int>(cMessageCenter::kMaxRows);
+        const std::vector<int32_t> ids = announce(3 * kMax);
+        EXPECT_EQ(s_rowsMade, kMax);
+        EXPECT_EQ(rowIds(), std::vector<int32_t>(ids.end() - kMax, ids.end()));
+
+        const int32_t newestWaiting = ids[2 * kMax - 1];
+        deliver(m_store->findEventById(ids[2 * kMax + 5]), 3);
+        deliver(m_store->findEventById(ids[0]), 2);
+        std::vector<int32_t> expected(ids.end() - kMax, ids.end());
+        expected.erase(expected.begin() + 5);
+        expected.insert(expected.begin(), newestWaiting);
+        EXPECT_EQ(rowIds(), expected) << "the newest message waiting takes the freed place, first in the list";
+        EXPECT_EQ(s_rowsMade, kMax + 1);
+
+        cEventInfo* latest = postMessage("m");
+        expected.erase(expected.begin());
+        expected.push_back(latest->m_id);
+        EXPECT_EQ(rowIds(), expected) << "the oldest row makes way for a new message";
+        EXPECT_EQ(s_rowsMade, kMax + 2);
+        EXPECT_EQ(m_center->getUnreadCount(), kMax);
+
+        // All of them removed at once: the notice shows once nothing waits any more.
+        openCenter();
+        ASSERT_FALSE(noMessagesShown());
+        for (int32_t id : ids)
+            if (cEventInfo* event = m_store->findEventById(id))
+                m_store->postEvent(event, 3);
+        m_store->postEvent(latest, 3);
+        m_store->flushPending();
+        EXPECT_EQ(m_center->getMessageCount(), 0);
+        EXPECT_EQ(s_rowsMade, kMax + 2) << "no row is made for a message leaving with the others";
+        EXPECT_TRUE(noMessagesShown());
+    }
+
+    TEST_F(BoundedRowsTest, AQuitAskedForStopsMakingRowsUntilTheyAreAskedForAgain)
+    {
+        qmtest::cRecordingDesktop desktop;
+        desktop.quitPending = true;
+        announce(10);
+        EXPECT_EQ(s_rowsMade, 0);
+        EXPECT_EQ(m_center->getMessageCount(), 0);
+        desktop.quitPending = false;
+        EXPECT_EQ(m_center->getMessageCount(), 10);
+        EXPECT_EQ(s_rowsMade, 10);
+    }
 
     int s_collectionRefreshes = 0;
     void countCollectionRefresh()

@@ -1,9 +1,11 @@
 // The splash over pictures of the case's own: a click in the first picture runs every step in
-// that frame, a click while fading out is ignored, a picture waits past its timeout for the
-// initialisation, and without any picture the splash still finishes the initialisation first.
+// that frame (none while a quit is asked for), a click while fading out is ignored, a picture
+// waits past its timeout for the initialisation, and without any picture the splash still
+// finishes the initialisation first.
 #include "shelltestkit.h"
 
 #include "gfx/gfxsprite.h"
+#include "recordingdesktop.h"
 #include "shell/splash.h"
 
 using namespace shelltest;
@@ -46,6 +48,28 @@ TEST_F(ShellTest, AClickInTheFirstPictureRunsEveryStepInThatFrame)
     EXPECT_FLOAT_EQ(splash->getFastSpeed(), 20.0f);
     ASSERT_TRUE(runUntilLoaded(kModeMainMenu));
     EXPECT_EQ(getSplash(), nullptr) << "leaving mode 0 deletes the splash";
+}
+
+// The program is asked to quit as the click comes: the steps left do not run in that frame (the
+// program ends after it). Should the quit not come, they run on, one a frame.
+TEST_F(ShellTest, AClickWhileAQuitIsAskedForRunsNoStep)
+{
+    dataFile("splash/splash.xml", kTwoPictures);
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    ASSERT_TRUE(runUntilLoaded(kModeSplash, 5));
+    frame();
+    ASSERT_EQ(getInitStepCounter(), 1);
+    {
+        qmtest::cRecordingDesktop desktop;
+        desktop.quitPending = true;
+        cTestInput::s_down = true;
+        frame();
+        cTestInput::s_down = false;
+        EXPECT_EQ(getInitStepCounter(), 1);
+        EXPECT_FALSE(getSplash()->isInitialised());
+    }
+    ASSERT_TRUE(runUntilLoaded(kModeMainMenu));
+    EXPECT_NE(getToolTip(), nullptr);
 }
 
 TEST_F(ShellTest, AClickWhileFadingOutIsIgnored)

@@ -119,9 +119,11 @@ namespace menuprogram
         }
     };
 
-    // extraEnv: further variables of the program's environment (a set clock, for one).
-    inline void start(sRun& run, const std::string& name, const std::string& home,
-                      const std::map<std::string, std::optional<std::string>>& extraEnv = {})
+    // Starts the program on the user folder, its trace going to the run's folder, and waits only
+    // for its window. extraEnv: further variables of the program's environment (a set clock, for
+    // one).
+    inline void launch(sRun& run, const std::string& name, const std::string& home,
+                       const std::map<std::string, std::optional<std::string>>& extraEnv = {})
     {
         run.dir = qmtest::caseDir() + "/" + name;
         run.trace = run.dir + "/trace.txt";
@@ -134,6 +136,13 @@ namespace menuprogram
             run.trace);
         ASSERT_TRUE(run.game->started());
         ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.id != 0; }, 60s)) << run.text();
+    }
+
+    // Launched, then up to the built main menu.
+    inline void start(sRun& run, const std::string& name, const std::string& home,
+                      const std::map<std::string, std::optional<std::string>>& extraEnv = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(launch(run, name, home, extraEnv));
         // The splash runs its own course (a few seconds): a click to hurry it could reach the menu
         // the moment it is built.
         ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 1", 120s)) << run.text();
