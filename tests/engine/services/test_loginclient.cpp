@@ -357,6 +357,73 @@ TEST_F(LoginClient, SocialBinding)
     EXPECT_EQ(storedUserId(), 1);
 }
 
+TEST_F(LoginClient, ABindingTheServerDidNotAnswerGoesOutAgainWithTheNextSession)
+{
+    struct sCase
+    {
+        const char* name;
+        std::string answers;  // of the first binding
+        size_t bindings;      // the server saw, after the login again
+    };
+    // No answer (a failed transfer gives an empty body) and an ended session are no verdict on
+    // the binding; a refusal is.
+    const std::vector<sCase> cases = {
+        {"empty 500", answer("", 500), 2},
+        {"session ended", answer(R"({"errorCode":106})"), 2},
+        {"refused", answer(R"({"errorCode":9})"), 1},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        control(R"({"clear": true})");
+        m_errors.clear();
+        cLoginClient& login = start(0);
+        const std::string firstSession = login.getSessionKey();
+        ASSERT_FALSE(firstSession.empty());
+        script(kBindPath, c.answers);
+        ASSERT_TRUE(login.bindSocialNetwork(1, "net-user"));
+        ASSERT_TRUE(pump([this] { return !m_errors.empty(); }));
+        EXPECT_TRUE(login.getSessionKey().empty());
+        // The login again, on the countdown (or at once after the ended session), then what it
+        // set off.
+        zbk::loginReconnectCountdown() = 0.0f;
+        zbk::updateServiceManager(0.1f);
+        ASSERT_TRUE(pump([&] { return !login.getSessionKey().empty() && !login.isConnecting(); }));
+        if (c.bindings == 2)
+        {
+            ASSERT_TRUE(pump([this] { return !m_records.empty(); }));
+        }
+        std::vector<sLogged> bindings;
+        for (sLogged& entry : serverLog())
+            if (entry.path == kBindPath)
+                bindings.push_back(std::move(entry));
+        ASSERT_EQ(bindings.size(), c.bindings);
+        EXPECT_EQ(bindings[0].value("sid"), firstSession);
+        if (c.bindings == 2)
+        {
+            EXPECT_EQ(bindings[1].value("sid"), login.getSessionKey());
+            EXPECT_EQ(bindings[1].value("network_user_id"), "net-user");
+            EXPECT_EQ(login.getUserInfo().social_accounts, (std::map<int, std::string>{{1, "net-user"}}));
+        }
+        m_records.clear();
+        zbk::destroyServiceManager();
+    }
+
+    // Asked before any session: sent with the first one.
+    control(R"({"clear": true})");
+    script(kRegisterPath, answer("{}"));
+    cLoginClient& login = start(0);
+    ASSERT_TRUE(login.getSessionKey().empty());
+    EXPECT_FALSE(login.bindSocialNetwork(1, "early"));
+    zbk::loginReconnectCountdown() = 0.0f;
+    zbk::updateServiceManager(0.1f);
+    ASSERT_TRUE(pump([this] { return !m_records.empty(); }));
+    const sLogged bind = serverLog().back();
+    EXPECT_EQ(bind.path, kBindPath);
+    EXPECT_EQ(bind.value("sid"), login.getSessionKey());
+    EXPECT_EQ(bind.value("network_user_id"), "early");
+}
+
 TEST_F(LoginClient, BindingWithoutSessionIsRefused)
 {
     cLoginClient loose(0, 4);
