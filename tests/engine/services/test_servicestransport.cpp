@@ -86,6 +86,7 @@ TEST_F(ServicesTransport, CompleteAnswersWholeIncompleteOnesEmpty)
               "<html>error</html>");
 
     // A stall outlasts the low-speed time-out: what arrived before it is not handed on.
+    m_settings.cutStalls();
     script("/stall", R"([{"stall": true}])");
     sReply stalled = run([&](sReply& r) { return m_transport.get(httpsUrl("/stall"), 2, recordReply, &r); });
     EXPECT_EQ(stalled.calls, 1);
