@@ -235,7 +235,8 @@ TEST_F(LoginClient, RepliesAndErrors)
 
 TEST_F(LoginClient, OfflineAnswersUnknownError)
 {
-    script(kRegisterPath, R"([{"delay": 1.0, "body": "{}"}])");
+    // The answer waits at the server until the run ends: the request is surely on its way.
+    script(kRegisterPath, R"([{"hold": "offline-registration", "body": "{}"}])");
     const int userId = 0;
     zbk::createServiceManager(kSigningKey, documentUrl(), 0x10, &userId, 4);
     m_login = dynamic_cast<cLoginClient*>(zbk::getServiceManager()->getClient(zbk::names::kLogin));
@@ -254,7 +255,7 @@ TEST_F(LoginClient, OfflineAnswersUnknownError)
 TEST_F(LoginClient, ReconnectsOnTheCountdown)
 {
     // Registrations answered without a session key: the client keeps trying.
-    script(kRegisterPath, R"([{"body": "{}"}, {"body": "{}"}, {"body": "{}", "delay": 1.0}])");
+    script(kRegisterPath, R"([{"body": "{}"}, {"body": "{}"}, {"body": "{}", "hold": "third-registration"}])");
     cLoginClient& login = start(0);
     ASSERT_TRUE(login.getSessionKey().empty());
     EXPECT_EQ(connects().size(), 1u);
@@ -267,13 +268,15 @@ TEST_F(LoginClient, ReconnectsOnTheCountdown)
     settle();
     EXPECT_EQ(connects().size(), 2u);
 
-    // Then 10 s apart; the third answer is slow, and no second request follows it meanwhile.
+    // Then 10 s apart; the third answer waits at the server until the test lets it go, and no
+    // second request follows it meanwhile.
     zbk::updateServiceManager(9.9f);
     EXPECT_FALSE(login.isConnecting());
     zbk::updateServiceManager(0.2f);
     EXPECT_TRUE(login.isConnecting());
     zbk::updateServiceManager(10.5f);
     zbk::updateServiceManager(10.5f);
+    control(R"({"release": "third-registration"})");
     settle();
     EXPECT_EQ(connects().size(), 3u);
 

@@ -103,7 +103,8 @@ TEST_F(ServicesTransport, CompleteAnswersWholeIncompleteOnesEmpty)
 
 TEST_F(ServicesTransport, OfflineFlushAnswersEachRunningRequestOnce)
 {
-    script("/slow", R"([{"delay": 2}, {"delay": 2}])");
+    // The answers wait at the server until the run ends: both requests are surely running.
+    script("/slow", R"([{"hold": "offline-flush"}, {"hold": "offline-flush"}])");
     sReply first;
     sReply second;
     ASSERT_TRUE(m_transport.get(httpsUrl("/slow"), 1, recordReply, &first));
