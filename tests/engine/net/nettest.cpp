@@ -56,7 +56,9 @@ namespace nettest
                                               "--key", certs + "/server.key",
                                               "--bad-cert", certs + "/bad.pem",
                                               "--bad-key", certs + "/bad.key",
-                                              "--lifetime", "120"};
+                                              // Longer than any test entry may run: the server
+                                              // also goes when this process does.
+                                              "--lifetime", "3600"};
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
