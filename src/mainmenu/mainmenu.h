@@ -84,6 +84,8 @@ public:
     // The server's answer: a message is shown, its gift paid at once and the progress saved.
     void onGiftMessages(std::vector<uint8_t>& answer, const Engine::sHttpResult& result);
     bool hasGiftRequest() const { return m_giftTransport != nullptr; }
+    // True once the request of this entry has had its answer, whatever the answer held.
+    bool isGiftAnswered() const { return m_giftAnswered; }
     cDialog* getGiftDialog() const;
     const std::string& getPendingGift() const { return m_pendingGift; }
     cAchievements* getAchievements() const { return m_achievements.get(); }
@@ -130,5 +132,6 @@ private:
     std::unique_ptr<cStarsDialog> m_giftDialog;
     // The gift list of the message shown, kept until it is closed.
     std::string m_pendingGift;
+    bool m_giftAnswered = false;
     bool m_built = false;
 };

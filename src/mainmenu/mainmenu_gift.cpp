@@ -33,6 +33,7 @@ void cMainMenu::sendGiftRequest()
     if (url.empty())
         return;
     m_giftTransport.reset(Engine::createHttpTransport());
+    m_giftAnswered = false;
     if (!m_giftTransport)
         return;
     const std::string device = Engine::platform::getDeviceId();
@@ -46,6 +47,7 @@ void cMainMenu::sendGiftRequest()
 
 void cMainMenu::onGiftMessages(std::vector<uint8_t>& answer, const Engine::sHttpResult& result)
 {
+    m_giftAnswered = true;
     cGameState* state = getGameState();
     if (!state || !getNotices())
         return;

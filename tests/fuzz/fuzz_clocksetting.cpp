@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     unsetenv("QUILLMARCH_CLOCK");
     Engine::applyClockSetting();
-    const int64_t real = static_cast<int64_t>(std::time(nullptr));
+    // Back on the system's time: between the times read before and after, however long apart.
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
     const int64_t wall = Engine::getClock().wallSeconds();
-    if (wall < real - 5 || wall > real + 5)
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    if (wall < before - 1 || wall > after + 1)
         std::abort();
     return 0;
 }

@@ -25,7 +25,7 @@ namespace windowtest
         sGameWindow box;
         const std::string out = dir + "/xwininfo.txt";
         enginetest::cChildProgram query({"xwininfo", "-name", "Quillmarch"}, {}, out);
-        if (query.waitFor(10s) != std::optional<int>(0))
+        if (query.waitFor(30s) != std::optional<int>(0))
             return box;
         const std::string text = qmtest::readFile(out);
         if (text.find("Map State: IsViewable") == std::string::npos)

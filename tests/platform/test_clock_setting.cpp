@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <optional>
 
@@ -47,30 +48,39 @@ namespace
 
 TEST_F(ClockSetting, ALocalDateAndTimeMovesTheWallClockThereAndItRunsOn)
 {
+    // The clock runs on from the set second: it may be ahead of it by the time that passed
+    // here (a second more for the part of a second the setting leaves out), which a loaded
+    // machine may stretch.
+    const auto started = std::chrono::steady_clock::now();
     const uint64_t monotonicBefore = Engine::getClock().monotonicMicroseconds();
     cScopedEnv setting("QUILLMARCH_CLOCK", "2014-12-30 05:06:07");
     Engine::applyClockSetting();
 
     const std::tm now = Engine::getLocalTime();
+    const int64_t wallMs = Engine::getClock().wallMilliseconds();
+    const uint64_t monotonicAfter = Engine::getClock().monotonicMicroseconds();
+    const int64_t passedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(now.tm_year, 114);
     EXPECT_EQ(now.tm_mon, 11);
     EXPECT_EQ(now.tm_mday, 30);
     EXPECT_EQ(now.tm_hour, 5);
-    EXPECT_EQ(now.tm_min, 6);
-    EXPECT_GE(now.tm_sec, 7);
-    EXPECT_LE(now.tm_sec, 9);
-    const int64_t wallMs = Engine::getClock().wallMilliseconds();
+    const int secondsAhead = (now.tm_min - 6) * 60 + now.tm_sec - 7;
+    EXPECT_GE(secondsAhead, 0);
+    EXPECT_LE(secondsAhead, passedMs / 1000 + 2);
     EXPECT_GE(wallMs, INT64_C(1419915967000));
-    EXPECT_LT(wallMs, INT64_C(1419915970000));
-    // Monotonic time is not moved with the wall time.
-    EXPECT_LT(Engine::getClock().monotonicMicroseconds() - monotonicBefore, 2000000u);
+    EXPECT_LT(wallMs, INT64_C(1419915967000) + passedMs + 2000);
+    // Monotonic time is not moved with the wall time: it ran on only by what passed here.
+    EXPECT_LE(monotonicAfter - monotonicBefore, static_cast<uint64_t>(passedMs + 1) * 1000u);
 
     // The text is local time: two hours east of UTC, the same text is two hours earlier in UTC.
     cScopedEnv east("TZ", "QMT-2");
     tzset();
+    const auto eastStarted = std::chrono::steady_clock::now();
     Engine::applyClockSetting();
-    EXPECT_GE(Engine::getClock().wallSeconds(), 1419915967 - 7200);
-    EXPECT_LT(Engine::getClock().wallSeconds(), 1419915970 - 7200);
+    const int64_t eastSeconds = Engine::getClock().wallSeconds();
+    const int64_t eastPassed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - eastStarted).count();
+    EXPECT_GE(eastSeconds, 1419915967 - 7200);
+    EXPECT_LE(eastSeconds, 1419915967 - 7200 + eastPassed + 2);
     EXPECT_EQ(Engine::getLocalTime().tm_hour, 5);
 }
 

@@ -4,7 +4,7 @@
 Binds 127.0.0.1 on port 0: plain HTTP, and with --cert/--key an HTTPS port, with
 --bad-cert/--bad-key a second HTTPS port whose certificate no test trusts. Prints one line
 "<http> <https> <badtls> <closed>" (0 for a port not served; <closed> is a port nobody listens
-on) and exits by itself after --lifetime seconds.
+on) and exits by itself after --lifetime seconds or once the process that started it is gone.
 
 Paths: /echo (JSON: method, target, query, raw header lines, body), /echo-body (the body back),
 /large (LARGE_SIZE bytes of pattern()), /multipart (JSON: the form's fields in order), /stall
@@ -189,7 +189,7 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
         # the certificate never holds up the others.
         if self.context is None:
             return super().finish_request(request, client_address)
-        request.settimeout(10)
+        request.settimeout(60)
         try:
             secure = self.context.wrap_socket(request, server_side=True)
         except (ssl.SSLError, OSError):
@@ -228,13 +228,22 @@ def start_servers(args, handler):
     return [server.server_address[1] if server else 0 for server in servers]
 
 
+def serve_while_parent_lives(lifetime):
+    """Returns once the process that started this one is gone or the lifetime has passed: the
+    test stops the server itself; a test that died leaves no server behind for long."""
+    parent = os.getppid()
+    end = time.monotonic() + lifetime
+    while time.monotonic() < end and os.getppid() == parent:
+        time.sleep(0.5)
+
+
 def serve(args, handler, on_ports=None):
-    """Serves until the lifetime ends, after printing the first line of ports."""
+    """Serves until the lifetime ends or the parent is gone, after printing the first line of ports."""
     ports = start_servers(args, handler)
     if on_ports:
         on_ports(ports)
     print(*ports, closed_port(), flush=True)
-    time.sleep(args.lifetime)
+    serve_while_parent_lives(args.lifetime)
     os._exit(0)
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Loopback server for the socket tests: frames of a 2-byte little-endian length and a payload.
 
-Binds 127.0.0.1 on port 0, prints the port, and stops by itself after --lifetime seconds.
+Binds 127.0.0.1 on port 0, prints the port, and stops by itself after --lifetime seconds or once
+the process that started it is gone.
 The first payload byte of each request tells what to do:
   A  answer: kind 0 followed by the rest of the request
   O  one-byte answer (kind 0 only)
@@ -17,6 +18,7 @@ A connection whose first byte is 'C' of "CONNECT host:port HTTP/1.0" is a proxy 
 is refused with 403, port 2 gets an endless answer, any other target is connected and relayed.
 """
 import argparse
+import os
 import socket
 import struct
 import sys
@@ -145,8 +147,9 @@ def main():
     server.listen(16)
     server.settimeout(0.2)
     print(server.getsockname()[1], flush=True)
+    parent = os.getppid()
     end = time.monotonic() + args.lifetime
-    while time.monotonic() < end:
+    while time.monotonic() < end and os.getppid() == parent:
         try:
             conn, _ = server.accept()
         except socket.timeout:

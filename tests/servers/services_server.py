@@ -2,7 +2,7 @@
 """Loopback online-services server for the services library's tests (standard library only).
 
 Binds 127.0.0.1 on port 0 like http_server.py (same arguments, same first line
-"<http> <https> <badtls> <closed>") and exits by itself after --lifetime seconds. Every port
+"<http> <https> <badtls> <closed>") and exits by itself as that one does. Every port
 serves the same back end; the clients only ever use the https one.
 
 GET /services.xml: the services document, naming this server's https port for every service.

@@ -17,6 +17,14 @@ namespace zbk
         // Network types a binding reply may name in "social_accounts".
         constexpr int kFirstNetwork = 1;
         constexpr int kLastNetwork = 5;
+
+        // Error codes that are no verdict on a binding: no answer came (0), it was not sent
+        // for want of a session (-1), or the session ended or the user was unknown, so the
+        // client logs in or registers again (106-108, 1003, 1005).
+        bool leavesBindingUnanswered(int code)
+        {
+            return code == 0 || code == -1 || (code >= 106 && code <= 108) || code == 1003 || code == 1005;
+        }
     }
 
     float& loginReconnectCountdown()
@@ -42,6 +50,7 @@ namespace zbk
         m_loggedIn = 0;
         // Its running requests are dropped with it.
         m_connecting = false;
+        m_bindingSent = false;
     }
 
     void cLoginClient::update(float elapsedSeconds)
@@ -105,6 +114,7 @@ namespace zbk
 
     bool cLoginClient::bindSocialNetwork(int networkType, const std::string& networkUserId)
     {
+        m_pendingBinding = sBinding{networkType, networkUserId};
         if (!m_ready || m_userId == 0 || m_sessionKey.empty())
         {
             onError(kRequestBinding, -1, "User not logged");
@@ -114,7 +124,16 @@ namespace zbk
         transports::addTextParam(params, "user_id", intToString(m_userId));
         transports::addTextParam(params, "network_type", intToString(networkType));
         transports::addTextParam(params, "network_user_id", networkUserId);
-        return send(m_bindingUrl, kRequestBinding, std::move(params));
+        m_bindingSent = send(m_bindingUrl, kRequestBinding, std::move(params));
+        return m_bindingSent;
+    }
+
+    void cLoginClient::sendPendingBinding()
+    {
+        if (!m_pendingBinding || m_bindingSent)
+            return;
+        const sBinding binding = *m_pendingBinding;
+        bindSocialNetwork(binding.networkType, binding.networkUserId);
     }
 
     void cLoginClient::responseRecieved(transports::sHttpRequest* request, std::vector<uint8_t>* body, void* context)
@@ -125,6 +144,8 @@ namespace zbk
         const int type = request->m_type;
         if (type != kRequestBinding)
             client->m_connecting = false;
+        else
+            client->m_bindingSent = false;
         // The body may hold a session key: only its length is traced.
         Engine::debugLog("cLoginClient::responseRecieved type %d, %zu bytes", type, body->size());
         rapidjson::Document document;
@@ -152,6 +173,7 @@ namespace zbk
                 m_loggedIn = 1;
                 m_sessionKey = sessionKey;
                 m_sessionKeyListeners.invoke(m_sessionKey);
+                sendPendingBinding();
             }
         }
         else if (type == kRequestRegistration)
@@ -166,10 +188,12 @@ namespace zbk
                 const std::string key = m_sessionKey;
                 m_userIdListeners.invoke(userId, key);
                 m_sessionKeyListeners.invoke(key);
+                sendPendingBinding();
             }
         }
         else if (type == kRequestBinding)
         {
+            m_pendingBinding.reset();
             readBinding(document);
         }
         if (Engine::iSettings* settings = Engine::iSettings::getInstance())
@@ -217,6 +241,8 @@ namespace zbk
     {
         Engine::debugLog("LoginService error: %d (%s), type: %d", code, message.c_str(), type);
         m_sessionKey.clear();
+        if (type == kRequestBinding && !leavesBindingUnanswered(code))
+            m_pendingBinding.reset();
         if (code == 1003)
         {
             m_userId = 0;

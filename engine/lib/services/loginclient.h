@@ -7,6 +7,7 @@
 #include "services/transports/httptransport.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,10 @@ namespace zbk
         bool login(int userId, const std::string& deviceId, int platform);
         bool registration(const std::string& deviceId, int platform);
         // Binds an account; before a session exists the error listeners hear (2, -1, "User not
-        // logged") and nothing is sent.
+        // logged") and nothing is sent yet. A binding the server has not answered (not sent for
+        // want of a session, or its request failed on the way, which empties the session) goes
+        // out again with the next session, so a login that had to be repeated ends with the
+        // account bound as a first one does; a reply or a refusal by the server ends it.
         bool bindSocialNetwork(int networkType, const std::string& networkUserId);
 
         void setDeviceId(const std::string& deviceId) { m_deviceId = deviceId; }
@@ -102,8 +106,17 @@ namespace zbk
         void onError(int type, int code, const std::string& message);
 
     private:
+        struct sBinding
+        {
+            int networkType = 0;
+            std::string networkUserId;
+        };
+
         bool send(const std::string& url, int type, transports::RequestParams params);
         void readBinding(const rapidjson::Document& document);
+        // A session has arrived: the binding still waiting for an answer goes out, unless its
+        // request is on its way.
+        void sendPendingBinding();
 
         bool m_ready = false;
         std::string m_loginUrl;
@@ -116,6 +129,9 @@ namespace zbk
         sUserInfo m_userInfo;
         int m_loggedIn = 0;
         bool m_connecting = false;
+        // The binding asked for last, until the server has answered it.
+        std::optional<sBinding> m_pendingBinding;
+        bool m_bindingSent = false;
         SessionKeyListeners m_sessionKeyListeners;
         UserIdListeners m_userIdListeners;
         UserInfoListeners m_userInfoChangeListeners;

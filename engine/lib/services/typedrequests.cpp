@@ -2,11 +2,24 @@
 #include "services/typedrequests.h"
 
 #include "debug.h"
+#include "services/loginclient.h"
 #include "services/replyjson.h"
 #include "services/service.h"
+#include "services/transports/servicenames.h"
 
 namespace zbk
 {
+    namespace
+    {
+        // True while the service's login client is configured but holds no session (it is
+        // logging in again): a request would go out without "sid", as nobody's.
+        bool waitsForSession(const iService& service)
+        {
+            const auto* login = dynamic_cast<const cLoginClient*>(service.getConfiguredClient(names::kLogin));
+            return login && login->getSessionKey().empty();
+        }
+    }
+
     std::vector<std::string> serviceUrls(const ServiceValues& values, const std::string& serviceKey,
                                          const char* const* paths, int count)
     {
@@ -53,6 +66,12 @@ namespace zbk
 
     void cTypedRequestClient::send(int type, bool post, transports::RequestParams params, iService* service)
     {
+        if (service && type >= 0 && type < static_cast<int>(m_urls.size()) && waitsForSession(*service))
+        {
+            Engine::debugLog("%s: request %d waits for a session", m_clientName, type);
+            reportError(type, -1, "User not logged");
+            return;
+        }
         sendTypedRequest(service, m_urls, type, post, m_reply, this, std::move(params), m_clientName);
     }
 

@@ -73,7 +73,10 @@ namespace zbk
                             transports::ResponseCallback reply);
 
         // The request of the type through the service that registered the client, or through
-        // the one given; see sendTypedRequest.
+        // the one given; see sendTypedRequest. Every request of these clients is the player's
+        // own: while the login client waits for a session nothing is sent and the error
+        // listeners hear (type, -1, "User not logged"), so an exchange fails and is tried again
+        // later instead of being answered for nobody.
         void send(int type, bool post, transports::RequestParams params);
         void send(int type, bool post, transports::RequestParams params, iService* service);
 

@@ -69,10 +69,12 @@ TEST(Clock, ManualClockReplacesTheSystemClock)
     EXPECT_EQ(Engine::getClock().wallMilliseconds(), 86402501);
     Engine::setClock(nullptr);
     EXPECT_GT(Engine::getClock().wallSeconds(), 1600000000);
+    // The milliseconds lie between the seconds read before and after them, however long apart.
+    const int64_t secondsBefore = Engine::getClock().wallSeconds();
     const int64_t ms = Engine::getClock().wallMilliseconds();
     const int64_t secondsAfter = Engine::getClock().wallSeconds();
+    EXPECT_LE(secondsBefore, ms / 1000);
     EXPECT_GE(secondsAfter, ms / 1000);
-    EXPECT_LE(secondsAfter, ms / 1000 + 1);
 }
 
 TEST(TestSetup, EachCaseHasItsOwnUserFolder)

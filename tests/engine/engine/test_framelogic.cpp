@@ -275,9 +275,11 @@ TEST_F(FrameLogic, AnswersFromTheFrameServerArriveThroughTheFramesAlsoWhilePause
         std::string framed = socktest::frame(command);
         r.packet.serialize(framed.data(), uint32_t(framed.size()));
     };
-    // Frames until the answer comes; the steps of that frame.
+    // Frames until the answer comes (the socket runs in real time: a bound far beyond a loaded
+    // machine's need); the steps of that frame.
     auto framesUntil = [&](const std::string& answer) {
-        for (int i = 0; i < 2000 && answer.empty(); ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (answer.empty() && std::chrono::steady_clock::now() < end)
         {
             frame();
             if (answer.empty())

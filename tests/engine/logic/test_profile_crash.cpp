@@ -26,6 +26,10 @@ using namespace profiletest;
 
 namespace
 {
+    // At least kMinKills kills, however slow the machine (a slow disk that syncs every
+    // replacement, a sanitizer build, other builds); then more, up to kKills, while the time
+    // budget lasts.
+    constexpr int kMinKills = 30;
     constexpr int kKills = 200;
     constexpr auto kTimeBudget = std::chrono::seconds(20);
 
@@ -65,7 +69,7 @@ namespace
         {
             pollfd ready{m_output, POLLIN, 0};
             char byte = 0;
-            return poll(&ready, 1, 5000) == 1 && read(m_output, &byte, 1) == 1 && byte == 'r';
+            return poll(&ready, 1, 60000) == 1 && read(m_output, &byte, 1) == 1 && byte == 'r';
         }
         // Kills and reaps it; the exit status when it ended by itself first, else -1.
         int kill()
@@ -108,7 +112,7 @@ TEST_F(ProfileTest, AKilledSaveLeavesOneWholeSaveAndLosesNothing)
     const auto start = std::chrono::steady_clock::now();
     int64_t last = 0;
     int kills = 0;
-    for (; kills < kKills && std::chrono::steady_clock::now() - start < kTimeBudget; ++kills)
+    for (; kills < kKills && (kills < kMinKills || std::chrono::steady_clock::now() - start < kTimeBudget); ++kills)
     {
         SCOPED_TRACE("kill " + std::to_string(kills));
         {
@@ -139,9 +143,6 @@ TEST_F(ProfileTest, AKilledSaveLeavesOneWholeSaveAndLosesNothing)
     }
     EXPECT_EQ(s_damagedCalls, 0);
     EXPECT_FALSE(m_world.exists("00000001.xml1.7")) << "a property file was found damaged";
-    // A slow disk (every replacement is synced), a sanitizer build or a machine busy with other
-    // builds may stop the loop early; far fewer kills than planned would make the check weak.
-    EXPECT_GE(kills, kKills / 10) << "the time budget ran out";
     std::printf("profile crash check: seed %u, %d kills, %lld saves in %.1f s\n", seed, kills, static_cast<long long>(last),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }

@@ -56,7 +56,9 @@ namespace nettest
                                               "--key", certs + "/server.key",
                                               "--bad-cert", certs + "/bad.pem",
                                               "--bad-key", certs + "/bad.key",
-                                              "--lifetime", "120"};
+                                              // Longer than any test entry may run: the server
+                                              // also goes when this process does.
+                                              "--lifetime", "3600"};
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
@@ -140,9 +142,17 @@ namespace nettest
         m_folder.start();
         m_settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
         m_settings->setInt("network", "force_online", 1);
-        m_settings->setInt("network", "connect_timeout_ms", 1000);
-        m_settings->setInt("network", "low_speed_time", 1);
+        // Generous: on a loaded machine a TLS handshake or a server thread may wait its turn for
+        // seconds, and a transfer cut by a short limit would fail a case that expects an answer.
+        m_settings->setInt("network", "connect_timeout_ms", 30000);
+        m_settings->setInt("network", "low_speed_time", 30);
+        m_settings->setInt("network", "low_speed_limit", 1);
+    }
+
+    void cNetSettings::cutStalls()
+    {
         // Loopback transfers run far above this; a stall falls below it at once.
+        m_settings->setInt("network", "low_speed_time", 1);
         m_settings->setInt("network", "low_speed_limit", 1000);
     }
 

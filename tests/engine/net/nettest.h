@@ -81,11 +81,15 @@ namespace nettest
                    std::chrono::milliseconds bound = std::chrono::seconds(20));
 
     // The settings the transport reads, in a user folder of the case's own: network forced on,
-    // short time-outs.
+    // time-outs far beyond what a loaded machine needs (a case that stalls on purpose cuts
+    // stalls short).
     class cNetSettings
     {
     public:
         cNetSettings();
+        // From now on a transfer below 1000 bytes per second for a second fails: for the cases
+        // whose answer stalls on purpose, which end with that failure whatever the machine's speed.
+        void cutStalls();
         Engine::cSettings& operator*() { return *m_settings; }
         Engine::cSettings* operator->() { return m_settings.get(); }
 

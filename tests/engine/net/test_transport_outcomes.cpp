@@ -73,12 +73,14 @@ TEST_F(HttpOutcomeTest, UnreachableHostCompletesLaterAsAFailure)
 TEST_F(HttpOutcomeTest, StalledAnswerFailsWithinTheLowSpeedTime)
 {
     // The server sends 10 of 1000 announced bytes and then nothing for a minute; the settings
-    // allow one second below 1000 bytes per second.
+    // allow one second below 1000 bytes per second. The end comes long before the 30 seconds
+    // the other cases allow (a loaded machine may take several times the second).
+    m_settings.cutStalls();
     sCompletion done;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_transport->download(url("/stall").c_str(), 1, nettest::keep(done), 0));
     ASSERT_TRUE(pumpFor(done));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(done.result.transportError, CURLE_OPERATION_TIMEDOUT);
     EXPECT_FALSE(done.result.succeeded());
 }

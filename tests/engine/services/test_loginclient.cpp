@@ -235,7 +235,8 @@ TEST_F(LoginClient, RepliesAndErrors)
 
 TEST_F(LoginClient, OfflineAnswersUnknownError)
 {
-    script(kRegisterPath, R"([{"delay": 1.0, "body": "{}"}])");
+    // The answer waits at the server until the run ends: the request is surely on its way.
+    script(kRegisterPath, R"([{"hold": "offline-registration", "body": "{}"}])");
     const int userId = 0;
     zbk::createServiceManager(kSigningKey, documentUrl(), 0x10, &userId, 4);
     m_login = dynamic_cast<cLoginClient*>(zbk::getServiceManager()->getClient(zbk::names::kLogin));
@@ -254,7 +255,7 @@ TEST_F(LoginClient, OfflineAnswersUnknownError)
 TEST_F(LoginClient, ReconnectsOnTheCountdown)
 {
     // Registrations answered without a session key: the client keeps trying.
-    script(kRegisterPath, R"([{"body": "{}"}, {"body": "{}"}, {"body": "{}", "delay": 1.0}])");
+    script(kRegisterPath, R"([{"body": "{}"}, {"body": "{}"}, {"body": "{}", "hold": "third-registration"}])");
     cLoginClient& login = start(0);
     ASSERT_TRUE(login.getSessionKey().empty());
     EXPECT_EQ(connects().size(), 1u);
@@ -267,13 +268,15 @@ TEST_F(LoginClient, ReconnectsOnTheCountdown)
     settle();
     EXPECT_EQ(connects().size(), 2u);
 
-    // Then 10 s apart; the third answer is slow, and no second request follows it meanwhile.
+    // Then 10 s apart; the third answer waits at the server until the test lets it go, and no
+    // second request follows it meanwhile.
     zbk::updateServiceManager(9.9f);
     EXPECT_FALSE(login.isConnecting());
     zbk::updateServiceManager(0.2f);
     EXPECT_TRUE(login.isConnecting());
     zbk::updateServiceManager(10.5f);
     zbk::updateServiceManager(10.5f);
+    control(R"({"release": "third-registration"})");
     settle();
     EXPECT_EQ(connects().size(), 3u);
 
@@ -355,6 +358,73 @@ TEST_F(LoginClient, SocialBinding)
     EXPECT_EQ(relogin.path, kLoginPath);
     EXPECT_EQ(relogin.value("user_id"), "1");
     EXPECT_EQ(storedUserId(), 1);
+}
+
+TEST_F(LoginClient, ABindingTheServerDidNotAnswerGoesOutAgainWithTheNextSession)
+{
+    struct sCase
+    {
+        const char* name;
+        std::string answers;  // of the first binding
+        size_t bindings;      // the server saw, after the login again
+    };
+    // No answer (a failed transfer gives an empty body) and an ended session are no verdict on
+    // the binding; a refusal is.
+    const std::vector<sCase> cases = {
+        {"empty 500", answer("", 500), 2},
+        {"session ended", answer(R"({"errorCode":106})"), 2},
+        {"refused", answer(R"({"errorCode":9})"), 1},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        control(R"({"clear": true})");
+        m_errors.clear();
+        cLoginClient& login = start(0);
+        const std::string firstSession = login.getSessionKey();
+        ASSERT_FALSE(firstSession.empty());
+        script(kBindPath, c.answers);
+        ASSERT_TRUE(login.bindSocialNetwork(1, "net-user"));
+        ASSERT_TRUE(pump([this] { return !m_errors.empty(); }));
+        EXPECT_TRUE(login.getSessionKey().empty());
+        // The login again, on the countdown (or at once after the ended session), then what it
+        // set off.
+        zbk::loginReconnectCountdown() = 0.0f;
+        zbk::updateServiceManager(0.1f);
+        ASSERT_TRUE(pump([&] { return !login.getSessionKey().empty() && !login.isConnecting(); }));
+        if (c.bindings == 2)
+        {
+            ASSERT_TRUE(pump([this] { return !m_records.empty(); }));
+        }
+        std::vector<sLogged> bindings;
+        for (sLogged& entry : serverLog())
+            if (entry.path == kBindPath)
+                bindings.push_back(std::move(entry));
+        ASSERT_EQ(bindings.size(), c.bindings);
+        EXPECT_EQ(bindings[0].value("sid"), firstSession);
+        if (c.bindings == 2)
+        {
+            EXPECT_EQ(bindings[1].value("sid"), login.getSessionKey());
+            EXPECT_EQ(bindings[1].value("network_user_id"), "net-user");
+            EXPECT_EQ(login.getUserInfo().social_accounts, (std::map<int, std::string>{{1, "net-user"}}));
+        }
+        m_records.clear();
+        zbk::destroyServiceManager();
+    }
+
+    // Asked before any session: sent with the first one.
+    control(R"({"clear": true})");
+    script(kRegisterPath, answer("{}"));
+    cLoginClient& login = start(0);
+    ASSERT_TRUE(login.getSessionKey().empty());
+    EXPECT_FALSE(login.bindSocialNetwork(1, "early"));
+    zbk::loginReconnectCountdown() = 0.0f;
+    zbk::updateServiceManager(0.1f);
+    ASSERT_TRUE(pump([this] { return !m_records.empty(); }));
+    const sLogged bind = serverLog().back();
+    EXPECT_EQ(bind.path, kBindPath);
+    EXPECT_EQ(bind.value("sid"), login.getSessionKey());
+    EXPECT_EQ(bind.value("network_user_id"), "early");
 }
 
 TEST_F(LoginClient, BindingWithoutSessionIsRefused)

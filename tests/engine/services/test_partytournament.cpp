@@ -247,6 +247,29 @@ TEST_F(PartyTournament, ExpiredSessionLogsInAgainAndTheNextRequestSucceeds)
     EXPECT_EQ(m_said.rfind("info party-1/", 0), 0u) << m_said;
 }
 
+TEST_F(PartyTournament, WhileTheLoginWaitsForASessionRequestsAreRefusedNotSentAsNobodys)
+{
+    // A binding whose transfer failed empties the session; the login again waits for the countdown.
+    m_login->onError(zbk::cLoginClient::kRequestBinding, 0, "Unknown error");
+    ASSERT_TRUE(m_login->getSessionKey().empty());
+    for (int type = 1; type <= 4; ++type)
+        ASSERT_NO_FATAL_FAILURE(request(type));
+    EXPECT_EQ(m_errors, (Errors{{1, -1, "User not logged"}, {2, -1, "User not logged"}, {3, -1, "User not logged"},
+                                {4, -1, "User not logged"}}));
+    EXPECT_EQ(m_heard, 0);
+    for (const servicestest::sLogged& entry : serverLog())
+        EXPECT_NE(entry.path.rfind(kTournamentPath, 0), 0u) << entry.path;
+
+    // With the new session they go out again.
+    zbk::loginReconnectCountdown() = 0.0f;
+    zbk::updateServiceManager(0.1f);
+    ASSERT_TRUE(pumpLogin());
+    m_errors.clear();
+    ASSERT_NO_FATAL_FAILURE(request(1));
+    EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(m_said.rfind("info party-1/", 0), 0u) << m_said;
+}
+
 TEST_F(PartyTournament, RequestsBeforeConfigureOrWithoutOwnerSendNothing)
 {
     cPartyTournamentClient unconfigured;

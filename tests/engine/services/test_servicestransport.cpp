@@ -86,6 +86,7 @@ TEST_F(ServicesTransport, CompleteAnswersWholeIncompleteOnesEmpty)
               "<html>error</html>");
 
     // A stall outlasts the low-speed time-out: what arrived before it is not handed on.
+    m_settings.cutStalls();
     script("/stall", R"([{"stall": true}])");
     sReply stalled = run([&](sReply& r) { return m_transport.get(httpsUrl("/stall"), 2, recordReply, &r); });
     EXPECT_EQ(stalled.calls, 1);
@@ -102,7 +103,8 @@ TEST_F(ServicesTransport, CompleteAnswersWholeIncompleteOnesEmpty)
 
 TEST_F(ServicesTransport, OfflineFlushAnswersEachRunningRequestOnce)
 {
-    script("/slow", R"([{"delay": 2}, {"delay": 2}])");
+    // The answers wait at the server until the run ends: both requests are surely running.
+    script("/slow", R"([{"hold": "offline-flush"}, {"hold": "offline-flush"}])");
     sReply first;
     sReply second;
     ASSERT_TRUE(m_transport.get(httpsUrl("/slow"), 1, recordReply, &first));

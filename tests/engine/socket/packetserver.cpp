@@ -24,7 +24,8 @@ namespace socktest
             dup2(pipeEnds[1], STDOUT_FILENO);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
-            execl(python.c_str(), python.c_str(), script.c_str(), "--lifetime", "100", static_cast<char*>(nullptr));
+            // Longer than any test entry may run: the server also goes when this process does.
+            execl(python.c_str(), python.c_str(), script.c_str(), "--lifetime", "3600", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeEnds[1]);

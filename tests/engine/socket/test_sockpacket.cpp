@@ -12,18 +12,18 @@ using namespace Engine;
 
 namespace
 {
-    // Fills until the packet completes, the call fails, or the tries run out; the last result.
-    int32_t fillUntilDone(cSockRecvPacket& packet, int tries = 200)
+    // Fills until the packet completes or the call fails, or until a bound of real time far
+    // beyond a loaded machine's need; the last result.
+    int32_t fillUntilDone(cSockRecvPacket& packet)
     {
-        int32_t result = 0;
-        for (int i = 0; i < tries; ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;)
         {
-            result = packet.fill();
-            if (result != 0)
+            const int32_t result = packet.fill();
+            if (result != 0 || std::chrono::steady_clock::now() > end)
                 return result;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return result;
     }
 
     std::string payloadOf(cSockRecvPacket& packet)
@@ -169,7 +169,8 @@ TEST(SockSendPacket, FlushesOverTheSocketAndReportsALostConnection)
     // After the peer is gone a send fails without a signal and reports the connection lost.
     pair.server.close();
     int32_t result = 0;
-    for (int i = 0; i < 50 && result != -1; ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (result != -1 && std::chrono::steady_clock::now() < end)
     {
         packet.rewind();
         archiveText(packet, text.c_str());

@@ -70,17 +70,20 @@ namespace
             return r;
         }
 
-        // Updates until done() holds; the clock stands still, the sockets run in real time.
-        bool pump(const std::function<bool()>& done, int bound = 2000)
+        // Updates until done() holds, or false after a bound of real time far beyond a loaded
+        // machine's need; the clock stands still, the sockets run in real time.
+        bool pump(const std::function<bool()>& done)
         {
-            for (int i = 0; i < bound; ++i)
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (;;)
             {
                 m_manager.update();
                 if (done())
                     return true;
+                if (std::chrono::steady_clock::now() > end)
+                    return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            return false;
         }
 
         // Opens the manager and passes the probe with a one-byte answer.

@@ -20,11 +20,12 @@
 
 namespace soundtest
 {
-    // Polls until the condition holds or five seconds passed. The audio library mixes in real
-    // time on its own thread, so a sound ending can only be waited for.
+    // Polls until the condition holds or thirty seconds passed (far beyond a loaded machine's
+    // need). The audio library mixes in real time on its own thread, so a sound ending can only
+    // be waited for.
     inline bool waitFor(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!condition())
         {
             if (std::chrono::steady_clock::now() > end)

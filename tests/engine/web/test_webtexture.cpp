@@ -32,7 +32,6 @@ namespace
             ASSERT_TRUE(s_server && s_server->ok()) << "the loopback server did not start";
             startConfig();
             m_settings->setInt(platform::kNetworkSection, platform::kForceOnlineKey, 1);
-            m_settings->setInt("network", "connect_timeout_ms", 1000);
             startGraphics();
             m_loader = std::make_unique<cImageLoader>(std::unique_ptr<iHttpTransport>(m_counted));
         }

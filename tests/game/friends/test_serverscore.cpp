@@ -99,6 +99,7 @@ TEST_F(ServerScore, TournamentRepliesAndTheFailurePath)
         std::string answers;
         Told told;
         std::string keptId;
+        bool stalls = false;  // the answer stalls on purpose: the transfer is cut after a second
     };
     const std::vector<sCase> cases = {
         {"text id", R"([{"body": "{\"tournament_id\":\"t1\",\"seconds_to_finish\":1.5}"}])", Told{true, "t1", 1.5f, 2},
@@ -109,12 +110,14 @@ TEST_F(ServerScore, TournamentRepliesAndTheFailurePath)
          Told{true, "t5", 0.0f, 2}, "t5"},
         {"errorCode", R"([{"body": "{\"errorCode\":3,\"tournament_id\":\"x\"}"}])", Told{false, "", 0.0f, 2}, "t5"},
         {"empty body", R"([{"body": ""}])", Told{false, "", 0.0f, 2}, "t5"},
-        {"cut transfer", R"([{"stall": true}])", Told{false, "", 0.0f, 2}, "t5"},
+        {"cut transfer", R"([{"stall": true}])", Told{false, "", 0.0f, 2}, "t5", true},
     };
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         m_tournaments.clear();
+        if (c.stalls)
+            m_settings.cutStalls();
         script("/score/tournament", c.answers);
         m_server->requestTournamentInfo(2);
         ASSERT_TRUE(pumpUntilTold(1));
@@ -127,9 +130,7 @@ TEST_F(ServerScore, TournamentRepliesAndTheFailurePath)
 TEST_F(ServerScore, TwoRequestsInFlightEachRemovedByItsOwnCompletion)
 {
     // The first answer waits at the server until the test releases it through the control path,
-    // after the second was told: the order never hangs on a delay. The fixture's one-second stall
-    // limit would end the held transfer on a loaded machine; the default one holds here.
-    m_settings->setInt("network", "low_speed_time", 30);
+    // after the second was told: the order never hangs on a delay.
     makeServer();
     script("/score/tournament",
            R"([{"hold": "first", "body": "{\"tournament_id\":\"slow\"}"}, {"body": "{\"tournament_id\":\"fast\"}"}])");

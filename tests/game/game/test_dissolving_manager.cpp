@@ -69,19 +69,22 @@ TEST_F(DissolvingManagerTest, AMarkFadesAtItsKindsPaceAndGoesInTheUpdateThatEmpt
 
 TEST_F(DissolvingManagerTest, TheTimeoutDefaultsToThreeSecondsAndAMarkThatWouldNeverFadeTakesTheDefault)
 {
-    // timeout attribute -> the mark is still there after 2.9 s and gone after 3 s.
-    for (const std::string timeout : {"", "0", "-4", "nan"})
-    {
-        SCOPED_TRACE("timeout '" + timeout + "'");
-        start("dissolvings", kind("track", "white.raw", timeout));
-        add("track");
-        m_marks->update(2.9f);
-        EXPECT_EQ(count(), 1u);
-        m_marks->update(0.1f);
-        EXPECT_EQ(count(), 0u);
-        TearDown();
-        SetUp();
-    }
+    // One kind for each timeout attribute (none, 0, negative, not a number), in one document:
+    // every mark is still there after 2.9 s of game time and gone after 3 s.
+    const std::vector<std::pair<std::string, std::string>> kinds = {{"absent", ""}, {"zero", "0"}, {"negative", "-4"}, {"nan", "nan"}};
+    std::string document;
+    for (const auto& [name, timeout] : kinds)
+        document += kind(name, "white.raw", timeout);
+    start("dissolvings", document);
+    for (const auto& entry : kinds)
+        add(entry.first);
+    ASSERT_EQ(count(), kinds.size());
+    m_marks->update(2.9f);
+    EXPECT_EQ(count(), kinds.size());
+    for (const cDissolvingManager::sMark& mark : m_marks->getMarks())
+        EXPECT_NEAR(mark.m_alpha, 0.1f / 3.0f, 1e-4f);
+    m_marks->update(0.1f);
+    EXPECT_EQ(count(), 0u);
 }
 
 TEST_F(DissolvingManagerTest, AtTheCapNewMarksAreDroppedUntilAnOldOneHasFaded)

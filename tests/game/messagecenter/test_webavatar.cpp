@@ -34,7 +34,6 @@ namespace
         start();
         m_settings->setString("network", "ca_file", nettest::caFile());
         m_settings->setInt("network", "force_online", 1);
-        m_settings->setInt("network", "connect_timeout_ms", 2000);
         m_loader = std::make_unique<Engine::cImageLoader>(std::unique_ptr<Engine::iHttpTransport>(Engine::createHttpTransport()));
 
         cFriendsEventInfoMessage row(3, nullptr, findMessageLayout("friends_ask_for"));

@@ -28,7 +28,6 @@ namespace
             writeData("green.raw", rawImage(32, 32, [](int, int) { return kGreen; }));
             startConfig();
             m_settings->setInt(platform::kNetworkSection, platform::kForceOnlineKey, 1);
-            m_settings->setInt("network", "connect_timeout_ms", 1000);
             startGraphics(960, 640);
             m_renderer = gfxRenderer::getInstance();
             m_renderer->init(1000, m_graphics->getWidth(), m_graphics->getHeight());

@@ -57,7 +57,7 @@ namespace
         {
             const std::string out = m_dir + "/xwininfo.txt";
             cChildProgram query({"xwininfo", "-name", "Quillmarch"}, {}, out);
-            return query.waitFor(10s) == std::optional<int>(0)
+            return query.waitFor(30s) == std::optional<int>(0)
                    && qmtest::readFile(out).find("Map State: IsViewable") != std::string::npos;
         }
     };

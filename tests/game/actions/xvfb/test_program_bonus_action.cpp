@@ -28,11 +28,13 @@ namespace
     {
         ASSERT_TRUE(run.tracedTimes(" --- Requested resources has been loaded.", 2)) << run.text();
         ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
+        // Again should the menu not yet take the click; each try waits long enough for a slow
+        // game to answer the one before.
         bool shown = false;
         for (int attempt = 0; attempt < 3 && !shown; ++attempt)
         {
             clickGame(run.box, kButtonX, kButtonY);
-            shown = run.traced("cMessageCenter: shown with", 10s);
+            shown = run.traced("cMessageCenter: shown with", 30s);
         }
         ASSERT_TRUE(shown) << run.text();
         ASSERT_TRUE(run.traced(appeared("cMessageCenter"))) << run.text();

@@ -6,6 +6,8 @@
 #include "menuprogram.h"
 #include "screenshot.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -21,16 +23,26 @@ namespace
         return {220 + (index % 2) * 280 + 120, 120 + (index / 2) * 90 + 34};
     }
 
-    // Clicks until the line is traced (a click on a loaded machine can miss its frame).
+    // One click (a frame takes its press and another its release), then the line it leads to. A
+    // second click sent while a slow game had not yet answered the first would act twice.
     bool clickUntilTraced(sRun& run, std::pair<int, int> at, const std::string& line)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            clickGame(run.box, at.first, at.second);
-            if (run.traced(line, 5s))
-                return true;
-        }
-        return false;
+        clickGame(run.box, at.first, at.second);
+        return run.traced(line, 60s);
+    }
+
+    // F12, held until the dialog shows.
+    bool showCheats(sRun& run)
+    {
+        return pressKeyUntil(run, "F12", "cCheats: shown with 8 buttons");
+    }
+
+    // The file's identity on disk: the editor writes a file whole beside it and renames it over
+    // the old one, so every save gives a new one.
+    ino_t fileIdentity(const std::string& path)
+    {
+        struct stat status{};
+        return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
     }
 
     // The dialog's close (bottom middle) once the mission under it is loaded; the mission takes
@@ -66,25 +78,15 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     sRun run;
     ASSERT_NO_FATAL_FAILURE(start(run, "cheats", home));
     ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
-    // The name, then OK, once the menu takes input; again should the form not close.
+    // The name, then OK, once the menu takes input and the form takes clicks.
     ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
-    bool named = false;
-    for (int attempt = 0; attempt < 3 && !named; ++attempt)
-    {
-        xdotool({"type", "--delay", "100", "Bob"});
-        clickGame(run.box, 480, 150 + 250 + 28);
-        named = run.traced("cMainMenu: the first-profile form closed", 10s);
-    }
-    ASSERT_TRUE(named) << run.text();
+    ASSERT_TRUE(run.traced(appeared("cCreateProfile"))) << run.text();
+    xdotool({"type", "--delay", "100", "Bob"});
+    clickGame(run.box, 480, 150 + 250 + 28);
+    ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
     EXPECT_EQ(run.count("cCheats: shown"), 0u);
 
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
-    {
-        xdotool({"key", "F12"});
-        shown = run.traced("cCheats: shown with 8 buttons", 5s);
-    }
-    ASSERT_TRUE(shown) << run.text();
+    ASSERT_TRUE(showCheats(run)) << run.text();
     ASSERT_TRUE(run.traced(appeared("cCheats"))) << run.text();
     // The lines come from a frame's update and the screen keeps moving behind: the pictures wait
     // for the frames that draw the dialog's buttons at rest, then the banner.
@@ -125,9 +127,10 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     for (const auto& at : std::vector<std::pair<int, int>>{{240, 290}, {470, 470}, {830, 230}, {300, 230}, {700, 470}, {240, 230}, {530, 470}})
     {
         clickGame(run.box, at.first, at.second);
+        const ino_t before = fileIdentity(maskFile);
         xdotool({"key", "s"});
-        std::string saved;
-        waitUntil([&] { saved = qmtest::readFile(maskFile); return saved != mask; }, 5s);
+        ASSERT_TRUE(waitUntil([&] { return fileIdentity(maskFile) != before; }, 60s)) << "the mask was not saved";
+        const std::string saved = qmtest::readFile(maskFile);
         ASSERT_EQ(saved.size(), originalMask.size()) << "the mask is written whole";
         std::vector<size_t> changed;
         for (size_t i = 0; i < saved.size(); ++i)
@@ -157,13 +160,7 @@ TEST(CheatsProgramOnX, F12ShowsTheCheatsWhoseButtonsPayCoinsAndStartTheFirstMiss
     auto missionPicture = [&](const std::string& name, windowtest::sPicture& picture) {
         sRun again;
         ASSERT_NO_FATAL_FAILURE(start(again, name, home));
-        bool open = false;
-        for (int attempt = 0; attempt < 3 && !open; ++attempt)
-        {
-            xdotool({"key", "F12"});
-            open = again.traced("cCheats: shown with 8 buttons", 5s);
-        }
-        ASSERT_TRUE(open) << again.text();
+        ASSERT_TRUE(showCheats(again)) << again.text();
         ASSERT_TRUE(again.traced(appeared("cCheats"))) << again.text();
         ASSERT_TRUE(clickUntilTraced(again, buttonCentre(7), "cCheats: ran start_1_level")) << again.text();
         ASSERT_TRUE(again.traced("cMissionScreen: world index 0, mission 0 started")) << again.text();

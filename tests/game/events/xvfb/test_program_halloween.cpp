@@ -64,19 +64,10 @@ namespace
 
 
 
-    // "2" for speed-up (which also ends the mission's starting pause); pressed again only when a
-    // press did not take.
+    // "2" for speed-up (which also ends the mission's starting pause), held until the game says so.
     void speedUp(sRun& run)
     {
-        bool spedUp = false;
-        for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
-        {
-            xdotool({"keydown", "2"});
-            std::this_thread::sleep_for(200ms);
-            xdotool({"keyup", "2"});
-            spedUp = run.traced("cMissionScreen: speed-up on", 5s);
-        }
-        ASSERT_TRUE(spedUp) << run.text();
+        ASSERT_TRUE(pressKeyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
     }
 
     // The evil over the second wave: snow, the battle paused, the bubble's price.
@@ -165,14 +156,12 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
     sRun second;
     ASSERT_NO_FATAL_FAILURE(start(second, "decline", home));
     ASSERT_TRUE(second.traced(inputGoesTo(1))) << second.text();
+    // Play asks whether to resume; its yes once the question takes clicks.
+    const size_t dialogs = second.count(appeared("cDialog"));
     clickGame(second.box, 480, 364);
-    bool resumed = false;
-    for (int attempt = 0; attempt < 5 && !resumed; ++attempt)
-    {
-        clickGame(second.box, 240 + 130, 176 + 240);
-        resumed = second.traced("play: resuming world number 1, mission 0", 3s);
-    }
-    ASSERT_TRUE(resumed) << second.text();
+    ASSERT_TRUE(second.tracedTimes(appeared("cDialog"), dialogs + 1)) << second.text();
+    clickGame(second.box, 240 + 130, 176 + 240);
+    ASSERT_TRUE(second.traced("play: resuming world number 1, mission 0")) << second.text();
     ASSERT_TRUE(second.traced("Mission resumed at wave 1")) << second.text();
     ASSERT_NO_FATAL_FAILURE(speedUp(second));
     ASSERT_NO_FATAL_FAILURE(awaitEvil(second));

@@ -129,16 +129,14 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     windowtest::sPicture road;
     ASSERT_TRUE(settledIn(run.box, 960, 640, roadX0, roadY0, roadX1, roadY1, qmtest::caseDir() + "/road.ppm", road,
                           [](const windowtest::sPicture&) { return true; }));
-    // "1" plays on at normal speed, "2" sped up; each also ends a pause.
-    auto playOn = [](const char* key) {
-        xdotool({"keydown", key});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", key});
+    // "1" plays on at normal speed, "2" sped up; each also ends a pause. A key is held until the
+    // game says it took it.
+    auto playOn = [&run](const std::string& key) {
+        return pressKeyUntil(run, key, key == "2" ? "cMissionScreen: speed-up on" : "cMissionScreen: speed-up off");
     };
     // Sped up (which also ends the mission's starting pause) until the first tank shows in the
     // strip, a quarter of it covered.
-    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up on", 1s); ++attempt)
-        playOn("2");
+    ASSERT_TRUE(playOn("2")) << run.text();
     ASSERT_TRUE(run.traced("Loaded texture 'game/enemy_units.png'")) << run.text();
     windowtest::sPicture tank;
     ASSERT_TRUE(screenshotUntil(qmtest::caseDir() + "/tank.ppm", tank, [&](const windowtest::sPicture& picture) {
@@ -149,10 +147,7 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     // on the screen. The tank keeps going while the click is made and the item flies (0.8 s of
     // the battle's time), and passes an item that lands behind it: the battle runs at normal
     // speed from here until the item has landed.
-    const size_t normalSpeeds = run.count("cMissionScreen: speed-up off");
-    for (int attempt = 0; attempt < 4 && !run.tracedTimes("cMissionScreen: speed-up off", normalSpeeds + 1, 1s); ++attempt)
-        playOn("1");
-    ASSERT_TRUE(run.tracedTimes("cMissionScreen: speed-up off", normalSpeeds + 1, 1s)) << run.text();
+    ASSERT_TRUE(playOn("1")) << run.text();
     windowtest::sPicture before;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/before_throw.ppm", before));
 
@@ -166,7 +161,7 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     {
         const size_t refusals = run.count(enabledAgain);
         clickGame(run.box, 24 + 36, 640 - 230 + 36);
-        waitUntil([&] { return run.count(thrownLine) > 0 || run.count(enabledAgain) > refusals; }, 10s);
+        waitUntil([&] { return run.count(thrownLine) > 0 || run.count(enabledAgain) > refusals; }, 60s);
         thrown = run.count(thrownLine) > 0;
     }
     ASSERT_TRUE(thrown) << run.text();
@@ -207,17 +202,23 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     for (int attempt = 0; attempt < 5 && !lying; ++attempt)
     {
         if (attempt > 0)
-            playOn("1");
+        {
+            ASSERT_TRUE(playOn("1")) << run.text();
+        }
         lying = screenshotUntil(qmtest::caseDir() + "/landed.ppm", landed,
-                                [&](const windowtest::sPicture& picture) { return changedAtTarget(picture) > 17 * 17 / 2; }, 10s);
+                                [&](const windowtest::sPicture& picture) { return changedAtTarget(picture) > 17 * 17 / 2; }, 20s);
     }
     EXPECT_TRUE(lying) << "the item at " << sx << "," << sy << ": " << changedAtTarget(landed) << " pixels changed";
 
-    // The tanks reach the item and push it until it breaks; the button takes clicks again.
-    playOn("2");
-    for (int attempt = 0; attempt < 30 && !run.tracedTimes(enabledAgain, enabledBeforeTheBreak + 1, 2s); ++attempt)
-        playOn("2");
-    ASSERT_TRUE(run.tracedTimes(enabledAgain, enabledBeforeTheBreak + 1, 1s)) << run.text();
+    // The tanks reach the item and push it until it breaks; the button takes clicks again. "2"
+    // plays on after each pause the first battle's hints make.
+    bool broken = false;
+    for (int attempt = 0; attempt < 30 && !broken; ++attempt)
+    {
+        ASSERT_TRUE(playOn("2")) << run.text();
+        broken = run.tracedTimes(enabledAgain, enabledBeforeTheBreak + 1, 5s);
+    }
+    ASSERT_TRUE(broken) << run.text();
     windowtest::sPicture gone;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/gone.ppm", gone));
 

@@ -30,19 +30,10 @@ namespace
         ASSERT_TRUE(run.traced("cMissionScreen: lives 20")) << run.text();
     }
 
-    // "2" for speed-up. The key is held across a few frames; on a loaded machine a press can still
-    // be missed: press again only when the first one did not take.
+    // "2" for speed-up, held until the game says so.
     void speedUp(sRun& run)
     {
-        bool spedUp = false;
-        for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
-        {
-            xdotool({"keydown", "2"});
-            std::this_thread::sleep_for(200ms);
-            xdotool({"keyup", "2"});
-            spedUp = run.traced("cMissionScreen: speed-up on", 5s);
-        }
-        ASSERT_TRUE(spedUp) << run.text();
+        ASSERT_TRUE(pressKeyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
     }
 
     void playFirstMission(sRun& run, const std::string& name, const std::string& home)

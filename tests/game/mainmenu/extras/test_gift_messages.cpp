@@ -38,7 +38,6 @@ namespace
             MenuExtrasTest::SetUp();
             m_settings->setString("network", "ca_file", nettest::caFile());
             m_settings->setInt("network", "force_online", 1);
-            m_settings->setInt("network", "connect_timeout_ms", 2000);
             m_stars = m_state->getStars();
             m_coins = m_state->getCoins();
         }
@@ -67,18 +66,19 @@ namespace
             return m_menu->getGiftDialog() != nullptr;
         }
 
-        // Menu frames until the answer came and went without a message; true when none showed.
+        // Menu frames until the answer has come (or a bound passed); true when it came and no
+        // message showed.
         bool answeredWithoutMessage(const std::string& name)
         {
             useCase(name);
             enterMenu();
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-            while (!m_menu->getGiftDialog() && std::chrono::steady_clock::now() < end)
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!m_menu->isGiftAnswered() && std::chrono::steady_clock::now() < end)
             {
                 menuFrame();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            return m_menu->getGiftDialog() == nullptr;
+            return m_menu->isGiftAnswered() && m_menu->getGiftDialog() == nullptr;
         }
 
         std::wstring messageText() const
@@ -246,12 +246,12 @@ namespace
         enterMenu();
         ASSERT_TRUE(m_menu->hasGiftRequest());
         m_menu->unloadAll();
+        // The transport that would deliver the slow answer has gone with the request.
         EXPECT_FALSE(m_menu->hasGiftRequest());
         // Entering again asks anew; only that answer pays, once.
         useCase("second");
         enterMenu();
         ASSERT_TRUE(waitForMessage());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         for (int i = 0; i < 10; ++i)
             menuFrame();
         EXPECT_EQ(m_state->getStars(), m_stars + 7);

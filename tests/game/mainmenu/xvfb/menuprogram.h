@@ -119,6 +119,18 @@ namespace menuprogram
         }
     };
 
+    // A key held down until the trace shows the line once more than before the press (a frame
+    // has acted on the key: a fixed hold may fall between two frames of a loaded machine), then
+    // let go; false when the line did not come within the limit.
+    inline bool pressKeyUntil(sRun& run, const std::string& key, const std::string& line, std::chrono::seconds limit = 60s)
+    {
+        const size_t before = run.count(line);
+        xdotool({"keydown", key});
+        const bool seen = run.tracedTimes(line, before + 1, limit);
+        xdotool({"keyup", key});
+        return seen;
+    }
+
     // Starts the program on the user folder, its trace going to the run's folder, and waits only
     // for its window. extraEnv: further variables of the program's environment (a set clock, for
     // one).
@@ -208,7 +220,7 @@ namespace menuprogram
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             clickGame(run.box, 480, 364);
-            if (run.traced(leadsTo, 20s))
+            if (run.traced(leadsTo, 30s))
                 return true;
         }
         return false;
@@ -216,12 +228,14 @@ namespace menuprogram
 
     // Clicks a point of the screen until the trace shows line (its times-th appearance; three
     // tries): for a screen that shows its buttons without a line of its own that it takes clicks.
+    // Each try waits long enough for a slow game to answer the one before, so that a second
+    // click never lands on what the first one opened.
     inline bool clickScreenUntil(sRun& run, int width, int height, int x, int y, const std::string& line, size_t times = 1)
     {
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             clickScreen(run.box, width, height, x, y, 1s);
-            if (run.tracedTimes(line, times, 10s))
+            if (run.tracedTimes(line, times, 30s))
                 return true;
         }
         return false;

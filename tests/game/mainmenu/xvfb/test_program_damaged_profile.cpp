@@ -41,7 +41,7 @@ namespace
             return static_cast<double>(paper) / all;
         };
         // Its appearing effect zooms it in over a quarter second.
-        EXPECT_TRUE(waitUntil([&] { return paperShare() > 0.6; }, 10s)) << paperShare();
+        EXPECT_TRUE(waitUntil([&] { return paperShare() > 0.6; }, 30s)) << paperShare();
     }
 }
 

@@ -53,7 +53,6 @@ namespace
             ASSERT_NE(settings, nullptr);
             settings->setString("network", "ca_file", nettest::caFile());
             settings->setInt("network", "force_online", 1);
-            settings->setInt("network", "connect_timeout_ms", 1000);
             settings->setString(zbk::kSettingsSection, "services_url",
                                 "https://127.0.0.1:" + std::to_string(s_server->ports().https) + "/services.xml");
             settings->setString(zbk::kSettingsSection, "signing_key", servicestest::kSigningKey);

@@ -47,8 +47,9 @@ namespace
     }
 
     // A press, a pull out of the list (the list carries the item only when a frame sees the pull
-    // still inside it), a move to the target and, once the dragged picture rests over the target
-    // (a frame has taken the pointer there, and the drop goes where it is drawn), the release.
+    // past its 10 pixels and still inside the item: one step of 16 straight up, held until the
+    // list says it carries), a move to the target and, once the dragged picture rests over the
+    // target (a frame has taken the pointer there, and the drop goes where it is drawn), the release.
     void dragGame(const sWindowBox& box, int fromX, int fromY, int toX, int toY)
     {
         const std::string shot = qmtest::caseDir() + "/drag.ppm";
@@ -56,22 +57,13 @@ namespace
         ASSERT_TRUE(windowtest::takeScreenshot(shot, before));
         auto at = [&](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(box.x + x * box.width / 960), std::to_string(box.y + y * box.height / 640)}; };
         xdotool(at(fromX, fromY));
-        std::this_thread::sleep_for(200ms);
         const size_t downs = countInTrace("input: pointer down");
         xdotool({"mousedown", "1"});
         ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer down") > downs; }, 60s)) << "no frame took the press";
         const size_t carried = countInTrace("guiExtendedList: item ");
-        for (int step = 1; step <= 4; ++step)
-        {
-            xdotool(at(fromX, fromY - 8 * step));
-            std::this_thread::sleep_for(100ms);
-        }
+        xdotool(at(fromX, fromY - 16));
         EXPECT_TRUE(waitUntil([&] { return countInTrace("guiExtendedList: item ") > carried; }, 60s)) << "the list never carried the item";
-        for (int step = 1; step <= 5; ++step)
-        {
-            xdotool(at(fromX + (toX - fromX) * step / 5, fromY - 32 + (toY - fromY + 32) * step / 5));
-            std::this_thread::sleep_for(100ms);
-        }
+        xdotool(at(toX, toY));
         // The picture hangs from the pointer by its top left corner; the button is let go even
         // when it never shows, so that no later click finds it held.
         constexpr int kSide = 40;

@@ -18,11 +18,10 @@ namespace tournamentwidgetstest
     class cWebPictures
     {
     public:
-        // Online for the network check, short time-outs, and the loader.
+        // Online for the network check, and the loader.
         explicit cWebPictures(Engine::cSettings& settings)
         {
             settings.setInt(platform::kNetworkSection, platform::kForceOnlineKey, 1);
-            settings.setInt("network", "connect_timeout_ms", 1000);
             m_loader = std::make_unique<Engine::cImageLoader>(std::make_unique<webtest::cCountingTransport>());
         }
 

@@ -41,15 +41,7 @@ TEST(HalloweenProgramOnX, TheSeasonCollectsPreviewsAndPaysOnce)
     clickGame(first.box, 480, 364);
     ASSERT_TRUE(first.traced("cMissionScreen: world index 0, mission 0 started")) << first.text();
     ASSERT_TRUE(first.traced("cMissionScreen: lives 20")) << first.text();
-    bool spedUp = false;
-    for (int attempt = 0; attempt < 4 && !spedUp; ++attempt)
-    {
-        xdotool({"keydown", "2"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", "2"});
-        spedUp = first.traced("cMissionScreen: speed-up on", 5s);
-    }
-    ASSERT_TRUE(spedUp) << first.text();
+    ASSERT_TRUE(pressKeyUntil(first, "2", "cMissionScreen: speed-up on")) << first.text();
     ASSERT_TRUE(first.traced("cMissionScreen: mission won", 180s)) << first.text();
     ASSERT_TRUE(first.traced("cHalloween2014Manager: 3 pumpkins from the mission, 3 collected")) << first.text();
     stop(first);
@@ -61,11 +53,13 @@ TEST(HalloweenProgramOnX, TheSeasonCollectsPreviewsAndPaysOnce)
     clickGame(second.box, 480, 364);
     ASSERT_TRUE(second.traced(" --- Precaching resources for mode: 2")) << second.text();
     ASSERT_TRUE(second.traced("cSeasonalButton 5: swinging", 30s)) << second.text();
+    // Again should the selection not yet take the click; each try waits long enough for a slow
+    // game to answer the one before.
     bool previewed = false;
     for (int attempt = 0; attempt < 3 && !previewed; ++attempt)
     {
         clickGame(second.box, kHalloweenX, kHalloweenY);
-        previewed = second.traced("cSeasonalRewardsDialog: shown, 3 units, counting 0", 5s);
+        previewed = second.traced("cSeasonalRewardsDialog: shown, 3 units, counting 0", 30s);
     }
     ASSERT_TRUE(previewed) << second.text();
     EXPECT_EQ(second.text().find("pumpkins paid"), std::string::npos) << "nothing is paid while the season runs";

@@ -125,12 +125,7 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
 
     // Sped up (which also ends the mission's starting pause): no towers stop the motorcycles,
     // and the base falls in the second wave.
-    for (int attempt = 0; attempt < 4 && !run.traced("cMissionScreen: speed-up on", 1s); ++attempt)
-    {
-        xdotool({"keydown", "2"});
-        std::this_thread::sleep_for(200ms);
-        xdotool({"keyup", "2"});
-    }
+    ASSERT_TRUE(pressKeyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: tournament battle over after 1 waves, score 100", 60s)) << run.text();
     // The over dialog: the score and the ranking, the player first with it.
     ASSERT_TRUE(run.traced("cTournamentOver: score 100, ranking ")) << run.text();
@@ -153,13 +148,9 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
     const size_t selectorRows = run.count("tournament selector: 4 rows: ");
     const std::string selection = " --- Precaching resources for mode: 2";
     const size_t selections = run.count(selection);
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        clickScreen(run.box, 960, 640, 140 + 250 + 90, 80 + 404 + 25, 1s);
-        if (run.tracedTimes(selection, selections + 1, 10s))
-            break;
-    }
-    ASSERT_GT(run.count(selection), selections) << run.text();
+    ASSERT_TRUE(run.traced(appeared("cTournamentOver"))) << run.text();
+    clickScreen(run.box, 960, 640, 140 + 250 + 90, 80 + 404 + 25, 1s);
+    ASSERT_TRUE(run.tracedTimes(selection, selections + 1)) << run.text();
     ASSERT_TRUE(run.tracedTimes("tournament selector: 4 rows: ", selectorRows + 1)) << run.text();
     ASSERT_TRUE(run.traced("player score 100", 30s)) << run.text();
     const std::vector<std::string> after = matches(run.text(), "tournament selector: 4 rows: ([^\n]*player score 100[^\n]*)");
