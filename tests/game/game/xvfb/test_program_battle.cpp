@@ -92,10 +92,10 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     // them back with the new profile's coins.
     ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 120s)) << run.text();
     bool bought = false;
-    for (int attempt = 0; attempt < 5 && !bought; ++attempt)
+    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
     {
         clickGame(run.box, 480, 88);
-        bought = run.traced("lives bought", 5s);
+        bought = run.traced("lives bought", 30s);
     }
     ASSERT_TRUE(bought) << run.text();
     // Back to the first mission's 20 lives (traced first as the battle began).
@@ -148,7 +148,7 @@ TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSends
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             drag(toX, toY);
-            if (run.traced(line, 10s))
+            if (run.traced(line, 30s))
                 return true;
         }
         return false;
@@ -229,12 +229,13 @@ TEST(BattleProgramOnX, TheFirstMissionIsWonCollectedRecordedAndOpensTheSecond)
     ASSERT_TRUE(run.traced("cMissionScreen: mission won, lives 12, result 3, stars 30", 90s)) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: world 0 mission 1 opened")) << run.text();
     EXPECT_EQ(countSaves(home), 0) << "the won mission's checkpoint is gone";
-    // The collection's done button (bottom left of the bar) ends the collection.
+    // The collection's done button (bottom left of the bar) ends the collection; again should
+    // the bar not yet take the click, each try long enough for a slow game to answer the last.
     bool shown = false;
-    for (int attempt = 0; attempt < 5 && !shown; ++attempt)
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
     {
         clickGame(run.box, 460, 482);
-        shown = run.traced("cMissionScreen: the mission-over dialog shows", 3s);
+        shown = run.traced("cMissionScreen: the mission-over dialog shows", 30s);
     }
     ASSERT_TRUE(shown) << run.text();
     ASSERT_TRUE(run.traced("cMissionOver: result recorded (mission 1, defeats in a row 0)", 30s)) << run.text();
@@ -260,14 +261,13 @@ TEST(BattleProgramOnX, AMissionLeftInItsSecondWaveResumesThereWithThatWavesMoney
     sRun second;
     ASSERT_NO_FATAL_FAILURE(start(second, "resumed", home));
     ASSERT_TRUE(second.traced("cMainMenu: the menu is built")) << second.text();
+    ASSERT_TRUE(second.traced(inputGoesTo(1))) << second.text();
+    // Play asks whether to resume; its yes once the question takes clicks.
+    const size_t dialogs = second.count(appeared("cDialog"));
     clickGame(second.box, 480, 364);
-    bool resumed = false;
-    for (int attempt = 0; attempt < 5 && !resumed; ++attempt)
-    {
-        clickGame(second.box, 240 + 130, 176 + 240);
-        resumed = second.traced("play: resuming world number 0, mission 0", 3s);
-    }
-    ASSERT_TRUE(resumed) << second.text();
+    ASSERT_TRUE(second.tracedTimes(appeared("cDialog"), dialogs + 1)) << second.text();
+    clickGame(second.box, 240 + 130, 176 + 240);
+    ASSERT_TRUE(second.traced("play: resuming world number 0, mission 0")) << second.text();
     // "wave 1 starts with money M and lives L" of the checkpoint, now the resumed mission's.
     const std::string prefix = "cMissionScreen: wave 1 starts";
     ASSERT_EQ(checkpoint.rfind(prefix, 0), 0u) << first.text();
@@ -288,20 +288,16 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
     ASSERT_NO_FATAL_FAILURE(playFirstMission(run, "shop", home));
     ASSERT_TRUE(run.traced("cMissionScreen: mission won", 180s)) << run.text();
     bool over = false;
-    for (int attempt = 0; attempt < 5 && !over; ++attempt)
+    for (int attempt = 0; attempt < 3 && !over; ++attempt)
     {
         clickGame(run.box, 460, 482);
-        over = run.traced("cMissionScreen: the mission-over dialog shows", 3s);
+        over = run.traced("cMissionScreen: the mission-over dialog shows", 30s);
     }
     ASSERT_TRUE(over) << run.text();
-    // The mission-over (600 x 420, centred): next is its right button.
-    bool shop = false;
-    for (int attempt = 0; attempt < 10 && !shop; ++attempt)
-    {
-        clickGame(run.box, 180 + 380 + 90, 110 + 330 + 28);
-        shop = run.traced(" --- Precaching resources for mode: 4", 3s);
-    }
-    ASSERT_TRUE(shop) << run.text();
+    // The mission-over (600 x 420, centred), once it takes clicks: next is its right button.
+    ASSERT_TRUE(run.traced(appeared("cMissionOver"))) << run.text();
+    clickGame(run.box, 180 + 380 + 90, 110 + 330 + 28);
+    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
     ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
     ASSERT_TRUE(waitUntil([&] {
         const std::string text = run.text();
@@ -315,13 +311,8 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
     EXPECT_TRUE(screenshotUntil(qmtest::caseDir() + "/shop_supplies.ppm", supplies, [&](const windowtest::sPicture& p) {
         return differingIn(run.box, 960, 640, towers, p, 0, 0, 960, 640) > 1000;
     })) << "the supplies column replaced the towers column";
-    bool bought = false;
-    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
-    {
-        clickGame(run.box, 200, 250 + 40 + 28);
-        bought = run.traced("cSupplyWidget: kind 0 bought", 3s);
-    }
-    ASSERT_TRUE(bought) << run.text();
+    clickGame(run.box, 200, 250 + 40 + 28);
+    ASSERT_TRUE(run.traced("cSupplyWidget: kind 0 bought")) << run.text();
     // Balance down, one more in stock: "kind 0 bought, N in stock, coins C".
     std::smatch sale;
     const std::string text = run.text();
@@ -336,7 +327,7 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
     for (int attempt = 0; attempt < 3 && !started; ++attempt)
     {
         clickGame(run.box, 540 + 90, 516 + 28);
-        started = run.tracedTimes("cMissionScreen: world index 0, mission 1 started", starts + 1, 10s);
+        started = run.tracedTimes("cMissionScreen: world index 0, mission 1 started", starts + 1, 30s);
     }
     ASSERT_TRUE(started) << run.text();
     // The game builds no bank: the shop's requests for it only make a counter glow.
@@ -362,20 +353,10 @@ TEST(BattleProgramOnX, TheSelectionsShopButtonOpensTheShopAndCloseReturns)
     ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 2")) << run.text();
     ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
     ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
-    bool shop = false;
-    for (int attempt = 0; attempt < 3 && !shop; ++attempt)
-    {
-        clickGame(run.box, 760 + 90, 576 + 28);
-        shop = run.traced(" --- Precaching resources for mode: 4", 3s);
-    }
-    ASSERT_TRUE(shop) << run.text();
+    clickGame(run.box, 760 + 90, 576 + 28);
+    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
     ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
-    bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt)
-    {
-        clickGame(run.box, 40 + 60, 570 + 22);
-        closed = run.traced(" --- The shop is closed, back to mode: 2", 3s);
-    }
-    ASSERT_TRUE(closed) << run.text();
+    clickGame(run.box, 40 + 60, 570 + 22);
+    ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
     stop(run);
 }
