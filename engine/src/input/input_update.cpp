@@ -155,6 +155,9 @@ namespace Engine
             if (event.m_pressed && event.m_object < m_pressedInFrame.size())
                 m_pressedInFrame[event.m_object] = 0x80;
             traceRepeats(nullptr);
+            // Program tests and scripts know from "input: key N down" that a frame has taken a
+            // key's press (and what it typed), as from the pointer lines for a click.
+            debugLog("input: key %u %s", static_cast<unsigned>(event.m_object), event.m_pressed ? "down" : "up");
             appendKeyHandlers(event.m_object + (event.m_pressed ? input::kKeyPressed : 0), pending);
         }
     }

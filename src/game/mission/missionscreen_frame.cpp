@@ -99,6 +99,7 @@ bool cMissionScreen::applyPauseState()
         title->setVisible(paused);
         title->reset();
     }
+    Engine::debugLog(paused ? "cMissionScreen: the battle is paused" : "cMissionScreen: the battle runs");
     return paused;
 }
 
