@@ -54,7 +54,7 @@ void guiEditBox::activate()
         return;
     if (Engine::iInput* input = Engine::iInput::getInstance())
     {
-        input->addTextHandler(&guiEditBox::onTextInput, this);
+        input->addTextEntryHandler(&guiEditBox::onTextInput, this);
         m_registered = true;
     }
 }
@@ -65,7 +65,7 @@ void guiEditBox::deactivate()
         return;
     m_registered = false;
     if (Engine::iInput* input = Engine::iInput::getInstance())
-        input->removeTextHandler(&guiEditBox::onTextInput, this);
+        input->removeTextEntryHandler(&guiEditBox::onTextInput, this);
 }
 
 void guiEditBox::onTextInput(uint32_t character, void* context)

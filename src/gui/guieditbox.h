@@ -24,7 +24,8 @@ public:
     void draw() override;
     // Blinks the cursor; returns the id.
     int update(float dt) override;
-    // Starts taking typed characters (once, however often it is called).
+    // Starts taking typed characters, a held key's repeats too (once, however often it is
+    // called).
     void activate() override;
     // Stops taking typed characters.
     void deactivate() override;

@@ -83,6 +83,7 @@ bool cMainMenu::updateViews(float dt)
         {
             m_profiles.reset();
             onProfilesClosed();
+            Engine::debugLog("cMainMenu: the profiles dialog closed");
         }
         return true;
     }
@@ -101,6 +102,7 @@ bool cMainMenu::updateViews(float dt)
         {
             setBannerShown(true);
             m_achievements.reset();
+            Engine::debugLog("cMainMenu: the achievements closed");
         }
         return true;
     }

@@ -478,6 +478,12 @@ int cShopExtendedView::update(float dt)
         if (cTabbedControlPageBase* page = activePage(m_tabControl))
         {
             state->setString(getProfileKeyName(kKeyShopLastOpenedPage), page->getName().c_str());
+            // "cShopExtendedView: the page "NAME" shows" once a column takes the view.
+            if (page->getName() != m_tracedPage)
+            {
+                m_tracedPage = page->getName();
+                Engine::debugLog("cShopExtendedView: the page \"%s\" shows", m_tracedPage.c_str());
+            }
             if (m_topParticles && page->getTabButton())
                 m_topParticles->setPosition(page->getTabButton()->getPosition());
         }

@@ -7,6 +7,8 @@
 #include "common/loader/screen.h"
 #include "ui/templatedialog.h"
 
+#include <string>
+
 class cMissionGoalsView;
 class cParticleEffect;
 class cTabbedControlBase;
@@ -75,6 +77,8 @@ private:
     sDelayedBankPage m_delayedBankPage;
     int m_closeRequest = 0;
     cParticleEffect* m_topParticles = nullptr;
+    // The column whose showing the trace gave last.
+    std::string m_tracedPage;
 };
 
 // The shop screen, or null before the staged initialisation makes it.

@@ -8,6 +8,7 @@
 #include "common/shownflagsreload.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
+#include "debug.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "input/input.h"
@@ -169,7 +170,8 @@ void cToolTip::advance(float dt)
         {
             if (cGameState* state = getGameState(); state && bubble)
                 state->setInt(formatProfileKey1(kKeyIsTipShown, bubble->getOwner()), 1);
-            m_showing = m_holding = m_dismissRequested = false;
+            hide();
+            m_holding = m_dismissRequested = false;
             return;
         }
     }
@@ -191,10 +193,21 @@ void cToolTip::advance(float dt)
         bubble->setOwner(request.hint);
         m_queue.pop_front();
         m_showing = true;
+        Engine::debugLog("cToolTip: a bubble shows hint %d", request.hint);
         m_countdown.setDuration(entry.timeout);
         m_countdown.restart();
     }
     m_holding = m_holding && m_showing;
+}
+
+// "cToolTip: a bubble shows hint N" and "cToolTip: the bubble is gone" on the trace: while a
+// bubble shows it takes the next tap or key for itself, and scripts that walk the screens put it
+// away before their own input.
+void cToolTip::hide()
+{
+    if (m_showing)
+        Engine::debugLog("cToolTip: the bubble is gone");
+    m_showing = false;
 }
 
 void cToolTip::draw()
@@ -202,7 +215,8 @@ void cToolTip::draw()
     if (gfxRenderer::isScreenSizeChanged())
     {
         m_queue.clear();
-        m_showing = m_holding = false;
+        hide();
+        m_holding = false;
     }
     if (m_showing)
         m_gui->draw();

@@ -61,7 +61,7 @@ public:
     void removeRequest(int hint);
     void clearQueue() { m_queue.clear(); }
     // Takes the bubble down without remembering the hint.
-    void hide() { m_showing = false; }
+    void hide();
     bool isQueued(int hint) const;
     // False for a hint number out of range.
     bool isTipShown(int hint) const;

@@ -171,7 +171,7 @@ TEST_F(SdlWindowEvents, SdlEventsReachTheListenerThroughTheWindowsRules)
         {"keypad digit", keyEvent(SDLK_KP_5), {"key 101"}},
         {"escape", keyEvent(SDLK_ESCAPE), {"key 27", "char 27"}},
         {"keypad enter", keyEvent(SDLK_KP_ENTER), {"key 13", "char 13"}},
-        {"held backspace", keyEvent(SDLK_BACKSPACE, KMOD_NONE, true), {"key 8", "char 8"}},
+        {"held backspace", keyEvent(SDLK_BACKSPACE, KMOD_NONE, true), {"repeated char 8"}},
         {"alt+enter", keyEvent(SDLK_RETURN, KMOD_LALT), {"toggleFullscreen"}},
         {"right alt+keypad enter", keyEvent(SDLK_KP_ENTER, KMOD_RALT), {"toggleFullscreen"}},
         {"alt+enter held", keyEvent(SDLK_RETURN, KMOD_LALT, true), {}},
@@ -184,6 +184,16 @@ TEST_F(SdlWindowEvents, SdlEventsReachTheListenerThroughTheWindowsRules)
     };
     for (const sCase& c : cases)
         EXPECT_EQ(pushAndTake(c.event), c.expected) << c.name;
+}
+
+// SDL marks only the key event of a held key's repeat; the text it types comes as the next event
+// and counts as repeated too. Text that does not follow a repeated key-down is typed anew.
+TEST_F(SdlWindowEvents, TheTextRightAfterARepeatedKeyDownIsRepeatedText)
+{
+    for (SDL_Event e : {keyEvent(SDLK_w), textEvent("w"), keyEvent(SDLK_w, KMOD_NONE, true), textEvent("w"), textEvent("x"),
+                        keyEvent(SDLK_w, KMOD_NONE, true), windowEvent(windowId() + 100, SDL_WINDOWEVENT_CLOSE), textEvent("y")})
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    EXPECT_EQ(drain(), (Calls{"key 87", "char 119", "repeated char 119", "char 120", "char 121"}));
 }
 
 TEST_F(SdlWindowEvents, QuitApplicationEndsTheLoopAndAnEmptyQueueAsksForAFrame)

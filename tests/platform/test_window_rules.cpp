@@ -29,10 +29,11 @@ namespace
         return e;
     }
 
-    sWindowEvent text(const std::wstring& characters)
+    sWindowEvent text(const std::wstring& characters, bool repeat = false)
     {
         sWindowEvent e = event(eKind::kText);
         e.text = characters;
+        e.repeat = repeat;
         return e;
     }
 
@@ -62,11 +63,13 @@ TEST(WindowRules, EachEventReachesTheServicesItConcerns)
         {"minimised", event(eKind::kMinimized), {"logicPaused 1"}},
         {"restored", event(eKind::kRestored), {"logicPaused 0", "soundPaused 0"}},
         {"letter", key(vk::kLetterA + 2), {"key 67"}},
-        {"auto-repeat", key(vk::kLeft, false, true), {"key 37"}},
+        {"auto-repeat", key(vk::kLeft, false, true), {}},
         {"escape types 27", key(vk::kEscape), {"key 27", "char 27"}},
         {"enter types 13", key(vk::kReturn), {"key 13", "char 13"}},
         {"backspace types 8", key(vk::kBack), {"key 8", "char 8"}},
         {"tab types 9", key(vk::kTab), {"key 9", "char 9"}},
+        {"held escape", key(vk::kEscape, false, true), {"repeated char 27"}},
+        {"held backspace", key(vk::kBack, false, true), {"repeated char 8"}},
         {"key without a code", key(0), {}},
         {"alt+enter", key(vk::kReturn, true), {"toggleFullscreen"}},
         {"alt+enter held", key(vk::kReturn, true, true), {}},
@@ -74,6 +77,7 @@ TEST(WindowRules, EachEventReachesTheServicesItConcerns)
         {"f10", key(vk::kF10, true), {}},
         {"text", text(L"a\u00e9\u4e2d\U0001F600"), {"char 97", "char 233", "char 20013", "char 128512"}},
         {"control characters in text", text(L"\x01x\x7f"), {"char 120"}},
+        {"text of a held key", text(L"w\x01", true), {"repeated char 119"}},
         {"other", event(eKind::kOther), {}},
     };
     for (const sRuleCase& c : cases)

@@ -45,6 +45,7 @@ namespace windowtest
         void onModeChangePending() override { calls.push_back("modeChange"); }
         void onKeyDown(uint32_t key) override { calls.push_back("key " + std::to_string(key)); }
         void onChar(uint32_t c) override { calls.push_back("char " + std::to_string(c)); }
+        void onRepeatedChar(uint32_t c) override { calls.push_back("repeated char " + std::to_string(c)); }
 
     private:
         void add(const char* name, bool value) { calls.push_back(std::string(name) + (value ? " 1" : " 0")); }

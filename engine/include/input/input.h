@@ -60,12 +60,19 @@ namespace Engine
         virtual void clearKeyHandlers(int32_t code) = 0;
         // Removes the handlers of all codes.
         virtual void clearAllKeyHandlers() = 0;
-        // Adds a handler of typed characters.
+        // Adds a handler of the characters that key presses type. A held key's auto-repeats do
+        // not reach it: what it does on a character (the back key, a command letter) happens once
+        // per press, however long the key is held.
         virtual void addTextHandler(TextCallback callback, void* instance) = 0;
-        // Removes every character handler.
+        // Removes every character handler, text entry's too.
         virtual void clearTextHandlers() = 0;
         // Removes a character handler.
         virtual void removeTextHandler(TextCallback callback, void* instance) = 0;
+        // Adds a handler of text entry (an edit box): every typed character, a held key's
+        // repeats included, so that holding a letter or Backspace goes on typing or deleting.
+        virtual void addTextEntryHandler(TextCallback callback, void* instance) = 0;
+        // Removes a text-entry handler.
+        virtual void removeTextEntryHandler(TextCallback callback, void* instance) = 0;
         // Sets the cursor image, then shows or hides it; returns what showCursor returns.
         virtual bool setCursorShape(int32_t a, int32_t b, int32_t c, int32_t show);
         // Does nothing on this platform.
@@ -88,9 +95,12 @@ namespace Engine
         virtual void addJoystickHandler(AxisCallback callback, void* instance) = 0;
         // Removes a joystick-axis handler.
         virtual void removeJoystickHandler(AxisCallback callback, void* instance) = 0;
-        // Queues a typed character (a Unicode code point) for the next update; the 1025th of
-        // a frame is dropped.
+        // Queues a character typed by a key press (a Unicode code point) for the next update;
+        // the 1025th of a frame is dropped.
         virtual void queueChar(uint32_t character) = 0;
+        // Queues a character a held key types again by its auto-repeat, for the text-entry
+        // handlers only; it shares queueChar's queue and limit.
+        virtual void queueRepeatedChar(uint32_t character) = 0;
         // Queues a window key-down code for the next update and notes the key press; the
         // 1025th of a frame is dropped.
         virtual void queueKeyDown(uint32_t virtualKey) = 0;
@@ -102,8 +112,9 @@ namespace Engine
         // The frame's input step: every queued character and key-down code, every device event
         // and the axes go to their handlers, in that order.
         virtual void update() = 0;
-        // True while the key of that scan code is down; false outside 0..255 and while the
-        // keyboard is not acquired. Read once per frame.
+        // True while the key of that scan code is down, and in the frame after a press that was
+        // released before the frame began (a tap shorter than a frame is seen once); false
+        // outside 0..255 and while the keyboard is not acquired. Read once per frame.
         virtual bool isKeyDown(int32_t scanCode) = 0;
         // True when a key-down code arrived between the last two updates.
         virtual bool hadKeyPress();
@@ -147,6 +158,8 @@ namespace Engine
         void addTextHandler(TextCallback callback, void* instance) override;
         void clearTextHandlers() override;
         void removeTextHandler(TextCallback callback, void* instance) override;
+        void addTextEntryHandler(TextCallback callback, void* instance) override;
+        void removeTextEntryHandler(TextCallback callback, void* instance) override;
         void setCursorImage(int32_t, int32_t, int32_t) override {}
         const std::wstring& getInputText() override;
         bool showCursor(int32_t) override { return false; }
@@ -158,6 +171,7 @@ namespace Engine
         void addJoystickHandler(AxisCallback callback, void* instance) override;
         void removeJoystickHandler(AxisCallback callback, void* instance) override;
         void queueChar(uint32_t character) override;
+        void queueRepeatedChar(uint32_t character) override;
         void queueKeyDown(uint32_t virtualKey) override;
         void requestClick() override { m_clickRequested = true; }
         void requestWheelReset() override { m_wheelResetRequested = true; }
@@ -216,6 +230,13 @@ namespace Engine
         using sKeyDownHandler = sInputHandler<KeyDownCallback>;
         using sAxisHandler = sInputHandler<AxisCallback>;
 
+        // A character waiting for the next update: repeated ones go to text entry only.
+        struct sQueuedChar
+        {
+            uint32_t m_character = 0;
+            bool m_repeated = false;
+        };
+
         // A key handler due in this frame, with the code whose set it was found in.
         struct sPendingKeyHandler
         {
@@ -225,6 +246,8 @@ namespace Engine
 
         // The steps of update (input_update.cpp).
         void deliverCharacters();
+        void pushChar(uint32_t character, bool repeated);
+        void traceRepeats(const sQueuedChar* repeat);
         void deliverKeyDowns();
         void collectKeyboardEvents(std::vector<sPendingKeyHandler>& pending);
         void collectMouseEvents(std::vector<sPendingKeyHandler>& pending);
@@ -243,17 +266,23 @@ namespace Engine
         std::array<sInputEvent, kBufferSize> m_mouseBuffer{};
         std::array<sInputEvent, kBufferSize> m_joystickBuffer{};
         // Whole code points: a 16-bit queue would cut characters beyond the first plane.
-        std::array<uint32_t, kBufferSize> m_charQueue{};
+        std::array<sQueuedChar, kBufferSize> m_charQueue{};
         uint32_t m_charCount = 0;
         std::array<uint32_t, kBufferSize> m_keyQueue{};
         uint32_t m_keyCount = 0;
         std::vector<std::set<sKeyHandler>> m_keyHandlers;
         std::set<sAxisHandler> m_mouseHandlers;
         std::set<sTextHandler> m_textHandlers;
+        std::set<sTextHandler> m_textEntryHandlers;
         std::set<sKeyDownHandler> m_keyDownHandlers;
         std::set<sAxisHandler> m_joystickHandlers;
         std::array<uint8_t, input::kKeyCount> m_keyboardState{};
         bool m_keyboardStateValid = false;
+        // Bit 7 for each key the last update took a press of: a key pressed and released
+        // between two frames still reads as down in one.
+        std::array<uint8_t, input::kKeyCount> m_pressedInFrame{};
+        // Repeated characters delivered since the last key press or release (for the trace).
+        uint32_t m_repeatsOfHeldKey = 0;
         std::map<int32_t, std::string> m_keyNames;
         bool m_mouseExclusive = false;
         bool m_joystickExclusive = false;

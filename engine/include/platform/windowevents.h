@@ -36,10 +36,13 @@ namespace Engine
         virtual void onFullscreenSetting() = 0;
         // The graphics device is to apply the display mode the settings now ask for.
         virtual void onModeChangePending() = 0;
-        // A key went down (auto-repeats too), as a virtual-key code.
+        // A key was pressed, as a virtual-key code. A held key's auto-repeats are no new presses
+        // and do not come here: commands act once per press, however long it is held.
         virtual void onKeyDown(uint32_t virtualKey) = 0;
-        // A character typed in the window (a Unicode code point).
+        // A character typed in the window by a key press (a Unicode code point).
         virtual void onChar(uint32_t character) = 0;
+        // A character a held key types again by its auto-repeat: for text entry only.
+        virtual void onRepeatedChar(uint32_t character) = 0;
     };
 
     // One event of the window, taken from the platform's queue.
@@ -67,7 +70,7 @@ namespace Engine
         // kKeyDown: a system key (Alt held without Ctrl, Alt itself or F10): it goes to no
         // key handler.
         bool systemKey = false;
-        // kKeyDown: an auto-repeat of a key held down.
+        // kKeyDown: an auto-repeat of a key held down. kText: the text of such a repeat.
         bool repeat = false;
         // kText: the characters typed.
         std::wstring text;

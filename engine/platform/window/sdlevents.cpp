@@ -24,6 +24,10 @@ namespace Engine::platform
             default: return eKind::kOther;
             }
         }
+
+        // SDL marks a held key's repeats on the key event only; the text that key types comes as
+        // the very next event. True while that text is still to come from a repeated key-down.
+        bool s_textOfRepeat = false;
     }
 
     sWindowEvent translateSdlEvent(const SDL_Event& event)
@@ -32,6 +36,8 @@ namespace Engine::platform
         sWindowEvent out;
         SDL_Window* window = getEngineSdlWindow();
         out.windowMinimized = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+        const bool textOfRepeat = s_textOfRepeat;
+        s_textOfRepeat = event.type == SDL_KEYDOWN && event.key.repeat != 0;
         switch (event.type)
         {
         case SDL_QUIT:
@@ -57,6 +63,7 @@ namespace Engine::platform
         case SDL_TEXTINPUT:
             out.kind = eKind::kText;
             out.text = utf8ToWide(event.text.text);
+            out.repeat = textOfRepeat;
             break;
         default:
             break;

@@ -49,6 +49,16 @@ namespace Engine
             events.onModeChangePending();
         }
 
+        // A held key's repeated characters go to text entry only: a command (Escape as the back
+        // key, for one) acts once per press.
+        void typeChar(uint32_t character, bool repeat, iWindowEvents& events)
+        {
+            if (repeat)
+                events.onRepeatedChar(character);
+            else
+                events.onChar(character);
+        }
+
         void keyDown(const sWindowEvent& event, iWindowEvents& events)
         {
             if (event.systemKey)
@@ -60,11 +70,12 @@ namespace Engine
             }
             if (event.virtualKey == 0)
                 return;
-            events.onKeyDown(event.virtualKey);
+            if (!event.repeat)
+                events.onKeyDown(event.virtualKey);
             // These keys type a control character as well, which text input does not deliver.
             if (event.virtualKey == vk::kBack || event.virtualKey == vk::kTab || event.virtualKey == vk::kReturn ||
                 event.virtualKey == vk::kEscape)
-                events.onChar(event.virtualKey);
+                typeChar(event.virtualKey, event.repeat, events);
         }
 
         void text(const sWindowEvent& event, iWindowEvents& events)
@@ -73,7 +84,7 @@ namespace Engine
             {
                 const uint32_t code = static_cast<uint32_t>(c);
                 if (code >= 0x20 && code != 0x7F)
-                    events.onChar(code);
+                    typeChar(code, event.repeat, events);
             }
         }
     }

@@ -200,4 +200,10 @@ namespace Engine
         if (iInput* input = iInput::getInstance())
             input->queueChar(character);
     }
+
+    void cEngine::onRepeatedChar(uint32_t character)
+    {
+        if (iInput* input = iInput::getInstance())
+            input->queueRepeatedChar(character);
+    }
 }

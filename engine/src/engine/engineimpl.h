@@ -107,6 +107,7 @@ namespace Engine
         void onModeChangePending() override;
         void onKeyDown(uint32_t virtualKey) override;
         void onChar(uint32_t character) override;
+        void onRepeatedChar(uint32_t character) override;
 
         ApplicationDesc* m_desc = nullptr;
         void* m_instanceHandle = nullptr;

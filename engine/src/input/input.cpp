@@ -88,11 +88,22 @@ namespace Engine
     void cInput::clearTextHandlers()
     {
         m_textHandlers.clear();
+        m_textEntryHandlers.clear();
     }
 
     void cInput::removeTextHandler(TextCallback callback, void* instance)
     {
         removeHandler(m_textHandlers, callback, instance);
+    }
+
+    void cInput::addTextEntryHandler(TextCallback callback, void* instance)
+    {
+        addHandler(m_textEntryHandlers, callback, instance);
+    }
+
+    void cInput::removeTextEntryHandler(TextCallback callback, void* instance)
+    {
+        removeHandler(m_textEntryHandlers, callback, instance);
     }
 
     const std::wstring& cInput::getInputText()
@@ -138,8 +149,18 @@ namespace Engine
 
     void cInput::queueChar(uint32_t character)
     {
+        pushChar(character, false);
+    }
+
+    void cInput::queueRepeatedChar(uint32_t character)
+    {
+        pushChar(character, true);
+    }
+
+    void cInput::pushChar(uint32_t character, bool repeated)
+    {
         if (m_charCount < kBufferSize)
-            m_charQueue[m_charCount++] = character;
+            m_charQueue[m_charCount++] = {character, repeated};
     }
 
     void cInput::queueKeyDown(uint32_t virtualKey)
@@ -168,8 +189,9 @@ namespace Engine
         if (hasJoystick())
             released = m_devices->unacquire(eInputDevice::kJoystick) && released;
         // The button's release goes unseen from here on; a press kept over it would hold the
-        // pointer down until the next click.
+        // pointer down until the next click. Keys read as up from here on, taps included.
         m_primaryDown = false;
+        m_pressedInFrame.fill(0);
         return released;
     }
 
@@ -192,7 +214,9 @@ namespace Engine
     {
         // A keyboard that is released or absent reads as all keys up.
         m_keyboardState.fill(0);
-        m_devices->readKeyboardState(m_keyboardState);
+        if (m_devices->readKeyboardState(m_keyboardState) == platform::eInputRead::kOk)
+            for (size_t i = 0; i < m_keyboardState.size(); ++i)
+                m_keyboardState[i] |= m_pressedInFrame[i];
         m_keyboardStateValid = true;
     }
 

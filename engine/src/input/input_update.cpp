@@ -40,6 +40,16 @@ namespace Engine
         {
             return handlers.find(handler) != handlers.end();
         }
+
+        // Hands one character to the handlers of a set, those still registered when their turn
+        // comes.
+        void deliverTo(const std::set<sInputHandler<TextCallback>>& handlers, uint32_t character)
+        {
+            const std::vector<sInputHandler<TextCallback>> copy(handlers.begin(), handlers.end());
+            for (const auto& handler : copy)
+                if (isRegistered(handlers, handler))
+                    handler.m_callback(character, handler.m_instance);
+        }
     }
 
     void cInput::update()
@@ -76,19 +86,35 @@ namespace Engine
     {
         const uint32_t count = m_charCount;
         m_charCount = 0;
-        if (count == 0 || m_textHandlers.empty())
-            return;
         // Characters a handler queues meanwhile wait for the next frame.
-        std::array<uint32_t, kBufferSize> characters;
+        std::array<sQueuedChar, kBufferSize> characters;
         std::copy_n(m_charQueue.begin(), count, characters.begin());
         for (uint32_t i = 0; i < count; ++i)
         {
-            // Each character goes to the handlers registered when its turn comes.
-            const std::vector<sTextHandler> handlers(m_textHandlers.begin(), m_textHandlers.end());
-            for (const sTextHandler& handler : handlers)
-                if (isRegistered(m_textHandlers, handler))
-                    handler.m_callback(characters[i], handler.m_instance);
+            const sQueuedChar& queued = characters[i];
+            traceRepeats(queued.m_repeated ? &queued : nullptr);
+            // Each character goes to the handlers registered when its turn comes: text entry
+            // takes every one, the other handlers only those of a press.
+            deliverTo(m_textEntryHandlers, queued.m_character);
+            if (!queued.m_repeated)
+                deliverTo(m_textHandlers, queued.m_character);
         }
+    }
+
+    // "input: a held key repeats character N" at a hold's first repeat, and "input: the held
+    // key's repeats ended after N" at the next key press or release: program tests hold a key
+    // until the first line and wait for the second after its release.
+    void cInput::traceRepeats(const sQueuedChar* repeat)
+    {
+        if (!repeat)
+        {
+            if (m_repeatsOfHeldKey != 0)
+                debugLog("input: the held key's repeats ended after %u", m_repeatsOfHeldKey);
+            m_repeatsOfHeldKey = 0;
+            return;
+        }
+        if (m_repeatsOfHeldKey++ == 0)
+            debugLog("input: a held key repeats character %u (to text entry only)", repeat->m_character);
     }
 
     void cInput::deliverKeyDowns()
@@ -119,12 +145,19 @@ namespace Engine
 
     void cInput::collectKeyboardEvents(std::vector<sPendingKeyHandler>& pending)
     {
+        m_pressedInFrame.fill(0);
         uint32_t count = kBufferSize;
         if (!delivered(m_devices->readEvents(eInputDevice::kKeyboard, m_keyboardBuffer.data(), count)))
             return;
         for (uint32_t i = 0; i < count; ++i)
         {
             const sInputEvent& event = m_keyboardBuffer[i];
+            if (event.m_pressed && event.m_object < m_pressedInFrame.size())
+                m_pressedInFrame[event.m_object] = 0x80;
+            traceRepeats(nullptr);
+            // Program tests and scripts know from "input: key N down" that a frame has taken a
+            // key's press (and what it typed), as from the pointer lines for a click.
+            debugLog("input: key %u %s", static_cast<unsigned>(event.m_object), event.m_pressed ? "down" : "up");
             appendKeyHandlers(event.m_object + (event.m_pressed ? input::kKeyPressed : 0), pending);
         }
     }

@@ -111,6 +111,7 @@ bool cMissionScreen::applyPauseState()
         m_enemies->stopEngineSounds();
     if (m_constructions)
         m_constructions->updatePauseSound();
+    Engine::debugLog(paused ? "cMissionScreen: the battle is paused" : "cMissionScreen: the battle runs");
     return paused;
 }
 

@@ -270,6 +270,9 @@ void cTowersManager::update(float dt)
             // A wreck hit by this press keeps the panel unless a living tower is nearer.
             if (nearest || !wreck)
                 m_towerInfo->select(nearest);
+            if (nearest)
+                Engine::debugLog("towers: the tower of kind %d at (%.0f, %.0f) is selected", nearest->getKind(),
+                                 static_cast<double>(nearest->getPosition().x), static_cast<double>(nearest->getPosition().y));
             if (nearest && heroPlacement)
             {
                 // A hero tower picked up from the map is carried to the hero slots.

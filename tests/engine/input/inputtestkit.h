@@ -52,6 +52,11 @@ namespace inputtest
             if (input)
                 input->queueChar(character);
         }
+        void onRepeatedChar(uint32_t character) override
+        {
+            if (input)
+                input->queueRepeatedChar(character);
+        }
     };
 
     // A handler's instance: the name it writes into the log, and what else it does when called.

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 
 using namespace inputtest;
@@ -51,15 +52,83 @@ TEST_F(InputTest, TheAltKeysPressedAreTheirScanCodesPlus256)
     EXPECT_EQ(frame(), (Calls{"right", "left"}));
 }
 
-TEST_F(InputTest, RepeatsReachOnlyTheKeyDownHandlersAndUnnumberedKeysNothing)
+// A held key, through SDL's events as the window's pump takes them: its press, auto-repeats
+// (SDL marks them on the key event; the letter's text follows it) and release. Whatever acts on
+// keys sees one press; only text entry takes the repeats, so holding a letter or Backspace goes
+// on typing or deleting while a held Escape is one back request.
+TEST_F(InputTest, AHeldKeyIsOnePressAndItsRepeatsReachOnlyTextEntry)
 {
-    sProbe pressed = probe("pressed"), any = probe("any"), keyDown = probe("keydown");
-    m_input->addKeyHandler(30 + code::kKeyPressed, onKey, &pressed);
+    struct sCase
+    {
+        const char* name;
+        SDL_Scancode scancode;
+        SDL_Keycode key;
+        const char* text; // what text input delivers with each key event, or null
+        int32_t scanCode;
+        std::string character;
+    };
+    const sCase cases[] = {
+        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, nullptr, 1, "27"},
+        {"a letter", SDL_SCANCODE_W, SDLK_w, "w", 17, "119"},
+        {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, nullptr, 14, "8"},
+    };
+    for (const sCase& c : cases)
+    {
+        sProbe entry = probe("entry"), command = probe("command"), keyDown = probe("keydown"), pressed = probe("pressed"),
+               released = probe("released");
+        m_input->addTextEntryHandler(onText, &entry);
+        m_input->addTextHandler(onText, &command);
+        m_input->addKeyDownHandler(onText, &keyDown);
+        m_input->addKeyHandler(c.scanCode + code::kKeyPressed, onKey, &pressed);
+        m_input->addKeyHandler(c.scanCode, onKey, &released);
+        auto keyDownEvents = [&](bool repeat) {
+            push({keyEvent(c.scancode, c.key, true, repeat)});
+            if (c.text)
+                push({textEvent(c.text)});
+        };
+
+        keyDownEvents(false);
+        const Calls press = frame();
+        ASSERT_GE(press.size(), 4u) << c.name;
+        EXPECT_EQ(press[0], "entry " + c.character) << c.name;
+        EXPECT_EQ(press[1], "command " + c.character) << c.name;
+        EXPECT_EQ(press.back(), "pressed") << c.name;
+        EXPECT_TRUE(m_input->hadKeyPress()) << c.name;
+        EXPECT_TRUE(m_input->isKeyDown(c.scanCode)) << c.name;
+
+        // Three repeats in one frame, two in the next: text entry alone, once each.
+        for (int i = 0; i < 3; ++i)
+            keyDownEvents(true);
+        EXPECT_EQ(frame(), Calls(3, "entry " + c.character)) << c.name;
+        EXPECT_FALSE(m_input->hadKeyPress()) << c.name << ": a repeat is no key press";
+        EXPECT_TRUE(m_input->isKeyDown(c.scanCode)) << c.name;
+        keyDownEvents(true);
+        keyDownEvents(true);
+        EXPECT_EQ(frame(), Calls(2, "entry " + c.character)) << c.name;
+
+        push({keyEvent(c.scancode, c.key, false)});
+        EXPECT_EQ(frame(), Calls{"released"}) << c.name;
+        EXPECT_FALSE(m_input->isKeyDown(c.scanCode)) << c.name;
+        // The next press acts again.
+        keyDownEvents(false);
+        push({keyEvent(c.scancode, c.key, false)});
+        const Calls again = frame();
+        EXPECT_EQ(std::count(again.begin(), again.end(), "command " + c.character), 1) << c.name;
+        EXPECT_EQ(std::count(again.begin(), again.end(), "pressed"), 1) << c.name;
+
+        m_input->clearTextHandlers();
+        m_input->clearKeyDownHandlers();
+        m_input->clearAllKeyHandlers();
+    }
+}
+
+TEST_F(InputTest, KeysWithoutANumberReachNoKeyHandler)
+{
+    sProbe any = probe("any"), keyDown = probe("keydown");
     m_input->addKeyHandler(code::kAnyCode, onKey, &any);
     m_input->addKeyDownHandler(onText, &keyDown);
-    push({keyEvent(SDL_SCANCODE_A, SDLK_a, true), keyEvent(SDL_SCANCODE_A, SDLK_a, true, true),
-          keyEvent(SDL_SCANCODE_A, SDLK_a, true, true), keyEvent(SDL_SCANCODE_F20, SDLK_F20, true)});
-    EXPECT_EQ(frame(), (Calls{"keydown 65", "keydown 65", "keydown 65", "keydown 131", "pressed", "any"}));
+    push({keyEvent(SDL_SCANCODE_F20, SDLK_F20, true)});
+    EXPECT_EQ(frame(), (Calls{"keydown 131"}));
 }
 
 TEST_F(InputTest, CharactersThenKeyDownCodesReachTheirHandlersInArrivalOrder)
@@ -179,9 +248,30 @@ TEST_F(InputTest, TheKeyboardStateFollowsTheEventsAndIsReadOncePerStep)
     pump();
     EXPECT_TRUE(m_input->isKeyDown(57)) << "read again within the frame";
     m_input->update();
+    EXPECT_TRUE(m_input->isKeyDown(57)) << "the step took the press with its release";
+    m_input->update();
     EXPECT_FALSE(m_input->isKeyDown(57));
     for (int32_t outside : {-1, 256, 57 + 256, code::kAnyCode})
         EXPECT_FALSE(m_input->isKeyDown(outside)) << outside;
+}
+
+// A slow frame may outlast a short press: the key went down and up before the step that takes
+// both. The frame after that step still sees it down, once, so a key polled each frame (the
+// battle's pause and speed keys) acts on every press.
+TEST_F(InputTest, AKeyPressedAndReleasedBetweenTwoStepsReadsAsDownForOneFrame)
+{
+    push({keyEvent(SDL_SCANCODE_2, SDLK_2, true), keyEvent(SDL_SCANCODE_2, SDLK_2, false)});
+    frame();
+    EXPECT_TRUE(m_input->isKeyDown(3));
+    EXPECT_FALSE(m_input->isKeyDown(4));
+    frame();
+    EXPECT_FALSE(m_input->isKeyDown(3)) << "seen in one frame only";
+
+    // Released devices read as all keys up, a tap of the frame included.
+    push({keyEvent(SDL_SCANCODE_2, SDLK_2, true), keyEvent(SDL_SCANCODE_2, SDLK_2, false)});
+    frame();
+    m_input->unacquireDevices();
+    EXPECT_FALSE(m_input->isKeyDown(3));
 }
 
 TEST_F(InputTest, AFocusLossReleasesTheDevicesAndARegainAcquiresThem)
