@@ -149,16 +149,18 @@ input_to=0
 
 # A press and release at a point of the 960 x 640 game screen. The release waits until a frame
 # has taken the press ("input: pointer down"; a press and its release within one frame reach no
-# screen) and the press is held a little longer (the strips count a tap only then); the click
-# ends once a frame has taken the release.
+# screen) and the next one has seen it held ("input: pointer held": the strips count a tap only
+# then), and a quarter of a second at least; the click ends once a frame has taken the release.
 click() {
-    local mark downs ups
+    local mark downs helds ups
     mark=$(wc -l < "$trace")
     downs=$(count "input: pointer down")
+    helds=$(count "input: pointer held")
     ups=$(count "input: pointer up")
     xdotool mousemove "$1" "$2" mousedown 1
     reach "the press at $1,$2" "input: pointer down" "$downs"
     sleep 0.25
+    reach "the press held at $1,$2" "input: pointer held" "$helds"
     xdotool mouseup 1
     reach "the release at $1,$2" "input: pointer up" "$ups"
     input_from=$(first_line_after "$mark" "input: pointer down")

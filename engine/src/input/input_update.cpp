@@ -6,6 +6,7 @@
 #include "platform/inputdevices.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Engine
 {
@@ -23,15 +24,24 @@ namespace Engine
         }
 
         bool tracedPrimaryDown = false;
+        bool tracedPrimaryHeld = false;
 
         // "input: pointer down" and "input: pointer up" on the trace once a frame has taken the
         // change: program tests release a press only after the line, for a press and its release
         // within one frame reach no screen (on a loaded machine a fixed hold does not cover a frame).
+        // "input: pointer held" once the next frame has seen the press still down: what counts a
+        // tap only after a press held past its own frame (the selectors' strips) has seen one.
         void tracePrimaryButton(bool down)
         {
             if (down == tracedPrimaryDown)
+            {
+                if (down && !tracedPrimaryHeld)
+                    debugLog("input: pointer held");
+                tracedPrimaryHeld = down;
                 return;
+            }
             tracedPrimaryDown = down;
+            tracedPrimaryHeld = false;
             debugLog(down ? "input: pointer down" : "input: pointer up");
         }
 
@@ -41,14 +51,15 @@ namespace Engine
             return handlers.find(handler) != handlers.end();
         }
 
-        // Hands one character to the handlers of a set, those still registered when their turn
-        // comes.
-        void deliverTo(const std::set<sInputHandler<TextCallback>>& handlers, uint32_t character)
+        // Hands one character or key-down code to the handlers of a set, those still registered
+        // when their turn comes (characters and key-down codes have handlers of one signature).
+        static_assert(std::is_same_v<TextCallback, KeyDownCallback>);
+        void deliverTo(const std::set<sInputHandler<TextCallback>>& handlers, uint32_t code)
         {
             const std::vector<sInputHandler<TextCallback>> copy(handlers.begin(), handlers.end());
             for (const auto& handler : copy)
                 if (isRegistered(handlers, handler))
-                    handler.m_callback(character, handler.m_instance);
+                    handler.m_callback(code, handler.m_instance);
         }
     }
 
@@ -86,6 +97,8 @@ namespace Engine
     {
         const uint32_t count = m_charCount;
         m_charCount = 0;
+        if (count == 0)
+            return;
         // Characters a handler queues meanwhile wait for the next frame.
         std::array<sQueuedChar, kBufferSize> characters;
         std::copy_n(m_charQueue.begin(), count, characters.begin());
@@ -128,12 +141,7 @@ namespace Engine
         std::array<uint32_t, kBufferSize> codes;
         std::copy_n(m_keyQueue.begin(), count, codes.begin());
         for (uint32_t i = 0; i < count; ++i)
-        {
-            const std::vector<sKeyDownHandler> handlers(m_keyDownHandlers.begin(), m_keyDownHandlers.end());
-            for (const sKeyDownHandler& handler : handlers)
-                if (isRegistered(m_keyDownHandlers, handler))
-                    handler.m_callback(codes[i], handler.m_instance);
-        }
+            deliverTo(m_keyDownHandlers, codes[i]);
     }
 
     void cInput::appendKeyHandlers(int32_t code, std::vector<sPendingKeyHandler>& pending) const
