@@ -227,6 +227,27 @@ namespace
         EXPECT_TRUE(noMessagesShown());
     }
 
+    // Most of the messages waiting leave from the middle of the order (the centre then sweeps
+    // their places away): the ones left still come in order as rows go.
+    TEST_F(BoundedRowsTest, MessagesLeavingFromTheMiddleKeepTheOrderOfTheRest)
+    {
+        constexpr int kMax = static_cast<int>(cMessageCenter::kMaxRows);
+        const std::vector<int32_t> ids = announce(5 * kMax);
+        for (int i = 1; i < 4 * kMax - 1; ++i)
+            m_store->postEvent(m_store->findEventById(ids[i]), 3);
+        m_store->flushPending();
+        std::vector<int32_t> expected(ids.end() - kMax, ids.end());
+        EXPECT_EQ(rowIds(), expected);
+
+        deliver(m_store->findEventById(expected[10]), 3);
+        deliver(m_store->findEventById(expected[20]), 3);
+        expected.erase(expected.begin() + 20);
+        expected.erase(expected.begin() + 10);
+        expected.insert(expected.begin(), {ids[0], ids[4 * kMax - 1]});
+        EXPECT_EQ(rowIds(), expected);
+        EXPECT_EQ(s_rowsMade, kMax + 2);
+    }
+
     TEST_F(BoundedRowsTest, AQuitAskedForStopsMakingRowsUntilTheyAreAskedForAgain)
     {
         qmtest::cRecordingDesktop desktop;
