@@ -158,10 +158,12 @@ TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSends
     // To a large place up the road, at 40 degrees: built.
     ASSERT_TRUE(dragUntil(270, 230, "towers: a tower of kind 1 stands at (288, 288)")) << run.text();
     // A level drag scrolls the pane and lifts nothing (a drop would be traced in the frame that
-    // took the release, before the game ends).
+    // took the release, before the game ends). The drags above may have been tried more than once
+    // on a slow machine, so only the lines after them count.
+    const size_t towerLines = run.count("towers: ");
     drag(420, 570);
     stop(run);
-    EXPECT_EQ(run.count("towers: "), 2u) << run.text();
+    EXPECT_EQ(run.count("towers: "), towerLines) << run.text();
 }
 
 // The developer setting in a plain user settings file: the first mission opens with the world
