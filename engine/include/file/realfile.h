@@ -13,7 +13,8 @@ namespace Engine
     public:
         // Opens the path: read-write for kGenericRead | kGenericWrite, write-only for kGenericWrite
         // alone, else read-only; kCreateAlways creates or empties it, anything else needs an
-        // existing file. Throws cString<char> "Can't open file \"path\"." when it cannot.
+        // existing file. Throws cString<char> "Can't open file \"path\"." when it cannot or when the
+        // path is no regular file (a named pipe is never waited on).
         cRealFile(const std::string& path, uint32_t access, uint32_t disposition);
         cRealFile(const std::wstring& path, uint32_t access, uint32_t disposition);
         ~cRealFile() override;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -28,7 +29,9 @@ namespace Engine
             flags = O_WRONLY;
         if (disposition == kCreateAlways)
             flags |= O_CREAT | O_TRUNC;
-        flags |= O_CLOEXEC;
+        // Non-blocking while it opens: a named pipe in a file's place would otherwise hold the
+        // open until some writer came. Only a regular file is kept.
+        flags |= O_CLOEXEC | O_NONBLOCK;
 
         do
             m_fd = ::open(path.c_str(), flags, 0600);
@@ -40,6 +43,16 @@ namespace Engine
             getErrorString() = message + " " + getSystemErrorMessage();
             throw message;
         }
+        struct stat info{};
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+        {
+            ::close(m_fd);
+            m_fd = -1;
+            const cString<char> message("Can't open file \"" + path + "\".");
+            getErrorString() = message + " It is not a regular file.";
+            throw message;
+        }
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     }
 
     cRealFile::cRealFile(const std::wstring& path, uint32_t access, uint32_t disposition)

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using filetest::cGameTree;
 using filetest::readAll;
@@ -66,6 +70,51 @@ TEST(RealFile, MissingFileThrowsItsName)
     catch (const Engine::cString<char>& error)
     {
         EXPECT_EQ(error, "Can't open file \"" + path + "\".");
+    }
+}
+
+TEST(RealFile, ANamedPipeOrAFolderIsRefusedAtOnceNeverWaitedOn)
+{
+    const std::string dir = qmtest::caseDir() + "/odd/";
+    std::filesystem::create_directories(dir + "folder");
+    ASSERT_EQ(mkfifo((dir + "pipe").c_str(), 0600), 0);
+    struct sCase
+    {
+        const char* name;
+        uint32_t access;
+        uint32_t disposition;
+    };
+    const sCase cases[] = {
+        {"pipe", Engine::kGenericRead, Engine::kOpenExisting},
+        {"pipe", Engine::kGenericWrite, Engine::kOpenExisting},
+        {"pipe", Engine::kGenericRead | Engine::kGenericWrite, Engine::kCreateAlways},
+        {"folder", Engine::kGenericRead, Engine::kOpenExisting},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.access));
+        const std::string path = dir + c.name;
+        auto opening = std::async(std::launch::async, [&] {
+            try
+            {
+                Engine::cRealFile file(path, c.access, c.disposition);
+                return std::string("opened");
+            }
+            catch (const Engine::cString<char>& error)
+            {
+                return std::string(error);
+            }
+        });
+        // An open that waits for the pipe's other end is let go by opening that end.
+        if (opening.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        {
+            const int other = open(path.c_str(), (c.access & Engine::kGenericWrite ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+            ADD_FAILURE() << "the open waited on the pipe";
+            opening.wait();
+            if (other >= 0)
+                close(other);
+        }
+        EXPECT_EQ(opening.get(), "Can't open file \"" + path + "\".");
     }
 }
 
