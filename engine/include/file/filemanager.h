@@ -47,6 +47,16 @@ namespace Engine
         virtual bool fileExists(const std::string& name) const = 0;
         // True when the name, exactly as passed, is a loose file of the user folder.
         virtual bool isUserFile(const std::string& name) const = 0;
+        // True when the user-folder name is taken on the disk by something that is not a regular
+        // file (a folder, a named pipe, a device, a socket, a link to anything but a regular
+        // file): never indexed, it can also keep a new file of that name from being put in place.
+        // Found with lstat; nothing is opened.
+        virtual bool isUserNonFile(const std::string& name) const = 0;
+        // Clears such a thing out of the name's place: a folder that holds files is moved to the
+        // name + keptSuffix when that name is free; anything else holds no bytes and is removed.
+        // True when nothing but a regular file or nothing at all is in the place now; false, with
+        // the cause in the last-error text, when the thing had to stay.
+        virtual bool clearUserNonFile(const std::string& name, const std::string& keptSuffix) = 0;
         // Appends, in key order, every key equal to the text (or starting with it when prefix is set).
         virtual void findFiles(const std::string& text, std::list<std::string>& out, bool prefix) const = 0;
         // Appends the names of the loose files of a user-folder folder (packs left out).

@@ -70,6 +70,9 @@ namespace Engine
         bool fileExists(const std::string& name) const override;
         // True when the name, exactly as passed, is a loose user-folder file.
         bool isUserFile(const std::string& name) const override;
+        // Something other than a regular file in a user-folder name's place, and its removal.
+        bool isUserNonFile(const std::string& name) const override;
+        bool clearUserNonFile(const std::string& name, const std::string& keptSuffix) override;
         // Appends in key order the keys equal to the text, or starting with it when prefix is set.
         void findFiles(const std::string& text, std::list<std::string>& out, bool prefix) const override;
         // Appends the loose files of a user-folder folder (no packs); nothing for a name that

@@ -58,6 +58,9 @@ namespace Engine
 
         // The open profile's name (UTF-8).
         const std::string& getName() const { return m_name; }
+        // True when the values were read from the profile's property file or its backup; false
+        // for a new profile and for one whose files both failed to read.
+        bool hasReadStoredValues() const { return m_readStoredValues; }
         // How many profiles the list holds.
         size_t getProfileCount() const { return m_profiles.size(); }
         // Emitted at the end of every save.
@@ -70,7 +73,9 @@ namespace Engine
         static bool profilesFileExists();
         static bool profilesBackupExists();
         // The CurrentUser of the list (or its backup), empty when missing; reports whether the file
-        // parsed cleanly and whether that profile has a property file (both untouched when missing).
+        // parsed cleanly and whether that profile has stored values for a load to read: its
+        // property file, or the backup that stands in for a missing or damaged one, or a thing in
+        // the file's place that the load refuses as damaged (both untouched when missing).
         static std::string& readCurrentUser(std::string& out, bool* clean, bool* userFileExists, const bool& fromBackup);
         // Reads the list's backup, and copies it over the list when it parsed without error.
         static void restoreProfileListFromBackup(bool* clean, bool* userFileExists);
@@ -113,6 +118,7 @@ namespace Engine
         // only then may a save copy it over its backup.
         bool m_listSound = false;
         bool m_propertiesSound = false;
+        bool m_readStoredValues = false;
         // A file's text as the last save wrote it and read it back, and whether its backup
         // holds that text too (a save of the same text copied the file over it). A save of that
         // text again then has nothing to change on the disk. Forgotten when the file is read.

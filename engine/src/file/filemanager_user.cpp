@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +46,27 @@ namespace Engine
                     return it->second.m_path.substr(0, length) + name.substr(length);
             }
             return name;
+        }
+
+        enum class eNonFile
+        {
+            kNone,   // nothing, or a regular file (a link to one counts as one)
+            kFolder, // a folder
+            kNode,   // a named pipe, a device, a socket, or a link to anything but a regular file
+        };
+
+        // What takes a disk path, found with lstat and stat: nothing is opened.
+        eNonFile nonFileAt(const std::string& path)
+        {
+            struct stat info{};
+            if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+                return eNonFile::kNone;
+            if (S_ISLNK(info.st_mode))
+            {
+                struct stat target{};
+                return ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) ? eNonFile::kNone : eNonFile::kNode;
+            }
+            return S_ISDIR(info.st_mode) ? eNonFile::kFolder : eNonFile::kNode;
         }
     }
 
@@ -194,6 +216,60 @@ namespace Engine
     void cFileManager::moveFileW(const std::wstring& source, const std::wstring& destination)
     {
         moveFile(wideToUtf8(source), wideToUtf8(destination));
+    }
+
+    bool cFileManager::isUserNonFile(const std::string& name) const
+    {
+        const std::string slashed = forwardSlashes(name);
+        if (slashed.empty() || !isContainedName(slashed))
+            return false;
+        return nonFileAt(wideToUtf8(m_userFolder) + userPathFor(slashed)) != eNonFile::kNone;
+    }
+
+    bool cFileManager::clearUserNonFile(const std::string& name, const std::string& keptSuffix)
+    {
+        const std::string slashed = forwardSlashes(name);
+        if (slashed.empty() || !isContainedName(slashed) || !isContainedName(slashed + keptSuffix))
+            return true;
+        const std::string path = wideToUtf8(m_userFolder) + userPathFor(slashed);
+        const std::string failure = "\"" + name + "\" is not a regular file and stays: ";
+        switch (nonFileAt(path))
+        {
+        case eNonFile::kNone:
+            return true;
+        case eNonFile::kNode:
+            // A pipe, a device node or a link holds none of the bytes it leads to.
+            if (::unlink(path.c_str()) == 0)
+                return true;
+            getErrorString() = failure + getSystemErrorMessage();
+            return false;
+        case eNonFile::kFolder:
+            break;
+        }
+        if (::rmdir(path.c_str()) == 0)
+            return true;
+        // A folder that holds files goes aside whole, never over anything.
+        const std::string kept = path + keptSuffix;
+        struct stat info{};
+        if (::lstat(kept.c_str(), &info) == 0)
+        {
+            getErrorString() = failure + "it holds files and \"" + name + keptSuffix + "\" is taken.";
+            return false;
+        }
+        if (std::rename(path.c_str(), kept.c_str()) != 0)
+        {
+            getErrorString() = failure + getSystemErrorMessage();
+            return false;
+        }
+        // Its files are elsewhere now: their names leave the index.
+        const std::string prefix = lowerAscii(slashed) + "/";
+        std::vector<std::string> moved;
+        for (auto it = m_index.lower_bound(prefix); it != m_index.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+            moved.push_back(it->first);
+        for (const std::string& key : moved)
+            forgetUserFile(key);
+        debugLog("(WW) Folder '%s' moved aside as '%s%s'.", name.c_str(), name.c_str(), keptSuffix.c_str());
+        return true;
     }
 
     void cFileManager::getFolderFiles(const std::string& folder, std::list<std::string>& out)

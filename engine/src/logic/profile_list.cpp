@@ -168,9 +168,8 @@ namespace Engine
                 if (readNameAttribute(child->second, "Name") != out)
                     continue;
                 uint32_t id = 0;
-                iFileManager* files = iFileManager::getInstance();
-                *userFileExists = files && readProfileIdText(child->second.getAttribute("ID"), id)
-                                  && files->fileExists(folder + formatProfileId(id) + ".xml");
+                *userFileExists = readProfileIdText(child->second.getAttribute("ID"), id)
+                                  && hasStoredProperties(folder + formatProfileId(id) + ".xml");
                 break;
             }
         }

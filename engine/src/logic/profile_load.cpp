@@ -44,6 +44,20 @@ namespace Engine
             return document;
         }
 
+        // A folder, a pipe, a device or a socket in a property file's place is never read (a pipe
+        // would hold the read until some writer came): it is refused as damaged and cleared out
+        // of the place, so that the backup or the next save can put a file there.
+        bool refuseNonFile(const std::string& name)
+        {
+            iFileManager* files = iFileManager::getInstance();
+            if (!files || !files->isUserNonFile(name))
+                return false;
+            debugLog("(WW) Profile file '%s' is not a regular file: refused as damaged.", name.c_str());
+            if (!files->clearUserNonFile(name, kSalvageSuffix))
+                debugLog("(EE) %s", getErrorString().c_str());
+            return true;
+        }
+
         // Every child of the root, whatever its name, is one record.
         void storeRecords(iXML& document)
         {
@@ -137,16 +151,19 @@ namespace Engine
         const std::string backup = path + kBackupSuffix;
         std::string readName = path;
         m_propertiesSound = false;
+        m_readStoredValues = false;
         m_writtenProperties = sWrittenText();
-        iXML* document = openPropertyFile(path);
+        const bool refused = refuseNonFile(path);
+        const bool backupRefused = refuseNonFile(backup);
+        iXML* document = refused ? nullptr : openPropertyFile(path);
         if (!document)
         {
             iFileManager* files = iFileManager::getInstance();
             const bool fileExists = files && files->fileExists(path);
             // No property file and no backup: a new profile, the starting values stand.
-            if (!files || (!fileExists && !files->fileExists(backup)))
+            if (!files || (!fileExists && !refused && !backupRefused && !files->fileExists(backup)))
                 return;
-            if (fileExists)
+            if (fileExists || refused)
             {
                 keepAside(path);
                 debugLog("(WW) Profile file has been corrupted, try to load backup");
@@ -154,7 +171,7 @@ namespace Engine
             else
                 debugLog("(WW) Profile file '%s' is missing, try to load backup", path.c_str());
             readName = backup;
-            document = openPropertyFile(readName);
+            document = backupRefused ? nullptr : openPropertyFile(readName);
             if (!document)
             {
                 // Nothing good is left to read: both stay aside for whoever can mend them.
@@ -174,6 +191,7 @@ namespace Engine
         else
             m_propertiesSound = true;
         storeRecords(*document);
+        m_readStoredValues = true;
         dropDocument(document, readName);
     }
 }

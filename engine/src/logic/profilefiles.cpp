@@ -100,6 +100,12 @@ namespace Engine
         keepUserFileAside(name, kSalvageSuffix);
     }
 
+    bool hasStoredProperties(const std::string& path)
+    {
+        iFileManager* files = iFileManager::getInstance();
+        return files && (files->fileExists(path) || files->fileExists(path + kBackupSuffix) || files->isUserNonFile(path));
+    }
+
     bool readsBackAs(const std::string& name, const std::string& text)
     {
         std::string content;

@@ -52,6 +52,11 @@ namespace Engine
     // replaced, and nothing is ever deleted.
     void keepAside(const std::string& name);
 
+    // True when a property file has something for a load to read or to refuse as damaged: the
+    // file, its backup (which stands in for a missing or damaged file), or something that is not
+    // a regular file in the file's place. Nothing is opened.
+    bool hasStoredProperties(const std::string& path);
+
     // True when the indexed file reads back whole as exactly the text.
     bool readsBackAs(const std::string& name, const std::string& text);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 using filetest::cGameTree;
@@ -218,6 +219,79 @@ TEST(UserFiles, MoveFileRenamesWithinTheUserFolder)
     EXPECT_EQ(readIndexed(*files, "sub/b.txt"), "moving");
     EXPECT_TRUE(std::filesystem::exists(tree.user() + "Sub/B.txt"));
     EXPECT_THROW(files->moveFile("missing.txt", "c.txt"), Engine::cString<char>);
+}
+
+TEST(UserFiles, WhatIsNoRegularFileIsFoundWithoutOpeningAndClearedOutOfItsPlace)
+{
+    const cGameTree tree;
+    const std::string user = tree.user();
+    namespace fs = std::filesystem;
+    auto makePipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    struct sCase
+    {
+        const char* what;
+        std::function<void()> make; // makes "p/x.xml" (and what it needs) before the index is built
+        bool nonFile;
+        bool cleared;
+        std::function<void()> check; // the disk afterwards
+    };
+    const sCase cases[] = {
+        {"missing", [] {}, false, true, [&] { EXPECT_FALSE(fs::exists(user + "p/x.xml")); }},
+        {"a regular file", [&] { tree.writeUser("p/x.xml", "kept"); }, false, true,
+         [&] { EXPECT_EQ(qmtest::readFile(user + "p/x.xml"), "kept"); }},
+        {"a named pipe", [&] { fs::create_directories(user + "p"); makePipe(user + "p/x.xml"); }, true, true,
+         [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(user + "p/x.xml"))); }},
+        {"a link to a pipe",
+         [&] {
+             fs::create_directories(user + "p");
+             makePipe(user + "pipe");
+             fs::create_symlink(user + "pipe", user + "p/x.xml");
+         },
+         true, true,
+         [&] {
+             EXPECT_FALSE(fs::exists(fs::symlink_status(user + "p/x.xml")));
+             EXPECT_TRUE(fs::is_fifo(user + "pipe")) << "only the link goes";
+         }},
+        {"an empty folder", [&] { fs::create_directories(user + "p/x.xml"); }, true, true,
+         [&] { EXPECT_FALSE(fs::exists(user + "p/x.xml")); }},
+        {"a folder holding a file", [&] { tree.writeUser("p/x.xml/inner.txt", "mine"); }, true, true,
+         [&] {
+             EXPECT_FALSE(fs::exists(user + "p/x.xml"));
+             EXPECT_EQ(qmtest::readFile(user + "p/x.xml1.7/inner.txt"), "mine") << "moved aside whole";
+         }},
+        {"a folder holding a file, its kept name taken",
+         [&] {
+             tree.writeUser("p/x.xml/inner.txt", "mine");
+             tree.writeUser("p/x.xml1.7", "kept before");
+         },
+         true, false,
+         [&] {
+             EXPECT_EQ(qmtest::readFile(user + "p/x.xml/inner.txt"), "mine");
+             EXPECT_EQ(qmtest::readFile(user + "p/x.xml1.7"), "kept before");
+         }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(user);
+        c.make();
+        auto files = tree.build();
+        EXPECT_EQ(files->isUserNonFile("p/x.xml"), c.nonFile);
+        EXPECT_EQ(files->clearUserNonFile("p/x.xml", "1.7"), c.cleared);
+        EXPECT_FALSE(files->isUserNonFile("p/x.xml") && c.cleared);
+        c.check();
+        // A moved folder's files leave the index with it.
+        EXPECT_EQ(files->fileExists("p/x.xml/inner.txt"), fs::exists(user + "p/x.xml/inner.txt"));
+        // A cleared place takes a new file.
+        if (c.nonFile && c.cleared)
+        {
+            writeThrough(*files, "p/x.xml", "new");
+            EXPECT_EQ(readIndexed(*files, "p/x.xml"), "new");
+        }
+    }
+    auto files = tree.build();
+    EXPECT_FALSE(files->isUserNonFile("../outside"));
+    EXPECT_FALSE(files->isUserNonFile(""));
 }
 
 TEST(DiskFiles, ListingExistenceAndDiskPaths)

@@ -134,6 +134,27 @@ TEST_F(ProfileDamageTest, HostilePropertyFilesGiveTheProgressBackOrRunTheHookAnd
              ASSERT_EQ(mkfifo(w.path("00000001.xml").c_str(), 0600), 0);
          },
          1, 0, {}},
+        {"file a folder",
+         [](cProfileWorld& w) {
+             std::filesystem::remove(w.path("00000001.xml"));
+             std::filesystem::create_directories(w.path("00000001.xml"));
+         },
+         1, 0, {}},
+        {"file a folder holding a file",
+         [](cProfileWorld& w) {
+             std::filesystem::remove(w.path("00000001.xml"));
+             w.writePlain("00000001.xml/note", "mine");
+         },
+         1, 0, {{"00000001.xml1.7/note", "mine"}}},
+        {"file and backup pipes",
+         [](cProfileWorld& w) {
+             for (const char* name : {"00000001.xml", "00000001.xml.backup"})
+             {
+                 std::filesystem::remove(w.path(name));
+                 ASSERT_EQ(mkfifo(w.path(name).c_str(), 0600), 0);
+             }
+         },
+         kStartingCoins, 1, {}},
         {"file too large", [&](cProfileWorld& w) { w.writePlain("00000001.xml", huge); }, 1, 0, {}},
         {"both cut",
          [](cProfileWorld& w) {
@@ -160,7 +181,10 @@ TEST_F(ProfileDamageTest, HostilePropertyFilesGiveTheProgressBackOrRunTheHookAnd
         EXPECT_EQ(intValue("coins"), c.coins);
         EXPECT_EQ(s_damagedCalls, c.damagedCalls);
         for (const auto& [name, bytes] : c.kept)
-            EXPECT_EQ(m_world.read(name), bytes) << name;
+        {
+            EXPECT_TRUE(std::filesystem::exists(m_world.path(name))) << name;
+            EXPECT_EQ(readBytes(m_world.path(name)), bytes) << name;
+        }
         // Two saves: a file that is not known whole never reaches the backup.
         ASSERT_TRUE(m_profile->save());
         ASSERT_TRUE(m_profile->save());
@@ -302,4 +326,18 @@ TEST_F(ProfileDamageTest, CurrentUserFileExistsFollowsItsOwnId)
     m_world.restart();
     cProfile::readCurrentUser(current, &clean, &userFileExists, false);
     EXPECT_TRUE(userFileExists);
+
+    // A backup that stands in for the file, or a thing in the file's place that a load refuses,
+    // is stored progress too: the profile is to be loaded.
+    std::filesystem::rename(m_world.path("00000002.xml"), m_world.path("00000002.xml.backup"));
+    m_world.restart();
+    userFileExists = false;
+    cProfile::readCurrentUser(current, &clean, &userFileExists, false);
+    EXPECT_TRUE(userFileExists) << "the backup";
+    std::filesystem::remove(m_world.path("00000002.xml.backup"));
+    ASSERT_EQ(mkfifo(m_world.path("00000002.xml").c_str(), 0600), 0);
+    m_world.restart();
+    userFileExists = false;
+    cProfile::readCurrentUser(current, &clean, &userFileExists, false);
+    EXPECT_TRUE(userFileExists) << "a pipe";
 }
