@@ -70,13 +70,14 @@ public:
 
     // --- profile lifecycle ---
     // True when the profile must not be loaded now (no list, a list that cannot be restored, or
-    // no file for the current user).
+    // nothing stored for the current user: no property file, no backup, nothing in the file's place).
     bool checkProfiles();
     // The current profile, opened (and first saved when new) on demand.
     Engine::cProfile* openCurrentProfile();
     // Reads progress from the current profile.
     void load();
-    // Writes progress into the current profile and stores it.
+    // Writes progress into the current profile and stores it; a game state that has not read
+    // a profile yet reads it first when the profile holds stored values.
     void save();
     // The starting values of a new profile (nothing is saved).
     void initNewProfile();

@@ -224,6 +224,13 @@ void cGameState::save()
     if (!m_tutorialManager)
         return;
     Engine::cProfile* profile = openCurrentProfile();
+    // Until the game state has read a profile its members hold the starting values: written now,
+    // they would replace the progress the profile has just read from its files.
+    if (!m_loaded && profile && profile->hasReadStoredValues())
+    {
+        Engine::debugLog("(WW) The game state saves before it has read the profile: it reads it first");
+        load();
+    }
 
     setInt("stars", getStars());
     setInt("coins", getCoins());

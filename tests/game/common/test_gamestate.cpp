@@ -317,6 +317,23 @@ TEST_F(ProgressTest, ALostListComesBackFromItsBackupWithTheProgress)
     EXPECT_TRUE(std::filesystem::exists(userPath("profiles/profiles.xml")));
 }
 
+TEST_F(ProgressTest, AGameStateThatHasNotReadItsProfileReadsItBeforeItsFirstSave)
+{
+    cGameState& saved = loadState();
+    saved.setCoins(4321);
+    saved.save();
+    stopState();
+    stopServices();
+    startServices();
+
+    // Its members hold the starting values; the profile it opens holds the progress.
+    cGameState& state = makeState();
+    state.save();
+    EXPECT_TRUE(state.isLoaded());
+    EXPECT_EQ(state.getCoins(), 4321);
+    EXPECT_EQ(restart().getCoins(), 4321);
+}
+
 TEST_F(ProgressTest, ASavedProfileReloadsWithEveryValueUnchanged)
 {
     cGameState& state = loadState();

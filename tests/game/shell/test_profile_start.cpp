@@ -1,0 +1,67 @@
+// The staged initialisation on a saved user folder whose property file is lost or damaged and
+// whose backup holds the progress: the game state reads what the backup gives back before the
+// first save, which writes it into the property file and its backup.
+#include "shelltestkit.h"
+
+#include "file/wholefile.h"
+
+#include <functional>
+#include <sys/stat.h>
+
+using namespace shelltest;
+
+namespace
+{
+    const std::string kList = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"Tester\" NowPlaying=\"0\" >\n"
+                              "<Profile Name=\"Tester\" ID=\"1\" />\n</Profiles>";
+    const std::string kProps = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n<p n=\"coins\" v=\"4321\" t=\"Int\" />\n"
+                               "<p n=\"stars\" v=\"55\" t=\"Int\" />\n</props>";
+
+    // A user file of the running engine as the game reads it (unmasked); empty when it does not open.
+    std::string readUserFile(const std::string& name)
+    {
+        std::vector<uint8_t> bytes;
+        Engine::readWholeFile(name, bytes);
+        return std::string(bytes.begin(), bytes.end());
+    }
+}
+
+TEST_F(ShellTest, AProfileRestoredFromItsBackupIsReadBeforeTheFirstSaveWritesIt)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = m_dir + "/home/quillmarch/profiles/";
+    const std::string props = folder + "00000001.xml";
+    struct sCase
+    {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const sCase cases[] = {
+        {"missing", [] {}},
+        {"empty", [&] { qmtest::writeFile(props, ""); }},
+        {"cut in half", [&] { qmtest::writeFile(props, kProps.substr(0, kProps.size() / 2)); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(props.c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directories(props); }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        qmtest::writeFile(folder + "profiles.xml", kList);
+        qmtest::writeFile(props + ".backup", kProps);
+        c.damage();
+
+        ASSERT_NO_FATAL_FAILURE(startEngine());
+        // Steps 0 and 1, then step 2: the game state is made, reads the profile and saves it.
+        for (int step = 0; step < 3; ++step)
+            initGameStep();
+        cGameState* state = getGameState();
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->isLoaded());
+        EXPECT_EQ(state->getCoins(), 4321);
+        EXPECT_EQ(state->getStars(), 55);
+        for (const char* file : {"profiles/00000001.xml", "profiles/00000001.xml.backup"})
+            EXPECT_NE(readUserFile(file).find("<p n=\"coins\" v=\"4321\" t=\"Int\" />"), std::string::npos) << file;
+        stopEngine();
+    }
+}
