@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
@@ -63,8 +64,10 @@ namespace
             std::exit(1);
     }
 
-    // The message centre made over a store of that many records of the kind: its wall time, as
-    // the store tells it every record and the centre makes its rows.
+    // The message centre made over a store of that many records of the kind, as the store tells
+    // it every record and the centre makes its rows: thread CPU time (steadier than the wall time
+    // on a busy machine) and wall time. A second centre is made while the first lives, so that
+    // its time leaves out the first loads of the rows' fonts and pictures.
     void runMessageCentre(int records, int eventType, const char* kind)
     {
         const std::string text = makeEventsFile(records, false, eventType);
@@ -73,12 +76,21 @@ namespace
         setEventsStore(&store);
         store.readEvents(&document);
         store.flushPending(false);
-        const auto start = std::chrono::steady_clock::now();
-        {
-            cMessageCenter centre;
-            const double built = secondsSince(start);
-            std::printf("%7d %s: message centre built in %.3f s, %d rows\n", records, kind, built, centre.getMessageCount());
-        }
+        auto build = [](double& cpu, double& wall) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = benchgame::threadCpuMs();
+            auto centre = std::make_unique<cMessageCenter>();
+            cpu = (benchgame::threadCpuMs() - cpuStart) / 1000.0;
+            wall = secondsSince(start);
+            return centre;
+        };
+        double firstCpu = 0.0, firstWall = 0.0, cpu = 0.0, wall = 0.0;
+        auto first = build(firstCpu, firstWall);
+        auto second = build(cpu, wall);
+        std::printf("%7d %s: message centre built in %.3f s CPU (%.3f s wall), %d rows; the first, loading its fonts and pictures, %.3f s CPU\n",
+                    records, kind, cpu, wall, second->getMessageCount(), firstCpu);
+        second.reset();
+        first.reset();
         setEventsStore(nullptr);
     }
 

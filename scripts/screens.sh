@@ -242,7 +242,7 @@ drag() {
     mark=$(wc -l < "$trace")
     downs=$(count "input: pointer down")
     ups=$(count "input: pointer up")
-    floats=$(count "floats after the pointer")
+    floats=$(count "floating tower: kind")
     xdotool mousemove "$1" "$2" mousedown 1
     reach "the press of the drag" "input: pointer down" "$downs"
     input_from=$(first_line_after "$mark" "input: pointer down")
@@ -252,14 +252,14 @@ drag() {
             xdotool mousemove $(( $1 + ($3 - $1) * i / 8 )) $(( $2 + ($4 - $2) * i / 8 ))
             sleep 0.05
         done
-        reach "a tower floating after the pointer" "floats after the pointer" "$floats"
+        reach "a tower floating after the pointer" "floating tower: kind" "$floats"
     fi
     xdotool mouseup 1
     reach "the release of the drag" "input: pointer up" "$ups"
     input_to=$(first_line_after "$input_from" "input: pointer up")
 }
 go "a tower on the battlefield" "towers: a tower of kind 0 stands at" drag 600 580 570 410
-go "the selected tower" "towers: the tower of kind 0 at" click 570 410
+go "the selected tower" "selected tower: kind 0 at" click 570 410
 shot 11_tower_selected 0.8
 click 700 560
 

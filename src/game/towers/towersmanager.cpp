@@ -271,7 +271,7 @@ void cTowersManager::update(float dt)
             if (nearest || !wreck)
                 m_towerInfo->select(nearest);
             if (nearest)
-                Engine::debugLog("towers: the tower of kind %d at (%.0f, %.0f) is selected", nearest->getKind(),
+                Engine::debugLog("selected tower: kind %d at (%.0f, %.0f)", nearest->getKind(),
                                  static_cast<double>(nearest->getPosition().x), static_cast<double>(nearest->getPosition().y));
             if (nearest && heroPlacement)
             {

@@ -85,7 +85,7 @@ void cTowersManager::createFloatingTower(int kind, int tag, int worldNumber)
     m_floatedTower->setTower(tower, tag);
     if (m_world)
         m_world->setPlacementLevel(static_cast<int>(tower->getPlatformSize()));
-    Engine::debugLog("towers: a tower of kind %d floats after the pointer", kind);
+    Engine::debugLog("floating tower: kind %d follows the pointer", kind);
 }
 
 void cTowersManager::releaseFloatingTower()
