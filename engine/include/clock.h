@@ -20,6 +20,10 @@ namespace Engine
         virtual int64_t wallMilliseconds() = 0;
         // Waits for the given time (a replaced clock may just advance itself).
         virtual void sleepMicroseconds(uint64_t us) = 0;
+        // Lets other threads run before this one goes on, without a time to wait: the system
+        // clock gives up the processor; a replaced clock does nothing, so that a test's frames
+        // never wait their turn on a busy machine.
+        virtual void yieldThread() {}
     };
 
     // The clock in use: the system clock unless a test installed another.

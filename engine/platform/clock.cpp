@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <sched.h>
 
 namespace Engine
 {
@@ -114,6 +115,8 @@ namespace Engine
                 {
                 }
             }
+
+            void yieldThread() override { sched_yield(); }
         };
 
         cSystemClock s_systemClock;

@@ -6,8 +6,6 @@
 #include "debug.h"
 #include "platform/folders.h"
 
-#include <thread>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -100,7 +98,7 @@ namespace Engine::platform
 
     void yieldThread()
     {
-        std::this_thread::yield();
+        getClock().yieldThread();
     }
 
     void returnFreeMemory()

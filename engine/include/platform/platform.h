@@ -80,7 +80,7 @@ namespace Engine::platform
     bool showInterstitial(const std::string& location);
     // Sleeps that many milliseconds on the engine's clock.
     void sleepMs(uint32_t milliseconds);
-    // Lets another ready thread run.
+    // Lets another ready thread run (through the clock service: a test's clock does nothing).
     void yieldThread();
     // Gives the free pages of the heap back to the system (after a load, whose file bytes and
     // decoding buffers are gone, they would stay resident until reused).
