@@ -413,6 +413,12 @@ int cBuyHealthsButton::update(float dt)
     {
         m_shownOnce = false;
         m_labelActive = false;
+        m_inPlace = false;
+    }
+    else if (m_animator && m_animator->state == sSlideAnimator::kShown && !m_inPlace)
+    {
+        m_inPlace = true;
+        Engine::debugLog("cBuyHealthsButton: the button is in place, takes clicks");
     }
     if (m_labelActive && l != m_lastLives)
         refreshLabel();

@@ -133,6 +133,8 @@ private:
     guiButton* m_button = nullptr;
     bool m_lastWaveMode = false;
     bool m_shownOnce = false;
+    // The button's slide has ended in place since it was last offered (traced once an offer).
+    bool m_inPlace = false;
     int m_lastLives = 2147483647;
     int m_shownWave = -1;
     Engine::cVector2 m_closeOffset;

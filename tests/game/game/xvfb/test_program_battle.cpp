@@ -91,6 +91,8 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     // The last wave offers the lives; a click on the button (its face at 448,56 when shown, in the middle of the top edge) buys
     // them back with the new profile's coins.
     ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 120s)) << run.text();
+    // A click while the button still slides down may miss it: wait until it stands in place.
+    ASSERT_TRUE(run.traced("cBuyHealthsButton: the button is in place, takes clicks", 120s)) << run.text();
     bool bought = false;
     for (int attempt = 0; attempt < 3 && !bought; ++attempt)
     {
