@@ -23,16 +23,27 @@ namespace Engine
         }
 
         bool tracedPrimaryDown = false;
+        bool tracedPrimaryHeld = false;
 
         // "input: pointer down" and "input: pointer up" on the trace once a frame has taken the
-        // change: program tests release a press only after the line, for a press and its release
-        // within one frame reach no screen (on a loaded machine a fixed hold does not cover a frame).
+        // change, and "input: pointer held" once a later frame still finds the press: program
+        // tests release a press only after the line, for a press and its release within one frame
+        // reach no screen, and a strip counts a tap only when the press outlasts its own frame
+        // (on a loaded machine a fixed hold does not cover a frame).
         void tracePrimaryButton(bool down)
         {
-            if (down == tracedPrimaryDown)
+            if (down != tracedPrimaryDown)
+            {
+                tracedPrimaryDown = down;
+                tracedPrimaryHeld = false;
+                debugLog(down ? "input: pointer down" : "input: pointer up");
                 return;
-            tracedPrimaryDown = down;
-            debugLog(down ? "input: pointer down" : "input: pointer up");
+            }
+            if (down && !tracedPrimaryHeld)
+            {
+                tracedPrimaryHeld = true;
+                debugLog("input: pointer held");
+            }
         }
 
         template <class Handler>

@@ -92,10 +92,12 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     // them back with the new profile's coins.
     ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 120s)) << run.text();
     bool bought = false;
-    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
+    // The button slides in and takes clicks only once it is in, which it does not trace; the
+    // offer ends with the mission: a short pace of tries.
+    for (int attempt = 0; attempt < 5 && !bought; ++attempt)
     {
         clickGame(run.box, 480, 88);
-        bought = run.traced("lives bought", 30s);
+        bought = run.traced("lives bought", 5s);
     }
     ASSERT_TRUE(bought) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: lives 100")) << run.text();
