@@ -94,10 +94,12 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     // A click while the button still slides down may miss it: wait until it stands in place.
     ASSERT_TRUE(run.traced("cBuyHealthsButton: the button is in place, takes clicks", 120s)) << run.text();
     bool bought = false;
-    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
+    // The button slides in and takes clicks only once it is in, which it does not trace; the
+    // offer ends with the mission: a short pace of tries.
+    for (int attempt = 0; attempt < 5 && !bought; ++attempt)
     {
         clickGame(run.box, 480, 88);
-        bought = run.traced("lives bought", 30s);
+        bought = run.traced("lives bought", 5s);
     }
     ASSERT_TRUE(bought) << run.text();
     // Back to the first mission's 20 lives (traced first as the battle began).

@@ -56,18 +56,21 @@ namespace menuprogram
     }
 
     // A click at a point of a w x h logical screen filling the window. A press and its release
-    // within one frame reach no screen: the release waits until a frame has taken the press
-    // ("input: pointer down"), and the click ends once one has taken the release. The selectors'
-    // strips count a tap only after a press held past its own frame, hence their longer hold.
-    inline void clickScreen(const sWindowBox& box, int w, int h, int x, int y, std::chrono::milliseconds hold)
+    // within one frame reach no screen, and the selectors' strips count a tap only after a press
+    // held past its own frame: the release waits until a later frame has found the press held
+    // ("input: pointer held"), and the click ends once a frame has taken the release.
+    inline void clickScreen(const sWindowBox& box, int w, int h, int x, int y)
     {
         const int sx = box.x + x * box.width / w;
         const int sy = box.y + y * box.height / h;
         const size_t downs = countInTrace("input: pointer down");
+        const size_t helds = countInTrace("input: pointer held");
         const size_t ups = countInTrace("input: pointer up");
         xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "mousedown", "1"});
         EXPECT_TRUE(waitUntil([&] { return countInTrace("input: pointer down") > downs; }, 60s)) << "no frame took the press";
-        std::this_thread::sleep_for(hold);
+        // (A pause of the game lets the press go by itself: its "up" ends the wait too.)
+        EXPECT_TRUE(waitUntil([&] { return countInTrace("input: pointer held") > helds || countInTrace("input: pointer up") > ups; }, 60s))
+            << "no later frame found the press held";
         xdotool({"mouseup", "1"});
         EXPECT_TRUE(waitUntil([&] { return countInTrace("input: pointer up") > ups; }, 60s)) << "no frame took the release";
     }
@@ -75,7 +78,7 @@ namespace menuprogram
     // A click at a point of the 960 x 640 game screen, press and release in different frames.
     inline void clickGame(const sWindowBox& box, int x, int y)
     {
-        clickScreen(box, 960, 640, x, y, 200ms);
+        clickScreen(box, 960, 640, x, y);
     }
 
     // The line a dialog (by its class) traces once its appear run ended and it takes clicks.
@@ -234,7 +237,7 @@ namespace menuprogram
     {
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            clickScreen(run.box, width, height, x, y, 1s);
+            clickScreen(run.box, width, height, x, y);
             if (run.tracedTimes(line, times, 30s))
                 return true;
         }

@@ -35,13 +35,13 @@ namespace
         ASSERT_TRUE(run.tracedTimes(" --- Requested resources has been loaded.", 2)) << run.text();
         ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
         const auto [width, height] = screenSize(run);
-        clickScreen(run.box, width, height, kAchievementsX, kAchievementsY, 200ms);
+        clickScreen(run.box, width, height, kAchievementsX, kAchievementsY);
     }
 
     void pressFirstGet(const sRun& run)
     {
         const auto [width, height] = screenSize(run);
-        clickScreen(run.box, width, height, (width - kDialogWidth) / 2 + kGetX, (height - kDialogHeight) / 2 + kGetY, 200ms);
+        clickScreen(run.box, width, height, (width - kDialogWidth) / 2 + kGetX, (height - kDialogHeight) / 2 + kGetY);
     }
 
     int starsIn(const std::string& properties)
@@ -154,7 +154,7 @@ TEST(AchievementsProgramOnX, TheWheelOverTheRowsScrollsTheList)
     };
     windowtest::sPicture menu, top, scrolled, back;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/menu.ppm", menu));
-    clickScreen(run.box, width, height, kAchievementsX, kAchievementsY, 200ms);
+    clickScreen(run.box, width, height, kAchievementsX, kAchievementsY);
     ASSERT_TRUE(run.traced("cAchievements: 37 rows")) << run.text();
     // The dialog's appear run ends with its rows still over the list's place; then the pointer
     // over the middle of the list.

@@ -86,7 +86,7 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     const std::string traceText = second.text();
     ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
     const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
-    clickScreen(second.box, width, height, (width - 600) / 2, height / 2, 1s);
+    clickScreen(second.box, width, height, (width - 600) / 2, height / 2);
     ASSERT_TRUE(second.traced("mission selector: world index 0, mission 2,")) << second.text();
     EXPECT_NE(second.text().find("mission selector: world index 0, mission 0, state 1"), std::string::npos) << second.text();
     EXPECT_NE(second.text().find("mission selector: world index 0, mission 1, state 0"), std::string::npos) << second.text();

@@ -23,7 +23,7 @@ namespace
     // from its top-left corner, and centres the dialogs in the window.
     void clickWindow(const sWindowBox& box, int x, int y)
     {
-        clickScreen(box, box.width, box.height, x, y, 200ms);
+        clickScreen(box, box.width, box.height, x, y);
     }
 }
 

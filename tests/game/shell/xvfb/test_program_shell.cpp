@@ -110,11 +110,13 @@ TEST(GameShellOnX, SplashSkipMainMenuModeAndConfirmedExit)
     }, 20s)) << "no splash picture on the screen\n" << readTrace();
 
     // A click hurries the picture on show (again, should it have been fading out already); the
-    // staged initialisation is then complete.
+    // staged initialisation is then complete. The line comes in the frame that took the press,
+    // which has surely ended once a later frame has taken the release.
     for (int attempt = 0; attempt < 10 && readTrace().find("The splash is skipped") == std::string::npos; ++attempt)
     {
+        const size_t ups = count(readTrace(), "input: pointer up");
         ASSERT_NO_FATAL_FAILURE(clickAt(trace, box.x + box.width / 2, box.y + box.height / 2));
-        waitUntil([&] { return readTrace().find("The splash is skipped") != std::string::npos; }, 1s);
+        ASSERT_TRUE(waitUntil([&] { return count(readTrace(), "input: pointer up") > ups; }, 60s)) << "no frame took the release";
     }
     ASSERT_TRUE(waitUntil([&] { return readTrace().find(" --- Precaching resources for mode: 1") != std::string::npos; }, 60s)) << readTrace();
     std::string text = readTrace();

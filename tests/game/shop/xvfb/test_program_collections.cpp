@@ -127,7 +127,7 @@ namespace
         const std::string traceText = run.text();
         ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
         const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
-        clickScreen(run.box, width, height, (width - 600) / 2, height / 2, 1s);
+        clickScreen(run.box, width, height, (width - 600) / 2, height / 2);
         ASSERT_TRUE(run.traced("mission selector: world index 0, mission 2,")) << run.text();
         ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();
         ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 0, mission 0")) << run.text();

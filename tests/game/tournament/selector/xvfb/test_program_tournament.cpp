@@ -149,7 +149,7 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
     const std::string selection = " --- Precaching resources for mode: 2";
     const size_t selections = run.count(selection);
     ASSERT_TRUE(run.traced(appeared("cTournamentOver"))) << run.text();
-    clickScreen(run.box, 960, 640, 140 + 250 + 90, 80 + 404 + 25, 1s);
+    clickScreen(run.box, 960, 640, 140 + 250 + 90, 80 + 404 + 25);
     ASSERT_TRUE(run.tracedTimes(selection, selections + 1)) << run.text();
     ASSERT_TRUE(run.tracedTimes("tournament selector: 4 rows: ", selectorRows + 1)) << run.text();
     ASSERT_TRUE(run.traced("player score 100", 30s)) << run.text();
