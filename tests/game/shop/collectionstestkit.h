@@ -78,7 +78,7 @@ namespace collectionstest
             }
             // The shop's appear effect runs out before it takes clicks.
             for (int i = 0; i < 30; ++i)
-                frame();
+                step();
         }
 
         // One frame of the dialogs (the shop, or what is shown over it), as the shell runs it.
@@ -88,6 +88,14 @@ namespace collectionstest
             g_dialogsManager->update(1.0f / 60.0f);
             g_dialogsManager->render();
             m_renderer->flush();
+        }
+
+        // One step of the dialogs without drawing (drawing through the device costs many times
+        // their logic): for the waits on fades and effects.
+        void step()
+        {
+            readInput();
+            g_dialogsManager->update(1.0f / 60.0f);
         }
 
         // A press at one point, a pull upwards out of the list, a move to the other point held
@@ -119,10 +127,10 @@ namespace collectionstest
             EXPECT_TRUE(list.getInviteView()->isVisible());
             // Its appear effect runs out before it takes clicks.
             for (int i = 0; i < 30; ++i)
-                frame();
+                step();
             click(160 + 500 + 60, 80 + 12 + 22);
             for (int i = 0; i < 30; ++i)
-                frame();
+                step();
             EXPECT_FALSE(list.getInviteView()->isVisible());
         }
 

@@ -74,9 +74,10 @@ namespace shoptest
             {
             }
             for (int i = 0; i < 30; ++i)
-                shopFrame();
+                shopStep();
         }
 
+        // One frame: the input, the shop's update and its drawing. What the update returned.
         int shopFrame(float dt = kFrame)
         {
             beginFrame();
@@ -84,6 +85,14 @@ namespace shoptest
             m_shop->draw();
             m_renderer->flush();
             return result;
+        }
+
+        // One step without drawing (drawing through the device costs many times the shop's
+        // logic): for the waits on fades and effects. What the update returned.
+        int shopStep(float dt = kFrame)
+        {
+            readInput();
+            return m_shop->update(dt);
         }
 
         void click(int x, int y)

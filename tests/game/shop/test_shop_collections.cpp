@@ -218,10 +218,10 @@ namespace
 
         // Closing keeps the lock and the save; while locked nothing moves.
         for (int i = 0; i < 30; ++i)
-            frame();
+            step();
         click(kQuestionCloseX, kQuestionY);
         for (int i = 0; i < 30; ++i)
-            frame();
+            step();
         EXPECT_FALSE(g_dialogsManager->isOpen(question));
         EXPECT_EQ(m_state->getInt(getProfileKeyName(kKeyPageCollectionsLockedState), 0), 4);
         EXPECT_TRUE(hasMissionSave());
@@ -236,10 +236,10 @@ namespace
         m_shop->getTabControl()->selectPage("collections");
         question = page()->getConfirmation();
         for (int i = 0; i < 30; ++i)
-            frame();
+            step();
         click(kQuestionAcceptX, kQuestionY);
         for (int i = 0; i < 30; ++i)
-            frame();
+            step();
         EXPECT_FALSE(g_dialogsManager->isOpen(question));
         EXPECT_EQ(m_state->getInt(getProfileKeyName(kKeyPageCollectionsLockedState), -1), 0);
         EXPECT_FALSE(hasMissionSave());

@@ -50,7 +50,7 @@ namespace
             }
             clickView(kGoalsEditX, kGoalsEditY);
             for (int i = 0; i < 30; ++i)
-                frame();
+                step();
             return getCollectionsEditView();
         }
 
@@ -58,7 +58,7 @@ namespace
         {
             click(x, y);
             for (int i = 0; i < 30; ++i)
-                frame();
+                step();
         }
 
         cCollectionsEditView& edit() { return *getCollectionsEditView(); }

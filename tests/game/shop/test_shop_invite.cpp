@@ -52,7 +52,7 @@ namespace
             const int slot = static_cast<int>(friends().getList()->getItemCount()) - 1;
             click(itemX(slot), kFriendsY);
             for (int i = 0; i < 30; ++i)
-                frame();
+                step();
             return view();
         }
 
@@ -173,7 +173,7 @@ namespace
         const int additional = m_state->getInt("commanders_additional", 0);
         click(kInviteBuyX, kInviteBuyY);
         for (int i = 0; i < 30; ++i)
-            frame();
+            step();
         EXPECT_FALSE(view()->isVisible());
         EXPECT_EQ(m_state->getCoins(), 50);
         EXPECT_FALSE(bots().isUnused("bot_1"));

@@ -29,6 +29,9 @@ namespace
         void SetUp() override
         {
             GoalsTest::SetUp();
+            // The shop leaves and enters modes through the shell's switch, as in the program (it
+            // stays installed after a case that installed it: a case alone has none without this).
+            installShellModeSwitch();
             copyGameData("shop");
             writeContent();
             startGoals();
@@ -74,6 +77,13 @@ namespace
             m_shop->draw();
             m_renderer->flush();
             return result;
+        }
+
+        // One step without drawing, for the waits on fades and effects.
+        int shopStep(float dt = 1.0f / 60.0f)
+        {
+            readInput();
+            return m_shop->update(dt);
         }
 
         cSuppliesColumnPage* supplies()
@@ -208,7 +218,7 @@ namespace
             openShop(c.from, c.between, "supplies");
             EXPECT_EQ(m_shop->getContinueButton() != nullptr, c.between);
             for (int i = 0; i < 60; ++i)
-                shopFrame();
+                shopStep();
             const int closeId = m_shop->getChildId("close");
             ASSERT_NE(closeId, 0);
             if (c.request)
@@ -216,7 +226,7 @@ namespace
             else
                 clickWith(100, 592, [&] { shopFrame(); });
             for (int i = 0; i < 120 && appMode == kModeShop; ++i)
-                shopFrame();
+                shopStep();
             EXPECT_EQ(appMode, c.expected);
             EXPECT_EQ(m_state->getInt(getProfileKeyName(kKeyPageBaseUpgradesLockedState), -1), 0);
             if (appMode != kModeShop)
@@ -233,7 +243,7 @@ namespace
         m_state->setCurrentMission(1);
         openShop(kModeMission, true, "supplies");
         for (int i = 0; i < 60; ++i)
-            shopFrame();
+            shopStep();
         ASSERT_NE(m_shop->getContinueButton(), nullptr);
         clickWith(860, 592, [&] { shopFrame(); });
         for (int i = 0; i < 5 && !m_shop->getMissionGoalsView(); ++i)
@@ -243,10 +253,10 @@ namespace
 
         // The goals view's back: the shop stays, without the view.
         for (int i = 0; i < 60; ++i)
-            shopFrame();
+            shopStep();
         clickWith(kCloseX, kButtonsY, [&] { shopFrame(); });
         for (int i = 0; i < 60 && m_shop->getMissionGoalsView(); ++i)
-            shopFrame();
+            shopStep();
         EXPECT_EQ(m_shop->getMissionGoalsView(), nullptr);
         EXPECT_EQ(appMode, kModeShop);
     }
@@ -269,11 +279,11 @@ namespace
         m_state->setLackOfStars(false);
         openShop(kModeMission, true, "supplies");
         for (int i = 0; i < 60; ++i)
-            shopFrame();
+            shopStep();
         ASSERT_NE(m_shop->getContinueButton(), nullptr);
         clickWith(860, 592, [&] { shopFrame(); });
         for (int i = 0; i < 120 && appMode == kModeShop; ++i)
-            shopFrame();
+            shopStep();
         EXPECT_EQ(appMode, kModeSelection);
         EXPECT_EQ(m_shop->getMissionGoalsView(), nullptr);
         EXPECT_TRUE(m_state->isLackOfStars());
@@ -301,7 +311,7 @@ namespace
     {
         openShop(kModeSelection, false, "supplies");
         for (int i = 0; i < 60; ++i)
-            shopFrame();
+            shopStep();
         struct sCase
         {
             void (*request)(int);
