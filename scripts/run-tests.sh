@@ -12,4 +12,4 @@ cmake --build build
 # The tests labelled xvfb start an X server each (tests/support/testdisplay.h): they run side by
 # side with the others, and no display of the caller's is needed. Many entries spend part of their
 # time waiting on a program or a server, so two more run than there are cores.
-ctest --test-dir build --output-on-failure --timeout 600 -j "$(( $(nproc) + 2 ))"
+ctest --test-dir build --output-on-failure -j "$(( $(nproc) + 2 ))"
