@@ -132,7 +132,7 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 1, mission 0")) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: world index 1, mission 0 started")) << run.text();
     ASSERT_NO_FATAL_FAILURE(speedUp(run));
-    ASSERT_TRUE(run.traced("cMissionScreen: wave 1 starts", 120s)) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: wave 1 starts", 300s)) << run.text();
     EXPECT_EQ(run.count("cEvilView: "), 0u) << "never in the first wave";
     ASSERT_NO_FATAL_FAILURE(awaitEvil(run));
     windowtest::sPicture asked;

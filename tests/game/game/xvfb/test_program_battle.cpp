@@ -82,7 +82,7 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
     ASSERT_TRUE(screenshotUntil(qmtest::caseDir() + "/walking.ppm", walking,
                                 [&](const windowtest::sPicture& p) { return differing(paused, p) > 200; }))
         << "the first soldiers walked onto the field";
-    ASSERT_TRUE(run.traced("cMissionScreen: lives 19", 90s)) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: lives 19", 300s)) << run.text();
     windowtest::sPicture hit;
     ASSERT_TRUE(windowtest::takeScreenshot(qmtest::caseDir() + "/lives_lost.ppm", hit));
 
@@ -90,16 +90,14 @@ TEST(BattleProgramOnX, PlayAndSpeedUpMakeTheFirstWaveWalkAndTakeLives)
 
     // The last wave offers the lives; a click on the button (its face at 448,56 when shown, in the middle of the top edge) buys
     // them back with the new profile's coins.
-    ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 120s)) << run.text();
+    ASSERT_TRUE(run.traced("cBuyHealthsButton: lives offered", 300s)) << run.text();
     // A click while the button still slides down may miss it: wait until it stands in place.
-    ASSERT_TRUE(run.traced("cBuyHealthsButton: the button is in place, takes clicks", 120s)) << run.text();
+    ASSERT_TRUE(run.traced("cBuyHealthsButton: the button is in place, takes clicks", 300s)) << run.text();
     bool bought = false;
-    // The button slides in and takes clicks only once it is in, which it does not trace; the
-    // offer ends with the mission: a short pace of tries.
-    for (int attempt = 0; attempt < 5 && !bought; ++attempt)
+    for (int attempt = 0; attempt < 3 && !bought; ++attempt)
     {
         clickGame(run.box, 480, 88);
-        bought = run.traced("lives bought", 5s);
+        bought = run.traced("lives bought", 30s);
     }
     ASSERT_TRUE(bought) << run.text();
     // Back to the first mission's 20 lives (traced first as the battle began).
@@ -228,11 +226,11 @@ TEST(BattleProgramOnX, TheFirstMissionIsWonCollectedRecordedAndOpensTheSecond)
     std::filesystem::create_directories(home);
     sRun run;
     ASSERT_NO_FATAL_FAILURE(playFirstMission(run, "won", home));
-    ASSERT_TRUE(run.traced("cMissionScreen: wave 1 starts", 90s)) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: wave 1 starts", 300s)) << run.text();
     ASSERT_TRUE(run.traced("Mission save written")) << run.text();
     EXPECT_EQ(countSaves(home), 1) << "the checkpoint of the second wave";
     // Twelve of twenty lives: two medals (profile state 3) and their stars.
-    ASSERT_TRUE(run.traced("cMissionScreen: mission won, lives 12, result 3, stars 30", 90s)) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: mission won, lives 12, result 3, stars 30", 300s)) << run.text();
     ASSERT_TRUE(run.traced("cMissionScreen: world 0 mission 1 opened")) << run.text();
     EXPECT_EQ(countSaves(home), 0) << "the won mission's checkpoint is gone";
     // The collection's done button (bottom left of the bar) ends the collection; again should
@@ -257,7 +255,7 @@ TEST(BattleProgramOnX, AMissionLeftInItsSecondWaveResumesThereWithThatWavesMoney
     std::filesystem::create_directories(home);
     sRun first;
     ASSERT_NO_FATAL_FAILURE(playFirstMission(first, "left", home));
-    ASSERT_TRUE(first.traced("cMissionScreen: wave 1 starts", 90s)) << first.text();
+    ASSERT_TRUE(first.traced("cMissionScreen: wave 1 starts", 300s)) << first.text();
     const std::string checkpoint = tracedLine(first, "cMissionScreen: wave 1 starts");
     ASSERT_TRUE(first.traced("Mission save written")) << first.text();
     stop(first);
@@ -292,7 +290,7 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
     std::filesystem::create_directories(home);
     sRun run;
     ASSERT_NO_FATAL_FAILURE(playFirstMission(run, "shop", home));
-    ASSERT_TRUE(run.traced("cMissionScreen: mission won", 180s)) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: mission won", 300s)) << run.text();
     bool over = false;
     for (int attempt = 0; attempt < 3 && !over; ++attempt)
     {

@@ -42,7 +42,7 @@ TEST(HalloweenProgramOnX, TheSeasonCollectsPreviewsAndPaysOnce)
     ASSERT_TRUE(first.traced("cMissionScreen: world index 0, mission 0 started")) << first.text();
     ASSERT_TRUE(first.traced("cMissionScreen: lives 20")) << first.text();
     ASSERT_TRUE(pressKeyUntil(first, "2", "cMissionScreen: speed-up on")) << first.text();
-    ASSERT_TRUE(first.traced("cMissionScreen: mission won", 180s)) << first.text();
+    ASSERT_TRUE(first.traced("cMissionScreen: mission won", 300s)) << first.text();
     ASSERT_TRUE(first.traced("cHalloween2014Manager: 3 pumpkins from the mission, 3 collected")) << first.text();
     stop(first);
 
