@@ -105,7 +105,9 @@ TEST(EmberRandom, BoundsInTheWrongOrderAndAZeroModulusAreReported)
 
 TEST(EmberNoise, BuildingTheTablesReseedsTheFifteenBitGenerator)
 {
-    // Only the first noise call builds the tables: run it in a child of its own.
+    // Only the first noise call builds the tables: run it in a fresh child of its own (a forked
+    // child would inherit tables an earlier case built).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             ::Engine::srand15(548485);
