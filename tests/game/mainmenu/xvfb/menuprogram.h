@@ -165,12 +165,20 @@ namespace menuprogram
     }
 
     // A user file as the game reads it (unmasked); empty when it does not open.
+    // (A wait polls files the game has not written yet: the file's error it throws is not news.)
     inline std::string readUserFile(const std::string& path)
     {
-        Engine::cCryptFile file(path, Engine::kGenericRead, Engine::kOpenExisting);
-        std::string out(file.getSize(), '\0');
-        out.resize(file.read(out.data(), static_cast<uint32_t>(out.size())));
-        return out;
+        try
+        {
+            Engine::cCryptFile file(path, Engine::kGenericRead, Engine::kOpenExisting);
+            std::string out(file.getSize(), '\0');
+            out.resize(file.read(out.data(), static_cast<uint32_t>(out.size())));
+            return out;
+        }
+        catch (...)
+        {
+            return {};
+        }
     }
 
     inline void stop(sRun& run)
