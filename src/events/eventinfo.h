@@ -62,9 +62,16 @@ public:
     bool m_isOld = false;
 
 protected:
+    // Fixed once the record is built: the events store finds records by it.
     std::string m_uniqueName;
     int32_t m_eventType = kEventSimpleMessage;
     bool m_isDone = false;
+
+private:
+    friend class cEventsStore;
+    // The state the events store has queued the record with; -1 while it is not queued, -2
+    // while a flush has taken it from the queue and not yet stored or dropped it.
+    int32_t m_queuedState = -1;
 };
 
 // The event of an achievement: its progress and the reward collected in the message centre

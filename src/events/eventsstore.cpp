@@ -27,8 +27,6 @@
 #include "xml/xml.h"
 
 #include <algorithm>
-#include <unordered_set>
-#include <set>
 #include <vector>
 
 namespace
@@ -38,47 +36,17 @@ namespace
     constexpr uint32_t kMaxEventsFileBytes = 8u << 20;
     // Records read between two looks for a quit asked for.
     constexpr int kRecordsBetweenQuitChecks = 1024;
-
-    // The ids the stored and the queued records use, and the smallest free one, kept as ids are
-    // taken: numbering many records in a row takes time linear in the records.
-    class cIdsInUse
-    {
-    public:
-        cIdsInUse(const std::map<int32_t, cEventInfo*>& events, const std::map<cEventInfo*, int32_t>& pending)
-        {
-            m_used.reserve(events.size() + pending.size());
-            for (const auto& [id, event] : events)
-                m_used.insert(id);
-            for (const auto& [event, state] : pending)
-                m_used.insert(event->m_id);
-        }
-
-        bool isUsed(int32_t id) const { return m_used.count(id) != 0; }
-        void use(int32_t id) { m_used.insert(id); }
-        // The smallest id not in use, from now on in use. Ids are only added, so the smallest
-        // free one never goes down.
-        int32_t take()
-        {
-            while (isUsed(m_smallestFree))
-                ++m_smallestFree;
-            m_used.insert(m_smallestFree);
-            return m_smallestFree;
-        }
-
-    private:
-        std::unordered_set<int32_t> m_used;
-        int32_t m_smallestFree = 1;
-    };
+    // The queued state of a record a flush has taken and not yet stored or dropped.
+    constexpr int32_t kTaken = -2;
 }
 
 cEventsStore::~cEventsStore()
 {
-    std::set<cEventInfo*> owned;
+    // A queued record may be stored too: it is deleted once, with the stored ones.
+    for (auto& [id, event] : m_pending)
+        if (findEventById(id) != event)
+            delete event;
     for (auto& [id, event] : m_events)
-        owned.insert(event);
-    for (auto& [event, state] : m_pending)
-        owned.insert(event);
-    for (cEventInfo* event : owned)
         delete event;
     if (getEventsStoreAccess() == this)
         setEventsStoreAccess(nullptr);
@@ -95,22 +63,27 @@ void cEventsStore::postEvent(cEventInfo* event, int state)
         event->m_id = getFreeId();
     if (state == 2 && !event->isDone())
         event->markDone();
-    auto it = m_pending.find(event);
-    if (it == m_pending.end())
-        m_pending[event] = state;
-    else if (state > it->second)
-        it->second = state;
+    enqueue(event, state);
+}
+
+void cEventsStore::enqueue(cEventInfo* event, int state)
+{
+    if (event->m_queuedState >= 0)
+    {
+        event->m_queuedState = std::max(event->m_queuedState, state);
+        return;
+    }
+    // New to the store: neither stored nor in the hands of a flush.
+    if (event->m_queuedState != kTaken && findEventById(event->m_id) != event)
+        m_eventNames.add(event);
+    event->m_queuedState = state;
+    m_pending.emplace_hint(m_pending.end(), event->m_id, event);
+    m_ids.hold(event->m_id);
 }
 
 cEventInfo* cEventsStore::findEventByName(const std::string& name) const
 {
-    for (const auto& [id, event] : m_events)
-        if (event->getUniqueName() == name)
-            return event;
-    for (const auto& [event, state] : m_pending)
-        if (event->getUniqueName() == name)
-            return event;
-    return nullptr;
+    return m_eventNames.find(name, m_events);
 }
 
 void cEventsStore::markDone(cEventInfo* event)
@@ -127,25 +100,50 @@ cEventInfo* cEventsStore::findEventById(int32_t id) const
 
 void cEventsStore::flushPending(bool save)
 {
-    std::map<cEventInfo*, int32_t> taken;
+    // Posts made while the queue is delivered (by a handler) wait for the next flush, also for
+    // a record still waiting its turn in this one.
+    std::multimap<int32_t, cEventInfo*> taken;
     taken.swap(m_pending);
-    for (auto& [event, state] : taken)
+    std::vector<int> states;
+    states.reserve(taken.size());
+    for (auto& [id, event] : taken)
     {
+        states.push_back(event->m_queuedState);
+        event->m_queuedState = kTaken;
+    }
+    for (int state : states)
+    {
+        // The taken records keep their ids held until they are stored or dropped, so a record a
+        // handler posts meanwhile is numbered apart from them; a record stored now keeps the
+        // queue's hold.
+        auto record = taken.extract(taken.begin());
+        cEventInfo* event = record.mapped();
+        const int32_t id = record.key();
+        // In ascending ids, mostly each after every stored one.
+        auto stored = m_events.insert(m_events.end(), std::move(record));
+        if (!record.empty())
+            m_ids.release(id);
         // A second record of an id already stored (a damaged file) is not stored over it.
-        auto stored = m_events.emplace(event->m_id, event);
-        if (stored.first->second != event)
+        if (stored->second != event)
         {
-            Engine::debugLog("(WW) Events store: a second record of id %d is dropped.", static_cast<int>(event->m_id));
+            Engine::debugLog("(WW) Events store: a second record of id %d is dropped.", static_cast<int>(id));
+            m_eventNames.remove(event);
             delete event;
             continue;
         }
         if (state == 3)
-            m_events.erase(stored.first);
+        {
+            m_events.erase(stored);
+            m_eventNames.remove(event);
+            m_ids.release(id);
+        }
+        if (event->m_queuedState == kTaken)
+            event->m_queuedState = -1;
         tellHandlers(event, state);
         if (state == 3)
             delete event;
     }
-    if (taken.empty())
+    if (states.empty())
         return;
     tellEachHandler([](iEventHandler& handler) { handler.onEventsDelivered(); });
     if (save)
@@ -156,11 +154,22 @@ template <class tTell>
 void cEventsStore::tellEachHandler(tTell tell)
 {
     // A handler may remove itself or another one while it is told: each is asked only while it
-    // is still registered.
-    const std::vector<iEventHandler*> handlers = m_handlers;
-    for (iEventHandler* handler : handlers)
-        if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end())
-            tell(*handler);
+    // is still registered. (Told once per record: the few handlers are copied off the heap.)
+    constexpr size_t kFew = 8;
+    iEventHandler* few[kFew];
+    std::vector<iEventHandler*> many;
+    iEventHandler** handlers = few;
+    const size_t count = m_handlers.size();
+    if (count > kFew)
+    {
+        many = m_handlers;
+        handlers = many.data();
+    }
+    else
+        std::copy(m_handlers.begin(), m_handlers.end(), few);
+    for (size_t i = 0; i < count; ++i)
+        if (std::find(m_handlers.begin(), m_handlers.end(), handlers[i]) != m_handlers.end())
+            tell(*handlers[i]);
 }
 
 void cEventsStore::tellHandlers(cEventInfo* event, int state)
@@ -191,20 +200,24 @@ void cEventsStore::removeHandler(iEventHandler* handler)
 void cEventsStore::update(float dt)
 {
     flushPending(true);
-    // Records may post themselves while updating; those posts wait in the queue.
+    // Records may post themselves while updating; those posts wait in the queue. The list of
+    // the last frame lends its room.
     std::vector<cEventInfo*> records;
+    records.swap(m_updateOrder);
+    records.clear();
     for (auto& [id, event] : m_events)
         records.push_back(event);
     for (cEventInfo* event : records)
         event->update(dt);
+    m_updateOrder.swap(records);
 }
 
 void cEventsStore::clear(bool save)
 {
-    for (auto& [event, state] : m_pending)
-        state = 3;
+    for (auto& [id, event] : m_pending)
+        event->m_queuedState = 3;
     for (auto& [id, event] : m_events)
-        m_pending[event] = 3;
+        enqueue(event, 3);
     flushPending(save);
 }
 
@@ -292,7 +305,6 @@ void cEventsStore::readEvents(Engine::iXML* root)
 {
     if (!root)
         return;
-    cIdsInUse ids(m_events, m_pending);
     auto child = root->childrenBegin();
     for (int i = 0, count = root->getChildCount(); i < count; ++i, ++child)
     {
@@ -313,10 +325,8 @@ void cEventsStore::readEvents(Engine::iXML* root)
             continue;
         }
         // A record whose id another record of the file took gets a new one: the smallest free id.
-        if (event->m_id <= 0 || ids.isUsed(event->m_id))
-            event->m_id = ids.take();
-        else
-            ids.use(event->m_id);
+        if (event->m_id <= 0 || m_ids.isHeld(event->m_id))
+            event->m_id = m_ids.smallestFree();
         postEvent(event, 0);
     }
 }
@@ -326,8 +336,6 @@ void cEventsStore::loadDefaults()
     Engine::iXML* document = openDataXml("game/default_events.xml");
     if (!document)
         return;
-    // Numbered here, not one search of every record's id per default.
-    cIdsInUse ids(m_events, m_pending);
     for (const char* section : {"free_money", "achievements", "notification_messages"})
     {
         Engine::iXML* list = nullptr;
@@ -353,7 +361,6 @@ void cEventsStore::loadDefaults()
                 delete event;
                 continue;
             }
-            event->m_id = ids.take();
             postEvent(event, 0);
         }
     }
@@ -386,13 +393,12 @@ bool cEventsStore::save()
 
 int cEventsStore::getPendingState(const cEventInfo* event) const
 {
-    auto it = m_pending.find(const_cast<cEventInfo*>(event));
-    return it == m_pending.end() ? -1 : it->second;
+    return std::max(event->m_queuedState, -1);
 }
 
 int32_t cEventsStore::getFreeId() const
 {
-    return cIdsInUse(m_events, m_pending).take();
+    return m_ids.smallestFree();
 }
 
 void cEventsStore::storeAchievementProgress(const std::string& name, float value, bool complete)

@@ -1,11 +1,14 @@
-// The one owner of the message-centre event records, least form: stored records by id, queued
-// changes with the highest state posted for each and delivered to the registered handlers at the
-// next update, the search by unique name, the default records of "game/default_events.xml", and
-// the profile's events file ("<profile ID>_event_storage.xml" in the profiles folder) read and
-// written whole.
+// The one owner of the message-centre event records: stored records by id and by unique name,
+// queued changes with the highest state posted for each and delivered to the registered handlers
+// at the next update, the default records of "game/default_events.xml", and the profile's events
+// file ("<profile ID>_event_storage.xml" in the profiles folder) read and written whole. Every
+// look-up by id or name and every numbering is a look-up in an index: a damaged or edited file
+// may hold 100,000 records, and records look each other up in their per-frame updates.
 #pragma once
 
 #include "common/eventsaccess.h"
+#include "events/eventids.h"
+#include "events/eventnames.h"
 
 #include <cstdint>
 #include <map>
@@ -89,10 +92,20 @@ private:
     // Calls tell with each handler still registered when its turn comes.
     template <class tTell>
     void tellEachHandler(tTell tell);
+    // Queues the record with the state, or raises the state it is queued with.
+    void enqueue(cEventInfo* event, int state);
 
     std::map<int32_t, cEventInfo*> m_events;
-    std::map<cEventInfo*, int32_t> m_pending;
+    // The stored and the queued records by unique name.
+    cEventNames m_eventNames;
+    // The queued records by id, each once; each keeps the state it is queued with. (Nodes of
+    // the same kind as the stored records': a flush moves them over without allocating.)
+    std::multimap<int32_t, cEventInfo*> m_pending;
+    // The ids of the stored records and of the queued ones.
+    cEventIds m_ids;
     std::vector<iEventHandler*> m_handlers;
+    // The records of the last update, kept for its room.
+    std::vector<cEventInfo*> m_updateOrder;
     // The last read stopped early: what the store holds is not the whole file.
     bool m_readCut = false;
 };

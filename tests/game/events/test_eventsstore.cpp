@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <cstring>
@@ -487,4 +488,56 @@ TEST_F(EventsStoreTest, AQuitDuringTheReadKeepsTheEventsFileAsItWas)
     const std::string after = readUserFile(m_files.get(), name);
     EXPECT_EQ(after.rfind("<?xml", 0), 0u) << "written again by the store";
     EXPECT_NE(after.find("\"m5000\""), std::string::npos);
+}
+
+TEST_F(EventsStoreTest, NamesAndIdsAreFoundAndGivenByIndexAtAnySize)
+{
+    loadState();
+    cEventsStore& store = newStore();
+    // Delivered without saving: the file of so many records is not what this case is about.
+    constexpr int kRecords = 100000;
+    for (int i = 1; i <= kRecords; ++i)
+        store.postEvent(new cEventInfo(3, "E" + std::to_string(i)), 0);
+    // Two of one name: the first found is the stored one of the lower id; a queued one is
+    // found while none of its name is stored.
+    auto* later = new cEventInfo(3, "twin");
+    later->m_id = kRecords + 7;
+    store.postEvent(later, 0);
+    EXPECT_EQ(store.findEventByName("twin"), later) << "found while queued";
+    store.flushPending();
+    auto* earlier = new cEventInfo(3, "twin");
+    earlier->m_id = kRecords + 3;
+    store.postEvent(earlier, 0);
+    EXPECT_EQ(store.findEventByName("twin"), later) << "a stored record before a queued one";
+    store.flushPending();
+    EXPECT_EQ(store.findEventByName("twin"), earlier) << "the lower id first";
+    EXPECT_EQ(store.getFreeId(), kRecords + 1);
+
+    // Removed records free their names and ids; the smallest free id is given first, also when
+    // removals and posts alternate deep inside the numbers.
+    store.postEvent(earlier, 3);
+    store.postEvent(store.findEventByName("E500"), 3);
+    store.postEvent(store.findEventByName("E70000"), 3);
+    store.flushPending();
+    EXPECT_EQ(store.findEventByName("twin"), later);
+    EXPECT_EQ(store.findEventByName("E500"), nullptr);
+    for (int32_t expected : {500, 70000, kRecords + 1, kRecords + 2, kRecords + 3, kRecords + 4})
+    {
+        auto* added = new cEventInfo(3, "added");
+        store.postEvent(added, 0);
+        EXPECT_EQ(added->m_id, expected);
+    }
+    store.flushPending();
+    for (int round = 0; round < 1000; ++round)
+    {
+        cEventInfo* gone = store.findEventById(1 + round * 97);
+        ASSERT_NE(gone, nullptr);
+        store.postEvent(gone, 3);
+        store.flushPending();
+        auto* added = new cEventInfo(3, "again");
+        store.postEvent(added, 0);
+        EXPECT_EQ(added->m_id, 1 + round * 97);
+        store.flushPending();
+    }
+    EXPECT_EQ(store.getEventCount(), static_cast<size_t>(kRecords + 5));
 }

@@ -4,6 +4,7 @@
 #include "progressfixture.h"
 #include "recordingnotices.h"
 
+#include "events/eventhandler.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/friendseventinfo.h"
@@ -14,7 +15,11 @@
 #include "file/ifile.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 using progresstest::cRecordingNotices;
 using progresstest::ProgressTest;
@@ -340,4 +345,42 @@ TEST_F(SocialEventsTest, SharingChallengeOutOfTimePaysNothing)
     fresh.update(0.0f);
     EXPECT_TRUE(loaded->isDone());
     EXPECT_EQ(state.getStars(), stars);
+}
+
+TEST_F(SocialEventsTest, AChallengeEndingAmongAHundredThousandRecordsPostsExactlyItsOpenBonuses)
+{
+    shareSettings("<event name=\"mopub\" reward=\"50\"/><event name=\"shared\" reward=\"50\"/><event name=\"ghost\" reward=\"50\"/>");
+    loadState();
+    cRecordingNotices notices;
+    cEventsStore& store = newStore();
+    // Others first, so that the listed bonuses are neither the first nor the last records.
+    for (int i = 1; i <= 100000; ++i)
+        store.postEvent(new cEventInfo(i % 2 ? 3 : 7, "E" + std::to_string(i)), 0);
+    auto* open = new cFreeMoneyEventInfo("mopub");
+    // A listed record taken for good (no cool-down to bring it back).
+    auto* taken = new cEventInfo(3, "shared");
+    store.postEvent(open, 0);
+    store.postEvent(taken, 0);
+    auto* challenge = new cShareWithFriendsEvent();
+    store.postEvent(challenge, 0);
+    store.update(0.0f);
+    taken->markDone();
+    store.update(0.0f);
+    ASSERT_EQ(store.getEventCount(), 100003u);
+
+    struct cDeliveries : iEventHandler
+    {
+        void onEvent(cEventInfo* event, int state) override { m_seen.emplace_back(event->getUniqueName(), state); }
+        std::vector<std::pair<std::string, int>> m_seen;
+    } deliveries;
+    store.addHandler(&deliveries);
+    deliveries.m_seen.clear();
+    advanceSeconds(2 * 3600 + 1);
+    store.update(0.0f);
+    EXPECT_TRUE(challenge->isDone()) << "out of time";
+    store.update(0.0f);
+    using tSeen = std::vector<std::pair<std::string, int>>;
+    std::sort(deliveries.m_seen.begin(), deliveries.m_seen.end());
+    EXPECT_EQ(deliveries.m_seen, (tSeen{{"mopub", 1}, {"shareWithFriends", 2}})) << "the open bonus again, the challenge done";
+    store.removeHandler(&deliveries);
 }
