@@ -1,9 +1,11 @@
 // Times reading a large events file's records into the events store (100,000 records of about
 // 80 bytes, 8 MB of text): the parse of the text, then the store's read and flush, once with
 // every id distinct and once with every record on one id (each then takes the smallest free id).
-// Then the message centre built over the stored records, as the store tells it every one of them
-// (seasonal rewards, each of which shows a row), with the build's message-centre layout and
-// fonts over a recording device.
+// Then, with the build's data, 100,000 records of the nine kinds in turn read into the store and
+// its first update, which stores them and runs every record's own update (a sharing challenge
+// looks up the bonuses it lists). Then the message centre built over the stored records, as the
+// store tells it every one of them (seasonal rewards, each of which shows a row), with the build's
+// message-centre layout and fonts over a recording device.
 #include "benchdata.h"
 #include "benchgame.h"
 
@@ -31,12 +33,13 @@
 
 namespace
 {
+    // Records of one kind, or with eventType -1 of the nine kinds in turn.
     std::string makeEventsFile(int records, bool sameId, int eventType = 3)
     {
         std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<main>\n";
         for (int i = 0; i < records; ++i)
-            text += "<event id=\"" + std::to_string(sameId ? 1 : i + 1) + "\" event_type=\"" + std::to_string(eventType) + "\" unique_name=\"message_"
-                    + std::to_string(i) + "\" is_done=\"0\"/>\n";
+            text += "<event id=\"" + std::to_string(sameId ? 1 : i + 1) + "\" event_type=\"" + std::to_string(eventType < 0 ? i % 9 : eventType)
+                    + "\" unique_name=\"message_" + std::to_string(i) + "\" is_done=\"0\"/>\n";
         text += "</main>\n";
         return text;
     }
@@ -62,6 +65,28 @@ namespace
                     sameId ? "one taken" : "distinct", text.size() / 1048576.0, parse, read, store.getEventCount());
         if (store.getEventCount() != static_cast<size_t>(records))
             std::exit(1);
+    }
+
+    // Records of the nine kinds in turn (about 11,000 of them sharing challenges, whose time is
+    // over): the parse, the store's read and its first update, in thread CPU time.
+    void runMixed(int records)
+    {
+        const std::string text = makeEventsFile(records, false, -1);
+        double cpu = benchgame::threadCpuMs();
+        Engine::cXML document(text.data(), text.size());
+        const double parse = (benchgame::threadCpuMs() - cpu) / 1000.0;
+        cEventsStore store;
+        setEventsStore(&store);
+        cpu = benchgame::threadCpuMs();
+        store.readEvents(&document);
+        const double read = (benchgame::threadCpuMs() - cpu) / 1000.0;
+        cpu = benchgame::threadCpuMs();
+        store.update(1.0f / 60.0f);
+        const double update = (benchgame::threadCpuMs() - cpu) / 1000.0;
+        std::printf("%7d records of the nine kinds: parse %.3f s, read into the store %.3f s, the first update %.3f s (%.0f%% of the read; CPU "
+                    "times), %zu stored\n",
+                    records, parse, read, update, read > 0.0 ? 100.0 * update / read : 0.0, store.getEventCount());
+        setEventsStore(nullptr);
     }
 
     // The message centre made over a store of that many records of the kind, as the store tells
@@ -121,6 +146,8 @@ namespace
             });
             gfxRenderer::getInstance()->init(16384, 960, 640);
             Engine::cStringManager strings;
+            for (int records : {10000, 100000})
+                runMixed(records);
             for (int records : {10000, 100000})
             {
                 runMessageCentre(records, 7, "seasonal rewards (each shows a row)");
