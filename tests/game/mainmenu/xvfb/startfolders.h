@@ -1,6 +1,7 @@
 // User folders for the program's start: a listed profile whose property file and its backup hold
 // progress (coins 4321), with or without an events file of 100,000 messages (8 MB, each a
-// seasonal reward that shows a row in the message centre), and what those files hold after a run.
+// seasonal reward that shows a row in the message centre, or records of the nine kinds in turn),
+// and what those files hold after a run.
 #pragma once
 
 #include "menuprogram.h"
@@ -35,8 +36,10 @@ namespace startfolders
     }
 
     // The profile "Tester" (ID 1) with its list, property file and their backups; with
-    // manyEvents its events file too, written as the store writes it.
-    inline void prepare(const std::string& home, bool manyEvents)
+    // manyEvents its events file too, written as the store writes it: seasonal rewards, or with
+    // mixedKinds records of the kinds 0 to 8 in turn (about 11,000 of them sharing challenges
+    // whose time is over).
+    inline void prepare(const std::string& home, bool manyEvents, bool mixedKinds = false)
     {
         const std::string folder = profilesFolder(home);
         const std::string list = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"Tester\" NowPlaying=\"0\" >\n"
@@ -53,7 +56,7 @@ namespace startfolders
         std::string events = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n";
         events.reserve(8u << 20);
         for (int i = 1; i <= kManyEvents; ++i)
-            events += "    <event event_type=\"7\" id=\"" + std::to_string(i) + "\" is_done=\"0\" is_old=\"0\" unique_name=\"" + kEventPrefix +
+            events += "    <event event_type=\"" + std::to_string(mixedKinds ? i % 9 : 7) + "\" id=\"" + std::to_string(i) + "\" is_done=\"0\" is_old=\"0\" unique_name=\"" + kEventPrefix +
                       std::to_string(i) + "\"/>\n";
         events += "</root>\n";
         qmtest::writeFile(eventsFile(home), events);
