@@ -3,7 +3,10 @@
 // line "--- Precaching resources for mode: 1") to "cMainMenu: the menu is built", and from the
 // program's start to that mode. Each trace line is timed as it arrives on the pipe; the program
 // is stopped once the menu is built. Prints each run and the medians; with QM_BENCH_LINES set,
-// also each trace line of the mode's start with its time.
+// also each trace line of the mode's start with its time. Runs the built program beside its
+// bench/ folder, or the program its first argument names.
+#include "benchdata.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -124,9 +127,14 @@ namespace
     }
 }
 
-int main()
+int main(int argc, char** argv)
 {
-    const std::filesystem::path program = std::filesystem::path(QM_BENCH_PROGRAM);
+    const std::filesystem::path program = bench::gameProgram(argc, argv);
+    if (!std::filesystem::exists(program))
+    {
+        std::fprintf(stderr, "no program at %s (build it first, or name it as the argument)\n", program.c_str());
+        return 1;
+    }
     char folderTemplate[] = "/tmp/qm-bench-menu-XXXXXX";
     if (!mkdtemp(folderTemplate))
     {

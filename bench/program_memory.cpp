@@ -8,7 +8,10 @@
 // and the resident pages of the GL driver's libraries, the other shared libraries, the heap,
 // the anonymous blocks (large blocks that have pages of their own: texture storage, the sound
 // library's mixer, the frame buffer, thread stacks), the program's file and the rest (from smaps).
-// Goals: under 130 MB in the main menu and under 160 MB in the battle.
+// Goals: under 130 MB in the main menu and under 160 MB in the battle. Runs the built program
+// beside its bench/ folder, or the program its first argument names.
+#include "benchdata.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -283,13 +286,11 @@ namespace
                     mb(&sFigures::rest));
     }
 
-    int run()
+    int run(const fs::path& program)
     {
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        const fs::path program = self.parent_path().parent_path() / "quillmarch";
         if (!fs::exists(program))
         {
-            std::fprintf(stderr, "no program at %s (build it first)\n", program.c_str());
+            std::fprintf(stderr, "no program at %s (build it first, or name it as the argument)\n", program.c_str());
             return 1;
         }
         const char* tmp = std::getenv("TMPDIR");
@@ -353,7 +354,7 @@ namespace
     }
 }
 
-int main()
+int main(int argc, char** argv)
 {
-    return run();
+    return run(bench::gameProgram(argc, argv));
 }

@@ -184,18 +184,34 @@ TEST(XmlRead, EmptyInputIsAnEmptyDocument)
 
 TEST(XmlRead, MalformedTextKeepsWhatWasReadAndSetsTheErrorText)
 {
-    auto doc = fromText("<a x='1'><b/>\n<c></a>");
-    EXPECT_EQ(doc->getAttributeByName("x"), L"1");
-    EXPECT_EQ(doc->countChildren("b"), 1);
-    EXPECT_EQ(doc->countChildren("c"), 1);
-    EXPECT_NE(getErrorString().find("mismatched tag"), std::string::npos) << getErrorString();
-    EXPECT_NE(getErrorString().find(" line 2 char "), std::string::npos) << getErrorString();
-
-    auto twoRoots = fromText("<a><b/></a><z/>");
-    EXPECT_EQ(twoRoots->countChildren("b"), 1);
-    EXPECT_EQ(twoRoots->countChildren("z"), 0);
-    EXPECT_NE(getErrorString().find("junk after document element line 1 char 11"), std::string::npos)
-        << getErrorString();
+    const std::string whole = "<a x='1'><b/><c>text</c><d/></a>";
+    struct sCase
+    {
+        std::string text;
+        const char* error;
+        const char* kept; // besides "b": a child read up to the fault
+        const char* lost; // a child past the fault, never read
+    } cases[] = {
+        {"<a x='1'><b/>\n<c></a>", "mismatched tag line 2 char ", "c", nullptr},
+        {"<a x='1'><b/></a><z/>", "junk after document element line 1 char 17", nullptr, "z"},
+        // A complete document cut in half: the end of the input is an error, not a smaller tree.
+        {whole.substr(0, whole.size() / 2), "no element found line 1 char 16", "c", "d"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        auto doc = fromText(c.text);
+        EXPECT_EQ(doc->getAttributeByName("x"), L"1");
+        EXPECT_EQ(doc->countChildren("b"), 1);
+        if (c.kept)
+            EXPECT_EQ(doc->countChildren(c.kept), 1);
+        if (c.lost)
+            EXPECT_EQ(doc->countChildren(c.lost), 0);
+        EXPECT_NE(getErrorString().find(c.error), std::string::npos) << getErrorString();
+        // Read from a file, the same text is refused outright.
+        qmtest::cByteFile file(c.text);
+        EXPECT_THROW(cXML(&file, "bad.xml"), cString<char>);
+    }
 }
 
 TEST(XmlRead, ParseErrorFromAnOpenFileIsThrown)

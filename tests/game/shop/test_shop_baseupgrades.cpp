@@ -5,6 +5,7 @@
 #include "shoptestkit.h"
 
 #include "clock.h"
+#include "common/bankrequests.h"
 #include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
 #include "controls/pricebutton.h"
@@ -150,6 +151,41 @@ namespace
             EXPECT_EQ(page(kPageA).buySelected(), stars == 6);
             EXPECT_EQ(m_state->getStars(), stars == 6 ? 0 : stars);
             EXPECT_EQ(page(kPageA).getLevelButton(1)->getNode()->getLevel(), stars == 6 ? before + 1 : before);
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
+        }
+    }
+
+    TEST_F(ShopBaseUpgradesTest, ExactlyThePriceInCoinsBuysTheWireWithTheMinesLevelsAndOneLessAsksForTheBank)
+    {
+        // The locked wire for coins: its first level (800) with the mines' two missing ones
+        // (500 + 800).
+        for (const int coins : {2099, 2100})
+        {
+            SCOPED_TRACE(coins);
+            const bool bought = coins == 2100;
+            m_state->setCoins(coins);
+            openShop("base_upgrades");
+            cPageBaseUpgradeSub& a = page(kPageA);
+            click(kWireX, kWireY);
+            ASSERT_EQ(a.getSelectedIndex(), 2);
+            const cBaseUpgradeNode* wire = a.getLevelButton(2)->getNode();
+            ASSERT_EQ(wire->getTotalCoinPrice(false), 2100);
+            EXPECT_EQ(a.buySelectedWithCoins(), bought);
+            EXPECT_EQ(m_state->getCoins(), bought ? 0 : coins);
+            // The mines complete and the wire's first level, on the nodes and in the profile.
+            EXPECT_EQ(a.getLevelButton(1)->getNode()->getLevel(), bought ? 3 : 1);
+            EXPECT_EQ(wire->getLevel(), bought ? 1 : -1);
+            EXPECT_EQ(stored(0, 1), bought ? 3 : 1);
+            EXPECT_EQ(stored(0, 2), bought ? 1 : -1);
+            const auto reports = upgradeReports();
+            ASSERT_EQ(reports.size(), bought ? 2u : 0u);
+            if (bought)
+                EXPECT_EQ(reports[0].params, (std::vector<std::string>{"upgrade_id", "0_0_2_1"}));
+            // Short coins ask for the bank's buy page (short stars ask for its conversion page).
+            EXPECT_EQ(m_shop->getDelayedBankPage().isPending(), !bought);
+            if (!bought)
+                EXPECT_EQ(m_shop->getDelayedBankPage().m_page, getCurrentBuyPageName());
             unloadMode(kModeShop);
             appMode = kModeSelection;
         }
