@@ -396,20 +396,21 @@ void cMissionScreen::stepBattle(float time)
             m_deathCountDown.restart();
             m_deathPauseShown = true;
             setPaused(true);
-            // The offer comes once per battle: a second fall waits for nothing.
-            m_waitingForLives = !m_resurrectionOffered;
+            m_waitingForLives = true;
             if (cGameSoundManager* sounds = getGameSoundManager())
                 sounds->play("explode_tower");
         }
         else if (lives > 0 && m_livesSeen == 0)
         {
+            // The base stands again: its next fall may be offered the resurrection again.
             m_deathPauseShown = false;
             m_waitingForLives = false;
+            m_resurrectionOffered = false;
         }
         else if (m_deathCountDown.m_timeLeft <= 0.0f && m_waitingForLives && !m_resurrectionOffered)
         {
-            // Once per battle the fallen base may come back for a video advertisement; while
-            // the offer is open the battle waits for its answer, without one it is lost.
+            // Once per fall the fallen base may come back for a video advertisement; while the
+            // offer is open the battle waits for its answer, without one it is lost.
             m_resurrectionOffered = true;
             m_waitingForLives = showResurectLivesByVideoAdsDlg();
         }
