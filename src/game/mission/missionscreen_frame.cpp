@@ -252,6 +252,8 @@ int cMissionScreen::update(float dt)
     if (!state || !getTutorialManager() || !m_missionLoaded)
         return kCodeNone;
 
+    // A running strike spreads on before any dialog takes the frame: only a pause holds it.
+    updateStrike(dt);
     // An open confirmation stops everything else, even a falling base.
     if (m_confirmation && m_confirmation->isOpen())
     {
@@ -269,6 +271,9 @@ int cMissionScreen::update(float dt)
     if (int code = kCodeNone; updateTournamentOver(dt, code))
         return code;
 
+    // The Halloween modifiers play their shows in every state of the mission, under the menu
+    // and the end of the mission as well.
+    updateModifiers(dt);
     if (m_panZoom && !isEditorActive())
         m_panZoom->update(dt);
     const float speed = static_cast<float>(std::max(1, getGameSpeed()));
@@ -300,7 +305,6 @@ int cMissionScreen::update(float dt)
             return kCodeShop;
         }
     }
-    updateStrike(dt);
     updateAbilityCountdowns(dt);
     updateBaseUpgradeButtons();
     if (m_state == kCollectingHeroes)
@@ -327,7 +331,7 @@ int cMissionScreen::update(float dt)
                                               m_towersBar->getPressedShopNumber());
         }
         updateWaveMarker(speed * dt);
-        updateSeasonal(dt);
+        updateEvilView(dt);
         stepBattle(speed * dt);
         updateRescueDeerHint();
         break;
