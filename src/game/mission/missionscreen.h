@@ -110,8 +110,8 @@ public:
     bool loadPending() override;
     // Deletes what the load built, ends the running mission and saves the game state.
     void unloadAll() override;
-    // The frame: dialogs first, then the HUD, the shortcuts and the battle; the return code
-    // tells the shell where the player goes (eCode).
+    // The frame: a running strike, the dialogs, then the HUD, the shortcuts and the battle; the
+    // return code tells the shell where the player goes (eCode).
     int update(float dt) override;
     void draw() override;
     // The window lost its focus: the battle pauses (unless heroes are being collected).
@@ -380,7 +380,10 @@ private:
     void destroyModifiers();
     // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
     void onSeasonalWaveStart(int waveIndex);
-    void updateSeasonal(float dt);
+    // Every frame: the amenities, then the nasties.
+    void updateModifiers(float dt);
+    // While the battle runs: the evil view, when this wave rolled it.
+    void updateEvilView(float dt);
     // On the holiday-4 world the last wave of a mission before the world's last is not
     // checkpointed while its prize box (the wave's bit of the prize-box mask) is not collected.
     bool isPrizeBoxWaveUnsaved(int waveIndex) const;

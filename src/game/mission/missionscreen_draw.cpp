@@ -69,12 +69,13 @@ void cMissionScreen::draw()
 
     if (m_statisticPanel)
         m_statisticPanel->draw();
-    if (m_towersBar)
-        m_towersBar->draw();
     const cGameState* state = getGameState();
     if (m_hud && !(state && state->isHeroCollection()))
         m_hud->draw();
-    // The selected tower's ring over the corner counters and the HUD, which would hide its prices.
+    // The towers bar over the HUD, and the selected tower's ring over both and the corner
+    // counters, which would hide its prices.
+    if (m_towersBar)
+        m_towersBar->draw();
     if (m_towers)
         m_towers->drawInfoPanel();
     drawTournamentHud();

@@ -252,6 +252,8 @@ int cMissionScreen::update(float dt)
     if (!state || !getTutorialManager() || !m_missionLoaded)
         return kCodeNone;
 
+    // A running strike spreads on before any dialog takes the frame: only a pause holds it.
+    updateStrike(dt);
     // An open confirmation stops everything else, even a falling base.
     if (m_confirmation && m_confirmation->isOpen())
     {
@@ -269,6 +271,9 @@ int cMissionScreen::update(float dt)
     if (int code = kCodeNone; updateTournamentOver(dt, code))
         return code;
 
+    // The Halloween modifiers play their shows in every state of the mission, under the menu
+    // and the end of the mission as well.
+    updateModifiers(dt);
     if (m_panZoom && !isEditorActive())
         m_panZoom->update(dt);
     const float speed = static_cast<float>(std::max(1, getGameSpeed()));
@@ -300,7 +305,6 @@ int cMissionScreen::update(float dt)
             return kCodeShop;
         }
     }
-    updateStrike(dt);
     updateAbilityCountdowns(dt);
     updateBaseUpgradeButtons();
     if (m_state == kCollectingHeroes)
@@ -327,7 +331,7 @@ int cMissionScreen::update(float dt)
                                               m_towersBar->getPressedShopNumber());
         }
         updateWaveMarker(speed * dt);
-        updateSeasonal(dt);
+        updateEvilView(dt);
         stepBattle(speed * dt);
         updateRescueDeerHint();
         break;
@@ -396,20 +400,21 @@ void cMissionScreen::stepBattle(float time)
             m_deathCountDown.restart();
             m_deathPauseShown = true;
             setPaused(true);
-            // The offer comes once per battle: a second fall waits for nothing.
-            m_waitingForLives = !m_resurrectionOffered;
+            m_waitingForLives = true;
             if (cGameSoundManager* sounds = getGameSoundManager())
                 sounds->play("explode_tower");
         }
         else if (lives > 0 && m_livesSeen == 0)
         {
+            // The base stands again: its next fall may be offered the resurrection again.
             m_deathPauseShown = false;
             m_waitingForLives = false;
+            m_resurrectionOffered = false;
         }
         else if (m_deathCountDown.m_timeLeft <= 0.0f && m_waitingForLives && !m_resurrectionOffered)
         {
-            // Once per battle the fallen base may come back for a video advertisement; while
-            // the offer is open the battle waits for its answer, without one it is lost.
+            // Once per fall the fallen base may come back for a video advertisement; while the
+            // offer is open the battle waits for its answer, without one it is lost.
             m_resurrectionOffered = true;
             m_waitingForLives = showResurectLivesByVideoAdsDlg();
         }

@@ -297,12 +297,16 @@ void cMissionScreen::enableHolidayButton()
     Engine::debugLog("cMissionScreen: the holiday-4 button is enabled again");
 }
 
-void cMissionScreen::updateSeasonal(float dt)
+void cMissionScreen::updateModifiers(float dt)
 {
     if (m_amenities)
         updateAmenities(*m_amenities, dt);
     if (m_nasties)
         updateNasties(*m_nasties, dt);
+}
+
+void cMissionScreen::updateEvilView(float dt)
+{
     if (m_evilViewActive && m_evilView && m_state == kRunning)
         m_evilView->update(dt);
 }

@@ -1,6 +1,7 @@
 // The mission's ability buttons on the default content: the stock checks that send the player to
 // the shop, the buttons hidden in the very first mission, the security strike's ring and its
-// victims, god hand and freeze at the battle's speed, and the repair's two waves.
+// victims (spreading on under a dialog, held by a pause), god hand and freeze at the battle's
+// speed, and the repair's two waves.
 #include "missionscreenkit.h"
 
 #include "common/profilekeys.h"
@@ -173,6 +174,50 @@ TEST_F(MissionAbilitiesTest, AStrikeClickedWhilePausedDoesNothing)
     EXPECT_EQ(stock(kStrike), 1);
     EXPECT_TRUE(button(kStrike.id)->isEnabled());
 }
+
+namespace
+{
+    // One case a dialog that takes the frame: "confirmation" or "all missions".
+    class StrikeUnderDialogTest : public MissionAbilitiesTest, public ::testing::WithParamInterface<std::string>
+    {
+    };
+}
+
+TEST_P(StrikeUnderDialogTest, ARunningStrikeSpreadsOnUnderADialogThatHoldsTheBattleAndOnlyAPauseHoldsIt)
+{
+    // The campaign's last mission: the next one is the all-missions notice.
+    start(1, 4, [](cGameState& state) {
+        state.setInt("new_packs_already_shown", 1);
+        state.setInt(kStrike.counter, 1);
+    });
+    m_screen->setPaused(false);
+    ASSERT_EQ(click(kStrike.x, kStrike.y), cMissionScreen::kCodeNone);
+    ASSERT_TRUE(m_screen->isStrikeActive());
+    if (GetParam() == "confirmation")
+        m_screen->getConfirmation()->open("game/confirmation_restart.xml", nullptr, nullptr);
+    else
+    {
+        m_screen->goToNextMission();
+        ASSERT_NE(m_screen->getAllMissionsDialog(), nullptr);
+    }
+    ASSERT_TRUE(m_screen->isUiBlocking());
+
+    // Radius 300 at 150 per second: half a second spreads it by 75 while the battle waits.
+    const float waveTime = m_screen->getWorld()->getWaveTime();
+    const float before = m_screen->getStrikeProgress();
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(step(), cMissionScreen::kCodeNone);
+    EXPECT_NEAR(m_screen->getStrikeProgress(), before + 75.0f, 0.5f);
+    EXPECT_TRUE(m_screen->isStrikeActive());
+    EXPECT_FLOAT_EQ(m_screen->getWorld()->getWaveTime(), waveTime) << "the battle itself waits";
+
+    m_screen->setPaused(true);
+    const float held = m_screen->getStrikeProgress();
+    stepFor(0.5f);
+    EXPECT_FLOAT_EQ(m_screen->getStrikeProgress(), held) << "paused, the strike holds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, StrikeUnderDialogTest, ::testing::Values("confirmation", "all missions"));
 
 TEST_F(MissionAbilitiesTest, GodHandAndFreezeCountDownAtTheBattleSpeed)
 {

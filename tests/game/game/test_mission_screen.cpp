@@ -518,3 +518,15 @@ TEST_F(MissionScreenTest, ThePanelOfATowerUpgradesRepairsAndSellsIt)
     EXPECT_TRUE(towers->getTowers().empty());
     EXPECT_EQ(m_state->getGameMoney(), money - repair + sell);
 }
+
+TEST_F(MissionScreenTest, TheTowersBarLiesOverTheHud)
+{
+    // A menu button that reaches from the battlefield down into the towers bar.
+    writeData("game/game.xml", "<game>" + boxButton("btnback", 600, 480, 100, 100, "FFFF00FF") + "</game>");
+    start();
+    for (int i = 0; i < 30; ++i)
+        frame();
+    ASSERT_TRUE(m_screen->getHud()->getObject(cMissionScreen::kHudBack));
+    EXPECT_TRUE(near(at(650, 500), 0xFFFF00FF)) << std::hex << at(650, 500) << ": the HUD is drawn above the bar";
+    EXPECT_FALSE(near(at(690, 570), 0xFFFF00FF, 40)) << "the bar's second slot covers it";
+}

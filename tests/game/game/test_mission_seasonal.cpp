@@ -1,8 +1,8 @@
 // The mission's seasonal hooks on a selector model written by the test: the random nasty that
 // applies is picked whatever the draws (names "n0" and the number, a candidate without its
 // element dropped), an empty model or one with nothing applicable picks nothing, the modifiers
-// go off at each wave start and in the hero collection; and on the default worlds no holiday
-// view or button ever shows.
+// go off at each wave start and in the hero collection and play on under the in-game menu; and
+// on the default worlds no holiday view or button ever shows.
 #include "missionscreenkit.h"
 
 #include "events/battle/nasties.h"
@@ -91,6 +91,21 @@ TEST_F(MissionSeasonalTest, ModifiersGoOffAtEachWaveStartAndWhileHeroesAreCollec
     m_screen->setState(cGame::kCollectingHeroes);
     frame();
     EXPECT_FALSE(anyActive());
+}
+
+TEST_F(MissionSeasonalTest, AModifierPlaysItsShowThroughUnderTheInGameMenu)
+{
+    // The disabling nasty with a show of half a second.
+    begin(R"(<n00 low_bound="5" high_bound="5"/><n01 towers_count="1"><main_ember main_effect_time="0.5"><e name="hit_soldier"/></main_ember></n01>)");
+    typeEscape();
+    step();
+    step();
+    ASSERT_EQ(m_screen->getState(), cGame::kMenuOpen);
+    m_screen->applyRandomNasty();
+    ASSERT_TRUE(anyActive());
+    EXPECT_TRUE(stepUntil([&] { return m_tower->isDisabled(); }, 5.0f)) << "its show starts under the menu";
+    EXPECT_TRUE(stepUntil([&] { return !anyActive(); }, 5.0f)) << "and ends there";
+    EXPECT_EQ(m_screen->getState(), cGame::kMenuOpen);
 }
 
 TEST_F(MissionSeasonalTest, OnTheDefaultWorldsNoHolidayPartShowsOrBlocks)

@@ -1,7 +1,8 @@
 // The resurrection offer after the base's fall, in a battle: it opens only with a ready video
-// online, once per battle; a watched video restores the offered whole lives and resumes the
-// battle, an unwatched one (or no network, which shows the notice) leaves it open, and declining
-// lets the defeat settle. The layout's optional parts may be missing.
+// online, once per fall; a watched video restores the offered whole lives and resumes the
+// battle (and the next fall is offered again), an unwatched one (or no network, which shows the
+// notice) leaves it open, and declining lets the defeat settle. The layout's optional parts may
+// be missing.
 #include "missionscreenkit.h"
 
 #include "common/messagebox.h"
@@ -117,7 +118,7 @@ namespace
     };
 }
 
-TEST_F(ResurrectLivesTest, AWatchedVideoRestoresTheWholeLivesOfferedAndTheBattleGoesOnOncePerBattle)
+TEST_F(ResurrectLivesTest, AWatchedVideoRestoresTheWholeLivesOfferedAndTheBattleGoesOnUntilTheNextFallIsOfferedAgain)
 {
     startOffer("3.7");
     fall();
@@ -144,11 +145,16 @@ TEST_F(ResurrectLivesTest, AWatchedVideoRestoresTheWholeLivesOfferedAndTheBattle
     EXPECT_EQ(m_screen->getState(), cGame::kRunning);
     EXPECT_EQ(m_state->getLives(), 3);
 
-    // The second fall of the same battle is not offered again.
-    m_state->setLives(0);
+    // The base stood again, so its second fall in the same battle is offered again; declined,
+    // the defeat settles.
+    fall();
+    ASSERT_NE(offer(), nullptr);
+    EXPECT_TRUE(m_screen->isWaitingForLives());
+    EXPECT_EQ(m_screen->getState(), cGame::kRunning);
+    clickChild("close");
     untilDefeated();
-    EXPECT_EQ(offer(), nullptr);
     EXPECT_TRUE(defeated()) << m_screen->getState();
+    EXPECT_EQ(m_ads->m_shown, 1) << "no video without the player's choice";
 }
 
 TEST_F(ResurrectLivesTest, AnUnwatchedVideoOrNoNetworkLeaveTheOfferOpenAndDecliningLetsTheDefeatSettle)
