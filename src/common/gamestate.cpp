@@ -6,6 +6,7 @@
 #include "common/friendstores.h"
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
+#include "common/savefailures.h"
 #include "common/tutorialmanager.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
@@ -62,7 +63,8 @@ cTutorialManager* getTutorialManager()
 
 cGameState::cGameState()
     : m_slots(std::make_unique<std::map<int, cHeroTowerProperties>>()),
-      m_collection(std::make_unique<std::vector<cHeroTowerProperties>>())
+      m_collection(std::make_unique<std::vector<cHeroTowerProperties>>()),
+      m_saveFailures(std::make_unique<cSaveFailures>())
 {
     m_botsStore = std::make_unique<cBotsStore>();
     m_friendsStore = std::make_unique<cFriendsStore>();

@@ -30,6 +30,7 @@ class cFriendsInGameStore;
 class cFriendsStore;
 class cGameConfig;
 class cHeroTowerProperties;
+class cSaveFailures;
 class cTutorialManager;
 
 // The damaged-profile dialog as the game state sees it; the main menu registers its creator.
@@ -88,6 +89,9 @@ public:
     void subscribeLoginClient();
     // Starts the current player over with a new profile of the same name, and saves it.
     void resetProfile();
+    // Saves that could not be written, and the notice that tells the player (once until every
+    // failing file has been written again).
+    cSaveFailures& getSaveFailures() { return *m_saveFailures; }
     // The profile's hooks: a profile is being created, or its file and backup are damaged.
     static void onProfileCreated();
     static void onProfileDamaged();
@@ -285,6 +289,8 @@ private:
     // when its view exists; before the main menu has registered its creator (the start-up check)
     // it waits for it.
     void showDefectiveProfileDialog(iDefectiveProfileDialog::eDamage damage);
+    // Writes the profile's files and reports the outcome to the failed-save state; true when written.
+    bool storeProfile(Engine::cProfile& profile);
     void writeSlotKeys();
     void writeCollectionKeys();
     void writeWorldMissionCounts();
@@ -334,6 +340,7 @@ private:
     std::vector<int> m_worldScores;
     std::vector<sScoreRange> m_scoreRanges;
     bool m_shopVisited = false;
+    std::unique_ptr<cSaveFailures> m_saveFailures;
     std::unique_ptr<iDefectiveProfileDialog> m_defectiveProfileDialog;
     bool m_defectiveProfilePending = false;
     iDefectiveProfileDialog::eDamage m_defectiveProfileDamage = iDefectiveProfileDialog::kListRestored;

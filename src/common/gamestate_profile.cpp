@@ -14,6 +14,7 @@
 #include "common/hierarchies.h"
 #include "common/missionsave.h"
 #include "common/profilekeys.h"
+#include "common/savefailures.h"
 #include "common/shoptabs.h"
 #include "common/shownflagsreload.h"
 #include "common/tutorialmanager.h"
@@ -267,9 +268,17 @@ void cGameState::save()
     m_botsStore->saveUsedBots();
     m_tutorialManager->saveState();
 
-    if (profile)
-        profile->save();
-    Engine::debugLog(" --- Profile has been stored.");
+    if (profile && storeProfile(*profile))
+        Engine::debugLog(" --- Profile has been stored.");
+}
+
+bool cGameState::storeProfile(Engine::cProfile& profile)
+{
+    const bool written = profile.save();
+    if (!written)
+        Engine::debugLog("(EE) Profile not stored: %s", Engine::getErrorString().c_str());
+    m_saveFailures->report(cSaveFailures::kProfileFiles, written, Engine::cProfile::getProfilesFolder());
+    return written;
 }
 
 void cGameState::readSlotHeroTowers(std::map<int, cHeroTowerProperties>& slots) const
@@ -399,7 +408,7 @@ void cGameState::resetProfile()
         events->loadDefaults();
     }
     restoreBonusActions();
-    profile->save();
+    storeProfile(*profile);
     checkPlatformAchievements();
 }
 

@@ -19,3 +19,8 @@ void showMessageBox(const std::string& text)
     if (s_hook)
         s_hook(text);
 }
+
+bool hasMessageBoxHook()
+{
+    return s_hook != nullptr;
+}

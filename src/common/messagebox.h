@@ -11,3 +11,5 @@ using MessageBoxHook = void (*)(const std::string& text);
 void setMessageBoxHook(MessageBoxHook hook);
 // Shows the text through the registered notice; without one the text goes to the debug trace.
 void showMessageBox(const std::string& text);
+// True once a notice is registered: a text shown now reaches the player.
+bool hasMessageBoxHook();

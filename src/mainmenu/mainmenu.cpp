@@ -2,6 +2,7 @@
 #include "mainmenu/mainmenu.h"
 
 #include "common/gamestate.h"
+#include "common/savefailures.h"
 #include "common/xmlrelease.h"
 #include "config/stringmanager.h"
 #include "controls/dialog.h"
@@ -167,7 +168,10 @@ void cMainMenu::build()
     releaseXml(document);
     Engine::debugLog("cMainMenu: the menu is built");
     if (cGameState* state = getGameState())
+    {
         state->showPendingDefectiveProfileDialog();
+        state->getSaveFailures().showPendingNotice();
+    }
 }
 
 void cMainMenu::unloadAll()

@@ -89,7 +89,8 @@ namespace Engine
         // True only while that hook runs for a profile that the list has just gained: the
         // starting values are then the new profile's own, not a base for stored ones.
         static bool isAddingProfile();
-        // Called when a property file and its backup both fail to read; null removes it.
+        // Called when a property file and its backup both fail to read, or are both missing for
+        // a profile the list named already; null removes it.
         static void setDamagedProfileHook(Hook hook);
 
     private:
@@ -101,7 +102,9 @@ namespace Engine
         // Lists m_name with the next free ID and resets the tables to the starting values.
         void addProfileEntry();
         // Reads the records of the open profile's property file (its backup when it is damaged).
-        void loadProperties();
+        // listed: the list named the profile before this load, so its files were written once;
+        // both missing is then lost progress and runs the damaged-profile hook.
+        void loadProperties(bool listed);
         std::string composeList() const;
         std::string composeProperties(int precision) const;
         // True when writes are allowed at all: a named profile that was not deleted.

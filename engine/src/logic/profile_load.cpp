@@ -109,9 +109,10 @@ namespace Engine
                 m_currentUser = m_name;
                 m_listDirty = true;
             }
-            if (m_profiles.count(m_name) == 0)
+            const bool listed = m_profiles.count(m_name) != 0;
+            if (!listed)
                 addProfileEntry();
-            loadProperties();
+            loadProperties(listed);
         }
         m_nowPlaying = true;
         m_listDirty = true;
@@ -145,7 +146,7 @@ namespace Engine
         m_listDirty = true;
     }
 
-    void cProfile::loadProperties()
+    void cProfile::loadProperties(bool listed)
     {
         const std::string path = getProfilesFolder() + getProfileId() + ".xml";
         const std::string backup = path + kBackupSuffix;
@@ -160,9 +161,18 @@ namespace Engine
         {
             iFileManager* files = iFileManager::getInstance();
             const bool fileExists = files && files->fileExists(path);
-            // No property file and no backup: a new profile, the starting values stand.
+            // No property file and no backup: the starting values stand. A profile the list has
+            // just gained has none yet; one that was listed had them, as a new profile writes its
+            // file when it is made: its progress is lost, and that is told.
             if (!files || (!fileExists && !refused && !backupRefused && !files->fileExists(backup)))
+            {
+                if (files && listed)
+                {
+                    debugLog("(WW) Profile file '%s' and its backup are both missing: the profile starts anew", path.c_str());
+                    runDamagedProfileHook();
+                }
                 return;
+            }
             if (fileExists || refused)
             {
                 keepAside(path);

@@ -6,6 +6,7 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/missionsave.h"
+#include "common/savefailures.h"
 #include "debug.h"
 #include "events/battle/evilview.h"
 #include "file/binaryvalues.h"
@@ -304,13 +305,13 @@ bool saveMissionSave()
         Engine::debugLog("(EE) Mission save not written: %s has no mission to store", path.c_str());
         return false;
     }
-    if (!Engine::replaceUserFileWith(path, record.text()))
-    {
+    const bool written = Engine::replaceUserFileWith(path, record.text());
+    if (written)
+        Engine::debugLog("Mission save written: %s", path.c_str());
+    else
         Engine::debugLog("(EE) Mission save not written: %s", Engine::getErrorString().c_str());
-        return false;
-    }
-    Engine::debugLog("Mission save written: %s", path.c_str());
-    return true;
+    getGameState()->getSaveFailures().report(cSaveFailures::kMissionSave, written, path);
+    return written;
 }
 
 bool loadMissionSaveFrom(const uint8_t* data, size_t size)

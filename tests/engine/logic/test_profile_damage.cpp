@@ -1,5 +1,6 @@
 // Damaged profile files: the backup stands in for a damaged property file (a salvage copy kept
-// once), the damaged-profile hook when both fail, and a damaged list restored from its backup.
+// once), the damaged-profile hook when both fail (or a listed profile has neither), and a damaged
+// list restored from its backup.
 #include "profilefixture.h"
 #include "filesizelimit.h"
 
@@ -146,6 +147,13 @@ TEST_F(ProfileDamageTest, HostilePropertyFilesGiveTheProgressBackOrRunTheHookAnd
              w.writePlain("00000001.xml/note", "mine");
          },
          1, 0, {{"00000001.xml1.7/note", "mine"}}},
+        // A listed profile writes its file when it is made: both gone is lost progress, told.
+        {"file and backup deleted",
+         [](cProfileWorld& w) {
+             for (const char* name : {"00000001.xml", "00000001.xml.backup"})
+                 std::filesystem::remove(w.path(name));
+         },
+         kStartingCoins, 1, {}},
         {"file and backup pipes",
          [](cProfileWorld& w) {
              for (const char* name : {"00000001.xml", "00000001.xml.backup"})

@@ -299,6 +299,33 @@ TEST_F(ProgressTest, ADamagedProfileShowsTheDialogAndClearsTheBattleLists)
     cGameState::setDefectiveProfileDialogCreator(nullptr);
 }
 
+TEST_F(ProgressTest, AListedProfileWithNeitherFileStartsAnewWithTheDamagedNotice)
+{
+    dataFile("mainmenu/defective_profile_dlg.xml", "<dialog/>");
+    s_dialogsShown.clear();
+    cGameState::setDefectiveProfileDialogCreator(&makeCountingDialog);
+    cGameState& saved = loadState();
+    saved.setCoins(4321);
+    saved.save();
+    EXPECT_TRUE(s_dialogsShown.empty()) << "a new profile is no damaged one";
+    stopState();
+    stopServices();
+    for (const char* file : {"profiles/00000001.xml", "profiles/00000001.xml.backup"})
+        std::filesystem::remove(userPath(file));
+    startServices();
+
+    // The start: nothing stored for the listed player, so the first save opens the profile.
+    cGameState& state = makeState();
+    EXPECT_TRUE(state.checkProfiles());
+    state.save();
+    EXPECT_EQ(s_dialogsShown, std::vector<iDefectiveProfileDialog::eDamage>{iDefectiveProfileDialog::kProgressLost});
+    EXPECT_EQ(state.getCoins(), 200) << "the starting values";
+    EXPECT_TRUE(std::filesystem::exists(userPath("profiles/00000001.xml"))) << "and they are stored";
+    EXPECT_EQ(restart().getCoins(), 200);
+    EXPECT_EQ(s_dialogsShown.size(), 1u) << "the stored starting values are no damage";
+    cGameState::setDefectiveProfileDialogCreator(nullptr);
+}
+
 TEST_F(ProgressTest, ALostListComesBackFromItsBackupWithTheProgress)
 {
     cGameState& state = loadState();

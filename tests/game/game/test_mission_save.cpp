@@ -1,11 +1,14 @@
 // The mission save on the default content: a checkpoint at each wave start, the resume at the
 // start of that wave with its money and lives, the old format rewritten, a dropped prize box, and
-// a cut or damaged file that never crashes and starts the mission from its first wave.
+// a cut or damaged file that never crashes and starts the mission from its first wave; a
+// checkpoint that cannot be written keeps the older one and is told to the player once.
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
 #include "common/missionsave.h"
+#include "common/savefailures.h"
 #include "filesizelimit.h"
+#include "recordingmessageboxes.h"
 #include "file/filemanager.h"
 #include "game/enemies/enemymanager.h"
 #include "game/mission/missionsave_records.h"
@@ -157,18 +160,24 @@ TEST_F(MissionSaveTest, APowerRunningAtTheCheckpointRunsOnAfterTheResumeAndTheOt
     }
 }
 
-TEST_F(MissionSaveTest, ACheckpointThatCannotBeWrittenWholeKeepsTheOlderOneAndReportsFailure)
+TEST_F(MissionSaveTest, ACheckpointThatCannotBeWrittenWholeKeepsTheOlderOneAndIsToldOnce)
 {
     start();
     playToSecondWave();
     const std::string checkpoint = readSave();
     ASSERT_GT(checkpoint.size(), 60u);
+    const noticetest::cRecordingMessageBoxes notices;
     {
         const qmtest::cFileSizeLimit fullDisk(checkpoint.size() / 2);
         EXPECT_FALSE(saveMissionSave());
+        EXPECT_FALSE(saveMissionSave());
     }
+    // The player is told once, however many checkpoints fail; the next one written clears it.
+    EXPECT_EQ(notices.texts().size(), 1u);
+    EXPECT_TRUE(m_state->getSaveFailures().isFailing());
     EXPECT_EQ(readSave(), checkpoint);
     EXPECT_TRUE(saveMissionSave());
+    EXPECT_FALSE(m_state->getSaveFailures().isFailing());
 }
 
 TEST_F(MissionSaveTest, APrizeBoxDroppedInAWaveResumesThatWaveAgain)

@@ -115,7 +115,7 @@ namespace
         const sCase cases[] = {
             {iDefectiveProfileDialog::kListRestored, L"Profile restored", L"restored from its backup"},
             {iDefectiveProfileDialog::kListLost, L"Profile damaged", L"list of players was damaged, and no sound backup"},
-            {iDefectiveProfileDialog::kProgressLost, L"Profile damaged", L"progress was damaged, and no sound backup"},
+            {iDefectiveProfileDialog::kProgressLost, L"Profile damaged", L"progress was damaged or lost, and no sound backup"},
         };
         for (const sCase& c : cases)
         {

@@ -1,9 +1,15 @@
 // The staged initialisation on a saved user folder whose property file is lost or damaged and
 // whose backup holds the progress: the game state reads what the backup gives back before the
-// first save, which writes it into the property file and its backup.
+// first save, which writes it into the property file and its backup. A start whose saves cannot
+// be written tells the player once the menu can show the notice.
 #include "shelltestkit.h"
+#include "../common/recordingmessageboxes.h"
 
+#include "common/messagebox.h"
+#include "common/savefailures.h"
+#include "common/shellaccess.h"
 #include "file/wholefile.h"
+#include "ui/dialogsmanager.h"
 
 #include <functional>
 #include <sys/stat.h>
@@ -64,4 +70,30 @@ TEST_F(ShellTest, AProfileRestoredFromItsBackupIsReadBeforeTheFirstSaveWritesIt)
             EXPECT_NE(readUserFile(file).find("<p n=\"coins\" v=\"4321\" t=\"Int\" />"), std::string::npos) << file;
         stopEngine();
     }
+}
+
+TEST_F(ShellTest, AStartThatCannotSaveTellsThePlayerOnceTheMenuIsBuiltAndGoesOn)
+{
+    // The profiles folder replaced by a plain file: no save of the start can be written, and
+    // the message box exists only once the main menu does.
+    qmtest::writeFile(m_dir + "/home/quillmarch/profiles", "not a folder");
+    // As in a new run: no message box until the main menu registers its own (an earlier case's
+    // menu left it registered).
+    setMessageBoxHook(nullptr);
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    cGameState* state = getGameState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->getSaveFailures().isFailing());
+    EXPECT_FALSE(state->getSaveFailures().isNoticePending()) << "the notice waited for the menu and was shown";
+    ASSERT_NE(g_dialogsManager, nullptr);
+    EXPECT_TRUE(g_dialogsManager->update(0.0f)) << "the notice is open over the menu";
+
+    // Later saves try again and fail again, untold.
+    const noticetest::cRecordingMessageBoxes notices;
+    state->save();
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_TRUE(state->getSaveFailures().isFailing());
+    EXPECT_TRUE(notices.texts().empty());
+    EXPECT_EQ(qmtest::readFile(m_dir + "/home/quillmarch/profiles"), "not a folder");
 }

@@ -3,7 +3,7 @@
 // player's progress (coins 4321): once the menu is built and the program has ended on SIGTERM,
 // the property file and its backup both hold that progress. With the backup cut too, the
 // damaged-profile notice is shown and both damaged copies are kept aside before anything is
-// written.
+// written. With the profiles folder a plain file, the failed saves are told once.
 #include "../../mainmenu/xvfb/menuprogram.h"
 
 #include <sys/stat.h>
@@ -89,4 +89,24 @@ TEST(ProfileStartProgramOnX, ARestoredProfileIsReadBeforeItIsWrittenAndBothCopie
     EXPECT_LT(trace.find("'profiles/00000001.xml.backup' kept aside"), firstSave) << trace;
     EXPECT_EQ(userFileText(folder + "00000001.xml1.7"), cutProps);
     EXPECT_EQ(userFileText(folder + "00000001.xml.backup1.7"), cutBackup);
+}
+
+// The profiles folder replaced by a plain file: no save can be written. The game goes on to its
+// menu and tells the player once, naming the folder; the trace never calls a save stored, and
+// the plain file is left as it was.
+TEST(ProfileStartProgramOnX, ASaveThatCannotBeWrittenIsToldOnceAndNeverTracedAsStored)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/plain-home";
+    qmtest::writeFile(home + "/quillmarch/profiles", "not a folder");
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "plain", home));
+    ASSERT_TRUE(run.traced(appeared("cMessageBoxDlg"))) << run.text();
+    const std::string notice = "(II) Message box: Your progress cannot be saved into " + home + "/quillmarch/profiles/.";
+    stop(run);
+    const std::string trace = run.text();
+    EXPECT_EQ(run.count(notice), 1u) << trace;
+    EXPECT_NE(trace.find("(EE) Profile not stored"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(" --- Profile has been stored."), std::string::npos) << trace;
+    EXPECT_EQ(qmtest::readFile(home + "/quillmarch/profiles"), "not a folder");
 }

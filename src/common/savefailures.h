@@ -1,0 +1,39 @@
+// Saves of the player's progress that could not be written (a full disk, a folder that cannot
+// be written into): the player is told once through the game's message box, with the folder,
+// while the game goes on and every later save tries again. Once each file that failed has been
+// written again the state is clear, and a later failure is told anew.
+#pragma once
+
+#include <string>
+
+class cSaveFailures
+{
+public:
+    // The files a save writes, each told apart so that one written file cannot clear another's failure.
+    enum eFile
+    {
+        kProfileFiles, // the profile list and the profile's property file
+        kMissionSave,
+        kFileCount
+    };
+
+    // The outcome of one save of the file; name is its user-folder name, whose folder on the
+    // disk the notice names. A failure when nothing was failing makes the notice due; it is
+    // shown at once when the message box exists, else it waits for it.
+    void report(eFile file, bool written, const std::string& name);
+    // Shows the notice that waited for the message box (the main menu calls it once it is built).
+    void showPendingNotice();
+    // True while a file's last save failed.
+    bool isFailing() const;
+    // True while the notice waits for the message box.
+    bool isNoticePending() const { return m_noticePending; }
+
+private:
+    // The notice's text: the message file's, with the folder in place of its "%s".
+    std::wstring composeNotice() const;
+
+    bool m_failing[kFileCount] = {};
+    bool m_noticePending = false;
+    // The disk folder of the first file that failed since the state was last clear.
+    std::string m_folder;
+};
