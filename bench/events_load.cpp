@@ -130,7 +130,7 @@ namespace
         const std::filesystem::path folder = benchgame::makeProgramFolder("events");
         if (folder.empty())
             return 1;
-        const std::filesystem::path build = std::filesystem::path(bench::buildDataFile("")).parent_path().parent_path();
+        const std::filesystem::path build = bench::buildFolder();
         {
             Engine::cFileManager files(Engine::utf8ToWide(build.string() + "/"), "pack", Engine::readApplicationDirectory);
             Engine::cConstants constants("sys/constants.xml");
