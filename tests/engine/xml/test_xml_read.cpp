@@ -204,9 +204,13 @@ TEST(XmlRead, MalformedTextKeepsWhatWasReadAndSetsTheErrorText)
         EXPECT_EQ(doc->getAttributeByName("x"), L"1");
         EXPECT_EQ(doc->countChildren("b"), 1);
         if (c.kept)
+        {
             EXPECT_EQ(doc->countChildren(c.kept), 1);
+        }
         if (c.lost)
+        {
             EXPECT_EQ(doc->countChildren(c.lost), 0);
+        }
         EXPECT_NE(getErrorString().find(c.error), std::string::npos) << getErrorString();
         // Read from a file, the same text is refused outright.
         qmtest::cByteFile file(c.text);

@@ -181,11 +181,15 @@ namespace
             const auto reports = upgradeReports();
             ASSERT_EQ(reports.size(), bought ? 2u : 0u);
             if (bought)
+            {
                 EXPECT_EQ(reports[0].params, (std::vector<std::string>{"upgrade_id", "0_0_2_1"}));
+            }
             // Short coins ask for the bank's buy page (short stars ask for its conversion page).
             EXPECT_EQ(m_shop->getDelayedBankPage().isPending(), !bought);
             if (!bought)
+            {
                 EXPECT_EQ(m_shop->getDelayedBankPage().m_page, getCurrentBuyPageName());
+            }
             unloadMode(kModeShop);
             appMode = kModeSelection;
         }
