@@ -23,7 +23,7 @@ namespace
 
     using Sourced = std::vector<std::pair<int, cCommander>>;
 
-    // A copy of the sourced list from which entries are taken, each at most once, found by their
+    // The sourced list, from which entries are taken, each at most once, found by their
     // owner: a damaged profile may hold thousands of commanders, each looked for in turn.
     class cSourcedByOwner
     {

@@ -116,7 +116,11 @@ void cCommandersStore::writeFrom(size_t index)
 {
     cGameState* state = getGameState();
     if (!state)
+    {
+        // A change made while no profile could take it.
+        m_valuesWritten = false;
         return;
+    }
     if (m_valuesWritten)
         writeCommanderList(*state, kKeyCommandersCount, kKeyCommander, m_commanders, index);
     else
