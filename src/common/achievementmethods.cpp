@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -162,11 +163,14 @@ void updateInvitedFriendsAchievement(const std::list<cFriendInfo>& friends)
     cGameState* state = getGameState();
     if (!notices || !state)
         return;
-    std::vector<std::string> invited;
-    splitWords(invited, Engine::utf8ToWide(state->getString("invited_friends", "")));
+    std::vector<std::string> words;
+    splitWords(words, Engine::utf8ToWide(state->getString("invited_friends", "")));
+    // Looked up, not searched for: both the profile's list and the friends may be long, and
+    // this runs on every refresh of the friends.
+    const std::unordered_set<std::string> invited(words.begin(), words.end());
     int found = 0;
     for (const cFriendInfo& info : friends)
-        if (std::find(invited.begin(), invited.end(), stripUidPrefix(info.m_fuid)) != invited.end())
+        if (invited.count(stripUidPrefix(info.m_fuid)) != 0)
             ++found;
     if (found > 0)
         notices->setAchievementProgress(22, static_cast<float>(found / 1 * 100));

@@ -37,10 +37,10 @@ void readCommanderList(const cGameState& state, int countKey, int itemKey, std::
     }
 }
 
-void writeCommanderList(cGameState& state, int countKey, int itemKey, const std::vector<cCommander>& list)
+void writeCommanderList(cGameState& state, int countKey, int itemKey, const std::vector<cCommander>& list, size_t from)
 {
     state.setInt(getProfileKeyName(countKey), static_cast<int>(list.size()));
-    for (size_t i = 0; i < list.size(); ++i)
+    for (size_t i = from; i < list.size(); ++i)
         if (list[i].m_kind != 0)
             state.setString(formatProfileKey1(itemKey, static_cast<int>(i)), list[i].toText().c_str());
 }

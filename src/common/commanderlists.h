@@ -2,6 +2,7 @@
 // commanders store and the roster read and write them through the game state.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class cCommander;
@@ -13,6 +14,6 @@ bool readCommanderValue(const cGameState& state, const char* name, cCommander& o
 // Appends the readable entries of kind other than 0 for the indexes below the count value
 // (at most 4096 of them).
 void readCommanderList(const cGameState& state, int countKey, int itemKey, std::vector<cCommander>& out);
-// Writes the count value and every entry's text (the lists hold no kind 0, so the count is the
-// number of texts written).
-void writeCommanderList(cGameState& state, int countKey, int itemKey, const std::vector<cCommander>& list);
+// Writes the count value and the text of every entry from the index given on (the lists hold no
+// kind 0, so the count is the number of texts written).
+void writeCommanderList(cGameState& state, int countKey, int itemKey, const std::vector<cCommander>& list, size_t from = 0);

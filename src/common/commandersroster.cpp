@@ -3,6 +3,7 @@
 #include "common/commandersroster.h"
 
 #include "common/commanderlists.h"
+#include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/missionsave.h"
@@ -11,6 +12,9 @@
 #include "logic/profile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -19,22 +23,52 @@ namespace
 
     using Sourced = std::vector<std::pair<int, cCommander>>;
 
-    // Removes the entry with the tag, the experience and the owner of the commander; false when
-    // there is none.
-    bool takeMatch(Sourced& sourced, int tag, const cCommander& commander)
+    // The sourced list, from which entries are taken, each at most once, found by their
+    // owner: a damaged profile may hold thousands of commanders, each looked for in turn.
+    class cSourcedByOwner
     {
-        auto it = std::find_if(sourced.begin(), sourced.end(), [&](const std::pair<int, cCommander>& entry) {
-            return entry.first == tag && entry.second.m_experience == commander.m_experience && entry.second == commander;
-        });
-        if (it == sourced.end())
+    public:
+        explicit cSourcedByOwner(const Sourced& sourced) : m_sourced(sourced), m_taken(sourced.size(), false)
+        {
+            for (size_t i = 0; i < sourced.size(); ++i)
+                m_byOwner[sourced[i].second.m_owner.m_fuid].push_back(i);
+        }
+
+        // Takes the first entry of the owner, in list order, not taken yet that the test accepts;
+        // false when there is none.
+        template <class tTest>
+        bool take(const std::string& owner, tTest test)
+        {
+            const auto group = m_byOwner.find(owner);
+            if (group == m_byOwner.end())
+                return false;
+            for (size_t i : group->second)
+                if (!m_taken[i] && test(m_sourced[i]))
+                {
+                    m_taken[i] = true;
+                    return true;
+                }
             return false;
-        sourced.erase(it);
-        return true;
+        }
+
+    private:
+        const Sourced& m_sourced;
+        std::vector<bool> m_taken;
+        std::unordered_map<std::string, std::vector<size_t>> m_byOwner;
+    };
+
+    // Takes the entry with the tag, the experience and the owner of the commander; false when
+    // there is none.
+    bool takeMatch(cSourcedByOwner& sourced, int tag, const cCommander& commander)
+    {
+        return sourced.take(commander.m_owner.m_fuid, [&](const std::pair<int, cCommander>& entry) {
+            return entry.first == tag && entry.second.m_experience == commander.m_experience;
+        });
     }
 
     // A tower's commander without its match in the sourced list lost to a better copy elsewhere
     // and is emptied.
-    void settleCommander(Sourced& sourced, int tag, cHeroTowerProperties& tower)
+    void settleCommander(cSourcedByOwner& sourced, int tag, cHeroTowerProperties& tower)
     {
         if (tower.m_commander.m_kind != 0 && !takeMatch(sourced, tag, tower.m_commander))
             tower.m_commander = cCommander();
@@ -57,6 +91,8 @@ void sCommandersRoster::rebuild()
     const int written = writeCommanders();
     repairOnce(written);
     writeHeroTowers();
+    // The store's collection may differ from what was written here.
+    state->getCommandersStore().onValuesWrittenElsewhere();
     if (Engine::cProfile* profile = Engine::cProfile::getInstance())
         profile->save();
 }
@@ -90,19 +126,24 @@ void sCommandersRoster::readSources()
 
 void sCommandersRoster::keepBestOfEachOwner()
 {
-    // An entry stays when no entry of its owner has more experience, nor as much and comes first.
+    // An entry stays when no entry of its owner has more experience, nor as much and comes first:
+    // the first entry of each owner's highest experience. An experience that compares with
+    // nothing (no stored text gives one) is never beaten and never beats.
+    std::unordered_map<std::string, size_t> best;
+    for (size_t i = 0; i < m_sourcedCommanders.size(); ++i)
+    {
+        const cCommander& entry = m_sourcedCommanders[i].second;
+        if (std::isnan(entry.m_experience))
+            continue;
+        const auto [held, first] = best.emplace(entry.m_owner.m_fuid, i);
+        if (!first && entry.m_experience > m_sourcedCommanders[held->second].second.m_experience)
+            held->second = i;
+    }
     Sourced kept;
     for (size_t i = 0; i < m_sourcedCommanders.size(); ++i)
     {
         const cCommander& entry = m_sourcedCommanders[i].second;
-        bool beaten = false;
-        for (size_t j = 0; j < m_sourcedCommanders.size() && !beaten; ++j)
-        {
-            const cCommander& other = m_sourcedCommanders[j].second;
-            beaten = j != i && other == entry &&
-                     (other.m_experience > entry.m_experience || (other.m_experience == entry.m_experience && j < i));
-        }
-        if (!beaten)
+        if (std::isnan(entry.m_experience) || best.at(entry.m_owner.m_fuid) == i)
             kept.push_back(m_sourcedCommanders[i]);
     }
     m_sourcedCommanders = kept;
@@ -111,7 +152,7 @@ void sCommandersRoster::keepBestOfEachOwner()
 int sCommandersRoster::writeCommanders()
 {
     cGameState& state = *getGameState();
-    Sourced sourced = m_sourcedCommanders;
+    cSourcedByOwner sourced(m_sourcedCommanders);
     int written = 0;
     for (const cCommander& commander : m_commanders)
     {
@@ -131,20 +172,20 @@ void sCommandersRoster::writeHeroTowers()
 {
     // The counts are not rewritten: every tower read is written back.
     cGameState& state = *getGameState();
-    Sourced sourced = m_sourcedCommanders;
+    cSourcedByOwner slotSourced(m_sourcedCommanders);
     int k = 0;
     for (auto& [id, tower] : m_slotHeroTowers)
     {
-        settleCommander(sourced, kFromDeckSlots, tower);
+        settleCommander(slotSourced, kFromDeckSlots, tower);
         state.setInt(formatProfileKey1(kKeyHeroTowerSlotId, k), id);
         state.setString(formatProfileKey1(kKeyHeroTowerSlot, k), tower.toString().c_str());
         ++k;
     }
-    sourced = m_sourcedCommanders;
+    cSourcedByOwner collectionSourced(m_sourcedCommanders);
     k = 0;
     for (cHeroTowerProperties& tower : m_collectionHeroTowers)
     {
-        settleCommander(sourced, kFromHeroCollection, tower);
+        settleCommander(collectionSourced, kFromHeroCollection, tower);
         state.setString(formatProfileKey1(kKeyHeroTowersInCollectionSlot, k), tower.toString().c_str());
         ++k;
     }
@@ -167,16 +208,11 @@ void sCommandersRoster::repairOnce(int written)
     state.setInt(assignedSave, 0);
 
     // Every friend in the game without a commander anywhere gets a new one.
-    Sourced sourced = m_sourcedCommanders;
+    cSourcedByOwner sourced(m_sourcedCommanders);
     for (const cFriendInfo& info : m_friends)
     {
-        auto it = std::find_if(sourced.begin(), sourced.end(),
-                               [&](const std::pair<int, cCommander>& entry) { return entry.second.m_owner.equals(info); });
-        if (it != sourced.end())
-        {
-            sourced.erase(it);
+        if (sourced.take(info.m_fuid, [](const std::pair<int, cCommander>&) { return true; }))
             continue;
-        }
         state.setString(formatProfileKey1(kKeyCommander, written), cCommander(&info).toText().c_str());
         ++written;
     }

@@ -7,18 +7,24 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 
-cCommander* cCommandersStore::getCommander(const unsigned* index)
+const cCommander* cCommandersStore::getCommander(const unsigned* index) const
 {
     return index && *index < m_commanders.size() ? &m_commanders[*index] : nullptr;
 }
 
 unsigned cCommandersStore::findCommander(const cFriendInfo* owner) const
 {
-    if (owner)
+    if (!owner)
+        return getCommanderCount();
+    if (!m_ownersIndexed)
+    {
+        m_firstOfOwner.clear();
         for (size_t i = 0; i < m_commanders.size(); ++i)
-            if (m_commanders[i].m_owner.equals(*owner))
-                return static_cast<unsigned>(i);
-    return getCommanderCount();
+            m_firstOfOwner.emplace(m_commanders[i].m_owner.m_fuid, static_cast<unsigned>(i));
+        m_ownersIndexed = true;
+    }
+    const auto found = m_firstOfOwner.find(owner->m_fuid);
+    return found == m_firstOfOwner.end() ? getCommanderCount() : found->second;
 }
 
 std::vector<cCommander> cCommandersStore::getAssignedInBattle() const
@@ -38,8 +44,13 @@ void cCommandersStore::insertCommander(const unsigned* index, const cCommander& 
     // A kind-0 entry would be counted but never written, and an old text would come back.
     if (!index || *index > m_commanders.size() || commander.m_kind == 0)
         return;
-    m_commanders.insert(m_commanders.begin() + *index, commander);
-    saveCommanders();
+    const size_t at = *index;
+    m_commanders.insert(m_commanders.begin() + static_cast<std::ptrdiff_t>(at), commander);
+    if (at + 1 < m_commanders.size())
+        m_ownersIndexed = false;
+    else if (m_ownersIndexed)
+        m_firstOfOwner.emplace(commander.m_owner.m_fuid, static_cast<unsigned>(at));
+    writeFrom(at);
 }
 
 void cCommandersStore::removeCommander(const unsigned* index)
@@ -49,24 +60,90 @@ void cCommandersStore::removeCommander(const unsigned* index)
         return;
     state->deleteString(formatProfileKey1(kKeyCommander, static_cast<int>(m_commanders.size()) - 1));
     m_commanders.erase(m_commanders.begin() + *index);
-    saveCommanders();
+    m_ownersIndexed = false;
+    writeFrom(*index);
+}
+
+void cCommandersStore::renewCommander(unsigned index, const cCommander& commander)
+{
+    cGameState* state = getGameState();
+    if (!state || index >= m_commanders.size())
+        return;
+    if (commander.m_kind == 0 || !m_commanders[index].m_owner.equals(commander.m_owner))
+    {
+        removeCommander(&index);
+        insertCommander(&index, commander);
+        return;
+    }
+    // The removal's "DEL_" copy of the last text; the entries after the index would move down
+    // and back, so only the renewed one and the last (deleted just now) are written again.
+    const size_t last = m_commanders.size() - 1;
+    state->deleteString(formatProfileKey1(kKeyCommander, static_cast<int>(last)));
+    m_commanders[index] = commander;
+    if (!m_valuesWritten)
+    {
+        saveCommanders();
+        return;
+    }
+    state->setString(formatProfileKey1(kKeyCommander, static_cast<int>(index)), commander.toText().c_str());
+    if (last != index && m_commanders[last].m_kind != 0)
+        state->setString(formatProfileKey1(kKeyCommander, static_cast<int>(last)), m_commanders[last].toText().c_str());
+}
+
+void cCommandersStore::putBack(const cCommander& commander)
+{
+    const unsigned at = findCommander(&commander.m_owner);
+    if (at < m_commanders.size())
+        m_commanders[at] = commander;
+    else
+    {
+        m_commanders.push_back(commander);
+        m_firstOfOwner.emplace(commander.m_owner.m_fuid, at);
+    }
+    m_valuesWritten = false;
 }
 
 void cCommandersStore::saveCommanders()
 {
     if (cGameState* state = getGameState())
+    {
         writeCommanderList(*state, kKeyCommandersCount, kKeyCommander, m_commanders);
+        m_valuesWritten = true;
+    }
+}
+
+void cCommandersStore::writeFrom(size_t index)
+{
+    cGameState* state = getGameState();
+    if (!state)
+    {
+        // A change made while no profile could take it.
+        m_valuesWritten = false;
+        return;
+    }
+    if (m_valuesWritten)
+        writeCommanderList(*state, kKeyCommandersCount, kKeyCommander, m_commanders, index);
+    else
+        saveCommanders();
 }
 
 void cCommandersStore::loadCommanders()
 {
     if (const cGameState* state = getGameState())
+    {
         readCommanderList(*state, kKeyCommandersCount, kKeyCommander, m_commanders);
+        // Texts left out (unreadable, or absent below the count) leave the keys unlike the list.
+        m_valuesWritten = false;
+        m_ownersIndexed = false;
+    }
 }
 
 void cCommandersStore::clearAll()
 {
     m_commanders.clear();
+    m_firstOfOwner.clear();
+    m_ownersIndexed = true;
+    m_valuesWritten = false;
     m_assignedInBattle.clear();
     m_soldInBattle.clear();
     m_destroyedInBattle.clear();
@@ -93,16 +170,17 @@ void cCommandersStore::addFriendCommander(const cFriendInfo& info)
     const char* additional = getProfileKeyName(kKeyCommandersAdditional);
     const int shown = state->getInt(additional, 0);
     const unsigned index = findCommander(&info);
-    int kept = shown;
-    if (index < getCommanderCount())
-    {
-        removeCommander(&index);
-        kept = shown - 1;
-    }
     cCommander commander(&info);
     if (m_applyBotStartValues)
         commander.applyBotStartValues(stripUidPrefix(info.m_fuid));
-    insertCommander(&index, commander);
+    int kept = shown;
+    if (index < getCommanderCount())
+    {
+        renewCommander(index, commander);
+        kept = shown - 1;
+    }
+    else
+        insertCommander(&index, commander);
     state->setInt(additional, kept + 1);
     m_commanderAdded.emit();
 }

@@ -3,12 +3,18 @@
 // start, the commanders of sold towers and of destroyed towers). Every list is mirrored in the
 // profile as a count and one text per entry, so an interrupted battle can be resumed or undone.
 // Friends joining or leaving the game get or lose their commander here.
+//
+// A list the social network sends may bring thousands of friends at once, each one a commander:
+// the owners are indexed, and a change writes the profile's entries it moved, not the whole
+// collection.
 #pragma once
 
 #include "common/commander.h"
 
 #include "signals.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class cFriendInfo;
@@ -22,11 +28,12 @@ public:
     cCommandersStore& operator=(const cCommandersStore&) = delete;
 
     // --- lookups ---
-    // The entry, null beyond the end.
-    cCommander* getCommander(const unsigned* index);
+    // The entry, null beyond the end. Changes go through insertCommander and removeCommander.
+    const cCommander* getCommander(const unsigned* index) const;
     unsigned getCommanderCount() const { return static_cast<unsigned>(m_commanders.size()); }
     bool hasCommanders() const { return !m_commanders.empty(); }
-    // The index of the owner's commander; the count when none (or no owner) is given.
+    // The index of the first commander of the owner's user id; the count when none (or no owner)
+    // is given.
     unsigned findCommander(const cFriendInfo* owner) const;
     // The battle snapshot: read afresh from the profile while one is saved there, else the held one.
     std::vector<cCommander> getAssignedInBattle() const;
@@ -43,6 +50,9 @@ public:
     void removeCommander(const unsigned* index);
     // Writes "commanders_count" and one text per entry (the profile is not stored).
     void saveCommanders();
+    // The collection's profile values were written by someone else (the roster): the next change
+    // writes the whole collection again.
+    void onValuesWrittenElsewhere() { m_valuesWritten = false; }
     // Appends the profile's commanders (unreadable texts and kind 0 are left out).
     void loadCommanders();
     // Empties the four lists.
@@ -83,6 +93,14 @@ public:
 
 private:
     void addFriendCommander(const cFriendInfo& info);
+    // removeCommander, then insertCommander of the new one at that index, without moving the
+    // entries between: the same collection and profile values.
+    void renewCommander(unsigned index, const cCommander& commander);
+    // Overwrites the first entry of the same owner, or appends the commander; nothing is written.
+    void putBack(const cCommander& commander);
+    // The collection's profile values after a change from that index on: the count and the
+    // entries from there while the values before it are known to be written, else all of them.
+    void writeFrom(size_t index);
     void removeFriendCommander(const cFriendInfo& info);
     // Puts a battle list's commanders back into the collection and empties it.
     void returnBattleList(std::vector<cCommander>& list, int countKey);
@@ -91,6 +109,13 @@ private:
     void settleBattleLists(cGameState& state) const;
 
     std::vector<cCommander> m_commanders;
+    // The index of the first entry of each owner's user id, made again by the next lookup after a
+    // change that moved entries.
+    mutable std::unordered_map<std::string, unsigned> m_firstOfOwner;
+    mutable bool m_ownersIndexed = true;
+    // "commanders_count" and the entries' texts hold the collection as it is: set by a whole
+    // write, cleared by a change not written (a load, a battle's return) and by writes of others.
+    bool m_valuesWritten = false;
     std::vector<cCommander> m_assignedInBattle;
     std::vector<cCommander> m_soldInBattle;
     std::vector<cCommander> m_destroyedInBattle;

@@ -11,16 +11,6 @@
 
 namespace
 {
-    // Overwrites the collection's entry of the same owner, or appends the commander.
-    void putBack(std::vector<cCommander>& collection, const cCommander& commander)
-    {
-        auto it = std::find(collection.begin(), collection.end(), commander);
-        if (it != collection.end())
-            *it = commander;
-        else
-            collection.push_back(commander);
-    }
-
     // Appends a commander to a battle list and its profile values: the text under the next index
     // and the count one more.
     void appendToBattleList(cGameState& state, int countKey, int itemKey, std::vector<cCommander>& list,
@@ -114,7 +104,7 @@ void cCommandersStore::returnBattleList(std::vector<cCommander>& list, int count
     if (!state)
         return;
     for (const cCommander& commander : list)
-        putBack(m_commanders, commander);
+        putBack(commander);
     list.clear();
     state->setInt(getProfileKeyName(countKey), 0);
     state->setInt(getProfileKeyName(kKeyCommandersAdditional), static_cast<int>(m_commanders.size()));
@@ -156,7 +146,7 @@ void cCommandersStore::restoreAssignedInBattle()
         m_assignedInBattle.clear();
         readCommanderList(*state, kKeyCommandersAssignedInBattleCount, kKeyCommanderAssignedInBattle, m_assignedInBattle);
         for (const cCommander& commander : m_assignedInBattle)
-            putBack(m_commanders, commander);
+            putBack(commander);
         state->setInt(getProfileKeyName(kKeyCommandersAdditional), static_cast<int>(m_commanders.size()));
     }
     settleBattleLists(*state);

@@ -156,6 +156,26 @@ void cFriendsInGameStore::load()
     m_friends.clear();
     if (const cGameState* state = getGameState())
         readFriendsInGame(*state, m_friends);
+    indexFriends();
+}
+
+void cFriendsInGameStore::indexFriends()
+{
+    m_listed.clear();
+    for (const cFriendInfo& info : m_friends)
+        listFriend(info);
+}
+
+void cFriendsInGameStore::listFriend(const cFriendInfo& info)
+{
+    ++m_listed[info.m_fuid];
+}
+
+void cFriendsInGameStore::unlistFriend(const cFriendInfo& info)
+{
+    const auto found = m_listed.find(info.m_fuid);
+    if (found != m_listed.end() && --found->second == 0)
+        m_listed.erase(found);
 }
 
 void readFriendsInGame(const cGameState& state, std::vector<cFriendInfo>& out)
@@ -193,26 +213,28 @@ void cFriendsInGameStore::save()
 void cFriendsInGameStore::clear()
 {
     m_friends.clear();
+    m_listed.clear();
     m_addedListeners.clear();
     m_removedListeners.clear();
 }
 
 void cFriendsInGameStore::addFriend(const cFriendInfo& info)
 {
-    if (std::find(m_friends.begin(), m_friends.end(), info) != m_friends.end())
+    if (isListed(info))
         return;
     m_friends.push_back(info);
+    listFriend(info);
     m_addedListeners.notify(info);
 }
 
 bool cFriendsInGameStore::removeFriend(const cFriendInfo& info)
 {
-    auto found = std::find(m_friends.begin(), m_friends.end(), info);
-    if (found == m_friends.end())
+    if (!isListed(info))
         return false;
     // The given record may be the listed one itself: it is told from a copy.
     const cFriendInfo given = info;
-    m_friends.erase(found);
+    m_friends.erase(std::find(m_friends.begin(), m_friends.end(), given));
+    unlistFriend(given);
     m_removedListeners.notify(given);
     return true;
 }
@@ -222,12 +244,14 @@ void cFriendsInGameStore::setFriends(const std::vector<cFriendInfo>& friends)
     // A copy: a listener may hand in the list it is told from.
     const std::vector<cFriendInfo> incoming = friends;
     for (const cFriendInfo& info : incoming)
-        if (std::find(m_friends.begin(), m_friends.end(), info) == m_friends.end())
+        if (!isListed(info))
         {
             m_friends.push_back(info);
+            listFriend(info);
             m_addedListeners.notify(info);
         }
     m_friends = incoming;
+    indexFriends();
 }
 
 void cFriendsInGameStore::onBotUsed(const cFriendInfo& info, void* context)

@@ -7,6 +7,8 @@
 
 #include "singleton.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,9 @@ public:
     // Friends no longer listed are dropped without a word.
     void setFriends(const std::vector<cFriendInfo>& friends);
 
+    // Whether a friend of the record's user id is listed.
+    bool isListed(const cFriendInfo& info) const { return m_listed.count(info.m_fuid) != 0; }
+
     // The bots store's listener (context: this store): a bot taken into use joins the friends.
     static void onBotUsed(const cFriendInfo& info, void* context);
 
@@ -129,7 +134,16 @@ public:
     const cFriendListeners& getRemovedListeners() const { return m_removedListeners; }
 
 private:
+    // m_listed made again from the list.
+    void indexFriends();
+    void listFriend(const cFriendInfo& info);
+    void unlistFriend(const cFriendInfo& info);
+
     std::vector<cFriendInfo> m_friends;
+    // How many entries of m_friends each user id has, kept with the list: the test "listed
+    // already" made for every newcomer of a list the social network sends, which may hold
+    // thousands, must not walk the list.
+    std::unordered_map<std::string, unsigned> m_listed;
     cFriendListeners m_addedListeners;
     cFriendListeners m_removedListeners;
 };

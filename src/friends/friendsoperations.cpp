@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <list>
+#include <unordered_set>
 
 namespace Friends
 {
@@ -138,8 +139,10 @@ namespace Friends
         splitWords(stored, Engine::utf8ToWide(state->getString("invited_friends", "")));
         std::vector<std::string> added;
         splitWords(added, Engine::utf8ToWide(spaced));
+        // The profile's list may be long: each recipient is looked up, not searched for.
+        std::unordered_set<std::string> known(stored.begin(), stored.end());
         for (const std::string& word : added)
-            if (std::find(stored.begin(), stored.end(), word) == stored.end())
+            if (known.insert(word).second)
                 stored.push_back(word);
         std::string text;
         for (const std::string& word : stored)
@@ -169,9 +172,8 @@ namespace Friends
         cFriendsInGameStore* inGame = cFriendsInGameStore::getInstance();
         if (!inGame)
             return;
-        const std::vector<cFriendInfo>& playing = inGame->getFriends();
         for (const cFriendInfo& info : list->getFriends())
-            if (std::find(playing.begin(), playing.end(), info) == playing.end())
+            if (!inGame->isListed(info))
                 friends.push_back(info);
     }
 

@@ -8,6 +8,8 @@
 #include "social/facebookcomponent.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -188,10 +190,12 @@ void cGetFullTournamentInfoOperation::onFullInfo(const Client::sFullTournamentIn
     m_status = OPERATION_FINISHED;
     m_info = info;
     m_socialIds.clear();
+    // Each id once, in the order of the standings; looked up, as the standings may be long.
+    std::unordered_set<std::string> seen;
     for (const Client::sParticipant& entry : m_info.participants)
     {
         const std::string id = entry.findStringByKey(kSocialNetworkKind);
-        if (!id.empty() && std::find(m_socialIds.begin(), m_socialIds.end(), id) == m_socialIds.end())
+        if (!id.empty() && seen.insert(id).second)
             m_socialIds.push_back(id);
     }
     m_link.detach();

@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -315,24 +317,29 @@ void cTournamentSelector::refreshStandings()
 
     if (guiList* list = getList())
     {
+        // Rows and participants are matched by user id through lookups: a party is as large as
+        // the server says.
+        std::unordered_set<int> standing;
+        for (const sTournamentUser& entry : standings)
+            standing.insert(entry.uid);
         for (int i = static_cast<int>(list->getItemCount()) - 1; i >= 0; --i)
         {
             auto* row = static_cast<cFriend*>(list->getItem(i));
-            const bool listed = std::any_of(standings.begin(), standings.end(),
-                                            [row](const sTournamentUser& entry) { return entry.uid == row->getUserId(); });
-            if (!listed)
+            if (standing.count(row->getUserId()) == 0)
                 list->removeItem(row);
+        }
+        // The first row of each user id, as the rows stand.
+        std::unordered_map<int, cFriend*> rows;
+        for (size_t i = 0; i < list->getItemCount(); ++i)
+        {
+            auto* row = static_cast<cFriend*>(list->getItem(static_cast<int>(i)));
+            rows.emplace(row->getUserId(), row);
         }
         for (const sTournamentUser& entry : standings)
         {
             const bool isPlayer = entry.uid == playerId;
-            cFriend* row = nullptr;
-            for (size_t i = 0; i < list->getItemCount() && !row; ++i)
-            {
-                auto* candidate = static_cast<cFriend*>(list->getItem(static_cast<int>(i)));
-                if (candidate->getUserId() == entry.uid)
-                    row = candidate;
-            }
+            const auto found = rows.find(entry.uid);
+            cFriend* row = found == rows.end() ? nullptr : found->second;
             if (row)
             {
                 row->setUser(entry);
@@ -347,6 +354,7 @@ void cTournamentSelector::refreshStandings()
                               entry.user, entry.score, isPlayer);
             row->setPlace(entry.place);
             list->addItem(row);
+            rows.emplace(entry.uid, row);
         }
     }
 

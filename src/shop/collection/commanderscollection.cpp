@@ -228,7 +228,7 @@ void cCommandersCollection::onStoreCommanderAdded(std::uint32_t)
         m_count = std::max(m_count, static_cast<int>(commanders->getCommanderCount()));
     if (m_count != before)
         reportTotal();
-    rebuild();
+    m_needsRebuild = true;
 }
 
 void cCommandersCollection::onStoreCommanderRemoved(std::uint32_t)
@@ -238,7 +238,7 @@ void cCommandersCollection::onStoreCommanderRemoved(std::uint32_t)
         --m_count;
     if (m_count != before)
         reportTotal();
-    rebuild();
+    m_needsRebuild = true;
 }
 
 void cCommandersCollection::reportTotal()

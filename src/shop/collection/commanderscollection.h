@@ -43,7 +43,9 @@ public:
     cFloatedSlot* makeFloatedSlot(const cHeroTowerProperties& tower);
 
 private:
-    // The store's signals: the count follows the store, reported when it changed.
+    // The store's signals: the count follows the store, reported when it changed; the slots are
+    // made again at the next update, once for however many signals came (a list of the social
+    // network may bring thousands of friends, each a commander, in one frame).
     void onStoreCommanderAdded(std::uint32_t);
     void onStoreCommanderRemoved(std::uint32_t);
     // "commanders_total" with the count and the bots in use.

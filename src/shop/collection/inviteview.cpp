@@ -236,9 +236,8 @@ void cInviteView::fillFriendsList()
         return;
     for (const cFriendInfo& info : state->getFriendsStore().getFriends())
     {
-        if (std::find(m_listedFriends.begin(), m_listedFriends.end(), info) != m_listedFriends.end())
+        if (!m_listedFriends.insert(info.m_fuid).second)
             continue;
-        m_listedFriends.push_back(info);
         friends->addItem(new cFriendsListElement(info, m_listItemProto));
     }
     if (auto* all = dynamic_cast<guiCheckBox*>(getChild("select_all")))

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/friendinfo.h"
@@ -83,7 +84,9 @@ private:
 
     cTowersListControl* m_owner;
     Engine::iXML* m_listItemProto = nullptr;
-    std::vector<cFriendInfo> m_listedFriends;
+    // The user ids of the friends listed: the friends to invite may be as many as the social
+    // network sends, each looked up as it is listed.
+    std::unordered_set<std::string> m_listedFriends;
     unsigned m_firstTimeBonus = 0;
     std::wstring m_noBotsText;
     int m_pendingCount = 0;

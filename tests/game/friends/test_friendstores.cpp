@@ -1,13 +1,15 @@
 // The friend stores over a real game state and profile: bots taken into use (achievement,
 // report, profile values, listeners), the used bots read back, the bots file taken when there is
 // no social service, the friends in the game replaced and removed, and both friend lists through
-// a save and a fresh game state, a friend with ';' in the name keeping its commander.
+// a save and a fresh game state, a friend with ';' in the name keeping its commander; a friend
+// listed twice, and tens of thousands of newcomers in one replacement.
 #include "commanderstestkit.h"
 #include "recordingnotices.h"
 #include "recordingreports.h"
 
 #include "common/commandersstore.h"
 #include "common/friendstores.h"
+#include "common/profilekeys.h"
 
 #include <string>
 #include <vector>
@@ -167,6 +169,75 @@ namespace
         EXPECT_TRUE(friends().getFriends().empty());
         EXPECT_EQ(friends().getAddedListeners().size(), 0u);
         EXPECT_EQ(friends().getRemovedListeners().size(), 0u);
+    }
+
+    TEST_F(FriendStoresTest, AFriendListedTwiceStaysListedUntilBothEntriesAreRemoved)
+    {
+        std::vector<cFriendInfo> added;
+        friends().addAddedListener(&keepRecord, &added);
+        cFriendInfo twice = ownerOf("1_a");
+        twice.m_name = "the second";
+        friends().setFriends({ownerOf("1_a"), ownerOf("1_b"), twice});
+        EXPECT_EQ(fuidsOf(added), (std::vector<std::string>{"1_a", "1_b"})) << "told once, of the first";
+        ASSERT_EQ(fuidsOf(friends().getFriends()), (std::vector<std::string>{"1_a", "1_b", "1_a"}));
+
+        // Removing takes the first entry; the second keeps the friend listed.
+        EXPECT_TRUE(friends().removeFriend(ownerOf("1_a")));
+        EXPECT_EQ(friends().getFriends()[1].m_name, "the second");
+        EXPECT_TRUE(friends().isListed(ownerOf("1_a")));
+        friends().addFriend(ownerOf("1_a"));
+        EXPECT_EQ(friends().getFriends().size(), 2u);
+        EXPECT_TRUE(friends().removeFriend(ownerOf("1_a")));
+        EXPECT_FALSE(friends().isListed(ownerOf("1_a")));
+        friends().addFriend(ownerOf("1_a"));
+        EXPECT_EQ(fuidsOf(added), (std::vector<std::string>{"1_a", "1_b", "1_a"}));
+
+        // The list read back from the profile is listed as it reads.
+        friends().save();
+        friends().clear();
+        EXPECT_FALSE(friends().isListed(ownerOf("1_b")));
+        friends().load();
+        EXPECT_TRUE(friends().isListed(ownerOf("1_b")));
+        EXPECT_FALSE(friends().isListed(ownerOf("1_z")));
+    }
+
+    // The social network may send tens of thousands of friends who play: each newcomer is told
+    // once and gets its commander, in order, and the profile's values follow. Checking each
+    // newcomer against the list, or writing the whole collection for each commander, would take
+    // this case many minutes.
+    TEST_F(FriendStoresTest, FortyThousandNewcomersEachGetTheirCommanderInOneReplacement)
+    {
+        constexpr int kNewcomers = 40000;
+        cCommandersStore& commanders = m_state->getCommandersStore();
+        friends().addFriend(ownerOf("1_old"));
+        // A friend who left the list kept a commander: on coming back it gets a new one in place.
+        const unsigned front = 0;
+        commanders.insertCommander(&front, commanderstest::commanderOf("1_back", 40.0f));
+        std::vector<cFriendInfo> incoming{ownerOf("1_old")};
+        for (int i = 0; i < kNewcomers; ++i)
+            incoming.push_back(ownerOf("1_" + std::to_string(i)));
+        incoming.push_back(ownerOf("1_77"));
+        incoming.push_back(ownerOf("1_back"));
+        std::vector<cFriendInfo> added;
+        friends().addAddedListener(&keepRecord, &added);
+
+        friends().setFriends(incoming);
+        ASSERT_EQ(added.size(), static_cast<size_t>(kNewcomers + 1));
+        EXPECT_EQ(added[12345].m_fuid, "1_12345");
+        EXPECT_EQ(added.back().m_fuid, "1_back");
+        EXPECT_EQ(friends().getFriends().size(), incoming.size());
+
+        const std::vector<cCommander>& list = commanders.getCommanders();
+        ASSERT_EQ(list.size(), static_cast<size_t>(kNewcomers + 2));
+        EXPECT_EQ(list[0].m_owner.m_fuid, "1_back");
+        EXPECT_EQ(list[0].m_experience, 0.0f) << "renewed in its place";
+        EXPECT_EQ(std::string(m_state->getString("DEL_commander_40001", "")), list.back().toText())
+            << "the removal's copy of the last text";
+        const cFriendInfo sought = ownerOf("1_31337");
+        EXPECT_EQ(commanders.findCommander(&sought), 31339u);
+        ASSERT_EQ(m_state->getInt("commanders_count", -1), static_cast<int>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i)
+            ASSERT_EQ(m_state->getString(formatProfileKey1(kKeyCommander, static_cast<int>(i)), ""), list[i].toText()) << i;
     }
 
     TEST_F(FriendStoresTest, BothFriendListsAndACommanderWhoseOwnerHasASemicolonSurviveARestart)

@@ -6,6 +6,7 @@
 
 #include "../common/recordingreports.h"
 #include "common/commandersroster.h"
+#include "common/friendstores.h"
 #include "common/herotowerproperties.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
@@ -182,6 +183,28 @@ namespace
         ASSERT_EQ(reports.events().size(), 1u);
         EXPECT_EQ(reports.events()[0].name, "commanders_total");
         EXPECT_EQ(reports.events()[0].params, (std::vector<std::string>{"total", "4", "bots", "0"}));
+    }
+
+    // The social network's list brings thousands of friends, each a commander, in one frame:
+    // the open list makes its slots once, at its next update. Making them again for each
+    // commander keeps this case busy for more than a quarter of an hour.
+    TEST_F(CollectionsTest, EightThousandFriendsJoiningAtOnceGetTheirSlotsInOneRebuild)
+    {
+        constexpr int kFriends = 8000;
+        openCollections();
+        progresstest::cScopedReports reports;
+        std::vector<cFriendInfo> joining(kFriends);
+        for (int i = 0; i < kFriends; ++i)
+            joining[static_cast<size_t>(i)].m_fuid = "1_" + std::to_string(i);
+        m_state->getFriendsInGameStore().setFriends(joining);
+        EXPECT_EQ(friends().getCount(), kFriends);
+        EXPECT_EQ(reports.events().size(), static_cast<size_t>(kFriends)) << "each new count reported";
+        step();
+        ASSERT_EQ(friends().getList()->getItemCount(), static_cast<size_t>(kFriends + 1));
+        auto* slot = dynamic_cast<cTowerHeroSlotBase*>(friends().getList()->getItem(4321));
+        ASSERT_TRUE(slot && slot->getTower());
+        EXPECT_EQ(slot->getTower()->m_commander.m_owner.m_fuid, "1_4321");
+        EXPECT_EQ(friends().getList()->getItem(kFriends)->getId(), kFriends + 1) << "the invite slot last";
     }
 
     TEST_F(CollectionsTest, TheStartersCommanderOnAHeroRaisesHonorableDefender)

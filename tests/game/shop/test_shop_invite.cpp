@@ -143,6 +143,20 @@ namespace
         EXPECT_EQ(notices.m_notified.size(), 1u);
     }
 
+    TEST_F(InviteTest, TheFriendsToInviteAreListedOnceEachInTheStoresOrder)
+    {
+        cInviteView* shown = openInvite();
+        ASSERT_NE(shown, nullptr);
+        std::vector<cFriendInfo>& toInvite = m_state->getFriendsStore().getFriends();
+        toInvite = {bot("1_a", "Ann"), bot("1_b", "Bo"), bot("1_a", "Ann again")};
+        shown->fillFriendsList();
+        EXPECT_EQ(shown->collectInvitedIds(), "1_a,1_b");
+        // A later fill lists only the newcomers, after the others.
+        toInvite.push_back(bot("1_c", "Cy"));
+        shown->fillFriendsList();
+        EXPECT_EQ(shown->collectInvitedIds(), "1_a,1_b,1_c");
+    }
+
     TEST_F(InviteTest, WithNoBotLeftTheSliderShowsOnePlaceholderAndBuyIsDisabled)
     {
         for (const char* id : {"bot_1", "bot_2", "bot_3"})

@@ -1,6 +1,7 @@
 // The game's social-network delegate and the social-network operations: answers routed by
 // request id, the authorisation's steps, the retry of the player's record, the friends answers,
-// the invitations recorded in the profile, the page-like answer and the received requests.
+// the invitations recorded in the profile (also a long one beside a long list), the page-like
+// answer and the received requests.
 #include "socialkit.h"
 
 #include "friends/facebookoperations.h"
@@ -10,6 +11,7 @@
 
 #include "events/simplemessageeventinfo.h"
 
+#include <string>
 
 using socialtest::SocialTest;
 
@@ -121,6 +123,32 @@ namespace
         answers.onRequestDelivered(1, "C", refused.getId());
         EXPECT_EQ(refused.update(0.0f), OPERATION_FAILED);
         EXPECT_EQ(std::string(m_state->getString("invited_friends", "")), "B A ");
+    }
+
+    // 50,000 invited at once beside 100,000 in the profile: each new id is appended once, in
+    // order, after the stored ones.
+    TEST_F(DelegateTest, ALongInvitationJoinsALongListOnceEach)
+    {
+        progresstest::cScopedReports reports;
+        startSocial();
+        logIn();
+        std::string stored;
+        for (int i = 0; i < 100000; ++i)
+            stored += "x" + std::to_string(i) + " ";
+        m_state->setString("invited_friends", stored.c_str());
+        std::string recipients;
+        std::string expected = stored;
+        for (int i = 0; i < 50000; ++i)
+        {
+            recipients += "1_y" + std::to_string(i) + ",";
+            expected += "y" + std::to_string(i) + " ";
+        }
+        recipients += "1_x7,1_y3";
+        m_service->inviteFriends(recipients);
+        drain();
+        EXPECT_EQ(std::string(m_state->getString("invited_friends", "")), expected);
+        ASSERT_FALSE(reports.events().empty());
+        EXPECT_EQ(reports.events().back().params, (std::vector<std::string>{"friends_count", "50002"}));
     }
 
     TEST_F(DelegateTest, ReceivedRequestsRunTheirCommandOnlyWhenGood)

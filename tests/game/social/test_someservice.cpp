@@ -1,14 +1,20 @@
 // The social service: the user-id helpers, the queue and its refresh, the listeners, the whole
-// road of the desktop friends into the stores, and the avatar cache.
+// road of the desktop friends into the stores (also for tens of thousands of friends), and the
+// avatar cache.
+#include "recordingnotices.h"
 #include "socialkit.h"
 
 #include "common/botlist.h"
+#include "common/commandersstore.h"
 #include "common/friendinfo.h"
 #include "common/friendstores.h"
 #include "friends/facebookoperations.h"
 #include "friends/friendsoperations.h"
 
+#include "social/desktopusers.h"
+
 #include <algorithm>
+#include <string>
 
 using socialtest::SocialTest;
 
@@ -154,6 +160,44 @@ namespace
         m_service->requestGameFriends();
         drain();
         EXPECT_EQ(eventsNamed("friends_new_friend_appeared"), 1u);
+    }
+
+    // A users file of 40,000 friends: the 10,000 who play become friends in the game, the others
+    // friends to invite, and the invited-friends achievement counts the players among 100,000
+    // invited ids, all in one refresh of the friends.
+    TEST_F(SocialTest, FortyThousandFriendsReachTheStoresInOneRefresh)
+    {
+        constexpr int kFriends = 40000;
+        std::string users = "<users me=\"list\"><list>";
+        for (int i = 0; i < kFriends; ++i)
+            users += "<user id=\"u" + std::to_string(i) + "\" name=\"F" + std::to_string(i) + "\"/>";
+        users += "</list></users>";
+        dataFile(desktopusers::kUsersFile, users);
+        std::string invited;
+        for (int i = 0; i < 100000; ++i)
+            invited += "x" + std::to_string(i) + " ";
+        // Three who play (every fourth friend) were invited, and one who does not.
+        invited += "u8 u4000 u39996 u1 ";
+        progresstest::cRecordingNotices notices;
+        startSocial();
+        m_state->setString("invited_friends", invited.c_str());
+        logIn();
+        m_service->requestGameFriends();
+        m_service->requestFriends();
+        drain();
+
+        const cFriendsInGameStore& inGame = m_state->getFriendsInGameStore();
+        const auto& playing = inGame.getFriends();
+        ASSERT_EQ(playing.size(), static_cast<size_t>(kFriends / 4));
+        EXPECT_EQ(playing[1234].m_fuid, "1_u4936");
+        EXPECT_EQ(m_state->getCommandersStore().getCommanderCount(), static_cast<unsigned>(kFriends / 4));
+        const auto& toInvite = m_state->getFriendsStore().getFriends();
+        ASSERT_EQ(toInvite.size(), static_cast<size_t>(kFriends - kFriends / 4));
+        EXPECT_EQ(toInvite[0].m_fuid, "1_u1");
+        EXPECT_EQ(toInvite.back().m_fuid, "1_u39999");
+        EXPECT_TRUE(std::none_of(toInvite.begin(), toInvite.end(), [&](const cFriendInfo& info) { return inGame.isListed(info); }));
+        const std::pair<int, float> invitedPlayers(22, 300.0f);
+        EXPECT_EQ(std::count(notices.m_reported.begin(), notices.m_reported.end(), invitedPlayers), 1);
     }
 
     TEST_F(SocialTest, AFailedSocialStepStillFinishesWithTheBots)

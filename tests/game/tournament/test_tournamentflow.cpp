@@ -206,6 +206,28 @@ namespace
         EXPECT_TRUE(requestsTo("/get_full_tournament_info").empty());
     }
 
+    TEST_F(TournamentFlow, TheStandingsOf100000ParticipantsGiveEachSocialIdOnceInTheirOrder)
+    {
+        // 100,000 participants of 60,000 accounts (the last 40,000 repeat the first), every
+        // tenth without one.
+        zbk::cPartyTournamentClient::sFullTournamentInfo info;
+        info.participants.resize(100000);
+        std::vector<std::string> expected;
+        for (int i = 0; i < 100000; ++i)
+        {
+            if (i % 10 == 9)
+                continue;
+            const std::string id = "s" + std::to_string(i % 60000);
+            info.participants[static_cast<size_t>(i)].socialAccounts[1] = id;
+            if (i < 60000)
+                expected.push_back(id);
+        }
+        cGetFullTournamentInfoOperation full("party-1", 1);
+        m_party->getFullTournamentInfoListeners().invoke(info);
+        ASSERT_EQ(full.update(0.1f), OPERATION_FINISHED);
+        EXPECT_EQ(full.getSocialIds(), expected);
+    }
+
     // --- the tournament data ---
 
     TEST_F(TournamentFlow, ATournamentWithoutTimeLeftIsAskedAgainFiveSecondsLater)

@@ -1,7 +1,8 @@
 // The commanders roster over a real profile: the best commander of each owner kept across the
 // collection, the deck slots and the hero collection (slot ids read as the game state reads
 // them), the hero collection written reversed, stale texts deleted with their "DEL_" copies, the
-// one-time repair; and a whole battle's commanders reloaded by a fresh game state.
+// one-time repair; a whole battle's commanders reloaded by a fresh game state; and thousands of
+// owners at the readers' bounds.
 #include "commanderstestkit.h"
 
 #include "common/commandersroster.h"
@@ -14,6 +15,7 @@
 #include "logic/profile.h"
 #include "logic/properties.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -275,4 +277,47 @@ TEST_F(RosterTest, DamagedCountsAreReadWithinBounds)
     EXPECT_EQ(store.getAssignedInBattle().size(), 0u);
     m_state->load();
     EXPECT_LE(m_state->getSlotHeroTowers().size(), 1024u);
+}
+
+// A profile at the readers' bounds: 4,000 commanders, a thousand deck heroes and a thousand
+// hero collection towers whose commanders' owners are among them. Each owner keeps its best copy,
+// ties going to the collection.
+TEST_F(RosterTest, ThousandsOfOwnersEachKeepTheirBestCommander)
+{
+    Engine::cProperties::clearAllValues();
+    m_state->setInt("commanders_fix_10900", 1);
+    // The collection is read up to 100 texts beyond the friends' count.
+    m_state->setInt("friends_in_game_count", 4000);
+    std::vector<std::string> owners;
+    for (int i = 0; i < 4000; ++i)
+        owners.push_back("1_o" + std::to_string(i));
+    std::vector<sPlaced> collection, deck, heroCollection;
+    for (int i = 0; i < 4000; ++i)
+        collection.push_back({owners[i].c_str(), 10.0f});
+    for (int i = 0; i < 1000; ++i)
+    {
+        // Odd ones beat the collection's copy, even ones lose to it.
+        heroCollection.push_back({owners[i].c_str(), i % 2 ? 20.0f : 5.0f});
+        // Equal to the collection's copy, which comes first.
+        deck.push_back({owners[1000 + i].c_str(), 10.0f, i + 1});
+    }
+    writeProfile(collection, deck, heroCollection);
+    sCommandersRoster().rebuild();
+
+    const std::vector<std::string> kept = collectionOwners();
+    ASSERT_EQ(kept.size(), 3500u);
+    EXPECT_EQ(kept[0], "1_o0");
+    EXPECT_EQ(kept[1], "1_o2");
+    EXPECT_EQ(kept[500], "1_o1000");
+    EXPECT_EQ(kept.back(), "1_o3999");
+    const std::vector<std::string> slots = deckTowers();
+    ASSERT_EQ(slots.size(), 1000u);
+    EXPECT_TRUE(std::all_of(slots.begin(), slots.end(), [](const std::string& entry) { return entry.back() == ':'; }))
+        << "every deck hero lost its commander to the collection";
+    // Written in the reverse of the profile's order: tower 999 (odd, kept) first.
+    const std::vector<std::string> heroes = heroTowers();
+    ASSERT_EQ(heroes.size(), 1000u);
+    EXPECT_EQ(heroes[0], "1009:1_o999");
+    EXPECT_EQ(heroes[1], "1008:");
+    EXPECT_EQ(std::count_if(heroes.begin(), heroes.end(), [](const std::string& entry) { return entry.back() != ':'; }), 500);
 }

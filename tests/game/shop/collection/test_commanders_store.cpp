@@ -3,6 +3,7 @@
 // and a battle interrupted by closing the program, then resumed or undone by a fresh game state.
 #include "commanderstestkit.h"
 
+#include "common/commandersroster.h"
 #include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/profilekeys.h"
@@ -48,6 +49,14 @@ namespace
             }
         }
         std::string text(const char* name) const { return m_state->getString(name, "(absent)"); }
+        // "commanders_count" and every entry's text are those of the collection.
+        void expectValuesHoldTheCollection() const
+        {
+            const std::vector<cCommander>& list = m_store->getCommanders();
+            ASSERT_EQ(m_state->getInt("commanders_count", -1), static_cast<int>(list.size()));
+            for (size_t i = 0; i < list.size(); ++i)
+                EXPECT_EQ(text(formatProfileKey1(kKeyCommander, static_cast<int>(i))), list[i].toText()) << i;
+        }
 
         cCommandersStore* m_store;
     };
@@ -104,6 +113,58 @@ TEST_F(StoreTest, InsertingAtOrBeyondTheCountAndRefusingAnEmptyCommander)
     Engine::cProfile::getInstance()->save();
     cGameState& reloaded = restart();
     EXPECT_EQ(ownersOf(reloaded.getCommandersStore().getCommanders()), (std::vector<std::string>{"1_c", "1_b"}));
+}
+
+// A change writes only the entries it moves while the profile's values are known to hold the
+// collection; after a load that left a text out, after the roster wrote the values and after a
+// battle's commanders came back, the next change writes them all. The owners' index follows
+// the entries as they move.
+TEST_F(StoreTest, TheProfileValuesAndTheOwnersFollowTheCollectionWhateverChangedItLast)
+{
+    fill({"1_a", "1_b", "1_c"});
+    m_state->save();
+    m_state->setString("commander_1", "x;y;z;w;1 2 3 4 5 0 70 ");
+    Engine::cProfile::getInstance()->save();
+    m_store = &restart().getCommandersStore();
+    ASSERT_EQ(ownersOf(m_store->getCommanders()), (std::vector<std::string>{"1_a", "1_c"}));
+    fill({"1_d"});
+    expectValuesHoldTheCollection();
+
+    // The roster keeps the better commander of 1_a in the profile; the store still holds both.
+    m_state->setInt("commanders_fix_10900", 1);
+    const unsigned front = 0;
+    m_store->insertCommander(&front, commanderOf("1_a", 5.0f));
+    sCommandersRoster().rebuild();
+    ASSERT_EQ(m_state->getInt("commanders_count", -1), 3);
+    fill({"1_e"});
+    expectValuesHoldTheCollection();
+
+    const cFriendInfo a = ownerOf("1_a");
+    const cFriendInfo e = ownerOf("1_e");
+    ASSERT_EQ(m_store->findCommander(&a), 0u);
+    EXPECT_EQ(m_store->getCommanders()[0].m_experience, 5.0f) << "the first of the owner's two";
+    m_store->removeCommander(&front);
+    EXPECT_EQ(m_store->findCommander(&a), 0u);
+    EXPECT_EQ(m_store->getCommanders()[0].m_experience, 10.0f);
+    EXPECT_EQ(m_store->findCommander(&e), 3u);
+    const unsigned second = 1;
+    m_store->insertCommander(&second, commanderOf("1_x"));
+    EXPECT_EQ(m_store->findCommander(&e), 4u);
+    expectValuesHoldTheCollection();
+
+    // A battle's sold commanders come back over their owner's entry or after the others.
+    m_store->startBattle();
+    const cCommander soldC = commanderOf("1_c", 99.0f);
+    const cCommander soldS = commanderOf("1_s", 7.0f);
+    m_store->addSoldInBattle(&soldC);
+    m_store->addSoldInBattle(&soldS);
+    m_store->returnSoldCommanders();
+    EXPECT_EQ(ownersOf(m_store->getCommanders()), (std::vector<std::string>{"1_a", "1_x", "1_c", "1_d", "1_e", "1_s"}));
+    EXPECT_EQ(m_store->getCommanders()[2].m_experience, 99.0f);
+    const cFriendInfo s = ownerOf("1_s");
+    EXPECT_EQ(m_store->findCommander(&s), 5u);
+    fill({"1_f"});
+    expectValuesHoldTheCollection();
 }
 
 TEST_F(StoreTest, FriendsJoiningAndLeavingGetAndLoseTheirCommanders)
