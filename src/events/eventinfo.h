@@ -46,6 +46,9 @@ public:
     virtual void save(Engine::cXML* element);
     // Once a frame from the events store.
     virtual void update(float) {}
+    // Whether update does anything: the store updates only such records. A kind that overrides
+    // update answers true.
+    virtual bool hasUpdate() const { return false; }
     virtual bool isDone() const { return m_isDone; }
     // When not done: done, then posted to the events store with state 2.
     virtual void markDone();
@@ -69,8 +72,8 @@ protected:
 
 private:
     friend class cEventsStore;
-    // The state the events store has queued the record with; -1 while it is not queued, -2
-    // while a flush has taken it from the queue and not yet stored or dropped it.
+    // The state the events store has queued the record with; -1 before the store first queued
+    // it, -2 once a flush has taken it from the queue (stored, or on its way to be).
     int32_t m_queuedState = -1;
 };
 

@@ -5,15 +5,7 @@
 #include "events/eventinfo.h"
 
 #include <limits>
-
-namespace
-{
-    bool isStored(const cEventInfo* event, const std::map<int32_t, cEventInfo*>& stored)
-    {
-        auto found = stored.find(event->m_id);
-        return found != stored.end() && found->second == event;
-    }
-}
+#include <utility>
 
 void cEventNames::add(cEventInfo* event)
 {
@@ -45,20 +37,4 @@ void cEventNames::remove(cEventInfo* event)
     }
     else
         m_first.erase(first);
-}
-
-cEventInfo* cEventNames::find(const std::string& name, const std::map<int32_t, cEventInfo*>& stored) const
-{
-    auto first = m_first.find(name);
-    if (first == m_first.end())
-        return nullptr;
-    if (isStored(first->second, stored))
-        return first->second;
-    // The first by id is only queued: a stored one of the name comes before it. Queued records
-    // pass within a frame, so the walk over those of lower ids than the first stored is short.
-    for (auto other = m_others.lower_bound(std::make_tuple(name, std::numeric_limits<int32_t>::min(), nullptr));
-         other != m_others.end() && std::get<0>(*other) == name; ++other)
-        if (isStored(std::get<2>(*other), stored))
-            return std::get<2>(*other);
-    return first->second;
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,11 +20,29 @@ public:
     void add(cEventInfo* event);
     // A record leaving the store: removed, or refused before it was stored.
     void remove(cEventInfo* event);
-    // The stored record (the one the map holds under its id) of lowest id of that name, else one
-    // of that name still queued, else null.
-    cEventInfo* find(const std::string& name, const std::map<int32_t, cEventInfo*>& stored) const;
+    // The stored record (isStored answers true for it) of lowest id of that name, else one of
+    // that name still queued, else null.
+    template <class tIsStored>
+    cEventInfo* find(const std::string& name, tIsStored isStored) const;
 
 private:
     std::unordered_map<std::string, cEventInfo*> m_first;
     std::set<std::tuple<std::string, int32_t, cEventInfo*>> m_others;
 };
+
+template <class tIsStored>
+cEventInfo* cEventNames::find(const std::string& name, tIsStored isStored) const
+{
+    auto first = m_first.find(name);
+    if (first == m_first.end())
+        return nullptr;
+    if (isStored(first->second))
+        return first->second;
+    // The first by id is only queued: a stored one of the name comes before it. Queued records
+    // pass within a frame, so the walk over those of lower ids than the first stored is short.
+    for (auto other = m_others.lower_bound(std::make_tuple(name, std::numeric_limits<int32_t>::min(), nullptr));
+         other != m_others.end() && std::get<0>(*other) == name; ++other)
+        if (isStored(std::get<2>(*other)))
+            return std::get<2>(*other);
+    return first->second;
+}

@@ -36,16 +36,17 @@ namespace
     constexpr uint32_t kMaxEventsFileBytes = 8u << 20;
     // Records read between two looks for a quit asked for.
     constexpr int kRecordsBetweenQuitChecks = 1024;
-    // The queued state of a record a flush has taken and not yet stored or dropped.
+    // The queued state of a record no queue holds that a flush has taken (the store knows it).
     constexpr int32_t kTaken = -2;
 }
 
 cEventsStore::~cEventsStore()
 {
     // A queued record may be stored too: it is deleted once, with the stored ones.
-    for (auto& [id, event] : m_pending)
+    forEachQueued([this](int32_t id, cEventInfo* event) {
         if (findEventById(id) != event)
             delete event;
+    });
     for (auto& [id, event] : m_events)
         delete event;
     if (getEventsStoreAccess() == this)
@@ -73,17 +74,22 @@ void cEventsStore::enqueue(cEventInfo* event, int state)
         event->m_queuedState = std::max(event->m_queuedState, state);
         return;
     }
-    // New to the store: neither stored nor in the hands of a flush.
-    if (event->m_queuedState != kTaken && findEventById(event->m_id) != event)
+    // New to the store: never taken by a flush (a record stored, or one a flush is delivering,
+    // is named already).
+    if (event->m_queuedState != kTaken)
         m_eventNames.add(event);
     event->m_queuedState = state;
-    m_pending.emplace_hint(m_pending.end(), event->m_id, event);
-    m_ids.hold(event->m_id);
+    const int32_t id = event->m_id;
+    if (m_pending.empty() || m_pending.rbegin()->first < id)
+        m_pending.emplace_hint(m_pending.end(), id, event);
+    else if (!m_pending.try_emplace(id, event).second)
+        m_pendingSameId.emplace(id, event);
+    m_ids.hold(id);
 }
 
 cEventInfo* cEventsStore::findEventByName(const std::string& name) const
 {
-    return m_eventNames.find(name, m_events);
+    return m_eventNames.find(name, [this](const cEventInfo* event) { return findEventById(event->m_id) == event; });
 }
 
 void cEventsStore::markDone(cEventInfo* event)
@@ -100,54 +106,91 @@ cEventInfo* cEventsStore::findEventById(int32_t id) const
 
 void cEventsStore::flushPending(bool save)
 {
+    // Delivered by id, the records queued on an id another queued record held after the rest.
+    tRecordsById taken(&m_nodes);
+    taken.swap(m_pending);
+    std::pmr::multimap<int32_t, cEventInfo*> takenSameId(&m_nodes);
+    takenSameId.swap(m_pendingSameId);
+    if (taken.empty() && takenSameId.empty())
+        return;
     // Posts made while the queue is delivered (by a handler) wait for the next flush, also for
     // a record still waiting its turn in this one.
-    std::multimap<int32_t, cEventInfo*> taken;
-    taken.swap(m_pending);
     std::vector<int> states;
-    states.reserve(taken.size());
-    for (auto& [id, event] : taken)
-    {
+    states.reserve(taken.size() + takenSameId.size());
+    auto take = [&states](cEventInfo* event) {
         states.push_back(event->m_queuedState);
         event->m_queuedState = kTaken;
-    }
-    for (int state : states)
-    {
-        // The taken records keep their ids held until they are stored or dropped, so a record a
-        // handler posts meanwhile is numbered apart from them; a record stored now keeps the
-        // queue's hold.
-        auto record = taken.extract(taken.begin());
-        cEventInfo* event = record.mapped();
-        const int32_t id = record.key();
-        // In ascending ids, mostly each after every stored one.
-        auto stored = m_events.insert(m_events.end(), std::move(record));
-        if (!record.empty())
-            m_ids.release(id);
-        // A second record of an id already stored (a damaged file) is not stored over it.
-        if (stored->second != event)
-        {
-            Engine::debugLog("(WW) Events store: a second record of id %d is dropped.", static_cast<int>(id));
-            m_eventNames.remove(event);
-            delete event;
-            continue;
-        }
+    };
+    for (auto& [id, event] : taken)
+        take(event);
+    for (auto& [id, event] : takenSameId)
+        take(event);
+
+    // A record stored under its id: updated from now on, removed at once for state 3, and told.
+    auto deliver = [this](tRecordsById::iterator stored, int state, bool storedNow) {
+        cEventInfo* event = stored->second;
+        const int32_t id = stored->first;
+        if (storedNow && event->hasUpdate())
+            m_updating.emplace_hint(m_updating.end(), id, event);
         if (state == 3)
         {
             m_events.erase(stored);
+            m_updating.erase(id);
             m_eventNames.remove(event);
             m_ids.release(id);
         }
-        if (event->m_queuedState == kTaken)
-            event->m_queuedState = -1;
         tellHandlers(event, state);
         if (state == 3)
             delete event;
+    };
+    auto state = states.begin();
+    if (m_events.empty() && takenSameId.empty())
+    {
+        // Nothing stored yet (the first delivery after a load): the queue's records, each on an
+        // id of its own, become the stored ones at once, and the queue's holds of their ids the
+        // store's.
+        m_events.swap(taken);
+        for (auto stored = m_events.begin(); stored != m_events.end();)
+            deliver(stored++, *state++, true);
     }
-    if (states.empty())
-        return;
+    else
+    {
+        for (; state != states.end(); ++state)
+        {
+            // The taken records keep their ids held until they are stored or dropped, so a record
+            // a handler posts meanwhile is numbered apart from them; a record stored now keeps the
+            // queue's hold. The queue's tree nodes move over: nothing is allocated.
+            auto record = !taken.empty() ? taken.extract(taken.begin()) : takenSameId.extract(takenSameId.begin());
+            cEventInfo* event = record.mapped();
+            const int32_t id = record.key();
+            // In ascending ids, mostly each after every stored one.
+            auto stored = m_events.insert(m_events.end(), std::move(record));
+            const bool storedNow = record.empty();
+            if (!storedNow)
+                m_ids.release(id);
+            // A second record of an id already stored (a damaged file) is not stored over it.
+            if (stored->second != event)
+            {
+                Engine::debugLog("(WW) Events store: a second record of id %d is dropped.", static_cast<int>(id));
+                m_eventNames.remove(event);
+                delete event;
+                continue;
+            }
+            deliver(stored, *state, storedNow);
+        }
+    }
     tellEachHandler([](iEventHandler& handler) { handler.onEventsDelivered(); });
     if (save)
         this->save();
+}
+
+template <class tVisit>
+void cEventsStore::forEachQueued(tVisit visit)
+{
+    for (auto& [id, event] : m_pending)
+        visit(id, event);
+    for (auto& [id, event] : m_pendingSameId)
+        visit(id, event);
 }
 
 template <class tTell>
@@ -205,7 +248,7 @@ void cEventsStore::update(float dt)
     std::vector<cEventInfo*> records;
     records.swap(m_updateOrder);
     records.clear();
-    for (auto& [id, event] : m_events)
+    for (auto& [id, event] : m_updating)
         records.push_back(event);
     for (cEventInfo* event : records)
         event->update(dt);
@@ -214,8 +257,7 @@ void cEventsStore::update(float dt)
 
 void cEventsStore::clear(bool save)
 {
-    for (auto& [id, event] : m_pending)
-        event->m_queuedState = 3;
+    forEachQueued([](int32_t, cEventInfo* event) { event->m_queuedState = 3; });
     for (auto& [id, event] : m_events)
         enqueue(event, 3);
     flushPending(save);

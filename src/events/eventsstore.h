@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ public:
     // (state 3 then deletes the record); empties the queue; with save, writes the events file
     // when anything was delivered.
     void flushPending(bool save = false);
-    // The queued changes delivered with saving, then every stored record's update.
+    // The queued changes delivered with saving, then every stored record's update (those that
+    // do nothing are passed over).
     void update(float dt);
     // Every record queued for removal, then delivered.
     void clear(bool save) override;
@@ -92,15 +94,26 @@ private:
     // Calls tell with each handler still registered when its turn comes.
     template <class tTell>
     void tellEachHandler(tTell tell);
+    // Calls visit (id, record) for every queued record.
+    template <class tVisit>
+    void forEachQueued(tVisit visit);
     // Queues the record with the state, or raises the state it is queued with.
     void enqueue(cEventInfo* event, int state);
 
-    std::map<int32_t, cEventInfo*> m_events;
+    // The tree nodes of the records by id below, kept in pools: a store of 100,000 records takes
+    // and gives back nodes by the thousand in one delivery.
+    std::pmr::unsynchronized_pool_resource m_nodes;
+    using tRecordsById = std::pmr::map<int32_t, cEventInfo*>;
+    tRecordsById m_events{&m_nodes};
+    // The stored records whose update does something, by id.
+    tRecordsById m_updating{&m_nodes};
     // The stored and the queued records by unique name.
     cEventNames m_eventNames;
     // The queued records by id, each once; each keeps the state it is queued with. (Nodes of
-    // the same kind as the stored records': a flush moves them over without allocating.)
-    std::multimap<int32_t, cEventInfo*> m_pending;
+    // the same kind as the stored records': a flush moves them over without allocating.) A
+    // record queued on an id another queued record holds waits beside them.
+    tRecordsById m_pending{&m_nodes};
+    std::pmr::multimap<int32_t, cEventInfo*> m_pendingSameId{&m_nodes};
     // The ids of the stored records and of the queued ones.
     cEventIds m_ids;
     std::vector<iEventHandler*> m_handlers;

@@ -24,6 +24,7 @@ public:
     void save(Engine::cXML* element) override;
     // A done record whose cool-down is over becomes new again.
     void update(float dt) override;
+    bool hasUpdate() const override { return true; }
     // Takes the bonus: done, the cool-down starts, the reward is paid and reported.
     void markDone() override;
 

@@ -31,6 +31,7 @@ public:
     void save(Engine::cXML* element) override;
     // Done once every listed bonus that exists is taken in time, or at once when the time is up.
     void update(float dt) override;
+    bool hasUpdate() const override { return true; }
     // Done; the listed bonuses not taken are posted as changed (their amounts change back); the
     // stars are paid only while time is left.
     void markDone() override;
