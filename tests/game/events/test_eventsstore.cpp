@@ -541,3 +541,48 @@ TEST_F(EventsStoreTest, NamesAndIdsAreFoundAndGivenByIndexAtAnySize)
     }
     EXPECT_EQ(store.getEventCount(), static_cast<size_t>(kRecords + 5));
 }
+
+TEST_F(EventsStoreTest, ADeliveryStoresTheFirstRecordOfAnIdAndRemovesWhatWasPostedGone)
+{
+    loadState();
+    cEventsStore& store = newStore();
+    cStoreRecordingHandler handler;
+    store.addHandler(&handler);
+    // Into the empty store: a record posted and removed before the delivery is told once, is
+    // gone, and frees its name and id.
+    auto* kept = new cEventInfo(3, "kept");
+    auto* gone = new cEventInfo(3, "gone");
+    store.postEvent(kept, 0);
+    store.postEvent(gone, 0);
+    store.postEvent(gone, 3);
+    store.flushPending();
+    EXPECT_EQ(handler.m_seen, (std::vector<std::pair<std::string, int>>{{"kept", 0}, {"gone", 3}}));
+    EXPECT_EQ(store.getEventCount(), 1u);
+    EXPECT_EQ(store.findEventByName("gone"), nullptr);
+    EXPECT_EQ(store.getFreeId(), 2);
+
+    // Records posted on an id a queued or a stored record holds: found while queued, then
+    // dropped unheard; the first posted of an id is stored, and a stored record posted again
+    // keeps its place.
+    handler.m_seen.clear();
+    auto* second = new cEventInfo(3, "second");
+    store.postEvent(second, 0);
+    auto* onSecond = new cEventInfo(3, "on_second");
+    onSecond->m_id = second->m_id;
+    auto* onKept = new cEventInfo(3, "on_kept");
+    onKept->m_id = kept->m_id;
+    store.postEvent(onSecond, 0);
+    store.postEvent(onKept, 0);
+    store.postEvent(kept, 1);
+    EXPECT_EQ(store.findEventByName("on_second"), onSecond);
+    store.flushPending();
+    std::sort(handler.m_seen.begin(), handler.m_seen.end());
+    EXPECT_EQ(handler.m_seen, (std::vector<std::pair<std::string, int>>{{"kept", 1}, {"second", 0}}));
+    EXPECT_EQ(store.findEventById(kept->m_id), kept);
+    EXPECT_EQ(store.findEventById(second->m_id), second);
+    EXPECT_EQ(store.findEventByName("on_second"), nullptr);
+    EXPECT_EQ(store.findEventByName("on_kept"), nullptr);
+    EXPECT_EQ(store.getEventCount(), 2u);
+    EXPECT_EQ(store.getFreeId(), 3);
+    store.removeHandler(&handler);
+}
