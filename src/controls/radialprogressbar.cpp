@@ -60,7 +60,8 @@ void cRadialProgressBar::load(Engine::iXML* node)
     float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (wstringToFloat4(rect, node->getAttribute("rect")))
         m_rect = Engine::cRect(rect[0], rect[1], rect[2], rect[3]);
-    m_width = m_rect.getWidth();
+    // The rectangle is x, y, width, height: the diameter is its width, wherever it sits.
+    m_width = m_rect.right;
     if (!textureName.empty())
         resources->getTextureRect(textureName, m_rect);
     wstringToFloat(m_angleOffset, node->getAttribute("angle_offset"));

@@ -141,11 +141,11 @@ void cBox::refreshShield()
 {
     if (!m_shieldEffect)
         return;
-    // The protection runs only while the mission's buy-lives button times it; no mission has
-    // that button yet, so the protection is over.
-    const bool protectionOver = true;
+    // The shield shows while the protection bought with the mission's buy-lives button runs.
+    const cGame* mission = getRunningMission();
+    const bool protectionOver = !mission || mission->isBaseProtectionOver();
     const bool visible = m_shieldEffect->isVisible();
-    if (!getRunningMission() || (visible && protectionOver))
+    if (!mission || (visible && protectionOver))
     {
         m_shieldEffect->setVisible(false);
         m_shieldEffect->setEnabled(false);

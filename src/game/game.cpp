@@ -4,6 +4,7 @@
 #include "common/gamestate.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
+#include "game/wavetrails.h"
 #include "game/world.h"
 
 namespace
@@ -17,8 +18,14 @@ cGame::~cGame()
 {
     if (g_runningMission == this)
         setRunningMission(nullptr);
+    m_waveTrails.reset();
     m_world.reset();
     m_panZoom.reset();
+}
+
+void cGame::setWaveTrails(std::unique_ptr<cWaveTrails> trails)
+{
+    m_waveTrails = std::move(trails);
 }
 
 void cGame::setSmartMoveGenerator(std::unique_ptr<cSmartMoveGenerator> generator)

@@ -27,6 +27,7 @@ class cInterceptorsManager;
 class cDissolvingManager;
 class cFloatingText;
 class cMainWaveMarker;
+class cWaveTrails;
 
 class cGame
 {
@@ -77,6 +78,11 @@ public:
     cMainWaveMarker* getMainWaveMarker() const { return m_mainWaveMarker; }
     // The texts that rise over the battlefield (money rewards), or null.
     cFloatingText* getFloatingText() const { return m_floatingText; }
+    // The wave trails when the mission has them (it makes none of its own), else null: every
+    // use is then skipped.
+    cWaveTrails* getWaveTrails() const { return m_waveTrails.get(); }
+    // Replaces the wave trails (the previous ones are deleted).
+    void setWaveTrails(std::unique_ptr<cWaveTrails> trails);
 
     // The battle as its units see it (game_units.cpp). Operations whose owners come later answer
     // as the battle does while the thing they serve is absent.
@@ -189,6 +195,7 @@ protected:
     cFloatingText* m_floatingText = nullptr;
     // Owned by the mission screen.
     cMainWaveMarker* m_mainWaveMarker = nullptr;
+    std::unique_ptr<cWaveTrails> m_waveTrails;
     bool m_prizeBoxDropped = false;
     bool m_waitingForLives = false;
     bool m_shopRequested = false;

@@ -43,6 +43,7 @@ bool cMissionManager::startWave(unsigned index)
     if (!wave)
         return false;
     wave->prepare();
+    wave->startTrails();
     return true;
 }
 

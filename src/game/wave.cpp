@@ -9,7 +9,10 @@
 #include "game/game.h"
 #include "game/mainwavemarker.h"
 #include "game/smartmovegenerator.h"
+#include "game/wavetrails.h"
 #include "game/waveunits.h"
+#include "game/world.h"
+#include "motion/path.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -231,6 +234,22 @@ std::vector<unsigned> cWave::getPathIds() const
         if (std::find(paths.begin(), paths.end(), entry.pathId) == paths.end())
             paths.push_back(entry.pathId);
     return paths;
+}
+
+void cWave::startTrails() const
+{
+    const cGame* mission = getRunningMission();
+    cWaveTrails* trails = mission ? mission->getWaveTrails() : nullptr;
+    const cWorld* world = mission ? mission->getWorld() : nullptr;
+    if (!trails || !world)
+        return;
+    // The world's forward paths in their own order, those the entries use.
+    const std::vector<unsigned> used = getPathIds();
+    std::vector<const cPath*> paths;
+    for (const auto& path : world->getPaths())
+        if (path && std::find(used.begin(), used.end(), static_cast<unsigned>(path->getId())) != used.end())
+            paths.push_back(path.get());
+    trails->start(paths);
 }
 
 void cWave::scaleUnits(float factorHealth, float factorSpeedMove)

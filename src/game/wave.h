@@ -80,6 +80,9 @@ public:
     void collectUpcomingSpawns(tUpcomingSpawns& table, float now) const;
     // The ids of the paths the entries use, each once, in entry order (for the trails).
     std::vector<unsigned> getPathIds() const;
+    // Runs the running mission's wave trails (when it has them) over the world's forward paths
+    // that the entries use, in the world's order.
+    void startTrails() const;
     void scaleUnits(float factorHealth, float factorSpeedMove);
     void scaleUnitsAndColour(float factorHealth, float factorSpeedMove, uint32_t colour);
 

@@ -69,6 +69,8 @@ public:
     void collectMarks(const cPath& path, float pulseTime, std::vector<sMark>& out) const;
 
     bool isActive() const { return m_active; }
+    // The paths of the run, in order.
+    const std::vector<const cPath*>& getPaths() const { return m_paths; }
     size_t getStyleCount() const { return m_styles.size(); }
     const sWaveTrailStyle& getStyle(size_t i) const { return *m_styles[i]; }
     size_t getCurrentPath() const { return m_current; }

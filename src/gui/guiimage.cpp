@@ -71,22 +71,16 @@ void guiImage::setSprite(gfxSprite* sprite)
     m_sprite = sprite;
 }
 
+// The sprite's rectangle holds its place on the texture and its size (x, y, width, height): the
+// drawn size is the size times the scale, wherever the picture sits on its page.
 int guiImage::getWidth()
 {
-    if (!m_sprite)
-        return 0;
-    Engine::cRect rect;
-    m_sprite->getRect(rect);
-    return Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(rect.getWidth())) * m_sprite->getScale().x);
+    return m_sprite ? m_sprite->getDrawnWidth() : 0;
 }
 
 int guiImage::getHeight()
 {
-    if (!m_sprite)
-        return 0;
-    Engine::cRect rect;
-    m_sprite->getRect(rect);
-    return Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(rect.getHeight())) * m_sprite->getScale().y);
+    return m_sprite ? m_sprite->getDrawnHeight() : 0;
 }
 
 // --- guiAnimation ---

@@ -301,6 +301,9 @@ void cNasty3::update(float dt)
             enemies->setColorAll(m_colour);
         return;
     }
+    // The main show's clock runs only once its delay is over.
+    if (!m_shows.mainStarted)
+        return;
     m_shows.mainElapsed = std::min(m_shows.mainElapsed + dt, m_shows.mainTime);
     if (m_shows.mainElapsed >= m_shows.mainTime)
     {

@@ -299,6 +299,7 @@ bool cBaseUpgradesManager::isUnit(const iTarget* object) const
 bool cBaseUpgradesManager::isDomeStanding() const
 {
     const cConstructionsManager* constructions = getConstructionsManager();
-    return m_construction && constructions && constructions->holdsBaseConstruction(m_construction) &&
+    // A destroyed dome stays listed until the mission ends, but no longer covers the base.
+    return m_construction && constructions && constructions->isActiveBaseConstruction(m_construction) &&
            m_construction->getKindFlags() == kConstructionDome;
 }

@@ -27,7 +27,8 @@
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
 #include "effects/emitters/explodingmanager.h"
-#include "events/eventinfo.h"
+#include "events/eventsstore.h"
+#include "events/simplemessageeventinfo.h"
 #include "motion/path.h"
 
 #include "convert.h"
@@ -80,6 +81,21 @@ namespace
         if (cTutorial* tutorial = tutorials->createTutorial(id))
             if (tutorial->getStep() == 0)
                 tutorial->setStep(1);
+    }
+
+    // The deer rescue's notice: a simple message whose layout names its action. That action
+    // ("rescue_deer_action") keeps it out of the events file: it lives until the program ends.
+    void postDeerRescue(iEventsStore& events)
+    {
+        auto* rescue = new cSimpleMessageEventInfo("rescue_deer_event");
+        rescue->getMessageLayout();
+        // A refused record stays ours.
+        if (!isEventAllowed(rescue))
+        {
+            delete rescue;
+            return;
+        }
+        events.postEvent(rescue, 0);
     }
 }
 
@@ -303,7 +319,7 @@ void cEnemyManager::onKilled(cEnemyBase* unit)
             if (boxes > 0)
                 notification->setAchievementProgress(43, 100.0f * cGameState::countCollectedPrizeBoxes(&mask) / static_cast<float>(boxes));
         if (iEventsStore* events = getEventsStoreAccess())
-            events->postEvent(new cEventInfo("rescue_deer_event"), 0);
+            postDeerRescue(*events);
         if (cTutorialManager* tutorials = getTutorialManager())
             if (cTutorial* tutorial = tutorials->getTutorial(18))
                 tutorial->setStep(3);

@@ -2,6 +2,7 @@
 #include "game/mission/buybuttons.h"
 
 #include "common/analytics.h"
+#include "common/bankrequests.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/shellservices.h"
@@ -210,9 +211,10 @@ int cBuyGameMoneyButton::update(float dt)
 void cBuyGameMoneyButton::onPress(guiButton* widget)
 {
     auto* self = reinterpret_cast<cBuyGameMoneyButton*>(widget->getData("press", &cBuyGameMoneyButton::onPress));
-    // No bank dialog is registered in this game: the press reaches nothing and the button stays.
+    // Without a bank the press does nothing and the button stays.
     if (!self || !getBankDialog())
         return;
+    showBankPage("buy_healths_page");
     if (self->m_animator)
         self->m_animator->hide();
     self->m_hideTimer.m_running = false;

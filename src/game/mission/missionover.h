@@ -88,6 +88,8 @@ public:
     float getBackFill(int index) const { return index >= 0 && index < 3 ? m_backFill[index] : 0.0f; }
     int getMedalSize(int index) const { return index >= 0 && index < 3 ? m_medalSizes[index] : 0; }
     cMedalObject* getMedal(int index) const;
+    // The hearts that fly from the lives counter to the medal being filled, or null.
+    const cArcFlight* getHearts() const { return m_hearts.get(); }
     cAnimatedText* getLivesCounter() const { return m_livesCounter.get(); }
     cAnimatedText* getAwardCounter() const { return m_award; }
     cAnimatedText* getStarsText(int index) const { return index >= 0 && index < 3 ? m_stars[index] : nullptr; }

@@ -17,6 +17,7 @@
 #include "game/towersbar/towersbar.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavesplash.h"
+#include "game/wavetrails.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
@@ -64,6 +65,8 @@ void cMissionScreen::draw()
         m_healthPane->render();
     if (m_waveMarker)
         m_waveMarker->draw();
+    if (m_waveTrails)
+        m_waveTrails->draw();
     if (m_battlefieldWidgets)
         m_battlefieldWidgets->draw();
 

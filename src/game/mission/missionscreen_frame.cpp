@@ -29,6 +29,7 @@
 #include "game/waveinfoeffect.h"
 #include "game/wavesplash.h"
 #include "game/world.h"
+#include "game/wavetrails.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "help/baseupgradehints.h"
@@ -331,6 +332,8 @@ int cMissionScreen::update(float dt)
                                               m_towersBar->getPressedShopNumber());
         }
         updateWaveMarker(speed * dt);
+        if (m_waveTrails)
+            m_waveTrails->update(speed * dt);
         updateEvilView(dt);
         stepBattle(speed * dt);
         updateRescueDeerHint();

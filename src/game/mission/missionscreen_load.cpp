@@ -55,6 +55,7 @@
 #include "game/wavesplash.h"
 #include "game/waveunits.h"
 #include "game/world.h"
+#include "game/wavetrails.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
@@ -350,6 +351,12 @@ bool cMissionScreen::startMission(int missionIndex)
     }
     Engine::debugLog("cMissionScreen: world index %d, mission %d started", m_world->getWorldIndex(), missionIndex);
     createWaveMarker();
+    if (m_waveTrails)
+    {
+        Engine::cVector2 origin;
+        m_world->getBackgroundOffset(origin);
+        m_waveTrails->setOrigin(origin);
+    }
     startTournamentBattle();
     // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone
     // and the mission starts at its first wave.
@@ -538,6 +545,7 @@ void cMissionScreen::unloadAll()
     m_floating.reset();
     m_towersBar.reset();
     deleteWaveMarker();
+    setWaveTrails(nullptr);
     deleteUnitManagers();
     if (getWaveUnits() == getMissionWaveUnits())
         setWaveUnits(nullptr);

@@ -13,6 +13,7 @@
 #include "game/bullets/bulletsmanager.h"
 #include "game/collisionobject.h"
 #include "game/constructions/constructionsmanager.h"
+#include "game/constructions/engineeringconstruction.h"
 #include "game/dissolvingmanager.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
@@ -57,26 +58,25 @@ public:
     }
     int getUnitKind(int unitId) override { return ::getUnitKind(unitId); }
     bool canSpawn() override { return getEnemyManager() != nullptr; }
+    // A registered unit stands at the entrance and no construction lies there (a vehicle spawned
+    // onto a construction clears it instead).
     bool isEntranceBlocked(unsigned pathId) override
     {
         const cConstructionsManager* constructions = getConstructionsManager();
         if (!constructions)
             return false;
         const Engine::cVector2 entrance = entranceOf(pathId);
-        for (iCollisionObject* object : constructions->getCollisionObjects())
-        {
-            const Engine::cVector2 offset = object->getPosition() - entrance;
-            const float reach = kEntranceRadius + object->getRadius();
-            if (offset.x * offset.x + offset.y * offset.y <= reach * reach)
-                return true;
-        }
-        return false;
+        return !constructions->getTargetsInRadius(entrance.x, entrance.y, kEntranceRadius, nullptr, true).empty() &&
+               !constructionAtEntrance(*constructions, entrance);
     }
     void spawn(const sWaveEntry& entry) override
     {
         cEnemyManager* enemies = getEnemyManager();
         if (!enemies)
             return;
+        cConstructionsManager* constructions = getConstructionsManager();
+        const Engine::cVector2 entrance = entranceOf(entry.pathId);
+        const bool onConstruction = constructions && constructionAtEntrance(*constructions, entrance);
         cEnemyBase* unit = enemies->spawnUnit(entry.unitId, entry.colour, static_cast<int>(entry.pathId), 0.0f);
         if (!unit)
             return;
@@ -91,6 +91,32 @@ public:
         modifiers.boss = entry.boss;
         modifiers.money = entry.money;
         unit->applyModifiers(modifiers);
+        const int unitClass = unit->getUnitClass();
+        if (onConstruction && (unitClass == kUnitHeavyVehicle || unitClass == kUnitLightVehicle))
+            clearEntrance(*constructions, entrance, *unit);
+    }
+
+private:
+    static cEngineeringConstruction* constructionAtEntrance(const cConstructionsManager& constructions,
+                                                            const Engine::cVector2& entrance, float radius = kEntranceRadius)
+    {
+        return constructions.findConstruction(entrance.x, entrance.y, radius, ~0, 0);
+    }
+    // The constructions within the vehicle's radius of the entrance, one after another: each
+    // strikes the vehicle, is destroyed and leaves the manager (a base construction stays listed,
+    // destroyed, as when it falls by itself).
+    static void clearEntrance(cConstructionsManager& constructions, const Engine::cVector2& entrance, cEnemyBase& vehicle)
+    {
+        auto* pusher = dynamic_cast<iCollisionObject*>(&vehicle);
+        while (cEngineeringConstruction* construction = constructionAtEntrance(constructions, entrance, vehicle.getRadius()))
+        {
+            construction->damageOnDeath(pusher);
+            construction->destroy();
+            if (constructions.holdsBaseConstruction(construction))
+                constructions.removeBaseConstruction(construction, false);
+            else
+                constructions.removeConstruction(construction);
+        }
     }
 };
 
@@ -253,6 +279,8 @@ void cMissionScreen::drawUnits()
         m_interceptors->draw();
     if (m_bullets)
         m_bullets->drawAirBullets();
+    if (m_enemies)
+        m_enemies->drawHealthBars();
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->drawExplosions();
     if (m_constructions)

@@ -174,6 +174,15 @@ namespace
         expectFan(counter, {{110, 120}, {85, 120}, {92.32f, 102.32f}, {110, 95}});
     }
 
+    TEST_F(ProgressBarsTest, ARadialBarFromAnAtlasPlaceHasTheDiameterOfItsWidth)
+    {
+        startGui();
+        // The picture sits at (200, 100) of its page, 50 wide.
+        cRadialProgressBar bar(1, node(R"(<p position="100,100" rect="200,100,50,50" clockwise="1" increase="1"/>)"));
+        bar.setProgress(0.25f);
+        expectFan(bar, {{100, 100}, {100, 75}, {117.68f, 82.32f}, {125, 100}});
+    }
+
     TEST_F(ProgressBarsTest, RadialValueIsTheEmptyShareUnlessIncreasingAndCornersSetTheStep)
     {
         startGui();

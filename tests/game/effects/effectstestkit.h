@@ -69,9 +69,12 @@ namespace effectstest
             writeData("particles/particles.xml", "<catalogue><particles max_particles=\"500\">" + records + "</particles></catalogue>");
         }
 
-        // The scene, then the manager (installed as the shell's).
+        // The scene, then the manager (installed as the shell's). The renderer measures its frame
+        // rate on the fixture's manual clock: on the real clock a slow machine's few frames a
+        // second would make the manager refuse the effects that are not forced.
         void start()
         {
+            Engine::setClock(&m_clock);
             startGui();
             m_manager = std::make_unique<cExplodingManager>();
             setExplodingManager(m_manager.get());

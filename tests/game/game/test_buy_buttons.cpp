@@ -4,9 +4,14 @@
 // time; the prize boxes that fall on the battlefield, their rocking, flight and numbering.
 #include "missionscreenkit.h"
 
+#include "bank/bankdialog.h"
+#include "common/shellservices.h"
 #include "common/xmldocuments.h"
 #include "engine/reportsystem.h"
+#include "effects/particleeffect.h"
+#include "game/box.h"
 #include "game/enemies/enemybase.h"
+#include "game/missionmanager.h"
 #include "game/mission/buybuttons.h"
 #include "game/mission/prizebox.h"
 #include "gui/guibutton.h"
@@ -120,6 +125,37 @@ TEST_F(BuyButtonsTest, TheMoneyButtonOffersBetweenWavesAtItsThreshold)
     EXPECT_NE(button.getAnimator()->state, sSlideAnimator::kShown);
 }
 
+TEST_F(BuyButtonsTest, APressOnTheMoneyButtonOpensTheBankOnTheLivesPageAndSlidesItOut)
+{
+    // The bank's pages as they are asked for.
+    class cRecordingBank : public cBankDialog
+    {
+    public:
+        void showPage(const std::string& pageName) override { pages.push_back(pageName); }
+        std::vector<std::string> pages;
+    };
+    begin(layout("hide_after=\"15\""));
+    cBuyGameMoneyButton button(13, m_layout, "buy_game_money_btn");
+    m_state->setGameMoney(10);
+    getEnemyManager()->spawnUnit(0, 0xFFFFFFFF, m_screen->getWorld()->getPaths().front()->getId(), 0.0f);
+    run(button, 1);
+    getEnemyManager()->clear();
+    run(button, 60);
+    ASSERT_EQ(button.getAnimator()->state, sSlideAnimator::kShown);
+    guiButton* face = button.getAnimator()->widget;
+    face->firePress();
+    run(button, 60);
+    EXPECT_EQ(button.getAnimator()->state, sSlideAnimator::kShown) << "without a bank the press does nothing";
+
+    cRecordingBank bank;
+    setBankDialog(&bank);
+    face->firePress();
+    EXPECT_EQ(bank.pages, std::vector<std::string>{"buy_healths_page"});
+    EXPECT_EQ(button.getAnimator()->state, sSlideAnimator::kDisappearing);
+    EXPECT_FALSE(button.getHideTimer().m_running);
+    setBankDialog(nullptr);
+}
+
 TEST_F(BuyButtonsTest, WithoutHideAfterTheMoneyButtonLeavesAsSoonAsItArrivedInANewWave)
 {
     begin(layout(""));
@@ -219,6 +255,26 @@ TEST_F(BuyButtonsTest, ABoughtProtectionKeepsTheMissionsBaseFromLosingLives)
     ASSERT_EQ(m_state->getLives(), missionLives);
     EXPECT_FALSE(m_screen->isBaseProtectionOver());
     EXPECT_FALSE(getRunningMission()->isBaseProtectionOver());
+}
+
+TEST_F(BuyButtonsTest, TheBaseShowsItsShieldWhileTheBoughtProtectionRuns)
+{
+    begin(layout(""));
+    cBuyHealthsButton* button = m_screen->getBuyHealthsButton();
+    ASSERT_NE(button, nullptr);
+    cBox* base = getMissionManager()->getBox();
+    ASSERT_NE(base->getShieldEffect(), nullptr) << "the mission's base has a shield";
+    base->draw();
+    EXPECT_FALSE(base->getShieldEffect()->isVisible());
+    m_state->setLives(m_screen->getWorld()->getLives() - 1);
+    m_state->setCoins(1000);
+    button->buyLives();
+    base->draw();
+    EXPECT_TRUE(base->getShieldEffect()->isVisible()) << "protected";
+    run(*button, 5 * 60 + 2);
+    ASSERT_TRUE(button->isProtectionOver());
+    base->draw();
+    EXPECT_FALSE(base->getShieldEffect()->isVisible()) << "the protection is over";
 }
 
 TEST_F(BuyButtonsTest, AZeroSlideTimeLeavesTheButtonAtRest)

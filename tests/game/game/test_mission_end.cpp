@@ -12,6 +12,9 @@
 #include "game/mission/collectherotowers.h"
 #include "game/mission/medalobject.h"
 #include "game/mission/missionover.h"
+#include "effects/arcflight.h"
+#include "gfx/gfxsprite.h"
+#include "rect.h"
 #include "game/mission/missionresult.h"
 #include "game/missionmanager.h"
 #include "common/herotowerproperties.h"
@@ -338,6 +341,47 @@ TEST_F(MissionEndTest, TheShowPoursTheLivesAtTheLayoutsRateAndATapJumpsToTheEnd)
     EXPECT_TRUE(dialog.getMedal(0)->isVisible());
     EXPECT_TRUE(dialog.getMedal(1)->isVisible());
     EXPECT_FALSE(dialog.getMedal(2)->isVisible());
+}
+
+TEST_F(MissionEndTest, TheHeartsFlyToTheMiddleOfTheMedalTheyFill)
+{
+    start();
+    sMissionResult result;
+    result.lives = 20;
+    result.medalState = 1;
+    result.missionNumber = 1;
+    const int stars[3] = {10, 20, 30};
+    std::copy(stars, stars + 3, result.medalStars);
+    cMissionOver& dialog = showResult(result);
+    ASSERT_TRUE(dialog.isLoaded());
+    ASSERT_NE(dialog.getHearts(), nullptr);
+    // The medals are pictures of one atlas page, 96 x 96; at least one sits away from its left edge.
+    bool offPageEdge = false;
+    for (int i = 0; i < 3; ++i)
+    {
+        Engine::cRect place;
+        dialog.getMedal(i)->getImage()->getSprite()->getRect(place);
+        offPageEdge = offPageEdge || place.left > 0.0f;
+    }
+    ASSERT_TRUE(offPageEdge);
+    // The layout's "medal_offset" is taken off the target.
+    const Engine::cVector2 medalOffset(16.0f, 16.0f);
+    std::vector<int> checked;
+    for (int i = 0; i < 60 * 20 && dialog.getPhase() != cMissionOver::kDone; ++i)
+    {
+        beginFrame();
+        dialog.processInput(kFrame);
+        const int medal = dialog.getMedalIndex();
+        if (dialog.getPhase() != cMissionOver::kPour || (!checked.empty() && checked.back() == medal))
+            continue;
+        checked.push_back(medal);
+        guiImage* picture = dialog.getMedal(medal)->getImage();
+        const Engine::cVector2 corner = picture->getPosition() + picture->getOffset();
+        const Engine::cVector2 target = dialog.getHearts()->getTarget() + medalOffset;
+        EXPECT_NEAR(target.x, corner.x + 48.0f, 0.5f) << "medal " << medal;
+        EXPECT_NEAR(target.y, corner.y + 48.0f, 0.5f) << "medal " << medal;
+    }
+    EXPECT_EQ(checked, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(MissionEndTest, SocialRewardsAndTheVictoryTexts)

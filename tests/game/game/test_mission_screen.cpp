@@ -18,6 +18,10 @@
 #include "controls/pricebutton.h"
 #include "common/herotowerproperties.h"
 #include "game/panzoom.h"
+#include "game/enemies/enemybase.h"
+#include "game/enemies/enemymanager.h"
+#include "game/waveunits.h"
+#include "game/world.h"
 
 #include <cmath>
 #include <string>
@@ -529,4 +533,32 @@ TEST_F(MissionScreenTest, TheTowersBarLiesOverTheHud)
     ASSERT_TRUE(m_screen->getHud()->getObject(cMissionScreen::kHudBack));
     EXPECT_TRUE(near(at(650, 500), 0xFFFF00FF)) << std::hex << at(650, 500) << ": the HUD is drawn above the bar";
     EXPECT_FALSE(near(at(690, 570), 0xFFFF00FF, 40)) << "the bar's second slot covers it";
+}
+
+TEST_F(MissionScreenTest, AWoundedEnemyShowsItsHealthBarOverTheBattlefield)
+{
+    start();
+    getEnemyManager()->clear();
+    const cPath* path = m_screen->getWorld()->getPaths().front().get();
+    cEnemyBase* soldier = getEnemyManager()->spawnUnit(getWaveUnits()->findUnitId("soldier"), 0xFFFFFFFF, path->getId(),
+                                                       static_cast<float>(path->getPointsCount() / 2));
+    ASSERT_NE(soldier, nullptr);
+    Engine::cVector2 bar = soldier->getPosition() + soldier->getHealthBarOffset();
+    m_screen->getPanZoom()->worldToScreen(bar);
+    // Points along the bar's first rows, at full health and wounded.
+    auto picture = [&] {
+        frame();
+        std::vector<uint32_t> points;
+        for (float dx : {-12.0f, -6.0f, 0.0f, 6.0f, 12.0f})
+            points.push_back(at(bar.x + dx, bar.y + 2.0f));
+        return points;
+    };
+    const std::vector<uint32_t> whole = picture();
+    soldier->takeDamage(soldier->getMaxHealth() * 0.5f, Engine::cVector2(), 0, nullptr);
+    ASSERT_TRUE(soldier->isAlive());
+    const std::vector<uint32_t> wounded = picture();
+    size_t changed = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        changed += near(whole[i], wounded[i]) ? 0 : 1;
+    EXPECT_GE(changed, 3u) << "the bar over the wounded soldier";
 }

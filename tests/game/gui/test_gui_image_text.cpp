@@ -67,6 +67,22 @@ namespace
         EXPECT_TRUE(near(at(250, 50), kGreen));
     }
 
+    TEST_F(GuiImageTextTest, AnImageMeasuresItsDrawnSizeWhereverItSitsOnItsPage)
+    {
+        struct sCase
+        {
+            const char* attributes;
+            int width, height;
+        };
+        // A picture inside an atlas page: its rectangle is x, y, width, height.
+        for (const sCase& c : {sCase{"rect=\"30,20,100,60\"", 100, 60}, sCase{"rect=\"300,200,100,60\" sprite_size=\"50,120\"", 50, 120}})
+        {
+            guiImage image(1, node(std::string("<image ") + c.attributes + "/>"));
+            EXPECT_EQ(image.getWidth(), c.width) << c.attributes;
+            EXPECT_EQ(image.getHeight(), c.height) << c.attributes;
+        }
+    }
+
     TEST_F(GuiImageTextTest, AnImageOrTextFromAMissingChildIsInert)
     {
         auto* parent = node("<screen/>");

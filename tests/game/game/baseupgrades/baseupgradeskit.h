@@ -94,7 +94,7 @@ namespace baseupgradestest
             fixture.backgroundChildren =
                 "<satellite_pathes><path id=\"10\" satellite_of=\"0\">" + roadPoints(x0, x1) + "</path></satellite_pathes>";
             fixture.sounds = "<s name=\"mine_sound\"/><s name=\"sell_tower\"/><s name=\"throw\"/>";
-            fixture.effects = {"mine_blast", "enemy_hadgehog", "hit_tower"};
+            fixture.effects = {"mine_blast", "enemy_hadgehog", "hit_tower", "box_hit"};
             startTowers(fixture, "<shell power=\"10\" speed=\"400\"><bullet/></shell>", towers);
             loadBaseUpgradesHierarchies(true);
             buy(depth);

@@ -141,19 +141,36 @@ TEST_F(BaseUpgradesTest, AnAlliedGunnerHaltsAndFiresAtAnEnemyInRange)
     EXPECT_LE((enemy->getPosition() - ally->getPosition()).length(), 150.0f + enemy->getRadius());
 }
 
-TEST_F(BaseUpgradesTest, APlaneReachingTheBaseCostsNoLifeWhileTheDomeStands)
+TEST_F(BaseUpgradesTest, APlaneReachingTheBaseCostsNoLifeAndLeavesTheBaseUnhitWhileTheDomeStands)
 {
-    for (int depth : {3, 0})
+    struct sCase
     {
-        SCOPED_TRACE(depth);
-        begin(depth);
+        int depth;
+        bool domeDestroyed;
+        bool covered;
+    };
+    for (const sCase& c : {sCase{3, false, true}, sCase{0, false, false}, sCase{3, true, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.depth) + (c.domeDestroyed ? " destroyed" : ""));
+        begin(c.depth);
         battle();
-        EXPECT_EQ(m_upgrades->isDomeStanding(), depth == 3);
+        if (c.domeDestroyed)
+        {
+            cEngineeringConstruction* dome = m_upgrades->getConstruction();
+            ASSERT_NE(dome, nullptr);
+            for (int i = 0; i < 100 && !dome->isDestroyed(); ++i)
+                dome->takeDamage(1.0e6f, dome->getPosition(), 0, nullptr);
+            ASSERT_TRUE(dome->isDestroyed());
+            ASSERT_TRUE(constructions().holdsBaseConstruction(dome)) << "a destroyed dome stays listed";
+        }
+        EXPECT_EQ(m_upgrades->isDomeStanding(), c.covered);
         const int lives = state().getLives();
+        clearLog();
         cEnemyBase* plane = enemies().spawnUnit(5, 0xFFFFFFFF, 0, static_cast<float>(road()->getPointsCount() - 200));
         ASSERT_NE(plane, nullptr);
         ASSERT_TRUE(stepUntil([&] { battle(); return enemies().getEnemies().empty(); }, 60 * 5));
-        EXPECT_EQ(state().getLives(), depth == 3 ? lives : lives - 1);
+        EXPECT_EQ(state().getLives(), c.covered ? lives : lives - 1);
+        EXPECT_EQ(logOf("effect box_hit").size(), c.covered ? 0u : 1u);
         TearDown();
         SetUp();
     }

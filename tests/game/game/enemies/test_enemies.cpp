@@ -17,6 +17,7 @@
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
 #include "events/eventsstore.h"
+#include "events/simplemessageeventinfo.h"
 
 #include "random.h"
 
@@ -304,6 +305,9 @@ namespace
 
     TEST_F(EnemiesTest, KillingUnitsOfTheSeasonAndThePrizeBox)
     {
+        // The message centre's layout of the deer rescue names its action.
+        writeData("message_center/message_center.xml",
+                  "<mc><messages><rescue_deer_event action=\"rescue_deer_action\"/></messages></mc>");
         startUnits();
         cEnemyBase* deer = spawn(9);
         cEnemyBase* box = spawn(8);
@@ -318,7 +322,12 @@ namespace
         EXPECT_EQ(*state().getPrizeBoxWord(1), 1u << 3) << "and its second copy";
         EXPECT_EQ(state().getInt(formatProfileKey1(83, 0), 0), 1 << 3);
         EXPECT_TRUE(game().isPrizeBoxDropped());
-        EXPECT_NE(m_events->findEventByName("rescue_deer_event"), nullptr);
+        // A simple message of the rescue action, which the events file never holds.
+        auto* rescue = dynamic_cast<cSimpleMessageEventInfo*>(m_events->findEventByName("rescue_deer_event"));
+        ASSERT_NE(rescue, nullptr);
+        EXPECT_EQ(rescue->getEventType(), kEventSimpleMessage);
+        EXPECT_EQ(rescue->getActionName(), "rescue_deer_action");
+        EXPECT_FALSE(rescue->canShow());
         step();
         EXPECT_FALSE(enemies().contains(deer)) << "the heavy vehicle's death kills the seasonal unit";
     }

@@ -422,3 +422,23 @@ TEST_F(HalloweenModifiersTest, TheStrengthenedWaveIsScaledAndRecolouredOnce)
     EXPECT_FALSE(strengthen->isActive());
     EXPECT_FLOAT_EQ(entry.factorHealth, 2.0f);
 }
+
+TEST_F(HalloweenModifiersTest, TheStrengtheningWaitsItsDelayThenLastsItsTime)
+{
+    sWaveEntry& entry = runningWaveEntry();
+    // A delay longer than the show's time: the time runs only from the end of the delay.
+    cNastyBase* strengthen = nasty("n02", "<n02 health_factor_coef=\"2\" speed_factor_coef=\"1\">"
+                                          "<main_ember main_effect_delay=\"0.55\" main_effect_time=\"0.3\"/></n02>");
+    ASSERT_NE(strengthen, nullptr);
+    strengthen->activate();
+    updateAll(5, 0.1f);
+    EXPECT_FLOAT_EQ(entry.factorHealth, 1.0f) << "the delay runs";
+    EXPECT_TRUE(strengthen->isActive());
+    updateAll(1, 0.1f);
+    EXPECT_FLOAT_EQ(entry.factorHealth, 2.0f);
+    updateAll(2, 0.1f);
+    EXPECT_TRUE(strengthen->isActive()) << "its time runs from the end of the delay";
+    updateAll(2, 0.1f);
+    EXPECT_FALSE(strengthen->isActive());
+    EXPECT_FLOAT_EQ(entry.factorHealth, 2.0f) << "strengthened once";
+}
