@@ -31,6 +31,11 @@ void registerAchievements()
     s_achievements[kRescueKind] = kRescueName;
 }
 
+void clearAchievements()
+{
+    s_achievements.clear();
+}
+
 const std::map<int, std::string>& getAchievementNames()
 {
     return s_achievements;

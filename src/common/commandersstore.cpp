@@ -138,6 +138,15 @@ void cCommandersStore::loadCommanders()
     }
 }
 
+void cCommandersStore::reloadCommanders()
+{
+    if (!getGameState())
+        return;
+    m_commanders.clear();
+    m_firstOfOwner.clear();
+    loadCommanders();
+}
+
 void cCommandersStore::clearAll()
 {
     m_commanders.clear();

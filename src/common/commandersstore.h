@@ -55,6 +55,9 @@ public:
     void onValuesWrittenElsewhere() { m_valuesWritten = false; }
     // Appends the profile's commanders (unreadable texts and kind 0 are left out).
     void loadCommanders();
+    // The collection read again from the profile in place of the one held (after the roster
+    // rewrote it).
+    void reloadCommanders();
     // Empties the four lists.
     void clearAll();
 

@@ -190,6 +190,10 @@ public:
     void removeCollectionHeroTower(int index);
     // Marks flag `index` of "hero_towers_additional" (made of `count` "0 " entries when empty).
     void markAdditionalHeroTower(int index, int count);
+    // The places a commander sits in (the commanders collection, the deck slots, the hero
+    // collection) written as they stand, made unique by owner (sCommandersRoster, which stores
+    // the profile), and read back: a battle's start and end keep one commander per owner.
+    void rebuildCommandersRoster();
 
     // --- worlds ---
     int getWorldsCount() const;

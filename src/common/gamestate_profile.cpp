@@ -316,6 +316,21 @@ void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& col
     }
 }
 
+void cGameState::rebuildCommandersRoster()
+{
+    // The roster reads the profile's values: they first take what is held now (a commander just
+    // put back into the collection, a hero just placed into a slot).
+    writeSlotKeys();
+    writeCollectionKeys();
+    m_commandersStore->saveCommanders();
+    sCommandersRoster roster;
+    roster.rebuild();
+    // What it dropped must not come back with the next save of the held lists.
+    m_commandersStore->reloadCommanders();
+    readSlotHeroTowers(*m_slots);
+    readCollectionHeroTowers(*m_collection);
+}
+
 void cGameState::writeWorldMissionCounts()
 {
     const cGameConfig* config = getGameConfig();

@@ -306,6 +306,9 @@ private:
     // Over the world's missions: three medals, two medals, completed.
     void countWorldProgress(int& threeMedals, int& twoMedals, int& completed) const;
     void offerRating();
+    // A victory outside the holiday worlds: the world's completed and three-medal shares go to
+    // its two achievements.
+    void reportWorldAchievements();
     sMissionResult makeResult(int lives, int heldState) const;
     sFinishMoney finishMoney() const;
 
@@ -320,8 +323,12 @@ private:
     void extendTournamentWaves(int waveIndex);
     // A wave started: the score so far, and the waves-for-achievement notice.
     void onTournamentWave(int waveIndex);
-    // The base fell in a tournament battle: the score is sent and the over dialog opens.
+    // The base fell in a tournament battle: the score is sent, the commanders are paid and the
+    // over dialog opens.
     void endTournamentBattle();
+    // The commanders riding towers get the experience of the waves they fought, and the deck's
+    // copies of them too.
+    void payTournamentCommanders();
     // While the over dialog is open it takes the frame; true then, with the update's code.
     bool updateTournamentOver(float dt, int& code);
     void drawTournamentHud();

@@ -4,6 +4,7 @@
 #include "game/mission/missionscreen.h"
 
 #include "game/aircraft/interceptorsmanager.h"
+#include "game/baseupgrades/baseupgradesmanager.h"
 
 #include "common/commandersstore.h"
 #include "common/gamestate.h"
@@ -42,6 +43,14 @@ namespace
     // Kinds of the battle's end: how the banner and the mission-over dialog are reached.
     constexpr int kEndDefeat = 6;
     constexpr int kEndVictory = 8;
+    // The building hint and the first battle's hint.
+    constexpr int kTutorialBuild = 1;
+    constexpr int kTutorialFirstBattle = 0;
+    // The world's achievements: for world number w, w + 1 counts its completed missions and w + 4
+    // its three-medal ones; 61 is a number neither may take.
+    constexpr int kCompletedAchievementBase = 1;
+    constexpr int kThreeMedalsAchievementBase = 4;
+    constexpr int kNoAchievement = 61;
 
     void notifyKind(int kind)
     {
@@ -131,6 +140,23 @@ void cMissionScreen::offerRating()
         rateMe->offer(three, two, completed);
 }
 
+void cMissionScreen::reportWorldAchievements()
+{
+    cNotification* notification = getNotification();
+    if (!notification || !m_world || getWorldHolidayKind(m_world->getWorldIndex()) != 0)
+        return;
+    const int missions = m_world->getMissionNodeCount();
+    if (missions <= 0)
+        return;
+    int three = 0, two = 0, completed = 0;
+    countWorldProgress(three, two, completed);
+    const int worldNumber = m_world->getWorldNumber();
+    if (worldNumber + kCompletedAchievementBase != kNoAchievement)
+        notification->setAchievementProgress(worldNumber + kCompletedAchievementBase, static_cast<float>(completed * 100 / missions));
+    if (worldNumber + kThreeMedalsAchievementBase != kNoAchievement)
+        notification->setAchievementProgress(worldNumber + kThreeMedalsAchievementBase, static_cast<float>(three * 100 / missions));
+}
+
 sMissionResult cMissionScreen::makeResult(int lives, int heldState) const
 {
     sMissionResult result;
@@ -183,11 +209,17 @@ void cMissionScreen::winMission()
     if (m_statisticPanel)
         m_statisticPanel->update(0.0f);
     if (cTutorialManager* tutorials = getTutorialManager())
-        if (tutorials->getTutorial(0))
+    {
+        if (cTutorial* building = tutorials->getTutorial(kTutorialBuild); building && building->getStep() != 0)
+            building->setStep(0);
+        if (tutorials->getTutorial(kTutorialFirstBattle))
         {
-            tutorials->setDone(0, true);
-            tutorials->removeTutorial(0);
+            tutorials->setDone(kTutorialFirstBattle, true);
+            tutorials->removeTutorial(kTutorialFirstBattle);
         }
+    }
+    // A repair running over the last waves ends with the mission.
+    endRepair();
     removeMissionSave();
     if (cGameSoundManager* sounds = getGameSoundManager())
         sounds->play("mission_completed");
@@ -206,8 +238,9 @@ void cMissionScreen::winMission()
     state->adjustComplexityFactor(level == 4);
     m_starsBefore = state->getInt(formatProfileKey2(kKeyMissionStars, worldNumber, mission), 0);
     const sMissionAward award = decideVictoryAward(level, held, m_starsBefore, finishMoney());
+    // The commanders are paid by the medal this battle won, not by the better one a replay keeps.
     if (m_towers)
-        m_towers->applyCommandersBattleExperience(award.result);
+        m_towers->applyCommandersBattleExperience(getResultOfMedalLevel(level));
     if (award.firstCompletion)
         state->addInt("finish_missions_count", 1);
     m_missionResult = award.result;
@@ -225,6 +258,7 @@ void cMissionScreen::winMission()
         dialog->setResult(result);
     payMissionAward();
     offerRating();
+    reportWorldAchievements();
     endBattle(kEndVictory);
     state->save();
     Engine::debugLog("cMissionScreen: mission won, lives %d, result %d, stars %d", lives, m_missionResult, m_starsAwarded);
@@ -258,6 +292,7 @@ void cMissionScreen::settleDefeat()
     m_missionResult = award.result;
     m_starsAwarded = award.award;
     const sMissionResult result = makeResult(0, held);
+    trackPlayMission("defeat");
     if (cMissionOver* dialog = getMissionOverDialog(true))
         dialog->setResult(result);
     payMissionAward();
@@ -281,6 +316,11 @@ void cMissionScreen::endBattle(int kind)
         m_enemies->clear();
     if (m_constructions)
         m_constructions->clear();
+    if (m_baseUpgrades)
+        m_baseUpgrades->reset();
+    // A tower still being dragged is not built any more (the collection has not begun: it goes).
+    if (m_towers)
+        m_towers->releaseFloatingTower();
     if (m_state == kCollectingHeroes)
     {
         // Without the bar's layout there is no done button to leave the collection by: the
@@ -315,12 +355,18 @@ void cMissionScreen::finishHeroCollection()
             cCommandersStore& store = state->getCommandersStore();
             store.returnSoldCommanders();
             store.returnDestroyedCommanders();
+            state->rebuildCommandersRoster();
+            // The heroes left standing are not the deck's any more.
+            if (m_towersBar)
+                m_towersBar->loadHeroSlots();
             state->save();
         }
     }
     m_state = kind;
     if (m_collectBanner)
         m_collectBanner->cancel();
+    if (kind != kEndDefeat && m_towersBar)
+        m_towersBar->loadHeroSlots();
     if (cMissionOver* dialog = getMissionOverDialog(true))
         dialog->show(true);
     Engine::debugLog("cMissionScreen: the mission-over dialog shows");
@@ -427,9 +473,17 @@ void cMissionScreen::updateHeroCollection(float dt)
     if (m_collectBanner)
         m_collectBanner->update(dt);
     if (m_towersBar)
-        m_towersBar->processInput(dt, nullptr);
+    {
+        // A hero dragged out of its slot floats after the pointer and stands where it is
+        // dropped, without payment.
+        const int kind = m_towersBar->processInput(dt, nullptr);
+        if (kind >= 0 && m_towers)
+            m_towers->createFloatingTower(kind, cTowersManager::kFloatingFree, m_towersBar->getPressedShopNumber());
+    }
     if (m_towers)
         m_towers->update(dt);
+    if (m_constructions)
+        m_constructions->update(dt);
     if (state->isHeroCollection() || (m_confirmation && m_confirmation->isOpen()))
         return;
     if (!m_towers || m_towers->getTowers().empty())

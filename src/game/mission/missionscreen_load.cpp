@@ -335,6 +335,8 @@ bool cMissionScreen::startMission(int missionIndex)
     state->setPaused(true);
     applyPauseState();
     updateSupplyButtons();
+    // One commander per owner before the deck comes into the bar.
+    state->rebuildCommandersRoster();
     if (m_towersBar)
         m_towersBar->loadHeroSlots();
     if (cHeroSlots* heroes = m_towersBar ? m_towersBar->getHeroSlots() : nullptr)

@@ -8,6 +8,7 @@
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/herotowerproperties.h"
 #include "common/shellaccess.h"
 #include "common/tournamentworld.h"
 #include "common/xmldocuments.h"
@@ -15,6 +16,10 @@
 #include "debug.h"
 #include "game/mission/confirmations.h"
 #include "game/missionmanager.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
+#include "game/towersbar/heroslots.h"
+#include "game/towersbar/towersbar.h"
 #include "game/wave.h"
 #include "game/world.h"
 #include "tournament/tournamenteventmanager.h"
@@ -36,6 +41,8 @@ namespace
     // security-strike supply.
     constexpr int kCurrencyStars = 1;
     const char* const kStrikesCounter = "securitystrikes";
+    // The result of a battle without a medal.
+    constexpr int kNoMedal = 5;
 
     bool inTournament()
     {
@@ -129,6 +136,7 @@ void cMissionScreen::endTournamentBattle()
     }
     else
         Engine::debugLog("(WW) cMissionScreen: no tournament: the score %d is not sent", m_tournamentScore);
+    payTournamentCommanders();
     if (cGameSoundManager* sounds = getGameSoundManager())
         sounds->play("game_over");
     m_state = kMissionOver;
@@ -145,6 +153,24 @@ void cMissionScreen::endTournamentBattle()
     m_tournamentOver->show(true);
     m_tournamentResumeAsked = false;
     Engine::debugLog("cMissionScreen: tournament battle over after %d waves, score %d", waves, m_tournamentScore);
+}
+
+void cMissionScreen::payTournamentCommanders()
+{
+    if (!m_towers)
+        return;
+    // The tournament pays by its own factor whatever the medal.
+    m_towers->applyCommandersBattleExperience(kNoMedal);
+    // The heroes go back to the slots the battle started with: those slots take the commanders'
+    // new experience, which the next save of the deck keeps.
+    cHeroSlots* heroes = m_towersBar ? m_towersBar->getHeroSlots() : nullptr;
+    if (!heroes)
+        return;
+    std::vector<cCommander> paid;
+    for (cTowerBase* tower : m_towers->getTowers())
+        if (tower->hasCommander())
+            paid.push_back(tower->getHeroProperties().m_commander);
+    heroes->assignCommanders(paid);
 }
 
 void cMissionScreen::onTournamentResume(void* self)

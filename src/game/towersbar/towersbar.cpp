@@ -2,7 +2,6 @@
 #include "game/towersbar/towersbar.h"
 
 #include "common/appsettings.h"
-#include "common/commandersroster.h"
 #include "common/commandersstore.h"
 #include "common/gamestate.h"
 #include "common/herotowerproperties.h"
@@ -530,7 +529,7 @@ void cTowersBarV1::doneSequence()
             towers->returnCommanders();
             state->getCommandersStore().returnSoldCommanders();
             state->getCommandersStore().returnDestroyedCommanders();
-            sCommandersRoster().rebuild();
+            state->rebuildCommandersRoster();
             loadHeroSlots();
             state->save();
         }

@@ -2,10 +2,13 @@
 // copy while the map keeps its "%" (also on a mission reached without the flag), a seeded battle that runs past the mission's waves into the
 // derived ones with the tracking person following the score, the fallen base that sends the score
 // and opens the over dialog, its close back to the selection, and its resume with and without
-// the stars it costs.
+// the stars it costs; the commanders riding towers paid when the base falls.
 #include "missionscreenkit.h"
 
+#include "common/herotowerproperties.h"
+#include "common/hierarchies.h"
 #include "common/missionsave.h"
+#include "common/towershierarchy.h"
 #include "common/tournamentworld.h"
 #include "common/xmldocuments.h"
 #include "game/missionmanager.h"
@@ -194,4 +197,43 @@ TEST_F(TournamentBattleTest, TheResumeTakesItsStarsOrLeavesTheDialogWithTheNotic
     const int spawnedBefore = static_cast<int>(enemyCount());
     runUntil([&] { return enemyCount() > static_cast<size_t>(spawnedBefore) || overShown(); });
     EXPECT_GT(enemyCount() + (overShown() ? 1u : 0u), 0u) << "the battle runs again";
+}
+
+TEST_F(TournamentBattleTest, TheFallenBasePaysTheCommandersByTheTournamentsFactorAndTheDeckKeepsIt)
+{
+    cFriendInfo owner;
+    owner.m_fuid = "fb_alice";
+    const cCommander commander(&owner);
+    start(kTournamentWorldIndex, 0, [&](cGameState& state) {
+        state.setTournamentBattle(true);
+        m_tournament = std::make_unique<cTournamentEventManager>();
+        state.setSlotHeroTower(1, cHeroTowerProperties(0, 0.0f, 0, 1, &commander));
+    });
+    m_screen->setPaused(false);
+    // The hero goes onto the field as the battle places it: its slot empties.
+    loadTowersHierarchies(true);
+    const Engine::cVector2 at(330.0f, 340.0f);
+    cTowerBase* tower = getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false);
+    tower->setHeroProperties(m_state->getSlotHeroTower(1));
+    tower->getHeroProperties().m_commander.m_kills = 4;
+    m_state->setSlotHeroTower(1, cHeroTowerProperties());
+    getTowersManager()->addTower(tower);
+
+    m_state->setLives(1);
+    ASSERT_TRUE(runUntil([&] { return overShown(); }));
+    ASSERT_EQ(getTowersManager()->getTowers().size(), 1u);
+    // Each wave cleared counts one more; 10 experience each, times the tournament's 1.5.
+    const float paid = static_cast<float>(4 + waveIndex()) * 10.0f * 1.5f;
+    EXPECT_FLOAT_EQ(tower->getHeroProperties().m_commander.m_experience, paid);
+
+    // Closed: the hero is back in its slot with the experience, and the profile keeps it.
+    int code = 0;
+    for (int i = 0; i < 5 && code == 0; ++i)
+        code = i == 0 ? click(kCloseX, kCloseY) : frame();
+    ASSERT_EQ(code, cMissionScreen::kCodeSelection);
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice");
+    EXPECT_FLOAT_EQ(m_state->getSlotHeroTower(1).m_commander.m_experience, paid);
+    cHeroTowerProperties stored;
+    stored.fromString(m_state->getString("hero_tower_0_slot", nullptr));
+    EXPECT_FLOAT_EQ(stored.m_commander.m_experience, paid);
 }

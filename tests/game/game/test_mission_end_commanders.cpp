@@ -1,0 +1,203 @@
+// Heroes and commanders at the ends of a battle on the default content: in the collection a hero
+// dragged out of its slot stands on the field; a hero left standing leaves the deck and its
+// commander goes to the collection once; a mission start keeps one commander per owner; a replay
+// pays the commanders by the medal this battle won.
+#include "missionscreenkit.h"
+
+#include "common/commandersstore.h"
+#include "common/herotowerproperties.h"
+#include "game/panzoom.h"
+#include "game/towersbar/heroslots.h"
+#include "game/towersbar/towerheroslot.h"
+#include "game/towersbar/towersbar.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+    using namespace missionscreentest;
+
+    cCommander commanderOf(const char* fuid, float experience)
+    {
+        cFriendInfo owner;
+        owner.m_fuid = fuid;
+        cCommander commander(&owner);
+        commander.m_experience = experience;
+        return commander;
+    }
+
+    // A hero of the first kind led by the commander.
+    cHeroTowerProperties heroWith(const cCommander& commander)
+    {
+        return cHeroTowerProperties(0, 0.0f, 0, 1, &commander);
+    }
+
+    class MissionEndCommandersTest : public MissionScreenTest
+    {
+    protected:
+        // The mission's last wave is cleared with the lives given: the next step settles the
+        // victory and the collection begins.
+        void winWith(int lives)
+        {
+            m_state->setLives(lives);
+            m_screen->startWave(m_screen->getWorld()->getWavesCount() - 1);
+            m_screen->setState(cGame::kWaveCleared);
+            step();
+            ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+        }
+        // The hero of deck slot 1 placed on the field as the battle places it: the slot empties.
+        cTowerBase* placeHeroOfSlot1()
+        {
+            loadTowersHierarchies(true);
+            Engine::cVector2 at(330.0f, 340.0f);
+            m_screen->getWorld()->snapToTowerPlace(at);
+            cTowerBase* tower = getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false);
+            tower->setHeroProperties(m_state->getSlotHeroTower(1));
+            m_state->setSlotHeroTower(1, cHeroTowerProperties());
+            getTowersManager()->addTower(tower);
+            return tower;
+        }
+        // The commanders of an owner in the stored collection.
+        int storedCommandersOf(const std::string& fuid, float* experience = nullptr) const
+        {
+            int found = 0;
+            for (int i = 0; i < m_state->getInt("commanders_count", 0); ++i)
+            {
+                cCommander commander;
+                char key[64];
+                std::snprintf(key, sizeof(key), "commander_%d", i);
+                if (commander.fromText(m_state->getString(key, nullptr)) && commander.m_owner.m_fuid == fuid)
+                {
+                    ++found;
+                    if (experience)
+                        *experience = commander.m_experience;
+                }
+            }
+            return found;
+        }
+        // The deck slot's hero as the profile keeps it.
+        cHeroTowerProperties storedSlot(int index) const
+        {
+            char key[64];
+            std::snprintf(key, sizeof(key), "hero_tower_%d_slot", index);
+            cHeroTowerProperties hero;
+            hero.fromString(m_state->getString(key, nullptr));
+            return hero;
+        }
+        // A click at a point of the logical screen over two frames.
+        void clickAt(int x, int y)
+        {
+            press(x, y);
+            frame();
+            release(x, y);
+            frame();
+        }
+    };
+}
+
+TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWhereItIsDropped)
+{
+    start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
+    m_screen->endBattle(8);
+    ASSERT_TRUE(m_state->isHeroCollection());
+    stepFor(1.0f - kFrame);
+    frame();
+    cTowerHeroSlot* slot = m_screen->getTowersBar()->getHeroSlots()->getSlotView(1);
+    ASSERT_NE(slot, nullptr);
+    Engine::cVector2 from;
+    slot->getScreenPoint(from);
+    from = from + Engine::cVector2(40.0f, 16.0f);
+    ASSERT_TRUE(slot->isInside(from));
+    Engine::cVector2 place(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(place);
+    ASSERT_GE(m_screen->getWorld()->getCellValue(place), 1);
+    Engine::cVector2 drop = place;
+    m_screen->getPanZoom()->worldToScreen(drop);
+
+    cTowersManager* towers = getTowersManager();
+    press(static_cast<int>(from.x), static_cast<int>(from.y));
+    frame();
+    move(static_cast<int>(from.x), static_cast<int>(from.y) - 30);
+    for (int i = 0; i < 4 && !towers->isFloating(); ++i)
+        frame();
+    ASSERT_TRUE(towers->isFloating()) << "the hero follows the pointer out of its slot";
+    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_FALSE(towers->isFloating());
+    ASSERT_EQ(towers->getTowers().size(), 1u) << "the hero stands on the field";
+    cTowerBase* hero = towers->getTowers().front();
+    EXPECT_FLOAT_EQ(hero->getPosition().x, place.x);
+    EXPECT_FLOAT_EQ(hero->getPosition().y, place.y);
+    EXPECT_EQ(hero->getHeroProperties().m_commander.m_owner.m_fuid, "fb_alice");
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "its slot is empty";
+    EXPECT_TRUE(m_state->isHeroCollection()) << "the collection goes on";
+}
+
+TEST_F(MissionEndCommandersTest, AHeroLeftStandingLeavesTheDeckAndItsCommanderIsStoredOnce)
+{
+    start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
+    cTowerBase* tower = placeHeroOfSlot1();
+    // A copy of the same commander found its way into the collection meanwhile.
+    const cCommander stale = commanderOf("fb_alice", 10.0f);
+    const unsigned end = m_state->getCommandersStore().getCommanderCount();
+    m_state->getCommandersStore().insertCommander(&end, stale);
+    winWith(12);
+    const float paid = tower->getHeroProperties().m_commander.m_experience;
+    ASSERT_GT(paid, 40.0f) << "the victory paid the commander";
+
+    // The player leaves the collection with the hero on the field and confirms.
+    m_state->setHeroCollection(false);
+    frame();
+    ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+    const Engine::cVector2 corner = const_cast<cDialog*>(m_screen->getConfirmation()->getDialog())->getPosition();
+    clickAt(static_cast<int>(corner.x) + 130, static_cast<int>(corner.y) + 240);
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+
+    EXPECT_EQ(storedSlot(0).m_kind, -1) << "the hero left on the field is not in the deck any more";
+    EXPECT_EQ(m_screen->getTowersBar()->getHeroSlots()->getDeck().front().m_kind, -1);
+    float experience = 0.0f;
+    EXPECT_EQ(storedCommandersOf("fb_alice", &experience), 1) << "one commander per owner";
+    EXPECT_FLOAT_EQ(experience, paid) << "the better copy stays";
+    // Back to the map: the deck stored again still has no hero.
+    m_screen->storeHeroSlots();
+    m_state->save();
+    EXPECT_EQ(storedSlot(0).m_kind, -1);
+    EXPECT_EQ(storedCommandersOf("fb_alice"), 1);
+}
+
+TEST_F(MissionEndCommandersTest, AMissionStartKeepsTheBestCommanderOfEachOwner)
+{
+    start(0, 0, [](cGameState& state) {
+        state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 80.0f)));
+        const unsigned end = state.getCommandersStore().getCommanderCount();
+        state.getCommandersStore().insertCommander(&end, commanderOf("fb_alice", 50.0f));
+    });
+    EXPECT_EQ(storedCommandersOf("fb_alice"), 0) << "the deck's hero has the better copy";
+    for (const cCommander& commander : m_state->getCommandersStore().getCommanders())
+        EXPECT_NE(commander.m_owner.m_fuid, "fb_alice") << "nor does the held collection bring it back";
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice");
+    EXPECT_FLOAT_EQ(m_state->getSlotHeroTower(1).m_commander.m_experience, 80.0f);
+    m_state->save();
+    EXPECT_EQ(storedCommandersOf("fb_alice"), 0);
+}
+
+TEST_F(MissionEndCommandersTest, AReplayPaysTheCommandersByTheMedalThisBattleWon)
+{
+    // Three medals held; this battle wins two (12 lives): silver, not the gold kept.
+    start(0, 0, [](cGameState& state) {
+        state.setInt("world_0_mission_0_state", 4);
+        state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 0.0f)));
+    });
+    cTowerBase* tower = placeHeroOfSlot1();
+    tower->getHeroProperties().m_commander.m_kills = 2;
+    winWith(12);
+    EXPECT_EQ(m_state->getInt("world_0_mission_0_state", 0), 4) << "the replay keeps the better state";
+    // Three waves counted (two before, the last one now), 10 experience each, silver factor 2.
+    EXPECT_FLOAT_EQ(tower->getHeroProperties().m_commander.m_experience, 3 * 10.0f * 2.0f);
+    EXPECT_EQ(tower->getHeroProperties().m_commander.m_kills, 0);
+}
