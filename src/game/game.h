@@ -154,8 +154,9 @@ public:
     virtual void draw() {}
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
-    void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }
-    bool isPrizeBoxDropped() const { return m_prizeBoxDropped; }
+    // A prize box fell in this mission (the mission save's process-wide flag).
+    void setPrizeBoxDropped(bool dropped);
+    bool isPrizeBoxDropped() const;
     // 1 or 2 on the Halloween world: which of its two holiday kinds the battle uses.
     int getHolidayChoice() const { return m_holidayChoice; }
     void setHolidayChoice(int choice) { m_holidayChoice = choice; }
@@ -189,7 +190,6 @@ protected:
     cFloatingText* m_floatingText = nullptr;
     // Owned by the mission screen.
     cMainWaveMarker* m_mainWaveMarker = nullptr;
-    bool m_prizeBoxDropped = false;
     bool m_waitingForLives = false;
     bool m_shopRequested = false;
     int m_holidayChoice = 2;
