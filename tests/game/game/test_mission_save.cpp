@@ -212,11 +212,13 @@ TEST_F(MissionSaveTest, APrizeBoxOfAnEarlierBattleDoesNotHoldTheNextMissionsChec
     {
         const char* left;
         void (*leave)();
+        // Whether the box is still remembered until the next mission starts.
+        bool remembered;
     };
     // How the battle with the dropped prize box was left before the next mission started.
     const sCase cases[] = {
-        {"its checkpoint deleted (the map starting another mission)", [] { ASSERT_TRUE(deleteMissionSave()); }},
-        {"its checkpoint gone by other means", [] { ASSERT_TRUE(Engine::iFileManager::getInstance()->deleteFile(getMissionSavePath())); }},
+        {"its checkpoint deleted (the map starting another mission)", [] { ASSERT_TRUE(deleteMissionSave()); }, false},
+        {"its checkpoint gone by other means", [] { ASSERT_TRUE(Engine::iFileManager::getInstance()->deleteFile(getMissionSavePath())); }, true},
     };
     for (const sCase& c : cases)
     {
@@ -225,6 +227,7 @@ TEST_F(MissionSaveTest, APrizeBoxOfAnEarlierBattleDoesNotHoldTheNextMissionsChec
         ASSERT_TRUE(hasMissionSave());
         getEnemyManager()->setPrizeBoxDropped(true);
         c.leave();
+        EXPECT_EQ(m_screen->isPrizeBoxDropped(), c.remembered);
         ASSERT_TRUE(m_screen->loadWorld(0, 1));
         ASSERT_GE(m_screen->getWorld()->getWavesCount(), 2);
         ASSERT_TRUE(m_screen->startWave(1));
