@@ -296,6 +296,9 @@ bool cMissionScreen::resumeFromSave()
     if (m_world && state)
         m_world->loadMission(state->getCurrentMission());
     clearUnitManagers();
+    // Nothing the refused file named runs: the abilities are idle with their buttons free.
+    resetAbilityButtons();
+    resumeAbilityButtons();
     if (m_statisticPanel)
         m_statisticPanel->refresh();
     if (state)
