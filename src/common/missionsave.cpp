@@ -15,6 +15,8 @@
 
 namespace
 {
+    bool s_prizeBoxDropped = false;
+
     // The index of a world number in the campaign, -1 when the campaign has no such world.
     int campaignWorldIndex(int worldNumber)
     {
@@ -58,11 +60,25 @@ std::string getMissionSavePath()
     return Engine::cProfile::getProfilesFolder() + id + ".save";
 }
 
+bool isMissionPrizeBoxDropped()
+{
+    return s_prizeBoxDropped;
+}
+
+void setMissionPrizeBoxDropped(bool dropped)
+{
+    s_prizeBoxDropped = dropped;
+}
+
 bool deleteMissionSave()
 {
     Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    if (!files)
+        return false;
+    // Whatever mission comes next starts its checkpoints at its own waves.
+    s_prizeBoxDropped = false;
     const std::string path = getMissionSavePath();
-    if (!files || path.empty())
+    if (path.empty())
         return false;
     Engine::debugLog("Mission save deleted: %s", path.c_str());
     return files->deleteFile(path);

@@ -30,4 +30,9 @@ bool isMissionSaveOf(int worldNumber, int mission);
 // for its header) is damaged: it is deleted with a trace line and the answer is false.
 bool readResumableMissionSave(int& worldNumber, int& mission);
 // Deletes the save file; false without a file manager or a profile, or when there was no file.
+// A deletion also forgets a prize box dropped in the mission (a file manager is enough).
 bool deleteMissionSave();
+// Whether a prize box fell in the running mission: its checkpoints then record the wave before
+// the current one. Process-wide; cleared by a deletion of the save and by each mission's start.
+bool isMissionPrizeBoxDropped();
+void setMissionPrizeBoxDropped(bool dropped);

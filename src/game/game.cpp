@@ -2,6 +2,7 @@
 #include "game/game.h"
 
 #include "common/gamestate.h"
+#include "common/missionsave.h"
 #include "game/panzoom.h"
 #include "game/smartmovegenerator.h"
 #include "game/wavetrails.h"
@@ -19,6 +20,8 @@ cGame::~cGame()
     if (g_runningMission == this)
         setRunningMission(nullptr);
     m_waveTrails.reset();
+    // The prize box fell in this screen's battles.
+    setMissionPrizeBoxDropped(false);
     m_world.reset();
     m_panZoom.reset();
 }
@@ -36,6 +39,16 @@ void cGame::setSmartMoveGenerator(std::unique_ptr<cSmartMoveGenerator> generator
 void cGame::setWorld(std::unique_ptr<cWorld> world)
 {
     m_world = std::move(world);
+}
+
+void cGame::setPrizeBoxDropped(bool dropped)
+{
+    setMissionPrizeBoxDropped(dropped);
+}
+
+bool cGame::isPrizeBoxDropped() const
+{
+    return isMissionPrizeBoxDropped();
 }
 
 cGame* getRunningMission()

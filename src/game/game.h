@@ -160,8 +160,9 @@ public:
     virtual void draw() {}
     // True unless a bought base protection is running (the base loses no lives meanwhile).
     virtual bool isBaseProtectionOver() const;
-    void setPrizeBoxDropped(bool dropped) { m_prizeBoxDropped = dropped; }
-    bool isPrizeBoxDropped() const { return m_prizeBoxDropped; }
+    // A prize box fell in this mission (the mission save's process-wide flag).
+    void setPrizeBoxDropped(bool dropped);
+    bool isPrizeBoxDropped() const;
     // 1 or 2 on the Halloween world: which of its two holiday kinds the battle uses.
     int getHolidayChoice() const { return m_holidayChoice; }
     void setHolidayChoice(int choice) { m_holidayChoice = choice; }
@@ -196,7 +197,6 @@ protected:
     // Owned by the mission screen.
     cMainWaveMarker* m_mainWaveMarker = nullptr;
     std::unique_ptr<cWaveTrails> m_waveTrails;
-    bool m_prizeBoxDropped = false;
     bool m_waitingForLives = false;
     bool m_shopRequested = false;
     int m_holidayChoice = 2;

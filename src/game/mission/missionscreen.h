@@ -355,6 +355,8 @@ private:
     void onBaseUpgradeClick(int id);
     // A ready item starts: D gives the towers its bonuses, B sends out its units.
     void startBaseUpgrade(int side, int item);
+    // The item's button as a started item shows it: disabled, pressed, its bar at 0.
+    void showBaseUpgradeStarted(int side, int item);
     void deployBaseUpgradeUnits(int item);
     // A click on an ability button; without the supply in stock the shop opens on its supplies
     // tab instead.
@@ -371,6 +373,10 @@ private:
     // still run, a running god hand or freeze stopped with its button enabled and emptied, no
     // strike.
     void resetAbilityButtons();
+    // A resumed checkpoint's abilities: auto repair while the world still counts its waves, god
+    // hand and freeze while time is left, each with its button taken as at its start; the others
+    // idle with their buttons enabled.
+    void resumeAbilityButtons();
     // God hand and freeze count down at the battle's speed.
     void updateAbilityCountdowns(float dt);
     // The repair's waves are over: auto repair ends.

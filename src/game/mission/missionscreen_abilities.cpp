@@ -344,6 +344,44 @@ void cMissionScreen::resetAbilityButtons()
     m_strikeActive = false;
 }
 
+void cMissionScreen::resumeAbilityButtons()
+{
+    const bool repairing = m_world && m_world->hasWaveCall();
+    if (m_towersManager)
+        m_towersManager->setAutoRepair(repairing);
+    if (auto* repair = dynamic_cast<cPackButton*>(hud(kHudRepair)))
+    {
+        repair->setEnabled(!repairing);
+        repair->setShowEffects(repairing);
+        if (repairing)
+            repair->setShowPlus(false);
+    }
+    struct sTimer
+    {
+        float timeLeft;
+        float duration;
+        int id;
+        bool godHand;
+    };
+    for (const sTimer& timer : {sTimer{m_godHandTimeLeft, m_godHandDuration, kHudGodHand, true},
+                                sTimer{m_freezeTimeLeft, m_freezeDuration, kHudFreeze, false}})
+    {
+        const bool running = timer.timeLeft > 0.0f;
+        if (m_enemyManager)
+            (timer.godHand ? m_enemyManager->m_godHandArmed : m_enemyManager->m_frozen) = running;
+        if (timer.godHand && m_panZoom)
+            m_panZoom->setLastFlag(!running);
+        // A power that was not running at the checkpoint is idle again, whatever the battle
+        // before the resume had started (the resurrection resumes in the same screen).
+        if (auto* button = dynamic_cast<cPackButton*>(hud(timer.id)))
+        {
+            button->setEnabled(!running);
+            button->setShowBack(running);
+            button->setProgress(running && timer.duration > 0.0f ? (timer.duration - timer.timeLeft) / timer.duration : 0.0f);
+        }
+    }
+}
+
 void cMissionScreen::updateAbilityCountdowns(float dt)
 {
     const cGameState* state = getGameState();

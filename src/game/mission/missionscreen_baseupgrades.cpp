@@ -186,13 +186,7 @@ void cMissionScreen::startBaseUpgrade(int side, int item)
     if (!hierarchy || !(d ? hierarchy->getReloadTimeLeftD(item, &left) : hierarchy->getReloadTimeLeftB(item, &left)))
         return;
     setBaseUpgradeRunning(d ? kBranchD : kBranchB, item, true);
-    if (cBaseUpgradeButton* button = baseUpgradeButton(kPanelSides[side].firstItem + item))
-    {
-        button->setEnabled(false);
-        button->setShowBack(true);
-        button->setProgress(0.0f);
-        button->setPressed(true);
-    }
+    showBaseUpgradeStarted(side, item);
     if (d)
     {
         hierarchy->startReloadD(item);
@@ -212,6 +206,17 @@ void cMissionScreen::startBaseUpgrade(int side, int item)
     play("freeze");
     if (item == 0)
         completeBaseUpgradesHint();
+}
+
+void cMissionScreen::showBaseUpgradeStarted(int side, int item)
+{
+    if (cBaseUpgradeButton* button = baseUpgradeButton(kPanelSides[side].firstItem + item))
+    {
+        button->setEnabled(false);
+        button->setShowBack(true);
+        button->setProgress(0.0f);
+        button->setPressed(true);
+    }
 }
 
 void cMissionScreen::deployBaseUpgradeUnits(int item)

@@ -315,6 +315,10 @@ int cMissionScreen::update(float dt)
     {
     case kRunning:
         m_deathCountDown.update(dt);
+        // While the bar holds a press or a drag (no tower floats yet) the camera keeps its
+        // bounds for a new screen size.
+        if (m_panZoom && m_towersBar && !m_towersBar->isReady() && !(m_towers && m_towers->isFloating()))
+            m_panZoom->checkScreenSize(dt);
         if (m_statisticPanel)
             m_statisticPanel->update(dt);
         handleShortcuts();

@@ -307,6 +307,8 @@ bool cMissionScreen::startMission(int missionIndex)
     resetEndOfMission();
     m_battlefieldWidgets = std::make_unique<guiManager>();
     m_droppedPrizeBoxes = 0;
+    // A prize box of an earlier battle does not hold this mission's checkpoints a wave back.
+    setPrizeBoxDropped(false);
     m_holidayChoice = 2;
     markTournamentWorld();
     if (!m_world->loadMission(missionIndex))
@@ -434,8 +436,14 @@ void cMissionScreen::restartInPlace()
     if (!m_world)
         return;
     const int wave = m_world->getCurrentWaveIndex();
+    // The wave starts again: its marker shows it as at a mission's start.
+    if (m_waveMarker)
+        createWaveMarker();
     m_world->loadMission(getGameState() ? getGameState()->getCurrentMission() : 0);
     clearUnitManagers();
+    // The heroes taken from the slots onto the cleared field go back into their slots.
+    if (m_towersBar)
+        m_towersBar->storeHeroSlots(true);
     if (hasMissionSave() && resumeFromSave())
         return;
     startWave(wave);

@@ -4,6 +4,7 @@
 #include "game/mission/missionscreen.h"
 
 #include "common/appsettings.h"
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/missionsave.h"
 #include "common/savefailures.h"
@@ -77,6 +78,12 @@ namespace
         return readValue(file, out) && std::isfinite(out);
     }
 
+    void playSound(const char* name)
+    {
+        if (cGameSoundManager* sounds = getGameSoundManager())
+            sounds->play(name);
+    }
+
     cMissionScreen* runningScreen()
     {
         return dynamic_cast<cMissionScreen*>(getRunningMission());
@@ -142,11 +149,17 @@ bool cMissionScreen::loadBaseUpgradeRecords(Engine::iFile& file)
     {
         if (!readFlags(3))
             return false;
-        for (int item = 0; item < 4 && m_towers; ++item)
+        // An item in use at the checkpoint is in use again: its button taken, its bonuses on.
+        for (int item = 0; item < 4; ++item)
             if (isBaseUpgradeRunning(3, item))
             {
-                m_towers->setDamageBonus(item, cBaseUpgradesHierarchy::getBonusDamagePercentD(item));
-                m_towers->setAttackSpeedBonus(item, cBaseUpgradesHierarchy::getBonusAspdPercentD(item));
+                showBaseUpgradeStarted(0, item);
+                if (m_towers)
+                {
+                    m_towers->setDamageBonus(item, cBaseUpgradesHierarchy::getBonusDamagePercentD(item));
+                    m_towers->setAttackSpeedBonus(item, cBaseUpgradesHierarchy::getBonusAspdPercentD(item));
+                }
+                playSound("freeze");
             }
         cBaseUpgradesManager spare(nullptr);
         if (!(m_baseUpgrades ? m_baseUpgrades.get() : &spare)->loadRecord(&file))
@@ -156,6 +169,12 @@ bool cMissionScreen::loadBaseUpgradeRecords(Engine::iFile& file)
     {
         if (!readFlags(1))
             return false;
+        for (int item = 0; item < 4; ++item)
+            if (isBaseUpgradeRunning(1, item))
+            {
+                showBaseUpgradeStarted(1, item);
+                playSound("freeze");
+            }
         cBaseUpgradesManager spare(nullptr);
         if (!(m_baseUpgrades ? m_baseUpgrades.get() : &spare)->loadUnits(&file))
             return false;
@@ -213,13 +232,7 @@ bool cMissionScreen::loadState(Engine::iFile* file, bool currentFormat)
     m_godHandDuration = godHandDuration > 0.0f ? godHandDuration : 1.0f;
     m_freezeTimeLeft = freezeLeft;
     m_freezeDuration = freezeDuration > 0.0f ? freezeDuration : 1.0f;
-    if (m_towers)
-        m_towers->setAutoRepair(m_world->hasWaveCall());
-    if (m_enemies)
-    {
-        m_enemies->m_godHandArmed = m_godHandTimeLeft > 0.0f;
-        m_enemies->m_frozen = m_freezeTimeLeft > 0.0f;
-    }
+    resumeAbilityButtons();
     return loadBaseUpgradeRecords(*file);
 }
 
@@ -283,6 +296,9 @@ bool cMissionScreen::resumeFromSave()
     if (m_world && state)
         m_world->loadMission(state->getCurrentMission());
     clearUnitManagers();
+    // Nothing the refused file named runs: the abilities are idle with their buttons free.
+    resetAbilityButtons();
+    resumeAbilityButtons();
     if (m_statisticPanel)
         m_statisticPanel->refresh();
     if (state)

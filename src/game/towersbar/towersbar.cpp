@@ -551,7 +551,7 @@ bool cTowersBarV1::isInsideBack(guiImage* back, const Engine::cVector2& size, co
     return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
 }
 
-void cTowersBarV1::dragPanes(const Engine::cVector2& pointer)
+void cTowersBarV1::dragPanes(const Engine::cVector2& pointer, float dt)
 {
     if (m_heroCollection)
         return;
@@ -567,7 +567,7 @@ void cTowersBarV1::dragPanes(const Engine::cVector2& pointer)
     {
         if (m_towerMover.m_state == sPaneMover::kToStart || m_towerMover.m_state == sPaneMover::kAtTarget)
         {
-            m_towerMover.update(0.0f);
+            m_towerMover.update(dt);
             placePanes();
         }
         m_heroDragged = true;
@@ -586,7 +586,7 @@ void cTowersBarV1::dragPanes(const Engine::cVector2& pointer)
     {
         if (m_heroMover.m_state == sPaneMover::kToStart || m_heroMover.m_state == sPaneMover::kAtTarget)
         {
-            m_heroMover.update(0.0f);
+            m_heroMover.update(dt);
             placePanes();
         }
         m_towerDragged = true;
@@ -731,7 +731,7 @@ int cTowersBarV1::processInput(float dt, bool* isHero)
         return m_pressedKind;
     }
     if (down)
-        dragPanes(pointer);
+        dragPanes(pointer, dt);
     return -1;
 }
 

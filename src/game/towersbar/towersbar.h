@@ -159,7 +159,8 @@ private:
     void doneSequence();
     // True when the point lies in the back's touch rectangle.
     bool isInsideBack(guiImage* back, const Engine::cVector2& size, const Engine::cVector2& point) const;
-    void dragPanes(const Engine::cVector2& pointer);
+    // A horizontal drag over a pane's back scrolls that pane; the other pane moves on by dt.
+    void dragPanes(const Engine::cVector2& pointer, float dt);
 
     bool m_loaded = false;
     int m_hideState = kShown;

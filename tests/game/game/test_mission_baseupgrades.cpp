@@ -1,10 +1,12 @@
 // The battle's base-upgrade panels on the default content: the toggles folding out the D and B
 // items, each item's state from the world-0 hierarchy's reloads on the manual clock, a ready item
-// started by a click, a tap elsewhere folding the panels; and the panel button itself: its faces
-// under the pointer, its clicks, hint 8 and its item count.
+// started by a click, a tap elsewhere folding the panels, an item in use at the checkpoint taken
+// again by the resume; and the panel button itself: its faces under the pointer, its clicks,
+// hint 8 and its item count.
 #include "missionscreenkit.h"
 
 #include "common/baseupgradeshierarchy.h"
+#include "game/mission/missionsave_records.h"
 #include "common/profilekeys.h"
 #include "common/tutorialmanager.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
@@ -138,6 +140,53 @@ TEST_F(MissionBaseUpgradesTest, AReadyBItemSendsOutItsUnitsAndRunsTillTheMission
     EXPECT_FALSE(getBaseUpgradesHierarchy(0)->getReloadTimeLeftB(0, &left));
     m_screen->restartMission();
     EXPECT_FALSE(m_screen->isBaseUpgradeRunning(1, 0));
+}
+
+TEST_F(MissionBaseUpgradesTest, AnItemInUseAtTheCheckpointIsTakenAgainByTheResumeEvenOnceItsReloadIsOver)
+{
+    startWithItems();
+    struct sCase
+    {
+        const char* side;
+        int toggleY;
+        int item;
+        int timeKey;
+    };
+    const sCase cases[] = {
+        {"D", kToggleDY, cMissionScreen::kHudBaseUpgradeD1, kKeyBaseUpgradeTimeD},
+        {"B", kToggleBY, cMissionScreen::kHudBaseUpgradeB1, kKeyBaseUpgradeTimeB},
+    };
+    for (const sCase& c : cases)
+    {
+        click(kPanelX, c.toggleY);
+        click(kPanelX, kFirstItemY);
+        click(480, 320);
+    }
+    ASSERT_TRUE(m_screen->isBaseUpgradeRunning(3, 0));
+    ASSERT_TRUE(m_screen->isBaseUpgradeRunning(1, 0));
+    ASSERT_TRUE(saveMissionSave());
+
+    // The player comes back a day later: both reloads are over.
+    m_clock.advanceMicroseconds(24ull * 3600ull * 1000000ull);
+    m_screen->unloadAll();
+    m_screen->enter();
+    for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+    {
+    }
+    ASSERT_TRUE(m_screen->isLoaded());
+    frame();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.side);
+        const int64_t started = m_state->getLongLong(formatProfileKey1(c.timeKey, 0), 0);
+        ASSERT_NE(started, 0);
+        EXPECT_FALSE(button(c.item)->isEnabled()) << "in use for the rest of the mission";
+        EXPECT_TRUE(button(c.item)->isShowingEffects());
+        click(kPanelX, c.toggleY);
+        click(kPanelX, kFirstItemY);
+        EXPECT_EQ(m_state->getLongLong(formatProfileKey1(c.timeKey, 0), 0), started) << "not started a second time";
+        click(480, 320);
+    }
 }
 
 TEST_F(MissionBaseUpgradesTest, BsSecondItemBoughtInTheShopIsOfferedWithItsReload)

@@ -2,8 +2,8 @@
 // box on the battlefield, the New Year view), what the in-game menu's mission button and the
 // first hints do in a tournament battle, where the mission-over dialog's next button leads at the
 // end of what a world has open, the holiday-4 world's prize-box wave without a checkpoint, what a
-// mission start resets and reports, and what the menu (tips, ad pop-ups) and a lost focus take from
-// the battle.
+// mission start resets and reports, what the menu (tips, ad pop-ups) and a lost focus take from
+// the battle, and the camera's bounds for a new screen size while the towers bar holds a press.
 #include "missionscreenkit.h"
 
 #include "../common/recordingreports.h"
@@ -18,6 +18,9 @@
 #include "game/mission/buybuttons.h"
 #include "game/mission/missionover.h"
 #include "game/missionmanager.h"
+#include "game/panzoom.h"
+#include "game/towersbar/towersbar.h"
+#include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
 #include "tournament/tournamenteventmanager.h"
 #include "ui/tooltip.h"
@@ -373,4 +376,37 @@ TEST_F(MissionLifecycleTest, TheMenuDropsTheTipsAFocusLossTakesBackADraggedTower
     EXPECT_TRUE(m_screen->isUiBlocking());
     over->show(false);
     EXPECT_FALSE(m_screen->isUiBlocking());
+}
+
+TEST_F(MissionLifecycleTest, WhileTheTowersBarHoldsAPressTheCameraKeepsItsBoundsForANewScreenSize)
+{
+    start();
+    m_screen->setPaused(false);
+    cPanZoom* camera = m_screen->getPanZoom();
+    cTowersBarV1* bar = m_screen->getTowersBar();
+    ASSERT_TRUE(camera && bar);
+    const cWorld* world = m_screen->getWorld();
+    const Engine::cVector2 before = camera->getOffset();
+    Engine::cVector2 slot;
+    bar->getTowerSlotPoint(0, slot);
+
+    // The drawing surface grows past the map: the visible rectangle's far edges meet the map's.
+    constexpr float kWidth = 1100.0f, kHeight = 800.0f;
+    const float zoom = camera->getZoom();
+    const float right = static_cast<float>(world->getMapWidth()) - kWidth / zoom;
+    const float bottom = static_cast<float>(world->getMapHeight()) - kHeight / zoom;
+    ASSERT_LT(right, before.x);
+    ASSERT_LT(bottom, before.y);
+    m_renderer->init(20000, static_cast<int>(kWidth), static_cast<int>(kHeight));
+    step();
+    EXPECT_FLOAT_EQ(camera->getOffset().x, before.x) << "an idle bar leaves the camera to the drawing pass";
+    press(static_cast<int>(slot.x), static_cast<int>(slot.y) + 20);
+    step();
+    ASSERT_FALSE(bar->isReady()) << "the bar holds the press";
+    step();
+    EXPECT_NEAR(camera->getOffset().x, right, 1e-3f);
+    EXPECT_NEAR(camera->getOffset().y, bottom, 1e-3f);
+    release(static_cast<int>(slot.x), static_cast<int>(slot.y) + 20);
+    step();
+    m_renderer->init(20000, 960, 640);
 }

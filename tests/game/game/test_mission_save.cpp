@@ -1,7 +1,8 @@
 // The mission save on the default content: a checkpoint at each wave start, the resume at the
 // start of that wave with its money and lives, the old format rewritten, a dropped prize box, and
 // a cut or damaged file that never crashes and starts the mission from its first wave; a
-// checkpoint that cannot be written keeps the older one and is told to the player once.
+// checkpoint that cannot be written keeps the older one and is told to the player once; the
+// resurrection's restart of the wave.
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
@@ -10,9 +11,14 @@
 #include "filesizelimit.h"
 #include "recordingmessageboxes.h"
 #include "file/filemanager.h"
+#include "common/herotowerproperties.h"
 #include "game/enemies/enemymanager.h"
+#include "game/mainwavemarker.h"
 #include "game/mission/missionsave_records.h"
 #include "game/towers/towersmanager.h"
+#include "game/towersbar/heroslots.h"
+#include "game/towersbar/towerheroslot.h"
+#include "game/towersbar/towersbar.h"
 
 #include <cstring>
 #include <memory>
@@ -199,6 +205,39 @@ TEST_F(MissionSaveTest, APrizeBoxDroppedInAWaveResumesThatWaveAgain)
     EXPECT_FALSE(m_screen->isPrizeBoxDropped());
 }
 
+TEST_F(MissionSaveTest, APrizeBoxOfAnEarlierBattleDoesNotHoldTheNextMissionsCheckpointsAWaveBack)
+{
+    start();
+    struct sCase
+    {
+        const char* left;
+        void (*leave)();
+        // Whether the box is still remembered until the next mission starts.
+        bool remembered;
+    };
+    // How the battle with the dropped prize box was left before the next mission started.
+    const sCase cases[] = {
+        {"its checkpoint deleted (the map starting another mission)", [] { ASSERT_TRUE(deleteMissionSave()); }, false},
+        {"its checkpoint gone by other means", [] { ASSERT_TRUE(Engine::iFileManager::getInstance()->deleteFile(getMissionSavePath())); }, true},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.left);
+        ASSERT_TRUE(m_screen->loadWorld(0, 0));
+        ASSERT_TRUE(hasMissionSave());
+        getEnemyManager()->setPrizeBoxDropped(true);
+        c.leave();
+        EXPECT_EQ(m_screen->isPrizeBoxDropped(), c.remembered);
+        ASSERT_TRUE(m_screen->loadWorld(0, 1));
+        ASSERT_GE(m_screen->getWorld()->getWavesCount(), 2);
+        ASSERT_TRUE(m_screen->startWave(1));
+        EXPECT_EQ(word(readSave(), 8), 1) << "the second mission";
+        EXPECT_EQ(word(readSave(), 16), 1) << "its second wave, not the cleared first one";
+        reenter();
+        EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
+    }
+}
+
 TEST_F(MissionSaveTest, TheEndOfAMissionDeletesItsCheckpoint)
 {
     start();
@@ -226,6 +265,42 @@ TEST_F(MissionSaveTest, AResurrectedBaseRestartsItsWaveAndItsLivesAreInTheCheckp
     reenter();
     EXPECT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1);
     EXPECT_EQ(m_state->getLives(), 15);
+}
+
+TEST_F(MissionSaveTest, AResurrectionWithoutACheckpointGivesTheFieldsHeroBackToItsSlotAndShowsTheWaveAfresh)
+{
+    start(0, 1, [](cGameState& state) { state.setSlotHeroTower(1, cHeroTowerProperties(0, 0.0f, 0, 1, nullptr)); });
+    loadTowersHierarchies(true);
+    cTowersBarV1* bar = m_screen->getTowersBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->countFilledHeroSlots(), 1);
+    ASSERT_NE(m_screen->getMainWaveMarker(), nullptr);
+    ASSERT_TRUE(m_screen->getMainWaveMarker()->getFlyingMarkers().empty()) << "a mission's first wave shows its row only";
+
+    // The hero goes from its slot onto a tower place.
+    std::vector<Engine::cVector2> places;
+    m_screen->getWorld()->collectCellCentres(1, places);
+    ASSERT_FALSE(places.empty());
+    m_state->setGameMoney(1000);
+    m_state->setSelectedSlot(-1);
+    getTowersManager()->createFloatingTower(0, cTowersManager::kFloatingHero, 0);
+    getTowersManager()->placeFloatingTower(true, places.front(), kFrame);
+    getTowersManager()->placeFloatingTower(false, places.front(), kFrame);
+    ASSERT_EQ(getTowersManager()->getTowers().size(), 1u);
+    ASSERT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "its slot is empty while it stands";
+
+    // The wave has no checkpoint (it could not be written): the wave starts again as it is.
+    deleteMissionSave();
+    ASSERT_FALSE(hasMissionSave());
+    m_screen->resurrect(5);
+    EXPECT_TRUE(getTowersManager()->getTowers().empty());
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, 0) << "the hero is back in its slot";
+    cTowerHeroSlot* view = bar->getHeroSlots()->getSlotView(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    ASSERT_NE(m_screen->getMainWaveMarker(), nullptr);
+    EXPECT_TRUE(m_screen->getMainWaveMarker()->getFlyingMarkers().empty()) << "the restarted wave shows its row as at its start";
+    EXPECT_FALSE(m_screen->getMainWaveMarker()->getRow().empty());
 }
 
 TEST_F(MissionSaveTest, ResurrectingTowersRaisesTheWrecks)

@@ -1,6 +1,7 @@
 // The towers bar, its tower slots and the floated tower on the units' harness: pane movers, the
 // slot's money test, the floated tower's zoomed offset and hand-overs, the bar without its file,
-// and the bar's save record (round trip, and damaged records refused).
+// the bar's save record (round trip, and damaged records refused), and a pane scrolled by a drag
+// while the other slides on.
 #include "towerstestkit.h"
 
 #include "bytefile.h"
@@ -342,6 +343,50 @@ TEST_F(DragBarTest, TheBackKeyEndsTheCollectionLikeDone)
     release(410, 110);
     input(bar);
     EXPECT_FALSE(bar.isHeroCollection());
+}
+
+namespace
+{
+    // The hero pane's back over the screen's bottom-left corner (0..200 x 540..640); the tower
+    // pane rests at the bottom-right corner and slides 300 units out to its start at 600 a second.
+    const std::string kPanesBar =
+        "<bar><vertical_horizontal_drag_and_drop_base sector_start=\"45\" sector_end=\"135\" "
+        "distance_to_change_list_state=\"2\"/>" + guitest::box("left_btns_back", 0, -100, 200, 100, "FFFFFFFF") +
+        "<left_slots_moving anchor=\"3\" start=\"0 0\" target=\"0 0\" speed=\"600 0\"/>"
+        "<right_slots_moving anchor=\"2\" start=\"-300 0\" target=\"0 0\" speed=\"-600 0\" inverse=\"true\"/>"
+        "<worlds><world world_number=\"0\"><slots/></world></worlds></bar>";
+
+    class PanesBarTest : public DragBarTest
+    {
+    protected:
+        PanesBarTest() { m_barFile = kPanesBar; }
+    };
+}
+
+TEST_F(PanesBarTest, WhileTheHeroPaneIsDraggedTheTowerPaneSlidesOutAtItsSpeed)
+{
+    cTowersBarV1 bar;
+    const sPaneMover& towers = bar.getTowerMover();
+    ASSERT_EQ(towers.m_state, sPaneMover::kAtTarget);
+    // Sideways over the hero pane's back, 10 units a frame: the drag asks the tower pane out.
+    int x = 100;
+    press(x, 590);
+    input(bar);
+    for (int i = 0; i < 4; ++i)
+    {
+        move(x += 10, 590);
+        input(bar);
+    }
+    ASSERT_EQ(towers.m_state, sPaneMover::kToStart);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float before = towers.m_current.x;
+        move(x += 10, 590);
+        input(bar);
+        EXPECT_NEAR(towers.m_current.x - before, 600.0f * kStep, 1e-3f) << i;
+    }
+    release(x, 590);
+    input(bar);
 }
 
 TEST_F(DefaultBarTest, DefaultContentHasFourSlotsThreeHeroSlotsAndTheDoneButton)
