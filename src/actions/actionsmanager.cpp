@@ -34,6 +34,12 @@ namespace
         return action && action->isActive() ? action->getPercent() : 0.0f;
     }
 
+    bool activeAction(int kind)
+    {
+        cBonusActionBase* action = s_manager ? s_manager->getAction(kind) : nullptr;
+        return action && action->isActive();
+    }
+
     void restoreActions()
     {
         if (s_manager)
@@ -155,6 +161,7 @@ void installActionsManager(cActionsManager* manager)
     delete s_manager;
     s_manager = manager;
     setBonusPercentSource(manager ? &activePercent : nullptr);
+    setBonusActiveSource(manager ? &activeAction : nullptr);
     setBonusActionsRestorer(manager ? &restoreActions : nullptr);
 }
 
@@ -169,6 +176,7 @@ void deleteActionsManager()
         return;
     s_manager->saveAll();
     setBonusPercentSource(nullptr);
+    setBonusActiveSource(nullptr);
     setBonusActionsRestorer(nullptr);
     delete s_manager;
     s_manager = nullptr;

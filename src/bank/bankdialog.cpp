@@ -242,6 +242,7 @@ int cBankDialog::update(float dt)
     setChildVisible("number_back", offers > 0);
     refreshCounters();
 
+    const unsigned armedBefore = m_delayedPage.m_armed;
     const int clicked = cTemplateDialog::update(dt);
     if (clicked == 0)
         return 0;
@@ -255,7 +256,10 @@ int cBankDialog::update(float dt)
         showPage(getCurrentBuyHealthsPageName());
     else if (clicked == m_closeId && isVisible())
         hide();
-    m_delayedPage.cancel();
+    // A click drops the request pending before it, not one that it made (a trade short of
+    // coins asks for the buy page that way).
+    if (m_delayedPage.m_armed == armedBefore)
+        m_delayedPage.cancel();
     return getId();
 }
 

@@ -7,7 +7,7 @@
 #include "common/xmlrelease.h"
 #include "controls/suppliescontrol.h"
 #include "effects/particleeffect.h"
-#include "events/eventinfo.h"
+#include "events/simplemessageeventinfo.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
@@ -114,7 +114,7 @@ void cBeginersDialog::setActive(bool active)
         state->setInt("beginer_dialog_pushed", 1);
     iEventsStore* events = getEventsStoreAccess();
     if (events && !events->findEventByName(kEventName))
-        events->postEvent(new cEventInfo(kEventName), 0);
+        events->postEvent(new cSimpleMessageEventInfo(kEventName), 0);
 }
 
 void cBeginersDialog::draw()

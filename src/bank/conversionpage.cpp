@@ -1,9 +1,11 @@
 // The bank's conversion page, its trade items and the three trades.
 #include "bank/conversionpage.h"
 
+#include "bank/bankdialog.h"
 #include "common/analytics.h"
 #include "common/bankrequests.h"
 #include "common/gamestate.h"
+#include "common/shellservices.h"
 #include "controls/pagedslider.h"
 #include "game/currencyconversion.h"
 #include "game/game.h"
@@ -51,7 +53,9 @@ bool cCoinsToStars::convert(int amount)
         return false;
     if (state->getCoins() < amount)
     {
-        showBankPage(getCurrentBuyPageName());
+        // The coins counter glows a moment before the bank turns to its buy page.
+        if (cBankDialog* bank = getBankDialog())
+            bank->showPageDelayed(getCurrentBuyPageName(), false);
         return false;
     }
     state->setCoins(state->getCoins() - amount);

@@ -201,6 +201,12 @@ void cDailyRewardDialog::show()
     setBannerShown(false);
 }
 
+void cDailyRewardDialog::close()
+{
+    cTemplateDialog::close();
+    setBannerShown(true);
+}
+
 bool cDailyRewardDialog::onTransactionFinished(const std::string& purchaseKey, int status, int)
 {
     cGameState* state = getGameState();

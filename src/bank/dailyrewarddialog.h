@@ -25,8 +25,9 @@ public:
     int update(float dt) override;
     // The dialog, then the effects over it.
     void draw() override;
-    // The banner is hidden while the dialog shows.
+    // The banner is hidden while the dialog shows, and comes back once it has closed.
     void show() override;
+    void close() override;
 
     // A purchase of the permanent bonus that succeeded marks it owned; any result refreshes the
     // bonus icons. False without a game state or manager.

@@ -9,6 +9,7 @@ void sDelayedBankPage::arm(float delay, const std::string& page, cAnimatedText* 
     cancel();
     if (!counter)
         return;
+    ++m_armed;
     m_delay = delay;
     m_page = page;
     m_counter = counter;

@@ -21,6 +21,8 @@ struct sDelayedBankPage
     void cancel();
     bool isPending() const { return m_counter != nullptr; }
 
+    // Counts the requests armed, so that an owner can tell one armed meanwhile.
+    unsigned m_armed = 0;
     float m_delay = 0.0f;
     std::string m_page;
     cAnimatedText* m_counter = nullptr;

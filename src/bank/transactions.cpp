@@ -2,6 +2,7 @@
 #include "bank/transactions.h"
 
 #include "common/analytics.h"
+#include "common/bonusactionsaccess.h"
 #include "common/gamestate.h"
 #include "common/placeholders.h"
 #include "common/textmessages.h"
@@ -16,6 +17,8 @@ namespace
     const char* const kLayout = "common/transactions_dlg.xml";
     const char* const kMessages = "common/messages.xml";
     constexpr int kDescriptionId = 100;
+    // The actions manager's kind of the bonus action.
+    constexpr int kActionKindBonus = 1;
 }
 
 cTransactions::cTransactions() = default;
@@ -78,10 +81,11 @@ void cTransactions::reportPurchase(const std::string& purchaseKey)
     const std::string where = getWhereIs();
     if (count == 0)
         reports->logEventWithParams("purchase_first", "package_id", purchaseKey.c_str(), "whereis", where.c_str(), nullptr);
-    // No bonus actions run on this platform, so the package is the key itself.
+    // A purchase made while the bonus action runs is told apart.
+    const std::string package = isBonusActionActive(kActionKindBonus) ? purchaseKey + "_Bonus30" : purchaseKey;
     const std::string missionText = std::to_string(missions);
     const std::string countText = std::to_string(count + 1);
-    reports->logEventWithParams("PURCHASE", "package_id", purchaseKey.c_str(), "mission_count", missionText.c_str(), "whereis", where.c_str(),
+    reports->logEventWithParams("PURCHASE", "package_id", package.c_str(), "mission_count", missionText.c_str(), "whereis", where.c_str(),
                                 "count", countText.c_str(), nullptr);
 }
 

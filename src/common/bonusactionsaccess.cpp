@@ -3,6 +3,7 @@
 namespace
 {
     BonusPercentSource s_source = nullptr;
+    BonusActiveSource s_activeSource = nullptr;
     BonusActionsRestorer s_restorer = nullptr;
 }
 
@@ -19,6 +20,16 @@ bool hasBonusActions()
 float getActiveBonusPercent(int kind)
 {
     return s_source ? s_source(kind) : 0.0f;
+}
+
+void setBonusActiveSource(BonusActiveSource source)
+{
+    s_activeSource = source;
+}
+
+bool isBonusActionActive(int kind)
+{
+    return s_activeSource && s_activeSource(kind);
 }
 
 void setBonusActionsRestorer(BonusActionsRestorer restorer)

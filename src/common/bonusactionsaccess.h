@@ -10,6 +10,12 @@ bool hasBonusActions();
 // The installed answer for that kind; 0 without one.
 float getActiveBonusPercent(int kind);
 
+// Whether the action of a kind exists and reports itself active.
+using BonusActiveSource = bool (*)(int kind);
+void setBonusActiveSource(BonusActiveSource source);
+// The installed answer for that kind; false without one.
+bool isBonusActionActive(int kind);
+
 // Reads the actions' state back from the current profile; the game state calls it once a
 // profile has been made anew, so the actions of the profile left behind do not carry over.
 using BonusActionsRestorer = void (*)();

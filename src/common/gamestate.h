@@ -59,7 +59,7 @@ public:
     using DefectiveProfileDialogCreator = iDefectiveProfileDialog* (*)();
     // The running battle's hero-slot records, or null outside a battle with a towers bar.
     using BattleHeroTowersSource = const std::vector<cHeroTowerProperties>* (*)();
-    // The shell's answer whether the current screen lets the bank sell lives.
+    // The shop screen's answer, while it is the current mode, whether the bank may sell lives.
     using BuyHealthsCheck = bool (*)();
 
     // Reads the complexity, score-range and configuration files and the world table, makes the
@@ -209,7 +209,8 @@ public:
     cGameConfig* getGameConfig() const;
 
     // --- other progress ---
-    // Whether the bank may open its buy-lives page now.
+    // Whether the bank may open its buy-lives page now: never while the battle was resumed
+    // from its save; in the battle, and in the shop when the shop's check allows it.
     static bool isBuyHealthsAllowed();
     // Set bits among the first APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT bits of a prize-box word.
     static int countCollectedPrizeBoxes(const uint32_t* word);

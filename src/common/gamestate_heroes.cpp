@@ -7,6 +7,7 @@
 #include "common/gameconfig.h"
 #include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
+#include "common/shellstate.h"
 #include "common/worldtable.h"
 
 #include "clock.h"
@@ -226,7 +227,12 @@ bool cGameState::isBuyHealthsAllowed()
     const cGameState* state = getGameState();
     if (!state || state->m_resumedFromSave)
         return false;
-    return s_buyHealthsCheck && s_buyHealthsCheck();
+    if (appMode == kModeMission)
+        return true;
+    // In the shop the screen has its say; without a shop screen lives may be bought.
+    if (appMode == kModeShop)
+        return !getModeScreen(kModeShop) || !s_buyHealthsCheck || s_buyHealthsCheck();
+    return false;
 }
 
 int cGameState::countCollectedPrizeBoxes(const uint32_t* word)

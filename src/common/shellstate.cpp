@@ -15,6 +15,7 @@ namespace
     sModeLinks s_links;
     cDialog* s_exitConfirmation = nullptr;
     cDialog* s_sorryDialog = nullptr;
+    cDialog* s_addStarsDialog = nullptr;
     cSplash* s_splash = nullptr;
     cScreen* s_screens[6] = {};
     std::set<std::string> s_tracedPieces;
@@ -73,6 +74,16 @@ void setSorryDialog(cDialog* dialog)
     s_sorryDialog = dialog;
 }
 
+cDialog* getAddStarsDialog()
+{
+    return s_addStarsDialog;
+}
+
+void setAddStarsDialog(cDialog* dialog)
+{
+    s_addStarsDialog = dialog;
+}
+
 cSplash* getSplash()
 {
     return s_splash;
@@ -107,6 +118,7 @@ void resetShellState()
     s_links = sModeLinks();
     s_exitConfirmation = nullptr;
     s_sorryDialog = nullptr;
+    s_addStarsDialog = nullptr;
     s_splash = nullptr;
     for (cScreen*& screen : s_screens)
         screen = nullptr;

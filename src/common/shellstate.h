@@ -50,6 +50,10 @@ void setExitConfirmation(cDialog* dialog);
 // The compensation notice of the main menu, or null.
 cDialog* getSorryDialog();
 void setSorryDialog(cDialog* dialog);
+// The message about stars added (made by the staged initialisation, shown by whoever adds
+// stars), or null; while shown it takes the frame's input before the screens.
+cDialog* getAddStarsDialog();
+void setAddStarsDialog(cDialog* dialog);
 
 // The splash screen, or null once mode 0 was left.
 cSplash* getSplash();

@@ -149,7 +149,8 @@ bool onDeinit(uint32_t)
     setPurchases(nullptr);
     delete getReminder();
     setReminder(nullptr);
-    // Nothing creates an add-stars dialog: there is none to delete.
+    delete getAddStarsDialog();
+    setAddStarsDialog(nullptr);
     delete getSuppliesControl();
     setSuppliesControl(nullptr);
     delete getHalloween2014Manager();

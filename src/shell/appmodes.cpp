@@ -71,29 +71,41 @@ void installShellModeSwitch()
     installAppModeSwitch({setAppMode, unloadMode});
 }
 
+namespace
+{
+    void unloadScreen(int mode)
+    {
+        if (mode == kModeSplash)
+        {
+            if (cSplash* splash = getSplash())
+            {
+                splash->unloadAll();
+                delete splash;
+                setSplash(nullptr);
+            }
+            return;
+        }
+        cScreen* screen = getModeScreen(mode);
+        if (!screen)
+            return;
+        if (mode == kModeMission && getExitConfirmation())
+            screen->storeHeroSlots();
+        screen->unloadAll();
+        screen->onUnloaded();
+    }
+}
+
 void unloadMode(int mode)
 {
-    if (cExplodingManager* exploding = getExplodingManager())
+    cExplodingManager* exploding = getExplodingManager();
+    if (exploding)
         exploding->clearExplosions();
     if (mode < kModeSplash || mode > kModeOptions)
         return;
-    if (mode == kModeSplash)
-    {
-        if (cSplash* splash = getSplash())
-        {
-            splash->unloadAll();
-            delete splash;
-            setSplash(nullptr);
-        }
-        return;
-    }
-    cScreen* screen = getModeScreen(mode);
-    if (!screen)
-        return;
-    if (mode == kModeMission && getExitConfirmation())
-        screen->storeHeroSlots();
-    screen->unloadAll();
-    screen->onUnloaded();
+    unloadScreen(mode);
+    // The particle files that only the left mode's effects used go with it.
+    if (exploding)
+        exploding->freeUnusedParticles();
 }
 
 void advanceModeLoading()

@@ -343,10 +343,15 @@ void updateFrame(float dt)
                 notification->update(dt);
         if (cGameSoundManager* sounds = getGameSoundManager())
             sounds->update(dt);
-        traceMissingPiece("updateFrame: the shell has no add-stars dialog to update");
         bool blocked = false;
         if (cToolTip* toolTip = getToolTip())
             blocked = toolTip->isShowing();
+        // The add-stars message holds the frame while it shows, the frame that closes it too.
+        if (cDialog* addStars = getAddStarsDialog(); addStars && addStars->isShown())
+        {
+            addStars->processInput(dt);
+            blocked = true;
+        }
         if (g_dialogsManager && g_dialogsManager->update(dt))
             blocked = true;
         if (updateTournamentNotices(dt))

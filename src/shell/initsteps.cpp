@@ -1,8 +1,8 @@
-// The 17 steps of the staged initialisation. Step 4 makes no add-stars dialog: its class is in
-// the bank's library, which builds on the shell, so the step says so in the trace.
+// The 17 steps of the staged initialisation.
 #include "shell/initsteps.h"
 
 #include "actions/actionsmanager.h"
+#include "bank/addstarsdialog.h"
 #include "shop/shopextendedview.h"
 
 #include "game/mission/missionscreen.h"
@@ -215,7 +215,8 @@ bool initGameStep()
         break;
     }
     case 4:
-        Engine::debugLog("(II) initGameStep: the shell makes no add-stars dialog");
+        if (!getAddStarsDialog())
+            setAddStarsDialog(new cAddStarsDialog());
         if (!getSuppliesControl())
             setSuppliesControl(new cSuppliesControl());
         break;

@@ -97,9 +97,10 @@ void renderFrame()
         if (cGameState* state = getGameState())
             if (cTutorialManager* tutorials = state->getTutorialManager())
                 tutorials->draw();
-        traceMissingPiece("renderFrame: the shell has no add-stars dialog to draw");
         if (cToolTip* toolTip = getToolTip())
             toolTip->draw();
+        if (cDialog* addStars = getAddStarsDialog())
+            addStars->draw();
     }
     if (cDialog* confirmation = getExitConfirmation())
         confirmation->draw();

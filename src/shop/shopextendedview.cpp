@@ -36,6 +36,7 @@
 #include "shop/herotowerscollectionpage.h"
 #include "shop/suppliescolumn.h"
 #include "shop/towerscolumn.h"
+#include "ui/appeareffect.h"
 #include "ui/tabbedcontrol.h"
 #include "xml/xml.h"
 
@@ -122,12 +123,26 @@ namespace
         if (cShopExtendedView* shop = getShopView())
             shop->update(0.0f);
     }
+
+    // Lives are sold over the shop while a battle waits behind it: not between two missions
+    // (the continue button shows) and not while the shop goes away.
+    bool shopAllowsBuyingLives()
+    {
+        cShopExtendedView* shop = getShopView();
+        if (!shop)
+            return true;
+        if (shop->m_appearEffect && shop->m_appearEffect->isDisappearing())
+            return false;
+        guiObject* next = shop->getContinueButton();
+        return !next || !next->isVisible();
+    }
 }
 
 cShopExtendedView::cShopExtendedView()
 {
     setShopBankRequestHandler(&onShopBankRequest);
     setShopRefreshHandler(&onHeroChange);
+    cGameState::setBuyHealthsCheck(&shopAllowsBuyingLives);
 }
 
 void cShopExtendedView::requestBankPage(const char* pageName, const char* counterName)

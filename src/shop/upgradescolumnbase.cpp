@@ -365,11 +365,10 @@ void cUpgradesColumnPage<tPanel>::draw()
     cShopColumnPage::draw();
     if (isActive())
     {
+        // The star and unlock effects of a purchase are the manager's: the supplies column draws
+        // them, whichever column is active.
         if (m_panel)
             m_panel->draw();
-        // The star and unlock effects of a purchase.
-        if (cExplodingManager* exploding = getExplodingManager())
-            exploding->drawExplosions();
         if (m_glow)
             m_glow->draw(-1);
         return;

@@ -37,7 +37,7 @@ bool cResourceUpdater::update()
     {
         // The hint bubbles' restore hook does nothing.
         if (cExplodingManager* exploding = getExplodingManager())
-            exploding->refreshTextures();
+            exploding->reloadTextures();
         m_progressBar->reload();
     }
     if (!m_remaining.empty())

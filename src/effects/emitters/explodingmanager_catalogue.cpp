@@ -140,12 +140,21 @@ void cExplodingManager::freeUnusedParticles()
 
 void cExplodingManager::reloadTextures()
 {
-    for (auto& entry : m_particles)
-        if (entry.second->m_file)
+    for (auto& [name, record] : m_particles)
+    {
+        if (!record->m_file)
+            continue;
+        // A texture that cannot be made again leaves its frames blank; the effect still runs.
+        try
         {
-            entry.second->m_file->DestroyTextures();
-            entry.second->m_file->CreateTextures();
+            record->m_file->DestroyTextures();
+            record->m_file->CreateTextures();
         }
+        catch (const std::exception& e)
+        {
+            Engine::debugLog("(WW) The textures of particle effect \"%s\" can't be made again: %s", name.c_str(), e.what());
+        }
+    }
 }
 
 void cExplodingManager::refreshTextures()

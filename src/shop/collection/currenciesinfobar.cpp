@@ -1,10 +1,15 @@
 // The currencies bar of the hero management screens.
 #include "shop/collection/currenciesinfobar.h"
 
+#include "bank/bankdialog.h"
+#include "bank/freepage.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/shellservices.h"
 #include "game/animatedtext.h"
+#include "gui/guibutton.h"
+
+#include <string>
 
 namespace
 {
@@ -29,8 +34,6 @@ void cCurrenciesInfoBar::load(Engine::iXML* node)
     guiUnion::load(node);
     m_starsId = getChildId(kStars);
     m_freeActionId = getChildId(kFreeAction);
-    // The badge waits for a count of free offers, which only a bank gives.
-    setChildVisible(kFreeAction, false);
 }
 
 guiObject* cCurrenciesInfoBar::createChild(Engine::iXML* node, const std::string& type)
@@ -75,6 +78,12 @@ int cCurrenciesInfoBar::update(float dt)
 void cCurrenciesInfoBar::updateFreeActions()
 {
     // The badge counts the bank's new free offers; with no bank it stays as the layout made it.
-    if (!getBankDialog())
+    cBankDialog* bank = getBankDialog();
+    if (!bank)
         return;
+    cFreePage* page = bank->getFreePage();
+    const int offers = page ? page->countNewFreeOffers() : 0;
+    if (auto* badge = dynamic_cast<guiButton*>(getChild(kFreeAction)))
+        badge->setText(std::to_wstring(offers), 0);
+    setChildVisible(kFreeAction, offers > 0);
 }

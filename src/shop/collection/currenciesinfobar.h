@@ -18,7 +18,8 @@ public:
     // The union's frame, then the request's delay; the counters show the balances at once (no
     // counting), and the free-offers badge follows the bank.
     int update(float dt) override;
-    // The union's load; "free_action" is the free-offers badge, hidden until a bank counts them.
+    // The union's load; "free_action" is the free-offers badge, as the layout makes it until a
+    // bank counts them.
     void load(Engine::iXML* node) override;
     // "info_stars" and "info_coins" are counting numbers set at once to the balance.
     guiObject* createChild(Engine::iXML* node, const std::string& type) override;
@@ -26,7 +27,8 @@ public:
     // Arms the delayed bank request on the named counter ("info_stars" or "info_coins"); a
     // second request replaces the first. False (nothing armed) when the bar lacks that counter.
     bool requestBankPage(float delay, const std::string& page, const char* counterName);
-    // The badge shows the bank's new free offers; without a bank it stays as it is.
+    // The badge shows the number of the bank's new free offers, and only while there are some;
+    // without a bank it stays as it is.
     void updateFreeActions();
 
     cAnimatedText* getCounter(const char* name);

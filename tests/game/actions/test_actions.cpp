@@ -10,6 +10,7 @@
 #include "actions/bonusaction.h"
 #include "actions/effectivedefenseaction.h"
 #include "actions/newyear2014bonusaction.h"
+#include "bank/transactions.h"
 #include "common/purchases.h"
 #include "common/shellaccess.h"
 #include "common/utils.h"
@@ -674,6 +675,26 @@ TEST_F(ActionsTest, PurchasesGainTheActiveBonus)
     EXPECT_EQ(info.m_basePriceText, L"1.99");
     installActionsManager(nullptr);
     EXPECT_EQ(purchases.getPurchase("pack").m_bonusAmount, 0);
+}
+
+TEST_F(ActionsTest, ThePurchaseReportNamesTheRunningBonusAction)
+{
+    nextRun();
+    m_state->setInt("finish_missions_count", 5);
+    cScopedReports reports;
+    const auto package = [&] {
+        reports.events().clear();
+        cTransactions::reportPurchase("pack");
+        return reports.events().empty() ? std::string() : reports.events().back().params.at(1);
+    };
+    EXPECT_EQ(package(), "pack") << "no actions";
+    cBonusAction& action = bonus();
+    EXPECT_EQ(package(), "pack") << "the action waits for its start";
+    action.check();
+    ASSERT_TRUE(action.isActive());
+    EXPECT_EQ(package(), "pack_Bonus30");
+    installActionsManager(nullptr);
+    EXPECT_EQ(package(), "pack");
 }
 
 TEST_F(ActionsTest, NewYearViewDescriptionAndApply)

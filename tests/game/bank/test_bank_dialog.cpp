@@ -9,17 +9,21 @@
 
 #include "bank/balancecommands.h"
 #include "bank/bankdialog.h"
+#include "bank/conversionpage.h"
 #include "bank/freepage.h"
 #include "common/achievementids.h"
 #include "common/bankrequests.h"
 #include "common/shellservices.h"
 #include "common/shellstate.h"
+#include "common/xmlrelease.h"
 #include "controls/dialog.h"
 #include "controls/pagedslider.h"
 #include "events/eventsstore.h"
 #include "events/seasonalmanagers.h"
 #include "events/freemoneyeventinfo.h"
 #include "game/animatedtext.h"
+#include "shop/collection/currenciesinfobar.h"
+#include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "ui/configurableguiunion.h"
 #include "clock.h"
@@ -34,12 +38,6 @@ namespace
 
     // The bank's tabs (120 x 44 at y 80) and close on the 960 x 640 layout.
     constexpr int kTabsY = 102, kConversionTabX = 260, kOkX = 240 + 240, kOkY = 176 + 240;
-
-    bool s_buyHealthsAllowed = false;
-    bool buyHealthsAllowed()
-    {
-        return s_buyHealthsAllowed;
-    }
 
     // A free-money row: its "amount" text and "get" button.
     std::string freeAction(const std::string& name, const std::string& attributes)
@@ -65,8 +63,6 @@ namespace
             startState();
             m_store = std::make_unique<cEventsStore>();
             setEventsStore(m_store.get());
-            s_buyHealthsAllowed = false;
-            cGameState::setBuyHealthsCheck(&buyHealthsAllowed);
             setCurrentBuyPageName("buy_page");
             setCurrentConversionPageName("conversion_page");
         }
@@ -81,7 +77,7 @@ namespace
             m_bank.reset();
             setEventsStore(nullptr);
             m_store.reset();
-            cGameState::setBuyHealthsCheck(nullptr);
+            appMode = kModeNone;
             MainMenuTest::TearDown();
         }
 
@@ -170,13 +166,14 @@ namespace
         EXPECT_TRUE(activePages().empty()) << "lives cannot be bought now: no page";
         EXPECT_TRUE(visible("btn_buy_coins"));
         EXPECT_TRUE(visible("btn_buy_stars"));
-        s_buyHealthsAllowed = true;
+        // In the battle lives are sold.
+        appMode = kModeMission;
         m_state->setResumedFromSave(false);
         bank.showPage("buy_healths_page");
         EXPECT_EQ(activePages(), std::vector<std::string>{"buy_healths_page"});
         managerFrame();
         EXPECT_TRUE(visible("buy_healths"));
-        s_buyHealthsAllowed = false;
+        appMode = kModeSelection;
         managerFrame();
         EXPECT_FALSE(visible("buy_healths"));
         bank.showPage("no_such_page");
@@ -422,5 +419,89 @@ namespace
         m_store->flushPending();
         page->update(0.0f);
         EXPECT_EQ(m_store->getPendingState(event), -1) << "posted once";
+    }
+}
+
+namespace
+{
+    // A point of the game screen (in steps of 4) that the widget's own hit test takes.
+    bool pointOn(guiObject* widget, int& x, int& y)
+    {
+        for (y = 0; y < 640; y += 4)
+            for (x = 0; x < 960; x += 4)
+                if (widget->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
+                    return true;
+        return false;
+    }
+
+    // A trade of coins the player lacks: the coins counter glows for 0.7 s, then the bank turns to
+    // its buy page; the balances stay.
+    TEST_F(BankTest, CoinsShortForATradeShowTheBuyPageAfterTheCountersGlow)
+    {
+        m_state->setCoins(50);
+        m_state->setStars(3);
+        cBankDialog& bank = openBank();
+        bank.showPage("conversion_page");
+        managerFrame();
+        auto* page = dynamic_cast<cConvertionPage*>(bank.getChild("conversion_page"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_FALSE(page->getSlider()->getItems().empty());
+        auto* trade = dynamic_cast<cConversionUnion*>(page->getSlider()->getItems().front());
+        ASSERT_NE(trade, nullptr);
+        guiButton* button = nullptr;
+        for (guiObject* child : trade->getChildren().getObjects())
+            if (auto* found = dynamic_cast<guiButton*>(child))
+                button = found;
+        ASSERT_NE(button, nullptr);
+        int x = 0, y = 0;
+        ASSERT_TRUE(pointOn(button, x, y));
+
+        clickWith(x + 8, y + 8, [&] { managerFrame(); });
+        EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"}) << "not at once";
+        ASSERT_TRUE(bank.getDelayedPage().isPending());
+        EXPECT_EQ(bank.getDelayedPage().m_counter, counter("info_coins"));
+        EXPECT_FLOAT_EQ(counter("info_coins")->getCountingSpeed(), sDelayedBankPage::kCountingSpeed);
+        for (int i = 0; i < 6; ++i)
+            managerFrame(0.1f);
+        EXPECT_EQ(activePages(), std::vector<std::string>{"conversion_page"});
+        managerFrame(0.15f);
+        EXPECT_FALSE(bank.getDelayedPage().isPending());
+        EXPECT_EQ(activePages(), std::vector<std::string>{"buy_page"});
+        EXPECT_FLOAT_EQ(counter("info_coins")->getCountingSpeed(), 1.0f);
+        EXPECT_EQ(m_state->getCoins(), 50);
+        EXPECT_EQ(m_state->getStars(), 3);
+    }
+}
+
+namespace
+{
+    // The currencies bar of the collections screens counts the bank's new free offers on its
+    // badge, shown only while there are some; without a bank the badge stays as its layout has it.
+    TEST_F(BankTest, TheCurrenciesBarsBadgeCountsTheBanksNewFreeOffers)
+    {
+        storeAchievement();
+        Engine::iXML* document = getExistingXml("game/collections_edit_view.xml");
+        Engine::iXML* node = nullptr;
+        ASSERT_TRUE(document && document->getChild("currencies_info_bar", node) && node);
+        cCurrenciesInfoBar bar;
+        bar.load(node);
+        releaseXml(document);
+        auto* badge = dynamic_cast<guiButton*>(bar.getChild("free_action"));
+        ASSERT_NE(badge, nullptr);
+        ASSERT_NE(badge->getCaption(0), nullptr);
+        bar.update(1.0f / 60.0f);
+        EXPECT_TRUE(badge->isVisible()) << "no bank: as the layout has it";
+        EXPECT_EQ(badge->getCaption(0)->getText(), L"0");
+
+        cBankDialog& bank = openBank();
+        bar.update(1.0f / 60.0f);
+        EXPECT_TRUE(badge->isVisible());
+        EXPECT_EQ(badge->getCaption(0)->getText(), L"1");
+        bank.showPage("free_page");
+        managerFrame();
+        bank.showPage("buy_page");
+        managerFrame();
+        bar.update(1.0f / 60.0f);
+        EXPECT_FALSE(badge->isVisible()) << "the offer was seen";
     }
 }

@@ -6,6 +6,7 @@
 #include "common/purchases.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
+#include "events/simplemessageeventinfo.h"
 #include "gui/guitext.h"
 
 namespace
@@ -68,7 +69,8 @@ namespace
             EXPECT_FALSE(dialog.isLayoutLoaded());
         }
         m_events->flushPending();
-        ASSERT_NE(m_events->findEventByName("beginners_pack_action"), nullptr);
+        // A simple-message record (not a bare one): its row takes its action from its layout.
+        EXPECT_NE(dynamic_cast<cSimpleMessageEventInfo*>(m_events->findEventByName("beginners_pack_action")), nullptr);
         EXPECT_EQ(m_events->getEventCount(), 1u);
         EXPECT_EQ(getBeginnersPack().coins, L"500");
     }

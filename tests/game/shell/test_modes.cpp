@@ -4,7 +4,12 @@
 
 #include "common/loader/resourceupdater.h"
 #include "common/profilekeys.h"
+#include "bank/addstarsdialog.h"
 #include "controls/dialog.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/particlerecord.h"
+#include "gui/guitext.h"
 
 #include <algorithm>
 
@@ -204,4 +209,52 @@ TEST(ShellBackRequest, CharactersFourteenAndEscapeAreBackUntilAnotherFollows)
     }
     backPressed = false;
     typedChars.clear();
+}
+
+TEST_F(ShellTest, TheAddStarsMessageHoldsTheScreenWhileItShowsAndTheBackKeyClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    installScreen(kModeMainMenu, "menu");
+    auto* dialog = dynamic_cast<cAddStarsDialog*>(getAddStarsDialog());
+    ASSERT_NE(dialog, nullptr) << "the staged initialisation makes it";
+    dialog->setAmount(25);
+    dialog->show(true);
+    ASSERT_TRUE(dialog->isShown());
+    ASSERT_NE(dialog->getText(), nullptr);
+    EXPECT_NE(dialog->getText()->getText().find(L"25"), std::wstring::npos);
+
+    m_log.clear();
+    frame();
+    frame();
+    EXPECT_FALSE(contains(m_log, "menu update")) << "the menu waits under the message";
+
+    // Its layout has no right button: the back key is its left one, and the menu never sees it.
+    onCharTyped(27, nullptr);
+    frame();
+    EXPECT_FALSE(dialog->isShown());
+    EXPECT_EQ(getExitConfirmation(), nullptr);
+    frame();
+    EXPECT_TRUE(contains(m_log, "menu update"));
+}
+
+TEST_F(ShellTest, LeavingAModeUnloadsTheParticleFilesThatNoLiveEffectUses)
+{
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    installScreen(kModeSelection, "selection");
+    cExplodingManager* effects = getExplodingManager();
+    ASSERT_NE(effects, nullptr);
+    const auto loaded = [&](const char* name) {
+        auto found = effects->getRecords().find(name);
+        return found != effects->getRecords().end() && found->second->m_file != nullptr;
+    };
+    ASSERT_NE(effects->explode("hit_ground", nullptr, true), nullptr);
+    std::unique_ptr<cEmitter> kept(effects->createEmitter("enemy_in_fire", nullptr, true));
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(loaded("hit_ground"));
+
+    setAppMode(kModeSelection, true);
+    EXPECT_TRUE(effects->getExplosions().empty());
+    EXPECT_FALSE(loaded("hit_ground")) << "its explosion went with the mode";
+    EXPECT_TRUE(loaded("enemy_in_fire")) << "a live emitter keeps its file";
+    kept.reset();
 }

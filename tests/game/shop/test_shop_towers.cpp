@@ -16,6 +16,9 @@
 #include "gui/glow.h"
 #include "controls/pricebutton.h"
 #include "controls/suppliescontrol.h"
+#include "common/shellaccess.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gui/guitext.h"
 #include "shop/shopextendedview.h"
@@ -575,6 +578,49 @@ namespace
             appMode = kModeSelection;
             Engine::iXML* document = getExistingXml("shop/shop_extended_view.xml");
             releaseXml(document);
+        }
+    }
+}
+
+namespace
+{
+    // The purchase effects (the manager's explosions) are drawn once a frame, by the supplies
+    // column, whichever column is active; the frame's particle coverage then counts every effect
+    // drawn in it, those drawn before the shop too.
+    TEST_F(ShopTowersTest, ThePurchaseEffectsAreDrawnOnceAFrameWhicheverColumnIsActive)
+    {
+        cExplodingManager* effects = getExplodingManager();
+        ASSERT_NE(effects, nullptr);
+        for (const char* tab : {"towers", "base_upgrades"})
+        {
+            SCOPED_TRACE(tab);
+            openShop(tab);
+            // An effect drawn behind the shop in the same frame (the battle's, say).
+            std::unique_ptr<cEmitter> behind(effects->createEmitter("stars", nullptr, true));
+            ASSERT_NE(behind, nullptr);
+            ASSERT_NE(effects->explode("stars", nullptr, true), nullptr);
+            effects->updateAll(0.1f);
+            const auto coverage = [&](bool withBehind, bool shop) {
+                effects->drawExplosions();
+                if (withBehind)
+                    behind->draw(-1);
+                if (shop)
+                    m_shop->draw();
+                else
+                    effects->drawExplosions();
+                m_renderer->flush();
+                return effects->getCoverage();
+            };
+            const double alone = coverage(false, false);
+            const double behindArea = coverage(true, false) - alone;
+            ASSERT_GT(alone, 0.0);
+            ASSERT_GT(behindArea, 0.0);
+            const double shopFrame = coverage(false, true);
+            EXPECT_NEAR(coverage(true, true) - shopFrame, behindArea, behindArea * 1e-3);
+            behind.reset();
+            effects->clearExplosions();
+            unloadMode(kModeShop);
+            appMode = kModeSelection;
         }
     }
 }

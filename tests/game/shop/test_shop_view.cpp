@@ -481,3 +481,38 @@ namespace
         EXPECT_TRUE(spent);
     }
 }
+
+namespace
+{
+    // The bank sells lives in the battle and in the shop over it, not between two missions (the
+    // shop's continue shows), elsewhere, or in a battle resumed from its save.
+    TEST_F(ShopViewTest, LivesAreSoldInTheBattleAndInTheShopOverIt)
+    {
+        m_state->setResumedFromSave(false);
+        for (const auto& [mode, allowed] : {std::pair{kModeMission, true}, std::pair{kModeSelection, false}, std::pair{kModeMainMenu, false}})
+        {
+            appMode = mode;
+            EXPECT_EQ(cGameState::isBuyHealthsAllowed(), allowed) << mode;
+        }
+        struct sCase
+        {
+            int from;
+            bool between;
+            bool allowed;
+        };
+        for (const sCase& c : {sCase{kModeMission, false, true}, sCase{kModeSelection, false, true}, sCase{kModeMission, true, false}})
+        {
+            SCOPED_TRACE(testing::Message() << c.from << " " << c.between);
+            openShop(c.from, c.between, "supplies");
+            for (int i = 0; i < 60; ++i)
+                shopStep();
+            ASSERT_EQ(appMode, kModeShop);
+            EXPECT_EQ(cGameState::isBuyHealthsAllowed(), c.allowed);
+            unloadMode(kModeShop);
+            modeLoadState = kLoadReady;
+        }
+        appMode = kModeMission;
+        m_state->setResumedFromSave(true);
+        EXPECT_FALSE(cGameState::isBuyHealthsAllowed());
+    }
+}
