@@ -77,11 +77,10 @@ int cCurrenciesInfoBar::update(float dt)
 
 void cCurrenciesInfoBar::updateFreeActions()
 {
-    // The badge counts the bank's new free offers; with no bank it stays as the layout made it.
+    // The badge counts the bank's new free offers. Without a bank there is nothing it could
+    // open, and a button's layout cannot hide it, so it hides as it does at no offers.
     cBankDialog* bank = getBankDialog();
-    if (!bank)
-        return;
-    cFreePage* page = bank->getFreePage();
+    cFreePage* page = bank ? bank->getFreePage() : nullptr;
     const int offers = page ? page->countNewFreeOffers() : 0;
     if (auto* badge = dynamic_cast<guiButton*>(getChild(kFreeAction)))
         badge->setText(std::to_wstring(offers), 0);

@@ -476,7 +476,7 @@ namespace
 namespace
 {
     // The currencies bar of the collections screens counts the bank's new free offers on its
-    // badge, shown only while there are some; without a bank the badge stays as its layout has it.
+    // badge, shown only while there are some; without a bank there are none, so no dead badge.
     TEST_F(BankTest, TheCurrenciesBarsBadgeCountsTheBanksNewFreeOffers)
     {
         storeAchievement();
@@ -490,8 +490,7 @@ namespace
         ASSERT_NE(badge, nullptr);
         ASSERT_NE(badge->getCaption(0), nullptr);
         bar.update(1.0f / 60.0f);
-        EXPECT_TRUE(badge->isVisible()) << "no bank: as the layout has it";
-        EXPECT_EQ(badge->getCaption(0)->getText(), L"0");
+        EXPECT_FALSE(badge->isVisible()) << "no bank, nothing to open";
 
         cBankDialog& bank = openBank();
         bar.update(1.0f / 60.0f);
