@@ -31,6 +31,7 @@ class cFriendsStore;
 class cGameConfig;
 class cHeroTowerProperties;
 class cSaveFailures;
+class cSignal0;
 class cTutorialManager;
 
 // The damaged-profile dialog as the game state sees it; the main menu registers its creator.
@@ -190,6 +191,9 @@ public:
     void removeCollectionHeroTower(int index);
     // Marks flag `index` of "hero_towers_additional" (made of `count` "0 " entries when empty).
     void markAdditionalHeroTower(int index, int count);
+    // Emitted when a removed friend's commander is taken off a deck or collection tower: the
+    // lists that show them rebuild.
+    cSignal0& getHeroTowersChangedSignal() { return *m_heroTowersChanged; }
 
     // --- worlds ---
     int getWorldsCount() const;
@@ -341,6 +345,7 @@ private:
     std::vector<sScoreRange> m_scoreRanges;
     bool m_shopVisited = false;
     std::unique_ptr<cSaveFailures> m_saveFailures;
+    std::unique_ptr<cSignal0> m_heroTowersChanged;
     std::unique_ptr<iDefectiveProfileDialog> m_defectiveProfileDialog;
     bool m_defectiveProfilePending = false;
     iDefectiveProfileDialog::eDamage m_defectiveProfileDamage = iDefectiveProfileDialog::kListRestored;
