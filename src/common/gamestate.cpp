@@ -15,6 +15,7 @@
 #include "convert.h"
 #include "logic/profile.h"
 #include "logic/properties.h"
+#include "signals.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ cTutorialManager* getTutorialManager()
 cGameState::cGameState()
     : m_slots(std::make_unique<std::map<int, cHeroTowerProperties>>()),
       m_collection(std::make_unique<std::vector<cHeroTowerProperties>>()),
-      m_saveFailures(std::make_unique<cSaveFailures>())
+      m_saveFailures(std::make_unique<cSaveFailures>()), m_heroTowersChanged(std::make_unique<cSignal0>())
 {
     m_botsStore = std::make_unique<cBotsStore>();
     m_friendsStore = std::make_unique<cFriendsStore>();

@@ -31,6 +31,7 @@ class cFriendsStore;
 class cGameConfig;
 class cHeroTowerProperties;
 class cSaveFailures;
+class cSignal0;
 class cTutorialManager;
 
 // The damaged-profile dialog as the game state sees it; the main menu registers its creator.
@@ -194,6 +195,9 @@ public:
     // collection) written as they stand, made unique by owner (sCommandersRoster, which stores
     // the profile), and read back: a battle's start and end keep one commander per owner.
     void rebuildCommandersRoster();
+    // Emitted when a removed friend's commander is taken off a deck or collection tower: the
+    // lists that show them rebuild.
+    cSignal0& getHeroTowersChangedSignal() { return *m_heroTowersChanged; }
 
     // --- worlds ---
     int getWorldsCount() const;
@@ -346,6 +350,7 @@ private:
     std::vector<sScoreRange> m_scoreRanges;
     bool m_shopVisited = false;
     std::unique_ptr<cSaveFailures> m_saveFailures;
+    std::unique_ptr<cSignal0> m_heroTowersChanged;
     std::unique_ptr<iDefectiveProfileDialog> m_defectiveProfileDialog;
     bool m_defectiveProfilePending = false;
     iDefectiveProfileDialog::eDamage m_defectiveProfileDamage = iDefectiveProfileDialog::kListRestored;

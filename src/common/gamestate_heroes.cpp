@@ -11,6 +11,7 @@
 #include "common/worldtable.h"
 
 #include "clock.h"
+#include "signals.h"
 
 #include <bit>
 
@@ -141,6 +142,7 @@ void cGameState::onFriendRemovedFromSlots(const cFriendInfo& info, void* context
             cHeroTowerProperties freed = record;
             freed.m_commander = cCommander();
             state->setSlotHeroTower(slot, freed);
+            state->m_heroTowersChanged->emit();
             return;
         }
     }
@@ -158,6 +160,7 @@ void cGameState::onFriendRemovedFromCollection(const cFriendInfo& info, void* co
             freed.m_commander = cCommander();
             state->removeCollectionHeroTower(i);
             state->insertCollectionHeroTower(i, freed);
+            state->m_heroTowersChanged->emit();
             return;
         }
     }

@@ -14,6 +14,7 @@
 #include "common/hierarchies.h"
 #include "common/missionsave.h"
 #include "common/profilekeys.h"
+#include "common/profilesaveburst.h"
 #include "common/savefailures.h"
 #include "common/shoptabs.h"
 #include "common/shownflagsreload.h"
@@ -220,6 +221,9 @@ void cGameState::load()
 
 void cGameState::save()
 {
+    // Inside a burst of changes the profile is written once, at its end.
+    if (cProfileSaveBurst::holdSave())
+        return;
     Engine::debugLog("--- SaveGame ---");
     // The pop-up notifications are required here too once they exist.
     if (!m_tutorialManager)

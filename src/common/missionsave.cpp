@@ -4,6 +4,7 @@
 #include "common/appsettings.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/savefailures.h"
 #include "common/worldtable.h"
 #include "debug.h"
 #include "file/binaryvalues.h"
@@ -81,7 +82,13 @@ bool deleteMissionSave()
     if (path.empty())
         return false;
     Engine::debugLog("Mission save deleted: %s", path.c_str());
-    return files->deleteFile(path);
+    const bool deleted = files->deleteFile(path);
+    // No checkpoint is left to write: one that failed before must not hold the failed-save state
+    // (a later failure of another file would go untold).
+    if (!files->fileExists(path))
+        if (cGameState* state = getGameState())
+            state->getSaveFailures().forget(cSaveFailures::kMissionSave);
+    return deleted;
 }
 
 bool hasMissionSave()

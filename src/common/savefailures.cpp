@@ -35,10 +35,7 @@ void cSaveFailures::report(eFile file, bool written, const std::string& name)
 {
     if (written)
     {
-        m_failing[file] = false;
-        // Written again before the player could be told: there is nothing left to tell.
-        if (!isFailing())
-            m_noticePending = false;
+        forget(file);
         return;
     }
     // Told already while another file fails: one notice covers them all.
@@ -50,6 +47,14 @@ void cSaveFailures::report(eFile file, bool written, const std::string& name)
     Engine::debugLog("(EE) Progress cannot be saved into %s", m_folder.c_str());
     m_noticePending = true;
     showPendingNotice();
+}
+
+void cSaveFailures::forget(eFile file)
+{
+    m_failing[file] = false;
+    // Written again (or gone) before the player could be told: there is nothing left to tell.
+    if (!isFailing())
+        m_noticePending = false;
 }
 
 void cSaveFailures::showPendingNotice()

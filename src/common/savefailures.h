@@ -14,6 +14,7 @@ public:
     {
         kProfileFiles, // the profile list and the profile's property file
         kMissionSave,
+        kEventsFile, // the profile's message-centre events
         kFileCount
     };
 
@@ -21,6 +22,9 @@ public:
     // disk the notice names. A failure when nothing was failing makes the notice due; it is
     // shown at once when the message box exists, else it waits for it.
     void report(eFile file, bool written, const std::string& name);
+    // The file is gone (a mission save deleted at the mission's end): nothing of it is owed any
+    // longer, as if it had been written.
+    void forget(eFile file);
     // Shows the notice that waited for the message box (the main menu calls it once it is built).
     void showPendingNotice();
     // True while a file's last save failed.

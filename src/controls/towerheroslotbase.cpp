@@ -68,6 +68,16 @@ void cTowerHeroSlotBase::setTower(const cHeroTowerProperties* tower)
 
 void cTowerHeroSlotBase::draw()
 {
+    drawSlot(nullptr);
+}
+
+void cTowerHeroSlotBase::drawWithIconAnchor(uint32_t iconAnchor)
+{
+    drawSlot(&iconAnchor);
+}
+
+void cTowerHeroSlotBase::drawSlot(const uint32_t* iconAnchor)
+{
     const Engine::cVector2 p = m_position + m_offset;
     if (!m_background)
         return;
@@ -82,7 +92,7 @@ void cTowerHeroSlotBase::draw()
             m_rankIcon->setFrame(m_tower->m_rank);
         m_rankIcon->setColor(kOpaqueWhite);
         const uint32_t anchor = m_rankIcon->getAnchor();
-        m_rankIcon->setAnchor(0);
+        m_rankIcon->setAnchor(iconAnchor ? *iconAnchor : 0);
         m_rankIcon->renderAt(q.x, q.y);
         m_rankIcon->setAnchor(anchor);
     }
@@ -90,7 +100,11 @@ void cTowerHeroSlotBase::draw()
     {
         Engine::cVector2 r = p + m_heroIconOffset;
         m_background->applyAnchorToPoint(r);
+        const uint32_t anchor = m_heroIcon->getAnchor();
+        if (iconAnchor)
+            m_heroIcon->setAnchor(*iconAnchor);
         m_heroIcon->renderAt(r.x, r.y);
+        m_heroIcon->setAnchor(anchor);
         if (m_frame)
             m_frame->renderAt(r.x, r.y);
     }

@@ -41,8 +41,15 @@ public:
     gfxAnimation2* getRankIcon() const { return m_rankIcon; }
     gfxAnimation2* getHeroIcon() const { return m_heroIcon; }
     gfxAnimation2* getFrame() const { return m_frame.get(); }
+    // Where the rank icon, and the hero icon with its frame, sit from the slot's position.
+    const Engine::cVector2& getRankIconOffset() const { return m_rankIconOffset; }
+    const Engine::cVector2& getHeroIconOffset() const { return m_heroIconOffset; }
 
 protected:
+    // Draws as draw does, but the rank icon and the hero icon are drawn with the anchor given
+    // (their own anchors are restored afterwards).
+    void drawWithIconAnchor(uint32_t iconAnchor);
+
     gfxSprite* m_background = nullptr;
     gfxAnimation2* m_rankIcon = nullptr;
     gfxAnimation2* m_heroIcon = nullptr;
@@ -52,4 +59,9 @@ protected:
     Engine::cVector2 m_heroIconOffset;
     Engine::cVector2 m_position;
     const cHeroTowerProperties* m_tower = nullptr;
+
+private:
+    // The drawing of both: the icons with the anchor given, or the rank icon with anchor 0 and
+    // the hero icon with its own.
+    void drawSlot(const uint32_t* iconAnchor);
 };

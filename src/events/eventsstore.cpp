@@ -17,8 +17,13 @@
 #include "debug.h"
 #include "enginestring.h"
 #include "textencoding.h"
+#include "common/gamestate.h"
+#include "common/profilesaveburst.h"
+#include "common/savefailures.h"
 #include "common/xmldocuments.h"
 #include "file/filemanager.h"
+#include "file/resourceregistry.h"
+#include "file/stringfile.h"
 #include "file/textfiles.h"
 #include "file/wholefile.h"
 #include "logic/achievements.h"
@@ -38,6 +43,13 @@ namespace
     constexpr int kRecordsBetweenQuitChecks = 1024;
     // The queued state of a record no queue holds that a flush has taken (the store knows it).
     constexpr int32_t kTaken = -2;
+
+    // Drops a copy of the file the resource manager may hold: it is being replaced.
+    void forgetCachedCopy(const std::string& name)
+    {
+        if (Engine::iResourceRegistry* resources = Engine::iResourceRegistry::getInstance())
+            resources->forgetResource(name);
+    }
 }
 
 cEventsStore::~cEventsStore()
@@ -106,13 +118,28 @@ cEventInfo* cEventsStore::findEventById(int32_t id) const
 
 void cEventsStore::flushPending(bool save)
 {
+    bool delivered = false;
+    {
+        // The profile saves the handlers ask for (rewards paid, a record taken) are written once,
+        // before the events file that records them as taken.
+        const cProfileSaveBurst burst;
+        delivered = deliverPending();
+    }
+    if (delivered)
+        tellEachHandler([](iEventHandler& handler) { handler.onEventsDelivered(); });
+    if (delivered && save)
+        this->save();
+}
+
+bool cEventsStore::deliverPending()
+{
     // Delivered by id, the records queued on an id another queued record held after the rest.
     tRecordsById taken(&m_nodes);
     taken.swap(m_pending);
     std::pmr::multimap<int32_t, cEventInfo*> takenSameId(&m_nodes);
     takenSameId.swap(m_pendingSameId);
     if (taken.empty() && takenSameId.empty())
-        return;
+        return false;
     // Posts made while the queue is delivered (by a handler) wait for the next flush, also for
     // a record still waiting its turn in this one.
     std::vector<int> states;
@@ -179,9 +206,7 @@ void cEventsStore::flushPending(bool save)
             deliver(stored, *state, storedNow);
         }
     }
-    tellEachHandler([](iEventHandler& handler) { handler.onEventsDelivered(); });
-    if (save)
-        this->save();
+    return true;
 }
 
 template <class tVisit>
@@ -250,8 +275,12 @@ void cEventsStore::update(float dt)
     records.clear();
     for (auto& [id, event] : m_updating)
         records.push_back(event);
-    for (cEventInfo* event : records)
-        event->update(dt);
+    {
+        // Records that pay as they update (sharing challenges done) save the profile once.
+        const cProfileSaveBurst burst;
+        for (cEventInfo* event : records)
+            event->update(dt);
+    }
     m_updateOrder.swap(records);
 }
 
@@ -424,13 +453,31 @@ bool cEventsStore::save()
     for (auto& [id, event] : m_events)
         if (event->canShow())
             event->save(document.addChild("event"));
-    if (!document.saveToFile(name, true))
+    // Composed whole first: records read from a file just within the limit may take more room
+    // written out (attributes the file left out), and a file the next start would set aside as
+    // damaged is never written; the one on the disk stays, and the save counts as failed.
+    Engine::cStringFile text;
+    document.writeNode(&text, 0, "root");
+    bool written = false;
+    if (text.getSize() > kMaxEventsFileBytes)
     {
-        Engine::debugLog("(EE) Events store: %s could not be written.", name.c_str());
-        return false;
+        Engine::debugLog("(EE) Events store: %s not written: its %u bytes are more than a start reads (%u); the file is kept as it is.",
+                         name.c_str(), static_cast<unsigned>(text.getSize()), static_cast<unsigned>(kMaxEventsFileBytes));
     }
-    Engine::debugLog("Events store: %s written.", name.c_str());
-    return true;
+    else
+    {
+        forgetCachedCopy(name);
+        written = Engine::replaceUserFileWith(name, text.text());
+        forgetCachedCopy(name);
+        if (written)
+            Engine::debugLog("Events store: %s written.", name.c_str());
+        else
+            Engine::debugLog("(EE) Events store: %s could not be written: %s", name.c_str(), Engine::getErrorString().c_str());
+    }
+    // Told as a failed profile save is: once, with the folder, until the file is written again.
+    if (cGameState* state = getGameState())
+        state->getSaveFailures().report(cSaveFailures::kEventsFile, written, name);
+    return written;
 }
 
 int cEventsStore::getPendingState(const cEventInfo* event) const

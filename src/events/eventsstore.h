@@ -69,8 +69,9 @@ public:
     // isEventAllowed refuses are skipped.
     void loadDefaults() override;
     // Writes the stored records that can be shown to the events file, replacing it whole;
-    // nothing without a profile or a profiles list, or after a read cut short. False when the
-    // file was not written.
+    // nothing without a profile or a profiles list, or after a read cut short. A text larger
+    // than a load reads is not written (the file stays as it was). False when the file was not
+    // written; a write that failed, or was refused for its size, is told as a failed save.
     bool save();
 
     // The state queued for the record, or -1 when it is not queued.
@@ -97,6 +98,8 @@ private:
     // Calls visit (id, record) for every queued record.
     template <class tVisit>
     void forEachQueued(tVisit visit);
+    // Stores the queued records and tells the handlers each change; false when nothing was queued.
+    bool deliverPending();
     // Queues the record with the state, or raises the state it is queued with.
     void enqueue(cEventInfo* event, int state);
 

@@ -5,6 +5,7 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
+#include "common/xmldocuments.h"
 #include "controls/buttonfaces.h"
 #include "controls/notification.h"
 #include "effects/emitters/emitter.h"
@@ -58,8 +59,7 @@ void cMissionButton::setNumber(int missionIndex, Engine::iXML* selectorNode)
     Engine::iXML* numberNode = nullptr;
     if (!selectorNode || !selectorNode->getChild("mission_number", numberNode) || !numberNode)
         return;
-    m_numberDelta = Engine::cVector2();
-    numberNode->getChildVector2("delta", m_numberDelta);
+    m_numberDelta = readXmlPoint(numberNode, "delta");
     m_number = std::make_unique<gfxFont>(numberNode);
     m_number->setText(std::to_wstring(missionIndex + 1));
 }

@@ -50,6 +50,8 @@ public:
     static int medalFrame(int state);
     // Whether the number and the badge would be drawn: a number exists and the state is open.
     bool hasNumber() const { return m_number != nullptr; }
+    // Where the number is drawn from the button's position.
+    const Engine::cVector2& getNumberDelta() const { return m_numberDelta; }
     // The medals the button draws (its mission's own, or the selector's shared ones).
     gfxAnimation2* getMedals() const { return m_medals; }
     cEmitter* getMarker() const { return m_marker.get(); }

@@ -15,6 +15,7 @@
 #include "common/shoptabs.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
+#include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
 #include "debug.h"
@@ -246,8 +247,7 @@ void cShopExtendedView::load(Engine::iXML* root)
     Engine::iXML* particles = nullptr;
     if (back->getChild("particlesontop", particles) && particles)
     {
-        Engine::cVector2 at;
-        particles->getChildVector2("position", at);
+        const Engine::cVector2 at = readXmlPoint(particles, "position");
         delete m_topParticles;
         m_topParticles = new cParticleEffect(getNextChildId(), particles, at, true);
     }

@@ -99,7 +99,7 @@ void cCommanderInfoControlBase::draw()
 // --- the tower slot ---
 
 cCommanderInfoSlot::cCommanderInfoSlot(Engine::iXML* slots, const Engine::cVector2& rankIconOffset, const Engine::cVector2& rankOffset)
-    : cTowerHeroSlotBase(0, rankOffset, rankIconOffset)
+    : cTowerHeroSlotBase(0, rankIconOffset, rankOffset)
 {
     loadKindButtons(slots);
 }
@@ -150,7 +150,8 @@ void cCommanderInfoSlot::draw()
         m_currentButton->setOffset(m_offset);
         m_currentButton->draw();
     }
-    cTowerHeroSlotBase::draw();
+    // The rank number and the tower's icon sit on the kind's picture by its anchor.
+    drawWithIconAnchor(m_currentButton ? static_cast<uint32_t>(m_currentButton->getAnchor()) : 0u);
 }
 
 // --- the panel ---

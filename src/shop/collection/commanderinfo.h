@@ -64,10 +64,12 @@ protected:
 class cCommanderInfoSlot : public cTowerHeroSlotBase
 {
 public:
+    // The tower's icon and frame at the rank icon offset ("rank_icon_delta"), its rank number at
+    // the rank offset ("rank_delta"), both from the slot's position.
     cCommanderInfoSlot(Engine::iXML* slots, const Engine::cVector2& rankIconOffset, const Engine::cVector2& rankOffset);
     ~cCommanderInfoSlot() override;
 
-    // The kind's picture at the slot, then the tower's icons.
+    // The kind's picture at the slot, then the tower's icons, placed by the picture's anchor.
     void draw() override;
     // Stores the position and moves the kind's picture there.
     void setPosition(const Engine::cVector2& position) override;

@@ -8,6 +8,7 @@
 #include "common/placeholders.h"
 #include "common/profilekeys.h"
 #include "common/shellservices.h"
+#include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
 #include "debug.h"
@@ -58,8 +59,7 @@ cCommanderManagementView::cCommanderManagementView(cTowersListControl* heroColle
     Engine::iXML* particles = nullptr;
     if (document->getChild("particlesontop", particles) && particles)
     {
-        Engine::cVector2 at;
-        particles->getChildVector2("position", at);
+        const Engine::cVector2 at = readXmlPoint(particles, "position");
         addChild(new cParticleEffect(getNextChildId(), particles, at, true), "particlesontop");
     }
     setChildVisible(kCheat1, false);

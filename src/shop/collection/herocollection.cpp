@@ -16,6 +16,7 @@
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/listslots.h"
 #include "shop/collection/managementhooks.h"
+#include "signals.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -31,12 +32,24 @@ namespace
     }
 }
 
-cHeroCollection::cHeroCollection() = default;
+cHeroCollection::cHeroCollection()
+{
+    // A friend leaving takes its commander off the heroes while the page may be open.
+    if (cGameState* state = getGameState())
+        state->getHeroTowersChangedSignal().connect(this, &cHeroCollection::onHeroTowersChanged);
+}
 
 cHeroCollection::~cHeroCollection()
 {
+    if (cGameState* state = getGameState())
+        state->getHeroTowersChangedSignal().disconnect(this, &cHeroCollection::onHeroTowersChanged);
     m_captionTemplate.clear();
     m_caption.reset();
+}
+
+void cHeroCollection::onHeroTowersChanged(std::uint32_t)
+{
+    rebuild();
 }
 
 void cHeroCollection::load(Engine::iXML* node)

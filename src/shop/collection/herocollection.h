@@ -5,6 +5,8 @@
 
 #include "shop/collection/towerslistcontrol.h"
 
+#include <cstdint>
+
 #include <string>
 
 class guiText;
@@ -44,6 +46,9 @@ public:
     guiText* getCaption() const { return m_caption.get(); }
 
 private:
+    // The game state's hero-towers-changed signal: a removed friend's commander left a hero.
+    void onHeroTowersChanged(std::uint32_t);
+
     std::unique_ptr<guiText> m_caption;
     Engine::cVector2 m_captionPosition;
     std::wstring m_captionTemplate;

@@ -17,6 +17,7 @@
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/listslots.h"
 #include "shop/collection/managementhooks.h"
+#include "signals.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -28,9 +29,23 @@ namespace
     constexpr int kDeckAchievement = 12;
 }
 
-cHeroDeck::cHeroDeck() = default;
+cHeroDeck::cHeroDeck()
+{
+    // A friend leaving takes its commander off the heroes while the page may be open.
+    if (cGameState* state = getGameState())
+        state->getHeroTowersChangedSignal().connect(this, &cHeroDeck::onHeroTowersChanged);
+}
 
-cHeroDeck::~cHeroDeck() = default;
+cHeroDeck::~cHeroDeck()
+{
+    if (cGameState* state = getGameState())
+        state->getHeroTowersChangedSignal().disconnect(this, &cHeroDeck::onHeroTowersChanged);
+}
+
+void cHeroDeck::onHeroTowersChanged(std::uint32_t)
+{
+    rebuild();
+}
 
 void cHeroDeck::load(Engine::iXML* node)
 {

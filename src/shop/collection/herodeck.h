@@ -6,6 +6,8 @@
 
 #include "shop/collection/towerslistcontrol.h"
 
+#include <cstdint>
+
 class cHeroDeck : public cTowersListControl
 {
 public:
@@ -42,6 +44,8 @@ public:
     static int findNotBoughtFlag(int ordinal);
 
 private:
+    // The game state's hero-towers-changed signal: a removed friend's commander left a hero.
+    void onHeroTowersChanged(std::uint32_t);
     // "release" of a buy button (data: the deck): buys the slot.
     static void onAdditionalSlotReleased(guiButton* button);
 };

@@ -120,6 +120,36 @@ namespace
         EXPECT_TRUE(near(at(144, 144), kBlack));
     }
 
+    // A slot that places its icons by another widget's anchor (the commander panel's by its kind
+    // picture's) draws the rank icon and the hero icon moved by it, and leaves their own anchors
+    // as they were.
+    TEST_F(TowerHeroSlotTest, IconsDrawnByAGivenAnchorMoveWithItAndKeepTheirOwn)
+    {
+        struct cAnchoredSlot : cTowerHeroSlotBase
+        {
+            using cTowerHeroSlotBase::cTowerHeroSlotBase;
+            // Anchor 5: from the middle of the screen's top edge.
+            void draw() override { drawWithIconAnchor(5); }
+        };
+        cAnchoredSlot slot(1, Engine::cVector2(10, 10), Engine::cVector2(40, 40));
+        slot.setPosition(Engine::cVector2(100, 100));
+        slot.setBackground(m_background.get());
+        slot.setTower(&tower(1, "0"));
+        ASSERT_NE(slot.getHeroIcon(), nullptr);
+        ASSERT_NE(slot.getRankIcon(), nullptr);
+        const uint32_t heroAnchor = slot.getHeroIcon()->getAnchor();
+        const uint32_t rankAnchor = slot.getRankIcon()->getAnchor();
+        m_renderer->clear(0, 0, 0, 1);
+        slot.draw();
+        m_renderer->flush();
+        const int half = gfxRenderer::getScreenWidth() / 2;
+        EXPECT_TRUE(near(at(half + 125, 125), kGreen)) << "the hero icon";
+        EXPECT_TRUE(near(at(half + 144, 144), kBlue)) << "the rank icon";
+        EXPECT_TRUE(near(at(144, 144), kBlack));
+        EXPECT_EQ(slot.getHeroIcon()->getAnchor(), heroAnchor);
+        EXPECT_EQ(slot.getRankIcon()->getAnchor(), rankAnchor);
+    }
+
     TEST_F(TowerHeroSlotTest, KindMinusOneClearsTheIconsAndKeepsTheFrame)
     {
         m_slot->setBackground(m_background.get());

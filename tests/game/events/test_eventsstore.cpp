@@ -5,9 +5,12 @@
 #include "progressfixture.h"
 
 #include "common/achievementids.h"
+#include "filesizelimit.h"
 #include "recordingdesktop.h"
+#include "recordingmessageboxes.h"
 #include "recordingnotices.h"
 
+#include "common/savefailures.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
@@ -488,6 +491,68 @@ TEST_F(EventsStoreTest, AQuitDuringTheReadKeepsTheEventsFileAsItWas)
     const std::string after = readUserFile(m_files.get(), name);
     EXPECT_EQ(after.rfind("<?xml", 0), 0u) << "written again by the store";
     EXPECT_NE(after.find("\"m5000\""), std::string::npos);
+}
+
+// A write of the events file that fails (a full disk) is told as a failed profile save is: once,
+// with the old file whole; the next written save clears the state.
+TEST_F(EventsStoreTest, AFailedWriteOfTheEventsFileIsToldOnceAndTheOldFileStays)
+{
+    cGameState& state = loadState();
+    const noticetest::cRecordingMessageBoxes notices;
+    cEventsStore& store = newStore();
+    auto* message = new cSimpleMessageEventInfo("hello");
+    store.postEvent(message, 0);
+    store.update(0.0f);
+    const std::string name = cEventsStore::getEventsFileName();
+    const std::string before = readUserFile(m_files.get(), name);
+    ASSERT_NE(before.find("\"hello\""), std::string::npos);
+    {
+        const qmtest::cFileSizeLimit fullDisk(64);
+        message->markDone();
+        store.update(0.0f);
+        store.postEvent(new cSimpleMessageEventInfo("second"), 0);
+        store.update(0.0f);
+    }
+    EXPECT_TRUE(state.getSaveFailures().isFailing());
+    EXPECT_EQ(notices.texts().size(), 1u) << "two failed writes, one notice";
+    EXPECT_TRUE(readUserFile(m_files.get(), name) == before) << "the old file is whole";
+
+    store.postEvent(new cSimpleMessageEventInfo("third"), 0);
+    store.update(0.0f);
+    EXPECT_FALSE(state.getSaveFailures().isFailing());
+    EXPECT_NE(readUserFile(m_files.get(), name).find("\"third\""), std::string::npos);
+}
+
+// Records read from a file just within the size a start reads can take more room written out
+// (here a name of apostrophes, each written as a reference): that text would be set aside as
+// damaged at the next start, so it is never written. The file stays as it was, reads back whole,
+// and the refused save is told.
+TEST_F(EventsStoreTest, AStoreThatWouldWriteMoreThanAStartReadsKeepsItsFileAndTellsIt)
+{
+    cGameState& state = loadState();
+    const noticetest::cRecordingMessageBoxes notices;
+    const std::string name = cEventsStore::getEventsFileName();
+    std::string text = "<main><event id=\"1\" event_type=\"3\" unique_name=\"" + std::string(1500000, '\'') +
+                       "\"/><event id=\"2\" event_type=\"3\" unique_name=\"kept\"/>";
+    text.resize((8u << 20) - 16, ' ');
+    text += "</main>";
+    {
+        std::unique_ptr<Engine::iFile> file(m_files->createFile(name, true));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+    cEventsStore& store = newStore();
+    store.load();
+    store.update(0.0f);
+    ASSERT_NE(store.findEventByName("kept"), nullptr);
+    EXPECT_TRUE(readUserFile(m_files.get(), name) == text) << "the file is as it was";
+    EXPECT_TRUE(state.getSaveFailures().isFailing());
+    EXPECT_EQ(notices.texts().size(), 1u);
+
+    cEventsStore& next = newStore();
+    next.load();
+    EXPECT_NE(next.findEventByName("kept"), nullptr) << "the next start reads it";
+    EXPECT_FALSE(m_files->fileExists(name + ".damaged"));
 }
 
 TEST_F(EventsStoreTest, NamesAndIdsAreFoundAndGivenByIndexAtAnySize)

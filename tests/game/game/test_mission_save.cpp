@@ -186,6 +186,31 @@ TEST_F(MissionSaveTest, ACheckpointThatCannotBeWrittenWholeKeepsTheOlderOneAndIs
     EXPECT_FALSE(m_state->getSaveFailures().isFailing());
 }
 
+// A checkpoint that failed is owed no more once its mission ends (the save is deleted, never
+// written again): a profile save that fails afterwards is told anew.
+TEST_F(MissionSaveTest, AFailedCheckpointEndsWithItsMissionAndALaterFailedSaveIsToldAgain)
+{
+    start();
+    playToSecondWave();
+    const noticetest::cRecordingMessageBoxes notices;
+    {
+        const qmtest::cFileSizeLimit fullDisk(64);
+        EXPECT_FALSE(saveMissionSave());
+    }
+    ASSERT_EQ(notices.texts().size(), 1u);
+    m_state->setLives(1);
+    EXPECT_TRUE(stepUntil([&] { return m_screen->getState() != cGame::kRunning; }, 600.0f));
+    ASSERT_EQ(m_screen->getState(), cGame::kDefeat);
+    EXPECT_FALSE(hasMissionSave());
+    EXPECT_FALSE(m_state->getSaveFailures().isFailing());
+    {
+        const qmtest::cFileSizeLimit fullDisk(64);
+        m_state->setCoins(m_state->getCoins() + 1);
+        m_state->save();
+    }
+    EXPECT_EQ(notices.texts().size(), 2u) << "the profile that cannot be saved is told";
+}
+
 TEST_F(MissionSaveTest, APrizeBoxDroppedInAWaveResumesThatWaveAgain)
 {
     start();

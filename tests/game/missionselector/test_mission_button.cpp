@@ -100,6 +100,9 @@ namespace
         cMissionButton* numbered = addButton(manager, 2, goal);
         numbered->setNumber(4, m_selectorNode);
         EXPECT_TRUE(numbered->hasNumber());
+        // The layout gives the number's offset as an attribute.
+        EXPECT_EQ(numbered->getNumberDelta().x, -48.0f);
+        EXPECT_EQ(numbered->getNumberDelta().y, -20.0f);
         manager.draw();
         m_renderer->flush();
         // Without notices, or outside the holiday world, no badge.

@@ -207,6 +207,40 @@ namespace
         EXPECT_EQ(friends().getList()->getItem(kFriends)->getId(), kFriends + 1) << "the invite slot last";
     }
 
+    // A friend who leaves while the page is open takes its commander off the deck's and the
+    // collection's heroes: both lists are made again at once from the game state. A page that
+    // is gone is told no more.
+    TEST_F(CollectionsTest, AFriendLeavingWhileThePageIsOpenRebuildsTheDeckAndTheCollection)
+    {
+        m_state->setSlotHeroTower(1, hero(2, "friend_a"));
+        giveCollection({hero(0, "friend_b")});
+        cFriendsInGameStore& friendsInGame = m_state->getFriendsInGameStore();
+        cFriendInfo leaving[2];
+        leaving[0].m_fuid = "friend_a";
+        leaving[1].m_fuid = "friend_b";
+        for (const cFriendInfo& info : leaving)
+            friendsInGame.addFriend(info);
+        openCollections();
+        // A mark that a new list item would not carry.
+        deck().getList()->getItem(0)->setVisible(false);
+        collection().getList()->getItem(0)->setVisible(false);
+
+        EXPECT_TRUE(friendsInGame.removeFriend(leaving[0]));
+        EXPECT_EQ(deckCommander(1), "");
+        EXPECT_TRUE(deck().getList()->getItem(0)->isVisible()) << "the deck is made again";
+        collection().getList()->getItem(0)->setVisible(false);
+        EXPECT_TRUE(friendsInGame.removeFriend(leaving[1]));
+        EXPECT_EQ(m_state->getCollectionHeroTower(0)->m_commander.m_owner.m_fuid, "");
+        EXPECT_TRUE(collection().getList()->getItem(0)->isVisible()) << "the collection is made again";
+
+        unloadMode(kModeShop);
+        appMode = kModeNone;
+        ASSERT_EQ(page(), nullptr);
+        m_state->setSlotHeroTower(1, hero(2, "friend_a"));
+        friendsInGame.addFriend(leaving[0]);
+        EXPECT_TRUE(friendsInGame.removeFriend(leaving[0]));
+    }
+
     TEST_F(CollectionsTest, TheStartersCommanderOnAHeroRaisesHonorableDefender)
     {
         cNotification notification;

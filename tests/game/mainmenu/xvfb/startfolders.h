@@ -70,17 +70,24 @@ namespace startfolders
         return !text.empty() && document.parseText(text.data(), text.size(), error);
     }
 
-    // The coins a property file holds; -1 when it does not parse or holds none.
-    inline int coinsIn(const std::string& path)
+    // The whole number a property file holds under the key; -1 when it does not parse or holds
+    // none.
+    inline long long valueIn(const std::string& path, const std::string& key)
     {
         Engine::cXML document;
         if (!parseUserFile(path, document))
             return -1;
         std::smatch value;
         const std::string text = menuprogram::readUserFile(path);
-        if (!std::regex_search(text, value, std::regex("<p n=\"coins\" v=\"(-?[0-9]+)\"")))
+        if (!std::regex_search(text, value, std::regex("<p n=\"" + key + "\" v=\"(-?[0-9]+)\"")))
             return -1;
-        return std::stoi(value[1].str());
+        return std::stoll(value[1].str());
+    }
+
+    // The coins a property file holds; -1 when it does not parse or holds none.
+    inline int coinsIn(const std::string& path)
+    {
+        return static_cast<int>(valueIn(path, "coins"));
     }
 
     // The prepared messages an events file holds; -1 when it does not parse.

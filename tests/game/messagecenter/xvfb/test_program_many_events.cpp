@@ -4,7 +4,10 @@
 // the newest 100 and makes rows for no more, and after the program ended on SIGTERM the profile
 // keeps its progress and the events file every message. And the same start on 100,000 records of
 // the nine kinds: the frames go on after the menu's building (each record's first update looks
-// up what it needs in the store's indexes), and SIGTERM ends the program soon.
+// up what it needs in the store's indexes), SIGTERM ends the program soon, and the events file,
+// whose records would take more than a start reads written out, stays as it was. And a damaged file
+// of 30,000 running sharing challenges, each paid at the first frame: the profile is written once
+// for them, the menu comes soon and SIGTERM is obeyed.
 #include "startfolders.h"
 
 #include <chrono>
@@ -70,9 +73,11 @@ TEST(ManyEventsProgramOnX, AHundredThousandRecordsOfEveryKindLeaveTheMenuRunning
 
     sRun run;
     ASSERT_NO_FATAL_FAILURE(launch(run, "mixed", home));
-    // The menu takes the pointer in a frame after the one that first updates every record: a
-    // store that walked all its records for each record's look-up never got there.
-    const bool running = run.traced("cMainMenu: the menu is built", 120s) && run.traced(inputGoesTo(1), 120s);
+    // Written out, these records take more than a start reads (their kinds' own attributes):
+    // the store keeps the file it read and tells the player, whose notice takes the pointer in
+    // a frame after the one that first updates every record. A store that walked all its
+    // records for each record's look-up never got there.
+    const bool running = run.traced("cMainMenu: the menu is built", 120s) && run.traced(appeared("cMessageBoxDlg"), 120s);
     const std::string trace = run.text();
     ASSERT_TRUE(running) << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
 
@@ -86,10 +91,57 @@ TEST(ManyEventsProgramOnX, AHundredThousandRecordsOfEveryKindLeaveTheMenuRunning
     RecordProperty("sigterm_seconds", std::to_string(seconds));
 
     EXPECT_EQ(startfolders::coinsIn(startfolders::propertyFile(home)), startfolders::kCoins);
-    // Every record but the tournament notices of no kind the centre shows, which are never
-    // written (the fifth of every nine).
-    int tournamentNotices = 0;
-    for (int i = 1; i <= startfolders::kManyEvents; ++i)
-        tournamentNotices += i % 9 == 5 ? 1 : 0;
-    EXPECT_EQ(startfolders::preparedEventsIn(startfolders::eventsFile(home)), startfolders::kManyEvents - tournamentNotices);
+    EXPECT_EQ(run.count("Your progress cannot be saved"), 1u) << "told once";
+    // The file as it was, which the next start reads whole.
+    EXPECT_EQ(startfolders::preparedEventsIn(startfolders::eventsFile(home)), startfolders::kManyEvents);
+}
+
+// A damaged or edited events file: 30,000 running sharing challenges of one name and 30,000 of
+// their two bonuses (which the store refuses). Each challenge is paid at the first frame; the
+// profile is written once for them all, not once each (35 s of writes before the menu, with
+// SIGTERM unanswered), and every star is in the profile when the program has ended.
+TEST(ManyEventsProgramOnX, ThirtyThousandSharingRewardsWriteTheProfileOnceAndTheMenuComesSoon)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
+    ASSERT_NO_FATAL_FAILURE(useProgramWithoutSplash());
+    const std::string home = qmtest::caseDir() + "/home";
+    startfolders::prepare(home, false);
+    constexpr int kChallenges = 30000;
+    // The challenge's stars in the shipped settings ("share_with_friends" "reward").
+    constexpr long long kStarsEach = 10;
+    std::string events = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n";
+    for (int i = 1; i <= 2 * kChallenges; ++i)
+    {
+        const bool challenge = i % 2 == 1;
+        const char* bonus = i % 4 == 0 ? "facebookpost" : "twitter";
+        // Time runs until 2100.
+        events += std::string("    <event event_type=\"") + (challenge ? "4" : "0") + "\" finish_time=\"4102444800\" id=\"" + std::to_string(i) +
+                  "\" is_done=\"" + (challenge ? "0" : "1") + "\" is_old=\"0\" unique_name=\"" + (challenge ? "shareWithFriends" : bonus) + "\"/>\n";
+    }
+    events += "</root>\n";
+    qmtest::writeFile(startfolders::eventsFile(home), events);
+
+    sRun run;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(launch(run, "sharing", home));
+    // The goal is 5 s; the guard leaves a busy machine room.
+    const bool running = run.traced("cMainMenu: the menu is built", 40s) && run.traced(inputGoesTo(1), 40s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string trace = run.text();
+    ASSERT_TRUE(running) << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    std::printf("30,000 sharing rewards: the menu took the pointer %.2f s after the start (goal: 5 s)\n", seconds);
+    RecordProperty("menu_seconds", std::to_string(seconds));
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(run.game->pid(), SIGTERM), 0);
+    // The goal is 1 s; the guard leaves a busy machine room.
+    const std::optional<int> status = run.game->waitFor(60s);
+    const double stopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_EQ(status, std::optional<int>(0)) << run.text().substr(0, 4000);
+    std::printf("SIGTERM over 30,000 sharing rewards: the program ended %.3f s later (goal: 1 s)\n", stopSeconds);
+    RecordProperty("sigterm_seconds", std::to_string(stopSeconds));
+
+    EXPECT_LT(run.count(" --- Profile has been stored."), 50u) << "one write for the burst of rewards, not one each";
+    EXPECT_EQ(startfolders::valueIn(startfolders::propertyFile(home), "stars"), kChallenges * kStarsEach);
+    EXPECT_EQ(startfolders::coinsIn(startfolders::propertyFile(home)), startfolders::kCoins);
 }

@@ -54,6 +54,12 @@ namespace
             cCommanderInfoControl& info = *view.getInfoPanel();
             EXPECT_EQ(info.getCurrVsTotal()->getText(), c.total);
             EXPECT_EQ(info.getInfoSlot() != nullptr, c.slot);
+            if (info.getInfoSlot())
+            {
+                // The layout's "rank_delta" places the rank, "rank_icon_delta" the tower's icon.
+                EXPECT_EQ(info.getInfoSlot()->getRankIconOffset().x, 8.0f);
+                EXPECT_EQ(info.getInfoSlot()->getHeroIconOffset().x, 60.0f);
+            }
             if (c.hero.m_commander.m_kind == 0)
             {
                 EXPECT_EQ(info.getTrainingPoints()->getText().find(L"%d") != std::wstring::npos, true);
