@@ -76,6 +76,8 @@ void resetWorldSize()
 
 cWorld::cWorld() : m_roads(std::make_unique<cRoadLayer>()), m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
 {
+    // The tower places glow in the buttons' green.
+    m_glow->setColor(0.5f, 0.9f, 0.5f);
     m_description = openDataXml(kWorldsFile);
     if (!m_description)
     {

@@ -141,8 +141,9 @@ bool cKatysha::launch(const Engine::cVector2& offset, const Engine::cVector2& la
     {
         if (cBulletBase* rocket = bullets->createBullet(m_bulletName, from, point, m_node, m_level, nullptr))
         {
+            // The tower is credited with the hits; the base upgrades' damage bonus is the guns'
+            // aimed shots', not the salvo's.
             rocket->setSourceTower(m_tower);
-            rocket->setDamageBonus(m_damageBonus);
             if (flight > 0.0f)
                 rocket->setSpeed((point - from).length() / flight);
         }

@@ -11,6 +11,7 @@
 #include "effects/emitters/explodingmanager.h"
 #include "file/binaryvalues.h"
 #include "game/burn.h"
+#include "game/game.h"
 #include "game/healthbar.h"
 #include "game/towers/gun.h"
 #include "gfx/gfxsprite.h"
@@ -230,7 +231,11 @@ void cTowerBase::draw(int layer, float scale)
         break;
     }
     m_glow->endRender();
-    if (m_showReload)
+    // Only while the battle runs or waits for its next wave: not over the menu, the collection
+    // or the mission's end.
+    const cGame* game = getRunningMission();
+    const int state = game ? game->getState() : -1;
+    if (m_showReload && (state == cGame::kRunning || state == cGame::kWaveCleared))
         m_healthBar->drawReload(m_position, getReloadProgress());
 }
 

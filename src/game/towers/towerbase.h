@@ -113,7 +113,8 @@ public:
     virtual void updateGuns(float dt, bool canFire);
     // Layer 0 the barrels, 1 the muzzle effects, 3 the burning, 5 all three (the floating
     // tower); others nothing.
-    // After any layer, the reload bar of a tower that shows it.
+    // After any layer, the reload bar of a tower that shows it, while the running battle is in
+    // its running or wave-cleared state.
     virtual void draw(int layer, float scale);
     virtual void drawPlatform(float scale);
 

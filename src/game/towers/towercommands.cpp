@@ -22,6 +22,7 @@
 #include "gui/glow.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -36,6 +37,8 @@ namespace
     constexpr int kStockLevelUpMax = 33;
     // The shop's supplies page.
     constexpr int kShopTabSupplies = 1;
+    // The game state's battle counter of the money spent on towers (the mission save keeps it).
+    constexpr int kCounterMoneySpent = 0;
 
     void playSound(const char* name)
     {
@@ -94,6 +97,14 @@ void cTowersManager::requestSuppliesShop()
         state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(kShopTabSupplies));
     if (cGame* game = getRunningMission())
         game->setShopRequested(true);
+}
+
+void cTowersManager::payCoins(cGameState& state, int amount, const std::string& target)
+{
+    trackSpendGameMoney(amount, target);
+    state.setGameMoney(state.getGameMoney() - amount);
+    const long long spent = static_cast<long long>(state.getMissionCounter(kCounterMoneySpent)) + amount;
+    state.setMissionCounter(kCounterMoneySpent, static_cast<int>(std::min<long long>(spent, INT_MAX)));
 }
 
 void cTowersManager::sellSelectedTower()
@@ -213,10 +224,10 @@ void cTowersManager::repairTower(cTowerBase* tower)
     const int coins = state->getGameMoney();
     const int paid = std::max(0, std::min(coins, tower->getRepairPrice()));
     tower->repairWithMoney(paid);
-    trackSpendGameMoney(paid, makeIndexedName(tower->getKind(), "repair_tower"));
-    state->setGameMoney(coins - paid);
+    payCoins(*state, paid, makeIndexedName(tower->getKind(), "repair_tower"));
     if (cGameSoundManager* sounds = getGameSoundManager())
         sounds->play("repair_tower");
+    deselectIfShown(tower);
     if (iNotices* notices = getNotices())
         notices->notifyKind(kNoticeRepair);
 }

@@ -8,6 +8,7 @@
 #include "vector2.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -20,6 +21,7 @@ class cPanZoom;
 class cNode;
 class cTowerBase;
 class cGlow;
+class cGameState;
 class cHealthBar;
 class gfxSprite;
 class cFloatedTower;
@@ -236,6 +238,9 @@ private:
     void startTowerHints(cTowerBase* tower);
     // The battle asks for the shop on its supplies page.
     void requestSuppliesShop();
+    // A payment in battle money for a tower (its analytics target named): reported, taken from
+    // the money and counted in the battle's money spent on towers.
+    void payCoins(cGameState& state, int amount, const std::string& target);
 
     cWorld* m_world = nullptr;
     cPanZoom* m_panZoom = nullptr;

@@ -199,8 +199,7 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
     }
     else
     {
-        trackSpendGameMoney(price, makeIndexedName(tower->getKind(), "buy_tower"));
-        state->setGameMoney(coins - price);
+        payCoins(*state, price, makeIndexedName(tower->getKind(), "buy_tower"));
         playSound("build_tower");
     }
 

@@ -3,6 +3,8 @@
 
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
+#include "game/aircraft/interceptorsmanager.h"
+#include "game/game.h"
 #include "game/towers/towerbase.h"
 #include "game/world.h"
 #include "common/gamestate.h"
@@ -150,10 +152,16 @@ void cTowersManager::removeTowersAt(const std::vector<Engine::cVector2>& positio
             ++it;
             continue;
         }
-        if (cTutorialManager* tutorials = getTutorialManager())
-            tutorials->onTowerRemoved(*it);
-        delete *it;
+        cTowerBase* tower = *it;
         it = m_towers.erase(it);
+        // The panel, a pending purchase or upgrade and the hints let go of it before it goes; a
+        // control tower's planes go with it.
+        if (tower->getKind() == kTowerControl)
+            if (cInterceptorsManager* interceptors = getInterceptorsManager())
+                interceptors->removeTower(tower);
+        if (tower == m_pendingPurchase)
+            m_pendingPrice = -1;
+        deleteTower(tower);
     }
 }
 

@@ -76,8 +76,7 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool branchArg)
     }
     else if (state->getGameMoney() - price >= 0)
     {
-        trackSpendGameMoney(price, name);
-        state->setGameMoney(state->getGameMoney() - price);
+        payCoins(*state, price, name);
         paid = true;
     }
     if (!paid)

@@ -4,11 +4,18 @@
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
+#include "game/game.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
 #include "gui/glow.h"
 #include "sound/soundmanager.h"
 #include "xml/xml.h"
+
+namespace
+{
+    // The base-upgrade branch whose items raise the towers of one kind each (item = tower kind).
+    constexpr int kBaseUpgradeBranchD = 3;
+}
 
 cTowerSlot::cTowerSlot(int id, Engine::iXML* node) : cPriceButton(id, node)
 {
@@ -117,6 +124,10 @@ void cTowerSlot::draw()
             else
                 m_disabledPriceFont->renderAt(at);
         }
+        // The badge while a base upgrade of this slot's tower kind runs in the battle.
+        const cGame* mission = getRunningMission();
+        if (m_badge && mission && mission->isBaseUpgradeRunning(kBaseUpgradeBranchD, m_towerKind))
+            m_badge->renderAt(p.x + m_badge->getPosition().x, p.y + m_badge->getPosition().y);
     }
     m_enabled = true;
     updateLayer();

@@ -292,6 +292,13 @@ namespace
         EXPECT_EQ(mission.pauses, 1);
         EXPECT_EQ(mission.towerPanes, 1);
         EXPECT_TRUE(m_world->getGlow()->isEnabled());
+        // The places of value 2 glow green at rest (half strength at the pulse's start: 0.25,
+        // 0.45 and 0.25 of full added to their frame); those of value 1 do not glow.
+        m_world->setPlacementLevel(0);
+        m_renderer->clear(0, 0, 0, 1);
+        m_world->drawCells(true);
+        EXPECT_TRUE(near(at(212, 109), 0xFF3FFFFF)) << std::hex << at(212, 109);
+        EXPECT_TRUE(near(at(162, 109), kFrameColours[3])) << std::hex << at(162, 109);
 
         m_state->setPaused(false);
         tutorial->update(29.0f);

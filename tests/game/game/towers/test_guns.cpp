@@ -1,5 +1,6 @@
 // Guns of towers on the units' harness: bursts, alignment, paused timers, a lost target, the
-// alternating muzzle, two guns sharing the enemies, and the rocket launcher's salvo.
+// alternating muzzle, two guns sharing the enemies, the rocket launcher's salvo, and the base
+// upgrades' damage bonus on aimed shots only.
 #include "towerstestkit.h"
 
 #include "common/gamestate.h"
@@ -277,4 +278,38 @@ TEST_F(GunsTest, RocketsWhosePointsFallOffTheRoadAreNotFiredButCounted)
     EXPECT_LT(bullets(), 5u) << "the rocket past the road's end is not fired";
     EXPECT_GE(bullets(), 3u);
     EXPECT_EQ(launcher->getPairIndex(), 0) << "the salvo ended all the same";
+}
+
+TEST_F(GunsTest, TheBaseUpgradesDamageBonusGoesWithAimedShotsButNotWithRockets)
+{
+    struct sCase
+    {
+        int kind;
+        const char* name;
+        float bonus;
+        const char* what;
+    };
+    const sCase cases[] = {
+        {kTowerA, "t_plain", 0.5f, "a gun's shot carries the bonus"},
+        {kTowerC, "t_salvo", 0.0f, "a rocket is the tower's without the bonus"},
+    };
+    const cSplinePath* road = (*enemies().getPaths())[0].get();
+    for (const sCase& c : cases)
+    {
+        cTowerBase* tower = build(c.kind, c.name);
+        cEnemyBase* enemy = enemies().spawnUnit(0, 0xFFFFFFFF, 0, static_cast<float>(road->getPointsCount()) / 2.0f);
+        ASSERT_NE(enemy, nullptr);
+        tower->setPosition(enemy->getPosition() + Engine::cVector2(0, -100));
+        tower->setDamageBonus(0.5f);
+        run(tower, 0.9f);
+        ASSERT_GT(bullets(), 0u) << c.what;
+        for (cBulletBase* bullet : m_bullets->getBullets())
+        {
+            EXPECT_FLOAT_EQ(bullet->getDamageBonus(), c.bonus) << c.what;
+            EXPECT_EQ(bullet->getSourceTower(), tower) << c.what;
+        }
+        m_bullets->clear();
+        m_towers->clear();
+        enemies().clear();
+    }
 }

@@ -1,5 +1,5 @@
 // The towers manager's service commands and its changes to many towers: a repair pays what the
-// coins allow, every wreck revived at once, the first towers disabled and all enabled again,
+// coins allow and closes its tower's panel, every wreck revived at once, the first towers disabled and all enabled again,
 // towers removed near given positions, and the commanders of living towers sent home.
 #include "towerstestkit.h"
 
@@ -55,7 +55,7 @@ namespace
     };
 }
 
-TEST_F(TowerCommandsTest, ARepairPaysWhatTheCoinsAllow)
+TEST_F(TowerCommandsTest, ARepairPaysWhatTheCoinsAllowCountsItAsSpentAndClosesThePanel)
 {
     struct sCase
     {
@@ -69,12 +69,23 @@ TEST_F(TowerCommandsTest, ARepairPaysWhatTheCoinsAllow)
     {
         m_towers->clear();
         cTowerBase* tower = add(100.0f);
+        cTowerBase* other = add(200.0f);
         tower->setHealth(50.0f);
         ASSERT_EQ(tower->getRepairPrice(), 20);
         state().setGameMoney(c.coins);
+        state().setMissionCounter(0, 7);
+        m_towers->getTowerInfo()->select(tower);
         m_towers->repairTower(tower);
         EXPECT_EQ(state().getGameMoney(), c.coinsLeft) << c.coins;
         EXPECT_FLOAT_EQ(tower->getHealth(), c.health) << c.coins;
+        EXPECT_EQ(state().getMissionCounter(0), 7 + c.coins - c.coinsLeft) << c.coins << ": what was paid counts as spent";
+        EXPECT_EQ(m_towers->getSelectedTower(), nullptr) << c.coins;
+
+        // The panel of another tower stays open.
+        other->setHealth(50.0f);
+        m_towers->getTowerInfo()->select(other);
+        m_towers->repairTower(tower);
+        EXPECT_EQ(m_towers->getSelectedTower(), other) << c.coins;
     }
 }
 

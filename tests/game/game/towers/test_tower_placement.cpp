@@ -1,8 +1,9 @@
 // Building a tower on the field and the panel around a selected one, on a field of 50-unit cells
 // (origin -13, -16) whose every cell takes any tower except one that takes none: where a dragged
-// tower may stand and what it costs, the star payment and its refusal, a wreck built over, the
-// hero slot a placed hero takes; the panel's rows, its wreck view, its margins and the range
-// circle's colour; the pointer selecting towers and wrecks.
+// tower may stand and what it costs, the star payment and its refusal, a tower taken off its
+// place while it waits for that payment, a wreck built over, the hero slot a placed hero takes;
+// the panel's rows, its wreck view, its margins and the range circle's colour; the pointer
+// selecting towers and wrecks.
 #include "towerstestkit.h"
 
 #include "common/commandersstore.h"
@@ -220,6 +221,30 @@ TEST_F(TowerPlacementTest, ShortOfMoneyTheTowerStandsAtOnceAndGoesIfTheStarsAreR
         EXPECT_EQ(state().getGameMoney(), 10) << c.name;
         EXPECT_EQ(m_towers->getPendingPurchase(), nullptr) << c.name;
     }
+}
+
+// The lost mission takes the towers off the base's place, one of which may be open in the panel
+// and waiting for its star payment.
+TEST_F(TowerPlacementTest, ATowerTakenOffItsPlaceLetsGoOfThePanelAndOfItsWaitingStarPayment)
+{
+    state().setGameMoney(10);
+    state().setStars(50);
+    drop(kPlace);
+    ASSERT_EQ(m_towers->getTowers().size(), 1u);
+    cTowerBase* tower = m_towers->getTowers().front();
+    ASSERT_EQ(m_towers->getPendingPurchase(), tower);
+    panel().select(tower);
+    m_towers->removeTowersAt({kPlace});
+    EXPECT_TRUE(m_towers->getTowers().empty());
+    EXPECT_EQ(panel().getTower(), nullptr);
+    EXPECT_EQ(m_towers->getPendingPurchase(), nullptr);
+    // The star offer answered afterwards buys nothing.
+    m_towers->buildTowerForStars();
+    frame();
+    m_towers->drawPlatforms();
+    m_towers->drawInfoPanel();
+    EXPECT_EQ(state().getStars(), 50);
+    EXPECT_TRUE(m_towers->getTowers().empty());
 }
 
 TEST_F(TowerPlacementTest, BuildingOnAWreckClearsItAndGivesItsCommanderBack)

@@ -1,6 +1,7 @@
 // The towers manager's lists and per-frame steps, and a tower taking over from another: wrecks
 // in the frame of destruction, the base upgrades' bonuses reaching the guns, the turret heading
-// and the disabled shake carried over, and the hero record's walk down the tree.
+// and the disabled shake carried over, the hero record's walk down the tree, and the reload bar
+// drawn by the battle's state.
 #include "towerstestkit.h"
 
 #include "common/herotowerproperties.h"
@@ -38,6 +39,9 @@ namespace
         {
             TowersTest::SetUp();
             writeData("game/towers_hierarchy.xml", kManagerHierarchy);
+            // The reload bar: a red back of 21 x 8 units, 20 units above the tower.
+            writeData("game/healthbar.xml", "<healthbar><fire_speed delta=\"0 -20\"><bar_back rect=\"0,0,21,8\" color=\"FFFF0000\"/>"
+                                            "<bar_fore rect=\"0,0,21,8\" color=\"FF00FF00\"/></fire_speed></healthbar>");
             startTowers(unitstest::sFixture(), "", kManagerTowers);
             loadTowersHierarchies(true);
             m_root = getTowersHierarchy(0)->getRootNode(0);
@@ -140,4 +144,24 @@ TEST_F(TowersManagerTest, AnUpgradedTowerKeepsItsPlaceHeadingExperienceAndShake)
     EXPECT_EQ(upgraded->getTotalLevel(), 3 + 1) << "the root's three levels and this one";
     upgraded->setLevel(5);
     EXPECT_EQ(upgraded->getLevel(), 1) << "held at the node's last level";
+}
+
+TEST_F(TowersManagerTest, TheReloadBarShowsOnlyWhileTheBattleRunsOrWaitsForItsNextWave)
+{
+    // The first kind's root shows its reload.
+    cTowerBase* tower = add(0, 300.0f);
+    ASSERT_TRUE(tower->showsReload());
+    const std::pair<int, bool> cases[] = {
+        {cGame::kRunning, true},           {cGame::kMenuOpen, false}, {cGame::kWaveCleared, true},
+        {cGame::kCollectingHeroes, false}, {cGame::kDefeat, false},   {cGame::kDefeatAccepted, false},
+        {cGame::kMissionOver, false},
+    };
+    for (const auto& [missionState, shown] : cases)
+    {
+        game().setState(missionState);
+        m_renderer->clear(0, 0, 0, 1);
+        tower->draw(0, 1.0f);
+        EXPECT_EQ(!gfxtest::near(at(300.0f, 84.0f), gfxtest::kBlack), shown) << "state " << missionState;
+    }
+    game().setState(cGame::kRunning);
 }

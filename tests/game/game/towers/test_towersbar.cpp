@@ -1,7 +1,7 @@
 // The towers bar, its tower slots and the floated tower on the units' harness: pane movers, the
-// slot's money test, the floated tower's zoomed offset and hand-overs, the bar without its file,
-// the bar's save record (round trip, and damaged records refused), and a pane scrolled by a drag
-// while the other slides on.
+// slot's money test and base-upgrade badge, the floated tower's zoomed offset and hand-overs, the
+// bar without its file, the bar's save record (round trip, and damaged records refused), and a
+// pane scrolled by a drag while the other slides on.
 #include "towerstestkit.h"
 
 #include "bytefile.h"
@@ -51,7 +51,7 @@ namespace
                 writeData("game/towers_bar_v1.xml", m_barFile);
             unitstest::sFixture fixture;
             fixture.appSettings += " APP_SETTINGS_SLOT_MOVING_SPEED=\"600\"";
-            startTowers(fixture, "", kBarTowers);
+            startTowers(fixture, "", kBarTowers, m_towersRoot);
             loadTowersHierarchies(true);
         }
         void TearDown() override
@@ -73,6 +73,16 @@ namespace
         }
         // The bar's file written before the battle starts; none while empty.
         std::string m_barFile;
+        // Further children of the root of game/towers.xml.
+        std::string m_towersRoot;
+    };
+
+    // The base-upgrade badge in the towers file's common node: a magenta square 10 units wide,
+    // 56 units right of the slot's face.
+    class BadgeTest : public TowersBarTest
+    {
+    protected:
+        BadgeTest() { m_towersRoot = "<common>" + guitest::box("baseupgrades_icon_rbar", 56, 4, 10, 10, "FFFF00FF") + "</common>"; }
     };
 
     class LoadedBarTest : public TowersBarTest
@@ -449,5 +459,34 @@ TEST_F(HeroPaneTest, FilledHeroSlotsDecideThePaneAndTheLeftButton)
         ASSERT_NE(bar.getLeftButton(), nullptr);
         bar.getLeftButton()->fireRelease();
         EXPECT_EQ(bar.getHeroMover().m_pending != sPaneMover::kNone, c.buttonMoves) << c.filled;
+    }
+}
+
+TEST_F(BadgeTest, ASlotShowsTheBadgeWhileABaseUpgradeOfItsKindRunsInTheBattle)
+{
+    auto node = xml("<slot><button>" + guitest::box("out", 100, 500, 80, 80, "FF00FF00") + "</button></slot>");
+    cTowerSlot slot(1, node.get());
+    ASSERT_NE(slot.getBadge(), nullptr);
+    slot.setTowerKind(2);
+    struct sCase
+    {
+        int branch;
+        int item;
+        bool shown;
+        const char* what;
+    };
+    const sCase cases[] = {
+        {3, 2, true, "the upgrade of the slot's kind"},
+        {3, 1, false, "another kind's upgrade"},
+        {1, 2, false, "an upgrade of the other branch (units, not towers)"},
+    };
+    for (const sCase& c : cases)
+    {
+        game().setBaseUpgradeRunning(c.branch, c.item, true);
+        m_renderer->clear(0, 0, 0, 1);
+        slot.draw();
+        EXPECT_EQ(gfxtest::near(at(161.0f, 509.0f), 0xFFFF00FF), c.shown) << c.what << std::hex << " " << at(161.0f, 509.0f);
+        EXPECT_TRUE(gfxtest::near(at(120.0f, 540.0f), 0xFF00FF00)) << c.what << ": the face";
+        game().setBaseUpgradeRunning(c.branch, c.item, false);
     }
 }

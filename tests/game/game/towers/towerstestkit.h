@@ -30,12 +30,14 @@ namespace towerstest
         }
 
         // Writes game/bullets.xml (children of its root) and game/towers.xml (children of the
-        // world element of shop number 0), starts the harness and creates both managers.
-        void startTowers(unitstest::sFixture fixture, const std::string& bulletTypes, const std::string& worldChildren)
+        // world element of shop number 0, then further children of its root), starts the harness
+        // and creates both managers.
+        void startTowers(unitstest::sFixture fixture, const std::string& bulletTypes, const std::string& worldChildren,
+                         const std::string& rootChildren = "")
         {
             writeData("game/bullets.xml", "<bullets>" + bulletTypes + "</bullets>");
             writeData("game/towers.xml", "<towers_desc><worlds><world world_number=\"0\">" + worldChildren +
-                                             "</world></worlds></towers_desc>");
+                                             "</world></worlds>" + rootChildren + "</towers_desc>");
             start(fixture);
             m_towers = std::make_unique<cTowersManager>(m_game->getWorld(), m_game->getPanZoom());
             m_game->setTowersManager(m_towers.get());
