@@ -59,6 +59,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "shop/collection/managementhooks.h"
+#include "tournament/tournamentnotificationqueue.h"
 #include "tournament/tournamentover.h"
 #include "tournament/tournamentwavegenerator.h"
 #include "tournament/trackingperson.h"
@@ -114,6 +115,7 @@ cMissionScreen::cMissionScreen()
         if (auto* mission = dynamic_cast<cMissionScreen*>(getRunningMission()))
             mission->addSwitchBoxes(boxes);
     });
+    cTournamentNotificationQueue::setNewDialogCommandListener(&cMissionScreen::onTournamentDialogCommand);
 }
 
 cMissionScreen::~cMissionScreen()
@@ -125,6 +127,7 @@ cMissionScreen::~cMissionScreen()
     if (getRunningMission() == this)
         setRunningMission(nullptr);
     cToolTip::setKeepClearSource(nullptr);
+    cTournamentNotificationQueue::setNewDialogCommandListener(nullptr);
 }
 
 void cMissionScreen::enter()
