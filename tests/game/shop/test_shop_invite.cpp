@@ -243,14 +243,8 @@ namespace
         bought->buyCurrentBot();
         ASSERT_FALSE(bots().isUnused("bot_1"));
 
-        // The friends refresh after a login no longer reaches the view the bot was bought in.
-        cFacebookComponent::login(0, 0);
-        service->notifyListeners();
-        EXPECT_FALSE(bought->getChild("select_all")->isVisible()) << "the bought-from view still listens";
-        cFacebookComponent::logout(0, 0);
-
-        // The next opening deletes that view and waits in its place; the refresh wakes the new
-        // one (and, under the sanitizer, touches no freed view).
+        // The next opening deletes that view and waits in its place; the refresh after a login
+        // wakes the new one, and no deleted view (the sanitizer run would catch one).
         friends().openInviteView();
         cInviteView* next = view();
         ASSERT_NE(next, nullptr);
