@@ -467,8 +467,12 @@ cMessage* cMessageCenter::createTournamentMessage(cTournamentEventInfo& event)
 
 cMessage* cMessageCenter::createFriendsMessage(cFriendsEventInfo& event)
 {
-    // A friends event without friends has nobody to show.
-    Engine::iXML* layout = event.getData().m_friends.empty() ? nullptr : event.getMessageLayout();
+    // A friends row is about somebody: the sender (the producers of asks, answers and new
+    // friends name only the sender) or a friend of the list. A record that names nobody has
+    // nothing to show.
+    const sFriendsEventData& data = event.getData();
+    const bool namesSomebody = !data.m_sender.m_fuid.empty() || !data.m_friends.empty();
+    Engine::iXML* layout = namesSomebody ? event.getMessageLayout() : nullptr;
     if (!layout)
         return nullptr;
     auto* message = new cFriendsEventInfoMessage(event.m_id, makeAction(event), layout);

@@ -29,6 +29,7 @@
 #include "shell/splash.h"
 #include "common/shellaccess.h"
 #include "common/textmessages.h"
+#include "common/webpictures.h"
 #include "controls/dialog.h"
 #include "controls/notification.h"
 #include "ui/progressbar.h"
@@ -124,6 +125,7 @@ bool onDeinit(uint32_t)
     unloadMode(appMode);
     destroyTournaments();
     zbk::destroyServiceManager();
+    stopWebPictures();
     if (cSplash* splash = getSplash())
     {
         delete splash;

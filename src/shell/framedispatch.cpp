@@ -14,6 +14,7 @@
 #include "common/profilekeys.h"
 #include "common/shellstate.h"
 #include "common/tutorialmanager.h"
+#include "common/webpictures.h"
 #include "game/mission/deerhint.h"
 #include "shell/appcallbacks.h"
 #include "shell/appmodes.h"
@@ -306,6 +307,7 @@ void updateFrame(float dt)
     if (cActionsManager* actions = getActionsManager())
         actions->updateAll(dt);
     zbk::updateServiceManager(dt);
+    updateWebPictures(dt);
     updateTournaments(dt);
     if (cSomeService* social = cSomeService::getInstance())
         social->runOperations(dt);

@@ -19,6 +19,7 @@
 #include "shell/appmodes.h"
 #include "shell/firststart.h"
 #include "common/shellaccess.h"
+#include "common/webpictures.h"
 #include "common/xmlrelease.h"
 #include "events/seasonalmanagers.h"
 #include "controls/notification.h"
@@ -65,6 +66,8 @@ namespace
     {
         if (!zbk::createServiceManagerFromSettings())
             Engine::debugLog("(II) initGameStep: no services address: the online services are not started");
+        else
+            startWebPictures();
     }
 
     // The stored progress of "MercenariesComander" was counted in steps of 20 out of 60 before

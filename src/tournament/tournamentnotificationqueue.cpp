@@ -25,6 +25,13 @@ namespace
     }
 
     const char* const kLayoutFile = "game/tournament_notification.xml";
+
+    cTournamentNotificationQueue::DialogCommandListener s_newDialogListener = nullptr;
+}
+
+void cTournamentNotificationQueue::setNewDialogCommandListener(DialogCommandListener listener)
+{
+    s_newDialogListener = listener;
 }
 
 cTournamentNotificationQueue::cTournamentNotificationQueue()
@@ -59,18 +66,22 @@ bool cTournamentNotificationQueue::update(float dt)
     // The dialogs' particle effects need no step of their own: the shell advances the exploding
     // manager once every frame before the queue (a second step would run every effect at double
     // speed while a notice is on screen).
-    // The dialog of the state runs; once it has finished it goes.
-    auto step = [this, dt](auto& slot) {
-        if (slot && slot->processInput(dt))
-        {
-            m_state = kNothing;
-            slot.reset();
-        }
-        else if (!slot)
+    // The dialog of the state runs; once it has finished it goes. The command it was given
+    // while it stays open is the answer.
+    auto step = [this, dt](auto& slot) -> int {
+        if (!slot)
         {
             // Nothing to wait for (a dialog that could not be made).
             m_state = kNothing;
+            return 0;
         }
+        if (slot->processInput(dt))
+        {
+            m_state = kNothing;
+            slot.reset();
+            return 0;
+        }
+        return slot->getResult();
     };
     switch (m_state)
     {
@@ -91,7 +102,8 @@ bool cTournamentNotificationQueue::update(float dt)
         step(m_overtakeDialog);
         break;
     case kNew:
-        step(m_newDialog);
+        if (const int command = step(m_newDialog); command != 0 && s_newDialogListener)
+            s_newDialogListener(command);
         break;
     case kAddUsersMessage:
     case kMessage:

@@ -85,6 +85,11 @@ public:
     // The dialog of the current state, or null.
     cDialog* getCurrentDialog() const;
 
+    // Told, in the frame it was given, of a command of the new-tournament dialog that keeps it
+    // open (its tournament button is 100). The battle screen installs it; null: nobody.
+    using DialogCommandListener = void (*)(int command);
+    static void setNewDialogCommandListener(DialogCommandListener listener);
+
 private:
     // The oldest notice to the message centre (or a message box for a plain message).
     void handOn();

@@ -79,13 +79,25 @@ void cGetTournamentDataOperation::fail()
 
 int cGetTournamentDataOperation::update(float dt)
 {
-    // An answer may come before the request (another owner asked): it counts all the same.
-    if (m_requested || m_status != OPERATION_RUNNING)
+    if (m_status != OPERATION_RUNNING)
         return m_status;
+    if (m_requested)
+    {
+        // An answer may come before the request (another owner asked): it counts all the same.
+        // A request never answered fails the exchange, so that its owner tries again later.
+        m_timeout -= dt;
+        if (m_timeout < 0.0f)
+        {
+            Engine::debugLog("(WW) cGetTournamentDataOperation: no answer about the tournament came");
+            fail();
+        }
+        return m_status;
+    }
     m_wait -= dt;
     if (m_wait > 0.0f)
         return m_status;
     m_requested = true;
+    m_timeout = kTimeoutSeconds;
     // Without the client the exchange fails, so that its owner tries again later and finds a
     // client registered meanwhile.
     Client* client = cPartyClientLink::findClient();

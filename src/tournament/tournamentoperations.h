@@ -38,11 +38,13 @@ private:
 };
 
 // The current tournament and the finished ones whose reward is waiting. A tournament with no
-// time left is asked for again 5 seconds later.
+// time left is asked for again 5 seconds later. Fails after 20 seconds without an answer, and at
+// once when the request could not be sent (the client's error list hears of it).
 class cGetTournamentDataOperation : public cOperation
 {
 public:
     static constexpr float kRetrySeconds = 5.0f;
+    static constexpr float kTimeoutSeconds = 20.0f;
 
     cGetTournamentDataOperation();
     int update(float dt) override;
@@ -68,6 +70,7 @@ private:
     int m_status = OPERATION_RUNNING;
     bool m_requested = false;
     float m_wait = 0.0f;
+    float m_timeout = kTimeoutSeconds;
     cPartyClientLink m_link;
 };
 

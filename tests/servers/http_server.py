@@ -9,8 +9,9 @@ on) and exits by itself after --lifetime seconds or once the process that starte
 Paths: /echo (JSON: method, target, query, raw header lines, body), /echo-body (the body back),
 /large (LARGE_SIZE bytes of pattern()), /multipart (JSON: the form's fields in order), /stall
 (headers and a few bytes, then silence), /endless (a chunked answer that never ends), /status/500, /error-code, /array, /image.png,
-/image.jpg, /empty, /get_messages?case=NAME (a gift message of GIFT_ANSWERS; the case "fields" shows
-the form's fields in its text, "slow" answers after a second); anything else is a 404 page.
+/image.jpg, /broken.png (a PNG signature, then bytes no decoder reads), /empty,
+/get_messages?case=NAME (a gift message of GIFT_ANSWERS; the case "fields" shows the form's fields
+in its text, "slow" answers after a second); anything else is a 404 page.
 """
 import argparse
 import functools
@@ -75,7 +76,8 @@ def jpeg_bytes():
             + b"\x3F" + b"\xFF\xD9")
 
 
-IMAGES = {"/image.png": (png_bytes(), "image/png"), "/image.jpg": (jpeg_bytes(), "image/jpeg")}
+IMAGES = {"/image.png": (png_bytes(), "image/png"), "/image.jpg": (jpeg_bytes(), "image/jpeg"),
+          "/broken.png": (b"\x89PNG\r\n\x1a\n" + b"this is not a picture", "image/png")}
 
 
 def form_fields(content_type, body):

@@ -32,7 +32,8 @@ namespace Engine
         // The image loader's callback: fills the texture from the bytes of the web texture in `user`.
         static void onData(const std::vector<uint8_t>& bytes, intptr_t user, bool received);
 
-        // Told with the texture once a picture has been put into it.
+        // Told with the texture once a picture has come for it, also one that does not decode
+        // (the texture then stays empty).
         cSignal1<cWebTexture*> m_on_loaded;
 
     private:

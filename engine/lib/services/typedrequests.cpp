@@ -30,21 +30,20 @@ namespace zbk
         return urls;
     }
 
-    void sendTypedRequest(iService* service, const std::vector<std::string>& urls, int type, bool post,
+    bool sendTypedRequest(iService* service, const std::vector<std::string>& urls, int type, bool post,
                           transports::ResponseCallback callback, void* client, transports::RequestParams params,
                           const char* clientName)
     {
         if (!service)
-            return;
+            return false;
         if (type < 0 || type >= static_cast<int>(urls.size()))
         {
             Engine::debugLog("%s: request %d before the services are configured", clientName, type);
-            return;
+            return false;
         }
         if (post)
-            service->post(urls[type], type, callback, client, std::move(params));
-        else
-            service->get(urls[type], type, callback, client, std::move(params));
+            return service->post(urls[type], type, callback, client, std::move(params));
+        return service->get(urls[type], type, callback, client, std::move(params));
     }
 
     cTypedRequestClient::cTypedRequestClient(const char* serviceKey, const char* const* paths, int count,
@@ -72,7 +71,12 @@ namespace zbk
             reportError(type, -1, "User not logged");
             return;
         }
-        sendTypedRequest(service, m_urls, type, post, m_reply, this, std::move(params), m_clientName);
+        if (sendTypedRequest(service, m_urls, type, post, m_reply, this, std::move(params), m_clientName))
+            return;
+        // Nothing went out (no owner, not configured, an address that is not https, the transport
+        // refused): no answer will ever come, so the listeners hear of the failure now.
+        Engine::debugLog("%s: request %d was not sent", m_clientName, type);
+        reportError(type, kErrorNotSent, kNotSentMessage);
     }
 
     eTypedReply readTypedReply(int type, int typeCount, std::vector<uint8_t>& body, rapidjson::Document& document,

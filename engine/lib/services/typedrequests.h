@@ -17,9 +17,14 @@ namespace zbk
     std::vector<std::string> serviceUrls(const ServiceValues& values, const std::string& serviceKey,
                                          const char* const* paths, int count);
 
-    // Sends the request of the type through the service by POST or by GET with the parameters.
-    // Nothing without a service; before the URLs exist, only a trace line naming the client.
-    void sendTypedRequest(iService* service, const std::vector<std::string>& urls, int type, bool post,
+    // The error of a request that was not sent: (type, kErrorNotSent, kNotSentMessage).
+    inline constexpr int kErrorNotSent = -2;
+    inline constexpr const char* kNotSentMessage = "Request not sent";
+
+    // Sends the request of the type through the service by POST or by GET with the parameters;
+    // true when the transport took it. Nothing without a service; before the URLs exist, only a
+    // trace line naming the client.
+    bool sendTypedRequest(iService* service, const std::vector<std::string>& urls, int type, bool post,
                           transports::ResponseCallback callback, void* client, transports::RequestParams params,
                           const char* clientName);
 
@@ -76,7 +81,9 @@ namespace zbk
         // the one given; see sendTypedRequest. Every request of these clients is the player's
         // own: while the login client waits for a session nothing is sent and the error
         // listeners hear (type, -1, "User not logged"), so an exchange fails and is tried again
-        // later instead of being answered for nobody.
+        // later instead of being answered for nobody. A request that does not go out for any
+        // other reason (no service, not configured, an address that is not https) is told to
+        // the error listeners as (type, kErrorNotSent, kNotSentMessage) at once.
         void send(int type, bool post, transports::RequestParams params);
         void send(int type, bool post, transports::RequestParams params, iService* service);
 

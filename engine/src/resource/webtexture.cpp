@@ -42,11 +42,14 @@ namespace Engine
     void cWebTexture::onData(const std::vector<uint8_t>& bytes, intptr_t user, bool received)
     {
         auto* texture = reinterpret_cast<cWebTexture*>(user);
-        // Only a picture that became a device texture is news for the listeners; a failed
-        // transfer or bytes no decoder reads leave the texture empty, reported to the trace.
+        // A picture that came is news for the listeners, also when it does not decode (the
+        // texture then stays empty, which a listener sees). A failed transfer or bytes that are
+        // no picture at all leave the texture empty and tell only the trace.
+        bool picture = false;
         bool filled = false;
         if (received && !bytes.empty() && isImageData(bytes.data(), bytes.size()))
         {
+            picture = true;
             std::shared_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes.size()]);
             if (buffer)
             {
@@ -58,7 +61,7 @@ namespace Engine
         if (received && !filled)
             debugLogString("can't load " + texture->m_url);
         texture->m_loaded = true;
-        if (filled)
+        if (picture)
             texture->m_on_loaded.emit(texture);
     }
 }

@@ -203,6 +203,9 @@ public:
     cTournamentOver* getTournamentOver() const { return m_tournamentOver.get(); }
     cTournamentWaveGenerator* getTournamentWaves() const { return m_tournamentWaves.get(); }
     bool isTournamentOverShown() const;
+    // A command of the new-tournament dialog: its tournament button (100), given while a battle
+    // is built (also under a shop opened from it), leaves for the tournaments.
+    static void onTournamentDialogCommand(int command);
 
     // ---- the checkpoint (missionscreen_save.cpp) ----
     // The mission's own record: state, wave (one less after a prize box), holiday choice, the

@@ -60,6 +60,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "shop/collection/managementhooks.h"
+#include "tournament/tournamentnotificationqueue.h"
 #include "tournament/tournamentover.h"
 #include "tournament/tournamentwavegenerator.h"
 #include "tournament/trackingperson.h"
@@ -115,6 +116,7 @@ cMissionScreen::cMissionScreen()
         if (auto* mission = dynamic_cast<cMissionScreen*>(getRunningMission()))
             mission->addSwitchBoxes(boxes);
     });
+    cTournamentNotificationQueue::setNewDialogCommandListener(&cMissionScreen::onTournamentDialogCommand);
 }
 
 cMissionScreen::~cMissionScreen()
@@ -126,6 +128,7 @@ cMissionScreen::~cMissionScreen()
     if (getRunningMission() == this)
         setRunningMission(nullptr);
     cToolTip::setKeepClearSource(nullptr);
+    cTournamentNotificationQueue::setNewDialogCommandListener(nullptr);
 }
 
 void cMissionScreen::enter()

@@ -23,6 +23,8 @@
 #include "game/wave.h"
 #include "game/world.h"
 #include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentnavigation.h"
+#include "tournament/tournamentnew.h"
 #include "tournament/tournamentover.h"
 #include "tournament/tournamentwavegenerator.h"
 #include "tournament/trackingperson.h"
@@ -54,6 +56,14 @@ namespace
 bool cMissionScreen::isTournamentOverShown() const
 {
     return m_tournamentOver && m_tournamentOver->isShown();
+}
+
+void cMissionScreen::onTournamentDialogCommand(int command)
+{
+    if (command != cTournamentNew::kTournamentButtonId || !dynamic_cast<cMissionScreen*>(getRunningMission()))
+        return;
+    Engine::debugLog("cMissionScreen: the new tournament's button leads to the tournaments");
+    goToTournaments();
 }
 
 void cMissionScreen::markTournamentWorld()

@@ -29,7 +29,8 @@ void cInviteView::buyCurrentBot()
     if (!spendPrice(price))
         return;
     hide();
-    m_pendingCount = 0;
+    // The social service must not keep waking a view that may go before the next refresh.
+    stopListening();
     bool* applyStartValues = state->getCommandersStore().getApplyBotStartValuesFlag();
     *applyStartValues = true;
     const bool used = bots->useBot(card->getUserId());

@@ -297,6 +297,42 @@ TEST_F(PartyTournament, RequestsBeforeConfigureOrWithoutOwnerSendNothing)
     }
 }
 
+TEST_F(PartyTournament, ARequestThatIsNotSentIsToldToTheErrorListenersAtOnce)
+{
+    zbk::ServiceValues plain = zbk::getServiceManager()->getValues();
+    plain["tournamentService"] = L"http://127.0.0.1:1/tournament";
+    // An address that is not https, no configuration, no owner: nothing can go out.
+    cPartyTournamentClient refused;
+    refused.setService(zbk::getServiceManager());
+    refused.configure(plain);
+    cPartyTournamentClient unconfigured;
+    unconfigured.setService(zbk::getServiceManager());
+    cPartyTournamentClient unowned;
+    unowned.configure(zbk::getServiceManager()->getValues());
+    Errors expected;
+    for (cPartyTournamentClient* client : {&refused, &unconfigured, &unowned})
+    {
+        client->getErrorListeners().add(zbq::delegates::newDelegate(this, &cTournamentTest::hearError));
+        client->requestTournamentInfo();
+        client->requestFullTournamentInfo("t", 1);
+        client->updateScore("t", 1, 2);
+        client->takeReward("t", 1);
+        for (int type = 1; type <= 4; ++type)
+            expected.emplace_back(type, zbk::kErrorNotSent, zbk::kNotSentMessage);
+    }
+    // The other tournament client alike.
+    zbk::cTournamentClient plainScores;
+    plainScores.setService(zbk::getServiceManager());
+    plainScores.configure(plain);
+    plainScores.getErrorListeners().add(zbq::delegates::newDelegate(this, &cTournamentTest::hearError));
+    plainScores.requestTournament();
+    expected.emplace_back(zbk::cTournamentClient::kRequestTournament, zbk::kErrorNotSent, zbk::kNotSentMessage);
+    EXPECT_EQ(m_errors, expected);
+    EXPECT_FALSE(m_loginsWhenTold) << "no login is asked for";
+    for (const servicestest::sLogged& entry : serverLog())
+        EXPECT_NE(entry.path.rfind(kTournamentPath, 0), 0u) << entry.path;
+}
+
 TEST_F(PartyTournament, ReplyOfAnUnknownTypeTellsNobody)
 {
     handOver(&cPartyTournamentClient::responseRecieved, m_party, 9, R"({"is_updated":true})");

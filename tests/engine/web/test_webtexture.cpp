@@ -103,17 +103,22 @@ TEST_F(WebTextureTest, APictureArrivesIsDrawnTellsItsListenersOnceAndComesBackAf
     EXPECT_EQ(listener.told, 2);
 }
 
-TEST_F(WebTextureTest, ContentThatIsNoPictureLeavesTheTextureEmptyAndTellsNoListener)
+TEST_F(WebTextureTest, AnswersThatGiveNoPictureLeaveTheTextureEmptyAndTellListenersOnlyOfAPicture)
 {
-    // The echo page is JSON: answered with success, but not a picture.
-    sListener listener;
-    cWebTexture* texture = webTexture("/echo");
-    ASSERT_NE(texture, nullptr);
-    texture->m_on_loaded.connect(&listener, &sListener::onLoaded);
-    ASSERT_TRUE(webtest::runUntil(*m_loader, [&] { return texture->isLoaded(); }));
-    EXPECT_TRUE(texture->isEmpty());
-    EXPECT_EQ(listener.told, 0);
-    EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
+    // The echo page is JSON, answered with success but no picture: only the trace hears. A PNG
+    // that does not decode came as a picture: its listeners are told, the texture stays empty.
+    const std::pair<const char*, int> cases[] = {{"/echo", 0}, {"/broken.png", 1}};
+    for (const auto& [path, told] : cases)
+    {
+        sListener listener;
+        cWebTexture* texture = webTexture(path);
+        ASSERT_NE(texture, nullptr);
+        texture->m_on_loaded.connect(&listener, &sListener::onLoaded);
+        ASSERT_TRUE(webtest::runUntil(*m_loader, [&] { return texture->isLoaded(); })) << path;
+        EXPECT_TRUE(texture->isEmpty()) << path;
+        EXPECT_EQ(listener.told, told) << path;
+        EXPECT_EQ(m_graphics->getTextureMemory(), 0u) << path;
+    }
 }
 
 TEST_F(WebTextureTest, ATextureGoneBeforeItsAnswerIsNotCalledBack)

@@ -10,11 +10,14 @@
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "controls/pagedslider.h"
+#include "friends/someservice.h"
+#include "friends/survivalfbdelegate.h"
 #include "game/towersbar/heroslots.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "shop/collection/commanderslideritem.h"
 #include "shop/collection/inviteview.h"
+#include "social/facebookcomponent.h"
 
 namespace
 {
@@ -225,6 +228,31 @@ namespace
             EXPECT_EQ(slots.countFilled(), 1);
         }
         releaseXml(bar);
+    }
+
+    TEST_F(InviteTest, ABoughtBotTakesTheViewOffTheSocialServiceSoOnlyTheNextViewIsWoken)
+    {
+        std::unique_ptr<cFacebookComponent> component(createFacebookComponent(new cSurvivalFBDelegate()));
+        auto service = std::make_unique<cSomeService>(component.get());
+        ASSERT_FALSE(service->isSocialLoggedIn());
+        m_state->setInt("invite_view_appeared", 1);
+        m_state->setCoins(200);
+        // Logged out, the view waits for the service's news.
+        cInviteView* bought = openInvite();
+        ASSERT_NE(bought, nullptr);
+        bought->buyCurrentBot();
+        ASSERT_FALSE(bots().isUnused("bot_1"));
+
+        // The next opening deletes that view and waits in its place; the refresh after a login
+        // wakes the new one, and no deleted view (the sanitizer run would catch one).
+        friends().openInviteView();
+        cInviteView* next = view();
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(next->getChild("login_btn")->isVisible());
+        cFacebookComponent::login(0, 0);
+        service->notifyListeners();
+        EXPECT_FALSE(next->getChild("login_btn")->isVisible());
+        EXPECT_TRUE(next->getChild("select_all")->isVisible());
     }
 
     TEST_F(InviteTest, AShortBalanceOrAStaleCardBuysNothing)

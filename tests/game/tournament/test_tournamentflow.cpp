@@ -321,18 +321,40 @@ namespace
         EXPECT_EQ(queued().size(), 0u) << "a failed flow is not processed";
     }
 
-    TEST_F(TournamentFlow, ScoreRewardAndStandingsGiveUpAfterTwentySecondsWithoutAnAnswer)
+    TEST_F(TournamentFlow, EveryExchangeGivesUpAfterTwentySecondsWithoutAnAnswer)
     {
         // The services are not pumped: no answer can come.
+        cGetTournamentDataOperation data;
         cSendPlayerScoreOperation score("party-1", 1, "1", 10);
         cTakeRewardOperation reward("done-1", 1);
         cGetFullTournamentInfoOperation full("party-1", 1);
-        for (iOperation* operation : std::vector<iOperation*>{&score, &reward, &full})
+        for (iOperation* operation : std::vector<iOperation*>{&data, &score, &reward, &full})
         {
             EXPECT_EQ(operation->update(0.0f), OPERATION_RUNNING);
             EXPECT_EQ(operation->update(19.9f), OPERATION_RUNNING);
             EXPECT_EQ(operation->update(0.2f), OPERATION_FAILED);
         }
+    }
+
+    TEST_F(TournamentFlow, AServiceAddressThatIsNotHttpsFailsEachExchangeAtOnceAndTheFlowTriesAgainLater)
+    {
+        zbk::ServiceValues plain = zbk::getServiceManager()->getValues();
+        plain["tournamentService"] = L"http://127.0.0.1:1/tournament";
+        m_party->configure(plain);
+        cGetTournamentDataOperation data;
+        cSendPlayerScoreOperation score("party-1", 1, "1", 10);
+        cTakeRewardOperation reward("done-1", 1);
+        cGetFullTournamentInfoOperation full("party-1", 1);
+        for (iOperation* operation : std::vector<iOperation*>{&data, &score, &reward, &full})
+            EXPECT_EQ(operation->update(0.0f), OPERATION_FAILED);
+
+        startFlow();
+        for (int frame = 0; frame < 3 && m_manager->hasOperation(); ++frame)
+            m_manager->update(0.1f);
+        EXPECT_FALSE(m_manager->hasOperation()) << "the flow waits for an answer that cannot come";
+        EXPECT_FLOAT_EQ(m_manager->m_updateDelay, 10.0f);
+        for (const servicestest::sLogged& entry : serverLog())
+            EXPECT_NE(entry.path.rfind(kTournamentPath, 0), 0u) << entry.path;
     }
 
     TEST_F(TournamentFlow, StandingsThatNeverComeFailTheFlow)

@@ -8,17 +8,21 @@
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
 #include "engine/engine.h"
+#include "game/mission/missionscreen.h"
 #include "gui/guitext.h"
 #include "platform/netpresence.h"
 #include "recordingdesktop.h"
+#include "shell/tournamentscreens.h"
 #include "tournament/friendrow.h"
 #include "tournament/tournamentended.h"
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentlead.h"
+#include "tournament/tournamentnavigation.h"
 #include "tournament/tournamentnew.h"
 #include "tournament/tournamentovertake.h"
 #include "ui/guibuttonex.h"
 #include "ui/guilist.h"
+#include "ui/dialogsmanager.h"
 #include "ui/tooltip.h"
 
 namespace
@@ -204,6 +208,44 @@ namespace
         EXPECT_FALSE(tips.isQueued(cTournamentNew::kTournamentTip));
         EXPECT_EQ(s_notices.size(), 1u) << "the no-network message";
         EXPECT_FALSE(clickQueue(kCloseX, kCloseY));
+        setToolTip(nullptr);
+    }
+
+    TEST_F(TournamentDialogs, TheNewTournamentsButtonInABattleLeavesTheMessageCentreForTheTournaments)
+    {
+        startOnline();
+        installShellTournamentScreens();
+        cToolTip tips;
+        setToolTip(&tips);
+        cMessageCenter& center = openCenter();
+        m_queue->showNewDialog(record({}));
+        constexpr int kButtonX = 300, kButtonY = 308;
+        const auto centreOpen = [&] {
+            for (int i = 0; i < 30; ++i)
+                managerFrame();
+            return g_dialogsManager->isOpen(&center);
+        };
+        // Over the main menu the button only shows its hint.
+        appMode = kModeMainMenu;
+        EXPECT_TRUE(clickQueue(kButtonX, kButtonY));
+        EXPECT_TRUE(centreOpen());
+
+        // The battle screen (its mission built, running) takes the button to the tournaments:
+        // over a battle that hides the message centre.
+        {
+            cMissionScreen battle;
+            setRunningMission(&battle);
+            appMode = kModeMission;
+            EXPECT_TRUE(clickQueue(kButtonX, kButtonY));
+            EXPECT_TRUE(tips.isQueued(cTournamentNew::kTournamentTip));
+            EXPECT_FALSE(centreOpen());
+            setRunningMission(nullptr);
+        }
+        // The battle screen gone, nobody listens.
+        m_center->show();
+        EXPECT_TRUE(clickQueue(kButtonX, kButtonY));
+        EXPECT_TRUE(centreOpen());
+        installTournamentScreens({});
         setToolTip(nullptr);
     }
 
