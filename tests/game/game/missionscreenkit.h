@@ -112,6 +112,17 @@ namespace missionscreentest
             start(world, mission, [](cGameState&) {});
         }
 
+        // The mission's last wave is cleared with the lives given: the next step settles the
+        // victory and the collection begins.
+        void winWith(int lives)
+        {
+            m_state->setLives(lives);
+            m_screen->startWave(m_screen->getWorld()->getWavesCount() - 1);
+            m_screen->setState(cGame::kWaveCleared);
+            step();
+            ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+        }
+
         // One frame of the shell: events in, the effects, the screen's update and drawing. The
         // update's code. For a test that reads the picture; the battle's waits take step().
         int frame(float dt = kFrame)

@@ -36,16 +36,6 @@ namespace
     class MissionEndCommandersTest : public MissionScreenTest
     {
     protected:
-        // The mission's last wave is cleared with the lives given: the next step settles the
-        // victory and the collection begins.
-        void winWith(int lives)
-        {
-            m_state->setLives(lives);
-            m_screen->startWave(m_screen->getWorld()->getWavesCount() - 1);
-            m_screen->setState(cGame::kWaveCleared);
-            step();
-            ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
-        }
         // The hero of deck slot 1 placed on the field as the battle places it: the slot empties.
         cTowerBase* placeHeroOfSlot1()
         {

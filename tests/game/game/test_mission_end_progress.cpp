@@ -38,16 +38,6 @@ namespace
             clearAchievements();
             MissionScreenTest::TearDown();
         }
-        // The mission's last wave is cleared with the lives given: the next step settles the
-        // victory.
-        void winWith(int lives)
-        {
-            m_state->setLives(lives);
-            m_screen->startWave(m_screen->getWorld()->getWavesCount() - 1);
-            m_screen->setState(cGame::kWaveCleared);
-            step();
-            ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
-        }
         cTowerBase* addTower(float x, float y)
         {
             loadTowersHierarchies(true);
