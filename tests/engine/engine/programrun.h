@@ -113,6 +113,19 @@ namespace enginetest
         std::optional<int> m_status;
     };
 
+    // The command run under timeout: a run past its 600 s is ended, and a program that hangs
+    // on its way out is killed. A SIGTERM that timeout hands on starts its kill timer too, so
+    // that timer outlasts every wait for an orderly end the tests make (60 s at most): a program
+    // still saving and unloading on a loaded machine is never killed under a test that waits for
+    // it. It still fires before a child's destructor gives up on timeout itself (20 s after its
+    // second SIGTERM), so a hung program never outlives its test.
+    inline std::vector<std::string> underTimeout(std::vector<std::string> command)
+    {
+        std::vector<std::string> wrapped{"timeout", "--preserve-status", "-k", "70", "600"};
+        wrapped.insert(wrapped.end(), command.begin(), command.end());
+        return wrapped;
+    }
+
     // Polls until the condition holds or the limit passes; true when it held.
     template <class Condition>
     bool waitUntil(Condition condition, std::chrono::milliseconds limit)

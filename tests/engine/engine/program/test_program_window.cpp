@@ -29,8 +29,7 @@ namespace
             // timeout stops a program that hangs on the way out; it hands the SIGTERM on and,
             // with --preserve-status, reports the program's own exit status.
             m_game = std::make_unique<cChildProgram>(
-                std::vector<std::string>{"timeout", "--preserve-status", "-k", "10", "600",
-                                         qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
+                underTimeout({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}),
                 env, m_traceFile);
             ASSERT_TRUE(m_game->started());
             // A game that ended early has nothing to show.

@@ -147,7 +147,7 @@ namespace menuprogram
         std::map<std::string, std::optional<std::string>> env{{"XDG_RUNTIME_DIR", run.dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}};
         env.insert(extraEnv.begin(), extraEnv.end());
         run.game = std::make_unique<cChildProgram>(
-            std::vector<std::string>{"timeout", "--preserve-status", "-k", "10", "600", qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}, env,
+            underTimeout({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}), env,
             run.trace);
         ASSERT_TRUE(run.game->started());
         ASSERT_TRUE(waitUntil([&] { run.box = findGameWindow(run.dir); return run.box.id != 0; }, 60s)) << run.text();

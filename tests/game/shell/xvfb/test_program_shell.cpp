@@ -87,7 +87,7 @@ TEST(GameShellOnX, SplashSkipMainMenuModeAndConfirmedExit)
     std::filesystem::create_directories(dir + "/run");
     std::filesystem::create_directories(home);
     auto readTrace = [&] { return qmtest::readFile(trace); };
-    cChildProgram game({"timeout", "--preserve-status", "-k", "10", "600", qmtest::pathFromEnvironment("QM_GAME_PROGRAM")},
+    cChildProgram game(underTimeout({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}),
                        {{"XDG_RUNTIME_DIR", dir + "/run"}, {"XDG_DATA_HOME", home}, {"QUILLMARCH_TRACE", "1"}}, trace);
     ASSERT_TRUE(game.started());
 
