@@ -331,8 +331,23 @@ void cGameState::rebuildCommandersRoster()
     roster.rebuild();
     // What it dropped must not come back with the next save of the held lists.
     m_commandersStore->reloadCommanders();
-    readSlotHeroTowers(*m_slots);
-    readCollectionHeroTowers(*m_collection);
+    // The hero slots' views and the collection's rows point at the held records: they take the
+    // roster's values in place, so no pointer is left at a freed record.
+    std::map<int, cHeroTowerProperties> slots;
+    readSlotHeroTowers(slots);
+    for (auto& [slot, record] : *m_slots)
+    {
+        const auto found = slots.find(slot);
+        record = found != slots.end() ? found->second : cHeroTowerProperties();
+    }
+    for (const auto& [slot, record] : slots)
+        (*m_slots)[slot] = record;
+    std::vector<cHeroTowerProperties> collection;
+    readCollectionHeroTowers(collection);
+    if (collection.size() == m_collection->size())
+        std::copy(collection.begin(), collection.end(), m_collection->begin());
+    else
+        *m_collection = std::move(collection);
 }
 
 void cGameState::writeWorldMissionCounts()

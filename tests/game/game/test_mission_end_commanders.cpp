@@ -172,6 +172,18 @@ TEST_F(MissionEndCommandersTest, AMissionStartKeepsTheBestCommanderOfEachOwner)
         EXPECT_NE(commander.m_owner.m_fuid, "fb_alice") << "nor does the held collection bring it back";
     EXPECT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice");
     EXPECT_FLOAT_EQ(m_state->getSlotHeroTower(1).m_commander.m_experience, 80.0f);
+    // The bar's slot views were made before the roster's rebuild: they still show the held
+    // records, not freed ones.
+    cHeroSlots* heroes = m_screen->getTowersBar()->getHeroSlots();
+    ASSERT_NE(heroes, nullptr);
+    for (int slot = 1; slot <= heroes->getCount(); ++slot)
+    {
+        cTowerHeroSlot* view = heroes->getSlotView(slot);
+        if (view && view->getTower())
+        {
+            EXPECT_EQ(view->getTower(), &m_state->getSlotHeroTower(slot)) << "slot " << slot;
+        }
+    }
     m_state->save();
     EXPECT_EQ(storedCommandersOf("fb_alice"), 0);
 }
