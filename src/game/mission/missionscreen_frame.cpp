@@ -326,7 +326,9 @@ int cMissionScreen::update(float dt)
         requestTowersManagementHint();
         if (m_battlefieldWidgets)
             m_battlefieldWidgets->update(dt);
-        if (m_towersBar && !isEditorActive())
+        // The bar takes no input once the base has fallen: during the death countdown the towers
+        // stand still, and a tower dragged out then would hang frozen over the field.
+        if (m_towersBar && !isEditorActive() && state->getLives() > 0)
         {
             // A tower dragged out of the bar floats after the pointer until it is placed.
             bool isHero = false;

@@ -32,6 +32,17 @@ namespace
 {
     using namespace missionscreentest;
     using namespace dialogtest;
+
+    // A point well inside the bar's tower slot (found by scanning its lower part), or (-1, -1).
+    Engine::cVector2 pointOnTowerSlot(cTowersBarV1& bar, int index)
+    {
+        Engine::cVector2 slot(-1.0f, -1.0f);
+        for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
+            for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
+                if (bar.getTowerSlot(index)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
+                    slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
+        return slot;
+    }
 }
 
 TEST_F(MissionScreenTest, AMissionBeginsPausedAtItsFirstWaveAndNothingMoves)
@@ -374,11 +385,7 @@ TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoo
     frame();
 
     // A point on the first slot, and the screen point of a place beside the first road's bend.
-    Engine::cVector2 slot(-1.0f, -1.0f);
-    for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
-        for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
-            if (bar->getTowerSlot(0)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
-                slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
+    const Engine::cVector2 slot = pointOnTowerSlot(*bar, 0);
     ASSERT_GE(slot.x, 0.0f) << "the slot is on screen";
     Engine::cVector2 place(330.0f, 340.0f);
     m_screen->getWorld()->snapToTowerPlace(place);
@@ -448,6 +455,42 @@ TEST_F(MissionScreenTest, ATowerDraggedOutOfTheBarIsBuiltWhereItIsDroppedAndShoo
     // The battle runs and the new tower shoots the soldiers.
     tap(SDL_SCANCODE_2, SDLK_2);
     EXPECT_TRUE(stepUntil([&] { return m_state->getKilledEnemies() > 0; }, 600.0f));
+}
+
+// Once the base has fallen the towers stand still until the countdown decides: the bar gives
+// out no tower then, which would hang over the field where the drag left it.
+TEST_F(MissionScreenTest, NoTowerLeavesTheBarDuringTheDeathCountdown)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersManager* towers = getTowersManager();
+    m_state->setGameMoney(1000);
+    frame();
+    const Engine::cVector2 slot = pointOnTowerSlot(*m_screen->getTowersBar(), 0);
+    ASSERT_GE(slot.x, 0.0f) << "the slot is on screen";
+    Engine::cVector2 drop(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(drop);
+    m_screen->getPanZoom()->worldToScreen(drop);
+
+    m_screen->setPaused(false);
+    m_state->setLives(0);
+    frame();
+    ASSERT_GT(m_screen->getDeathCountDown().m_timeLeft, 0.0f) << "the base fell: the countdown runs";
+    press(static_cast<int>(slot.x), static_cast<int>(slot.y));
+    frame();
+    move(static_cast<int>(slot.x), static_cast<int>(slot.y) - 30);
+    for (int i = 0; i < 4; ++i)
+        frame();
+    EXPECT_FALSE(towers->isFloating()) << "no tower is picked up";
+    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_FALSE(towers->isFloating());
+    EXPECT_TRUE(towers->getTowers().empty()) << "nothing is built";
+    EXPECT_EQ(m_state->getGameMoney(), 1000);
+    EXPECT_GT(m_screen->getDeathCountDown().m_timeLeft, 0.0f) << "all of it within the countdown";
 }
 
 TEST_F(MissionScreenTest, ThePanelOfATowerUpgradesRepairsAndSellsIt)
