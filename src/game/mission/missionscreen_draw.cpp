@@ -59,9 +59,7 @@ void cMissionScreen::draw()
         m_overlayScale[1] = static_cast<float>(gfxRenderer::getScreenHeight()) / static_cast<float>(m_overlay->getDrawnHeight());
         m_overlay->renderTransformed(0.0f, 0.0f, 0.0f, m_overlayScale[0], m_overlayScale[1]);
     }
-    // The night pane in the bottom-left corner backs the hero pane: without heroes it would lie
-    // there empty.
-    if (m_healthPane && (!m_towersBar || m_towersBar->isHeroPaneShown()))
+    if (m_healthPane)
         m_healthPane->render();
     if (m_waveMarker)
         m_waveMarker->draw();

@@ -578,6 +578,16 @@ TEST_F(MissionScreenTest, TheTowersBarLiesOverTheHud)
     EXPECT_FALSE(near(at(690, 570), 0xFFFF00FF, 40)) << "the bar's second slot covers it";
 }
 
+// The health pane lies over the battlefield in every frame, whether the hero pane shows or not.
+TEST_F(MissionScreenTest, TheHealthPaneIsDrawnWithoutHeroes)
+{
+    writeData("game/game.xml", "<game>" + box("health_pane", 400, 200, 80, 40, "FF00FFFF") + "</game>");
+    start();
+    ASSERT_FALSE(m_screen->getTowersBar()->isHeroPaneShown()) << "a new player has no hero";
+    frame();
+    EXPECT_TRUE(near(at(440, 220), 0xFF00FFFF)) << std::hex << at(440, 220);
+}
+
 TEST_F(MissionScreenTest, AWoundedEnemyShowsItsHealthBarOverTheBattlefield)
 {
     start();
