@@ -394,7 +394,10 @@ private:
     void destroySeasonal();
     // Both modifier lists destroyed (their modifiers let go of the towers manager).
     void destroyModifiers();
-    // A wave starts: the evil view's roll, the modifiers off, the holiday-4 button's offer.
+    // A wave starts, before its checkpoint: on the Halloween world a new evil view rolls whether
+    // it comes in this wave.
+    void rollEvilView(int waveIndex);
+    // A wave started: the modifiers off, the holiday-4 button's offer.
     void onSeasonalWaveStart(int waveIndex);
     // Every frame: the amenities, then the nasties.
     void updateModifiers(float dt);

@@ -395,8 +395,11 @@ bool cMissionScreen::startWave(int waveIndex)
         return false;
     state->setCurrentWave(waveIndex);
     Engine::debugLog("cMissionScreen: wave %d starts with money %d and lives %d", waveIndex, state->getGameMoney(), state->getLives());
-    // The checkpoint: the mission as it stands at the start of this wave (not while it is being
-    // resumed from that very checkpoint).
+    // The evil's roll comes first: the checkpoint records whether it came on, so leaving does not
+    // escape it.
+    rollEvilView(waveIndex);
+    // The checkpoint: the mission as it stands at the start of this wave, before the world steps
+    // the repair's wave counter (not while it is being resumed from that very checkpoint).
     if (state->isResumedFromSave())
         Engine::debugLog("cMissionScreen: no checkpoint while the mission resumes");
     else if (isPrizeBoxWaveUnsaved(waveIndex))
@@ -411,14 +414,10 @@ bool cMissionScreen::startWave(int waveIndex)
         m_statisticPanel->setWave(waveIndex + 1, m_world->getWavesCount());
     if (m_waveInfoEffect)
         m_waveInfoEffect->start(waveIndex + 1);
-    const bool resuming = state->isResumedFromSave();
     state->setResumedFromSave(false);
     startWaveMarker();
     onSeasonalWaveStart(waveIndex);
     onTournamentWave(waveIndex);
-    // The evil came on for this wave: the checkpoint records it, so leaving does not escape it.
-    if (m_evilViewActive && !resuming)
-        saveMissionSave();
     return true;
 }
 

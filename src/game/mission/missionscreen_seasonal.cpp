@@ -160,15 +160,19 @@ void cMissionScreen::showNewYearView()
     m_newYearView->show();
 }
 
-void cMissionScreen::onSeasonalWaveStart(int waveIndex)
+void cMissionScreen::rollEvilView(int waveIndex)
 {
-    const sAppSettings& settings = getAppSettings();
     m_evilViewActive = false;
-    if (isWorld(m_world.get(), settings.holiday3World))
+    if (isWorld(m_world.get(), getAppSettings().holiday3World))
     {
         m_evilView = std::make_unique<cEvilView>();
         m_evilViewActive = m_evilView->rollAppearance(waveIndex);
     }
+}
+
+void cMissionScreen::onSeasonalWaveStart(int waveIndex)
+{
+    const sAppSettings& settings = getAppSettings();
     deactivateModifiers();
 
     if (!m_holiday4Button)

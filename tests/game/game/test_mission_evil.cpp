@@ -140,6 +140,25 @@ TEST_F(MissionEvilTest, ABattleResumedInTheEvilsWaveShowsItAgain)
     EXPECT_TRUE(paused());
 }
 
+// The evil's wave is checkpointed once, at its start, with the repair's wave counter as the wave
+// found it: the resumed wave counts the repair down from there again, and the repair keeps its
+// second wave.
+TEST_F(MissionEvilTest, TheEvilsWaveCheckpointKeepsTheRepairCounterItStartedWith)
+{
+    writeSelector("probability=\"1\" delay=\"0.5\"");
+    start(0, 0);
+    cWorld* world = m_screen->getWorld();
+    world->requestWaveCall();
+    ASSERT_EQ(world->getRepairWaveCounter(), 2) << "the repair runs two waves";
+    ASSERT_TRUE(m_screen->startWave(1));
+    ASSERT_TRUE(m_screen->isEvilViewActive());
+    ASSERT_EQ(world->getRepairWaveCounter(), 1) << "the wave's start counted one";
+    m_screen->restartInPlace();
+    ASSERT_EQ(world->getCurrentWaveIndex(), 1) << "resumed from the checkpoint";
+    EXPECT_TRUE(m_screen->isEvilViewActive());
+    EXPECT_EQ(world->getRepairWaveCounter(), 1) << "the checkpoint held the counter before that wave's count";
+}
+
 TEST_F(MissionEvilTest, WithoutAnEvilInTheFileItNeverAppears)
 {
     writeSelector("probability=\"1\" delay=\"0\"", "1.2", false);
