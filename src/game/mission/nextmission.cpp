@@ -178,8 +178,6 @@ bool cNextMission::processInput(float dt)
         return false;
     // The pointer is asked once per pass; nothing waits on it.
     (void)isPointerDown(0);
-    for (auto& emitter : m_emitters)
-        emitter->update(dt);
     if (cDialog::processInput(dt) && m_revealStage >= kAllRevealed)
     {
         if (m_result == kMainMenu && m_mainMenuCallback)

@@ -71,6 +71,8 @@ private:
     int m_mainMenuArgument = 0;
     tCallback m_selectorCallback = nullptr;
     int m_selectorArgument = 0;
+    // The reveals' bursts: the exploding manager advances them with its other caller-owned
+    // emitters; the dialog only draws them.
     std::vector<std::unique_ptr<cEmitter>> m_emitters;
     int m_revealStage = 0;
     sMissionResult m_missionResult;

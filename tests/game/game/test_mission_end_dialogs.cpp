@@ -17,6 +17,7 @@
 #include "common/xmlrelease.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -189,3 +190,29 @@ TEST_F(EndDialogsTest, TheNextMissionDialogShowsTheMedalRevealsLinesAndActsWhenA
     EXPECT_EQ(g_called, 7);
     EXPECT_FALSE(dialog.isShown());
 }
+
+// A revealed line's burst is one of the exploding manager's caller-owned emitters: the manager
+// advances it once a frame and the dialog's own pass only draws it.
+TEST_F(EndDialogsTest, TheNextMissionDialogsBurstAdvancesOnceAFrame)
+{
+    start();
+    // The burst keeps to the battle's pause like the other effects.
+    m_state->setPaused(false);
+    cNextMission dialog;
+    dialog.show(4, sMissionResult());
+    ASSERT_FALSE(dialog.revealStatistic(cNextMission::kKilled, dialog.getCounter(cNextMission::kKilledCount), 40));
+    ASSERT_EQ(dialog.getEmitterCount(), 1u);
+    const auto& external = getExternalEmitters();
+    const auto burst = std::find_if(external.begin(), external.end(),
+                                    [](const cEmitter* emitter) { return emitter->getName() == "next_mission_count_effect"; });
+    ASSERT_NE(burst, external.end());
+    const cEmitter* emitter = *burst;
+    constexpr int kFrames = 30;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        m_exploding->updateAll(kFrame);
+        dialogFrame(dialog);
+    }
+    EXPECT_NEAR(emitter->getTime(), kFrames * kFrame, 1e-4f);
+}
+
