@@ -366,13 +366,15 @@ bool cMissionScreen::startMission(int missionIndex)
     }
     startTournamentBattle();
     // A checkpoint of this mission resumes it at the start of its wave; a refused one is gone
-    // and the mission starts at its first wave.
+    // and the mission starts at its first wave. A new battle settles the commanders' snapshot
+    // (taken when the mission was chosen, or left by a battle the program was closed in) so that
+    // it does not outlive the battle and undo what the commanders earn in it.
     cCommandersStore& commanders = state->getCommandersStore();
     if (hasMissionSave() && resumeFromSave())
         commanders.reloadBattleLists();
     else
     {
-        commanders.startBattle();
+        commanders.restoreAssignedInBattle();
         startWave(0);
     }
     setAnalyticsPlace(kPlaceWave, 0);

@@ -203,3 +203,35 @@ TEST_F(MissionEndCommandersTest, AReplayPaysTheCommandersByTheMedalThisBattleWon
     EXPECT_FLOAT_EQ(tower->getHeroProperties().m_commander.m_experience, 3 * 10.0f * 2.0f);
     EXPECT_EQ(tower->getHeroProperties().m_commander.m_kills, 0);
 }
+
+// Choosing a mission on the map takes the commanders' snapshot; the start of its battle settles
+// it, so it does not outlive the battle: what a commander earned there stays when the
+// collection page later puts back the snapshot of a battle left unresolved.
+TEST_F(MissionEndCommandersTest, TheBattlesStartSettlesTheCommandersSnapshotSoTheirPayStays)
+{
+    start(0, 0, [](cGameState& state) {
+        cCommandersStore& store = state.getCommandersStore();
+        const unsigned end = store.getCommanderCount();
+        store.insertCommander(&end, commanderOf("fb_bob", 0.0f));
+        state.setSlotHeroTower(1, heroWith(cCommander()));
+        // The mission goals view's start.
+        store.startBattle();
+    });
+    EXPECT_EQ(m_state->getInt("commanders_assigned_in_battle_save", -1), 0) << "the battle's start settled the snapshot";
+    // Bob leads the hero tower, wins and stays on the field; the collection ends with him paid.
+    cTowerBase* tower = placeHeroOfSlot1();
+    getTowersManager()->assignCommander(tower);
+    ASSERT_EQ(tower->getHeroProperties().m_commander.m_owner.m_fuid, "fb_bob");
+    winWith(12);
+    const float paid = tower->getHeroProperties().m_commander.m_experience;
+    ASSERT_GT(paid, 0.0f) << "the victory paid the commander";
+    m_screen->finishHeroCollection();
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+
+    // The hero towers collection page is shown.
+    m_state->getCommandersStore().restoreAssignedInBattle();
+    float experience = -1.0f;
+    EXPECT_EQ(storedCommandersOf("fb_bob", &experience), 1);
+    EXPECT_FLOAT_EQ(experience, paid) << "the pay stays";
+}
+
