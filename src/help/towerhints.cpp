@@ -256,8 +256,8 @@ void requestTowersManagementHint()
 {
     cTutorialManager* tutorials = getTutorialManager();
     cTowersBarV1* bar = runningBar();
-    if (!tutorials || !bar || !bar->getHeroSlots() || bar->getHideState() != cTowersBarV1::kShown || bar->isDialogShown() ||
-        tutorials->getTutorial(kManagementHint))
+    if (!tutorials || !bar || !bar->isHeroCollection() || !bar->getHeroSlots() || bar->getHideState() != cTowersBarV1::kShown ||
+        bar->isDialogShown() || tutorials->getTutorial(kManagementHint))
         return;
     tutorials->createTutorial(kManagementHint);
 }

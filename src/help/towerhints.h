@@ -71,6 +71,6 @@ public:
 // when there is none (the mission screen that holds the bar lives above the hints); without it
 // the hints find no bar and wait.
 void registerTowerHints(cTowersBarV1* (*runningBar)());
-// The battle's input handling asks for 3 while the towers bar is fully shown with its hero
-// slots and nothing covers it.
+// The hero collection asks for 3 (a field tower goes into a hero slot only there) while the
+// towers bar is in collection mode, fully shown with its hero slots, and nothing covers it.
 void requestTowersManagementHint();

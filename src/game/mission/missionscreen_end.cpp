@@ -33,6 +33,7 @@
 #include "game/towersbar/towersbar.h"
 #include "game/world.h"
 #include "help/resurectlivesdlg.h"
+#include "help/towerhints.h"
 #include "textencoding.h"
 
 #include <algorithm>
@@ -472,6 +473,10 @@ void cMissionScreen::updateHeroCollection(float dt)
         return;
     if (m_collectBanner)
         m_collectBanner->update(dt);
+    // Once the banner is gone the demonstration shows how a tower on the field goes into a hero
+    // slot.
+    if (!m_collectBanner || m_collectBanner->isFinished())
+        requestTowersManagementHint();
     if (m_towersBar)
     {
         // A hero dragged out of its slot floats after the pointer and stands where it is

@@ -34,7 +34,6 @@
 #include "gui/guitext.h"
 #include "help/baseupgradehints.h"
 #include "help/resurectlivesdlg.h"
-#include "help/towerhints.h"
 #include "input/input.h"
 #include "shop/collection/buybotconfirmation.h"
 #include "ui/tooltip.h"
@@ -323,7 +322,6 @@ int cMissionScreen::update(float dt)
             m_statisticPanel->update(dt);
         handleShortcuts();
         requestBaseUpgradesHint();
-        requestTowersManagementHint();
         if (m_battlefieldWidgets)
             m_battlefieldWidgets->update(dt);
         // The bar takes no input once the base has fallen: during the death countdown the towers

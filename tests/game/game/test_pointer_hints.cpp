@@ -244,15 +244,22 @@ TEST_F(PointerHintsTest, TheDeploymentPointerWaitsForAnEmptyFieldAndEndsInALater
     EXPECT_TRUE(tutorials->isDone(0));
 }
 
-TEST_F(PointerHintsTest, TheManagementPointerShowsTheLaterOfEquallyExperiencedTowersOnTheFirstHeroSlot)
+// A field tower goes into a hero slot only in the hero collection after a victory: the
+// demonstration shows there, not in a running battle, and once, until the player makes the move.
+TEST_F(PointerHintsTest, TheManagementPointerShowsInTheCollectionTheLaterOfEquallyExperiencedTowersOnTheFirstHeroSlot)
 {
     startWith({3});
     cTowersBarV1* bar = m_screen->getTowersBar();
     ASSERT_NE(bar->getHeroSlots(), nullptr);
     cTutorialManager* tutorials = getTutorialManager();
+    bar->getHeroMover().snap(sPaneMover::kAtTarget);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(tutorials->getTutorial(3), nullptr) << "not in a running battle, even with the hero pane open";
+    winWith(20);
     frame();
     auto* hint = dynamic_cast<cTutorialTowersManagement*>(tutorials->getTutorial(3));
-    ASSERT_NE(hint, nullptr) << "asked for while the bar shows its hero slots";
+    ASSERT_NE(hint, nullptr) << "asked for in the collection";
 
     addTower(330.0f, 340.0f);
     cTowerBase* later = addTower(500.0f, 300.0f);
@@ -275,9 +282,15 @@ TEST_F(PointerHintsTest, TheManagementPointerShowsTheLaterOfEquallyExperiencedTo
         hintFrame();
     slot += Engine::cVector2(40.0f, 40.0f);  // "target_delta" of the default document: the slot's middle
     EXPECT_TRUE(nearPoint(hint->m_pointerPos, slot)) << "arrives on hero slot 1";
+    frame();
+    EXPECT_EQ(tutorials->getTutorial(3), hint) << "asked for once";
 
-    // Removed with the mission's end: the destructor clears the preview safely.
-    tutorials->removeTutorial(3);
+    // The player makes the move: the demonstration is done and does not come again.
+    ASSERT_TRUE(bar->getHeroSlots()->collectTower(later, slot));
+    hintFrame();
+    EXPECT_EQ(tutorials->getTutorial(3), nullptr);
+    EXPECT_TRUE(tutorials->isDone(3));
+    frame();
     EXPECT_EQ(tutorials->getTutorial(3), nullptr);
 }
 
