@@ -234,4 +234,3 @@ TEST_F(MissionEndCommandersTest, TheBattlesStartSettlesTheCommandersSnapshotSoTh
     EXPECT_EQ(storedCommandersOf("fb_bob", &experience), 1);
     EXPECT_FLOAT_EQ(experience, paid) << "the pay stays";
 }
-

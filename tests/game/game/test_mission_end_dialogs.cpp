@@ -215,4 +215,3 @@ TEST_F(EndDialogsTest, TheNextMissionDialogsBurstAdvancesOnceAFrame)
     }
     EXPECT_NEAR(emitter->getTime(), kFrames * kFrame, 1e-4f);
 }
-
