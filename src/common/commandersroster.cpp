@@ -170,7 +170,8 @@ int sCommandersRoster::writeCommanders()
 
 void sCommandersRoster::writeHeroTowers()
 {
-    // The counts are not rewritten: every tower read is written back.
+    // Every tower read is written back, and the counts say how many (a record that did not
+    // parse was not read: its stale text past the count is never read again).
     cGameState& state = *getGameState();
     cSourcedByOwner slotSourced(m_sourcedCommanders);
     int k = 0;
@@ -181,6 +182,7 @@ void sCommandersRoster::writeHeroTowers()
         state.setString(formatProfileKey1(kKeyHeroTowerSlot, k), tower.toString().c_str());
         ++k;
     }
+    state.setInt(getProfileKeyName(kKeyHeroTowersCount), k);
     cSourcedByOwner collectionSourced(m_sourcedCommanders);
     k = 0;
     for (cHeroTowerProperties& tower : m_collectionHeroTowers)
@@ -189,6 +191,7 @@ void sCommandersRoster::writeHeroTowers()
         state.setString(formatProfileKey1(kKeyHeroTowersInCollectionSlot, k), tower.toString().c_str());
         ++k;
     }
+    state.setInt(getProfileKeyName(kKeyHeroTowersInCollection), k);
 }
 
 void sCommandersRoster::repairOnce(int written)

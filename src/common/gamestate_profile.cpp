@@ -295,10 +295,16 @@ void cGameState::readSlotHeroTowers(std::map<int, cHeroTowerProperties>& slots) 
     for (int i = 0; i < heroes; ++i)
     {
         cHeroTowerProperties record;
-        record.fromString(getString(formatProfileKey1(kKeyHeroTowerSlot, i), nullptr));
+        const bool parsed = record.fromString(getString(formatProfileKey1(kKeyHeroTowerSlot, i), nullptr));
         const int id = getInt(formatProfileKey1(kKeyHeroTowerSlotId, i), 0);
         if (id == 0)
             shift = 1;
+        // A missing or damaged record is no hero at all (never one of kind 0).
+        if (!parsed)
+        {
+            Engine::debugLog("(EE) Hero tower record %d of the deck is missing or damaged: skipped", i);
+            continue;
+        }
         slots[findFreeSlotIn(slots, id + shift)] = record;
     }
 }
@@ -313,7 +319,11 @@ void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& col
     {
         const char* name = formatProfileKey1(kKeyHeroTowersInCollectionSlot, i);
         cHeroTowerProperties record;
-        record.fromString(getString(name, nullptr));
+        if (!record.fromString(getString(name, nullptr)))
+        {
+            Engine::debugLog("(EE) Hero tower record %d of the collection is missing or damaged: skipped", i);
+            continue;
+        }
         const int position = getInt(name, 0);
         if (position >= 0 && position <= static_cast<int>(collection.size()))
             collection.insert(collection.begin() + position, record);

@@ -10,21 +10,6 @@
 #include <locale>
 #include <sstream>
 
-namespace
-{
-    // Reads a value and the one separator after it; false (the value untouched) when it cannot.
-    template <typename T>
-    bool readField(std::istream& in, T& value)
-    {
-        T read{};
-        if (!(in >> read))
-            return false;
-        value = read;
-        in.get();
-        return true;
-    }
-}
-
 cHeroBaseUpgradeProperties::cHeroBaseUpgradeProperties(int rootIndex, float health, int pathLength, int levelBonus,
                                                        const cCommander* commander)
     : cHeroRecord(commander), m_rootIndex(rootIndex), m_health(health), m_pathLength(pathLength), m_levelBonus(levelBonus)
@@ -75,24 +60,25 @@ std::string cHeroBaseUpgradeProperties::toString() const
     return formatText(m_rootIndex, m_health, m_pathLength, m_levelBonus, 0, m_worldNumber);
 }
 
-void cHeroBaseUpgradeProperties::fromString(const char* text)
+bool cHeroBaseUpgradeProperties::fromString(const char* text)
 {
     if (!text)
-        return;
+        return false;
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     bool reserved = false;
-    if (!readField(in, m_rootIndex) || !readField(in, m_health) || !readField(in, m_pathLength) ||
-        !readField(in, m_levelBonus) || !readField(in, reserved) || !readField(in, m_worldNumber))
-        return;
+    if (!readFields(in, m_rootIndex) || !readFields(in, m_health) || !readFields(in, m_pathLength) ||
+        !readFields(in, m_levelBonus) || !readFields(in, reserved) || !readFields(in, m_worldNumber))
+        return false;
     const std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const size_t end = rest.find(';');
     m_path = rest.substr(0, end);
     // A text cut before the path's ';' keeps the commander.
     if (end == std::string::npos)
-        return;
+        return true;
     std::istringstream commander(rest.substr(end + 1));
     commander.imbue(std::locale::classic());
     m_commander = cCommander();
     m_commander.read(commander);
+    return true;
 }

@@ -32,8 +32,9 @@ public:
     // a blank, the path and ';', then the commander's text form ("C" locale).
     std::string toString() const override;
     // Fills the record from a text form; null changes nothing. A value that cannot be read ends
-    // the reading there; a text without ';' takes the rest as the path and keeps the commander.
-    void fromString(const char* text) override;
+    // the reading there (false); a text without ';' takes the rest as the path and keeps the
+    // commander.
+    bool fromString(const char* text) override;
 
     int m_rootIndex = -1;
     float m_health = 0.0f;

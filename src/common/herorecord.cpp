@@ -47,6 +47,5 @@ bool cHeroRecord::readRecord(Engine::iFile* file)
     std::vector<char> text(length + 1, '\0');
     if (file->read(text.data(), length) != length)
         return false;
-    fromString(text.data());
-    return true;
+    return fromString(text.data());
 }

@@ -10,6 +10,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 class cHeroRecord : public iSerializable
 {
@@ -18,13 +19,15 @@ public:
     static constexpr uint32_t kMaxRecordBytes = 4096;
 
     virtual std::string toString() const = 0;
-    // Fills the record from a text form; null changes nothing.
-    virtual void fromString(const char* text) = 0;
+    // Fills the record from a text form; false when its numbers do not parse (a null text, a
+    // damaged or cut one).
+    virtual bool fromString(const char* text) = 0;
 
     // A 32-bit little-endian length, then the text form.
     void save(Engine::iFile* file) override;
-    // Reads a saved record; one longer than kMaxRecordBytes or than the bytes left is refused
-    // (the record is left as it was). Answers whether a record was read.
+    // Reads a saved record; one longer than kMaxRecordBytes or than the bytes left, or whose text
+    // does not parse, is refused (the record is left as it was). Answers whether a record was
+    // read.
     void load(Engine::iFile* file) override { readRecord(file); }
     bool readRecord(Engine::iFile* file);
 
@@ -41,6 +44,18 @@ protected:
     // Pads the path with '/' up to the depth and stores the child's character there; nothing
     // for a negative depth.
     void setPathStep(int depth, int child);
+
+    // Reads the values in order, each after any blanks and followed by one separator character;
+    // false (none of them changed) when one does not parse.
+    template <typename... tValues>
+    static bool readFields(std::istream& in, tValues&... values)
+    {
+        std::tuple<tValues...> read;
+        const bool parsed = std::apply([&in](auto&... field) { return ((in >> field && (in.get(), true)) && ...); }, read);
+        if (parsed)
+            std::tie(values...) = read;
+        return parsed;
+    }
 
     // The values each followed by a blank, the path and ';', then the commander's text form
     // ("C" locale).

@@ -17,34 +17,25 @@ std::string cHeroTowerProperties::toString() const
     return formatText(m_kind, m_value, m_steps, m_rank, 0, m_shopNumber);
 }
 
-void cHeroTowerProperties::fromString(const char* text)
+bool cHeroTowerProperties::fromString(const char* text)
 {
     if (!text)
-        return;
+        return false;
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     bool reserved = false;
-    in >> m_kind;
-    in.get();
-    in >> m_value;
-    in.get();
-    in >> m_steps;
-    in.get();
-    in >> m_rank;
-    in.get();
-    in >> reserved;
-    in.get();
-    in >> m_shopNumber;
-    in.get();
+    if (!readFields(in, m_kind, m_value, m_steps, m_rank, reserved, m_shopNumber))
+        return false;
     std::string path;
     if (!std::getline(in, path, ';'))
-        return;
+        return true;
     m_path = path;
     // A text cut before the path's ';' keeps the commander.
     if (in.eof())
-        return;
+        return true;
     m_commander = cCommander();
     m_commander.read(in);
+    return true;
 }
 
 int cHeroTowerProperties::getTotalLevel() const

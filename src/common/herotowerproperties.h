@@ -18,9 +18,10 @@ public:
     // Kind, value, steps, rank, the reserved 0 and the shop number each followed by a blank, the
     // path and ';', then the commander's text form ("C" locale).
     std::string toString() const override;
-    // Fills the record from a text form; null changes nothing. A text that ends before the
-    // path's ';' keeps the commander.
-    void fromString(const char* text) override;
+    // Fills the record from a text form; false (nothing changed) when its numbers do not parse,
+    // so a damaged text never reads as a hero of kind 0. A text that ends before the path's ';'
+    // keeps the commander.
+    bool fromString(const char* text) override;
 
     // The child chosen at a depth: 0 or 1, -1 for '/' or beyond the path.
     int getSubLevel(int depth) const { return getPathStep(depth); }

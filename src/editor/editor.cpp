@@ -10,6 +10,7 @@
 #include "editor/towereditormode.h"
 
 #include "common/gamestate.h"
+#include "common/utils.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
@@ -191,11 +192,7 @@ std::string cEditor::findMapName() const
         int worldNumber = -1;
         wstringToInt(worldNumber, world->getAttribute("world_number"));
         if (worldNumber == number)
-        {
-            std::string path;
-            wstringToString(path, world->getAttribute("path"));
-            return path;
-        }
+            return readPathAttribute(world);
     }
     return std::string();
 }

@@ -53,6 +53,8 @@ public:
 
     int getState() const { return m_state; }
     void setState(int state) { m_state = state; }
+    // The battle runs or waits for its next wave: towers show their reload and engineers throw.
+    bool isFighting() const { return m_state == kRunning || m_state == kWaveCleared; }
     int getResult() const { return m_result; }
     float getFreezeSlowFactor() const { return m_freezeSlowFactor; }
 

@@ -2,6 +2,7 @@
 #include "game/world.h"
 
 #include "common/gamestate.h"
+#include "common/utils.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
@@ -17,6 +18,7 @@
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -169,8 +171,8 @@ bool cWorld::selectWorld(int worldIndex)
     Engine::iXML* world = findWorldNodeByIndex(m_description, worldIndex);
     if (!world)
         return true;
-    std::string path;
-    wstringToString(path, world->getAttribute("path"));
+    // File names are the whole attribute: they may hold blanks.
+    const std::string path = readPathAttribute(world);
     m_mapDocument = path.empty() ? nullptr : openDataXml(path);
     if (m_mapDocument)
     {
@@ -186,8 +188,7 @@ bool cWorld::selectWorld(int worldIndex)
 
 void cWorld::startWorldSound()
 {
-    std::string name;
-    wstringToString(name, m_mapDocument->getAttribute("sound"));
+    const std::string name = Engine::wideToUtf8(m_mapDocument->getAttribute("sound"));
     if (name.empty())
         return;
     m_sound.reset();
@@ -209,7 +210,7 @@ bool cWorld::loadMission(int missionIndex)
     if (!m_mapDocument)
         return false;
     startWorldSound();
-    wstringToString(m_addSound, m_mapDocument->getAttribute("add_sound"));
+    m_addSound = Engine::wideToUtf8(m_mapDocument->getAttribute("add_sound"));
     Engine::iXML* mission = nullptr;
     if (missionIndex < 0 || !m_mapDocument->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)
         return false;
@@ -504,9 +505,7 @@ std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex,
     std::erase_if(g_missionIcons, [](const auto& record) { return record.expired(); });
     g_missionIcons.push_back(config);
     Engine::iXML* world = findWorldNodeByIndex(openDataXml(kWorldsFile), worldIndex);
-    std::string path;
-    if (world)
-        wstringToString(path, world->getAttribute("path"));
+    const std::string path = readPathAttribute(world);
     Engine::iXML* map = path.empty() ? nullptr : openDataXml(path);
     Engine::iXML* mission = nullptr;
     if (!map || missionIndex < 0 || !map->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the hero tower record fuzz target: text forms (with and without a
-commander, cut before the path's ';', an empty path, a picture address holding ';') and saved
-records (a 32-bit little-endian length, then the text). Run: make_herotower_seeds.py <corpus folder>"""
+commander, cut before the path's ';', an empty path, a picture address holding ';', numbers that
+do not parse) and saved records (a 32-bit little-endian length, then the text).
+Run: make_herotower_seeds.py <corpus folder>"""
 import os
 import struct
 import sys
@@ -14,6 +15,10 @@ TEXTS = [
     b"0 1.5 0 0 0 0 01",
     b"0 1.5 0 0 0 0 ;;;;;1 0 0 0 0 0 0 ",
     b"3 0 1 0 0 0 /1;x;y;z;w;1 0 0 0 0 0 999999 ",
+    # Damaged: texts whose numbers do not parse (refused, never a hero of kind 0).
+    b"x 0 1 3 0 1 0;",
+    b"2 0 1 3 7 1 0;",
+    b"2 0 1",
 ]
 
 

@@ -67,6 +67,10 @@ void cBaseUpgradesManager::reset()
     m_constructionHealth = 0.0f;
     m_constructionKind = -1;
     deleteUnits();
+    // A new attempt starts with no units of the last one waiting: a resumed mission then reads
+    // its own queue, and the first unit queued leaves at once.
+    m_queue.clear();
+    m_spawnTimer.m_timeLeft = 0.0f;
 }
 
 void cBaseUpgradesManager::loadCurrentLevel()

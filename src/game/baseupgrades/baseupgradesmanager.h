@@ -62,8 +62,8 @@ public:
     // Branch A of world 0's hierarchy: the deepest bought node along the first children, its
     // construction kind, items and distance. Nothing without a hierarchy or a bought node.
     void loadCurrentLevel();
-    // With a game state: forgets the construction and its branch-A state (kind -1) and deletes
-    // the units on the field; the queue stays.
+    // With a game state: forgets the construction and its branch-A state (kind -1), deletes
+    // the units on the field and empties the queue, whose first unit then leaves at once.
     void reset();
 
     // Queues count units of the kind and level (full health).

@@ -142,7 +142,10 @@ void cEngineer::updateGuns(float dt, bool active)
     }
     const float speed = getAttackSpeed();
     const bool periodOver = speed > 0.0f && m_throwTimer > 1.0f / speed;
-    if (periodOver && m_charges != 0 && m_placedCount < getMaxConstructions())
+    // Nothing is thrown onto the road of a battle that is over (the collection, the end).
+    const cGame* game = getRunningMission();
+    const bool fighting = game && game->isFighting();
+    if (periodOver && fighting && m_charges != 0 && m_placedCount < getMaxConstructions())
     {
         releasePendingThrow();
         m_pendingConstruction = throwConstruction();

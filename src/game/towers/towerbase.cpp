@@ -234,8 +234,7 @@ void cTowerBase::draw(int layer, float scale)
     // Only while the battle runs or waits for its next wave: not over the menu, the collection
     // or the mission's end.
     const cGame* game = getRunningMission();
-    const int state = game ? game->getState() : -1;
-    if (m_showReload && (state == cGame::kRunning || state == cGame::kWaveCleared))
+    if (m_showReload && game && game->isFighting())
         m_healthBar->drawReload(m_position, getReloadProgress());
 }
 

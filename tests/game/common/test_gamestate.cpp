@@ -149,6 +149,50 @@ TEST_F(ProgressTest, SlotIdsLoadIntoFreeSlotsAndNeverReplaceALoadedOne)
     }
 }
 
+// A deck or collection record that does not parse is skipped, never read as a hero of kind 0; the
+// records around it load.
+TEST_F(ProgressTest, DamagedHeroRecordsAreSkippedAndTheRestOfTheDeckAndCollectionLoads)
+{
+    const char* const damaged[] = {
+        "",                       // nothing
+        "abc",                    // no number at all
+        "x 0 1 3 0 1 0;",         // the kind
+        "2 zero 1 3 0 1 0;",      // the value
+        "2 0 1 3 7 1 0;",         // the reserved flag is no boolean
+        "2 0 1",                  // cut among the numbers
+        nullptr,                  // the key is missing
+    };
+    cGameState& state = loadState();
+    for (const char* text : damaged)
+    {
+        SCOPED_TRACE(text ? text : "(missing)");
+        state.setInt("hero_towers_count", 3);
+        state.setInt("hero_towers_in_collection", 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string stored = i == 1 ? std::string(text ? text : "") : record(i + 2, 1).toString();
+            for (const int key : {kKeyHeroTowerSlot, kKeyHeroTowersInCollectionSlot})
+            {
+                const std::string name = formatProfileKey1(key, i);
+                if (i == 1 && !text)
+                    state.deleteString(name.c_str());
+                else
+                    state.setString(name.c_str(), stored.c_str());
+            }
+            state.setInt(formatProfileKey1(kKeyHeroTowerSlotId, i), i + 1);
+        }
+        state.load();
+        std::vector<std::pair<int, int>> deck;
+        for (const auto& [slot, tower] : state.getSlotHeroTowers())
+            deck.emplace_back(slot, tower.m_kind);
+        EXPECT_EQ(deck, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}}));
+        std::vector<int> collection;
+        for (int i = 0; i < state.getCollectionHeroTowersCount(); ++i)
+            collection.push_back(state.getCollectionHeroTower(i)->m_kind);
+        EXPECT_EQ(collection, (std::vector<int>{2, 4}));
+    }
+}
+
 TEST_F(ProgressTest, CollectionEditsRewriteTheirKeysAndALoadReversesTheOrder)
 {
     cGameState& state = loadState();

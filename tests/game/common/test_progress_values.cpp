@@ -369,8 +369,10 @@ TEST_F(ProgressTest, HeroTowerRecordsInTextAndSavedForm)
     EXPECT_TRUE(loaded.readRecord(&file));
     EXPECT_EQ(loaded.toString(), full.toString());
 
+    // Too long, cut short, or a whole record whose text does not parse (never a hero of kind 0).
     for (const std::string& bytes : {std::string("\xff\xff\xff\xff", 4), std::string("\x10\x00\x00\x00" "2 0", 7),
-                                     std::string("\x01\x10\x00\x00", 4), std::string("\x01", 1)})
+                                     std::string("\x01\x10\x00\x00", 4), std::string("\x01", 1),
+                                     std::string("\x03\x00\x00\x00" "abc", 7), std::string("\x05\x00\x00\x00" "2 0 1", 9)})
     {
         qmtest::cByteFile damaged(bytes);
         cHeroTowerProperties untouched = full;

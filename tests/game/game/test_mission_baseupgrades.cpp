@@ -17,6 +17,8 @@
 #include "shop/baseupgradebutton.h"
 #include "xml/xml.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace
@@ -140,6 +142,89 @@ TEST_F(MissionBaseUpgradesTest, AReadyBItemSendsOutItsUnitsAndRunsTillTheMission
     EXPECT_FALSE(getBaseUpgradesHierarchy(0)->getReloadTimeLeftB(0, &left));
     m_screen->restartMission();
     EXPECT_FALSE(m_screen->isBaseUpgradeRunning(1, 0));
+}
+
+// Units queued in one attempt never walk out in the next: neither after a restart nor in the
+// next mission after a victory.
+TEST_F(MissionBaseUpgradesTest, UnitsQueuedInOneAttemptStayOutOfTheRestartedAndTheNextMission)
+{
+    startWithItems();
+    cBaseUpgradesManager* manager = getBaseUpgradesManager();
+    ASSERT_NE(manager, nullptr);
+    struct sCase
+    {
+        const char* name;
+        std::function<void()> nextAttempt;
+    };
+    const sCase cases[] = {
+        {"restart", [&] { m_screen->restartMission(); }},
+        {"next mission after a victory",
+         [&] {
+             winWith(10);
+             m_screen->goToNextMission();
+             ASSERT_EQ(m_state->getCurrentMission(), 2);
+         }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // B's first item (its reload long over): three soldiers, one of them out after a second.
+        m_clock.advanceMicroseconds(24ull * 3600ull * 1000000ull);
+        frame();
+        click(kPanelX, kToggleBY);
+        click(kPanelX, kFirstItemY);
+        ASSERT_TRUE(m_screen->isBaseUpgradeRunning(1, 0));
+        m_screen->setPaused(false);
+        stepFor(1.0f);
+        ASSERT_EQ(manager->getUnits().size(), 1u);
+        ASSERT_EQ(manager->getQueue().size(), 2u);
+
+        c.nextAttempt();
+        ASSERT_EQ(getBaseUpgradesManager(), manager);
+        EXPECT_TRUE(manager->getQueue().empty());
+        m_screen->setPaused(false);
+        size_t walkedOut = 0;
+        for (int i = 0; i < static_cast<int>(6.0f / kFrame); ++i)
+        {
+            step();
+            walkedOut = std::max(walkedOut, manager->getUnits().size());
+        }
+        EXPECT_EQ(walkedOut, 0u);
+        click(480, 320);
+    }
+}
+
+// A resurrection resumes the checkpoint: the units it holds (on the field and waiting) leave
+// once, not on top of what was still queued when the base fell.
+TEST_F(MissionBaseUpgradesTest, AResurrectionSendsTheCheckpointsUnitsOutOnce)
+{
+    startWithItems();
+    cBaseUpgradesManager* manager = getBaseUpgradesManager();
+    ASSERT_NE(manager, nullptr);
+    click(kPanelX, kToggleBY);
+    click(kPanelX, kFirstItemY);
+    m_screen->setPaused(false);
+    stepFor(1.0f);
+    ASSERT_EQ(manager->getUnits().size(), 1u);
+    ASSERT_EQ(manager->getQueue().size(), 2u);
+    ASSERT_TRUE(saveMissionSave());
+
+    stepFor(1.0f);
+    m_state->setLives(1);
+    m_screen->resurrect(5);
+    EXPECT_TRUE(manager->getUnits().empty());
+    EXPECT_EQ(manager->getQueue().size(), 3u) << "the field's unit and the two waiting, once";
+    m_screen->setPaused(false);
+    size_t released = 0;
+    for (int i = 0; i < static_cast<int>(8.0f / kFrame); ++i)
+    {
+        const size_t waiting = manager->getQueue().size();
+        step();
+        if (manager->getQueue().size() < waiting)
+            released += waiting - manager->getQueue().size();
+    }
+    EXPECT_EQ(released, 3u);
+    EXPECT_TRUE(manager->getQueue().empty());
 }
 
 TEST_F(MissionBaseUpgradesTest, AnItemInUseAtTheCheckpointIsTakenAgainByTheResumeEvenOnceItsReloadIsOver)

@@ -1,14 +1,18 @@
 // The towers of a running mission on the default content: a tower selected on the base's own
 // place when the mission is lost (the defeat takes the towers off that place while the panel
-// shows one), and the battle money a player pays for towers counted in the checkpoint.
+// shows one), the battle money a player pays for towers counted in the checkpoint, and the
+// engineer that throws only while the battle is fought.
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
 #include "common/missionsave.h"
 #include "file/filemanager.h"
+#include "game/constructions/constructionsmanager.h"
 #include "game/mission/missionsave_records.h"
+#include "game/towers/engineer.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar/towersbar.h"
+#include "xml/xml.h"
 
 #include <cstring>
 #include <memory>
@@ -46,6 +50,21 @@ namespace
             release(static_cast<int>(screen.x), static_cast<int>(screen.y));
             frame();
         }
+        // The default content's engineer, reaching the whole field, standing at the point.
+        cEngineer* buildEngineer(const Engine::cVector2& at)
+        {
+            const std::string text = "<node tower_name=\"tower_a_engineer\" attack_radius=\"5000\" attack_speed=\"10,10,10\" "
+                                     "health=\"100,100,100\" sub_levels=\"3\"/>";
+            m_engineerXml = std::make_unique<Engine::cXML>(text.data(), text.size());
+            m_engineerNode = std::make_unique<cNode>(m_engineerXml.get(), nullptr, 0, 1.0f, 1.0f);
+            cTowerBase* tower = getTowersManager()->createTower(kTowerA, m_engineerNode.get(), 0, &at, false);
+            getTowersManager()->addTower(tower);
+            return dynamic_cast<cEngineer*>(tower);
+        }
+
+        // Outlive the screen and its towers.
+        std::unique_ptr<Engine::cXML> m_engineerXml;
+        std::unique_ptr<cNode> m_engineerNode;
     };
 }
 
@@ -120,4 +139,27 @@ TEST_F(MissionTowersTest, BuildingUpgradingAndRepairingAddUpInTheCheckpointsMone
     std::memcpy(record, bytes.data() + statistic, sizeof(record));
     EXPECT_EQ(record[0], 1000 - spent) << "the battle money";
     EXPECT_EQ(record[1], spent) << "the money spent on towers";
+}
+
+// The engineer throws onto the road while the battle runs; once the mission is won and the
+// heroes are collected, the road is empty and it throws nothing more.
+TEST_F(MissionTowersTest, AnEngineerThrowsDuringTheBattleAndNothingDuringTheHeroCollection)
+{
+    start();
+    loadTowersHierarchies(true);
+    cEngineer* engineer = buildEngineer(Engine::cVector2(330.0f, 340.0f));
+    ASSERT_NE(engineer, nullptr);
+    cConstructionsManager* constructions = getConstructionsManager();
+    m_screen->setPaused(false);
+    ASSERT_TRUE(stepUntil([&] { return !constructions->getThrownConstructions().empty(); }, 30.0f))
+        << "it throws while the battle runs";
+
+    winWith(20);
+    ASSERT_TRUE(m_state->isHeroCollection());
+    ASSERT_TRUE(constructions->getThrownConstructions().empty()) << "the battle's end cleared the road";
+    ASSERT_EQ(engineer->getPlacedCount(), 0u);
+    stepFor(20.0f);
+    ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
+    EXPECT_TRUE(constructions->getThrownConstructions().empty());
+    EXPECT_EQ(engineer->getPlacedCount(), 0u);
 }

@@ -1,13 +1,18 @@
 // The battlefield read from world files in the case's data folder: the grid and its mask, the
 // extra tower places and snapping, the roads both ways with satellites, the base's explosion
-// points, the finishing rewards, and the fallbacks for missing or damaged parts.
+// points, the finishing rewards, the file and sound names taken whole, and the fallbacks for
+// missing or damaged parts.
 #include "game/world.h"
 
 #include "common/gameconfig.h"
 #include "common/worldtable.h"
 #include "motion/path.h"
+#include "resource/resourcemanager.h"
+#include "resource/soundresource.h"
+#include "sound/soundmanager.h"
 
 #include "gfxtestkit.h"
+#include "soundfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +52,11 @@ namespace
         // that cell size, and world 0 whose map document holds the missions.
         void start(const std::string& missions, const std::string& worldSize = "world_size=\"1024 768\"", int cellSize = 50)
         {
-            writeData("game/worlds.xml", "<d " + worldSize + " game_over_color=\"FF804020\"><worlds><w world_number=\"0\" path=\"game/w0.xml\">"
+            writeData("game/worlds.xml", "<d " + worldSize + " game_over_color=\"FF804020\"><worlds><w world_number=\"0\" path=\"" + m_mapPath + "\">"
                                          "<title string=\"First\"/></w></worlds><cell cell_size=\"" + std::to_string(cellSize) +
                                          "\" rect=\"0,0,52,52\"/></d>");
             writeData("game/game_configs.xml", "<c><worlds><w world_number=\"0\"><r first_mission=\"0\" last_mission=\"4\"/></w></worlds></c>");
-            writeData("game/w0.xml", "<m missions_to_open_next_world=\"3\">" + missions + "</m>");
+            writeData(m_mapPath, "<m missions_to_open_next_world=\"3\" " + m_mapAttributes + ">" + missions + "</m>");
             startScene();
             new cGameConfig();
             loadWorldTable(nullptr);
@@ -71,7 +76,12 @@ namespace
             writeData(name, bytes);
         }
 
+        // Where worlds.xml finds world 0's map document, and the document's own attributes.
+        std::string m_mapPath = "game/w0.xml";
+        std::string m_mapAttributes;
         std::unique_ptr<cWorld> m_world;
+        // Outlives the resources (their sound buffers belong to its device).
+        std::unique_ptr<Engine::cSoundManager> m_sounds;
     };
 
     const std::string kFullMission =
@@ -296,4 +306,41 @@ TEST_F(WorldTest, ACellSizeOfZeroMakesNoGridAndNoPlace)
     std::vector<Engine::cVector2> centres;
     m_world->collectCellCentres(0, centres);
     EXPECT_EQ(centres.size(), 0u);
+}
+
+// The map document's file name and the world's two sounds are whole attributes: names with
+// blanks or letters beyond ASCII are neither cut at their first blank nor mangled.
+TEST_F(WorldTest, TheMapPathAndTheWorldSoundsAreTheirWholeAttributes)
+{
+    struct sCase
+    {
+        const char* mapPath;
+        const char* sound;
+        const char* addSound;
+    };
+    const sCase cases[] = {
+        {"game/w0.xml", "sounds/wind.wav", "crows"},
+        {"game/world 0.xml", "sounds/wind at dusk.wav", "crows far away"},
+        {"game/monde été.xml", "sounds/vent d'été.wav", "corbeaux au loin"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mapPath);
+        m_mapPath = c.mapPath;
+        m_mapAttributes = std::string("sound=\"") + c.sound + "\" add_sound=\"" + c.addSound + "\"";
+        writeData(c.sound, soundtest::wave16(1, 44100, 88200));
+        start("<mission lives=\"5\"><mission_icon rect=\"0,0,8,8\"/></mission>");
+        m_sounds = std::make_unique<Engine::cSoundManager>();
+        ASSERT_EQ(m_world->getMissionNodeCount(), 1) << "the map document was found";
+        ASSERT_TRUE(m_world->loadMission(0));
+        EXPECT_EQ(m_world->getLives(), 5);
+        EXPECT_EQ(m_world->getAddSound(), c.addSound);
+        const auto* sound = dynamic_cast<Engine::cSoundResource*>(m_resources->findResource(Engine::cResourceManager::makeKey(c.sound)));
+        ASSERT_NE(sound, nullptr);
+        EXPECT_NE(sound->getAudioBuffer(), nullptr) << "the world sound was made of its file";
+        EXPECT_NE(getMissionIconConfig(0, 0)->icon, nullptr) << "the selector reads the icon through the same path";
+        TearDown();
+        m_sounds.reset();
+        SetUp();
+    }
 }
