@@ -321,15 +321,7 @@ namespace
         }
 
         static std::string url(const std::string& path) { return "https://127.0.0.1:" + std::to_string(s_server->ports().https) + path; }
-
-        void control(const std::string& order)
-        {
-            std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
-            nettest::sCompletion done;
-            ASSERT_TRUE(transport->post(url("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
-            ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
-            ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
-        }
+        static void control(const std::string& order) { servicestest::sendControl(url("/control"), order); }
 
         // The server's next answers to the time request: JSON bodies.
         void scriptTimes(const std::vector<std::string>& bodies)
