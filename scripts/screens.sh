@@ -179,6 +179,25 @@ key() {
     input_to=$input_from
 }
 
+# A press at one point of the game screen, the pointer moved in steps to another and let go
+# there: a drag that turns a page.
+swipe() {
+    local mark downs ups i
+    mark=$(wc -l < "$trace")
+    downs=$(count "input: pointer down")
+    ups=$(count "input: pointer up")
+    xdotool mousemove "$1" "$2" mousedown 1
+    reach "the press of the swipe" "input: pointer down" "$downs"
+    for i in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $(( $1 + ($3 - $1) * i / 8 )) $(( $2 + ($4 - $2) * i / 8 ))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    reach "the release of the swipe" "input: pointer up" "$ups"
+    input_from=$(first_line_after "$mark" "input: pointer down")
+    input_to=$(first_line_after "$input_from" "input: pointer up")
+}
+
 # The picture of the whole screen once its line has come, after the frames of an opening effect.
 shot() {
     sleep "${2:-1}"
@@ -225,6 +244,13 @@ go "the main menu after the achievements" "cMainMenu: the achievements closed" k
 go "the message centre" "cMessageCenter: appeared, takes clicks" click 888 60
 shot 08_message_center
 go "the main menu after the message centre" "cMessageCenter: closed" key Escape
+
+# The more-games view, its second page (dragged in from the right), then back.
+go "the more games" "cMoregames: shown" click 110 120
+shot 08_more_games
+go "the more games' second page" "cMoregames: page 2 of 2 shows" swipe 700 300 260 300
+shot 08_more_games_second_page 0.5
+go "the main menu after the more games" "cMainMenu: the more-games view closed" key Escape
 
 # Play: a new player goes straight into the first mission, which starts paused.
 go "the first battle" " --- Input goes to mode: 3" click 480 364

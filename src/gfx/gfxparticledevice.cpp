@@ -290,9 +290,8 @@ namespace EmberParticles
         renderer->setTexture(m_textures[1], 1);
         renderer->particlesDrawn();
         m_device->setStreamSource(0, vertices->getBuffer(), vertices->getVertexSize());
-        const uint32_t format = vertexFormatOf(vertices->getFlags());
-        renderer->setVertexFormat(format);
-        m_device->setVertexFormat(format);
+        // Through the renderer's cache: the sprites drawn next must find it true.
+        renderer->applyVertexFormat(vertexFormatOf(vertices->getFlags()));
         m_device->setIndices(indices->getBuffer(), vertices->getFirstVertex() + static_cast<uint32_t>(4 * firstQuad));
         const ::Engine::eDeviceResult result =
             m_device->drawIndexedPrimitive(::Engine::ePrimitiveType::kTriangleList, 0, static_cast<uint32_t>(4 * quadCount), 0,

@@ -322,15 +322,20 @@ void gfxRenderer::setVertexFormat(uint32_t fvf)
     m_vertexFormat = fvf;
 }
 
+void gfxRenderer::applyVertexFormat(uint32_t fvf)
+{
+    m_vertexFormat = fvf;
+    if (!m_device || m_lastVertexFormat == fvf)
+        return;
+    m_device->setVertexFormat(fvf);
+    m_lastVertexFormat = fvf;
+}
+
 void gfxRenderer::drawPrimitives(uint32_t type, uint32_t count, uint32_t stride, const void* vertices, const uint16_t* indices)
 {
     if (count == 0 || !m_device)
         return;
-    if (m_lastVertexFormat != m_vertexFormat)
-    {
-        m_device->setVertexFormat(m_vertexFormat);
-        m_lastVertexFormat = m_vertexFormat;
-    }
+    applyVertexFormat(m_vertexFormat);
     ++m_drawCalls;
     const auto primitive = static_cast<Engine::ePrimitiveType>(type);
     if (indices)

@@ -175,6 +175,9 @@ public:
     void setBlend(uint32_t src, uint32_t dst);
     // The vertex format of the next drawPrimitives.
     void setVertexFormat(uint32_t fvf);
+    // Sets the vertex format on the device now when it differs from the cached one: for a device
+    // that draws from buffers of its own (the particles' ring), so that the cache stays true.
+    void applyVertexFormat(uint32_t fvf);
     // Draws from memory: count 16-bit indices with indices, else count primitives; nothing for 0.
     void drawPrimitives(uint32_t type, uint32_t count, uint32_t stride, const void* vertices, const uint16_t* indices);
     // Linear magnification and minification on stage 0.

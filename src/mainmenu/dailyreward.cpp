@@ -1,4 +1,5 @@
-// The daily reward manager: the packs file, the day decision and the payment.
+// The daily reward manager: the packs file, the server's date from the server-time client, the day
+// decision and the payment.
 #include "mainmenu/dailyreward.h"
 
 #include "common/gamestate.h"
@@ -8,8 +9,12 @@
 
 #include "convert.h"
 #include "debug.h"
+#include "delegates.h"
 #include "engine/engine.h"
 #include "engine/store.h"
+#include "services/servertime.h"
+#include "services/servicemanager.h"
+#include "services/transports/servicenames.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -57,6 +62,14 @@ namespace
     {
         const double value = static_cast<double>(count) * multiplier;
         return value >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(value);
+    }
+
+    // The running services' server-time client, configured or not; null while the services
+    // are not started.
+    zbk::cServerTime* findServerTimeClient()
+    {
+        zbk::cServiceManager* services = zbk::getServiceManager();
+        return services ? dynamic_cast<zbk::cServerTime*>(services->getClient(zbk::names::kServerTime)) : nullptr;
     }
 
     bool readDigits(const std::string& text, size_t at, size_t count, int& value)
@@ -147,9 +160,23 @@ cDailyRewardManager::cDailyRewardManager()
                     {4, "godhands"}, {5, "freeze"}, {6, "level_up_to_max"}};
     load();
     refreshMultiplier();
+    if (zbk::cServerTime* client = findServerTimeClient())
+        listenTo(*client);
 }
 
-cDailyRewardManager::~cDailyRewardManager() = default;
+cDailyRewardManager::~cDailyRewardManager()
+{
+    // A client deleted with an earlier service manager took the listener with it: only the
+    // current one is touched.
+    if (zbk::cServerTime* client = findServerTimeClient())
+        client->getTimeListeners().remove(zbq::delegates::newDelegate(this, &cDailyRewardManager::onServerTimeReply));
+}
+
+void cDailyRewardManager::listenTo(zbk::cServerTime& client)
+{
+    client.getTimeListeners().remove(zbq::delegates::newDelegate(this, &cDailyRewardManager::onServerTimeReply));
+    client.getTimeListeners().add(zbq::delegates::newDelegate(this, &cDailyRewardManager::onServerTimeReply));
+}
 
 void cDailyRewardManager::setDialogOpener(tDialogOpener opener)
 {
@@ -277,7 +304,20 @@ void cDailyRewardManager::requestServerTime()
         m_dialogOpen = true;
         return;
     }
-    // This build has no server-time service: the date never arrives from here.
+    // Until the services run and their document has configured the client, the next frame asks
+    // again.
+    zbk::cServerTime* client = findServerTimeClient();
+    if (!client || !client->isReady())
+        return;
+    // The services may have started after the manager was made.
+    listenTo(*client);
+    client->requestServerTime();
+    m_requestTimer.restart();
+}
+
+void cDailyRewardManager::onServerTimeReply(const zbk::sServerTime& time)
+{
+    onServerTime(time.utc_time);
 }
 
 void cDailyRewardManager::onServerTime(const std::string& text)
@@ -357,7 +397,7 @@ void cDailyRewardManager::collectReward()
         }
         if (added)
             state->save();
-        // Reminders go to the platform's local notifications; this build has none.
+        // The reminder would go to the platform's local notifications, which the desktop lacks.
     }
     m_rewardPending = false;
     m_dialogOpen = false;

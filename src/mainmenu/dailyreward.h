@@ -14,6 +14,11 @@
 
 class cTemplateDialog;
 class cDailyRewardManager;
+namespace zbk
+{
+    class cServerTime;
+    struct sServerTime;
+}
 
 // Local notifications of a platform (none on this desktop build).
 class cNotificationControl
@@ -53,7 +58,8 @@ public:
     using tDialogOpener = cTemplateDialog* (*)(cDailyRewardManager& manager);
 
     // Reads the packs and settings of "mainmenu/daily_reward.xml" (a missing or damaged file
-    // gives no packs: no reward is ever due).
+    // gives no packs: no reward is ever due), and listens to the online services' server-time
+    // client when the services run.
     cDailyRewardManager();
     ~cDailyRewardManager();
     cDailyRewardManager(const cDailyRewardManager&) = delete;
@@ -65,7 +71,11 @@ public:
     void update(float dt, int appMode);
     // The server's date-time text "YYYY-MM-DD HH:MM:SS": decides today's pack once per run.
     void onServerTime(const std::string& text);
-    // Asks for the server's date; the first time without a connection, tells the player once.
+    // The server-time client's answer: its "utc_time" decides as above.
+    void onServerTimeReply(const zbk::sServerTime& time);
+    // The first time without a connection, tells the player once; otherwise asks the server-time
+    // client for the server's date when it is ready (configured), and waits the request timeout
+    // before the next request.
     void requestServerTime();
     // Pays today's pack into the profile.
     void collectReward();
@@ -87,6 +97,8 @@ public:
 
 private:
     void load();
+    // Exactly one listener of this manager on the client's time listeners.
+    void listenTo(zbk::cServerTime& client);
 
     std::vector<tPack> m_packs;
     float m_multiplier = 1.0f;

@@ -74,7 +74,10 @@ bool cMainMenu::updateViews(float dt)
     if (m_moreGames && m_moreGames->isActive())
     {
         if (m_moreGames->processInput(dt))
+        {
             m_moreGames.reset();
+            Engine::debugLog("cMainMenu: the more-games view closed");
+        }
         return true;
     }
     if (m_profiles)

@@ -4,6 +4,7 @@
 #include "common/gamestate.h"
 #include "common/shellservices.h"
 #include "common/xmlrelease.h"
+#include "controls/dialog.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"
 #include "debug.h"
@@ -168,9 +169,11 @@ float cMoregames::gridWidth() const
 void cMoregames::activate(bool active)
 {
     m_active = active;
-    if (active)
-        if (Engine::iReportSystem* reports = Engine::getReportSystem())
-            reports->logEventWithParams("show_moregames", static_cast<const char*>(nullptr));
+    if (!active)
+        return;
+    if (Engine::iReportSystem* reports = Engine::getReportSystem())
+        reports->logEventWithParams("show_moregames", static_cast<const char*>(nullptr));
+    Engine::debugLog("cMoregames: shown, %u games on %d pages", static_cast<unsigned>(m_games.size()), getPageCount());
 }
 
 void cMoregames::layoutGames()
@@ -216,6 +219,8 @@ void cMoregames::draw()
         game->draw();
     if (m_pageMarker)
     {
+        if (m_pageMarker->m_currentPage != m_slider->getCurrentPage())
+            Engine::debugLog("cMoregames: page %d of %d shows", m_slider->getCurrentPage() + 1, getPageCount());
         m_pageMarker->m_currentPage = m_slider->getCurrentPage();
         m_pageMarker->render();
     }
@@ -229,8 +234,10 @@ bool cMoregames::processInput(float dt)
     if (!m_active)
         return true;
     bool captured = false;
-    if (m_buttons->update(dt, &captured) == kBackId)
+    // The back key closes the view as its back button does, rather than asking to quit the game.
+    if (m_buttons->update(dt, &captured) == kBackId || isBackPressed())
     {
+        clearBackPressed();
         setBannerShown(true);
         return true;
     }
@@ -248,6 +255,6 @@ bool cMoregames::processInput(float dt)
         return false;
     Engine::platform::openUrlInBrowser(game.m_url);
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
-            reports->logEventWithParams("tap_link_in_moregames", "game", game.m_name.c_str(), nullptr);
+        reports->logEventWithParams("tap_link_in_moregames", "game", game.m_name.c_str(), nullptr);
     return false;
 }

@@ -58,7 +58,8 @@ public:
     bool isActive() const { return m_active; }
     // While active: the background, the icons, the page marker, the back button and the title.
     void draw();
-    // True when done (inactive, or back pressed); a tap on an icon with an address opens it.
+    // True when done (inactive, its back button or the back key pressed); a tap on an icon with an
+    // address opens it.
     bool processInput(float dt);
 
     // Places every game on the grid for the slider's page and drag.

@@ -23,6 +23,9 @@
 
 namespace
 {
+    // The quads the sprite renderer batches before it draws.
+    constexpr int kRendererQuads = 20000;
+
     // The loader that enters and leaves a mode: the splash or the mode's screen.
     cResourceLoader* getModeLoader(int mode)
     {
@@ -176,14 +179,26 @@ void initRenderer()
         height = graphics->getHeight();
     }
     Engine::debugLog("Screen size %d x %d", width, height);
-    getShellFlags().rendererReady = gfxRenderer::getInstance()->init(20000, width, height);
+    getShellFlags().rendererReady = gfxRenderer::getInstance()->init(kRendererQuads, width, height);
 }
 
 bool reinitRenderer()
 {
     gfxRenderer::destroyInstance();
-    initRenderer();
+    // The logical size stays until the next scene begins: that scene takes the display's size
+    // and raises the size-changed flag, so that the screens lay themselves out again.
+    getShellFlags().rendererReady = gfxRenderer::getInstance()->init(kRendererQuads, -1, -1);
+    Engine::debugLog("The renderer is new for the display's size");
     return true;
+}
+
+void followDisplaySize()
+{
+    Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    if (!graphics || !getShellFlags().rendererReady)
+        return;
+    if (graphics->getWidth() != gfxRenderer::getScreenWidth() || graphics->getHeight() != gfxRenderer::getScreenHeight())
+        reinitRenderer();
 }
 
 void startApplication()

@@ -20,5 +20,10 @@ void traceMemoryHeld();
 // Sizes the sprite renderer for the graphics device (1024 x 768 without one) and notes whether
 // it succeeded.
 void initRenderer();
-// Deletes the sprite renderer and initialises it again; true.
+// Deletes the sprite renderer and initialises a new one, which takes the display's size when its
+// first scene begins; true.
 bool reinitRenderer();
+// Before a frame is drawn: a display whose game size is no longer the renderer's (the window was
+// resized, or full screen switched) gets a new renderer (reinitRenderer). Nothing before the
+// renderer is first initialised.
+void followDisplaySize();

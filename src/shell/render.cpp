@@ -11,6 +11,7 @@
 #include "controls/dialog.h"
 #include "controls/notification.h"
 #include "gfx/gfxrenderer.h"
+#include "shell/appmodes.h"
 #include "shell/splash.h"
 #include "tournament/tournamenthost.h"
 #include "ui/dialogsmanager.h"
@@ -69,6 +70,7 @@ void renderFrame()
 {
     if (getShellFlags().globalPause)
         return;
+    followDisplaySize();
     gfxRenderer* renderer = gfxRenderer::getInstance();
     renderer->beginScene();
     const bool fullscreenDialog = g_dialogsManager && g_dialogsManager->hasFullscreen();

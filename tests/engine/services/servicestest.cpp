@@ -94,13 +94,18 @@ namespace servicestest
         return s_server->url(path);
     }
 
-    void cServicesTest::control(const std::string& order)
+    void sendControl(const std::string& controlUrl, const std::string& order)
     {
         std::unique_ptr<Engine::iHttpTransport> transport(Engine::createHttpTransport());
         nettest::sCompletion done;
-        ASSERT_TRUE(transport->post(httpsUrl("/control").c_str(), 0, {}, order, nettest::keep(done), 0));
+        ASSERT_TRUE(transport->post(controlUrl.c_str(), 0, {}, order, nettest::keep(done), 0));
         ASSERT_TRUE(nettest::pumpUntil(*transport, [&done] { return done.calls > 0; }));
         ASSERT_TRUE(done.result.succeeded()) << done.result.errorText << " " << done.text();
+    }
+
+    void cServicesTest::control(const std::string& order)
+    {
+        sendControl(httpsUrl("/control"), order);
     }
 
     void cServicesTest::script(const std::string& path, const std::string& answers)

@@ -53,6 +53,10 @@ namespace servicestest
     // The requests a services server has seen since its last clear, from its log address.
     std::vector<sLogged> fetchServerLog(const std::string& logUrl);
 
+    // Sends a JSON order to a services server's control address; fails the test when it is
+    // refused.
+    void sendControl(const std::string& controlUrl, const std::string& order);
+
     // Updates until done() holds, with a little real time between updates for the transfers;
     // false when it took longer than the bound.
     bool pumpUntil(const std::function<void()>& update, const std::function<bool()>& done,

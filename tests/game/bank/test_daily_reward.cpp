@@ -1,13 +1,24 @@
 // The daily reward manager on its packs file and the real profile store: the day decided from
 // the server's date and the stored one, the packs cycling, the payment with the permanent bonus,
-// a damaged packs file, and when the reward dialog and the no-internet notice open.
+// a damaged packs file, and when the reward dialog and the no-internet notice open; then the
+// server's date asked of the online services' server-time client on the loopback services
+// server, through the manager's frames.
 #include "mainmenutestkit.h"
+#include "servicestest.h"
 
+#include "config/settings.h"
+#include "delegates.h"
 #include "mainmenu/dailyreward.h"
+#include "services/servertime.h"
+#include "services/servicemanager.h"
+#include "services/transports/servicenames.h"
 #include "ui/simple_dialog.h"
 
 #include <climits>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -282,5 +293,157 @@ namespace
                 managerFrame();
             EXPECT_EQ(g_dialogsManager->getLayers().size(), 1u);
         }
+    }
+    // The manager with the online services started against the loopback services server (the
+    // server-time client only); the test scripts the server's answers and counts the requests
+    // and the replies the client hands its listeners.
+    class DailyRewardOnServerTest : public DailyRewardTest
+    {
+    protected:
+        static void SetUpTestSuite() { s_server = std::make_unique<nettest::cTestServer>("servers/services_server.py"); }
+        static void TearDownTestSuite() { s_server.reset(); }
+
+        void SetUp() override
+        {
+            DailyRewardTest::SetUp();
+            ASSERT_TRUE(s_server && s_server->ok()) << "the services server did not start";
+            // The test CA, and online on a loopback-only machine.
+            m_settings->setString("network", "ca_file", nettest::caFile());
+            m_settings->setInt("network", "force_online", 1);
+            ASSERT_NO_FATAL_FAILURE(control(R"({"clear": true})"));
+            cDailyRewardManager::setDialogOpener(openTestDialog);
+        }
+
+        void TearDown() override
+        {
+            zbk::destroyServiceManager();
+            DailyRewardTest::TearDown();
+        }
+
+        static std::string url(const std::string& path) { return "https://127.0.0.1:" + std::to_string(s_server->ports().https) + path; }
+        static void control(const std::string& order) { servicestest::sendControl(url("/control"), order); }
+
+        // The server's next answers to the time request: JSON bodies.
+        void scriptTimes(const std::vector<std::string>& bodies)
+        {
+            std::string answers;
+            for (const std::string& body : bodies)
+            {
+                // One answer as a list of one: the object inside it.
+                const std::string one = servicestest::answer(body);
+                answers += (answers.empty() ? "" : ", ") + one.substr(1, one.size() - 2);
+            }
+            ASSERT_NO_FATAL_FAILURE(control(R"({"path": "/login/quillmarch/get_server_time", "answers": [)" + answers + "]}"));
+        }
+
+        // The services started as the game starts them, until the document has configured the
+        // server-time client; the test hears its replies too.
+        void startServices()
+        {
+            const int userId = 0;
+            zbk::createServiceManager(servicestest::kSigningKey, url("/services.xml"), zbk::kServiceServerTime, &userId, 4);
+            ASSERT_TRUE(pump(0.0f, [] { return zbk::getServiceManager()->getConfiguredClient(zbk::names::kServerTime) != nullptr; }));
+            m_client = dynamic_cast<zbk::cServerTime*>(zbk::getServiceManager()->getClient(zbk::names::kServerTime));
+            ASSERT_NE(m_client, nullptr);
+            m_client->getTimeListeners().add(zbq::delegates::newDelegate(this, &DailyRewardOnServerTest::hear));
+        }
+
+        // Frames of the selection screen (mode 2) of dt game seconds, the services stepped after
+        // the manager in each (a reply is looked at before the manager's next frame), until
+        // done() holds.
+        bool pump(float dt, const std::function<bool()>& done)
+        {
+            return servicestest::pumpUntil(
+                [this, dt] {
+                    if (m_manager)
+                        m_manager->update(dt, 2);
+                    zbk::updateServiceManager(dt);
+                },
+                done);
+        }
+
+        size_t timeRequests()
+        {
+            size_t count = 0;
+            for (const servicestest::sLogged& entry : servicestest::fetchServerLog(url("/log")))
+                count += entry.path == "/login/quillmarch/get_server_time" ? 1 : 0;
+            return count;
+        }
+
+    public:
+        void hear(const zbk::sServerTime&) { ++m_heard; }
+
+    protected:
+        static inline std::unique_ptr<nettest::cTestServer> s_server;
+        std::unique_ptr<cDailyRewardManager> m_manager;
+        zbk::cServerTime* m_client = nullptr;
+        int m_heard = 0;
+    };
+
+    TEST_F(DailyRewardOnServerTest, TheServersDateDecidesTheDayWhetherTheManagerOrTheServicesCameFirst)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        for (bool managerFirst : {true, false})
+        {
+            SCOPED_TRACE(managerFirst ? "the manager first" : "the services first");
+            store("20260309 080000", 1);
+            s_opened = 0;
+            m_heard = 0;
+            ASSERT_NO_FATAL_FAILURE(control(R"({"clear": true})"));
+            ASSERT_NO_FATAL_FAILURE(scriptTimes({R"({"utc_time": "2026-03-10 08:00:00", "tz_offset": 0})"}));
+            if (managerFirst)
+            {
+                m_manager = std::make_unique<cDailyRewardManager>();
+                // Without the services nothing is asked, and nothing decided.
+                for (int frame = 0; frame < 3; ++frame)
+                    m_manager->update(0.5f, 2);
+                EXPECT_FALSE(m_manager->isServerTimeReceived());
+            }
+            ASSERT_NO_FATAL_FAILURE(startServices());
+            if (!managerFirst)
+                m_manager = std::make_unique<cDailyRewardManager>();
+            ASSERT_TRUE(pump(0.0f, [&] { return m_manager->isServerTimeReceived(); })) << "no date decided";
+            EXPECT_TRUE(m_manager->isRewardPending());
+            EXPECT_EQ(m_manager->getDayPackNumber(), 2);
+            EXPECT_EQ(storedDate(), "20260310 080000");
+            EXPECT_EQ(m_state->getInt("daily_last_day_pack_number", -1), 2);
+            EXPECT_EQ(timeRequests(), 1u);
+            // The next frame opens the reward dialog.
+            m_manager->update(0.0f, 2);
+            EXPECT_EQ(s_opened, 1);
+
+            // A reply after the manager is gone reaches only the listeners still there.
+            m_manager.reset();
+            const int heard = m_heard;
+            ASSERT_TRUE(m_client->requestServerTime());
+            ASSERT_TRUE(pump(0.0f, [&] { return m_heard > heard; }));
+            zbk::destroyServiceManager();
+        }
+    }
+
+    TEST_F(DailyRewardOnServerTest, AReplyWithoutADateIsAskedAgainOnlyAfterTheRequestTimeout)
+    {
+        writeRewards(std::string("<request_timeout seconds=\"2\"/>") + kThreePacks);
+        startState();
+        store("20260309 080000", 0);
+        ASSERT_NO_FATAL_FAILURE(scriptTimes({"{}", R"({"utc_time": "2026-03-10 08:00:00"})"}));
+        ASSERT_NO_FATAL_FAILURE(startServices());
+        m_manager = std::make_unique<cDailyRewardManager>();
+        ASSERT_TRUE(pump(0.0f, [&] { return m_heard == 1; }));
+        EXPECT_FALSE(m_manager->isServerTimeReceived());
+        EXPECT_EQ(storedDate(), "20260309 080000");
+
+        // 1.5 of the 2 seconds: no new request; the frame after the second one asks again, and
+        // its answer decides.
+        for (int frame = 0; frame < 3; ++frame)
+            m_manager->update(0.5f, 2);
+        EXPECT_EQ(timeRequests(), 1u);
+        m_manager->update(0.5f, 2);
+        m_manager->update(0.5f, 2);
+        ASSERT_TRUE(pump(0.0f, [&] { return m_manager->isServerTimeReceived(); })) << "no second request";
+        EXPECT_EQ(timeRequests(), 2u);
+        EXPECT_EQ(m_manager->getDayPackNumber(), 1);
+        EXPECT_EQ(storedDate(), "20260310 080000");
     }
 }

@@ -197,6 +197,39 @@ namespace gfxtest
         EXPECT_EQ(log.back().result, eDeviceResult::kOk);
     }
 
+    TEST_F(ParticleDeviceTest, ASpriteDrawnAfterParticlesFromTheRingGetsItsOwnVertexFormatBack)
+    {
+        startScene();
+        CGraphicsDevice_D3D8 device(m_graphics->getDevice(), 16);
+        EG::IVertexBuffer2* made = nullptr;
+        ASSERT_EQ(device.createVertexBuffer2(&made, 4, 28, EG::kVertexFormatLong, 0), 0);
+        std::unique_ptr<EG::IVertexBuffer2> buffer(made);
+        // One blue quad of long vertices (back-buffer pixels), its corners round it from the top
+        // left, as the library writes them.
+        struct sLongVertex
+        {
+            float x, y, z, rhw;
+            uint32_t color;
+            float u, v;
+        };
+        static_assert(sizeof(sLongVertex) == 28);
+        const float left = 100 * sx(), top = 100 * sy(), right = 164 * sx(), bottom = 164 * sy();
+        const sLongVertex quad[4] = {{left, top, 0, 1, kBlue, 0, 0}, {right, top, 0, 1, kBlue, 1, 0},
+                                     {right, bottom, 0, 1, kBlue, 1, 1}, {left, bottom, 0, 1, kBlue, 0, 1}};
+        ASSERT_EQ(buffer->setData(quad, 0, sizeof quad, true), 0);
+
+        // A sprite drawn before leaves the sprites' format in the renderer's cache; the ring's draw
+        // sets its own on the device; the sprite drawn after must set the sprites' format again.
+        m_renderer->addQuad(quadAt(300, 100, 64, 64, kRed));
+        m_renderer->flush();
+        ASSERT_EQ(device.renderQuads2(buffer.get(), 0, 1, 0), 0);
+        m_renderer->addQuad(quadAt(300, 300, 64, 64, kGreen));
+        m_renderer->flush();
+        EXPECT_TRUE(near(at(330, 130), kRed)) << std::hex << at(330, 130);
+        EXPECT_TRUE(near(at(130, 130), kBlue)) << std::hex << at(130, 130);
+        EXPECT_TRUE(near(at(330, 330), kGreen)) << std::hex << at(330, 330);
+    }
+
     TEST_F(ParticleDeviceTest, EachFillOfTheVertexBufferGoesAfterTheLastInARingThatWraps)
     {
         cRecordingDevice* recorder = startRecording();

@@ -95,6 +95,7 @@ namespace
             "mainmenu/confirmation_exit.xml",
             "mainmenu/credits.xml",
             "mainmenu/achievements.xml",
+            "mainmenu/moregames.xml",
             "mainmenu/daily_reward_dialog.xml",
             "mainmenu/defective_profile_dlg.xml",
             "mainmenu/no_internet_for_reward_confirmation.xml",
@@ -207,6 +208,9 @@ namespace
             "mainmenu/profiles.xml:list/item",
             "mainmenu/profiles.xml:list/selected_item",
             "mainmenu/credits.xml:authors",
+            // The more-games grid places the games on its pages, and the dots under them.
+            "mainmenu/moregames.xml:gameslist",
+            "mainmenu/moregames.xml:game_selector/page_marker",
             "message_center/message_center.xml:messages",
             "common/tooltip.xml:background",
             "common/notifications.xml:background",

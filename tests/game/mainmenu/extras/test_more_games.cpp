@@ -1,15 +1,19 @@
 // The more-games view on layouts written by the tests over the default art: pages of a 3 x 2
 // grid with their marker, a drag to the second page, taps on and between icons (no address is
-// configured, so nothing opens or is reported), a scheme of 0 x 0, and the back button.
+// configured, so nothing opens or is reported), a scheme of 0 x 0, and the back button; then the
+// shipped view from the main menu's button, paged back and forth and closed by the back key.
 #include "extrastestkit.h"
 
 #include "../../common/recordingreports.h"
 
+#include "common/backrequest.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"
 #include "mainmenu/moregames.h"
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -88,6 +92,72 @@ namespace
 
         std::unique_ptr<cMoregames> m_view;
     };
+
+    // The main menu's button (its middle) and, on the shipped layout at 960 x 640, the pictures
+    // of the first game of each page: cells of 220 x 180, 30 apart, the grid of 720 x 384
+    // centred; each picture 128 x 128, 46 in from its cell's left.
+    constexpr int kMoreGamesX = 20 + 90, kMoreGamesY = 92 + 28;
+    constexpr int kFirstPictureX = 120 + 46 + 64, kFirstPictureY = 128 + 64;
+
+    class ShippedMoreGamesTest : public MenuExtrasTest
+    {
+    protected:
+        // A drag across the screen at the grid's height, then menu frames until the pages rest.
+        void dragMenu(int fromX, int toX)
+        {
+            press(fromX, 300);
+            menuFrame();
+            menuFrame();
+            move(toX, 300);
+            menuFrame();
+            release(toX, 300);
+            cMoregames* view = m_menu->getMoreGames();
+            for (int i = 0; i < 240 && view && (i < 2 || view->getSlider().getDirection() != cSlidePage::kNoTurn); ++i)
+                menuFrame();
+        }
+    };
+
+    TEST_F(ShippedMoreGamesTest, TheMenuButtonOpensTwoPagesThatTheDotsFollowAndATapOpensNothing)
+    {
+        cScopedReports reports;
+        enterMenu();
+        menuFrame();
+        clickMenu(kMoreGamesX, kMoreGamesY);
+        cMoregames* view = m_menu->getMoreGames();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isActive());
+        EXPECT_EQ(view->getGames().size(), 8u);
+        EXPECT_EQ(view->getPageCount(), 2);
+        ASSERT_NE(view->getPageMarker(), nullptr);
+        EXPECT_EQ(view->getPageMarker()->m_pageCount, 2);
+        menuFrame();
+        EXPECT_EQ(view->findGameAt(Engine::cVector2(kFirstPictureX, kFirstPictureY)), 0);
+
+        // Dragged left the second page comes, its first game where the first page's was; dragged
+        // right the first page is back. The dots follow the page.
+        for (const auto& [from, to, page, game] : {std::tuple{700, 260, 1, 6}, std::tuple{260, 700, 0, 0}})
+        {
+            dragMenu(from, to);
+            EXPECT_EQ(view->getSlider().getCurrentPage(), page) << from << " to " << to;
+            EXPECT_EQ(view->getPageMarker()->m_currentPage, page);
+            EXPECT_EQ(view->findGameAt(Engine::cVector2(kFirstPictureX, kFirstPictureY)), game);
+        }
+
+        // No game has a store address: a tap on one opens and reports nothing, and the view stays.
+        clickMenu(kFirstPictureX, kFirstPictureY);
+        menuFrame();
+        EXPECT_EQ(m_menu->getMoreGames(), view);
+        std::vector<std::string> events;
+        for (const auto& event : reports.events())
+            events.push_back(event.name);
+        EXPECT_EQ(events, (std::vector<std::string>{"show_mainmenu", "show_moregames"}));
+
+        // The back key closes the view and is used up: the shell asks nothing about quitting.
+        typeEscape();
+        menuFrame();
+        EXPECT_EQ(m_menu->getMoreGames(), nullptr);
+        EXPECT_FALSE(backPressed);
+    }
 
     TEST_F(MoreGamesTest, SevenGamesTakeTwoPagesAndTheSeventhOpensTheSecond)
     {
