@@ -413,12 +413,11 @@ TEST_F(ActionsTest, BonusTextFillsTimeLeftThenPercent)
     std::unique_ptr<guiText> both = textControl("%s left, +%d%");
     fillBonusActionText(both.get(), &action);
     EXPECT_EQ(both->getText(), L"23:59:59 left, +30%");
-    // The template stays the first text seen: the next frame shows the new time.
+    // Each fill starts from the control's layout text: the next frame shows the new time.
     advance(1);
     fillBonusActionText(both.get(), &action);
     EXPECT_EQ(both->getText(), L"23:59:58 left, +30%");
 
-    action.m_textTemplate.clear();
     std::unique_ptr<guiText> percentOnly = textControl("+%d%");
     fillBonusActionText(percentOnly.get(), &action);
     EXPECT_EQ(percentOnly->getText(), L"+%d%");
