@@ -29,22 +29,23 @@ namespace
         }
 
         // The first mission with its content's effective defence (x2 for 3600 s) started by a
-        // third defeat in a row, its first wave called.
-        cBonusActionBase& startWithDefence()
+        // third defeat in a row, its first wave called; the action, or null.
+        cBonusActionBase* startWithDefence()
         {
             start();
             cActionsManager* actions = loadActions();
             m_state->setInt("continuos_defeat_count", 3);
             actions->onMissionFinished(0);
             tap(SDL_SCANCODE_2, SDLK_2);
-            return *actions->getAction(kActionEffectiveDefence);
+            return actions->getAction(kActionEffectiveDefence);
         }
     };
 }
 
 TEST_F(KillMoneyTest, AKillPaysDoubleWhileTheEffectiveDefenceRuns)
 {
-    ASSERT_TRUE(startWithDefence().isActive());
+    cBonusActionBase* defence = startWithDefence();
+    ASSERT_TRUE(defence && defence->isActive());
     const auto [paid, carried] = killFirstEnemy();
     ASSERT_GT(carried, 0) << "an enemy came";
     EXPECT_EQ(paid, 2 * carried);
@@ -52,11 +53,12 @@ TEST_F(KillMoneyTest, AKillPaysDoubleWhileTheEffectiveDefenceRuns)
 
 TEST_F(KillMoneyTest, AKillPaysItsOwnMoneyOnceTheHourIsOver)
 {
-    cBonusActionBase& defence = startWithDefence();
+    cBonusActionBase* defence = startWithDefence();
+    ASSERT_TRUE(defence && defence->isActive());
     m_clock.advanceMicroseconds(3600ull * 1000000ull);
     step();
     getActionsManager()->updateAll(kFrame);
-    ASSERT_FALSE(defence.isActive());
+    ASSERT_FALSE(defence->isActive());
     const auto [paid, carried] = killFirstEnemy();
     ASSERT_GT(carried, 0) << "an enemy came";
     EXPECT_EQ(paid, carried);
