@@ -55,6 +55,20 @@ namespace
         return static_cast<int>(tools::parseNumberAt(line.words[index], line.number, low, high, true));
     }
 
+    // The words from that index on, joined by single blanks: a text the player reads.
+    std::string textFrom(const tools::sDescriptionLine& line, size_t index)
+    {
+        if (line.words.size() <= index)
+            tools::failAtLine(line.number, "\"" + line.words[0] + "\" needs its text");
+        // The line format takes a trailing word with '=' for a key: a text cannot hold one.
+        if (!line.keys.empty())
+            tools::failAtLine(line.number, "a text holds no '='");
+        std::string text = line.words[index];
+        for (size_t i = index + 1; i < line.words.size(); ++i)
+            text += " " + line.words[i];
+        return text;
+    }
+
     sTable parseTable(const std::string& text)
     {
         sTable table;
@@ -64,21 +78,19 @@ namespace
             const size_t count = line.words.size();
             if ((keyword == "missions_count" || keyword == "waves_for_achievement" || keyword == "world_number") && count == 2)
                 table.numbers[keyword] = whole(line, 1, 1, 1e6);
-            else if ((keyword == "guest_name" || keyword == "world_title" || keyword == "new_friends_text") && count == 2)
+            else if ((keyword == "guest_name" || keyword == "gift_text") && count == 2)
                 table.texts[keyword] = line.words[1];
+            else if (keyword == "world_title" || keyword == "new_friends_text" || keyword == "gift_message")
+                table.texts[keyword] = textFrom(line, 1);
             else if (keyword == "awards" && count == 5)
                 for (size_t i = 1; i < 5; ++i)
                     table.awards.push_back(whole(line, i, 0, 1e6));
-            else if (keyword == "gift" && count == 4)
-            {
+            else if (keyword == "gift_amount" && count == 2)
                 table.giftAmount = whole(line, 1, 0, 1e6);
-                table.texts["gift_message"] = line.words[2];
-                table.texts["gift_text"] = line.words[3];
-            }
-            else if (keyword == "notice" && count == 3)
-                table.notices.emplace_back(whole(line, 1, 0, 1e7), line.words[2]);
-            else if (keyword == "rank" && count == 3)
-                table.ranks[static_cast<size_t>(whole(line, 1, 1, kRanks) - 1)] = line.words[2];
+            else if (keyword == "notice" && count >= 3)
+                table.notices.emplace_back(whole(line, 1, 0, 1e7), textFrom(line, 2));
+            else if (keyword == "rank" && count >= 3)
+                table.ranks[static_cast<size_t>(whole(line, 1, 1, kRanks) - 1)] = textFrom(line, 2);
             else if (keyword == "rank_percent" && count == 3)
                 table.percents[static_cast<size_t>(whole(line, 1, 1, kRanks) - 1)] = whole(line, 2, 0, 10000);
             else if (keyword == "place" && count == 12)

@@ -45,6 +45,21 @@ namespace
         if (s_manager)
             s_manager->restoreAll();
     }
+
+    float battleMoneyMultiplier()
+    {
+        auto* defence = s_manager ? dynamic_cast<const cEffectiveDefenseAction*>(s_manager->getAction(kActionEffectiveDefence)) : nullptr;
+        return defence && defence->isActive() ? defence->getBonusMoneyMultiplier() : 1.0f;
+    }
+
+    // The lower libraries' view of the actions: the process's manager, or nothing.
+    void connectSources(bool connected)
+    {
+        setBonusPercentSource(connected ? &activePercent : nullptr);
+        setBonusActiveSource(connected ? &activeAction : nullptr);
+        setBonusActionsRestorer(connected ? &restoreActions : nullptr);
+        setBattleMoneyMultiplierSource(connected ? &battleMoneyMultiplier : nullptr);
+    }
 }
 
 cActionsManager::cActionsManager() = default;
@@ -160,9 +175,7 @@ void installActionsManager(cActionsManager* manager)
         return;
     delete s_manager;
     s_manager = manager;
-    setBonusPercentSource(manager ? &activePercent : nullptr);
-    setBonusActiveSource(manager ? &activeAction : nullptr);
-    setBonusActionsRestorer(manager ? &restoreActions : nullptr);
+    connectSources(manager != nullptr);
 }
 
 cActionsManager* getActionsManager()
@@ -175,9 +188,7 @@ void deleteActionsManager()
     if (!s_manager)
         return;
     s_manager->saveAll();
-    setBonusPercentSource(nullptr);
-    setBonusActiveSource(nullptr);
-    setBonusActionsRestorer(nullptr);
+    connectSources(false);
     delete s_manager;
     s_manager = nullptr;
 }

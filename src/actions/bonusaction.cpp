@@ -218,26 +218,25 @@ void cBonusAction::onServerTime(const zbk::sServerTime& time)
 
 void cBonusAction::onServerTimeError(const int&, const int&, const std::string&) {}
 
-void fillBonusActionText(guiText* control, cBonusAction* action)
+void fillBonusActionText(guiText* control, const cBonusAction* action)
 {
     if (!control || !action)
         return;
-    const bool first = action->m_textTemplate.empty();
-    if (first)
-        action->m_textTemplate = control->getText();
-    std::wstring text = action->m_textTemplate;
+    std::wstring text = control->getLayoutText();
     if (replaceFirstPlaceholder(text, L"%s", action->getCountdown().getTimeLeftText()))
-        replaceFirstPlaceholder(text, L"%d", action->m_percentText);
+        replaceFirstPlaceholder(text, L"%d", action->getPercentText());
     control->setText(text);
-    if (first)
-        Engine::debugLog("cBonusAction: the pop-up shows '%s'", Engine::wideToUtf8(text).c_str());
 }
 
 void fillBonusActionNotice(guiObject* message, int actionKind)
 {
     cActionsManager* manager = getActionsManager();
     auto* action = manager ? dynamic_cast<cBonusAction*>(manager->getAction(actionKind)) : nullptr;
-    fillBonusActionText(dynamic_cast<guiText*>(message), action);
+    auto* text = dynamic_cast<guiText*>(message);
+    const bool first = text && text->getText() == text->getLayoutText();
+    fillBonusActionText(text, action);
+    if (first && text->getText() != text->getLayoutText())
+        Engine::debugLog("cBonusAction: the pop-up shows '%s'", Engine::wideToUtf8(text->getText()).c_str());
 }
 
 int daysBetween(const std::tm& from, const std::tm& to)

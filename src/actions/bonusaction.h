@@ -48,9 +48,8 @@ public:
     int getFirstStartAfterLevel() const { return m_firstStartAfterLevel; }
     const std::tm& getEndDate() const { return m_endDate; }
     bool isSubscribed() const { return m_serverTime != nullptr; }
-
-    std::wstring m_textTemplate;
-    std::wstring m_percentText;
+    // The percent as the texts show it (30, 12.5).
+    const std::wstring& getPercentText() const { return m_percentText; }
 
 private:
     cRealTimeCountDown m_countdown{0.0f};
@@ -58,6 +57,7 @@ private:
     float m_maxStartDelay = 518400.0f;
     float m_time = 86400.0f;
     float m_percent = 0.0f;
+    std::wstring m_percentText;
     int m_firstStartAfterLevel = 5;
     bool m_waitingForFirstStart = true;
     std::tm m_endDate{};
@@ -65,10 +65,11 @@ private:
     bool m_startedAfterUpdate = false;
 };
 
-// The pop-up's description: the first "%s" gets the time left and, after it, the first "%d" the
-// percent; a template without "%s" is shown unchanged. The template is the control's text as
-// first seen. Nothing without a control or an action.
-void fillBonusActionText(guiText* control, cBonusAction* action);
+// The control's layout text with the time left in its first "%s" and, after it, the percent in
+// its first "%d"; a layout text without "%s" is shown unchanged. Each control fills its own
+// layout's text, so the pop-up and the message row keep their own wording. Nothing without a
+// control or an action.
+void fillBonusActionText(guiText* control, const cBonusAction* action);
 // The notices' text callback: the bonus action of the process's manager fills the message.
 void fillBonusActionNotice(guiObject* message, int actionKind);
 // Calendar days from one date to the other (year, month 1-12 and day of the records; leap years

@@ -4,7 +4,10 @@
 #include "actions/actionsupport.h"
 #include "common/gamestate.h"
 #include "common/placeholders.h"
+#include "debug.h"
 #include "gui/guitext.h"
+
+#include <cmath>
 
 namespace
 {
@@ -20,13 +23,36 @@ void cEffectiveDefenseAction::load(Engine::iXML* entry)
     actions::readInt(condition, "repeat_mission_count", m_repeatMissionCount);
     actions::readFloat(condition, "period", m_period);
     actions::readFloat(actions::settings(entry, "action"), "bonus_money_multiplier", m_bonusMoneyMultiplier);
+    if (!std::isfinite(m_bonusMoneyMultiplier) || m_bonusMoneyMultiplier <= 0.0f)
+    {
+        Engine::debugLog("(WW) Effective defence: bonus_money_multiplier %g reads as 1", static_cast<double>(m_bonusMoneyMultiplier));
+        m_bonusMoneyMultiplier = 1.0f;
+    }
     restore();
+}
+
+void cEffectiveDefenseAction::update(float)
+{
+    if (!m_active)
+        return;
+    check();
+    // Its end is stored at once, so the bonus and its message stay gone after a restart.
+    if (m_active)
+        return;
+    save();
+    if (cGameState* state = getGameState())
+        state->save();
 }
 
 void cEffectiveDefenseAction::check()
 {
     if (m_active)
-        stop();
+    {
+        // A period runs its whole time; its end starts the pause.
+        if (m_countdown.getTimeLeft() <= 0.0f)
+            stop();
+        return;
+    }
     const cGameState* state = getGameState();
     const int defeats = state ? state->getInt("continuos_defeat_count", 0) : 0;
     if (m_countdown.getTimeLeft() <= 0.0f && defeats == m_repeatMissionCount)

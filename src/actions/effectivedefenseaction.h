@@ -1,5 +1,5 @@
-// The effective defence ("effective_defence"): a money multiplier for one period after a run of
-// defeats on the same mission.
+// The effective defence ("effective_defence"): for one period after a run of defeats on the same
+// mission, the battle money every kill pays is multiplied.
 #pragma once
 
 #include "actions/bonusactionbase.h"
@@ -12,12 +12,13 @@ class cEffectiveDefenseAction : public cBonusActionBase
 {
 public:
     void load(Engine::iXML* entry) override;
-    // Nothing: the end of a mission checks.
-    void update(float) override {}
+    // Ends a running period once its time is over (and saves the profile); the start waits for
+    // the end of a mission.
+    void update(float) override;
     void start() override;
     void stop() override;
-    // Stops an active period, then starts one when the period is over and the defeats in a row
-    // match the setting.
+    // Ends a running period whose time is over; otherwise starts one when the pause is over and
+    // the defeats in a row match the setting.
     void check() override;
     void save() override;
     void restore() override;

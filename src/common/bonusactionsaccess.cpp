@@ -5,6 +5,7 @@ namespace
     BonusPercentSource s_source = nullptr;
     BonusActiveSource s_activeSource = nullptr;
     BonusActionsRestorer s_restorer = nullptr;
+    BattleMoneyMultiplierSource s_moneyMultiplier = nullptr;
 }
 
 void setBonusPercentSource(BonusPercentSource source)
@@ -30,6 +31,16 @@ void setBonusActiveSource(BonusActiveSource source)
 bool isBonusActionActive(int kind)
 {
     return s_activeSource && s_activeSource(kind);
+}
+
+void setBattleMoneyMultiplierSource(BattleMoneyMultiplierSource source)
+{
+    s_moneyMultiplier = source;
+}
+
+float getBattleMoneyMultiplier()
+{
+    return s_moneyMultiplier ? s_moneyMultiplier() : 1.0f;
 }
 
 void setBonusActionsRestorer(BonusActionsRestorer restorer)

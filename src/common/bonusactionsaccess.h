@@ -16,6 +16,13 @@ void setBonusActiveSource(BonusActiveSource source);
 // The installed answer for that kind; false without one.
 bool isBonusActionActive(int kind);
 
+// The factor on the battle money a kill pays: the effective defence's multiplier while it runs
+// (never in a tournament battle), else 1.
+using BattleMoneyMultiplierSource = float (*)();
+void setBattleMoneyMultiplierSource(BattleMoneyMultiplierSource source);
+// The installed answer; 1 without one.
+float getBattleMoneyMultiplier();
+
 // Reads the actions' state back from the current profile; the game state calls it once a
 // profile has been made anew, so the actions of the profile left behind do not carry over.
 using BonusActionsRestorer = void (*)();

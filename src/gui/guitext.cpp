@@ -35,6 +35,7 @@ void guiText::load(Engine::iXML* node)
 {
     delete m_font;
     m_font = new gfxFont(node);
+    m_layoutText = m_font->getText();
     wstringToFloat(m_depth, node->getAttribute("deep"));
     const std::wstring& before = node->getAttribute("string_before");
     if (!before.empty())

@@ -33,6 +33,9 @@ public:
     virtual void setText(const std::wstring& text);
     // The composed text shown now (empty without a font).
     virtual const std::wstring& getText();
+    // The text its layout gave (translated), whatever has been set since: the template of a text
+    // that shows running values.
+    const std::wstring& getLayoutText() const { return m_layoutText; }
     // Replaces the text put before; the shown text changes at the next setText.
     virtual void setStringBefore(const std::wstring& text);
     // Replaces the text put after; the shown text changes at the next setText.
@@ -55,6 +58,7 @@ protected:
     gfxFont* m_font = nullptr;
     std::wstring m_stringBefore;
     std::wstring m_stringAfter;
+    std::wstring m_layoutText;
 };
 
 class guiTextUrgent : public guiText

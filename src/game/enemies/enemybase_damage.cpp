@@ -12,6 +12,7 @@
 #include "game/towers/towerbase.h"
 
 #include "common/appsettings.h"
+#include "common/bonusactionsaccess.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "controls/floatingtext.h"
@@ -22,6 +23,7 @@
 #include "mathutil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -134,7 +136,8 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
     playDeathSounds();
 
     const float bonus = source ? source->getSkillBonus(kSkillReward) : 0.0f;
-    const double earned = static_cast<double>(m_money) + static_cast<double>(bonus);
+    // While the effective defence runs, every kill pays its multiple.
+    const double earned = std::trunc(static_cast<double>(m_money) + static_cast<double>(bonus)) * getBattleMoneyMultiplier();
     const int reward = static_cast<int>(std::clamp(earned, 0.0, 2147483647.0));
     if (state)
         state->setGameMoney(static_cast<int>(std::min<int64_t>(int64_t(state->getGameMoney()) + reward, 2147483647)));

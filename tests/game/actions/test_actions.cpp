@@ -4,6 +4,7 @@
 #include "mainmenutestkit.h"
 #include "servicestest.h"
 
+#include "../common/gamestatekit.h"
 #include "../common/recordingreports.h"
 
 #include "actions/actionsmanager.h"
@@ -104,6 +105,15 @@ namespace
             m_state->save();
             setGameState(nullptr);
             m_state.reset();
+            startState();
+        }
+
+        // The next run as it finds the profile's file: nothing is written at this run's end.
+        void nextRunFromFile()
+        {
+            const std::string name = Engine::cProfile::getInstance()->getName();
+            gamestatetest::endGameState(m_state);
+            addProfile(name);
             startState();
         }
 
@@ -403,12 +413,11 @@ TEST_F(ActionsTest, BonusTextFillsTimeLeftThenPercent)
     std::unique_ptr<guiText> both = textControl("%s left, +%d%");
     fillBonusActionText(both.get(), &action);
     EXPECT_EQ(both->getText(), L"23:59:59 left, +30%");
-    // The template stays the first text seen: the next frame shows the new time.
+    // Each fill starts from the control's layout text: the next frame shows the new time.
     advance(1);
     fillBonusActionText(both.get(), &action);
     EXPECT_EQ(both->getText(), L"23:59:58 left, +30%");
 
-    action.m_textTemplate.clear();
     std::unique_ptr<guiText> percentOnly = textControl("+%d%");
     fillBonusActionText(percentOnly.get(), &action);
     EXPECT_EQ(percentOnly->getText(), L"+%d%");
@@ -526,37 +535,67 @@ TEST_F(ActionsOnServerTest, ErrorRepliesAreIgnored)
     setNewYear2015Manager(nullptr);
 }
 
-TEST_F(ActionsTest, EffectiveDefenceAfterDefeatsInARow)
+TEST_F(ActionsTest, EffectiveDefenceRunsItsHourFromTheThirdDefeatInARow)
 {
-    cActionsManager& manager = load("<r><a tag=\"effective_defence\"><condition repeat_mission_count=\"3\" period=\"3600\"/>"
-                                    "<action bonus_money_multiplier=\"2\"/></a></r>");
-    auto* action = dynamic_cast<cEffectiveDefenseAction*>(manager.getAction(kActionEffectiveDefence));
-    ASSERT_NE(action, nullptr);
+    const std::string file = "<r><a tag=\"effective_defence\"><condition repeat_mission_count=\"3\" period=\"3600\"/>"
+                             "<action bonus_money_multiplier=\"2\"/></a></r>";
+    const char* const notice = "start_effective_defense_action";
+    auto defenceOf = [](cActionsManager& manager) { return manager.getAction(kActionEffectiveDefence); };
+    cActionsManager* manager = &load(file);
     m_state->setInt("continuos_defeat_count", 2);
-    manager.onMissionFinished(0);
-    EXPECT_FALSE(action->isActive());
+    manager->onMissionFinished(0);
+    EXPECT_FALSE(defenceOf(*manager)->isActive());
     m_state->setInt("continuos_defeat_count", 3);
-    manager.onMissionFinished(0);
-    EXPECT_TRUE(action->isActive());
-    EXPECT_TRUE(noticeStored("start_effective_defense_action"));
-    EXPECT_EQ(m_state->getInt("is_active_effective_defence_action", 0), 1);
+    manager->onMissionFinished(0);
+    ASSERT_TRUE(defenceOf(*manager)->isActive());
+    EXPECT_TRUE(noticeStored(notice));
     // Not during a tournament battle.
     m_state->setTournamentBattle(true);
-    EXPECT_FALSE(action->isActive());
+    EXPECT_FALSE(defenceOf(*manager)->isActive());
     m_state->setTournamentBattle(false);
 
-    // The next check ends it; within the hour no new period starts.
-    manager.onMissionFinished(0);
-    EXPECT_FALSE(action->isActive());
-    EXPECT_FALSE(noticeStored("start_effective_defense_action"));
-    advance(3599);
-    manager.onMissionFinished(0);
-    EXPECT_FALSE(action->isActive());
+    // The next missions' ends within the hour keep it; the frames end it when the hour is over,
+    // take its row and store the end in the profile's file.
+    advance(1800);
+    for (int defeats : {4, 0})
+    {
+        m_state->setInt("continuos_defeat_count", defeats);
+        manager->onMissionFinished(0);
+    }
+    advance(1799);
+    manager->updateAll(0.02f);
+    EXPECT_TRUE(defenceOf(*manager)->isActive());
+    EXPECT_TRUE(noticeStored(notice));
     advance(2);
-    manager.onMissionFinished(0);
-    EXPECT_TRUE(action->isActive());
+    manager->updateAll(0.02f);
+    EXPECT_FALSE(defenceOf(*manager)->isActive());
+    EXPECT_FALSE(noticeStored(notice));
+    nextRunFromFile();
+    EXPECT_EQ(m_state->getInt("is_active_effective_defence_action", 1), 0);
 
-    for (auto [multiplier, expected] : {std::pair{"2", L"x2 money"}, std::pair{"1.5", L"x1.5 money"}})
+    // An hour's pause follows: three defeats in a row within it start nothing, after it they do.
+    manager = &load(file);
+    m_state->setInt("continuos_defeat_count", 3);
+    advance(3590);
+    manager->onMissionFinished(0);
+    EXPECT_FALSE(defenceOf(*manager)->isActive());
+    advance(20);
+    manager->onMissionFinished(0);
+    ASSERT_TRUE(defenceOf(*manager)->isActive());
+
+    // A restart keeps the time left.
+    advance(1000);
+    nextRun();
+    manager = &load(file);
+    auto* restored = dynamic_cast<cEffectiveDefenseAction*>(defenceOf(*manager));
+    ASSERT_TRUE(restored && restored->isActive());
+    EXPECT_NEAR(restored->getCountdown().getTimeLeft(), 2600.0f, 0.01f);
+    advance(2601);
+    manager->updateAll(0.02f);
+    EXPECT_FALSE(restored->isActive());
+
+    // A multiplier that would take money away reads as 1.
+    for (auto [multiplier, expected] : {std::pair{"2", L"x2 money"}, std::pair{"1.5", L"x1.5 money"}, std::pair{"-2", L"x1 money"}})
     {
         cActionsManager& other = load(std::string("<r><a tag=\"effective_defence\"><action bonus_money_multiplier=\"") + multiplier +
                                       "\"/></a></r>");

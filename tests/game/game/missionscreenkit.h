@@ -17,6 +17,7 @@
 #include "effects/emitters/explodingmanager.h"
 #include "events/eventsstore.h"
 #include "game/currencyconversion.h"
+#include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "common/gamesoundmanager.h"
 #include "game/mission/confirmations.h"
@@ -32,6 +33,7 @@
 #include "random.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace missionscreentest
@@ -191,6 +193,19 @@ namespace missionscreentest
             frame();
             key(scancode, code, false);
             frame();
+        }
+        // Steps the battle until an enemy walks (for at most the seconds given), then a hit that
+        // no tower fires takes it: the battle money its death paid and the money the unit carries
+        // (-1 and -1 when no enemy came).
+        std::pair<int, int> killFirstEnemy(float seconds = 300.0f)
+        {
+            if (!stepUntil([&] { return enemyCount() > 0; }, seconds))
+                return {-1, -1};
+            cEnemyBase* enemy = getEnemyManager()->getEnemies().front();
+            const int carried = static_cast<int>(enemy->getMoney());
+            const int before = m_state->getGameMoney();
+            enemy->takeDamage(enemy->getMaxHealth() * 100.0f + enemy->getHealth(), enemy->getPosition(), kDamageDirect, nullptr);
+            return {m_state->getGameMoney() - before, carried};
         }
         bool paused() const { return m_state->isPaused(); }
         bool speedUp() const { return m_state->isSpeedUp(); }

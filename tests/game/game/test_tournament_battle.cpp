@@ -2,8 +2,12 @@
 // copy while the map keeps its "%" (also on a mission reached without the flag), a seeded battle that runs past the mission's waves into the
 // derived ones with the tracking person following the score, the fallen base that sends the score
 // and opens the over dialog, its close back to the selection, and its resume with and without
-// the stars it costs; the commanders riding towers paid when the base falls.
+// the stars it costs; the commanders riding towers paid when the base falls; the effective
+// defence, which leaves a tournament battle's kills at their own money.
 #include "missionscreenkit.h"
+
+#include "actions/actionsmanager.h"
+#include "actions/bonusactionbase.h"
 
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
@@ -33,6 +37,7 @@ namespace
     protected:
         void TearDown() override
         {
+            installActionsManager(nullptr);
             m_screen.reset();
             m_tournament.reset();
             MissionScreenTest::TearDown();
@@ -109,6 +114,20 @@ TEST_F(TournamentBattleTest, TheTemplatesAreFilledOnACopyAndTheMapKeepsItsPlaceh
     EXPECT_TRUE(m_state->isTournamentBattle());
     EXPECT_EQ(manager().getWaves().size(), kTemplateWaves);
     EXPECT_NE(m_screen->getTrackingPerson(), nullptr);
+}
+
+TEST_F(TournamentBattleTest, AKillPaysItsOwnMoneyWhileTheEffectiveDefenceRuns)
+{
+    copyGameData("actions");
+    startTournament();
+    cActionsManager* actions = loadActions();
+    m_state->setInt("continuos_defeat_count", 3);
+    actions->onMissionFinished(0);
+    const auto [paid, carried] = killFirstEnemy();
+    ASSERT_GT(carried, 0) << "an enemy came";
+    EXPECT_EQ(paid, carried);
+    m_state->setTournamentBattle(false);
+    EXPECT_TRUE(actions->getAction(kActionEffectiveDefence)->isActive()) << "it runs outside the tournament";
 }
 
 TEST_F(TournamentBattleTest, ASeededBattleRunsIntoDerivedWavesAndEndsWithTheScoreSent)

@@ -1,15 +1,21 @@
 // The rows' actions by record kind through the makers the program installs: each record's own
 // class, the share challenge's dialog opener, and a free-money row without one that still leaves
-// with its record; and the bank's free page, whose rows take their actions from the same makers.
+// with its record; the bank's free page, whose rows take their actions from the same makers; and
+// the bonus action's row beside its pop-up, each showing its own layout's text.
 #include "messagecentertestkit.h"
 
+#include "actions/actionsmanager.h"
+#include "actions/bonusactionbase.h"
 #include "bank/freepage.h"
+#include "clock.h"
+#include "controls/notification.h"
 #include "events/actions/freemoneyaction.h"
 #include "events/actions/messageactions.h"
 #include "events/actions/sharewithfriendsactions.h"
 #include "events/actions/simplemessageactions.h"
 #include "events/freemoneyeventinfo.h"
 #include "events/sharewithfriendsevent.h"
+#include "gui/guitext.h"
 #include "ui/configurableguiunion.h"
 #include "xml/xml.h"
 
@@ -36,6 +42,7 @@ namespace
 
         void TearDown() override
         {
+            installActionsManager(nullptr);
             setMessageActionMaker(nullptr);
             setFreeOfferActions(sFreeOfferActions());
             MessageCenterTest::TearDown();
@@ -106,5 +113,52 @@ namespace
         EXPECT_EQ(actionOn(bare), nullptr);
         bare.onEvent(&promo, 1);
         EXPECT_EQ(actionOn(bare), nullptr);
+    }
+
+    // The content's bonus action (+30 % for 24 hours) raises its pop-up and posts its row; each
+    // fills its own layout's text, whichever of them shows first.
+    TEST_F(MessageActionsTest, TheBonusActionsPopUpAndRowEachShowTheirOwnText)
+    {
+        copyGameData("actions");
+        start();
+        m_clock.setWallSeconds(1700000000);
+        Engine::setClock(&m_clock);
+        const std::wstring popUpText = L"24:00:00 left: +30% on every purchase";
+        const std::wstring rowText = L"A bonus offer has begun in the bank.";
+        for (bool popUpFirst : {true, false})
+        {
+            SCOPED_TRACE(popUpFirst ? "pop-up first" : "row first");
+            cNotification notices;
+            setNotification(&notices);
+            cBonusActionBase* bonus = loadActions()->getAction(kActionBonus);
+            ASSERT_NE(bonus, nullptr);
+            bonus->start();
+            // The banner is made at its first update and filled from then on.
+            auto popUp = [&notices] {
+                notices.update(0.02f);
+                notices.update(0.02f);
+                auto* text = dynamic_cast<guiText*>(notices.getGui().getObject(3));
+                return text ? text->getText() : std::wstring();
+            };
+            auto row = [this] {
+                m_store->flushPending();
+                cEventInfo* event = m_store->findEventByName("start_bonus_action");
+                cMessage* message = event ? m_center->findMessageByEventId(event->m_id) : nullptr;
+                if (!message)
+                    return std::wstring(L"(no row)");
+                message->update(0.02f);
+                return message->getDescription();
+            };
+            if (popUpFirst)
+            {
+                EXPECT_EQ(popUp(), popUpText);
+            }
+            EXPECT_EQ(row(), rowText);
+            EXPECT_EQ(popUp(), popUpText);
+            EXPECT_EQ(row(), rowText);
+            bonus->stop();
+            m_store->flushPending();
+            setNotification(nullptr);
+        }
     }
 }

@@ -89,7 +89,7 @@ namespace
         EXPECT_EQ(manager.getWorldNumber(), 300);
         EXPECT_EQ(manager.m_awards[3], 10);
         EXPECT_EQ(manager.m_notifications.size(), 3u);
-        EXPECT_EQ(manager.getRankName(15), L"TOURNAMENT_RANK_15");
+        EXPECT_EQ(manager.getRankName(15), L"Recruit");
         const sTournamentReward first = manager.getReward(1, 1, 0);
         EXPECT_EQ(first.type, 1u);
         EXPECT_EQ(first.rang, 1u);

@@ -1,10 +1,15 @@
 // The tournament messages' "open_btn" in the message centre: the record is taken once and its
-// dialog opens in the notices' queue while the centre steps aside; a reward waits for a queue.
+// dialog opens in the notices' queue while the centre steps aside; a reward waits for a queue;
+// the tournament's notices from the default settings show their texts, not string keys.
 #include "tournamentdialogskit.h"
 
 #include "common/gamestate.h"
+#include "controls/messagebox.h"
+#include "controls/notification.h"
+#include "gui/guitext.h"
 #include "events/actionforevent.h"
 #include "messagecenter/message.h"
+#include "tournament/tournamenteventmanager.h"
 #include "ui/configurableguiunion.h"
 #include "ui/dialogsmanager.h"
 
@@ -85,5 +90,53 @@ namespace
         EXPECT_FALSE(win->isDone()) << "nothing could pay it";
         EXPECT_TRUE(ended->isDone());
         EXPECT_TRUE(g_dialogsManager->isOpen(&center));
+    }
+
+    // The default settings' texts as the player meets them: the new friends' row and its message
+    // box, and the pop-ups as the tournament's end draws near.
+    TEST_F(TournamentMessages, TheDefaultSettingsNoticesShowTheirTexts)
+    {
+        start();
+        cTournamentEventManager manager;
+        cMessageCenter& center = openCenter();
+        manager.onFriendsList(UserList(3, sUserData(sUserData::kNetworkUser)));
+        queueFrame();
+        const std::wstring newFriends = L"3 new friends joined your tournament: \u00A9 30 for you!";
+        cEventInfo* event = m_events->findEventByName("nt_tournament_add_users");
+        ASSERT_NE(event, nullptr);
+        cMessage* row = center.findMessageByEventId(event->m_id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getDescription(), newFriends);
+        row->getAction()->onCommand("open_btn");
+        queueFrame();
+        auto* box = dynamic_cast<cMessageBox*>(m_queue->getCurrentDialog());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getText(0), newFriends);
+
+        struct sCase
+        {
+            float secondsLeft;
+            const wchar_t* text;
+        };
+        const sCase cases[] = {{3000.0f, L"The tournament ends in an hour. Improve your score now!"},
+                               {500.0f, L"Only ten minutes of the tournament are left!"},
+                               {30.0f, L"The tournament is over. The results are coming."}};
+        // A long time left arms every notice; each case then raises one pop-up.
+        manager.setTimeToFinish(5000.0f);
+        manager.checkNotifications();
+        for (const sCase& c : cases)
+        {
+            cNotification notices;
+            setNotification(&notices);
+            manager.setTimeToFinish(c.secondsLeft);
+            manager.checkNotifications();
+            // The banner is made at its first update and filled from then on.
+            notices.update(0.02f);
+            notices.update(0.02f);
+            auto* text = dynamic_cast<guiText*>(notices.getGui().getObject(3));
+            ASSERT_NE(text, nullptr) << c.secondsLeft;
+            EXPECT_EQ(text->getText(), c.text) << c.secondsLeft;
+            setNotification(nullptr);
+        }
     }
 }

@@ -132,10 +132,8 @@ namespace
         EXPECT_EQ(player->getPlace(), 2);
         EXPECT_EQ(static_cast<cFriend*>(list->getItem(2))->getUser().name, "Guest 9005");
         EXPECT_EQ(textOf(selector(), cTournamentSelector::kRankText), L"Rank 15");
-        // The rank's name, shown through the string table.
-        const std::wstring rankName = textOf(selector(), cTournamentSelector::kRankNameText);
-        EXPECT_FALSE(rankName.empty());
-        EXPECT_EQ(rankName.find(L"%rank"), std::wstring::npos);
+        // The rank's name from the default settings.
+        EXPECT_EQ(textOf(selector(), cTournamentSelector::kRankNameText), L"Recruit");
         // Place 2 of rank 15 pays its stars and coins.
         const sTournamentReward reward = manager.getReward(manager.m_tournamentType, 15, 1);
         ASSERT_GT(reward.stars, 0);
