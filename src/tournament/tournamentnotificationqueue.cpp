@@ -212,6 +212,9 @@ void cTournamentNotificationQueue::showWinDialog(const sTournamentEventData& dat
 {
     m_winDialog = std::make_unique<cTournamentWin>(layout(), data);
     m_winDialog->show(true);
+    // Paid as it opens: the record it shows is taken already, and a dialog the program ends
+    // under (a quit, a closed window) is deleted unclosed.
+    m_winDialog->takeReward();
     m_state = kWin;
 }
 

@@ -69,6 +69,7 @@ public:
     void reloadDialogs();
 
     void showEndedDialog(const sTournamentEventData& data);
+    // The reward dialog, its reward paid and saved at once.
     void showWinDialog(const sTournamentEventData& data);
     void showLeadDialog(const sTournamentEventData& data);
     void showOvertakeDialog(const sTournamentEventData& data);
