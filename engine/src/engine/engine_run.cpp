@@ -22,6 +22,8 @@ namespace Engine
 
     int cEngine::run()
     {
+        // The game's callbacks may hold what a quit must save: a quit signal goes through the loop.
+        platform::quitSignalsBecomeEvents();
         onStart();
         for (;;)
         {
