@@ -148,6 +148,17 @@ void cTournamentNotificationQueue::handOn()
     store->postEvent(new cTournamentEventInfo(name, notice.data), 0);
 }
 
+void cTournamentNotificationQueue::handOnWaiting()
+{
+    while (!m_pending.empty())
+    {
+        if (m_pending.front().kind == 7)
+            m_pending.pop_front();
+        else
+            handOn();
+    }
+}
+
 cDialog* cTournamentNotificationQueue::getCurrentDialog() const
 {
     switch (m_state)

@@ -1,6 +1,7 @@
 // The tournament notices' queue in the shell's frame: while one of its dialogs is on screen the
 // screen below waits, and the dialog goes with the back key. A won tournament's reward, taken
-// from the message centre, is paid once whether its dialog closes or the game ends under it.
+// from the message centre, is paid once whether its dialog closes or the game ends under it;
+// notices still waiting when the game ends reach the message centre of the next start.
 #include "shelltestkit.h"
 
 #include "controls/suppliescontrol.h"
@@ -46,6 +47,43 @@ TEST_F(ShellTest, TournamentNoticeHoldsTheScreenUntilItCloses)
     EXPECT_EQ(queue->getState(), cTournamentNotificationQueue::kNothing);
     frame();
     EXPECT_GT(updates(), before);
+}
+
+TEST_F(ShellTest, NoticesWaitingBehindAMessageWhenTheGameEndsReachTheNextStartsMessageCentre)
+{
+    const std::string folder = m_dir + "/home/quillmarch/profiles/";
+    qmtest::writeFile(folder + "profiles.xml", kTesterProfiles);
+    qmtest::writeFile(folder + "00000001.xml", kTesterProperties);
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    // Without a services address the shell made no queue; this one is the shell's until it ends.
+    auto* queue = new cTournamentNotificationQueue();
+    sTournamentEventData message;
+    message.msg_text = L"No network";
+    sTournamentEventData friends;
+    friends.score = 6;
+    friends.msg_text = L"2 new friends";
+    sTournamentEventData won;
+    won.place = 1;
+    won.reward.stars = 25;
+    // The server handed the reward over and the new friends are counted; the message box holds
+    // the queue.
+    queue->push(message, 7);
+    queue->push(friends, 4);
+    queue->push(won, 1);
+    frame();
+    ASSERT_EQ(queue->getState(), cTournamentNotificationQueue::kQueuedMessage);
+    ASSERT_EQ(queue->getPending().size(), 2u);
+    stopEngine();
+
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    auto* added = dynamic_cast<cTournamentEventInfo*>(getEventsStore()->findEventByName("nt_tournament_add_users"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->isDone());
+    EXPECT_EQ(added->getData().score, 6);
+    auto* win = dynamic_cast<cTournamentEventInfo*>(getEventsStore()->findEventByName("nt_tournament_win"));
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(win->isDone());
+    EXPECT_EQ(win->getData().reward.stars, 25);
 }
 
 TEST_F(ShellTest, ATournamentWinIsPaidOnceWhetherItsDialogClosesOrTheGameEndsUnderIt)
