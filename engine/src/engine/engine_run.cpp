@@ -24,6 +24,7 @@ namespace Engine
     {
         // The game's callbacks may hold what a quit must save: a quit signal goes through the loop.
         platform::quitSignalsBecomeEvents();
+        debugLog("(II) The run loop starts: a quit signal ends the game in order from now on.");
         onStart();
         for (;;)
         {
