@@ -52,6 +52,19 @@ namespace
                 rows.push_back((*it)[1].str());
         return rows;
     }
+
+    // From the main menu: the message centre, then the button of the win's row.
+    void openWinFromTheMessageCentre(sRun& run)
+    {
+        ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
+        clickGame(run.box, kButtonX, kButtonY);
+        ASSERT_TRUE(run.traced("cMessageCenter: a row for 'nt_tournament_win'")) << run.text();
+        ASSERT_TRUE(run.traced(appeared("cMessageCenter"))) << run.text();
+        const std::vector<std::string> rows = listedRows(run.text());
+        const auto win = std::find(rows.begin(), rows.end(), "nt_tournament_win");
+        ASSERT_NE(win, rows.end());
+        clickGame(run.box, kRowButtonX, kRowButtonY + 100 * static_cast<int>(win - rows.begin()));
+    }
 }
 
 TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShopShowsIt)
@@ -126,14 +139,7 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     // The next start: the centre lists the win; its button opens the reward dialog.
     sRun third;
     ASSERT_NO_FATAL_FAILURE(start(third, "third", home));
-    ASSERT_TRUE(third.traced(inputGoesTo(1))) << third.text();
-    clickGame(third.box, kButtonX, kButtonY);
-    ASSERT_TRUE(third.traced("cMessageCenter: a row for 'nt_tournament_win'")) << third.text();
-    ASSERT_TRUE(third.traced(appeared("cMessageCenter"))) << third.text();
-    const std::vector<std::string> rows = listedRows(third.text());
-    const auto win = std::find(rows.begin(), rows.end(), "nt_tournament_win");
-    ASSERT_NE(win, rows.end());
-    clickGame(third.box, kRowButtonX, kRowButtonY + 100 * static_cast<int>(win - rows.begin()));
+    ASSERT_NO_FATAL_FAILURE(openWinFromTheMessageCentre(third));
     ASSERT_TRUE(third.traced("cTournamentWin: ")) << third.text();
     std::smatch shown;
     const std::string text = third.text();
@@ -199,14 +205,7 @@ TEST(TournamentWinProgramOnX, SigtermWhileTheRewardDialogIsOpenLeavesTheRewardPa
     // Its button opens the reward dialog; SIGTERM while it is open.
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-    clickGame(first.box, kButtonX, kButtonY);
-    ASSERT_TRUE(first.traced("cMessageCenter: a row for 'nt_tournament_win'")) << first.text();
-    ASSERT_TRUE(first.traced(appeared("cMessageCenter"))) << first.text();
-    const std::vector<std::string> rows = listedRows(first.text());
-    const auto win = std::find(rows.begin(), rows.end(), "nt_tournament_win");
-    ASSERT_NE(win, rows.end());
-    clickGame(first.box, kRowButtonX, kRowButtonY + 100 * static_cast<int>(win - rows.begin()));
+    ASSERT_NO_FATAL_FAILURE(openWinFromTheMessageCentre(first));
     ASSERT_TRUE(first.traced(appeared("cTournamentWin"))) << first.text();
     std::smatch shown;
     const std::string text = first.text();
