@@ -1,7 +1,7 @@
-// Entry point of the game: sets the user's locale, checks that there is a display, and hands
-// control to the engine with the shell's start and finish callbacks until its window closes. A
-// start-up failure ends with its message. The local time it starts with goes to the trace (a
-// tester may have set it with QUILLMARCH_CLOCK).
+// Entry point of the game: takes the quit signals, sets the user's locale, checks that there is a
+// display, and hands control to the engine with the shell's start and finish callbacks until its
+// window closes. A start-up failure ends with its message. The local time it starts with goes to
+// the trace (a tester may have set it with QUILLMARCH_CLOCK).
 #include "cheats/cheatskey.h"
 #include "clock.h"
 #include "shell/appcallbacks.h"
@@ -40,6 +40,8 @@ namespace
 
 int main(int, char**)
 {
+    // A quit signal during the engine's own start ends the program at once.
+    Engine::platform::installQuitSignals();
     std::setlocale(LC_ALL, "");
     traceStartTime();
 

@@ -122,6 +122,12 @@ bool onDeinit(uint32_t)
             state->setInt(firstLaunch, 0);
         state->save();
     }
+    // The tournament notices still waiting, and what the last frame took or posted (a message's
+    // reward paid and saved, its record done), reach the events file before the store goes: the
+    // next start neither loses nor repays them.
+    handOnTournamentNotices();
+    if (cEventsStore* events = getEventsStore())
+        events->flushPending(true);
     unloadMode(appMode);
     destroyTournaments();
     zbk::destroyServiceManager();

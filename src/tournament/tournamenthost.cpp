@@ -37,6 +37,12 @@ void drawTournamentNotices()
         queue->draw();
 }
 
+void handOnTournamentNotices()
+{
+    if (cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance())
+        queue->handOnWaiting();
+}
+
 void destroyTournaments()
 {
     delete cTournamentEventManager::getInstance();

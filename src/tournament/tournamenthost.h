@@ -12,6 +12,8 @@ void updateTournaments(float dt);
 bool updateTournamentNotices(float dt);
 // The queue's dialog on screen, over the screen and its dialogs.
 void drawTournamentNotices();
+// The queue's waiting notices go to the message centre's events now (the game ends).
+void handOnTournamentNotices();
 // Deletes the manager, then the queue.
 void destroyTournaments();
 // A profile reload: the manager's state is the profile's, so it is made anew when it existed.

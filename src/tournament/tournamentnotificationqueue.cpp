@@ -148,6 +148,17 @@ void cTournamentNotificationQueue::handOn()
     store->postEvent(new cTournamentEventInfo(name, notice.data), 0);
 }
 
+void cTournamentNotificationQueue::handOnWaiting()
+{
+    while (!m_pending.empty())
+    {
+        if (m_pending.front().kind == 7)
+            m_pending.pop_front();
+        else
+            handOn();
+    }
+}
+
 cDialog* cTournamentNotificationQueue::getCurrentDialog() const
 {
     switch (m_state)
@@ -212,6 +223,9 @@ void cTournamentNotificationQueue::showWinDialog(const sTournamentEventData& dat
 {
     m_winDialog = std::make_unique<cTournamentWin>(layout(), data);
     m_winDialog->show(true);
+    // Paid as it opens: the record it shows is taken already, and a dialog the program ends
+    // under (a quit, a closed window) is deleted unclosed.
+    m_winDialog->takeReward();
     m_state = kWin;
 }
 

@@ -67,8 +67,13 @@ public:
     bool isDialogShown();
     // The row widgets of the dialogs reload (after a device reset).
     void reloadDialogs();
+    // Every waiting notice but a plain message goes to the message centre's events at once: the
+    // game ends, and what they carry (a won reward the server has handed over, the stars of new
+    // participants already counted) would go with the queue.
+    void handOnWaiting();
 
     void showEndedDialog(const sTournamentEventData& data);
+    // The reward dialog, its reward paid and saved at once.
     void showWinDialog(const sTournamentEventData& data);
     void showLeadDialog(const sTournamentEventData& data);
     void showOvertakeDialog(const sTournamentEventData& data);

@@ -1,4 +1,5 @@
-// The tournament reward dialog: its layout, the reward lines, the share box and the payment.
+// The tournament reward dialog: its layout, the reward lines, the share box, the payment and the
+// sharing bonus.
 #include "tournament/tournamentwin.h"
 
 #include "common/gamestate.h"
@@ -150,7 +151,7 @@ bool cTournamentWin::isShared() const
 
 bool cTournamentWin::processInput(float dt)
 {
-    if (m_paid)
+    if (m_closed)
         return true;
     cDialog::processInput(dt);
     if (m_result == 0)
@@ -165,35 +166,49 @@ bool cTournamentWin::processInput(float dt)
         }
         return false;
     }
-    pay();
+    close();
     show(false);
     return true;
 }
 
-void cTournamentWin::pay()
+void cTournamentWin::takeReward()
 {
-    m_paid = true;
-    const bool shared = isShared();
-    const sTournamentReward& reward = m_data.reward;
-    if (cGameState* state = getGameState())
+    if (m_rewardTaken)
+        return;
+    m_rewardTaken = true;
+    cGameState* state = getGameState();
+    if (!state)
     {
-        state->addCurrency(2, payable(reward.coins));
-        state->addCurrency(1, payable(reward.stars));
-        if (shared)
-            state->addCurrency(1, m_socialBonus);
-        for (int kind = 0; kind < kSupplyRewards; ++kind)
-        {
-            if (!cSuppliesControl::isSupplyAvailable(kind))
-                unlockSupply(kind);
-            // A stock never wraps over the int range.
-            addSupplies(kind, std::min(payable(reward.supply[kind]), INT_MAX - std::max(getSupplyCount(kind), 0)));
-        }
-        state->save();
-        Engine::debugLog("cTournamentWin: paid, %d stars and %d coins now (shared: %d)", state->getStars(), state->getCoins(), shared ? 1 : 0);
-    }
-    else
         Engine::debugLog("(EE) cTournamentWin, no game state: the reward was not paid");
+        return;
+    }
+    const sTournamentReward& reward = m_data.reward;
+    state->addCurrency(2, payable(reward.coins));
+    state->addCurrency(1, payable(reward.stars));
+    for (int kind = 0; kind < kSupplyRewards; ++kind)
+    {
+        if (!cSuppliesControl::isSupplyAvailable(kind))
+            unlockSupply(kind);
+        // A stock never wraps over the int range.
+        addSupplies(kind, std::min(payable(reward.supply[kind]), INT_MAX - std::max(getSupplyCount(kind), 0)));
+    }
+    state->save();
+    Engine::debugLog("cTournamentWin: the reward is paid, %d stars and %d coins now", state->getStars(), state->getCoins());
+}
 
+void cTournamentWin::close()
+{
+    m_closed = true;
+    takeReward();
+    const bool shared = isShared();
+    cGameState* state = getGameState();
+    if (state && shared)
+    {
+        state->addCurrency(1, m_socialBonus);
+        state->save();
+    }
+    if (state)
+        Engine::debugLog("cTournamentWin: closed, %d stars and %d coins now (shared: %d)", state->getStars(), state->getCoins(), shared ? 1 : 0);
     if (!shared)
         return;
     std::wstring body = m_body;

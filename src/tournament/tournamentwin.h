@@ -1,7 +1,9 @@
 // The dialog that pays a finished tournament's reward: stars, coins, the rank rise and supplies
 // in two reward lines, the new rank and its name, and a share box that adds a percentage of the
-// stars and posts the result to the social network on closing. Closing pays the reward into the
-// game state and saves it.
+// stars and posts the result to the social network on closing. The reward is paid into the game
+// state and saved once, when the dialog opens (the record it shows is taken then, so a dialog
+// that never closes loses nothing) or at the latest when it closes; closing with the box ticked
+// adds the sharing bonus.
 #pragma once
 
 #include "controls/dialog.h"
@@ -25,7 +27,11 @@ public:
     cTournamentWin(Engine::iXML* layout, sTournamentEventData data);
     ~cTournamentWin() override;
 
-    // True once the reward has been paid and the dialog hidden.
+    // Pays the reward (coins, stars, supplies) and saves the game state; only the first call
+    // pays.
+    void takeReward();
+    // True once the dialog has closed: the reward taken, the sharing bonus paid when the box is
+    // ticked, the dialog hidden.
     bool processInput(float dt) override;
     // Stores the shown flag only.
     void show(bool shown) override;
@@ -39,14 +45,16 @@ public:
 private:
     // The share box is there and ticked.
     bool isShared() const;
-    void pay();
+    // The reward taken, the sharing bonus paid and the result shared when the box is ticked.
+    void close();
 
     int m_socialBonus = 0;
     sTournamentEventData m_data;
     std::wstring m_body;
     std::wstring m_newRankTemplate;
     std::wstring m_newRankNameTemplate;
-    bool m_paid = false;
+    bool m_rewardTaken = false;
+    bool m_closed = false;
     guiCheckBox* m_shareBox = nullptr;
     cRewardsLine* m_mainLine = nullptr;
 };

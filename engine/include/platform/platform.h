@@ -45,6 +45,14 @@ namespace Engine::platform
     // (SDL_VIDEODRIVER); the entry point then says so and ends.
     bool checkDisplayAvailable(std::string& error);
 
+    // Takes SIGINT and SIGTERM from SDL, first thing at the program's start. Until
+    // quitSignalsBecomeEvents such a signal ends the program at once with exit status 0 (the
+    // engine is still building itself: nothing is there to save); after it, a signal becomes the
+    // quit event that the run loop takes for an orderly end.
+    void installQuitSignals();
+    // From now on SIGINT and SIGTERM become the quit event (the run loop starts).
+    void quitSignalsBecomeEvents();
+
     // Copies a text to the clipboard; an empty text leaves the clipboard alone.
     void copyTextToClipboard(const std::string& text);
     // Ends the run loop in order: the finish callback runs, then the engine goes.

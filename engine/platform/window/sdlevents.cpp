@@ -76,6 +76,7 @@ namespace Engine
 {
     eWindowEventResult processNextWindowEvent(iWindowEvents& events)
     {
+        platform::forwardQuitSignal();
         SDL_Event event;
         if (!SDL_PollEvent(&event))
             return eWindowEventResult::kNone;

@@ -63,8 +63,9 @@ namespace Engine::platform
             {
                 if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
                     return false;
-                // A signal's quit joins the queue only when the events are pumped; the events
-                // pumped stay queued for the run loop.
+                // A signal's quit joins the queue here; the events pumped stay queued for the run
+                // loop.
+                forwardQuitSignal();
                 SDL_PumpEvents();
                 return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
             }

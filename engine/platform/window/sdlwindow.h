@@ -24,4 +24,7 @@ namespace Engine::platform
 
     // The window event an SDL event stands for (kind kOther for the rest).
     sWindowEvent translateSdlEvent(const SDL_Event& event);
+
+    // A SIGINT or SIGTERM that came since the last call joins SDL's queue as its quit event.
+    void forwardQuitSignal();
 }

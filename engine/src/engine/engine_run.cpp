@@ -22,6 +22,9 @@ namespace Engine
 
     int cEngine::run()
     {
+        // The game's callbacks may hold what a quit must save: a quit signal goes through the loop.
+        platform::quitSignalsBecomeEvents();
+        debugLog("(II) The run loop starts: a quit signal ends the game in order from now on.");
         onStart();
         for (;;)
         {

@@ -188,8 +188,8 @@ bool cRouletteModel::startSpin()
         return false;
     }
     m_spinning = true;
+    m_spinChest = kind;
     m_awarded = 0;
-    addSupplies(kind, -1);
     for (sArrow* arrow : m_spinningArrows)
     {
         if (!arrow->canSpin)
@@ -236,6 +236,7 @@ void cRouletteModel::update(float dt)
     if (moved)
         return;
     m_spinning = false;
+    addSupplies(m_spinChest, -1);
     for (sArrow* arrow : m_spinningArrows)
     {
         const int index = sectorAt(arrow->angle);
@@ -248,9 +249,8 @@ void cRouletteModel::update(float dt)
         sector.prize.reset();
         ++m_awarded;
     }
-    if (m_awarded > 0)
-        if (cGameState* state = getGameState())
-            state->save();
+    if (cGameState* state = getGameState())
+        state->save();
 }
 
 void cRouletteModel::draw()

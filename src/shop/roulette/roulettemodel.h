@@ -1,6 +1,7 @@
 // The roulette's wheel: equal sectors at a distance from its centre, the prizes of a chest
 // scattered over random sectors, and arrows that spin with a random start speed, slow down and,
-// when all have stopped, win the prize of the sector each points at. A spin spends one chest.
+// when all have stopped, win the prize of the sector each points at. A spin spends one chest,
+// together with the prizes it wins: a spin cut short (closed, or the game ended) costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -59,13 +60,14 @@ public:
     std::unique_ptr<cPrize> createPrize(Engine::iXML* entry);
     // Into a random empty sector; dropped when none is empty.
     void placePrize(std::unique_ptr<cPrize> prize);
-    // Spends one chest and launches the arrows; refused while spinning, without a chest set or
-    // with none of it held. True when the spin started.
+    // Launches the arrows; refused while spinning, without a chest set or with none of it held.
+    // True when the spin started.
     bool startSpin();
-    // The spin button, the arrows' motion, and the awards once every arrow has stopped.
+    // The spin button, the arrows' motion, and once every arrow has stopped the chest spent and
+    // the awards paid, saved together.
     void update(float dt);
     void draw();
-    // Stops the spin and removes the placed prizes; the chest stays.
+    // Stops the spin (which then spends nothing) and removes the placed prizes; the chest stays.
     void reset();
 
     // The sector an angle (degrees) points at.
@@ -98,5 +100,7 @@ private:
     std::unique_ptr<Engine::cXML> m_prizes;
     Engine::iXML* m_wheel = nullptr;
     std::string m_currentChest;
+    // The supply kind of the chest the running spin spends.
+    int m_spinChest = -1;
     size_t m_awarded = 0;
 };

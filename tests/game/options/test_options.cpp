@@ -75,16 +75,6 @@ namespace
         // of the restart confirmation.
         void click(int x, int y) { clickAt(options()->getPosition(), x, y); }
         void clickConfirmation(int x, int y) { clickAt(options()->getConfirmation()->getPosition(), x, y); }
-        void clickAt(const Engine::cVector2& origin, int x, int y)
-        {
-            x += static_cast<int>(origin.x);
-            y += static_cast<int>(origin.y);
-            cTestInput::s_position = Engine::cVector2(static_cast<float>(x), static_cast<float>(y));
-            cTestInput::s_down = true;
-            frame();
-            cTestInput::s_down = false;
-            frame();
-        }
 
         float storedVolume(const char* name) { return getGameState()->getFloat(name, -1.0f); }
 

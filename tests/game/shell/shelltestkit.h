@@ -39,6 +39,13 @@
 
 namespace shelltest
 {
+    // A profile list naming "Tester" (ID 1), and that profile's property file: 4321 coins and 55
+    // stars.
+    const std::string kTesterProfiles = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"Tester\" NowPlaying=\"0\" >\n"
+                                        "<Profile Name=\"Tester\" ID=\"1\" />\n</Profiles>";
+    const std::string kTesterProperties = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n<p n=\"coins\" v=\"4321\" t=\"Int\" />\n"
+                                          "<p n=\"stars\" v=\"55\" t=\"Int\" />\n</props>";
+
     // The input device with a primary pointer the test controls.
     class cTestInput : public Engine::cInput
     {
@@ -160,6 +167,19 @@ namespace shelltest
             Engine::iInput::getInstance()->update();
             updateFrame(dt);
             renderFrame();
+        }
+
+        // A click of the primary pointer over two frames (held in the first, let go in the
+        // second) at a point given from an origin (a dialog's corner).
+        void clickAt(const Engine::cVector2& origin, int x, int y)
+        {
+            x += static_cast<int>(origin.x);
+            y += static_cast<int>(origin.y);
+            cTestInput::s_position = Engine::cVector2(static_cast<float>(x), static_cast<float>(y));
+            cTestInput::s_down = true;
+            frame();
+            cTestInput::s_down = false;
+            frame();
         }
 
         // Frames until the mode is entered and loaded (at most the limit).

@@ -18,11 +18,6 @@ using namespace shelltest;
 
 namespace
 {
-    const std::string kList = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"Tester\" NowPlaying=\"0\" >\n"
-                              "<Profile Name=\"Tester\" ID=\"1\" />\n</Profiles>";
-    const std::string kProps = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n<p n=\"coins\" v=\"4321\" t=\"Int\" />\n"
-                               "<p n=\"stars\" v=\"55\" t=\"Int\" />\n</props>";
-
     // A user file of the running engine as the game reads it (unmasked); empty when it does not open.
     std::string readUserFile(const std::string& name)
     {
@@ -45,7 +40,7 @@ TEST_F(ShellTest, AProfileRestoredFromItsBackupIsReadBeforeTheFirstSaveWritesIt)
     const sCase cases[] = {
         {"missing", [] {}},
         {"empty", [&] { qmtest::writeFile(props, ""); }},
-        {"cut in half", [&] { qmtest::writeFile(props, kProps.substr(0, kProps.size() / 2)); }},
+        {"cut in half", [&] { qmtest::writeFile(props, kTesterProperties.substr(0, kTesterProperties.size() / 2)); }},
         {"a pipe", [&] { ASSERT_EQ(mkfifo(props.c_str(), 0600), 0); }},
         {"a folder", [&] { fs::create_directories(props); }},
     };
@@ -53,8 +48,8 @@ TEST_F(ShellTest, AProfileRestoredFromItsBackupIsReadBeforeTheFirstSaveWritesIt)
     {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder);
-        qmtest::writeFile(folder + "profiles.xml", kList);
-        qmtest::writeFile(props + ".backup", kProps);
+        qmtest::writeFile(folder + "profiles.xml", kTesterProfiles);
+        qmtest::writeFile(props + ".backup", kTesterProperties);
         c.damage();
 
         ASSERT_NO_FATAL_FAILURE(startEngine());

@@ -37,9 +37,12 @@ namespace
             ASSERT_FALSE(m_game->waitFor(0ms)) << "the game ended by itself\n" << trace();
         }
 
-        // Asks the game to end with SIGTERM; it must end in order with exit 0.
+        // Asks the game to end with SIGTERM once its run loop runs (before it, during the
+        // engine's own start, the signal ends the program at once); it must end in order with
+        // exit 0.
         void terminateInOrder()
         {
+            ASSERT_TRUE(waitUntil([&] { return trace().find("The run loop starts") != std::string::npos; }, 60s)) << trace();
             ASSERT_EQ(kill(m_game->pid(), SIGTERM), 0);
             EXPECT_EQ(m_game->waitFor(60s), std::optional<int>(0)) << trace();
         }

@@ -2,8 +2,11 @@
 // menu's building), on a plain profile and on one whose events file holds 100,000 messages: the
 // program ends soon (the goal is 1 s) through its orderly finish (exit status 0), the profile's
 // property file and its backup still parse and hold the progress, and the events file every
-// message.
+// message. SIGTERM during the engine's own start (held in its window set-up by a display that
+// never answers) ends the program at once, with exit status 0 and nothing written.
 #include "startfolders.h"
+
+#include "platform/socket.h"
 
 #include <chrono>
 #include <csignal>
@@ -54,4 +57,45 @@ TEST(SigtermProgramOnX, EachStageOfTheStartEndsSoonWithTheProfileWhole)
                 EXPECT_EQ(startfolders::preparedEventsIn(startfolders::eventsFile(home)), startfolders::kManyEvents);
             }
         }
+}
+
+TEST(SigtermProgramOnX, DuringTheEnginesWindowSetUpItEndsAtOnceWithoutWritingAProfile)
+{
+    // A display that takes the connection and never answers holds the program inside its window
+    // set-up (the X connection waits for the server's greeting) for as long as the test likes.
+    Engine::cSocket display(Engine::kSockFamilyInet, Engine::kSockStream, 0);
+    Engine::cNetAddrIn address("127.0.0.1", 0);
+    ASSERT_TRUE(display.bind(address) && display.listen(1) && display.getSockName(address) && display.setNonBlocking(true));
+    ASSERT_GT(address.getPort(), 6000) << "an X display number is the port less 6000";
+    const std::string home = qmtest::caseDir() + "/home";
+    startfolders::prepare(home, false);
+    const std::string number = std::to_string(address.getPort() - 6000);
+    sRun run;
+    run.dir = qmtest::caseDir() + "/run";
+    run.trace = run.dir + "/trace.txt";
+    std::filesystem::create_directories(run.dir + "/run");
+    run.game = std::make_unique<cChildProgram>(underTimeout({qmtest::pathFromEnvironment("QM_GAME_PROGRAM")}),
+                                               std::map<std::string, std::optional<std::string>>{{"DISPLAY", "127.0.0.1:" + number},
+                                                                                                 {"SDL_VIDEODRIVER", "x11"},
+                                                                                                 {"XDG_RUNTIME_DIR", run.dir + "/run"},
+                                                                                                 {"XDG_DATA_HOME", home},
+                                                                                                 {"QUILLMARCH_TRACE", "1"}},
+                                               run.trace);
+    ASSERT_TRUE(run.game->started());
+    Engine::cSocket connection;
+    ASSERT_TRUE(waitUntil([&] {
+        connection = display.accept();
+        return connection.isValid() || run.game->waitFor(0ms);
+    }, 120s)) << run.text();
+    ASSERT_TRUE(connection.isValid()) << "the program ended before it reached the display\n" << run.text();
+
+    ASSERT_EQ(kill(run.game->pid(), SIGTERM), 0);
+    // At once: nothing is waited for; the guard leaves a busy machine room.
+    EXPECT_EQ(run.game->waitFor(20s), std::optional<int>(0)) << run.text();
+    EXPECT_NE(run.text().find("A quit signal during the engine's start: the program ends at once."), std::string::npos) << run.text();
+    // The profile, written before, is as it was; nothing else was saved.
+    EXPECT_EQ(startfolders::coinsIn(startfolders::propertyFile(home)), startfolders::kCoins);
+    EXPECT_FALSE(std::filesystem::exists(startfolders::eventsFile(home)));
+    connection.close();
+    display.close();
 }

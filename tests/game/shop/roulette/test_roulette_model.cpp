@@ -1,6 +1,7 @@
 // The roulette's wheel on a layout and chests written by the test: the sectors' places, the
 // sector an arrow points at, the prizes scattered (and dropped beyond the sectors), the spin's
-// speeds and its end, the chest it spends (refused without one), the awards paid and saved.
+// speeds and its end, the chest it spends with the awards (refused without one, kept by a spin cut
+// short), the awards paid and saved.
 #include "roulettetestkit.h"
 
 #include "common/gamestate.h"
@@ -121,22 +122,22 @@ TEST_F(RouletteModelTest, PrizesTakeDistinctSectorsAndThoseBeyondTheSectorsAreDr
     m_view->draw();
 }
 
-TEST_F(RouletteModelTest, ASpinSpendsOneChestAndTheArrowsStopWithinTheirDeceleration)
+TEST_F(RouletteModelTest, ASpinSpendsOneChestAsItEndsAndTheArrowsStopWithinTheirDeceleration)
 {
     addSupplies(kNewbyChest, 2);
     model().setChest("newby_chest");
     ASSERT_TRUE(model().startSpin());
-    EXPECT_EQ(getSupplyCount(kNewbyChest), 1);
     const float speed = model().getSpinningArrows()[0]->speed;
     EXPECT_GE(speed, 300.0f);
     EXPECT_LT(speed, 400.0f);
     // Pressing again while it spins does nothing and spends nothing.
     EXPECT_FALSE(model().startSpin());
-    EXPECT_EQ(getSupplyCount(kNewbyChest), 1);
+    EXPECT_EQ(getSupplyCount(kNewbyChest), 2) << "spent with the prizes, at the spin's end";
     const int steps = spinOut(model());
     EXPECT_GE(steps, 3 * 60);
     EXPECT_LE(steps, 4 * 60 + 1);
     EXPECT_FALSE(model().isSpinning());
+    EXPECT_EQ(getSupplyCount(kNewbyChest), 1);
 }
 
 TEST_F(RouletteModelTest, ASpinIsRefusedWithoutAChestSetOrHeld)
@@ -215,19 +216,28 @@ TEST_F(RouletteModelTest, WinsArePaidOncePerSectorSavedAndTheNextSpinStartsWhere
     EXPECT_EQ(m_state->getInt("autorepairs", 0), 1);
     EXPECT_EQ(prizeCount(model()), 0);
 
-    // Saved: a new run finds the stars and the repair.
+    // Saved: a new run finds the stars and the repair, and both chests spent.
     m_view.reset();
     gamestatetest::endGameState(m_state);
     startState();
     EXPECT_EQ(m_state->getStars(), 7);
     EXPECT_EQ(m_state->getInt("autorepairs", 0), 1);
+    EXPECT_EQ(getSupplyCount(getSupplyTypeByName("veteran_chest")), 0);
 }
 
-TEST_F(RouletteModelTest, ClosingTakesThePrizesOffAndKeepsTheChest)
+TEST_F(RouletteModelTest, ClosingTakesThePrizesOffAndKeepsTheChestEvenMidSpin)
 {
+    addSupplies(kNewbyChest, 1);
     model().setChest("newby_chest");
+    ASSERT_TRUE(model().startSpin());
+    model().update(kStep);
+    ASSERT_TRUE(model().isSpinning());
     model().reset();
+    EXPECT_FALSE(model().isSpinning());
     EXPECT_EQ(prizeCount(model()), 0);
     EXPECT_TRUE(model().getSpinningArrows().empty());
     EXPECT_EQ(model().getCurrentChest(), "newby_chest");
+    // The spin cut short won nothing and cost nothing.
+    EXPECT_EQ(getSupplyCount(kNewbyChest), 1);
+    EXPECT_EQ(model().getAwardedCount(), 0u);
 }

@@ -1,5 +1,6 @@
 // The tournament reward dialog on the default notification layout and damaged variants of it:
-// what it shows, the share box, and what closing pays into the real game state and profile.
+// what it shows, the share box, and what taking and closing pay into the real game state and
+// profile.
 #include "resultdialogskit.h"
 
 #include "common/xmldocuments.h"
@@ -130,6 +131,22 @@ namespace
         // Once paid, further steps pay nothing again.
         EXPECT_TRUE(ownerFrame(*dialog));
         EXPECT_EQ(m_state->getStars(), stars + 27);
+    }
+
+    TEST_F(TournamentWinTest, TakenAsItOpensItsClosingAddsOnlyTheSharingBonus)
+    {
+        const int stars = m_state->getStars();
+        const int coins = m_state->getCoins();
+        auto dialog = make(record(3, 1));
+        dialog->takeReward();
+        dialog->takeReward();
+        EXPECT_EQ(m_state->getStars(), stars + 25);
+        EXPECT_EQ(m_state->getCoins(), coins + 300);
+
+        EXPECT_TRUE(clickAt(*dialog, kTakeX, kTakeY));
+        EXPECT_EQ(m_state->getStars(), stars + 27);
+        EXPECT_EQ(m_state->getCoins(), coins + 300);
+        EXPECT_EQ(m_browser->opened.size(), 1u);
     }
 
     TEST_F(TournamentWinTest, UntickingHidesTheBonusAndPostsNothing)

@@ -2,8 +2,10 @@
 // daily tournament that the player won at place 1: once the player has logged in to the desktop
 // social network, the tournament flow takes the reward and the message centre keeps the win; the
 // next start lists it, its button shows the reward dialog with its stars, coins and "+1", and
-// taking it adds them to the balances, saves the profile, and the shop shows them.
+// taking it adds them to the balances, saves the profile, and the shop shows them. A win whose
+// dialog is open when SIGTERM ends the game is paid, once: the next start lists it no more.
 #include "../../social/xvfb/socialprogramkit.h"
+#include "startfolders.h"
 
 #include "net/httptransport.h"
 
@@ -49,6 +51,19 @@ namespace
             if (std::find(rows.begin(), rows.end(), (*it)[1].str()) == rows.end())
                 rows.push_back((*it)[1].str());
         return rows;
+    }
+
+    // From the main menu: the message centre, then the button of the win's row.
+    void openWinFromTheMessageCentre(sRun& run)
+    {
+        ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
+        clickGame(run.box, kButtonX, kButtonY);
+        ASSERT_TRUE(run.traced("cMessageCenter: a row for 'nt_tournament_win'")) << run.text();
+        ASSERT_TRUE(run.traced(appeared("cMessageCenter"))) << run.text();
+        const std::vector<std::string> rows = listedRows(run.text());
+        const auto win = std::find(rows.begin(), rows.end(), "nt_tournament_win");
+        ASSERT_NE(win, rows.end());
+        clickGame(run.box, kRowButtonX, kRowButtonY + 100 * static_cast<int>(win - rows.begin()));
     }
 }
 
@@ -124,14 +139,7 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     // The next start: the centre lists the win; its button opens the reward dialog.
     sRun third;
     ASSERT_NO_FATAL_FAILURE(start(third, "third", home));
-    ASSERT_TRUE(third.traced(inputGoesTo(1))) << third.text();
-    clickGame(third.box, kButtonX, kButtonY);
-    ASSERT_TRUE(third.traced("cMessageCenter: a row for 'nt_tournament_win'")) << third.text();
-    ASSERT_TRUE(third.traced(appeared("cMessageCenter"))) << third.text();
-    const std::vector<std::string> rows = listedRows(third.text());
-    const auto win = std::find(rows.begin(), rows.end(), "nt_tournament_win");
-    ASSERT_NE(win, rows.end());
-    clickGame(third.box, kRowButtonX, kRowButtonY + 100 * static_cast<int>(win - rows.begin()));
+    ASSERT_NO_FATAL_FAILURE(openWinFromTheMessageCentre(third));
     ASSERT_TRUE(third.traced("cTournamentWin: ")) << third.text();
     std::smatch shown;
     const std::string text = third.text();
@@ -145,13 +153,18 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     const int starsAfter = std::stoi(shown[3].str()) + stars;
     const int coinsAfter = std::stoi(shown[4].str()) + coins;
 
-    // Unticked, nothing is posted (no browser); taking pays and saves at once.
+    // Paid and saved as the dialog opens; unticked, nothing is posted (no browser) on taking.
     const size_t menuInputsBeforeTaking = third.count(inputGoesTo(1));
     ASSERT_TRUE(third.traced(appeared("cTournamentWin"))) << third.text();
+    ASSERT_TRUE(third.traced("cTournamentWin: the reward is paid, " + std::to_string(starsAfter) + " stars and " +
+                             std::to_string(coinsAfter) + " coins now"))
+        << third.text();
+    EXPECT_EQ(profileInt(properties, "stars"), starsAfter);
+    EXPECT_EQ(profileInt(properties, "coins"), coinsAfter);
     clickGame(third.box, kShareBoxX, kShareBoxY);
     ASSERT_TRUE(third.traced("cTournamentWin: the share box is unticked, sharing adds 0")) << third.text();
     clickGame(third.box, kTakeX, kTakeY);
-    ASSERT_TRUE(third.traced("cTournamentWin: paid, " + std::to_string(starsAfter) + " stars and " + std::to_string(coinsAfter) +
+    ASSERT_TRUE(third.traced("cTournamentWin: closed, " + std::to_string(starsAfter) + " stars and " + std::to_string(coinsAfter) +
                              " coins now (shared: 0)"))
         << third.text();
     EXPECT_EQ(profileInt(properties, "stars"), starsAfter);
@@ -166,4 +179,60 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
                              " coins"))
         << third.text();
     stop(third);
+}
+
+TEST(TournamentWinProgramOnX, SigtermWhileTheRewardDialogIsOpenLeavesTheRewardPaidOnce)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
+    // The services make the tournament notices; without a login no tournament is exchanged.
+    nettest::cTestServer server("servers/services_server.py");
+    ASSERT_TRUE(server.ok());
+    ASSERT_NO_FATAL_FAILURE(control(server, R"({"clear": true})"));
+    // A profile whose message centre holds a won tournament of 25 stars, 300 coins and 2 repairs.
+    const std::string home = qmtest::caseDir() + "/home";
+    startfolders::prepare(home, false);
+    // Played before: the menu opens no first-profile form.
+    qmtest::writeFile(startfolders::propertyFile(home), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n<p n=\"coins\" v=\"" +
+                                                            std::to_string(startfolders::kCoins) +
+                                                            "\" t=\"Int\" />\n<p n=\"is_first_launch\" v=\"0\" t=\"Int\" />\n</props>");
+    qmtest::writeFile(startfolders::eventsFile(home),
+                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n<event action=\"nt_tournament_win\" event_type=\"5\" id=\"901\" "
+                      "is_done=\"0\" is_old=\"0\" unique_name=\"nt_tournament_win\" place=\"1\" urank=\"15\" rank=\"15\" stars=\"25\" "
+                      "coins=\"300\" rank_up=\"1\" supply1=\"2\"/>\n</root>\n");
+    configureServices(home, "https://127.0.0.1:" + std::to_string(server.ports().https) + "/services.xml");
+    const std::string properties = startfolders::propertyFile(home);
+
+    // Its button opens the reward dialog; SIGTERM while it is open.
+    sRun first;
+    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+    ASSERT_NO_FATAL_FAILURE(openWinFromTheMessageCentre(first));
+    ASSERT_TRUE(first.traced(appeared("cTournamentWin"))) << first.text();
+    std::smatch shown;
+    const std::string text = first.text();
+    ASSERT_TRUE(std::regex_search(text, shown, std::regex("the player has ([0-9]+) stars and ([0-9]+) coins"))) << text;
+    const int starsAfter = std::stoi(shown[1].str()) + 25;
+    const int coinsAfter = std::stoi(shown[2].str()) + 300;
+    EXPECT_EQ(coinsAfter, startfolders::kCoins + 300);
+    ASSERT_NO_FATAL_FAILURE(stop(first));
+    EXPECT_EQ(first.text().find("cTournamentWin: closed"), std::string::npos) << "the dialog was still open";
+
+    // Paid and saved, the record taken.
+    EXPECT_EQ(profileInt(properties, "stars"), starsAfter);
+    EXPECT_EQ(profileInt(properties, "coins"), coinsAfter);
+    std::smatch record;
+    const std::string events = readUserFile(startfolders::eventsFile(home));
+    ASSERT_TRUE(std::regex_search(events, record, std::regex("<event [^>]*unique_name=\"nt_tournament_win\"[^>]*>"))) << events;
+    EXPECT_NE(record.str().find("is_done=\"1\""), std::string::npos) << record.str();
+
+    // The next start lists the win no more, and the balances stay.
+    sRun second;
+    ASSERT_NO_FATAL_FAILURE(start(second, "second", home));
+    ASSERT_TRUE(second.traced(inputGoesTo(1))) << second.text();
+    clickGame(second.box, kButtonX, kButtonY);
+    ASSERT_TRUE(second.traced(appeared("cMessageCenter"))) << second.text();
+    const std::vector<std::string> rowsAgain = listedRows(second.text());
+    EXPECT_EQ(std::find(rowsAgain.begin(), rowsAgain.end(), "nt_tournament_win"), rowsAgain.end());
+    ASSERT_NO_FATAL_FAILURE(stop(second));
+    EXPECT_EQ(profileInt(properties, "stars"), starsAfter);
+    EXPECT_EQ(profileInt(properties, "coins"), coinsAfter);
 }

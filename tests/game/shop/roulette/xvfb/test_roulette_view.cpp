@@ -50,11 +50,11 @@ TEST_F(RouletteViewTest, ANewbyChestSpinsOnceForStarsThatAreSaved)
 
     clickSpin();
     ASSERT_TRUE(model.isSpinning());
-    EXPECT_EQ(getSupplyCount(kNewbyChest), 0);
     int frames = 0;
     while (model.isSpinning() && frames++ < 60 * 10)
         managerFrame();
     ASSERT_FALSE(model.isSpinning()) << "the arrow stops within its deceleration";
+    EXPECT_EQ(getSupplyCount(kNewbyChest), 0);
     // Every sector of a newby chest holds stars: the arrow won 5 or 10.
     EXPECT_EQ(model.getAwardedCount(), 1u);
     const int won = m_state->getStars() - 3;
