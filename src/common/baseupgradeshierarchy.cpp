@@ -17,14 +17,18 @@ cBaseUpgradesHierarchy::cBaseUpgradesHierarchy(Engine::iXML* worldElement)
               [](Engine::iXML* root, int branch, float sell, float repair) {
                   return new cBaseUpgradeNode(root, nullptr, 0, branch, sell, repair);
               });
+    loadReloadStarts();
+}
 
-    if (const cGameState* state = getGameState())
+void cBaseUpgradesHierarchy::loadReloadStarts()
+{
+    const cGameState* state = getGameState();
+    if (!state)
+        return;
+    for (int slot = 0; slot < 4; ++slot)
     {
-        for (int slot = 0; slot < 4; ++slot)
-        {
-            m_reloadStartD[slot] = state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, slot), 0);
-            m_reloadStartB[slot] = state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeB, slot), 0);
-        }
+        m_reloadStartD[slot] = state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeD, slot), 0);
+        m_reloadStartB[slot] = state->getLongLong(formatProfileKey1(kKeyBaseUpgradeTimeB, slot), 0);
     }
 }
 

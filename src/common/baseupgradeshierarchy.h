@@ -82,6 +82,10 @@ public:
     // roots; with a game state also the reload start times of branches B and D.
     explicit cBaseUpgradesHierarchy(Engine::iXML* worldElement);
 
+    // The reload start times of branches B and D from the profile (0, none running, for a key it
+    // lacks). Nothing without a game state.
+    void loadReloadStarts();
+
     // Root `index` (branches A to D are 0 to 3); null out of range.
     cBaseUpgradeNode* getRoot(int index) const { return rootAt(index); }
     // Ceiling of the root's first price × "hero_base_upgrade_price_coefficient"; 0 without it.

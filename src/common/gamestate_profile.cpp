@@ -229,6 +229,13 @@ void cGameState::save()
     if (!m_tutorialManager)
         return;
     Engine::cProfile* profile = openCurrentProfile();
+    // The player deleted every profile and has not made the next one yet: the progress held
+    // is the deleted profile's, and there is nothing to keep it in. No save failed.
+    if (profile && profile->getProfileCount() == 0)
+    {
+        Engine::debugLog("(WW) No profile is left to save into; nothing is saved until one is made");
+        return;
+    }
     // Until the game state has read a profile its members hold the starting values: written now,
     // they would replace the progress the profile has just read from its files.
     if (!m_loaded && profile && profile->hasReadStoredValues())

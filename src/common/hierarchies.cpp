@@ -77,6 +77,20 @@ void loadBaseUpgradesHierarchies(bool force)
     loadHierarchies(s_baseUpgrades, force, "game/base_upgrades_hierarchy.xml", "base-upgrades", &cBaseUpgradesHierarchy::loadLevels);
 }
 
+void reloadHierarchyLevels()
+{
+    // A map built just now has read its levels already; reading them again changes nothing.
+    loadTowersHierarchies(false);
+    loadBaseUpgradesHierarchies(false);
+    for (auto& [number, hierarchy] : s_towers)
+        hierarchy->loadMaxSubLevels(static_cast<int>(number));
+    for (auto& [number, hierarchy] : s_baseUpgrades)
+    {
+        hierarchy->loadReloadStarts();
+        hierarchy->loadLevels(static_cast<int>(number));
+    }
+}
+
 void clearHierarchies()
 {
     clearTowers();

@@ -16,6 +16,10 @@ class cBaseUpgradesHierarchy;
 void loadTowersHierarchies(bool force);
 // The same for the base upgrades ("world_%d_baseupgrade_%d_level_%d_max_sublevel").
 void loadBaseUpgradesHierarchies(bool force);
+// The open profile's levels (and base-upgrade reloads) read again into every hierarchy of both
+// maps, each built first when its map is empty. The hierarchies and their nodes stay where they
+// are: a battle or a shop page pointing at them goes on with the new levels.
+void reloadHierarchyLevels();
 // Deletes every hierarchy of both maps.
 void clearHierarchies();
 

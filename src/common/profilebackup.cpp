@@ -7,6 +7,7 @@
 #include "common/gameconfig.h"
 #include "common/gamestate.h"
 #include "common/missionsave.h"
+#include "common/profileswitch.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
 #include "debug.h"
@@ -192,13 +193,11 @@ void restartGame(const zbk::cSavedProfile* backup)
         if (cGameState* state = getGameState())
             state->resetProfile();
     }
-    if (cGameState* state = getGameState())
-    {
-        state->load();
-        // A new game state keeps the online login's user id as the old one did.
-        if (backup)
-            state->subscribeLoginClient();
-    }
+    // The hierarchies' levels too: they would keep the replaced progress's upgrades.
+    reloadProgress();
+    // A new game state keeps the online login's user id as the old one did.
+    if (cGameState* state = getGameState(); state && backup)
+        state->subscribeLoginClient();
     // The running actions in memory are the replaced progress's: they would be written over the
     // restored profile at the next save. (Loading the state reloaded the event records.)
     if (backup)

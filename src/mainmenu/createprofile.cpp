@@ -2,7 +2,8 @@
 #include "mainmenu/createprofile.h"
 
 #include "common/gamestate.h"
-#include "common/hierarchies.h"
+#include "common/profileswitch.h"
+#include "common/shellservices.h"
 #include "common/xmlrelease.h"
 #include "debug.h"
 #include "effects/particleeffect.h"
@@ -112,7 +113,7 @@ bool cCreateProfile::isNameTaken(const std::string& utf8Name)
     std::string wanted = utf8Name;
     Engine::stringToLower(wanted);
     for (std::string name : names)
-        if (Engine::stringToLower(name) == wanted)
+        if (name != kPlaceholderProfileName && Engine::stringToLower(name) == wanted)
             return true;
     return false;
 }
@@ -149,10 +150,6 @@ bool cCreateProfile::processInput(float dt)
         return true;
     case kOkId:
     {
-        // The placeholder goes first, so its name may be chosen and it never outlives the first
-        // real profile.
-        if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-            profile->deleteProfile(kPlaceholderProfileName);
         const std::string utf8 = Engine::wideToUtf8(name);
         if (isNameTaken(utf8))
         {
@@ -160,6 +157,11 @@ bool cCreateProfile::processInput(float dt)
                 m_existsDialog->show(true);
             return false;
         }
+        // The placeholder goes first, so its name may be chosen and it never outlives the first
+        // real profile. Only now: the object a delete leaves behind saves nothing until the new
+        // profile replaces it, which follows at once.
+        if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+            profile->deleteProfile(kPlaceholderProfileName);
         createProfile(utf8);
         return true;
     }
@@ -198,14 +200,15 @@ void cCreateProfile::createProfile(const std::string& utf8Name)
 {
     delete Engine::cProfile::getInstance();
     new Engine::cProfile(utf8Name.c_str());
-    if (cGameState* state = getGameState())
-    {
+    cGameState* state = getGameState();
+    if (state)
         state->resetProfile();
-        state->load();
+    reloadProgress();
+    if (state)
+    {
         state->setComplexityLevel(m_complexity == 1 ? 0 : 1);
         state->save();
     }
-    loadTowersHierarchies(true);
-    loadBaseUpgradesHierarchies(true);
+    onProfileSwitched();
     refreshProfileButton();
 }

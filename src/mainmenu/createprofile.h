@@ -37,7 +37,8 @@ public:
 
     // True when the name may be confirmed: not empty and not ending in a space.
     static bool isAcceptableName(const std::wstring& name);
-    // True when a listed profile has the name, ignoring ASCII case.
+    // True when a listed profile has the name, ignoring ASCII case; the placeholder profile does
+    // not count (it goes when a profile is made).
     static bool isNameTaken(const std::string& utf8Name);
 
     static constexpr int kEasyId = 1;

@@ -2,7 +2,7 @@
 #include "mainmenu/profiles.h"
 
 #include "common/gamestate.h"
-#include "common/hierarchies.h"
+#include "common/profileswitch.h"
 #include "common/xmlrelease.h"
 #include "debug.h"
 #include "effects/particleeffect.h"
@@ -138,13 +138,25 @@ void cProfiles::openDeleteQuestion()
 
 void cProfiles::switchToSelected()
 {
-    const int selection = m_list->getSelection();
-    delete Engine::cProfile::getInstance();
-    new Engine::cProfile(m_names[selection].c_str());
-    if (cGameState* state = getGameState())
-        state->load();
-    loadTowersHierarchies(true);
-    loadBaseUpgradesHierarchies(true);
+    switchProfile(m_names[m_list->getSelection()]);
+}
+
+void cProfiles::deleteSelected()
+{
+    const int selection = m_list ? m_list->getSelection() : -1;
+    Engine::cProfile* profile = Engine::cProfile::getInstance();
+    if (!profile || selection < 0 || selection >= static_cast<int>(m_names.size()))
+        return;
+    // Another profile goes: the open one is left as a switch leaves it, its progress written.
+    if (m_names[selection] != profile->getName())
+        if (cGameState* state = getGameState())
+            state->save();
+    profile->deleteProfile(m_names[selection].c_str());
+    // The deleted object writes nothing more: the profile now current is opened and its progress
+    // read at once, whichever way the dialog is left. With none left the create dialog follows.
+    if (!profile->getName().empty())
+        switchProfile(profile->getName());
+    fillList();
 }
 
 bool cProfiles::processInput(float dt)
@@ -168,13 +180,8 @@ bool cProfiles::processInput(float dt)
     {
         if (m_confirmDialog->processInput(dt))
         {
-            const int selection = m_list ? m_list->getSelection() : -1;
-            Engine::cProfile* profile = Engine::cProfile::getInstance();
-            if (m_confirmDialog->getResult() == kYes && profile && selection >= 0 && selection < static_cast<int>(m_names.size()))
-            {
-                profile->deleteProfile(m_names[selection].c_str());
-                fillList();
-            }
+            if (m_confirmDialog->getResult() == kYes)
+                deleteSelected();
             m_confirmDialog.reset();
         }
         return false;

@@ -56,6 +56,8 @@ private:
     void openDeleteQuestion();
     // Makes the selected profile current and reloads the progress from it.
     void switchToSelected();
+    // Deletes the selected profile and opens the one that has become current, if any.
+    void deleteSelected();
 
     Engine::iXML* m_layout = nullptr;
     guiList* m_list = nullptr;

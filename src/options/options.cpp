@@ -8,6 +8,7 @@
 #include "common/hierarchies.h"
 #include "common/adpopup.h"
 #include "common/missionsave.h"
+#include "common/profileswitch.h"
 #include "common/shellservices.h"
 #include "common/xmlrelease.h"
 #include "config/settings.h"
@@ -350,7 +351,9 @@ void cOptions::onRestartConfirmed(void* data)
     if (state && events)
     {
         state->resetProfile();
-        state->load();
+        // As a profile switch does: the hierarchies' levels too, or the shop would show the
+        // erased game's upgrades as owned.
+        reloadProgress();
         events->update(0.0f);
     }
     if (cMainMenu* menu = cMainMenu::getInstance())

@@ -37,15 +37,17 @@ namespace Engine
         virtual void setReadOnly(const bool& readOnly) { m_readOnly = readOnly; }
 
         // Writes the list and the property file, each old file kept as its backup, then emits the
-        // save signal; nothing (true) when deleted or nameless. False (last-error text) when a
-        // file could not be replaced whole: that file then stays as it was.
+        // save signal. False (last-error text) when a file could not be replaced whole: that file
+        // then stays as it was; false too, writing nothing, when deleted or nameless.
         bool save();
         // Writes the list file when marked dirty, or deletes it when no profile is left; false as for save.
         bool saveProfileList();
-        // Writes the typed tables into the property file, the old one backed up; false as for save.
+        // Writes the typed tables into the property file, the old one backed up; false as for save
+        // (deleted or nameless included).
         bool saveProperties();
         // Unlists a profile, deletes its ID's files and makes the smallest name left current; the
-        // object then writes nothing more. Nothing for an unknown name.
+        // object then writes nothing more (its saves fail): the caller opens the current profile
+        // anew. Nothing for an unknown name.
         void deleteProfile(const char* name);
         // Appends every profile name in ascending byte order.
         void getProfileNames(std::list<std::string>& out) const;
@@ -109,6 +111,8 @@ namespace Engine
         std::string composeProperties(int precision) const;
         // True when writes are allowed at all: a named profile that was not deleted.
         bool isWritable() const { return !m_name.empty() && !m_deleted; }
+        // Why a save of an object that may not write fails, as the last-error text and a trace line.
+        void refuseUnwritable() const;
 
         cSignal0 m_saveSignal;
         bool m_nowPlaying = false;

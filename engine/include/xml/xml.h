@@ -199,13 +199,15 @@ namespace Engine
 
         // --- writing ---
         // Writes the document as text with the root name "root"; the file is replaced whole.
-        // False when no file could be obtained.
+        // False when no file could be obtained or the new file could not replace the old one
+        // (which then stays; the cause in the last-error text).
         bool saveToFile(const std::string& name, bool create);
         // Writes one element (and its subtree) in the text form; at depth 0 with the declaration.
         void writeNode(iFile* file, int depth, const std::string& name);
         // Writes the binary form, the '>' marker first when asked; true.
         bool writeBinary(iFile* file, bool marker);
-        // Writes the binary form with its marker into a new user-folder file; false without a file.
+        // Writes the binary form with its marker into a new user-folder file; false without a file
+        // or when it could not replace the old one (as saveToFile).
         bool saveBinary(const std::string& name);
 
         // Deepest element nesting a read accepts; a deeper document is refused.

@@ -19,7 +19,11 @@ namespace Engine
         {
             iFileManager* files = iFileManager::getInstance();
             if (!files)
+            {
+                // Told through the last-error text too: an empty text would otherwise count as written.
+                getErrorString() = "\"" + name + "\" not written: there is no file manager.";
                 return 0;
+            }
             std::unique_ptr<iFile> file(files->createFile(name, true));
             if (!file)
                 return 0;

@@ -84,17 +84,25 @@ namespace Engine
     bool cProfile::save()
     {
         // After a delete the tables still hold the deleted profile's values, and m_name names
-        // another profile: writing now would put them into that profile's file.
+        // another profile: writing now would put them into that profile's file. Nothing is
+        // written, and the caller hears so.
         if (!isWritable())
         {
-            debugLog("(WW) Profile not saved: it has no name or was deleted.");
-            return true;
+            refuseUnwritable();
+            return false;
         }
         m_listDirty = true;
         const bool listSaved = saveProfileList();
         const bool propertiesSaved = saveProperties();
         m_saveSignal.emit();
         return listSaved && propertiesSaved;
+    }
+
+    void cProfile::refuseUnwritable() const
+    {
+        getErrorString() = m_deleted ? "Profile not saved: it was deleted; the profile now current must be opened first."
+                                     : "Profile not saved: it has no name.";
+        debugLogString("(EE) " + getErrorString());
     }
 
     void cProfile::deleteProfile(const char* name)

@@ -26,7 +26,10 @@ namespace Engine
     bool cProfile::saveProperties()
     {
         if (!isWritable())
-            return true;
+        {
+            refuseUnwritable();
+            return false;
+        }
         if (m_profiles.empty())
         {
             reportAssertion("!m_headers.empty()", __FILE__, __LINE__);

@@ -1,6 +1,7 @@
 // Writing the binary form of XML documents, the one that readBinary reads.
 #include "xml/xml.h"
 
+#include "debug.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "textencoding.h"
@@ -77,8 +78,10 @@ namespace Engine
         std::unique_ptr<iFile> file(files ? files->createFile(name, true) : nullptr);
         if (!file)
             return false;
+        // The close reports a new file it could not put in place only through the last-error text.
+        getErrorString().clear();
         bool written = writeBinary(file.get(), true);
         file->close();
-        return written;
+        return written && getErrorString().empty();
     }
 }

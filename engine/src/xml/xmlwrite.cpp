@@ -116,9 +116,11 @@ namespace Engine
             return false;
         std::string text;
         appendNode(text, *this, 0, "root");
+        // The close reports a new file it could not put in place only through the last-error text.
+        getErrorString().clear();
         bool written = writeAll(*file, text);
         file->close();
         forget(name);
-        return written;
+        return written && getErrorString().empty();
     }
 }

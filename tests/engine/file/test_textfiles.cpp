@@ -43,4 +43,6 @@ TEST(TextFiles, NothingIsWrittenWithoutAFileManager)
 {
     EXPECT_EQ(Engine::writeTextFile("x.txt", "text"), 0u);
     EXPECT_EQ(Engine::writeUtf16File("x.txt", L"text"), 0u);
+    // Not even an empty text counts as written.
+    EXPECT_FALSE(Engine::replaceUserFileWith("x.txt", ""));
 }

@@ -137,10 +137,12 @@ TEST_F(ProfileTest, DeletingTheOpenMiddleProfileKeepsTheOthersAndWritesNothingMo
     for (const char* name : {"00000002.xml", "00000002.xml.backup", "00000002.save"})
         EXPECT_FALSE(m_world.exists(name)) << name;
 
-    // The tables still hold B's values; neither a save nor the destruction may write them anywhere.
+    // The tables still hold B's values; neither a save nor the destruction may write them
+    // anywhere, and the save says so.
     const std::string listBefore = readBytes(m_world.path("profiles.xml"));
     const std::string aBefore = readBytes(m_world.path("00000001.xml"));
-    EXPECT_TRUE(m_profile->save());
+    EXPECT_FALSE(m_profile->save());
+    EXPECT_FALSE(m_profile->saveProperties());
     close();
     EXPECT_EQ(readBytes(m_world.path("profiles.xml")), listBefore);
     EXPECT_EQ(readBytes(m_world.path("00000001.xml")), aBefore);
@@ -274,7 +276,7 @@ TEST_F(ProfileTest, AnEmptyNameReadsAndWritesNothing)
 
     open("");
     EXPECT_EQ(m_profile->getProfileCount(), 0u);
-    EXPECT_TRUE(m_profile->save());
+    EXPECT_FALSE(m_profile->save());
     m_profile->deleteProfile("A");
     close();
 

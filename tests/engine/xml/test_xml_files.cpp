@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace Engine;
@@ -267,6 +268,19 @@ TEST_F(XmlFilesTest, SavedDocumentReplacesTheOldFileWhole)
     EXPECT_TRUE(getErrorString().empty()) << getErrorString();
     EXPECT_EQ(reread->countChildren("entry"), 0);
     EXPECT_EQ(child(*reread, "only")->getAttributeByName("q"), L"\"'");
+}
+
+// A new file that cannot take the old one's place (a folder stands there) is no save.
+TEST_F(XmlFilesTest, ASaveThatCannotReplaceTheFileFails)
+{
+    start();
+    ASSERT_TRUE(std::filesystem::create_directories(wideToUtf8(m_files->getUserFolder()) + "blocked.xml"));
+    cXML document;
+    document.addChild("entry");
+    EXPECT_FALSE(document.saveToFile("blocked.xml", true));
+    EXPECT_FALSE(getErrorString().empty());
+    EXPECT_FALSE(document.saveBinary("blocked.xml"));
+    EXPECT_FALSE(getErrorString().empty());
 }
 
 TEST_F(XmlFilesTest, BinarySaveReadsBackThroughTheFileManager)

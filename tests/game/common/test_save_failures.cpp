@@ -137,3 +137,36 @@ TEST_F(SaveFailuresTest, ANoticeDueBeforeTheMessageBoxExistsWaitsForItUnlessASav
     failures.showPendingNotice();
     EXPECT_TRUE(notices.texts().empty());
 }
+
+TEST_F(SaveFailuresTest, ASaveThroughADeletedProfileIsToldAsFailedAndWithNoProfileLeftNothingIsOwed)
+{
+    cGameState& state = loadState();
+    Engine::cStringManager strings;
+    const noticetest::cRecordingMessageBoxes notices;
+    auto open = [&](const char* name) {
+        delete Engine::cProfile::getInstance();
+        new Engine::cProfile(name);
+        state.load();
+    };
+    open("Zed");
+    state.save();
+    const std::string current = diskBytes("profiles/00000001.xml");
+
+    // Zed deleted, and the profile that has become current not opened yet: the object writes
+    // nothing, and nothing of Zed reaches the current profile's file.
+    Engine::cProfile::getInstance()->deleteProfile("Zed");
+    state.setCoins(777);
+    state.save();
+    EXPECT_TRUE(state.getSaveFailures().isFailing());
+    EXPECT_EQ(notices.texts(), std::vector<std::string>{expectedNotice()});
+    EXPECT_EQ(diskBytes("profiles/00000001.xml"), current);
+    open("default_user");
+    state.save();
+    EXPECT_FALSE(state.getSaveFailures().isFailing());
+
+    // The last profile deleted: until the player makes one there is nowhere to save, and no save failed.
+    Engine::cProfile::getInstance()->deleteProfile("default_user");
+    state.save();
+    EXPECT_FALSE(state.getSaveFailures().isFailing());
+    EXPECT_EQ(notices.texts().size(), 1u);
+}

@@ -20,6 +20,13 @@ namespace mainmenutest
 {
     using namespace dialogtest;
 
+    // The profiles dialog's controls on the 960 x 640 screen: the dialog (560 x 460) is centred,
+    // its origin at (200, 90). The delete question (440 x 240) has its origin at (260, 200); yes
+    // is its left button.
+    constexpr int kProfilesDeleteX = 200 + 400 + 60, kProfilesDeleteY = 90 + 150 + 22;
+    constexpr int kProfilesOkX = 200 + 190 + 90, kProfilesOkY = 90 + 370 + 28;
+    constexpr int kDeleteYesX = 260 + 80 + 60, kDeleteYesY = 200 + 166 + 22;
+
     class MainMenuTest : public DialogTest
     {
     protected:

@@ -2,6 +2,7 @@
 // back key, the refused taken name and the profile it makes over the real profile store.
 #include "mainmenutestkit.h"
 
+#include "common/savefailures.h"
 #include "common/shellaccess.h"
 #include "gui/guieditbox.h"
 #include "gui/guitext.h"
@@ -105,6 +106,10 @@ namespace
         ASSERT_NE(dialog->getExistsDialog(), nullptr);
         EXPECT_TRUE(dialog->getExistsDialog()->isShown());
         EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Player");
+        // Refused, the form has deleted nothing (not even the placeholder): the open profile saves.
+        m_state->setCoins(55);
+        m_state->save();
+        EXPECT_FALSE(m_state->getSaveFailures().isFailing());
         // The message's button hides it; the form stays.
         clickOwner(*dialog, 480, 320 - 110 + 146 + 28);
         EXPECT_FALSE(dialog->getExistsDialog()->isShown());

@@ -4,6 +4,7 @@
 
 #include "common/backrequest.h"
 #include "common/missionsave.h"
+#include "common/savefailures.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "gui/guibutton.h"
@@ -14,8 +15,11 @@
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/mainmenuhooks.h"
 #include "mainmenu/profiles.h"
+#include "textencoding.h"
 #include "ui/guibuttonex.h"
+#include "ui/guilist.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -220,6 +224,43 @@ namespace
         }
         clickMenu(810, 584);
         EXPECT_EQ(s_exitQuestions, 1);
+    }
+
+    // A profile deleted in the profiles dialog, the open one or another, and the dialog left with
+    // the back key: what the player earns next is in the profile then current at the next start.
+    TEST_F(MainMenuScreenTest, AfterADeleteLeftWithTheBackKeyTheNextProgressIsSaved)
+    {
+        for (const char* deleted : {"Bob", "Ann"})
+        {
+            SCOPED_TRACE(deleted);
+            makeVeteran("Ann");
+            makeVeteran("Bob");
+            enterMenu();
+            clickMenu(kProfilesX, kProfilesY);
+            cProfiles* profiles = m_menu->getProfiles();
+            ASSERT_NE(profiles, nullptr);
+            const auto at = std::find(profiles->getNames().begin(), profiles->getNames().end(), deleted);
+            ASSERT_NE(at, profiles->getNames().end());
+            profiles->getList()->setSelection(static_cast<int>(at - profiles->getNames().begin()));
+            clickMenu(kProfilesDeleteX, kProfilesDeleteY);
+            clickMenu(kDeleteYesX, kDeleteYesY);
+            typeEscape();
+            menuFrame();
+            ASSERT_EQ(m_menu->getProfiles(), nullptr) << "the back key left the dialog";
+            const std::string current = Engine::cProfile::getInstance()->getName();
+            EXPECT_NE(current, deleted);
+            EXPECT_EQ(profileButtonText(), Engine::utf8ToWide(current));
+
+            const int coins = m_state->getCoins();
+            ASSERT_TRUE(cGameState::addCoins(25));
+            EXPECT_FALSE(m_state->getSaveFailures().isFailing());
+            // The next start.
+            m_menu.reset();
+            gamestatetest::endGameState(m_state);
+            startState();
+            EXPECT_EQ(Engine::cProfile::getInstance()->getName(), current);
+            EXPECT_EQ(m_state->getCoins(), coins + 25);
+        }
     }
 
     TEST_F(MainMenuScreenTest, ProfilesClosedWithoutAnyProfileMakeTheDefaultOne)

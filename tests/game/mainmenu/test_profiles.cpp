@@ -16,13 +16,6 @@ namespace
 {
     using namespace mainmenutest;
 
-    // The dialog (560 x 460) centred on 960 x 640: its origin is (200, 90).
-    constexpr int kNewX = 200 + 400 + 60, kNewY = 90 + 80 + 22;
-    constexpr int kDeleteX = 200 + 400 + 60, kDeleteY = 90 + 150 + 22;
-    constexpr int kProfilesOkX = 200 + 190 + 90, kProfilesOkY = 90 + 370 + 28;
-    // The delete question (440 x 240) has its origin at (260, 200); yes is its left button.
-    constexpr int kYesX = 260 + 80 + 60, kYesY = 200 + 166 + 22;
-
     class ProfilesTest : public MainMenuTest
     {
     protected:
@@ -71,13 +64,13 @@ namespace
         EXPECT_FALSE(dialog->getNewButton()->isEnabled());
         EXPECT_TRUE(dialog->getDeleteButton()->isEnabled());
 
-        clickOwner(*dialog, kDeleteX, kDeleteY);
+        clickOwner(*dialog, kProfilesDeleteX, kProfilesDeleteY);
         ASSERT_NE(dialog->getConfirmDialog(), nullptr);
         auto* text = dynamic_cast<guiText*>(dialog->getConfirmDialog()->findObject(0));
         ASSERT_NE(text, nullptr);
         // The current profile's name holds "%d": it is shown as written.
         EXPECT_EQ(text->getText(), L"Delete P10%d?");
-        clickOwner(*dialog, kYesX, kYesY);
+        clickOwner(*dialog, kDeleteYesX, kDeleteYesY);
         EXPECT_EQ(dialog->getConfirmDialog(), nullptr);
         EXPECT_EQ(profileNames().size(), 10u);
         ownerFrame(*dialog);
@@ -87,8 +80,8 @@ namespace
     TEST_F(ProfilesTest, WithoutProfilesOkOpensTheCreateDialogAndBackReturnsToIt)
     {
         auto dialog = open();
-        clickOwner(*dialog, kDeleteX, kDeleteY);
-        clickOwner(*dialog, kYesX, kYesY);
+        clickOwner(*dialog, kProfilesDeleteX, kProfilesDeleteY);
+        clickOwner(*dialog, kDeleteYesX, kDeleteYesY);
         EXPECT_TRUE(profileNames().empty());
         EXPECT_EQ(dialog->getList()->getSelection(), -1);
         ownerFrame(*dialog);

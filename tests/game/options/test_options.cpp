@@ -10,6 +10,8 @@
 #include "common/hierarchies.h"
 #include "common/missionsave.h"
 #include "common/profilekeys.h"
+#include "common/towershierarchy.h"
+#include "clock.h"
 #include "config/settings.h"
 #include "graphics/graphics.h"
 #include "gui/guimanager.h"
@@ -294,4 +296,40 @@ TEST_F(OptionsTest, LeavingReadsTheFirstWorldsBaseUpgradeLevelsAgain)
     EXPECT_EQ(appMode, kModeMainMenu);
     EXPECT_EQ(reinforcement->getLevel(), 1) << "the profile started over: the first item as a new player has it";
     EXPECT_EQ(getGameState()->getInt(formatProfileKey3(kKeyBaseUpgradeLevel, 0, 1, 1), -1), 1);
+}
+
+// What the erased game bought is gone from the hierarchies the shop and the battle read: a tower
+// level and a running reinforcement reload. The nodes stay where they are, since a mission under
+// the options points at them.
+TEST_F(OptionsTest, ARestartTakesTheErasedGamesUpgradesOutOfTheHierarchies)
+{
+    ASSERT_NO_FATAL_FAILURE(openFromMainMenu());
+    struct sClockGuard
+    {
+        sClockGuard() { Engine::setClock(&clock); }
+        ~sClockGuard() { Engine::setClock(nullptr); }
+        Engine::cManualClock clock;
+    } time;
+    time.clock.setWallSeconds(1772366400);
+    cTowersHierarchy* towers = getTowersHierarchy(0);
+    cBaseUpgradesHierarchy* upgrades = getBaseUpgradesHierarchy(0);
+    ASSERT_TRUE(towers && upgrades) << "the default content";
+    cNode* root = towers->getRootNode(0);
+    ASSERT_EQ(root->getMaxSubLevel(), 1);
+    // Bought as the shop buys it: into the profile and the node.
+    getGameState()->setInt(formatProfileKey3(kKeyTowerMaxSubLevel, 0, 0, 0), 3);
+    root->setMaxSubLevel(3);
+    int64_t seconds = 0;
+    ASSERT_TRUE(upgrades->getReloadTimeLeftB(0, &seconds)) << "the first reinforcement comes ready";
+    upgrades->startReloadB(0);
+    ASSERT_FALSE(upgrades->getReloadTimeLeftB(0, &seconds));
+
+    click(kRestartX, kRestartY);
+    clickConfirmation(kConfirmYesX, kConfirmY);
+    ASSERT_EQ(appMode, kModeMainMenu);
+    ASSERT_EQ(getTowersHierarchy(0), towers);
+    ASSERT_EQ(getBaseUpgradesHierarchy(0), upgrades);
+    EXPECT_EQ(towers->getRootNode(0), root);
+    EXPECT_EQ(root->getMaxSubLevel(), 1);
+    EXPECT_TRUE(upgrades->getReloadTimeLeftB(0, &seconds)) << "no reload of the erased game runs";
 }

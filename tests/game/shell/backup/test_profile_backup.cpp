@@ -5,7 +5,10 @@
 #include "servicestest.h"
 
 #include "common/eventsaccess.h"
+#include "common/hierarchies.h"
 #include "common/profilebackup.h"
+#include "common/profilekeys.h"
+#include "common/towershierarchy.h"
 #include "config/settings.h"
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
@@ -127,9 +130,15 @@ TEST_F(ShellBackup, ABackedUpProfileComesBackWholeThroughARestart)
     EXPECT_EQ(save->value("score"), "120");
     EXPECT_EQ(save->value("human_name"), Engine::cProfile::getInstance()->getName());
 
-    // The player goes on: other scores, the events emptied.
+    // The player goes on: other scores, a tower level bought (into the profile and the node, as
+    // the shop buys it), the events emptied.
+    ASSERT_NE(getTowersHierarchy(0), nullptr) << "the default content";
+    cNode* root = getTowersHierarchy(0)->getRootNode(0);
+    const int backedUpLevel = root->getMaxSubLevel();
     getGameState()->setInt("finish_missions_count", 9);
     getGameState()->setInt("world_0_mission_0_score", 300);
+    getGameState()->setInt(formatProfileKey3(kKeyTowerMaxSubLevel, 0, 0, 0), backedUpLevel + 1);
+    root->setMaxSubLevel(backedUpLevel + 1);
     getGameState()->save();
     events->clear(true);
     ASSERT_EQ(getEventsStoreAccess()->findEventByName("backup_message"), nullptr);
@@ -151,6 +160,7 @@ TEST_F(ShellBackup, ABackedUpProfileComesBackWholeThroughARestart)
     EXPECT_EQ(getGameState()->getInt("finish_missions_count", 0), 4);
     EXPECT_EQ(getGameState()->getInt("world_0_mission_0_score", 0), 120);
     EXPECT_EQ(backupScoreTotal(), 120);
+    EXPECT_EQ(root->getMaxSubLevel(), backedUpLevel) << "the shop and the battle read the backup's levels";
     EXPECT_TRUE(isProfileSavingEnabled());
     const std::map<std::string, std::string> restored = backupFileBytes();
     ASSERT_EQ(restored.count(eventsFile), 1u);
