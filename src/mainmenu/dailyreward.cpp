@@ -373,6 +373,10 @@ void cDailyRewardManager::onServerTime(const std::string& text)
             m_rewardPending = true;
         }
     }
+    // A reward still to be collected stores its day only with the payment (collectReward).
+    m_owedDate = m_rewardPending ? today : std::string();
+    if (m_rewardPending)
+        return;
     state->setString(kLastDateKey, today.c_str());
     state->setInt(kLastPackKey, m_dayPack);
     state->save();
@@ -386,17 +390,20 @@ void cDailyRewardManager::collectReward()
         const tPack& pack = m_packs[m_dayPack];
         if (pack[0] != 0)
             addReward(1, scaled(pack[0], m_multiplier), true);
-        bool added = false;
         for (int kind = 1; kind < static_cast<int>(pack.size()); ++kind)
         {
             const auto key = m_supplyKeys.find(kind);
             if (pack[kind] == 0 || key == m_supplyKeys.end())
                 continue;
             state->addInt(key->second.c_str(), scaled(pack[kind], m_multiplier));
-            added = true;
         }
-        if (added)
-            state->save();
+        if (!m_owedDate.empty())
+        {
+            state->setString(kLastDateKey, m_owedDate.c_str());
+            state->setInt(kLastPackKey, m_dayPack);
+            m_owedDate.clear();
+        }
+        state->save();
         // The reminder would go to the platform's local notifications, which the desktop lacks.
     }
     m_rewardPending = false;

@@ -77,7 +77,7 @@ public:
     // client for the server's date when it is ready (configured), and waits the request timeout
     // before the next request.
     void requestServerTime();
-    // Pays today's pack into the profile.
+    // Pays today's pack into the profile and stores its day with it, in one save.
     void collectReward();
     void refreshMultiplier();
     // Test operation: passes the day after the stored date as the server's answer.
@@ -110,6 +110,9 @@ private:
     unsigned m_reminderInterval = 86400;
     std::map<int, std::string> m_supplyKeys;
     bool m_rewardPending = false;
+    // The server's date of a reward still to be collected: stored with the reward it pays, so a
+    // game that ends before the collect owes the reward again at the next start that day.
+    std::string m_owedDate;
     bool m_serverTimeReceived = false;
     cCountDown m_requestTimer{500.0f};
     bool m_noInternetShown = false;

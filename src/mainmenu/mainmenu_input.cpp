@@ -5,6 +5,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/missionsave.h"
+#include "common/profileswitch.h"
 #include "common/shellservices.h"
 #include "common/worldtable.h"
 #include "config/settings.h"
@@ -60,7 +61,7 @@ void cMainMenu::onProfilesClosed()
     delete Engine::cProfile::getInstance();
     new Engine::cProfile(Engine::wideToUtf8(m_defaultProfileName).c_str());
     state->resetProfile();
-    state->load();
+    reloadProgress();
 }
 
 bool cMainMenu::updateViews(float dt)

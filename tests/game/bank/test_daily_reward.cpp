@@ -107,6 +107,13 @@ namespace
             std::string expectedDate = c.server;
             expectedDate.erase(std::remove_if(expectedDate.begin(), expectedDate.end(), [](char ch) { return ch == '-' || ch == ':'; }),
                                expectedDate.end());
+            // A reward still owed stores its day only when it is collected: a game ended with
+            // the dialog open owes it again.
+            if (c.pending)
+            {
+                EXPECT_EQ(storedDate(), c.stored);
+                manager.collectReward();
+            }
             EXPECT_EQ(storedDate(), expectedDate);
             EXPECT_EQ(m_state->getInt("daily_last_day_pack_number", -1), c.pack);
         }
@@ -139,11 +146,14 @@ namespace
         std::vector<int> packs{manager.getDayPackNumber()};
         for (int day = 0; day < 4; ++day)
         {
+            manager.collectReward();
             manager.advanceDay();
             EXPECT_TRUE(manager.isRewardPending());
             packs.push_back(manager.getDayPackNumber());
         }
         EXPECT_EQ(packs, (std::vector<int>{0, 1, 2, 0, 1}));
+        EXPECT_EQ(storedDate(), "20270102 000000");
+        manager.collectReward();
         EXPECT_EQ(storedDate(), "20270103 000000");
     }
 
@@ -176,6 +186,33 @@ namespace
             EXPECT_EQ(m_state->getInt("ressurections", 0), 0);
             EXPECT_FALSE(manager.isRewardPending());
             EXPECT_FALSE(manager.m_dialogOpen);
+        }
+    }
+
+    TEST_F(DailyRewardTest, ARewardNotCollectedBeforeTheGameEndsIsOwedAgainThatDayAndPaidOnce)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        m_state->setStars(0);
+        store("20260309 080000", 0);
+        {
+            // The dialog was open when the game ended: nothing paid, nothing stored.
+            cDailyRewardManager manager;
+            manager.onServerTime("2026-03-10 08:00:00");
+            ASSERT_TRUE(manager.isRewardPending());
+        }
+        EXPECT_EQ(m_state->getStars(), 0);
+        for (const bool owed : {true, false})
+        {
+            SCOPED_TRACE(owed ? "the next start that day" : "the start after the collect");
+            cDailyRewardManager manager;
+            manager.onServerTime("2026-03-10 20:00:00");
+            EXPECT_EQ(manager.isRewardPending(), owed);
+            EXPECT_EQ(manager.getDayPackNumber(), 1);
+            if (owed)
+                manager.collectReward();
+            EXPECT_EQ(m_state->getStars(), 10);
+            EXPECT_EQ(m_state->getInt("daily_last_day_pack_number", -1), 1);
         }
     }
 
@@ -406,8 +443,6 @@ namespace
             ASSERT_TRUE(pump(0.0f, [&] { return m_manager->isServerTimeReceived(); })) << "no date decided";
             EXPECT_TRUE(m_manager->isRewardPending());
             EXPECT_EQ(m_manager->getDayPackNumber(), 2);
-            EXPECT_EQ(storedDate(), "20260310 080000");
-            EXPECT_EQ(m_state->getInt("daily_last_day_pack_number", -1), 2);
             EXPECT_EQ(timeRequests(), 1u);
             // The next frame opens the reward dialog.
             m_manager->update(0.0f, 2);
@@ -444,6 +479,7 @@ namespace
         ASSERT_TRUE(pump(0.0f, [&] { return m_manager->isServerTimeReceived(); })) << "no second request";
         EXPECT_EQ(timeRequests(), 2u);
         EXPECT_EQ(m_manager->getDayPackNumber(), 1);
+        m_manager->collectReward();
         EXPECT_EQ(storedDate(), "20260310 080000");
     }
 }

@@ -4,6 +4,7 @@
 // notices still waiting when the game ends reach the message centre of the next start.
 #include "shelltestkit.h"
 
+#include "controls/dialog.h"
 #include "controls/suppliescontrol.h"
 #include "events/actionforevent.h"
 #include "events/actions/messageactions.h"
