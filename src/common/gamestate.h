@@ -195,8 +195,8 @@ public:
     // collection) written as they stand, made unique by owner (sCommandersRoster, which stores
     // the profile), and read back: a battle's start and end keep one commander per owner.
     void rebuildCommandersRoster();
-    // Emitted when a removed friend's commander is taken off a deck or collection tower: the
-    // lists that show them rebuild.
+    // Emitted when a removed friend's commander is taken off a deck or collection tower, and
+    // when a load has read the hero towers anew: the lists and slots that show them rebuild.
     cSignal0& getHeroTowersChangedSignal() { return *m_heroTowersChanged; }
 
     // --- worlds ---

@@ -216,6 +216,9 @@ void cGameState::load()
     }
 
     m_loaded = true;
+    // The hero records were read anew: what showed the old ones (a battle's hero slots under the
+    // options' restart) is made again.
+    m_heroTowersChanged->emit();
     Engine::debugLog(" --- Profile has been loaded.");
 }
 

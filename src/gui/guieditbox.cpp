@@ -38,6 +38,8 @@ guiEditBox::guiEditBox(int id, Engine::iXML* node, const char* childName) : guiT
     }
     m_filter = element->getAttribute("filter");
     m_prohibitedFilter = element->getAttribute("prohibited_filter");
+    // The layout's "string" (as the font took it) is the text typing starts from.
+    m_typed = getText();
     showTyped();
 }
 

@@ -13,9 +13,9 @@ class gfxSprite;
 class guiEditBox : public guiText
 {
 public:
-    // Built from the node's named child: the text keys, "filter", "prohibited_filter" and an
-    // optional "cursor" sprite with its "flash" time. Without that child the box has no font:
-    // typing is ignored and nothing is drawn.
+    // Built from the node's named child: the text keys (its "string" is the text typed so far),
+    // "filter", "prohibited_filter" and an optional "cursor" sprite with its "flash" time.
+    // Without that child the box has no font: typing is ignored and nothing is drawn.
     guiEditBox(int id, Engine::iXML* node, const char* childName);
     // Stops taking typing, then deletes the cursor.
     ~guiEditBox() override;

@@ -85,9 +85,16 @@ void cTabbedControlPageBase::load(Engine::iXML* node)
 {
     guiUnion::load(node);
     m_tabButtonId = getChildId("tab_button");
+    // A page has one tab: a page loaded again (the supplies column after a resize) replaces it,
+    // and the new one takes the page's look. An old tab left beside it would take the pointer
+    // from the drawn one.
+    const bool reloaded = !m_tabManager->getObjects().empty();
+    m_tabManager->clear();
     // The name table keeps "tab_button" for the id; the button itself moves to the tab manager.
     if (guiObject* tab = m_tabButtonId != 0 ? m_children->removeObject(m_tabButtonId) : nullptr)
         m_tabManager->add(tab);
+    if (guiButton* tab = getTabButton(); tab && reloaded)
+        tab->setState(m_active ? 1 : 0);
 }
 
 void cTabbedControlPageBase::onLoaded()

@@ -62,7 +62,8 @@ public:
     // Shows or hides the content, (de)activates the page and gives the tab the selected (1) or
     // unselected (0) state group. The page's own visible flag is not changed.
     void setVisible(bool visible) override;
-    // The union's load, then the "tab_button" child moved into the tab manager.
+    // The union's load, then the "tab_button" child moved into the tab manager in place of the
+    // tab of an earlier load.
     void load(Engine::iXML* node) override;
     // A release on the tab selects the page.
     void onLoaded() override;
@@ -77,6 +78,8 @@ public:
     int getTabButtonId() const { return m_tabButtonId; }
     // The tab button, or null.
     guiButton* getTabButton() const;
+    // The manager that holds the tab.
+    const guiManager& getTabManager() const { return *m_tabManager; }
 
 private:
     // The tab's "release" listener: selects the page registered with it and quiets the

@@ -24,6 +24,7 @@
 #include "game/towersbar/towersbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
+#include "signals.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -107,16 +108,25 @@ cHeroSlots::cHeroSlots(Engine::iXML* barRoot)
     loadFromGameState();
     s_battleSlots = this;
     cGameState::setBattleHeroTowersSource(&battleDeck);
+    if (cGameState* state = getGameState())
+        state->getHeroTowersChangedSignal().connect(this, &cHeroSlots::onHeroTowersChanged);
 }
 
 cHeroSlots::~cHeroSlots()
 {
+    if (cGameState* state = getGameState())
+        state->getHeroTowersChangedSignal().disconnect(this, &cHeroSlots::onHeroTowersChanged);
     if (s_battleSlots == this)
     {
         s_battleSlots = nullptr;
         cGameState::setBattleHeroTowersSource(nullptr);
     }
     m_views.reset();
+}
+
+void cHeroSlots::onHeroTowersChanged(std::uint32_t)
+{
+    createSlotViews();
 }
 
 void cHeroSlots::setNotEnough(std::unique_ptr<cNotEnoughDlg> dialog)

@@ -10,6 +10,7 @@
 #include "game/towers/heroslotsaccess.h"
 #include "vector2.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,9 @@ public:
 
 private:
     static void onAdditionalRelease(class guiButton* button);
+    // The game state's hero towers changed or were read anew: the views point at its records,
+    // so they are made again.
+    void onHeroTowersChanged(std::uint32_t);
     // The deck slots' hint: on while every usable slot is filled and slots remain for sale.
     void updateBuySlotHint();
     // A view's tower, price buttons, background, anchor and mode for deck slot i.

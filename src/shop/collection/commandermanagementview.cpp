@@ -190,6 +190,14 @@ void cCommanderManagementView::markRebuild(cTowersListControl* list)
         list->setNeedsRebuild(true);
 }
 
+void cCommanderManagementView::rebuildNow(cTowersListControl* list)
+{
+    if (!list)
+        return;
+    list->rebuild();
+    list->setNeedsRebuild(false);
+}
+
 void cCommanderManagementView::storeHero(const cHeroTowerProperties& given)
 {
     cGameState* state = getGameState();
@@ -276,7 +284,7 @@ bool cCommanderManagementView::removeHero()
         if (m_heroCollectionList)
         {
             m_heroCollectionList->decrementCount();
-            m_heroCollectionList->setNeedsRebuild(true);
+            rebuildNow(m_heroCollectionList);
         }
     }
     else if (m_mode == kFromDeck)
@@ -284,7 +292,7 @@ bool cCommanderManagementView::removeHero()
         if (m_index < 0)
             return false;
         state->setSlotHeroTower(m_index + 1, cHeroTowerProperties());
-        markRebuild(m_deckList);
+        rebuildNow(m_deckList);
     }
     else
         return false;
@@ -305,7 +313,7 @@ bool cCommanderManagementView::removeHero()
         if (m_commandersList)
         {
             m_commandersList->setCount(m_commandersList->getCount() + 1);
-            m_commandersList->setNeedsRebuild(true);
+            rebuildNow(m_commandersList);
         }
     }
     else

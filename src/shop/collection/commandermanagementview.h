@@ -86,7 +86,11 @@ public:
     cConfirmationHeroSale* getSaleConfirmation() const { return m_saleConfirmation.get(); }
 
 private:
+    // The list rebuilds at its next update (its own slot's listener may be running now).
     void markRebuild(cTowersListControl* list);
+    // The list rebuilds now: the page under the view is drawn but not updated while the view is
+    // open, and a sale moves the heroes that its slots show.
+    void rebuildNow(cTowersListControl* list);
 
     std::unique_ptr<cCommanderInfoControl> m_infoPanel;
     std::unique_ptr<cSkillSelector> m_skillSelector;

@@ -1,6 +1,7 @@
 // cCurrenciesInfoBar: the small bar of the hero management screens with the player's stars and
-// coins as counting numbers and the new free offers; when a purchase lacks a currency, its
-// counter glows for a moment before the bank is asked for the matching page.
+// coins, each counter set at once to its balance, and a badge with the bank's new free offers;
+// when a purchase lacks a currency, its counter glows for a moment before the bank is asked for
+// the matching page.
 #pragma once
 
 #include "bank/delayedbankpage.h"
@@ -18,8 +19,7 @@ public:
     // The union's frame, then the request's delay; the counters show the balances at once (no
     // counting), and the free-offers badge follows the bank.
     int update(float dt) override;
-    // The union's load; "free_action" is the free-offers badge, as the layout makes it until a
-    // bank counts them.
+    // The union's load; "free_action" is the free-offers badge.
     void load(Engine::iXML* node) override;
     // "info_stars" and "info_coins" are counting numbers set at once to the balance.
     guiObject* createChild(Engine::iXML* node, const std::string& type) override;
@@ -28,7 +28,7 @@ public:
     // second request replaces the first. False (nothing armed) when the bar lacks that counter.
     bool requestBankPage(float delay, const std::string& page, const char* counterName);
     // The badge shows the number of the bank's new free offers, and only while there are some;
-    // without a bank it stays as it is.
+    // without a bank there are none, so it hides.
     void updateFreeActions();
 
     cAnimatedText* getCounter(const char* name);

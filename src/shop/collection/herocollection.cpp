@@ -127,7 +127,7 @@ bool cHeroCollection::insertAt(int& index, const cHeroTowerProperties& tower, cH
         changed.m_commander = tower.m_commander;
         state->removeCollectionHeroTower(index);
         state->insertCollectionHeroTower(index, changed);
-        // The slots point at the records the insertion may just have moved.
+        // The slots show copies of the records: the changed hero shows once they are made again.
         rebuild();
         return true;
     }

@@ -14,6 +14,7 @@
 cListSlot::cListSlot(cTowersListControl* owner, int id, const Engine::cVector2& rankIconOffset, const Engine::cVector2& rankOffset)
     : cTowerHeroSlotBase(id, rankIconOffset, rankOffset)
     , m_owner(owner)
+    , m_shownTower(std::make_unique<cHeroTowerProperties>())
     , m_glow(std::make_unique<cGlow>(0.0f, 0.0f, 0.0f))
 {
 }
@@ -111,10 +112,12 @@ intptr_t cListSlot::getData(const std::string& type, guiActionListener listener)
 
 void cListSlot::setTower(const cHeroTowerProperties* tower)
 {
-    cTowerHeroSlotBase::setTower(tower);
     if (!tower)
         return;
-    const int kind = tower->m_kind;
+    if (tower != m_shownTower.get())
+        *m_shownTower = *tower;
+    cTowerHeroSlotBase::setTower(m_shownTower.get());
+    const int kind = m_shownTower->m_kind;
     m_currentButton = kind >= 0 && static_cast<size_t>(kind) < m_kindButtons.size() ? m_kindButtons[static_cast<size_t>(kind)].get() : nullptr;
     placeButton();
 }
@@ -191,7 +194,6 @@ void cHeroCollectionTowerSlot::draw()
 
 cCommanderSlot::cCommanderSlot(cTowersListControl* owner, int id, Engine::iXML* element)
     : cListSlot(owner, id, Engine::cVector2(), Engine::cVector2())
-    , m_ownTower(std::make_unique<cHeroTowerProperties>())
 {
     loadKindButtonsFrom(element);
     // The commander shows as the avatar that follows the pointer when it is dragged.
@@ -211,7 +213,7 @@ cCommanderSlot::~cCommanderSlot() = default;
 
 bool cCommanderSlot::hasCommander() const
 {
-    return m_ownTower->m_commander.m_kind != 0;
+    return m_shownTower->m_commander.m_kind != 0;
 }
 
 void cCommanderSlot::draw()
@@ -232,7 +234,7 @@ void cCommanderSlot::draw()
 
 void cCommanderSlot::setTower(const cHeroTowerProperties*)
 {
-    cTowerHeroSlotBase::setTower(m_ownTower.get());
+    cTowerHeroSlotBase::setTower(m_shownTower.get());
     // A commander takes the press (and so the drag) on the first kind's frame; an empty place
     // has none.
     m_currentButton = hasCommander() && !m_kindButtons.empty() ? m_kindButtons.front().get() : nullptr;
@@ -241,7 +243,7 @@ void cCommanderSlot::setTower(const cHeroTowerProperties*)
 
 void cCommanderSlot::setCommander(const cCommander& commander)
 {
-    m_ownTower->m_commander = commander;
+    m_shownTower->m_commander = commander;
     if (m_avatar)
     {
         // Without the social service there is no picture: the avatar shows its frame and level.

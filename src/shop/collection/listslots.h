@@ -59,8 +59,8 @@ public:
     // Added to every kind button (the slot itself has no listeners).
     void addActionListener(const std::string& type, guiActionListener listener, intptr_t data) override;
     intptr_t getData(const std::string& type, guiActionListener listener) override;
-    // Shows the tower; the current button becomes its kind's (none for kind -1 or a kind
-    // without a button).
+    // Shows a copy of the tower (null changes nothing); the current button becomes its kind's
+    // (none for kind -1 or a kind without a button).
     void setTower(const cHeroTowerProperties* tower) override;
     // One button per child of the "slots" element (index = tower kind), each selecting this
     // slot on "press"; then "glow_color" for the glow.
@@ -85,6 +85,10 @@ protected:
     static void onKindPressed(guiButton* button);
 
     cTowersListControl* m_owner;
+    // What the slot shows. A copy: the lists' models (the game state's deck and collection, the
+    // commanders store) are erased from and refilled by other calls while a page that is not
+    // updated (one under a dialog) still draws its slots.
+    std::unique_ptr<cHeroTowerProperties> m_shownTower;
     int m_listIndex = -1;
     DXColor m_glowColor;
     cSlotKindButton* m_currentButton = nullptr;
@@ -136,7 +140,6 @@ public:
 private:
     bool hasCommander() const;
 
-    std::unique_ptr<cHeroTowerProperties> m_ownTower;
     std::unique_ptr<cCommanderAvatar> m_avatar;
     Engine::cVector2 m_avatarOffset;
 };

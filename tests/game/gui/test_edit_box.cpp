@@ -1,5 +1,5 @@
 // The edit box fed through the input device: filters, the font's width, backspace, Enter, the
-// blinking cursor and its place, and typed text shown as typed.
+// blinking cursor and its place, typed text shown as typed after the layout's own text.
 #include "guitestkit.h"
 
 #include "gfx/gfxfont.h"
@@ -152,6 +152,17 @@ namespace
         EXPECT_EQ(box->getText(), L"[a/nb]");
         box->setText(L"xy");
         EXPECT_EQ(box->getText(), L"[xy]");
+    }
+
+    TEST_F(EditBoxTest, TheLayoutsStringIsTheTextTypingStartsFrom)
+    {
+        auto box = editBox("size=\"400,30\" string=\"Tom\" string_before=\"[\" string_after=\"]\"");
+        EXPECT_EQ(box->getTypedText(), L"Tom");
+        EXPECT_EQ(box->getText(), L"[Tom]");
+        type("my");
+        key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+        EXPECT_EQ(box->getTypedText(), L"Tomm");
+        EXPECT_EQ(box->getText(), L"[Tomm]");
     }
 
     TEST_F(EditBoxTest, CursorBlinksEachFlashPeriodAfterACentredText)

@@ -3,6 +3,7 @@
 // the commanders list and its store signals, the page's lock, move button and hints, and the
 // arrangement after a restart.
 #include "collectionstestkit.h"
+#include "collection/management/heromgmttestkit.h"
 
 #include "../common/recordingreports.h"
 #include "common/commandersroster.h"
@@ -485,6 +486,45 @@ namespace
         EXPECT_TRUE(g_dialogsManager->isOpen(view));
         EXPECT_EQ(view->getMode(), cCommanderManagementView::kFromCollection);
         EXPECT_EQ(view->getIndex(), 1);
+    }
+
+    // The page under the management view is drawn but not updated while the view is open: a
+    // sale from it leaves the page showing the heroes left, each in its place, and the freed
+    // commander at the end of the friends list.
+    TEST_F(CollectionsTest, SellingAHeroLeavesThePageUnderTheViewShowingTheHeroesLeftInTheirPlaces)
+    {
+        giveCollection({hero(0, "friend_a"), hero(1, "friend_b"), hero(3, "friend_c")});
+        openCollections();
+        cCommanderManagementView* view = page()->getManagementView();
+        ASSERT_NE(view, nullptr);
+        click(itemX(1), kCollectionY);
+        frame();
+        ASSERT_TRUE(g_dialogsManager->isOpen(view));
+        // The view's and then the question's appear effects run out before they take clicks.
+        for (int i = 0; i < 30; ++i)
+            step();
+        click(heromgmttest::kSellX, heromgmttest::kBottomY);
+        ASSERT_NE(view->getSaleConfirmation(), nullptr);
+        for (int i = 0; i < 30; ++i)
+            step();
+        click(heromgmttest::kConfirmX, heromgmttest::kConfirmY);
+        frame();
+
+        ASSERT_EQ(m_state->getCollectionHeroTowersCount(), 2);
+        ASSERT_TRUE(g_dialogsManager->isOpen(view)) << "the view shows the freed commander";
+        ASSERT_EQ(collection().getList()->getItemCount(), 2u);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* slot = dynamic_cast<cTowerHeroSlotBase*>(collection().getList()->getItem(i));
+            ASSERT_TRUE(slot && slot->getTower()) << i;
+            EXPECT_EQ(slot->getTower()->m_kind, collectionKind(i)) << i;
+            EXPECT_EQ(slot->getTower()->m_commander.m_owner.m_fuid, m_state->getCollectionHeroTower(i)->m_commander.m_owner.m_fuid) << i;
+        }
+        EXPECT_EQ(collection().getCaption()->getText(), L"Hero collection: 2 places");
+        ASSERT_EQ(friends().getList()->getItemCount(), 2u) << "the freed commander and the invite slot";
+        auto* freed = dynamic_cast<cTowerHeroSlotBase*>(friends().getList()->getItem(0));
+        ASSERT_TRUE(freed && freed->getTower());
+        EXPECT_EQ(freed->getTower()->m_commander.m_owner.m_fuid, "friend_b");
     }
 }
 

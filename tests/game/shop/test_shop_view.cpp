@@ -11,7 +11,9 @@
 #include "controls/suppliescontrol.h"
 #include "game/game.h"
 #include "game/animatedtext.h"
+#include "gfx/gfxrenderer.h"
 #include "gui/guibutton.h"
+#include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "shop/collection/managementhooks.h"
 #include "shop/shopextendedview.h"
@@ -302,6 +304,48 @@ namespace
         // Rebuilt from the remembered node: the six widgets again, on the new slider.
         for (int kind = 0; kind < 6; ++kind)
             EXPECT_NE(widget(kind), nullptr) << kind;
+    }
+
+    // The supplies column is made again from its layout at each change of the screen size; its
+    // tab is replaced, not doubled by a hidden one that would take the pointer from it.
+    TEST_F(ShopViewTest, ResizesWithTheShopOpenLeaveOneTabPerColumnThatTakesThePointer)
+    {
+        constexpr int kSuppliesTabX = 250, kTabY = 102;
+        openShop(kModeSelection, false, "supplies");
+        // The shop's appear effect runs out before it takes the pointer.
+        for (int i = 0; i < 30; ++i)
+            shopStep();
+        for (int resize = 0; resize < 2; ++resize)
+        {
+            // The scene after a logical size other than the window's is a resized one.
+            m_renderer->endScene();
+            m_renderer->init(20000, 500, -1);
+            m_renderer->beginScene();
+            ASSERT_TRUE(gfxRenderer::isScreenSizeChanged());
+            shopFrame();
+            m_renderer->endScene();
+            m_renderer->beginScene();
+        }
+        for (cTabbedControlPageBase* page : m_shop->getTabControl()->getPages())
+            EXPECT_EQ(page->getTabManager().getObjects().size(), 1u) << page->getName();
+        guiButton* tab = supplies()->getTabButton();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getState(), 1) << "the open column's tab keeps its selected look";
+
+        // From another column, the tab held down shows it is under the pointer and pressed, and
+        // its release opens the column.
+        m_shop->getTabControl()->selectPage("towers");
+        EXPECT_EQ(tab->getState(), 0);
+        press(kSuppliesTabX, kTabY);
+        shopFrame();
+        EXPECT_TRUE(tab->isMouseOver());
+        EXPECT_TRUE(tab->isPressed());
+        EXPECT_EQ(tab->getCurrentLayer(), tab->getPressedLayer());
+        release(kSuppliesTabX, kTabY);
+        shopFrame();
+        EXPECT_FALSE(tab->isPressed());
+        EXPECT_TRUE(supplies()->isActive());
+        EXPECT_EQ(tab->getState(), 1);
     }
 }
 

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -404,6 +405,28 @@ TEST_F(HeroSlotsTest, DeckGoesBackToTheGameStateAndCommandersFindTheirTowers)
     slots.assignCommanders({ownerless, trained});
     EXPECT_EQ(slots.getDeck()[1].m_commander.m_level, 9u);
     EXPECT_EQ(slots.getDeck()[0].m_commander.m_kind, 0);
+}
+
+// The options' restart resets the profile and reads it again under a running battle: the slot
+// views are made again from the records read, never left on the ones the reset freed.
+TEST_F(HeroSlotsTest, AProfileReadAgainGivesTheSlotViewsTheRecordsItRead)
+{
+    setAdditional("");
+    fill(1, 1);
+    cHeroSlots slots(root(heroBar(3, 3, "")));
+    ASSERT_NE(slots.getSlotView(1), nullptr);
+    state().resetProfile();
+    state().load();
+    const std::map<int, cHeroTowerProperties>& held = state().getSlotHeroTowers();
+    for (int slot = 1; slot <= slots.getCount(); ++slot)
+    {
+        cTowerHeroSlot* view = slots.getSlotView(slot);
+        ASSERT_NE(view, nullptr) << slot;
+        ASSERT_EQ(held.count(slot), 1u) << "slot " << slot << " holds no record the view could show";
+        EXPECT_EQ(view->getTower(), &held.at(slot)) << slot;
+        EXPECT_EQ(view->getTower()->m_kind, -1) << slot;
+    }
+    slots.draw();
 }
 
 TEST_F(HeroSlotsTest, HighlighterMarksLivingTowersWithCommanders)
