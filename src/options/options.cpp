@@ -121,6 +121,7 @@ void cOptions::setOpenedFrom(bool fromMission, int returnMode)
 
 void cOptions::enter()
 {
+    m_gameRestarted = false;
     setShowProgress(true);
     startPrecache();
 }
@@ -360,7 +361,10 @@ void cOptions::onRestartConfirmed(void* data)
         menu->onProfileChanged();
     onProfileSwitched();
     if (options)
+    {
+        options->m_gameRestarted = true;
         options->readVolumesIntoSliders();
+    }
     if (state)
     {
         state->setInt("halloween_dialog_show", 1);

@@ -59,6 +59,9 @@ public:
     void setOpenedFrom(bool fromMission, int returnMode);
     bool isOpenedFromMission() const { return m_fromMission; }
     int getReturnMode() const { return m_returnMode; }
+    // A restart confirmed since the screen was entered: a battle it was opened over belongs to
+    // the erased game.
+    bool isGameRestarted() const { return m_gameRestarted; }
 
     // The confirmation's left button: the profile starts over and the main menu, when it
     // exists, is told (see the source).
@@ -89,6 +92,7 @@ private:
 
     bool m_fromMission = false;
     int m_returnMode = 0;
+    bool m_gameRestarted = false;
     float m_applyTimer = 0.0f;
     float m_musicValue = 70.0f;
     float m_soundValue = 70.0f;

@@ -220,13 +220,22 @@ namespace
 
     void dispatchOptions(float dt)
     {
-        cScreen* options = getModeScreen(kModeOptions);
+        auto* options = dynamic_cast<cOptions*>(getModeScreen(kModeOptions));
         if (!options || !options->update(dt))
             return;
+        const bool restarted = options->isGameRestarted();
         unloadMode(kModeOptions);
         // The return mode kept its resources.
         appMode = getModeLinks().optionsReturnMode;
         Engine::debugLog(" --- The options are closed, back to mode: %d", appMode);
+        if (restarted && appMode == kModeMission)
+        {
+            // The battle belonged to the erased game: it ends without putting its deck copy (the
+            // erased game's heroes) back into the profile, and the new game starts at the menu.
+            Engine::debugLog(" --- The game started over: the battle under the options ends");
+            setAppMode(kModeMainMenu, true);
+            return;
+        }
         if (appMode == kModeMainMenu)
             updateAdPopupState();
     }

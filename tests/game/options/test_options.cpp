@@ -21,6 +21,7 @@
 #include "ui/guibuttonex.h"
 #include "ui/guislider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -171,6 +172,29 @@ TEST_F(OptionsTest, OpenedFromTheMissionTheCreditsAreDisabledAndClosingReturnsTo
     EXPECT_EQ(appMode, kModeMission);
     for (const std::string& entry : m_log)
         EXPECT_NE(entry, "mission enter");
+}
+
+// A restart confirmed over a battle ends that battle at the main menu: the battle is of the
+// erased game, and its towers bar would put the deck it started with (the erased heroes) back
+// into the new profile.
+TEST_F(OptionsTest, ARestartConfirmedOverABattleEndsItWithoutStoringItsHeroes)
+{
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    cTestScreen* mission = installScreen(kModeMission, "mission");
+    setAppMode(kModeMission, true);
+    ASSERT_TRUE(runUntilLoaded(kModeMission));
+    mission->m_code = 4;
+    ASSERT_TRUE(runUntilLoaded(kModeOptions));
+    frame();
+
+    m_log.clear();
+    click(kRestartX, kRestartY);
+    clickConfirmation(kConfirmYesX, kConfirmY);
+    EXPECT_EQ(appMode, kModeMainMenu);
+    EXPECT_TRUE(runUntilLoaded(kModeMainMenu));
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "mission unload"), m_log.end());
+    EXPECT_EQ(std::find(m_log.begin(), m_log.end(), "mission storeHeroSlots"), m_log.end());
+    EXPECT_EQ(std::find(m_log.begin(), m_log.end(), "mission update"), m_log.end()) << "the battle runs no more";
 }
 
 TEST_F(OptionsTest, TheCreditsOpenOverTheMainMenu)
