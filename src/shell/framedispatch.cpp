@@ -220,10 +220,11 @@ namespace
 
     void dispatchOptions(float dt)
     {
-        auto* options = dynamic_cast<cOptions*>(getModeScreen(kModeOptions));
+        cScreen* options = getModeScreen(kModeOptions);
         if (!options || !options->update(dt))
             return;
-        const bool restarted = options->isGameRestarted();
+        const auto* optionsScreen = dynamic_cast<const cOptions*>(options);
+        const bool restarted = optionsScreen && optionsScreen->isGameRestarted();
         unloadMode(kModeOptions);
         // The return mode kept its resources.
         appMode = getModeLinks().optionsReturnMode;
