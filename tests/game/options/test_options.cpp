@@ -21,7 +21,6 @@
 #include "ui/guibuttonex.h"
 #include "ui/guislider.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,6 +69,18 @@ namespace
             ASSERT_NE(options(), nullptr) << "the staged initialisation creates the options screen";
             m_menu = installScreen(kModeMainMenu, "menu");
             m_menu->m_code = 1;
+            ASSERT_TRUE(runUntilLoaded(kModeOptions));
+            frame();
+        }
+
+        // A battle stands in as a test screen; its code 4 opens the options over it.
+        void openFromMission()
+        {
+            ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+            cTestScreen* mission = installScreen(kModeMission, "mission");
+            setAppMode(kModeMission, true);
+            ASSERT_TRUE(runUntilLoaded(kModeMission));
+            mission->m_code = 4;
             ASSERT_TRUE(runUntilLoaded(kModeOptions));
             frame();
         }
@@ -153,13 +164,7 @@ TEST_F(OptionsTest, ASliderMovedByOneOrLessIsNotAppliedAndByMoreIsWithinTheApply
 
 TEST_F(OptionsTest, OpenedFromTheMissionTheCreditsAreDisabledAndClosingReturnsToTheMission)
 {
-    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
-    cTestScreen* mission = installScreen(kModeMission, "mission");
-    setAppMode(kModeMission, true);
-    ASSERT_TRUE(runUntilLoaded(kModeMission));
-    mission->m_code = 4;
-    ASSERT_TRUE(runUntilLoaded(kModeOptions));
-    frame();
+    ASSERT_NO_FATAL_FAILURE(openFromMission());
     cOptions* screen = options();
     EXPECT_TRUE(screen->isOpenedFromMission());
     ASSERT_NE(screen->findObject(cOptions::kCommandCredits), nullptr);
@@ -179,22 +184,16 @@ TEST_F(OptionsTest, OpenedFromTheMissionTheCreditsAreDisabledAndClosingReturnsTo
 // into the new profile.
 TEST_F(OptionsTest, ARestartConfirmedOverABattleEndsItWithoutStoringItsHeroes)
 {
-    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
-    cTestScreen* mission = installScreen(kModeMission, "mission");
-    setAppMode(kModeMission, true);
-    ASSERT_TRUE(runUntilLoaded(kModeMission));
-    mission->m_code = 4;
-    ASSERT_TRUE(runUntilLoaded(kModeOptions));
-    frame();
+    ASSERT_NO_FATAL_FAILURE(openFromMission());
 
     m_log.clear();
     click(kRestartX, kRestartY);
     clickConfirmation(kConfirmYesX, kConfirmY);
     EXPECT_EQ(appMode, kModeMainMenu);
     EXPECT_TRUE(runUntilLoaded(kModeMainMenu));
-    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "mission unload"), m_log.end());
-    EXPECT_EQ(std::find(m_log.begin(), m_log.end(), "mission storeHeroSlots"), m_log.end());
-    EXPECT_EQ(std::find(m_log.begin(), m_log.end(), "mission update"), m_log.end()) << "the battle runs no more";
+    EXPECT_TRUE(contains(m_log, "mission unload"));
+    EXPECT_FALSE(contains(m_log, "mission storeHeroSlots"));
+    EXPECT_FALSE(contains(m_log, "mission update")) << "the battle runs no more";
 }
 
 TEST_F(OptionsTest, TheCreditsOpenOverTheMainMenu)

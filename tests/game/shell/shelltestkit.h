@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +46,12 @@ namespace shelltest
                                         "<Profile Name=\"Tester\" ID=\"1\" />\n</Profiles>";
     const std::string kTesterProperties = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n<p n=\"coins\" v=\"4321\" t=\"Int\" />\n"
                                           "<p n=\"stars\" v=\"55\" t=\"Int\" />\n</props>";
+
+    // Whether a screen's record of calls holds an entry.
+    inline bool contains(const std::vector<std::string>& log, const std::string& entry)
+    {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
 
     // The input device with a primary pointer the test controls.
     class cTestInput : public Engine::cInput

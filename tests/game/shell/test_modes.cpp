@@ -11,17 +11,7 @@
 #include "effects/emitters/particlerecord.h"
 #include "gui/guitext.h"
 
-#include <algorithm>
-
 using namespace shelltest;
-
-namespace
-{
-    bool contains(const std::vector<std::string>& log, const std::string& entry)
-    {
-        return std::find(log.begin(), log.end(), entry) != log.end();
-    }
-}
 
 TEST_F(ShellTest, SwitchingToTheCurrentModeDoesNothing)
 {
