@@ -79,8 +79,11 @@ public:
     // Reads progress from the current profile.
     void load();
     // Writes progress into the current profile and stores it; a game state that has not read
-    // a profile yet reads it first when the profile holds stored values.
-    void save();
+    // a profile yet reads it first when the profile holds stored values. False when the profile's
+    // files could not be written (the failed-save notice tells the player) or no profile could
+    // be opened; true when written, held for the end of a save burst, or when no profile is left
+    // to write into (nothing failed).
+    bool save();
     // The starting values of a new profile (nothing is saved).
     void initNewProfile();
     // Adds the handlers of the online login's user id and user record to the service manager's

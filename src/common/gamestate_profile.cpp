@@ -222,22 +222,22 @@ void cGameState::load()
     Engine::debugLog(" --- Profile has been loaded.");
 }
 
-void cGameState::save()
+bool cGameState::save()
 {
     // Inside a burst of changes the profile is written once, at its end.
     if (cProfileSaveBurst::holdSave())
-        return;
+        return true;
     Engine::debugLog("--- SaveGame ---");
     // The pop-up notifications are required here too once they exist.
     if (!m_tutorialManager)
-        return;
+        return false;
     Engine::cProfile* profile = openCurrentProfile();
     // The player deleted every profile and has not made the next one yet: the progress held
     // is the deleted profile's, and there is nothing to keep it in. No save failed.
     if (profile && profile->getProfileCount() == 0)
     {
         Engine::debugLog("(WW) No profile is left to save into; nothing is saved until one is made");
-        return;
+        return true;
     }
     // Until the game state has read a profile its members hold the starting values: written now,
     // they would replace the progress the profile has just read from its files.
@@ -282,8 +282,10 @@ void cGameState::save()
     m_botsStore->saveUsedBots();
     m_tutorialManager->saveState();
 
-    if (profile && storeProfile(*profile))
-        Engine::debugLog(" --- Profile has been stored.");
+    if (!profile || !storeProfile(*profile))
+        return false;
+    Engine::debugLog(" --- Profile has been stored.");
+    return true;
 }
 
 bool cGameState::storeProfile(Engine::cProfile& profile)
