@@ -5,8 +5,10 @@
 #include "actions/effectivedefenseaction.h"
 #include "actions/newyear2014bonusaction.h"
 #include "common/bonusactionsaccess.h"
+#include "common/profileswitch.h"
 #include "common/xmldocuments.h"
 #include "debug.h"
+#include "signals.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -62,8 +64,27 @@ namespace
     }
 }
 
-cActionsManager::cActionsManager() = default;
-cActionsManager::~cActionsManager() = default;
+cActionsManager::cActionsManager()
+{
+    getProfileClosingSignal().connect(this, &cActionsManager::onProfileClosing);
+    getProfileOpenedSignal().connect(this, &cActionsManager::onProfileOpened);
+}
+
+cActionsManager::~cActionsManager()
+{
+    getProfileClosingSignal().disconnect(this, &cActionsManager::onProfileClosing);
+    getProfileOpenedSignal().disconnect(this, &cActionsManager::onProfileOpened);
+}
+
+void cActionsManager::onProfileClosing(std::uint32_t)
+{
+    saveAll();
+}
+
+void cActionsManager::onProfileOpened(std::uint32_t)
+{
+    restoreAll();
+}
 
 void cActionsManager::updateAll(const float& dt)
 {

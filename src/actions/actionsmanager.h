@@ -1,7 +1,10 @@
 // The actions manager: one timed promotion per kind, built from "actions/actions.xml", driven,
-// saved and restored as a group. One manager exists per process (getActionsManager).
+// saved and restored as a group. One manager exists per process (getActionsManager). A manager
+// writes its actions into the profile being left and reads them from the one opened (the
+// profile switch's signals).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +50,10 @@ public:
     size_t getActionCount() const { return m_actions.size(); }
 
 private:
+    // The profile being left keeps its actions' state; the profile opened gives its own.
+    void onProfileClosing(std::uint32_t);
+    void onProfileOpened(std::uint32_t);
+
     std::map<int, std::unique_ptr<cBonusActionBase>> m_actions;
 };
 

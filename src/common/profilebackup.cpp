@@ -2,7 +2,6 @@
 #include "common/profilebackup.h"
 
 #include "common/appsettings.h"
-#include "common/bonusactionsaccess.h"
 #include "common/eventsaccess.h"
 #include "common/gameconfig.h"
 #include "common/gamestate.h"
@@ -193,15 +192,13 @@ void restartGame(const zbk::cSavedProfile* backup)
         if (cGameState* state = getGameState())
             state->resetProfile();
     }
-    // The hierarchies' levels too: they would keep the replaced progress's upgrades.
-    reloadProgress();
+    // Opened as a switch opens a profile: the hierarchies' levels would keep the replaced
+    // progress's upgrades, and the holders of its state (the running actions, the tournament's
+    // party, the seasons' counts) would write it over the restored profile at the next save.
+    announceProfileOpened();
     // A new game state keeps the online login's user id as the old one did.
     if (cGameState* state = getGameState(); state && backup)
         state->subscribeLoginClient();
-    // The running actions in memory are the replaced progress's: they would be written over the
-    // restored profile at the next save. (Loading the state reloaded the event records.)
-    if (backup)
-        restoreBonusActions();
 }
 
 bool requestProfileRestore(const std::string& profileId)

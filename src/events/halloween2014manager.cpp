@@ -3,6 +3,7 @@
 #include "events/seasonalmanagers.h"
 
 #include "common/gamestate.h"
+#include "common/profileswitch.h"
 #include "events/eventsstore.h"
 #include "events/seasonalprogress.h"
 #include "events/seasonalrewardeventinfo.h"
@@ -10,6 +11,7 @@
 
 #include "clock.h"
 #include "debug.h"
+#include "signals.h"
 
 namespace
 {
@@ -24,16 +26,30 @@ namespace
 
 cHalloween2014Manager::cHalloween2014Manager(Engine::iXML* root)
 {
-    if (const cGameState* state = getGameState())
-    {
-        m_pumpkinsCount = state->getInt(kSeason.countKey, 0);
-        m_startedValue = state->getInt(kSeason.startedKey, 0);
-    }
+    readStoredState();
     readSeasonDates(root, {{"start_time", &m_startTime}, {"end_time", &m_endTime}});
     readSeasonMissionStars(root, m_missionStars);
+    getProfileOpenedSignal().connect(this, &cHalloween2014Manager::onProfileOpened);
 }
 
-cHalloween2014Manager::~cHalloween2014Manager() = default;
+cHalloween2014Manager::~cHalloween2014Manager()
+{
+    getProfileOpenedSignal().disconnect(this, &cHalloween2014Manager::onProfileOpened);
+}
+
+void cHalloween2014Manager::readStoredState()
+{
+    const cGameState* state = getGameState();
+    m_pumpkinsCount = state ? state->getInt(kSeason.countKey, 0) : 0;
+    m_startedValue = state ? state->getInt(kSeason.startedKey, 0) : 0;
+}
+
+void cHalloween2014Manager::onProfileOpened(std::uint32_t)
+{
+    readStoredState();
+    m_rewardCheckPending = true;
+    m_messagePending = true;
+}
 
 bool cHalloween2014Manager::isSeasonOver() const
 {

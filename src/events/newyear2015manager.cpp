@@ -4,6 +4,7 @@
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
+#include "common/profileswitch.h"
 #include "events/eventsstore.h"
 #include "events/seasonalprogress.h"
 #include "events/seasonalrewardeventinfo.h"
@@ -12,6 +13,7 @@
 #include "clock.h"
 #include "debug.h"
 #include "logic/dates.h"
+#include "signals.h"
 
 namespace
 {
@@ -33,18 +35,32 @@ namespace
 
 cNewYear2015Manager::cNewYear2015Manager(Engine::iXML* root)
 {
-    if (const cGameState* state = getGameState())
-    {
-        m_giftsCount = state->getInt(kSeason.countKey, 0);
-        m_rewardStage = state->getInt(kRewardStage, 0);
-        m_startedValue = state->getInt(kSeason.startedKey, 0);
-    }
+    readStoredState();
     readSeasonDates(root, {{"start_time", &m_startTime}, {"start_time_2", &m_startTime2}, {"end_time", &m_endTime},
                            {"reward_time", &m_rewardTime}});
     readSeasonMissionStars(root, m_missionStars);
+    getProfileOpenedSignal().connect(this, &cNewYear2015Manager::onProfileOpened);
 }
 
-cNewYear2015Manager::~cNewYear2015Manager() = default;
+cNewYear2015Manager::~cNewYear2015Manager()
+{
+    getProfileOpenedSignal().disconnect(this, &cNewYear2015Manager::onProfileOpened);
+}
+
+void cNewYear2015Manager::readStoredState()
+{
+    const cGameState* state = getGameState();
+    m_giftsCount = state ? state->getInt(kSeason.countKey, 0) : 0;
+    m_rewardStage = state ? state->getInt(kRewardStage, 0) : 0;
+    m_startedValue = state ? state->getInt(kSeason.startedKey, 0) : 0;
+}
+
+void cNewYear2015Manager::onProfileOpened(std::uint32_t)
+{
+    readStoredState();
+    m_rewardCheckPending = true;
+    m_messagePending = true;
+}
 
 int cNewYear2015Manager::getEventState() const
 {

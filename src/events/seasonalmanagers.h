@@ -114,6 +114,13 @@ protected:
     bool m_rewardCheckPending = true;
     bool m_messagePending = true;
     int m_startedValue = 0;
+
+private:
+    // The count and the taking part of the open profile; a profile opened later brings its own
+    // (and its own rewards message and reward check). Every change is written at once, so the
+    // profile left keeps its own.
+    void readStoredState();
+    void onProfileOpened(std::uint32_t);
 };
 
 class cNewYear2015Manager
@@ -155,6 +162,11 @@ protected:
     bool m_rewardCheckPending = true;
     bool m_messagePending = true;
     int m_startedValue = 0;
+
+private:
+    // As the Halloween manager's: the count, the stage and the taking part of the open profile.
+    void readStoredState();
+    void onProfileOpened(std::uint32_t);
 };
 
 // The managers, or null while the shell has none; the shell owns them.

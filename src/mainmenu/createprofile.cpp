@@ -3,7 +3,6 @@
 
 #include "common/gamestate.h"
 #include "common/profileswitch.h"
-#include "common/shellservices.h"
 #include "common/xmlrelease.h"
 #include "debug.h"
 #include "effects/particleeffect.h"
@@ -198,17 +197,17 @@ void cCreateProfile::updateNote(const std::wstring& name)
 
 void cCreateProfile::createProfile(const std::string& utf8Name)
 {
-    delete Engine::cProfile::getInstance();
-    new Engine::cProfile(utf8Name.c_str());
+    // The profile being left keeps what it held; the new one starts from the starting values.
+    saveClosingProfile();
+    replaceProfileObject(utf8Name);
     cGameState* state = getGameState();
     if (state)
         state->resetProfile();
-    reloadProgress();
+    announceProfileOpened();
     if (state)
     {
         state->setComplexityLevel(m_complexity == 1 ? 0 : 1);
         state->save();
     }
-    onProfileSwitched();
     refreshProfileButton();
 }

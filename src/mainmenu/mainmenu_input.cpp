@@ -58,10 +58,10 @@ void cMainMenu::onProfilesClosed()
     cGameState* state = getGameState();
     if (!state || !state->checkProfiles())
         return;
-    delete Engine::cProfile::getInstance();
-    new Engine::cProfile(Engine::wideToUtf8(m_defaultProfileName).c_str());
+    // No profile is left (or none can be read): the default one is made and opened.
+    replaceProfileObject(Engine::wideToUtf8(m_defaultProfileName));
     state->resetProfile();
-    reloadProgress();
+    announceProfileOpened();
 }
 
 bool cMainMenu::updateViews(float dt)

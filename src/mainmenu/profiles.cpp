@@ -149,13 +149,15 @@ void cProfiles::deleteSelected()
         return;
     // Another profile goes: the open one is left as a switch leaves it, its progress written.
     if (m_names[selection] != profile->getName())
-        if (cGameState* state = getGameState())
-            state->save();
+        saveClosingProfile();
     profile->deleteProfile(m_names[selection].c_str());
     // The deleted object writes nothing more: the profile now current is opened and its progress
     // read at once, whichever way the dialog is left. With none left the create dialog follows.
     if (!profile->getName().empty())
-        switchProfile(profile->getName());
+    {
+        replaceProfileObject(profile->getName());
+        announceProfileOpened();
+    }
     fillList();
 }
 

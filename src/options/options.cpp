@@ -352,14 +352,14 @@ void cOptions::onRestartConfirmed(void* data)
     if (state && events)
     {
         state->resetProfile();
-        // As a profile switch does: the hierarchies' levels too, or the shop would show the
-        // erased game's upgrades as owned.
-        reloadProgress();
+        // The profile made anew is opened as a switch opens one: the hierarchies' levels, or the
+        // shop would show the erased game's upgrades as owned, and every holder of its state
+        // (the running actions, the tournament's party, the seasons' counts).
+        announceProfileOpened();
         events->update(0.0f);
     }
     if (cMainMenu* menu = cMainMenu::getInstance())
         menu->onProfileChanged();
-    onProfileSwitched();
     if (options)
     {
         options->m_gameRestarted = true;

@@ -22,6 +22,7 @@
 #include "common/purchases.h"
 #include "common/pointer.h"
 #include "common/profilebackup.h"
+#include "common/profileswitch.h"
 #include "common/profilekeys.h"
 #include "shell/appmodes.h"
 #include "shell/framedispatch.h"
@@ -313,17 +314,15 @@ void onReloadProfile()
     if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
         files->flush();
     Engine::debugLog("onReloadProfile");
-    // The running actions go into the profile that is left.
-    if (cActionsManager* actions = getActionsManager())
-        actions->saveAll();
+    // What the holders keep in memory (the running actions among them) goes into the profile
+    // that is left; replacing the game state writes it.
+    getProfileClosingSignal().emit();
     const bool saving = isProfileSavingEnabled();
     setProfileSavingEnabled(false);
     replaceGameState();
-    getGameState()->load();
-    if (cEventsStore* events = getEventsStore())
-        events->load();
-    if (cActionsManager* actions = getActionsManager())
-        actions->restoreAll();
+    // The progress (the events store's records with it) is read from the files again and every
+    // holder reads its state from them.
+    announceProfileOpened();
     setProfileSavingEnabled(saving);
     // The reloaded profile keeps the online login's user id as the old one did.
     getGameState()->subscribeLoginClient();

@@ -10,6 +10,7 @@
 #include "common/apppause.h"
 #include "common/gamestate.h"
 #include "common/operation.h"
+#include "common/profileswitch.h"
 #include "common/textmessages.h"
 #include "common/xmldocuments.h"
 #include "config/stringmanager.h"
@@ -110,10 +111,12 @@ cTournamentEventManager::cTournamentEventManager()
     readStoredState();
     attachClients();
     getAppPauseSignal().connect(this, &cTournamentEventManager::onAppPause);
+    getProfileOpenedSignal().connect(this, &cTournamentEventManager::onProfileOpened);
 }
 
 cTournamentEventManager::~cTournamentEventManager()
 {
+    getProfileOpenedSignal().disconnect(this, &cTournamentEventManager::onProfileOpened);
     getAppPauseSignal().disconnect(this, &cTournamentEventManager::onAppPause);
     if (s_instance == this)
         s_instance = nullptr;
@@ -233,6 +236,15 @@ void cTournamentEventManager::readStoredState()
     Engine::debugLog("cTournamentEventManager::cTournamentEventManager() loaded params: last_tournament_id=%s, last_party=%d, "
                      "last_rank=%d, param friends_count=%d",
                      m_tournamentId.c_str(), m_partyId, m_player.rank, m_friendsCount);
+}
+
+void cTournamentEventManager::onProfileOpened(std::uint32_t)
+{
+    // Every setter writes its value into the profile at once: the profile left holds its own
+    // state already, and the one opened gives its own. The online login's user id stays.
+    readStoredState();
+    if (zbk::cLoginClient* login = loginClient(); login && login->getUserId() != 0)
+        m_player.id = login->getUserId();
 }
 
 void cTournamentEventManager::attachClients()

@@ -164,6 +164,8 @@ public:
 
 private:
     void onAppPause(std::uint32_t) { onPauseChanged(); }
+    // Another profile is open: its party, tournament, rank and guest flag are read from it.
+    void onProfileOpened(std::uint32_t);
     void loadSettings();
     void readStoredState();
     void attachClients();

@@ -24,6 +24,7 @@
 #include "controls/fadeeffect.h"
 #include "engine/engineimpl.h"
 #include "file/filemanagerimpl.h"
+#include "file/wholefile.h"
 #include "input/input.h"
 #include "logic/properties.h"
 #include "platform/window.h"
@@ -46,6 +47,14 @@ namespace shelltest
                                         "<Profile Name=\"Tester\" ID=\"1\" />\n</Profiles>";
     const std::string kTesterProperties = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n<p n=\"coins\" v=\"4321\" t=\"Int\" />\n"
                                           "<p n=\"stars\" v=\"55\" t=\"Int\" />\n</props>";
+
+    // A user file of the running engine as the game reads it (unmasked); empty when it does not open.
+    inline std::string readUserFile(const std::string& name)
+    {
+        std::vector<uint8_t> bytes;
+        Engine::readWholeFile(name, bytes);
+        return std::string(bytes.begin(), bytes.end());
+    }
 
     // Whether a screen's record of calls holds an entry.
     inline bool contains(const std::vector<std::string>& log, const std::string& entry)

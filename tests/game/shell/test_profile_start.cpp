@@ -16,17 +16,6 @@
 
 using namespace shelltest;
 
-namespace
-{
-    // A user file of the running engine as the game reads it (unmasked); empty when it does not open.
-    std::string readUserFile(const std::string& name)
-    {
-        std::vector<uint8_t> bytes;
-        Engine::readWholeFile(name, bytes);
-        return std::string(bytes.begin(), bytes.end());
-    }
-}
-
 TEST_F(ShellTest, AProfileRestoredFromItsBackupIsReadBeforeTheFirstSaveWritesIt)
 {
     namespace fs = std::filesystem;
