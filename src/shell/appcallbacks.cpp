@@ -320,9 +320,10 @@ void onReloadProfile()
     const bool saving = isProfileSavingEnabled();
     setProfileSavingEnabled(false);
     replaceGameState();
-    // The progress (the events store's records with it) is read from the files again and every
-    // holder reads its state from them.
+    // The progress is read from the files again and every holder reads its state from them.
     announceProfileOpened();
+    if (cEventsStore* events = getEventsStore())
+        events->load();
     setProfileSavingEnabled(saving);
     // The reloaded profile keeps the online login's user id as the old one did.
     getGameState()->subscribeLoginClient();
