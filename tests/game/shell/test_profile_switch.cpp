@@ -1,11 +1,14 @@
-// Another profile chosen in the profiles dialog of the running game: every object that keeps a
-// profile's state in memory (the bonus actions, the effective defence, the tournament's event
+// Another profile opened in the running game (chosen in the profiles dialog, the next one after
+// the open one is deleted there, the open one made anew by Restart Game): every object that keeps
+// a profile's state in memory (the bonus actions, the effective defence, the tournament's event
 // manager, the seasons' managers) shows and pays the opened profile's own state, and at quit each
 // profile's file holds its own. A profile left whose save fails is told as any failed save.
 #include "shelltestkit.h"
 #include "../common/recordingmessageboxes.h"
 
 #include "actions/actionsmanager.h"
+#include "actions/bonusaction.h"
+#include "actions/effectivedefenseaction.h"
 #include "clock.h"
 #include "common/bonusactionsaccess.h"
 #include "common/savefailures.h"
@@ -13,11 +16,13 @@
 #include "logic/profile.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/profiles.h"
+#include "options/options.h"
 #include "tournament/tournamenteventmanager.h"
 #include "ui/guilist.h"
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -27,21 +32,38 @@ using namespace shelltest;
 namespace
 {
     const std::string kProfilesFolder = "/home/quillmarch/profiles/";
-    // The main menu's profiles button and the profiles dialog's OK on the 960 x 640 screen.
+    // The main menu's profiles button, the profiles dialog's OK and delete and the delete
+    // question's yes on the 960 x 640 screen.
     constexpr int kProfilesButtonX = 360 + 120, kProfilesButtonY = 420 + 30;
     constexpr int kProfilesOkX = 200 + 190 + 90, kProfilesOkY = 90 + 370 + 28;
+    constexpr int kProfilesDeleteX = 200 + 400 + 60, kProfilesDeleteY = 90 + 150 + 22;
+    constexpr int kDeleteYesX = 260 + 80 + 60, kDeleteYesY = 200 + 166 + 22;
 
     // One value a holder keeps in memory: its profile key, what each profile stores, and what the
-    // holder shows (or pays) while that profile is open.
+    // holder shows (or pays) while that profile is open, or a profile made anew.
     struct sHeldValue
     {
         const char* holder;
         const char* key;
         const char* type;
         std::string annStored, bobStored;
-        int annShown, bobShown;
+        int annShown, bobShown, freshShown;
         std::function<int()> shown;
     };
+
+    // The days (begun) until the action of that kind ends while it runs; 0 while it is idle.
+    int daysLeft(int kind)
+    {
+        const cBonusActionBase* action = getActionsManager()->getAction(kind);
+        const cRealTimeCountDown* countdown = nullptr;
+        if (const auto* bonus = dynamic_cast<const cBonusAction*>(action))
+            countdown = &bonus->getCountdown();
+        if (const auto* defence = dynamic_cast<const cEffectiveDefenseAction*>(action))
+            countdown = &defence->getCountdown();
+        if (!countdown || !action->isActive())
+            return 0;
+        return static_cast<int>(std::ceil(countdown->getTimeLeft() / (24.0f * 3600.0f)));
+    }
 
     cTournamentEventManager* tournament()
     {
@@ -55,21 +77,22 @@ namespace
     {
         const std::string ends = std::to_string(Engine::getClock().wallSeconds() + 7 * 24 * 3600);
         return {
-            {"bonus action", "is_active_bonus_action", "Int", "1", "0", 1, 0, [] { return isBonusActionActive(kActionBonus) ? 1 : 0; }},
-            {"bonus action's end", "bonus_action_countdown", "String", ends, "", 1, 0, [] { return isBonusActionActive(kActionBonus) ? 1 : 0; }},
-            {"effective defence: the factor a kill pays", "is_active_effective_defence_action", "Int", "0", "1", 1, 2,
+            // A profile made anew starts the bonus action as a new player's, for its one day.
+            {"bonus action", "is_active_bonus_action", "Int", "1", "0", 1, 0, 1, [] { return isBonusActionActive(kActionBonus) ? 1 : 0; }},
+            {"bonus action's days left", "bonus_action_countdown", "String", ends, "", 7, 0, 1, [] { return daysLeft(kActionBonus); }},
+            {"effective defence: the factor a kill pays", "is_active_effective_defence_action", "Int", "0", "1", 1, 2, 1,
              [] { return static_cast<int>(getBattleMoneyMultiplier()); }},
-            {"effective defence's end", "bonus_effective_defence_countdown", "String", "", ends, 1, 2,
-             [] { return static_cast<int>(getBattleMoneyMultiplier()); }},
-            {"tournament party", "last_tournament_party_number", "Int", "7", "9", 7, 9, [] { return tournament()->m_partyId; }},
-            {"tournament id", "last_tournament_period_number", "String", "1201", "1202", 1201, 1202,
+            {"effective defence's days left", "bonus_effective_defence_countdown", "String", "", ends, 0, 7, 0,
+             [] { return daysLeft(kActionEffectiveDefence); }},
+            {"tournament party", "last_tournament_party_number", "Int", "7", "9", 7, 9, -1, [] { return tournament()->m_partyId; }},
+            {"tournament id", "last_tournament_period_number", "String", "1201", "1202", 1201, 1202, 0,
              [] { return std::atoi(tournament()->m_tournamentId.c_str()); }},
-            {"tournament rank", "last_tournament_rank_number", "Int", "3", "11", 3, 11, [] { return tournament()->m_player.rank; }},
-            {"tournament guest", "tournament_guest_mode", "Int", "1", "0", 1, 0, [] { return tournament()->m_guestMode ? 1 : 0; }},
-            {"pumpkins", "HALLOWEEN_2014_PUMPKINS_COUNT", "Int", "12", "4", 12, 4, [] { return getHalloween2014Manager()->getPumpkinsCount(); }},
-            {"Halloween taken part", "HALLOWEEN_2014_STARTED", "Int", "1", "0", 2, 0, [] { return getHalloween2014Manager()->getEventState(); }},
-            {"gifts", "NEWYEAR_2015_GIFTS_COUNT", "Int", "5", "2", 5, 2, [] { return getNewYear2015Manager()->getGiftsCount(); }},
-            {"New Year stage", "NEWYEAR_2015_REWARD_STAGE", "Int", "1", "0", 1, 0, [] { return getNewYear2015Manager()->getRewardStage(); }},
+            {"tournament rank", "last_tournament_rank_number", "Int", "3", "11", 3, 11, 15, [] { return tournament()->m_player.rank; }},
+            {"tournament guest", "tournament_guest_mode", "Int", "1", "0", 1, 0, 0, [] { return tournament()->m_guestMode ? 1 : 0; }},
+            {"pumpkins", "HALLOWEEN_2014_PUMPKINS_COUNT", "Int", "12", "4", 12, 4, 0, [] { return getHalloween2014Manager()->getPumpkinsCount(); }},
+            {"Halloween taken part", "HALLOWEEN_2014_STARTED", "Int", "1", "0", 2, 0, 0, [] { return getHalloween2014Manager()->getEventState(); }},
+            {"gifts", "NEWYEAR_2015_GIFTS_COUNT", "Int", "5", "2", 5, 2, 0, [] { return getNewYear2015Manager()->getGiftsCount(); }},
+            {"New Year stage", "NEWYEAR_2015_REWARD_STAGE", "Int", "1", "0", 1, 0, 0, [] { return getNewYear2015Manager()->getRewardStage(); }},
         };
     }
 
@@ -124,41 +147,75 @@ namespace
             if (!tournament())
                 new cTournamentEventManager();
             ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
+            expectShown(kAnns, "Ann's at the start");
         }
 
         // The main menu's profiles button, the profile chosen in the list, OK.
         void switchThroughTheDialog(const std::string& name)
         {
-            auto* menu = dynamic_cast<cMainMenu*>(getModeScreen(kModeMainMenu));
-            ASSERT_NE(menu, nullptr);
-            clickAt({0.0f, 0.0f}, kProfilesButtonX, kProfilesButtonY);
-            cProfiles* dialog = menu->getProfiles();
-            ASSERT_NE(dialog, nullptr) << "the profiles button opens the dialog";
+            ASSERT_NO_FATAL_FAILURE(openTheDialog());
+            cProfiles* dialog = menu()->getProfiles();
             const auto it = std::find(dialog->getNames().begin(), dialog->getNames().end(), name);
             ASSERT_NE(it, dialog->getNames().end());
             dialog->getList()->setSelection(static_cast<int>(it - dialog->getNames().begin()));
-            clickAt({0.0f, 0.0f}, kProfilesOkX, kProfilesOkY);
-            for (int i = 0; i < 60 && menu->getProfiles(); ++i)
-                frame();
-            ASSERT_EQ(menu->getProfiles(), nullptr) << "OK closes the dialog";
+            ASSERT_NO_FATAL_FAILURE(closeTheDialogWithOk());
             ASSERT_EQ(Engine::cProfile::getInstance()->getName(), name);
         }
 
+        // The main menu's profiles button, the open profile (selected) deleted, OK.
+        void deleteTheOpenProfileThroughTheDialog()
+        {
+            ASSERT_NO_FATAL_FAILURE(openTheDialog());
+            clickAt({0.0f, 0.0f}, kProfilesDeleteX, kProfilesDeleteY);
+            ASSERT_NE(menu()->getProfiles()->getConfirmDialog(), nullptr) << "the delete question";
+            clickAt({0.0f, 0.0f}, kDeleteYesX, kDeleteYesY);
+            ASSERT_EQ(menu()->getProfiles()->getConfirmDialog(), nullptr);
+            ASSERT_NO_FATAL_FAILURE(closeTheDialogWithOk());
+        }
+
+        enum eShown
+        {
+            kAnns,
+            kBobs,
+            kFresh
+        };
+
+        void expectShown(eShown which, const char* when)
+        {
+            for (const sHeldValue& value : m_values)
+                EXPECT_EQ(value.shown(), which == kAnns ? value.annShown : which == kBobs ? value.bobShown : value.freshShown)
+                    << value.holder << ": " << when;
+        }
+
         std::vector<sHeldValue> m_values;
+
+    private:
+        static cMainMenu* menu() { return dynamic_cast<cMainMenu*>(getModeScreen(kModeMainMenu)); }
+
+        void openTheDialog()
+        {
+            ASSERT_NE(menu(), nullptr);
+            clickAt({0.0f, 0.0f}, kProfilesButtonX, kProfilesButtonY);
+            ASSERT_NE(menu()->getProfiles(), nullptr) << "the profiles button opens the dialog";
+        }
+
+        void closeTheDialogWithOk()
+        {
+            clickAt({0.0f, 0.0f}, kProfilesOkX, kProfilesOkY);
+            for (int i = 0; i < 60 && menu()->getProfiles(); ++i)
+                frame();
+            ASSERT_EQ(menu()->getProfiles(), nullptr) << "OK closes the dialog";
+        }
     };
 }
 
 TEST_F(ProfileSwitchTest, EveryHolderShowsTheOpenedProfilesOwnStateAndEachFileKeepsItsOwn)
 {
     ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
-    for (const sHeldValue& value : m_values)
-        ASSERT_EQ(value.shown(), value.annShown) << value.holder << ": Ann's at the start";
-
     ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob"));
     for (int i = 0; i < 10; ++i)
         frame();
-    for (const sHeldValue& value : m_values)
-        EXPECT_EQ(value.shown(), value.bobShown) << value.holder << ": Bob's own, not Ann's";
+    expectShown(kBobs, "Bob's own, not Ann's");
 
     // Quit with Bob open, then read both files as the next start would.
     stopEngine();
@@ -188,6 +245,25 @@ TEST_F(ProfileSwitchTest, AProfileLeftWhoseSaveFailsIsToldAndTheSwitchGoesOn)
     ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob"));
     ASSERT_EQ(notices.texts().size(), 1u) << "the failed-save notice";
     EXPECT_NE(notices.texts()[0].find("profiles"), std::string::npos) << notices.texts()[0];
-    for (const sHeldValue& value : m_values)
-        EXPECT_EQ(value.shown(), value.bobShown) << value.holder << ": Bob's own";
+    expectShown(kBobs, "Bob's own");
+}
+
+TEST_F(ProfileSwitchTest, DeletingTheOpenProfileOpensTheNextWithItsOwnState)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    ASSERT_NO_FATAL_FAILURE(deleteTheOpenProfileThroughTheDialog());
+    ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Bob");
+    for (int i = 0; i < 10; ++i)
+        frame();
+    expectShown(kBobs, "the profile left after the delete");
+}
+
+TEST_F(ProfileSwitchTest, RestartGameOpensTheProfileMadeAnewWithEveryHolderAtItsStart)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    cOptions::onRestartConfirmed(nullptr);
+    ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
+    for (int i = 0; i < 10; ++i)
+        frame();
+    expectShown(kFresh, "Ann's profile made anew");
 }
