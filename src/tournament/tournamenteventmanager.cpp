@@ -241,7 +241,14 @@ void cTournamentEventManager::readStoredState()
 void cTournamentEventManager::onProfileOpened(std::uint32_t)
 {
     // Every setter writes its value into the profile at once: the profile left holds its own
-    // state already, and the one opened gives its own. The online login's user id stays.
+    // state already, and the one opened gives its own. The exchange under way and the standings
+    // were the left profile's party's: they are dropped, and the opened profile's party is asked
+    // for at once. The online login's user id and the social record stay.
+    cancelOperation();
+    m_processing = false;
+    m_users.clear();
+    m_place = m_previousPlace = -1;
+    m_player.score = 0;
     readStoredState();
     if (zbk::cLoginClient* login = loginClient(); login && login->getUserId() != 0)
         m_player.id = login->getUserId();

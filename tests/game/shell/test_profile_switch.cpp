@@ -212,10 +212,16 @@ namespace
 TEST_F(ProfileSwitchTest, EveryHolderShowsTheOpenedProfilesOwnStateAndEachFileKeepsItsOwn)
 {
     ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    // Ann's party's standings, as a tournament update left them.
+    tournament()->m_users[41] = sTournamentParticipant{41, 3, 900, sUserData{sUserData::kUnknownUser}};
+    tournament()->m_users[42] = sTournamentParticipant{42, 3, 500, sUserData{sUserData::kUnknownUser}};
+    tournament()->m_place = 1;
     ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob"));
     for (int i = 0; i < 10; ++i)
         frame();
     expectShown(kBobs, "Bob's own, not Ann's");
+    EXPECT_TRUE(tournament()->m_users.empty()) << "Ann's party's standings are not Bob's";
+    EXPECT_EQ(tournament()->m_place, -1);
 
     // Quit with Bob open, then read both files as the next start would.
     stopEngine();
