@@ -9,6 +9,8 @@
 #include "logic/profile.h"
 #include "signals.h"
 
+#include <utility>
+
 cSignal0& getProfileClosingSignal()
 {
     static cSignal0 signal;
