@@ -79,18 +79,15 @@ namespace Engine
     {
         iFileManager* files = iFileManager::getInstance();
         if (!files)
+        {
+            getErrorString() = "\"" + source + "\" not copied: there is no file manager.";
             return false;
-        // copyFile reports a failed rename into place only through the last-error text.
+        }
         getErrorString().clear();
-        try
-        {
-            files->copyFile(source, destination);
-        }
-        catch (const cString<char>& error)
-        {
-            getErrorString() = error;
-        }
-        return getErrorString().empty();
+        // Nothing to back up yet is no failure; a source that is there but is not copied whole is.
+        if (!files->fileExists(source))
+            return true;
+        return files->copyFile(source, destination);
     }
 
     void keepAside(const std::string& name)

@@ -45,7 +45,8 @@ namespace Engine
     bool replaceWithText(const std::string& name, const std::string& text);
 
     // Copies a file (masked, replaced whole) over another; true when done or when the source does
-    // not exist yet. False, with the cause in the last-error text, when the copy was not written.
+    // not exist yet. False, with the cause in the last-error text, when the source could not be
+    // read whole or the copy was not written: the destination is then as it was.
     bool copyUserFile(const std::string& source, const std::string& destination);
 
     // Keeps a damaged file aside once, moved to the name + "1.7"; a file kept before is never
