@@ -40,6 +40,11 @@ namespace Engine
         return wideToUtf8(parsed.getAttribute("v"));
     }
 
+    bool isProfileName(const std::string& storable)
+    {
+        return storable.find_first_not_of(" \t\r\n") != std::string::npos;
+    }
+
     bool readIndexedFile(const std::string& name, std::string& content)
     {
         content.clear();
@@ -127,6 +132,11 @@ namespace Engine
     }
 
     bool isSoundList(iXML& document)
+    {
+        return hasSoundIds(document) && isProfileName(storableName(readNameAttribute(document, "CurrentUser")));
+    }
+
+    bool hasSoundIds(iXML& document)
     {
         uint32_t id = 0;
         if (!readProfileIdText(document.getAttribute("NextID"), id))
