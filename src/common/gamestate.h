@@ -39,12 +39,14 @@ class iDefectiveProfileDialog
 {
 public:
     // What the player is told: the list came back from its backup, or the list or the open
-    // profile's progress had no sound copy left (what was left is kept aside).
+    // profile's progress had no sound copy left (what was left is kept aside), or the list kept
+    // its profiles but named none as current (its first profile opens).
     enum eDamage
     {
         kListRestored,
         kListLost,
         kProgressLost,
+        kCurrentProfileLost,
     };
 
     virtual ~iDefectiveProfileDialog() = default;

@@ -86,7 +86,7 @@ void cGameState::showDefectiveProfileDialog(iDefectiveProfileDialog::eDamage dam
     m_defectiveProfileDialog->setDamage(damage);
     m_defectiveProfileDialog->show();
     const char* const told[] = {"the list was restored from its backup", "the list had no sound copy left",
-                                "the progress had no sound copy left"};
+                                "the progress had no sound copy left", "the list named no current profile"};
     Engine::debugLog("The damaged-profile notice is shown: %s", told[damage]);
 }
 
@@ -119,6 +119,12 @@ bool cGameState::checkProfiles()
         Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
         if (!clean)
         {
+            // A backup that lists the profiles soundly but names none as current still gave them back.
+            if (Engine::cProfile::isListWithoutCurrentUser())
+            {
+                showDefectiveProfileDialog(iDefectiveProfileDialog::kCurrentProfileLost);
+                return !fileExists;
+            }
             showDefectiveProfileDialog(iDefectiveProfileDialog::kListLost);
             return true;
         }
@@ -132,8 +138,13 @@ bool cGameState::checkProfiles()
         clean = false;
         fileExists = false;
         Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
-        showDefectiveProfileDialog(clean ? iDefectiveProfileDialog::kListRestored : iDefectiveProfileDialog::kListLost);
-        if (!clean)
+        // A list damaged only in the name of its current profile keeps its profiles when the
+        // backup cannot stand in: the first of them opens.
+        const bool kept = !clean && Engine::cProfile::isListWithoutCurrentUser();
+        showDefectiveProfileDialog(clean  ? iDefectiveProfileDialog::kListRestored
+                                   : kept ? iDefectiveProfileDialog::kCurrentProfileLost
+                                          : iDefectiveProfileDialog::kListLost);
+        if (!clean && !kept)
             return true;
     }
     return !fileExists;

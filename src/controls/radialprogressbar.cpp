@@ -139,9 +139,10 @@ void cRadialProgressBar::rebuild()
     addRim(a);
     while (static_cast<double>(end) - 0.001 > static_cast<double>(a))
     {
-        a += step;
-        if (a > end)
-            a = end;
+        const float next = a + step;
+        // Far from zero a step can be below the angle's float resolution: the angle would stop
+        // advancing and the rim never end. The sector then closes at once at its end.
+        a = next > a && next < end ? next : end;
         addRim(a);
     }
 

@@ -38,7 +38,9 @@ void cDefectiveProfileDlg::setDamage(eDamage damage)
 {
     if (damage == kListRestored)
         return;
-    const wchar_t* const message = damage == kListLost ? L"DEFECTIVE_PROFILE_LIST_LOST_TEXT" : L"DEFECTIVE_PROFILE_PROGRESS_LOST_TEXT";
+    const wchar_t* const message = damage == kListLost             ? L"DEFECTIVE_PROFILE_LIST_LOST_TEXT"
+                                   : damage == kCurrentProfileLost ? L"DEFECTIVE_PROFILE_CURRENT_LOST_TEXT"
+                                                                   : L"DEFECTIVE_PROFILE_PROGRESS_LOST_TEXT";
     if (auto* text = dynamic_cast<guiText*>(getChild("title")))
         text->setText(L"DEFECTIVE_PROFILE_LOST_TITLE");
     if (auto* text = dynamic_cast<guiText*>(getChild("message")))

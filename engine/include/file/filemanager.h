@@ -62,9 +62,11 @@ namespace Engine
         // Appends the names of the loose files of a user-folder folder (packs left out).
         virtual void getFolderFiles(const std::string& folder, std::list<std::string>& out) = 0;
         virtual void moveFile(const std::string& source, const std::string& destination) = 0;
-        // Copies an indexed file into the user folder, stored masked. Nothing happens when the
-        // source is not indexed or does not open.
-        virtual void copyFile(const std::string& source, const std::string& destination) = 0;
+        // Copies an indexed file into the user folder, stored masked, replacing the destination
+        // whole. False, with the cause in the last-error text and the destination as it was, when
+        // the source is not indexed, does not open or cannot be read whole, or the copy cannot be
+        // written.
+        virtual bool copyFile(const std::string& source, const std::string& destination) = 0;
         // Nothing to do on this platform.
         virtual void flush() {}
     };

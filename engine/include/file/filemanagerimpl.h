@@ -78,9 +78,10 @@ namespace Engine
         // Appends the loose files of a user-folder folder (no packs); nothing for a name that
         // leaves the user folder.
         void getFolderFiles(const std::string& folder, std::list<std::string>& out) override;
-        // Copies an indexed file into the user folder, masked; nothing happens when the source is
-        // not indexed, does not open or cannot be read whole.
-        void copyFile(const std::string& source, const std::string& destination) override;
+        // Copies an indexed file into the user folder, masked; false (last-error text, nothing
+        // written) when the source is not indexed, does not open or cannot be read whole, or the
+        // copy is not put in place.
+        bool copyFile(const std::string& source, const std::string& destination) override;
 
         // Creates every folder of the path before its last '/' (mode 0700); failures are ignored.
         static void createDirectories(const std::string& path);

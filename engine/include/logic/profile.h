@@ -74,13 +74,21 @@ namespace Engine
         // True when the list file, respectively its backup, is known to the file manager.
         static bool profilesFileExists();
         static bool profilesBackupExists();
-        // The CurrentUser of the list (or its backup), empty when missing; reports whether the file
-        // parsed cleanly and whether that profile has stored values for a load to read: its
-        // property file, or the backup that stands in for a missing or damaged one, or a thing in
-        // the file's place that the load refuses as damaged (both untouched when missing).
+        // The CurrentUser of the list (or its backup), empty when missing. A CurrentUser that no
+        // profile can be named (blank, or only characters the list cannot hold) makes the list
+        // damaged and gives the first listed profile instead (empty when none). Reports whether
+        // the file parsed cleanly as the writer writes it, and whether that profile has stored
+        // values for a load to read: its property file, or the backup that stands in for a
+        // missing or damaged one, or a thing in the file's place that the load refuses as damaged
+        // (both untouched when missing).
         static std::string& readCurrentUser(std::string& out, bool* clean, bool* userFileExists, const bool& fromBackup);
         // Reads the list's backup, and copies it over the list when it parsed without error.
+        // A list damaged only in its CurrentUser stays when the backup cannot stand in, and a
+        // backup damaged only so still replaces a list that cannot be read: the profiles are
+        // kept, and clean stays false.
         static void restoreProfileListFromBackup(bool* clean, bool* userFileExists);
+        // True when the list file lists its profiles soundly but names none as current.
+        static bool isListWithoutCurrentUser();
         // The parsed document of a file, still registered with the resource manager (the caller
         // forgets and deletes it); null when the file is missing or does not parse.
         static iXML* openXml(const std::string& name);

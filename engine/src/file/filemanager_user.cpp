@@ -130,33 +130,53 @@ namespace Engine
         return true;
     }
 
-    void cFileManager::copyFile(const std::string& source, const std::string& destination)
+    bool cFileManager::copyFile(const std::string& source, const std::string& destination)
     {
+        const std::string failure = "File \"" + source + "\" not copied into \"" + destination + "\": ";
+        auto refuse = [&failure](const std::string& cause) {
+            getErrorString() = failure + cause;
+            debugLogString("(WW) " + getErrorString());
+            return false;
+        };
         if (!fileExists(source))
-            return;
+            return refuse("it does not exist.");
         std::vector<uint8_t> content;
         try
         {
             std::unique_ptr<iFile> in(openFile(source, kGenericRead));
             if (!in)
-                return;
+                return refuse("it does not open.");
             // A copy of part of the source (a damaged pack entry) would pass for a good backup.
+            getErrorString().clear();
             if (!readWholeFile(*in, content))
-            {
-                debugLog("(WW) File '%s' not copied: it could not be read whole.", source.c_str());
-                return;
-            }
+                return refuse("it could not be read whole. " + getErrorString());
         }
-        catch (const cString<char>&)
+        catch (const cString<char>& error)
         {
-            return;
+            return refuse(std::string(error));
         }
-        std::unique_ptr<iFile> out(createFile(destination, true));
-        out->write(content.data(), static_cast<uint32_t>(content.size()));
+        try
+        {
+            // The copy is written aside and put in place when closed; a failure there leaves the
+            // destination as it was and says why in the last-error text.
+            getErrorString().clear();
+            std::unique_ptr<iFile> out(createFile(destination, true));
+            const uint32_t size = static_cast<uint32_t>(content.size());
+            const bool written = out->write(content.data(), size) == size;
+            out.reset();
+            if (!written || !getErrorString().empty())
+                return refuse("the copy was not written. " + getErrorString());
+        }
+        catch (const cString<char>& error)
+        {
+            return refuse(std::string(error));
+        }
+        return true;
     }
 
     void cFileManager::copyFileW(const std::wstring& source, const std::wstring& destination)
     {
+        // Nothing calls it; a failure is in the last-error text and the trace.
         copyFile(wideToUtf8(source), wideToUtf8(destination));
     }
 

@@ -9,20 +9,70 @@
 #include "file/wholefile.h"
 #include "profilefiles.h"
 #include "file/resourceregistry.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <set>
 
 namespace Engine
 {
+    namespace
+    {
+        // How a list file reads: not at all (missing, too large, not parsing, an ID that does not
+        // read), whole but naming no profile as current, or as the list writer writes it.
+        enum class eListState
+        {
+            kUnreadable,
+            kNoCurrentUser,
+            kSound,
+        };
+
+        eListState readListState(const std::string& name)
+        {
+            if (!isFileWithinSize(name, kMaxListBytes))
+                return eListState::kUnreadable;
+            iXML* document = cProfile::openXml(name);
+            if (!document)
+                return eListState::kUnreadable;
+            const eListState state = !hasSoundIds(*document) ? eListState::kUnreadable
+                                     : isSoundList(*document) ? eListState::kSound
+                                                              : eListState::kNoCurrentUser;
+            dropDocument(document, name);
+            return state;
+        }
+
+        // The smallest name the list's entries give that can be a profile's (the one that a
+        // load of the list opens first), with its ID; false when no entry gives one.
+        bool findFirstProfile(iXML& document, std::string& name, uint32_t& id)
+        {
+            bool found = false;
+            auto child = document.childrenBegin();
+            for (int i = 0, count = document.getChildCount(); i < count; ++i, ++child)
+            {
+                const std::string candidate = storableName(readNameAttribute(child->second, "Name"));
+                uint32_t candidateId = 0;
+                if (!isProfileName(candidate) || !readProfileIdText(child->second.getAttribute("ID"), candidateId))
+                    continue;
+                if (!found || candidate < name)
+                {
+                    name = candidate;
+                    id = candidateId;
+                    found = true;
+                }
+            }
+            return found;
+        }
+    }
+
     void cProfile::readProfileList(iXML& document)
     {
         uint32_t nextId = 0;
         if (readProfileIdText(document.getAttribute("NextID"), nextId))
             m_nextId = nextId;
         // Names of a binary-form list may hold what the text form cannot: kept as they will be written.
+        // A CurrentUser that no profile can be named is damage; the one opened is kept.
         const std::string currentUser = storableName(readNameAttribute(document, "CurrentUser"));
-        if (!currentUser.empty())
+        if (isProfileName(currentUser))
             m_currentUser = currentUser;
         wstringToBool(m_nowPlaying, document.getAttribute("NowPlaying"));
 
@@ -31,6 +81,14 @@ namespace Engine
         for (int i = 0, count = document.getChildCount(); i < count; ++i, ++child)
         {
             const std::string name = storableName(readNameAttribute(child->second, "Name"));
+            // Listed, such an entry would open as a profile that can never save. Its files stay
+            // where they are, and no new profile takes its ID while they are there.
+            if (!isProfileName(name))
+            {
+                debugLog("(WW) A profile entry without a usable name (ID '%s') is left out of the list; its files are kept.",
+                         wideToUtf8(child->second.getAttribute("ID")).c_str());
+                continue;
+            }
             uint32_t id = 0;
             if (!readProfileIdText(child->second.getAttribute("ID"), id))
             {
@@ -158,8 +216,20 @@ namespace Engine
         if (!sound)
             debugLog("(WW) Profile list '%s' is damaged.", listName.c_str());
         out = readNameAttribute(*document, "CurrentUser");
+        // A CurrentUser that no profile can be named (blank, or only characters the list cannot
+        // hold) would open a profile that can never save: the first listed profile stands in.
+        std::string first;
+        uint32_t firstId = 0;
+        const bool named = isProfileName(storableName(out));
+        if (!named)
+        {
+            out = findFirstProfile(*document, first, firstId) ? first : std::string();
+            debugLog("(WW) Profile list '%s' names no profile as current; '%s' stands in.", listName.c_str(), out.c_str());
+        }
 
-        if (userFileExists)
+        if (userFileExists && !named)
+            *userFileExists = !out.empty() && hasStoredProperties(folder + formatProfileId(firstId) + ".xml");
+        else if (userFileExists)
         {
             *userFileExists = false;
             auto child = document->childrenBegin();
@@ -185,16 +255,40 @@ namespace Engine
         if (clean && profilesBackupExists())
             *clean = parsed;
         const std::string listName = getProfilesFolder() + kProfileListName;
-        // The damaged list is kept aside (never deleted), and so is a damaged backup.
-        keepAside(listName);
+        const std::string backupName = listName + kBackupSuffix;
+        std::string current;
         if (!parsed)
         {
-            keepAside(listName + kBackupSuffix);
-            return;
+            // A list whose only damage is its CurrentUser still lists every profile: it stays,
+            // and its first profile opens, rather than go aside for a backup that cannot stand in.
+            if (readListState(listName) == eListState::kNoCurrentUser)
+            {
+                debugLog("(WW) Profile list kept: only the name of its current profile is damaged.");
+                keepAside(backupName);
+                if (userFileExists)
+                    readCurrentUser(current, nullptr, userFileExists, false);
+                return;
+            }
+            // A backup damaged only so still gives the profiles back.
+            if (readListState(backupName) != eListState::kNoCurrentUser)
+            {
+                // The damaged list is kept aside (never deleted), and so is a damaged backup.
+                keepAside(listName);
+                keepAside(backupName);
+                return;
+            }
         }
-        if (copyUserFile(listName + kBackupSuffix, listName))
+        keepAside(listName);
+        if (copyUserFile(backupName, listName))
             debugLog("(WW) Profile list restored from its backup.");
         else
             debugLog("(EE) Profile list not restored from its backup: %s", getErrorString().c_str());
+        if (!parsed && userFileExists)
+            readCurrentUser(current, nullptr, userFileExists, false);
+    }
+
+    bool cProfile::isListWithoutCurrentUser()
+    {
+        return readListState(getProfilesFolder() + kProfileListName) == eListState::kNoCurrentUser;
     }
 }

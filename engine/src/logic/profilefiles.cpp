@@ -40,6 +40,11 @@ namespace Engine
         return wideToUtf8(parsed.getAttribute("v"));
     }
 
+    bool isProfileName(const std::string& storable)
+    {
+        return storable.find_first_not_of(" \t\r\n") != std::string::npos;
+    }
+
     bool readIndexedFile(const std::string& name, std::string& content)
     {
         content.clear();
@@ -79,18 +84,15 @@ namespace Engine
     {
         iFileManager* files = iFileManager::getInstance();
         if (!files)
+        {
+            getErrorString() = "\"" + source + "\" not copied: there is no file manager.";
             return false;
-        // copyFile reports a failed rename into place only through the last-error text.
+        }
         getErrorString().clear();
-        try
-        {
-            files->copyFile(source, destination);
-        }
-        catch (const cString<char>& error)
-        {
-            getErrorString() = error;
-        }
-        return getErrorString().empty();
+        // Nothing to back up yet is no failure; a source that is there but is not copied whole is.
+        if (!files->fileExists(source))
+            return true;
+        return files->copyFile(source, destination);
     }
 
     void keepAside(const std::string& name)
@@ -130,6 +132,11 @@ namespace Engine
     }
 
     bool isSoundList(iXML& document)
+    {
+        return hasSoundIds(document) && isProfileName(storableName(readNameAttribute(document, "CurrentUser")));
+    }
+
+    bool hasSoundIds(iXML& document)
     {
         uint32_t id = 0;
         if (!readProfileIdText(document.getAttribute("NextID"), id))

@@ -34,6 +34,10 @@ namespace Engine
     // tab and line breaks, U+FFFE, lone surrogates) are left out, bytes that are not UTF-8 replaced.
     std::string storableName(const std::string& name);
 
+    // True when a name as storableName gives it back can be a profile's: not empty and not only
+    // blanks (the create form refuses both). A list naming anything else is damaged.
+    bool isProfileName(const std::string& storable);
+
     // The whole unmasked content of an indexed file; false when it does not open or reads short.
     bool readIndexedFile(const std::string& name, std::string& content);
 
@@ -45,7 +49,8 @@ namespace Engine
     bool replaceWithText(const std::string& name, const std::string& text);
 
     // Copies a file (masked, replaced whole) over another; true when done or when the source does
-    // not exist yet. False, with the cause in the last-error text, when the copy was not written.
+    // not exist yet. False, with the cause in the last-error text, when the source could not be
+    // read whole or the copy was not written: the destination is then as it was.
     bool copyUserFile(const std::string& source, const std::string& destination);
 
     // Keeps a damaged file aside once, moved to the name + "1.7"; a file kept before is never
@@ -63,7 +68,12 @@ namespace Engine
     // A profile ID as the list writes it: decimal digits only, below the largest 32-bit value.
     bool readProfileIdText(const std::wstring& text, uint32_t& id);
 
-    // True when a parsed list has a readable NextID and every entry a readable ID: what the list
-    // writer always writes. Anything else (an empty file, an ID of 1e20) is a damaged list.
+    // True when a parsed list has a readable NextID and every entry a readable ID: the list's
+    // profiles can be read from it.
+    bool hasSoundIds(iXML& document);
+
+    // True when a parsed list is what the list writer always writes: sound IDs and a CurrentUser
+    // that can be a profile's name. Anything else (an empty file, an ID of 1e20, a CurrentUser
+    // of blanks) is a damaged list.
     bool isSoundList(iXML& document);
 }

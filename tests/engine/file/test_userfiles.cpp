@@ -147,21 +147,60 @@ TEST(UserFiles, CopyFileMasksTheCopyAndIgnoresMissingSources)
     tree.writeData("defaults/empty.xml", "");
     auto files = tree.build();
 
-    files->copyFile("defaults/plain.xml", "backup/plain.xml");
+    EXPECT_TRUE(files->copyFile("defaults/plain.xml", "backup/plain.xml"));
     EXPECT_EQ(qmtest::readFile(tree.user() + "backup/plain.xml").substr(0, 4), "SECF");
     EXPECT_EQ(readIndexed(*files, "backup/plain.xml"), "<plain/>");
 
-    files->copyFile("defaults/empty.xml", "backup/empty.xml");
+    EXPECT_TRUE(files->copyFile("defaults/empty.xml", "backup/empty.xml"));
     EXPECT_EQ(qmtest::readFile(tree.user() + "backup/empty.xml"), "SECF");
 
-    files->copyFile("defaults/none.xml", "backup/none.xml");
+    EXPECT_FALSE(files->copyFile("defaults/none.xml", "backup/none.xml"));
     EXPECT_FALSE(files->fileExists("backup/none.xml"));
     EXPECT_FALSE(std::filesystem::exists(tree.user() + "backup/none.xml"));
 
     // Indexed but gone from the disk: nothing happens either.
     std::filesystem::remove(tree.data() + "defaults/plain.xml");
-    files->copyFile("defaults/plain.xml", "backup/gone.xml");
+    EXPECT_FALSE(files->copyFile("defaults/plain.xml", "backup/gone.xml"));
     EXPECT_FALSE(files->fileExists("backup/gone.xml"));
+}
+
+TEST(UserFiles, ACopyThatCannotBeMadeWholeFailsAndLeavesTheDestinationAsItWas)
+{
+    const cGameTree tree;
+    std::string text;
+    for (int i = 0; text.size() < 30000; ++i)
+        text += "line " + std::to_string(i) + ";";
+    // A stored pack entry with one byte changed reads short: only its checksum can tell.
+    ASSERT_TRUE(writePack(tree.data() + "p.pack", {{"damaged.xml", text, true}}));
+    std::string bytes = qmtest::readFile(tree.data() + "p.pack");
+    const size_t at = bytes.find(text.substr(0, 100));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 15000] ^= 0x20;
+    qmtest::writeFile(tree.data() + "p.pack", bytes);
+    auto files = tree.build();
+    writeThrough(*files, "backup/kept.xml", "<older/>");
+
+    struct sCase
+    {
+        const char* what;
+        std::string source;
+        std::string destination;
+    };
+    const sCase cases[] = {
+        {"short read", "damaged.xml", "backup/kept.xml"},
+        {"missing source", "none.xml", "backup/kept.xml"},
+        // The copy cannot be put in place: a parent of the destination is a regular file.
+        {"unwritable destination", "backup/kept.xml", "backup/kept.xml/inside.xml"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Engine::getErrorString().clear();
+        EXPECT_FALSE(files->copyFile(c.source, c.destination));
+        EXPECT_NE(Engine::getErrorString().find(c.source), std::string::npos) << Engine::getErrorString();
+        EXPECT_EQ(readIndexed(*files, "backup/kept.xml"), "<older/>");
+    }
+    EXPECT_FALSE(files->fileExists("backup/kept.xml/inside.xml"));
 }
 
 TEST(UserFiles, GetFolderFilesLeavesPacksOut)

@@ -265,6 +265,69 @@ TEST_F(ProfileDamageTest, HostileListsAreDamageAndComeBackFromTheirBackup)
     EXPECT_TRUE(m_world.exists("00000001.xml"));
 }
 
+TEST_F(ProfileDamageTest, AListNamingNoCurrentProfileKeepsItsProfilesWhenNoBackupStandsIn)
+{
+    const std::string blankCurrent = listText(3, "   ", true, entry("B", 2) + entry("A", 1));
+    struct sCase
+    {
+        const char* what;
+        std::string list; // empty: missing
+        std::string backup;
+        std::string after; // the list once restored
+    };
+    const sCase cases[] = {
+        {"list kept, damaged backup aside", blankCurrent, "<Profiles", blankCurrent},
+        {"list kept, no backup", blankCurrent, "", blankCurrent},
+        {"damaged list, backup of the same kind", "<Profiles NextID=", blankCurrent, blankCurrent},
+        {"lost list, backup of the same kind", "", blankCurrent, blankCurrent},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makeProfile("A", 1);
+        makeProfile("B", 2);
+        std::filesystem::remove(m_world.path("profiles.xml"));
+        std::filesystem::remove(m_world.path("profiles.xml.backup"));
+        if (!c.list.empty())
+            m_world.writePlain("profiles.xml", c.list);
+        if (!c.backup.empty())
+            m_world.writePlain("profiles.xml.backup", c.backup);
+        m_world.restart();
+
+        std::string current;
+        bool clean = true;
+        if (!c.list.empty())
+        {
+            EXPECT_EQ(cProfile::readCurrentUser(current, &clean, nullptr, false), c.list == blankCurrent ? "A" : "");
+            EXPECT_FALSE(clean);
+        }
+        bool userFileExists = false;
+        cProfile::restoreProfileListFromBackup(&clean, &userFileExists);
+        EXPECT_FALSE(clean) << "the list is still damaged";
+        EXPECT_TRUE(userFileExists) << "A, the first listed, has its file";
+        EXPECT_EQ(m_world.read("profiles.xml"), c.after);
+        EXPECT_TRUE(cProfile::isListWithoutCurrentUser());
+        if (c.backup == "<Profiles")
+        {
+            EXPECT_EQ(m_world.read("profiles.xml.backup1.7"), "<Profiles");
+        }
+
+        // Opened, the first profile names itself current; the others stay listed with their files.
+        EXPECT_EQ(cProfile::readCurrentUser(current, nullptr, nullptr, false), "A");
+        open(current);
+        EXPECT_EQ(intValue("who"), 1);
+        EXPECT_EQ(m_profile->getProfileCount(), 2u);
+        close(true);
+        EXPECT_EQ(cProfile::readCurrentUser(current, &clean, nullptr, false), "A");
+        EXPECT_TRUE(clean);
+        EXPECT_FALSE(cProfile::isListWithoutCurrentUser());
+        EXPECT_TRUE(m_world.exists("00000002.xml"));
+
+        std::filesystem::remove_all(m_world.user());
+        m_world.restart();
+    }
+}
+
 TEST_F(ProfileDamageTest, TheBackupReplacesTheDamagedFileAndTheFirstSalvageCopyStays)
 {
     makeTwoSaves();

@@ -11,7 +11,9 @@
 
 #include "debug.h"
 #include "sound/soundmanager.h"
+#include "xml/xml.h"
 
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -340,6 +342,88 @@ TEST_F(ProgressTest, ADamagedProfileShowsTheDialogAndClearsTheBattleLists)
     EXPECT_TRUE(makeState().checkProfiles());
     EXPECT_EQ(s_dialogsShown.size(), 3u);
     EXPECT_EQ(s_dialogsShown.back(), iDefectiveProfileDialog::kListLost);
+    cGameState::setDefectiveProfileDialogCreator(nullptr);
+}
+
+TEST_F(ProgressTest, AListNamingNoPossibleProfileKeepsItsProfilesAndTheirFiles)
+{
+    // The binary form of the list holds any character, blanks and what XML cannot hold alike.
+    struct sEntry
+    {
+        const wchar_t* name; // null: no Name at all
+        unsigned id;
+    };
+    struct sCase
+    {
+        const char* what;
+        std::wstring currentUser;
+        std::vector<sEntry> entries;
+        bool soundBackup; // a text backup naming B
+        std::vector<iDefectiveProfileDialog::eDamage> told;
+        int coins; // of the profile that opens
+    };
+    using eDamage = iDefectiveProfileDialog::eDamage;
+    const sEntry a{L"A", 1}, b{L"B", 2};
+    const sCase cases[] = {
+        {"blank CurrentUser", L"  \t ", {b, a}, false, {eDamage::kCurrentProfileLost}, 111},
+        {"CurrentUser of dropped characters only", L"\x01\x02\xFFFE", {b, a}, false, {eDamage::kCurrentProfileLost}, 111},
+        {"blank CurrentUser, sound backup", L"   ", {a, b}, true, {eDamage::kListRestored}, 222},
+        {"entry without Name", L"B", {a, {nullptr, 3}, b}, false, {}, 222},
+        {"entry whose Name empties", L"B", {a, {L"\x01\x1F", 3}, b}, false, {}, 222},
+        {"entry of blanks", L"B", {{L" ", 3}, a, b}, false, {}, 222},
+    };
+    dataFile("mainmenu/defective_profile_dlg.xml", "<dialog/>");
+    cGameState::setDefectiveProfileDialogCreator(&makeCountingDialog);
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        s_dialogsShown.clear();
+        std::filesystem::remove_all(userPath("profiles"));
+        startServices();
+        for (unsigned id : {1u, 2u, 3u})
+            qmtest::writeFile(userPath("profiles/0000000" + std::to_string(id) + ".xml"),
+                              "<props><p n=\"coins\" v=\"" + std::to_string(111 * id) + "\" t=\"Int\" /></props>");
+        if (c.soundBackup)
+            qmtest::writeFile(userPath("profiles/profiles.xml.backup"),
+                              "<Profiles NextID=\"4\" CurrentUser=\"B\" NowPlaying=\"0\" >\n<Profile Name=\"A\" ID=\"1\" />\n"
+                              "<Profile Name=\"B\" ID=\"2\" />\n</Profiles>");
+        Engine::cXML list;
+        list.getAttributes()["NextID"] = L"4";
+        list.getAttributes()["CurrentUser"] = c.currentUser;
+        list.getAttributes()["NowPlaying"] = L"0";
+        for (const sEntry& e : c.entries)
+        {
+            Engine::cXML* entry = list.addChild("Profile");
+            if (e.name)
+                entry->getAttributes()["Name"] = e.name;
+            entry->getAttributes()["ID"] = std::to_wstring(e.id);
+        }
+        ASSERT_TRUE(list.saveBinary("profiles/profiles.xml"));
+        stopServices();
+        startServices();
+
+        // The start as the shell runs it.
+        cGameState& state = makeState();
+        ASSERT_NO_THROW({
+            if (!state.checkProfiles())
+                state.load();
+            EXPECT_TRUE(state.save());
+        });
+        EXPECT_EQ(s_dialogsShown, c.told);
+        EXPECT_EQ(state.getCoins(), c.coins);
+        std::list<std::string> names;
+        Engine::cProfile::getInstance()->getProfileNames(names);
+        EXPECT_EQ(names, (std::list<std::string>{"A", "B"}));
+        for (const char* file : {"profiles/00000001.xml", "profiles/00000002.xml", "profiles/00000003.xml"})
+            EXPECT_TRUE(std::filesystem::exists(userPath(file))) << file;
+
+        // The list written names the profile that opened: the next start has nothing to tell.
+        s_dialogsShown.clear();
+        EXPECT_EQ(restart().getCoins(), c.coins);
+        EXPECT_TRUE(s_dialogsShown.empty());
+        stopState();
+        stopServices();
+    }
     cGameState::setDefectiveProfileDialogCreator(nullptr);
 }
 

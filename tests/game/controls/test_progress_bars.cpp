@@ -205,6 +205,34 @@ namespace
         expectFan(none, {{100, 100}, {100, 75}, {100, 125}});
     }
 
+    TEST_F(ProgressBarsTest, RadialRimEndsWhenTheStepIsBelowTheStartAnglesResolution)
+    {
+        startGui();
+        // Far from zero a float angle cannot take the step: the rim closes at its end at once
+        // instead of never ending.
+        struct sCase
+        {
+            const char* element;
+            size_t vertices;
+        };
+        const sCase cases[] = {
+            {R"(<p position="100,100" rect="0,0,50,50" clockwise="1" increase="1" angle_offset="1e8"/>)", 3u},
+            {R"(<p position="100,100" rect="0,0,50,50" increase="1" angle_offset="-3e7"/>)", 3u},
+            {R"(<p position="100,100" rect="0,0,50,50" clockwise="1" increase="1" angle_offset="1e6" corners="1024"/>)", 3u},
+            // Near zero the step still advances: a full turn keeps its eight steps.
+            {R"(<p position="100,100" rect="0,0,50,50" clockwise="1" increase="1" angle_offset="1000"/>)", 10u},
+        };
+        for (const sCase& c : cases)
+        {
+            cRadialProgressBar bar(1, node(c.element));
+            bar.setProgress(1.0f);
+            const auto& vertices = bar.getVertices();
+            ASSERT_EQ(vertices.size(), c.vertices) << c.element;
+            // The last rim vertex lies on the circle.
+            EXPECT_NEAR(std::hypot(vertices.back().m_x - 100.0f, vertices.back().m_y - 100.0f), 25.0f, 0.01f) << c.element;
+        }
+    }
+
     TEST_F(ProgressBarsTest, RadialBarDrawsItsSectorFromTheTextureAndNothingWithoutOne)
     {
         startGui();

@@ -116,6 +116,7 @@ namespace
             {iDefectiveProfileDialog::kListRestored, L"Profile restored", L"restored from its backup"},
             {iDefectiveProfileDialog::kListLost, L"Profile damaged", L"list of players was damaged, and no sound backup"},
             {iDefectiveProfileDialog::kProgressLost, L"Profile damaged", L"progress was damaged or lost, and no sound backup"},
+            {iDefectiveProfileDialog::kCurrentProfileLost, L"Profile damaged", L"no longer said who was playing"},
         };
         for (const sCase& c : cases)
         {

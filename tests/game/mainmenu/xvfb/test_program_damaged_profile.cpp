@@ -1,8 +1,8 @@
 // The game program on the X display of the test command, on damaged user folders: a cut profile
-// list with a cut backup, a cut property file with a cut backup, and a cut list with a sound
-// backup. Each start shows the damaged-profile notice on the screen (never a silent reset),
-// telling what the backup gave back, keeps the damaged files aside and leaves the player's other
-// files alone.
+// list with a cut backup, a cut property file with a cut backup, a cut list with a sound backup,
+// and a list naming nobody as current. Each start shows the damaged-profile notice on the screen
+// (never a silent reset), telling what the backup gave back, keeps the damaged files aside and
+// leaves the player's other files alone.
 #include "menuprogram.h"
 #include "screenshot.h"
 
@@ -60,6 +60,8 @@ TEST(DamagedProfileProgramOnX, DamagedFilesShowTheNoticeTellingWhatCameBackAndKe
     };
     const std::string cutList = kList.substr(0, 60), cutListBackup = kList.substr(0, 40);
     const std::string cutProps = kProps.substr(0, 70), cutPropsBackup = kProps.substr(0, 50);
+    std::string blankCurrent = kList;
+    blankCurrent.replace(blankCurrent.find("\"Tester\" NowPlaying"), 8, "\"   \"");
     const sCase cases[] = {
         // The list and its backup cut: both kept aside, the property file untouched (a new
         // profile never takes the player's files).
@@ -80,6 +82,13 @@ TEST(DamagedProfileProgramOnX, DamagedFilesShowTheNoticeTellingWhatCameBackAndKe
          "the list was restored from its backup",
          {{"profiles.xml1.7", cutList}},
          {{"profiles.xml", "\"Tester\""}, {"00000001.xml", "4321"}}},
+        // The list names nobody as current (blanks) and has no backup: it keeps its profile, which
+        // opens with the player's progress, and the list names it again.
+        {"nocurrent",
+         {{"profiles.xml", blankCurrent}, {"00000001.xml", kProps}},
+         "the list named no current profile",
+         {},
+         {{"profiles.xml", "CurrentUser=\"Tester\""}, {"00000001.xml", "4321"}}},
     };
     for (const sCase& c : cases)
     {
