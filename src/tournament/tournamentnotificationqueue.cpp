@@ -219,14 +219,14 @@ void cTournamentNotificationQueue::showEndedDialog(const sTournamentEventData& d
     m_state = kEnded;
 }
 
-void cTournamentNotificationQueue::showWinDialog(const sTournamentEventData& data)
+bool cTournamentNotificationQueue::showWinDialog(const sTournamentEventData& data, const std::string& paidMark)
 {
     m_winDialog = std::make_unique<cTournamentWin>(layout(), data);
     m_winDialog->show(true);
-    // Paid as it opens: the record it shows is taken already, and a dialog the program ends
-    // under (a quit, a closed window) is deleted unclosed.
-    m_winDialog->takeReward();
     m_state = kWin;
+    // Paid as it opens: a dialog the program ends under (a quit, a closed window) is deleted
+    // unclosed. Its record is taken once this save is written.
+    return m_winDialog->takeReward(paidMark);
 }
 
 void cTournamentNotificationQueue::showLeadDialog(const sTournamentEventData& data)

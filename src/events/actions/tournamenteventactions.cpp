@@ -1,9 +1,12 @@
 // Tournament messages' handlers and the record's choice of them.
 #include "events/actions/tournamenteventactions.h"
 
+#include "common/gamestate.h"
 #include "debug.h"
+#include "events/eventinfo.h"
 #include "messagecenter/messagecenter.h"
 #include "tournament/tournamentnotificationqueue.h"
+#include "tournament/tournamentrewardmarks.h"
 
 void cTournamentEventAction::onCommand(const std::string& name)
 {
@@ -30,10 +33,38 @@ bool cTournamentEndedActionEvent::open(cTournamentNotificationQueue& queue)
     return true;
 }
 
-bool cTournamentWinActionEvent::open(cTournamentNotificationQueue& queue)
+void cTournamentWinActionEvent::onCommand(const std::string& name)
 {
-    queue.showWinDialog(m_data);
-    return true;
+    if (!m_union || name != "open_btn")
+        return;
+    // A record taken already opens (and pays) nothing again.
+    const cEventInfo* event = findEvent();
+    if (!event || event->isDone())
+        return;
+    cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance();
+    if (!queue)
+    {
+        Engine::debugLog("(WW) cTournamentEventAction: no tournament notices' queue; the record stays");
+        return;
+    }
+    const std::string mark = tournamentRewardMark(m_data, m_eventId);
+    if (isTournamentRewardPaid(mark))
+    {
+        // Paid before, and the record was not stored as taken: it is taken now, once the profile
+        // that holds the payment is written.
+        cGameState* state = getGameState();
+        if (state && state->save())
+            execute();
+        else
+            Engine::debugLog("(WW) cTournamentWinActionEvent: the paid reward's profile was not written; the record stays");
+        return;
+    }
+    if (queue->showWinDialog(m_data, mark))
+        execute();
+    else
+        Engine::debugLog("(WW) cTournamentWinActionEvent: the reward's save was not written; the record stays to be taken");
+    if (cMessageCenter* center = getMessageCenter())
+        center->hide();
 }
 
 bool cTournamentLeadActionEvent::open(cTournamentNotificationQueue& queue)

@@ -28,11 +28,14 @@ public:
     bool open(cTournamentNotificationQueue& queue) override;
 };
 
+// The win is taken only once its payment is written into the profile: a save that fails leaves
+// the record to be taken later, and a payment the profile holds already (its record's write to the
+// events file failed) is not paid again.
 class cTournamentWinActionEvent : public cTournamentEventAction
 {
 public:
     using cTournamentEventAction::cTournamentEventAction;
-    bool open(cTournamentNotificationQueue& queue) override;
+    void onCommand(const std::string& name) override;
     bool pays() const override { return true; }
 };
 
