@@ -11,6 +11,7 @@
 #include "tournament/tournamentlead.h"
 #include "tournament/tournamentnew.h"
 #include "tournament/tournamentovertake.h"
+#include "tournament/tournamentrewardmarks.h"
 #include "tournament/tournamentwin.h"
 
 namespace
@@ -258,15 +259,18 @@ void cTournamentNotificationQueue::showMessageBox(const std::wstring& text, int 
     m_state = state;
 }
 
-void cTournamentNotificationQueue::showAddUsersMessage(const sTournamentEventData& data)
+bool cTournamentNotificationQueue::showAddUsersMessage(const sTournamentEventData& data, const std::string& paidMark)
 {
     showMessageBox(data.msg_text, kAddUsersMessage);
     cGameState* state = getGameState();
     if (!state)
-        return;
+        return false;
     state->setStars(state->getStars() + data.score);
-    state->save();
+    if (!paidMark.empty())
+        markTournamentRewardPaid(paidMark);
+    const bool kept = state->save();
     trackReceiveStars(data.score, "tournament_add_users");
+    return kept;
 }
 
 void cTournamentNotificationQueue::showMessage(const sTournamentEventData& data)

@@ -81,8 +81,8 @@ public:
     void showOvertakeDialog(const sTournamentEventData& data);
     void showNewDialog(const sTournamentEventData& data);
     // A message box with the record's text; the stars the new participants bring are paid and the
-    // profile saved.
-    void showAddUsersMessage(const sTournamentEventData& data);
+    // profile saved, with the payment's mark when one is given; true when the save was written.
+    bool showAddUsersMessage(const sTournamentEventData& data, const std::string& paidMark = std::string());
     // A message box with the record's text.
     void showMessage(const sTournamentEventData& data);
 

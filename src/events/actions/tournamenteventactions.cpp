@@ -19,7 +19,12 @@ void cTournamentEventAction::onCommand(const std::string& name)
         Engine::debugLog("(WW) cTournamentEventAction: no tournament notices' queue; the record stays");
         return;
     }
-    // Opened once: a record that was taken already opens (and pays) nothing again.
+    if (pays())
+    {
+        takePaying(*queue);
+        return;
+    }
+    // Opened once: a record that was taken already opens nothing again.
     if (!execute() || !queue)
         return;
     cMessageCenter* center = getMessageCenter();
@@ -27,26 +32,12 @@ void cTournamentEventAction::onCommand(const std::string& name)
         center->hide();
 }
 
-bool cTournamentEndedActionEvent::open(cTournamentNotificationQueue& queue)
+void cTournamentEventAction::takePaying(cTournamentNotificationQueue& queue)
 {
-    queue.showEndedDialog(m_data);
-    return true;
-}
-
-void cTournamentWinActionEvent::onCommand(const std::string& name)
-{
-    if (!m_union || name != "open_btn")
-        return;
     // A record taken already opens (and pays) nothing again.
     const cEventInfo* event = findEvent();
     if (!event || event->isDone())
         return;
-    cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance();
-    if (!queue)
-    {
-        Engine::debugLog("(WW) cTournamentEventAction: no tournament notices' queue; the record stays");
-        return;
-    }
     const std::string mark = tournamentRewardMark(m_data, m_eventId);
     if (isTournamentRewardPaid(mark))
     {
@@ -56,15 +47,26 @@ void cTournamentWinActionEvent::onCommand(const std::string& name)
         if (state && state->save())
             execute();
         else
-            Engine::debugLog("(WW) cTournamentWinActionEvent: the paid reward's profile was not written; the record stays");
+            Engine::debugLog("(WW) cTournamentEventAction: the paid reward's profile was not written; the record stays");
         return;
     }
-    if (queue->showWinDialog(m_data, mark))
+    if (pay(queue, mark))
         execute();
     else
-        Engine::debugLog("(WW) cTournamentWinActionEvent: the reward's save was not written; the record stays to be taken");
+        Engine::debugLog("(WW) cTournamentEventAction: the reward's save was not written; the record stays to be taken");
     if (cMessageCenter* center = getMessageCenter())
         center->hide();
+}
+
+bool cTournamentEndedActionEvent::open(cTournamentNotificationQueue& queue)
+{
+    queue.showEndedDialog(m_data);
+    return true;
+}
+
+bool cTournamentWinActionEvent::pay(cTournamentNotificationQueue& queue, const std::string& paidMark)
+{
+    return queue.showWinDialog(m_data, paidMark);
 }
 
 bool cTournamentLeadActionEvent::open(cTournamentNotificationQueue& queue)
@@ -79,10 +81,9 @@ bool cTournamentOvertakeActionEvent::open(cTournamentNotificationQueue& queue)
     return true;
 }
 
-bool cTournamentAddUsersActionEvent::open(cTournamentNotificationQueue& queue)
+bool cTournamentAddUsersActionEvent::pay(cTournamentNotificationQueue& queue, const std::string& paidMark)
 {
-    queue.showAddUsersMessage(m_data);
-    return true;
+    return queue.showAddUsersMessage(m_data, paidMark);
 }
 
 bool cTournamentNewActionEvent::open(cTournamentNotificationQueue& queue)

@@ -94,12 +94,12 @@ namespace
         EXPECT_TRUE(g_dialogsManager->isOpen(&center));
     }
 
-    // A win is taken only with its payment written into the profile, and pays once: a payment the
-    // full disk kept from the profile leaves the record open, the next press writes it and takes
-    // the record without paying again, and a record whose taking never reached the events file
-    // (the next start finds it open) pays nothing again. Both for a win naming its tournament and
-    // for one of an older events file that does not.
-    TEST_F(TournamentMessages, AWinIsTakenOnlyOnceItsPaymentIsWrittenAndPaysOnce)
+    // A paying record is taken only with its payment written into the profile, and pays once: a
+    // payment the full disk kept from the profile leaves the record open, the next press writes it
+    // and takes the record without paying again, and a record whose taking never reached the
+    // events file (the next start finds it open) pays nothing again. For a win naming its
+    // tournament, a win of an older events file that does not, and the new players' stars.
+    TEST_F(TournamentMessages, APayingRecordIsTakenOnlyOnceItsPaymentIsWrittenAndPaysOnce)
     {
         start();
         // A new run of the program: the game state read from the profile (a new listed one when
@@ -120,19 +120,31 @@ namespace
             m_events->flushPending();
             m_queue = std::make_unique<cTournamentNotificationQueue>();
         };
-        for (const char* tournament : {"done-7", ""})
+        struct sCase
         {
-            SCOPED_TRACE(*tournament ? "a win naming its tournament" : "a win of an older events file");
-            newRun(*tournament ? "Tester" : "Older");
+            const char* what;
+            const char* name;
+            const char* tournament;
+            int stars;
+        };
+        const sCase cases[] = {{"a win naming its tournament", "nt_tournament_win", "done-7", 25},
+                               {"a win of an older events file", "nt_tournament_win", "", 25},
+                               {"the new players' stars", "nt_tournament_add_users", "", 5}};
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            newRun(c.what);
             m_state->setStars(10);
             ASSERT_TRUE(m_state->save());
-            sTournamentEventData won;
-            won.tournament_id = tournament;
-            won.reward.stars = 25;
-            m_events->postEvent(new cTournamentEventInfo("nt_tournament_win", won), 0);
+            sTournamentEventData data;
+            data.tournament_id = c.tournament;
+            data.reward.stars = c.stars;
+            data.score = c.stars;
+            data.msg_text = L"New players";
+            m_events->postEvent(new cTournamentEventInfo(c.name, data), 0);
             m_events->flushPending();
             ASSERT_TRUE(m_events->save());
-            const int32_t id = m_events->findEventByName("nt_tournament_win")->m_id;
+            const int32_t id = m_events->findEventByName(c.name)->m_id;
             // The record's button, the events store's delivery (its write to the events file
             // failing when asked), then the queue's frames until its dialog has closed.
             auto press = [&](bool eventsWriteFails) {
@@ -157,9 +169,9 @@ namespace
                 ASSERT_NO_FATAL_FAILURE(press(false));
             }
             EXPECT_FALSE(isDone()) << "taken while its payment is not in the profile";
-            // The reward and the sharing bonus of the ticked box.
+            // The reward (and a win's sharing bonus, its box ticked).
             const int paid = m_state->getStars();
-            EXPECT_GE(paid, 35);
+            EXPECT_GE(paid, 10 + c.stars);
             ASSERT_NO_FATAL_FAILURE(press(true));
             EXPECT_TRUE(isDone());
             EXPECT_EQ(m_state->getStars(), paid) << "paid again when its payment was written";
