@@ -5,11 +5,13 @@
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "common/notices.h"
+#include "common/profilemarks.h"
 #include "common/reward.h"
 #include "common/xmldocuments.h"
 #include "events/eventsstore.h"
 
 #include "convert.h"
+#include "debug.h"
 #include "engine/reportsystem.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -17,6 +19,9 @@
 namespace
 {
     const char* const kNotificationsFile = "common/notifications.xml";
+    // The achievements whose reward the profile holds; more than there are achievements.
+    const char* const kPaidKey = "achievement_rewards_paid";
+    constexpr size_t kPaidKept = 256;
 }
 
 int findAchievementKind(const std::string& name)
@@ -86,7 +91,19 @@ void cAchievementEventInfo::markDone()
 {
     if (isDone())
         return;
+    // The profile remembers every achievement's paid reward: one taken before whose taking never
+    // reached the events file (the write failed) is taken again without paying.
+    const bool pays = (m_rewardType == 1 || m_rewardType == 2) && m_amount > 0;
+    if (pays && hasProfileMark(kPaidKey, m_uniqueName))
+    {
+        Engine::debugLog("cAchievementEventInfo: the reward of %s is in the profile already", m_uniqueName.c_str());
+        cEventInfo::markDone();
+        return;
+    }
     cEventInfo::markDone();
+    // Written with the reward by the payment's save.
+    if (pays)
+        addProfileMark(kPaidKey, m_uniqueName, kPaidKept);
     grantEventReward(m_rewardType, m_amount);
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
     {

@@ -1,6 +1,9 @@
 // Taking an event from its row, and the row's done mark.
 #include "events/actionforevent.h"
 
+#include "common/gamestate.h"
+#include "debug.h"
+
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "common/reward.h"
@@ -30,6 +33,24 @@ bool cActionForEvent::execute()
         return false;
     event->markDone();
     return true;
+}
+
+bool cActionForEvent::payAndTake(const std::function<void(cGameState&)>& pay, const std::function<void(cGameState&)>& undo)
+{
+    const cEventInfo* event = findEvent();
+    if (!event || event->isDone())
+        return false;
+    cGameState* state = getGameState();
+    if (!state)
+        return execute();
+    pay(*state);
+    if (!state->save())
+    {
+        undo(*state);
+        Engine::debugLog("(WW) cActionForEvent: the reward of event %d was not written; it stays to be taken", m_eventId);
+        return false;
+    }
+    return execute();
 }
 
 cEventInfo* cActionForEvent::findEvent() const

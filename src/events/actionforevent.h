@@ -7,9 +7,11 @@
 #include "ui/commandhandler.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class cEventInfo;
+class cGameState;
 class guiObject;
 class guiText;
 
@@ -31,6 +33,12 @@ public:
     bool m_checked = false;
 
 protected:
+    // A reward of the row: paid (pay changes the game state) and the profile saved; the event is
+    // taken only when that save was written. A save that fails has undo take the payment back
+    // and leaves the event to be taken later, so that the profile never holds a taken event whose
+    // reward it lost, nor one paid and still open. Without a game state the event is taken and
+    // nothing paid. False when the event was taken already or is gone, or nothing was written.
+    bool payAndTake(const std::function<void(cGameState&)>& pay, const std::function<void(cGameState&)>& undo);
     // The event in the store, or null.
     cEventInfo* findEvent() const;
     // The owner's child of that name, or null without an owner or child.

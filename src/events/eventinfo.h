@@ -95,7 +95,8 @@ public:
     Engine::iXML* getNotificationNode(const std::string& childName = std::string()) const;
     // Reward type and amount from the item, and the progress the notices keep.
     void loadReward();
-    // Taken once: done, then the reward paid and reported.
+    // Taken once: done, then the reward paid and reported; a reward the profile holds already
+    // (the record's taking was not written to the events file) is not paid again.
     void markDone() override;
 
     // The achievement's kind; 42 for a name that is not an achievement.

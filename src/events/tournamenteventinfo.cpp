@@ -106,6 +106,7 @@ cTournamentEventInfo::cTournamentEventInfo(Engine::iXML* element) : cEventInfo(e
     for (int i = 0; i < 6; ++i)
         reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str());
     m_data.msg_text = Engine::unescapeXmlW(element->getAttribute("msg_text"));
+    m_data.tournament_id = readEscapedText(element, "tournament_id");
 
     Engine::iXML* child = nullptr;
     for (unsigned i = 0; element->getChildAt(i, child, nullptr); ++i)
@@ -151,6 +152,8 @@ void cTournamentEventInfo::save(Engine::cXML* element)
         writeInt(element, ("supply" + std::to_string(i + 1)).c_str(), reward.supply[i]);
     setXmlAttribute(element, "msg_text", Engine::escapeXmlW(m_data.msg_text));
     writeInt(element, "tournament_type", m_data.tournament_type);
+    if (!m_data.tournament_id.empty())
+        writeEscapedText(element, "tournament_id", m_data.tournament_id);
 
     // The fuid comes from the tournament server: as an element name it is made valid, or the
     // whole events file would no longer read. The reader takes the fuid from the attribute.

@@ -43,6 +43,9 @@ struct sTournamentEventData
     sTournamentReward reward;
     // The description of an added-players notice.
     std::wstring msg_text;
+    // The finished tournament a result belongs to; empty in other notices and in the records of
+    // older events files.
+    std::string tournament_id;
 };
 
 // The overtaking player's picture as a message icon: the address the message row downloads.
@@ -62,8 +65,8 @@ public:
     explicit cTournamentEventInfo(Engine::iXML* element);
 
     // The base attributes, "action", the user's texts (escaped), the numbers, the reward (its
-    // position as "reward_place"), "tournament_type", "msg_text", and a child "tn_<fuid>" per
-    // player (the fuid made a valid element name).
+    // position as "reward_place"), "tournament_type", "msg_text", "tournament_id" (escaped, only
+    // when there is one), and a child "tn_<fuid>" per player (the fuid made a valid element name).
     void save(Engine::cXML* element) override;
     // Saved only for the win, added-players and gift notices.
     bool canShow() const override;

@@ -258,6 +258,9 @@ void cDailyRewardManager::update(float dt, int appMode)
         return;
     if (m_rewardPending)
     {
+        // One reward dialog for the owed pack (the no-internet notice may stay under it).
+        if (m_rewardDialogOpen)
+            return;
         cGameState* state = getGameState();
         if (state && state->getInt(kFirstLaunchKey, 0) == 1 && appMode == kModeMainMenu)
             return;
@@ -269,6 +272,7 @@ void cDailyRewardManager::update(float dt, int appMode)
             dialog->show();
             m_rewardPending = false;
             m_dialogOpen = true;
+            m_rewardDialogOpen = true;
         }
         return;
     }
@@ -330,6 +334,15 @@ void cDailyRewardManager::onServerTime(const std::string& text)
         return;
     }
     m_serverTimeReceived = true;
+    // A reward decided and not collected yet stays as it was decided: a second answer (another
+    // request's, or one the server repeats) would owe the same day's pack again, and each
+    // collect would pay it.
+    if (!m_owedDate.empty())
+    {
+        Engine::debugLog("Daily rewards: today's pack %u is owed already; the server's date decides nothing more",
+                         static_cast<unsigned>(m_dayPack));
+        return;
+    }
     cGameState* state = getGameState();
     if (!state)
         return;
@@ -385,7 +398,10 @@ void cDailyRewardManager::onServerTime(const std::string& text)
 void cDailyRewardManager::collectReward()
 {
     cGameState* state = getGameState();
-    if (state && m_dayPack < m_packs.size())
+    // Only an owed pack pays: a second collect (a second dialog's) finds it paid.
+    if (m_owedDate.empty())
+        Engine::debugLog("Daily rewards: no pack is owed; the collect pays nothing");
+    else if (state && m_dayPack < m_packs.size())
     {
         const tPack& pack = m_packs[m_dayPack];
         if (pack[0] != 0)
@@ -397,17 +413,15 @@ void cDailyRewardManager::collectReward()
                 continue;
             state->addInt(key->second.c_str(), scaled(pack[kind], m_multiplier));
         }
-        if (!m_owedDate.empty())
-        {
-            state->setString(kLastDateKey, m_owedDate.c_str());
-            state->setInt(kLastPackKey, m_dayPack);
-            m_owedDate.clear();
-        }
+        state->setString(kLastDateKey, m_owedDate.c_str());
+        state->setInt(kLastPackKey, m_dayPack);
+        m_owedDate.clear();
         state->save();
         // The reminder would go to the platform's local notifications, which the desktop lacks.
     }
     m_rewardPending = false;
     m_dialogOpen = false;
+    m_rewardDialogOpen = false;
 }
 
 void cDailyRewardManager::advanceDay()

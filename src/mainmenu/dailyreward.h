@@ -69,7 +69,8 @@ public:
 
     // One frame in that application mode (0 splash, 1 main menu, 2 selection, 3 mission, ...).
     void update(float dt, int appMode);
-    // The server's date-time text "YYYY-MM-DD HH:MM:SS": decides today's pack once per run.
+    // The server's date-time text "YYYY-MM-DD HH:MM:SS": decides today's pack from the stored
+    // date; while a decided pack is owed (not collected yet) a later text decides nothing.
     void onServerTime(const std::string& text);
     // The server-time client's answer: its "utc_time" decides as above.
     void onServerTimeReply(const zbk::sServerTime& time);
@@ -77,7 +78,8 @@ public:
     // client for the server's date when it is ready (configured), and waits the request timeout
     // before the next request.
     void requestServerTime();
-    // Pays today's pack into the profile and stores its day with it, in one save.
+    // Pays today's owed pack into the profile and stores its day with it, in one save; with no
+    // pack owed (collected already) it pays nothing.
     void collectReward();
     void refreshMultiplier();
     // Test operation: passes the day after the stored date as the server's answer.
@@ -113,6 +115,8 @@ private:
     // The server's date of a reward still to be collected: stored with the reward it pays, so a
     // game that ends before the collect owes the reward again at the next start that day.
     std::string m_owedDate;
+    // The reward dialog was opened and its pack not collected yet.
+    bool m_rewardDialogOpen = false;
     bool m_serverTimeReceived = false;
     cCountDown m_requestTimer{500.0f};
     bool m_noInternetShown = false;

@@ -11,6 +11,7 @@
 #include "tournament/tournamentlead.h"
 #include "tournament/tournamentnew.h"
 #include "tournament/tournamentovertake.h"
+#include "tournament/tournamentrewardmarks.h"
 #include "tournament/tournamentwin.h"
 
 namespace
@@ -219,14 +220,14 @@ void cTournamentNotificationQueue::showEndedDialog(const sTournamentEventData& d
     m_state = kEnded;
 }
 
-void cTournamentNotificationQueue::showWinDialog(const sTournamentEventData& data)
+bool cTournamentNotificationQueue::showWinDialog(const sTournamentEventData& data, const std::string& paidMark)
 {
     m_winDialog = std::make_unique<cTournamentWin>(layout(), data);
     m_winDialog->show(true);
-    // Paid as it opens: the record it shows is taken already, and a dialog the program ends
-    // under (a quit, a closed window) is deleted unclosed.
-    m_winDialog->takeReward();
     m_state = kWin;
+    // Paid as it opens: a dialog the program ends under (a quit, a closed window) is deleted
+    // unclosed. Its record is taken once this save is written.
+    return m_winDialog->takeReward(paidMark);
 }
 
 void cTournamentNotificationQueue::showLeadDialog(const sTournamentEventData& data)
@@ -258,15 +259,18 @@ void cTournamentNotificationQueue::showMessageBox(const std::wstring& text, int 
     m_state = state;
 }
 
-void cTournamentNotificationQueue::showAddUsersMessage(const sTournamentEventData& data)
+bool cTournamentNotificationQueue::showAddUsersMessage(const sTournamentEventData& data, const std::string& paidMark)
 {
     showMessageBox(data.msg_text, kAddUsersMessage);
     cGameState* state = getGameState();
     if (!state)
-        return;
+        return false;
     state->setStars(state->getStars() + data.score);
-    state->save();
+    if (!paidMark.empty())
+        markTournamentRewardPaid(paidMark);
+    const bool kept = state->save();
     trackReceiveStars(data.score, "tournament_add_users");
+    return kept;
 }
 
 void cTournamentNotificationQueue::showMessage(const sTournamentEventData& data)

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 class cDialog;
 class cMessageBox;
@@ -73,14 +74,15 @@ public:
     void handOnWaiting();
 
     void showEndedDialog(const sTournamentEventData& data);
-    // The reward dialog, its reward paid and saved at once.
-    void showWinDialog(const sTournamentEventData& data);
+    // The reward dialog, its reward paid and saved at once with the payment's mark when one is
+    // given; true when the save was written.
+    bool showWinDialog(const sTournamentEventData& data, const std::string& paidMark = std::string());
     void showLeadDialog(const sTournamentEventData& data);
     void showOvertakeDialog(const sTournamentEventData& data);
     void showNewDialog(const sTournamentEventData& data);
     // A message box with the record's text; the stars the new participants bring are paid and the
-    // profile saved.
-    void showAddUsersMessage(const sTournamentEventData& data);
+    // profile saved, with the payment's mark when one is given; true when the save was written.
+    bool showAddUsersMessage(const sTournamentEventData& data, const std::string& paidMark = std::string());
     // A message box with the record's text.
     void showMessage(const sTournamentEventData& data);
 

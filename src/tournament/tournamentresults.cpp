@@ -88,6 +88,7 @@ void cTournamentEventManager::processTournamentResult(const zbk::cPartyTournamen
     event.urank = finished.rank;
     event.award = current.rank;
     event.tournament_type = getTournamentTypeNumber(finished.type);
+    event.tournament_id = finished.tournamentId;
 
     std::map<int, sTournamentParticipant> users;
     for (const auto& entry : fullInfo.participants)

@@ -16,6 +16,7 @@
 #include "texthelpers.h"
 #include "tournament/rewardsline.h"
 #include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentrewardmarks.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
 
@@ -171,16 +172,16 @@ bool cTournamentWin::processInput(float dt)
     return true;
 }
 
-void cTournamentWin::takeReward()
+bool cTournamentWin::takeReward(const std::string& paidMark)
 {
     if (m_rewardTaken)
-        return;
+        return m_rewardKept;
     m_rewardTaken = true;
     cGameState* state = getGameState();
     if (!state)
     {
         Engine::debugLog("(EE) cTournamentWin, no game state: the reward was not paid");
-        return;
+        return false;
     }
     const sTournamentReward& reward = m_data.reward;
     state->addCurrency(2, payable(reward.coins));
@@ -192,8 +193,14 @@ void cTournamentWin::takeReward()
         // A stock never wraps over the int range.
         addSupplies(kind, std::min(payable(reward.supply[kind]), INT_MAX - std::max(getSupplyCount(kind), 0)));
     }
-    state->save();
-    Engine::debugLog("cTournamentWin: the reward is paid, %d stars and %d coins now", state->getStars(), state->getCoins());
+    // The payment's mark goes into the same write as the reward: the profile holds both or
+    // neither.
+    if (!paidMark.empty())
+        markTournamentRewardPaid(paidMark);
+    m_rewardKept = state->save();
+    Engine::debugLog("cTournamentWin: the reward is paid, %d stars and %d coins now%s", state->getStars(), state->getCoins(),
+                     m_rewardKept ? "" : "; (WW) the profile was not written");
+    return m_rewardKept;
 }
 
 void cTournamentWin::close()

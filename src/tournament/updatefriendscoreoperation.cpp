@@ -3,8 +3,10 @@
 
 #include "tournament/tournamenteventmanager.h"
 #include "tournament/tournamentoperations.h"
+#include "tournament/tournamentrewardmarks.h"
 
 #include "common/gamestate.h"
+#include "debug.h"
 #include "friends/facebookoperations.h"
 
 namespace
@@ -62,8 +64,7 @@ void cUpdateFriendScoreOperation::updateStep(float dt)
         const int status = m_fullInfo->update(dt);
         if (status == OPERATION_FINISHED)
         {
-            if (cTournamentEventManager* manager = cTournamentEventManager::getInstance())
-                manager->processTournamentResult(getTournament(), m_unrewarded.front(), m_fullInfo->getInfo());
+            showResult(m_unrewarded.front());
             runTournamentStep(4);
         }
         else if (status == OPERATION_FAILED)
@@ -75,6 +76,7 @@ void cUpdateFriendScoreOperation::updateStep(float dt)
         const int status = m_takeReward->update(dt);
         if (status == OPERATION_FINISHED)
         {
+            forgetTournamentResultShown(m_unrewarded.front().tournamentId);
             m_unrewarded.erase(m_unrewarded.begin());
             runTournamentStep(3);
         }
@@ -107,6 +109,23 @@ void cUpdateFriendScoreOperation::updateStep(float dt)
         m_status = OPERATION_FAILED;
         return;
     }
+}
+
+void cUpdateFriendScoreOperation::showResult(const zbk::cPartyTournamentClient::sTournament& finished)
+{
+    // A result shown by an earlier flow whose take failed is in the queue or the message centre
+    // already: shown again, its win would be paid again.
+    if (isTournamentResultShown(finished.tournamentId))
+    {
+        Engine::debugLog("cUpdateFriendScoreOperation: the result of %s was shown already; only its reward is taken",
+                         finished.tournamentId.c_str());
+        return;
+    }
+    cTournamentEventManager* manager = cTournamentEventManager::getInstance();
+    if (!manager)
+        return;
+    manager->processTournamentResult(getTournament(), finished, m_fullInfo->getInfo());
+    markTournamentResultShown(finished.tournamentId);
 }
 
 void cUpdateFriendScoreOperation::runTournamentStep(int step)

@@ -52,6 +52,9 @@ public:
 
 private:
     void updateStep(float dt);
+    // Step 3's result of a finished tournament goes to the manager, once until its reward is
+    // taken: the profile remembers it across failed takes and restarts.
+    void showResult(const zbk::cPartyTournamentClient::sTournament& finished);
 
     std::unique_ptr<cGetTournamentDataOperation> m_getData;
     std::unique_ptr<cGetFullTournamentInfoOperation> m_fullInfo;

@@ -37,25 +37,25 @@ void cFriendsResponseOnAskForActionEvent::onCommand(const std::string& name)
 {
     if (!m_union || name != "accept_btn")
         return;
-    if (cGameState* state = getGameState())
-    {
+    // A point once: an answer taken already pays nothing again.
+    if (payAndTake([](cGameState& state) { state.setTrainingPoints(state.getTrainingPoints() + 1); },
+                   [](cGameState& state) { state.setTrainingPoints(state.getTrainingPoints() - 1); }) &&
+        getGameState())
         trackReceiveTrainingPoints();
-        state->setTrainingPoints(state->getTrainingPoints() + 1);
-        state->save();
-    }
-    execute();
 }
 
 void cFriendsNewFriendAppearedActionEvent::onCommand(const std::string& name)
 {
     if (!m_union || name != "accept_btn")
         return;
-    if (cGameState* state = getGameState())
-    {
-        state->setStars(state->getStars() + static_cast<int>(getAppSettings().newFriendBonus));
-        state->save();
-    }
-    execute();
+    // The bonus once: a newcomer taken already pays nothing again.
+    int before = 0;
+    payAndTake(
+        [&](cGameState& state) {
+            before = state.getStars();
+            state.setStars(before + static_cast<int>(getAppSettings().newFriendBonus));
+        },
+        [&](cGameState& state) { state.setStars(before); });
 }
 
 void cWatchNewSkillActionEvent::attach(cConfigurableGuiUnion* owner, bool alreadyRegistered)

@@ -34,9 +34,17 @@ void cRecieveStarsAction::attach(cConfigurableGuiUnion* owner, bool alreadyRegis
 void cRecieveStarsAction::onCommand(const std::string& name)
 {
     // Paid only with the gift taken now: a gift already taken or gone pays nothing again.
-    if (name != "getstars" || !execute())
+    if (name != "getstars")
         return;
-    cGameState::addStars(m_stars);
+    int before = 0;
+    const bool taken = payAndTake(
+        [&](cGameState& state) {
+            before = state.getStars();
+            state.addCurrency(1, m_stars);
+        },
+        [&](cGameState& state) { state.setStars(before); });
+    if (!taken)
+        return;
     if (iNotices* notices = getNotices())
         notices->notifyAmount(kStarsReceivedNotice, m_stars);
     reportTap("RecieveStars");

@@ -1,9 +1,12 @@
 // Tournament messages' handlers and the record's choice of them.
 #include "events/actions/tournamenteventactions.h"
 
+#include "common/gamestate.h"
 #include "debug.h"
+#include "events/eventinfo.h"
 #include "messagecenter/messagecenter.h"
 #include "tournament/tournamentnotificationqueue.h"
+#include "tournament/tournamentrewardmarks.h"
 
 void cTournamentEventAction::onCommand(const std::string& name)
 {
@@ -16,11 +19,42 @@ void cTournamentEventAction::onCommand(const std::string& name)
         Engine::debugLog("(WW) cTournamentEventAction: no tournament notices' queue; the record stays");
         return;
     }
-    // Opened once: a record that was taken already opens (and pays) nothing again.
+    if (pays())
+    {
+        takePaying(*queue);
+        return;
+    }
+    // Opened once: a record that was taken already opens nothing again.
     if (!execute() || !queue)
         return;
     cMessageCenter* center = getMessageCenter();
     if (open(*queue) && center)
+        center->hide();
+}
+
+void cTournamentEventAction::takePaying(cTournamentNotificationQueue& queue)
+{
+    // A record taken already opens (and pays) nothing again.
+    const cEventInfo* event = findEvent();
+    if (!event || event->isDone())
+        return;
+    const std::string mark = tournamentRewardMark(m_data, m_eventId);
+    if (isTournamentRewardPaid(mark))
+    {
+        // Paid before, and the record was not stored as taken: it is taken now, once the profile
+        // that holds the payment is written.
+        cGameState* state = getGameState();
+        if (state && state->save())
+            execute();
+        else
+            Engine::debugLog("(WW) cTournamentEventAction: the paid reward's profile was not written; the record stays");
+        return;
+    }
+    if (pay(queue, mark))
+        execute();
+    else
+        Engine::debugLog("(WW) cTournamentEventAction: the reward's save was not written; the record stays to be taken");
+    if (cMessageCenter* center = getMessageCenter())
         center->hide();
 }
 
@@ -30,10 +64,9 @@ bool cTournamentEndedActionEvent::open(cTournamentNotificationQueue& queue)
     return true;
 }
 
-bool cTournamentWinActionEvent::open(cTournamentNotificationQueue& queue)
+bool cTournamentWinActionEvent::pay(cTournamentNotificationQueue& queue, const std::string& paidMark)
 {
-    queue.showWinDialog(m_data);
-    return true;
+    return queue.showWinDialog(m_data, paidMark);
 }
 
 bool cTournamentLeadActionEvent::open(cTournamentNotificationQueue& queue)
@@ -48,10 +81,9 @@ bool cTournamentOvertakeActionEvent::open(cTournamentNotificationQueue& queue)
     return true;
 }
 
-bool cTournamentAddUsersActionEvent::open(cTournamentNotificationQueue& queue)
+bool cTournamentAddUsersActionEvent::pay(cTournamentNotificationQueue& queue, const std::string& paidMark)
 {
-    queue.showAddUsersMessage(m_data);
-    return true;
+    return queue.showAddUsersMessage(m_data, paidMark);
 }
 
 bool cTournamentNewActionEvent::open(cTournamentNotificationQueue& queue)

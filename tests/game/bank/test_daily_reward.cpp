@@ -457,6 +457,39 @@ namespace
         }
     }
 
+    TEST_F(DailyRewardOnServerTest, ASecondServerDateWhileTheRewardDialogIsOpenOpensNoOtherDialogAndTheDayPaysOnce)
+    {
+        writeRewards(kThreePacks);
+        startState();
+        m_state->setStars(0);
+        m_state->setInt("autorepairs", 0);
+        store("20260309 080000", 0);
+        ASSERT_NO_FATAL_FAILURE(scriptTimes({R"({"utc_time": "2026-03-10 08:00:00"})", R"({"utc_time": "2026-03-10 08:00:05"})"}));
+        ASSERT_NO_FATAL_FAILURE(startServices());
+        m_manager = std::make_unique<cDailyRewardManager>();
+        ASSERT_TRUE(pump(0.0f, [&] { return m_heard == 1; }));
+        m_manager->update(0.0f, 2);
+        ASSERT_EQ(s_opened, 1);
+        ASSERT_TRUE(m_manager->m_dialogOpen);
+
+        // Another request's answer arrives while the dialog is open; the frames go on.
+        ASSERT_TRUE(m_client->requestServerTime());
+        ASSERT_TRUE(pump(0.1f, [&] { return m_heard == 2; }));
+        for (int frame = 0; frame < 3; ++frame)
+            m_manager->update(0.1f, 2);
+        EXPECT_EQ(s_opened, 1);
+        EXPECT_FALSE(m_manager->isRewardPending());
+        EXPECT_EQ(m_manager->getDayPackNumber(), 1);
+
+        // The dialog's collect pays the day's pack; another collect finds it paid.
+        m_manager->collectReward();
+        m_manager->collectReward();
+        EXPECT_EQ(m_state->getStars(), 10);
+        EXPECT_EQ(m_state->getInt("autorepairs", 0), 1);
+        EXPECT_EQ(storedDate(), "20260310 080000");
+        EXPECT_FALSE(m_manager->m_dialogOpen);
+    }
+
     TEST_F(DailyRewardOnServerTest, AReplyWithoutADateIsAskedAgainOnlyAfterTheRequestTimeout)
     {
         writeRewards(std::string("<request_timeout seconds=\"2\"/>") + kThreePacks);

@@ -107,6 +107,24 @@ namespace
             }
         }
 
+        // What the next start of the program finds: the game state read again from the profile
+        // as it was last written, a new notices' queue and manager. Answers the notices the old
+        // queue held (the game's end hands them to the message centre).
+        std::vector<sQueuedTournamentNotice> restartGame()
+        {
+            std::vector<sQueuedTournamentNotice> held(queued().begin(), queued().end());
+            m_manager.reset();
+            m_queue.reset();
+            gamestatetest::endGameState(m_ownState);
+            m_ownState = std::make_unique<cGameState>();
+            setGameState(m_ownState.get());
+            m_ownState->load();
+            m_state = m_ownState.get();
+            m_queue = std::make_unique<cTournamentNotificationQueue>();
+            m_manager = std::make_unique<cTournamentEventManager>();
+            return held;
+        }
+
         size_t noticesOf(int kind) const
         {
             size_t count = 0;
@@ -355,6 +373,40 @@ namespace
         EXPECT_FLOAT_EQ(m_manager->m_updateDelay, 10.0f);
         for (const servicestest::sLogged& entry : serverLog())
             EXPECT_NE(entry.path.rfind(kTournamentPath, 0), 0u) << entry.path;
+    }
+
+    TEST_F(TournamentFlow, AResultIsShownOnceWhileItsRewardTakeFailsInThisRunAndAfterARestart)
+    {
+        participant(playerId(), 0, "1");
+        finishedTournament("done-1", "daily", 40);
+        // The take refused in two flows of this run; the first flow after a restart takes it.
+        const std::string refused = servicestest::answer(R"({"errorCode":500})");
+        for (int flow = 0; flow < 2; ++flow)
+        {
+            SCOPED_TRACE(flow);
+            script(kTournamentPath + "/take_reward", refused);
+            startFlow();
+            ASSERT_TRUE(runManager(0.0f));
+            EXPECT_FLOAT_EQ(m_manager->m_updateDelay, 10.0f) << "the flow did not fail";
+            ASSERT_EQ(queued().size(), 1u);
+            EXPECT_EQ(queued().front().kind, 1);
+            EXPECT_EQ(queued().front().data.tournament_id, "done-1");
+        }
+        const std::vector<sQueuedTournamentNotice> shown = restartGame();
+        ASSERT_STRNE(m_state->getString("tournament_results_shown", ""), "") << "the profile forgot the result shown";
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        EXPECT_EQ(queuedOf(0) + queuedOf(1), 0u) << "the next start showed the result again";
+        const auto takes = requestsTo("/take_reward");
+        ASSERT_EQ(takes.size(), 3u);
+        for (const servicestest::sLogged& take : takes)
+            EXPECT_EQ(take.value("tournament_id"), "done-1");
+        // Taken, the result is forgotten: the server lists it no more, and nothing is kept of it.
+        EXPECT_STREQ(m_state->getString("tournament_results_shown", "absent"), "");
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        EXPECT_EQ(requestsTo("/take_reward").size(), 3u);
+        EXPECT_EQ(shown.size(), 1u);
     }
 
     TEST_F(TournamentFlow, StandingsThatNeverComeFailTheFlow)

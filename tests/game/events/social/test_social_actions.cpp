@@ -9,6 +9,7 @@
 #include "events/eventsstore.h"
 #include "events/actions/freemoneyaction.h"
 #include "events/freemoneyeventinfo.h"
+#include "events/recievestarseventinfo.h"
 #include "events/actions/friendseventactions.h"
 #include "events/actions/sharewithfriendsactions.h"
 #include "events/sharewithfriendsevent.h"
@@ -17,6 +18,10 @@
 #include "gui/guitext.h"
 #include "gui/glow.h"
 #include "ui/configurableguiunion.h"
+
+#include "filesizelimit.h"
+
+#include <functional>
 
 #include <typeinfo>
 
@@ -157,6 +162,57 @@ namespace
         attachRow(newcomer->createAction())->onCommand("accept_btn");
         EXPECT_TRUE(newcomer->isDone());
         EXPECT_EQ(m_state->getStars(), stars + static_cast<int>(getAppSettings().newFriendBonus));
+    }
+
+    // A reward row pays only what the profile then holds, and once: on a full disk nothing is paid
+    // and the record stays to be taken; the next press pays it and takes the record; another
+    // press pays nothing.
+    TEST_F(SocialActionsTest, RewardRowsPayOnceAndOnlyWhatTheProfileWrites)
+    {
+        // A listed profile: its saves are written (or fail) on the disk.
+        gamestatetest::endGameState(m_state);
+        addProfile("Tester");
+        startState();
+        const int bonus = static_cast<int>(getAppSettings().newFriendBonus);
+        ASSERT_GT(bonus, 0);
+        struct sCase
+        {
+            const char* what;
+            std::function<cEventInfo*()> record;
+            const char* button;
+            std::function<int()> balance;
+            int amount;
+        };
+        const auto stars = [&] { return m_state->getStars(); };
+        const sCase cases[] = {
+            {"a friend's training point", [&] { return post(new cFriendsEventInfo("friends_response_ask_for", sFriendsEventData{})); },
+             "accept_btn", [&] { return m_state->getTrainingPoints(); }, 1},
+            {"a new friend's bonus", [&] { return post(new cFriendsEventInfo("friends_new_friend_appeared", sFriendsEventData{})); },
+             "accept_btn", stars, bonus},
+            {"a gift of stars", [&] { return post(new cRecieveStarsEventInfo(12)); }, "getstars", stars, 12},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            cEventInfo* record = c.record();
+            cActionForEvent* action = nullptr;
+            if (auto* friends = dynamic_cast<cFriendsEventInfo*>(record))
+                action = attachRow(friends->createAction());
+            else
+                action = attachRow(dynamic_cast<cRecieveStarsEventInfo*>(record)->createAction());
+            const int before = c.balance();
+            {
+                const qmtest::cFileSizeLimit fullDisk(64);
+                action->onCommand(c.button);
+            }
+            EXPECT_FALSE(record->isDone()) << "taken while its reward is not in the profile";
+            EXPECT_EQ(c.balance(), before) << "paid what the profile does not hold";
+            action->onCommand(c.button);
+            EXPECT_TRUE(record->isDone());
+            EXPECT_EQ(c.balance(), before + c.amount);
+            action->onCommand(c.button);
+            EXPECT_EQ(c.balance(), before + c.amount) << "paid twice";
+        }
     }
 
     TEST_F(SocialActionsTest, NewSkillButtonGlowsUntilItsHintIsDone)

@@ -18,6 +18,8 @@
 #include "ui/guilist.h"
 #include "ui/guislider.h"
 
+#include "filesizelimit.h"
+
 #include <memory>
 
 namespace
@@ -198,6 +200,34 @@ namespace
         EXPECT_TRUE(event(kFirstKind)->isDone());
         openDialog();
         EXPECT_FALSE(widget(kFirstKind, "get")->isVisible());
+    }
+
+    TEST_F(AchievementsTest, ARewardWhoseTakingNeverReachedTheEventsFileIsNotPaidAgain)
+    {
+        complete(kFirstKind);
+        m_store->update(0.0f);
+        openDialog();
+        const int stars = m_state->getStars();
+        clickOwner(*m_dialog, kFirstGetX, kFirstGetY);
+        ASSERT_EQ(m_state->getStars(), stars + 5);
+        {
+            // The profile holds the reward; the events file's write of the taken record fails.
+            const qmtest::cFileSizeLimit fullDisk(64);
+            dialogFrame();
+        }
+
+        // The next start finds the record open; its get takes it and pays nothing.
+        m_dialog.reset();
+        reopenProfile();
+        EXPECT_EQ(m_state->getStars(), stars + 5);
+        startStore();
+        ASSERT_NE(event(kFirstKind), nullptr);
+        ASSERT_FALSE(event(kFirstKind)->isDone());
+        openDialog();
+        clickOwner(*m_dialog, kFirstGetX, kFirstGetY);
+        dialogFrame();
+        EXPECT_TRUE(event(kFirstKind)->isDone());
+        EXPECT_EQ(m_state->getStars(), stars + 5) << "paid again";
     }
 
     TEST_F(AchievementsTest, ProgressAndRemovalReachTheOpenDialog)

@@ -13,6 +13,8 @@
 #include "ui/configurableguiunion.h"
 #include "ui/dialogsmanager.h"
 
+#include "filesizelimit.h"
+
 namespace
 {
     using namespace tournamentdialogstest;
@@ -90,6 +92,99 @@ namespace
         EXPECT_FALSE(win->isDone()) << "nothing could pay it";
         EXPECT_TRUE(ended->isDone());
         EXPECT_TRUE(g_dialogsManager->isOpen(&center));
+    }
+
+    // A paying record is taken only with its payment written into the profile, and pays once: a
+    // payment the full disk kept from the profile leaves the record open, the next press writes it
+    // and takes the record without paying again, and a record whose taking never reached the
+    // events file (the next start finds it open) pays nothing again. For a win naming its
+    // tournament, a win of an older events file that does not, and the new players' stars.
+    TEST_F(TournamentMessages, APayingRecordIsTakenOnlyOnceItsPaymentIsWrittenAndPaysOnce)
+    {
+        start();
+        // A new run of the program: the game state read from the profile (a new listed one when
+        // named), a new events store and queue.
+        auto newRun = [&](const char* profile) {
+            m_queue.reset();
+            m_events->removeHandler(&m_changes);
+            setEventsStore(nullptr);
+            m_events.reset();
+            gamestatetest::endGameState(m_state);
+            if (profile)
+                addProfile(profile);
+            startState();
+            m_events = std::make_unique<cEventsStore>();
+            setEventsStore(m_events.get());
+            m_events->addHandler(&m_changes);
+            m_events->load();
+            m_events->flushPending();
+            m_queue = std::make_unique<cTournamentNotificationQueue>();
+        };
+        struct sCase
+        {
+            const char* what;
+            const char* name;
+            const char* tournament;
+            int stars;
+        };
+        const sCase cases[] = {{"a win naming its tournament", "nt_tournament_win", "done-7", 25},
+                               {"a win of an older events file", "nt_tournament_win", "", 25},
+                               {"the new players' stars", "nt_tournament_add_users", "", 5}};
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            newRun(c.what);
+            m_state->setStars(10);
+            ASSERT_TRUE(m_state->save());
+            sTournamentEventData data;
+            data.tournament_id = c.tournament;
+            data.reward.stars = c.stars;
+            data.score = c.stars;
+            data.msg_text = L"New players";
+            m_events->postEvent(new cTournamentEventInfo(c.name, data), 0);
+            m_events->flushPending();
+            ASSERT_TRUE(m_events->save());
+            const int32_t id = m_events->findEventByName(c.name)->m_id;
+            // The record's button, the events store's delivery (its write to the events file
+            // failing when asked), then the queue's frames until its dialog has closed.
+            auto press = [&](bool eventsWriteFails) {
+                cConfigurableGuiUnion row(1, nullptr, nullptr);
+                auto* record = dynamic_cast<cTournamentEventInfo*>(m_events->findEventById(id));
+                ASSERT_NE(record, nullptr);
+                row.setCommandHandler(record->createAction());
+                row.getCommandHandler()->onCommand("open_btn");
+                if (eventsWriteFails)
+                {
+                    const qmtest::cFileSizeLimit fullDisk(64);
+                    m_events->update(0.0f);
+                }
+                for (int frame = 0; frame < 600 && (queueFrame() && backFrame()); ++frame)
+                    ;
+                ASSERT_EQ(m_queue->getState(), cTournamentNotificationQueue::kNothing);
+            };
+            auto isDone = [&] { return m_events->findEventById(id)->isDone(); };
+
+            {
+                const qmtest::cFileSizeLimit fullDisk(64);
+                ASSERT_NO_FATAL_FAILURE(press(false));
+            }
+            EXPECT_FALSE(isDone()) << "taken while its payment is not in the profile";
+            // The reward (and a win's sharing bonus, its box ticked).
+            const int paid = m_state->getStars();
+            EXPECT_GE(paid, 10 + c.stars);
+            ASSERT_NO_FATAL_FAILURE(press(true));
+            EXPECT_TRUE(isDone());
+            EXPECT_EQ(m_state->getStars(), paid) << "paid again when its payment was written";
+
+            // The next start finds the record open: its taking never reached the events file.
+            newRun(nullptr);
+            ASSERT_NE(m_events->findEventById(id), nullptr);
+            ASSERT_FALSE(isDone());
+            EXPECT_EQ(m_state->getStars(), paid);
+            ASSERT_NO_FATAL_FAILURE(press(false));
+            EXPECT_TRUE(isDone());
+            EXPECT_EQ(m_state->getStars(), paid) << "a payment the profile holds paid again";
+        }
     }
 
     // The default settings' texts as the player meets them: the new friends' row and its message
