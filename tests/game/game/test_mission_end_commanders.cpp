@@ -7,6 +7,7 @@
 #include "common/commandersstore.h"
 #include "common/herotowerproperties.h"
 #include "game/panzoom.h"
+#include "game/towers/towerinfo.h"
 #include "game/towersbar/heroslots.h"
 #include "game/towersbar/towerheroslot.h"
 #include "game/towersbar/towersbar.h"
@@ -233,4 +234,64 @@ TEST_F(MissionEndCommandersTest, TheBattlesStartSettlesTheCommandersSnapshotSoTh
     float experience = -1.0f;
     EXPECT_EQ(storedCommandersOf("fb_bob", &experience), 1);
     EXPECT_FLOAT_EQ(experience, paid) << "the pay stays";
+}
+
+// A restart abandons the attempt with what it recorded of its commanders: a hero sold or lost in
+// it is back in its slot, and the next victory puts no stale copy of its commander back, neither
+// over the deck hero's own (kept in its slot) nor over the experience this victory paid.
+TEST_F(MissionEndCommandersTest, ARestartForgetsTheCommandersSoldOrDestroyedInTheAbandonedAttempt)
+{
+    start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
+    enum eLoss
+    {
+        kSold,
+        kDestroyed
+    };
+    // The attempt in which the hero goes, then the restart.
+    auto loseHeroAndRestart = [&](eLoss loss) {
+        cTowerBase* tower = placeHeroOfSlot1();
+        if (loss == kSold)
+        {
+            getTowersManager()->getTowerInfo()->select(tower);
+            getTowersManager()->sellSelectedTower();
+        }
+        else
+        {
+            tower->setHealth(-1.0f);
+            step();
+            ASSERT_EQ(getTowersManager()->getDestroyedTowers().size(), 1u);
+        }
+        ASSERT_EQ(m_state->getInt(loss == kSold ? "commanders_sold_in_battle_count" : "commanders_destroyed_in_battle_count", 0), 1);
+        m_screen->restartMission();
+        EXPECT_EQ(m_state->getInt("commanders_sold_in_battle_count", -1), 0);
+        EXPECT_EQ(m_state->getInt("commanders_destroyed_in_battle_count", -1), 0);
+        ASSERT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice") << "the hero is back in its slot";
+    };
+
+    // Sold, then a victory with the hero kept in its slot (a plain tower holds the field).
+    loseHeroAndRestart(kSold);
+    Engine::cVector2 at(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(at);
+    getTowersManager()->addTower(getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
+    winWith(12);
+    m_screen->finishHeroCollection();
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice") << "the deck hero keeps its commander";
+    EXPECT_EQ(storedCommandersOf("fb_alice"), 0) << "no copy in the collection";
+    EXPECT_EQ(storedSlot(0).m_commander.m_owner.m_fuid, "fb_alice");
+
+    // The mission-over dialog's restart; the hero is destroyed, the attempt restarted, and a
+    // victory follows with the hero standing.
+    m_screen->restartMission();
+    ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+    loseHeroAndRestart(kDestroyed);
+    cTowerBase* hero = placeHeroOfSlot1();
+    winWith(12);
+    const float paid = hero->getHeroProperties().m_commander.m_experience;
+    ASSERT_GT(paid, 40.0f) << "the victory paid the commander";
+    m_screen->finishHeroCollection();
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+    float experience = 0.0f;
+    EXPECT_EQ(storedCommandersOf("fb_alice", &experience), 1);
+    EXPECT_FLOAT_EQ(experience, paid) << "the victory's experience is kept";
 }
