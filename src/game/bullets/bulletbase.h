@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/array.h"
+#include "game/towers/towerref.h"
 #include "vector2.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ public:
     virtual void setSpeed(float speed) { m_speed = speed; }
     // The target it was aimed at: only compared at the impact, never dereferenced.
     virtual void setTarget(iTarget* target) { m_target = target; }
-    virtual void setSourceTower(cTowerBase* tower) { m_sourceTower = tower; }
+    virtual void setSourceTower(cTowerBase* tower) { m_sourceTower = cTowerRef(tower); }
     virtual cTowerBase* getSourceTower() { return getLiveSourceTower(); }
     // The source tower while the towers manager still holds it (living or wreck), else null.
     virtual cTowerBase* getLiveSourceTower();
@@ -117,7 +118,9 @@ protected:
     float m_damageBonus = 0.0f;
     float m_range = 0.0f;
     float m_power = 0.0f;
-    cTowerBase* m_sourceTower = nullptr;
+    // The firing tower, by address and serial: one sold while the bullet flies, and another
+    // built at its address, is not credited with the hit.
+    cTowerRef m_sourceTower;
 };
 
 class cBombBullet : public cBulletBase

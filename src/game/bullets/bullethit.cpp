@@ -34,10 +34,7 @@ namespace
 
 cTowerBase* cBulletBase::getLiveSourceTower()
 {
-    cTowersManager* towers = getTowersManager();
-    if (!m_sourceTower || !towers || !towers->isManagedTower(m_sourceTower))
-        return nullptr;
-    return m_sourceTower;
+    return m_sourceTower.getLive();
 }
 
 float cBulletBase::getDamageRadius()

@@ -6,7 +6,6 @@
 #include "game/enemies/tankbase.h"
 #include "game/game.h"
 #include "game/towers/towerbase.h"
-#include "game/towers/towersmanager.h"
 
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
@@ -138,10 +137,7 @@ void cEngineeringConstruction::startDeployment()
 
 cTowerBase* cEngineeringConstruction::getOwnerIfLive() const
 {
-    if (!m_owner)
-        return nullptr;
-    cTowersManager* towers = getTowersManager();
-    return towers && towers->isManagedTower(m_owner) ? m_owner : nullptr;
+    return m_owner.getLive();
 }
 
 float cEngineeringConstruction::getDamageFor(int unitKind) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/target.h"
+#include "game/towers/towerref.h"
 
 #include "common/array.h"
 
@@ -126,7 +127,9 @@ protected:
     Engine::cVector2 m_flightPosition;
     Engine::cVector2 m_size{60.0f, 100.0f};
     float m_damage = 10.0f;
-    cTowerBase* m_owner = nullptr;
+    // The thrower, by address and serial: an engineer sold and another built at its address
+    // later is not its owner.
+    cTowerRef m_owner;
     int m_ownerLevel = 0;
     cNode* m_ownerNode = nullptr;
     float m_scale = 1.0f;

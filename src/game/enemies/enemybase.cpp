@@ -253,7 +253,7 @@ void cEnemyBase::setBurning(float period, float rate, cTowerBase* source)
     m_fireRate = rate;
     m_firePeriod = period;
     m_fireElapsed = period;
-    m_fireSource = source;
+    m_fireSource = cTowerRef(source);
 }
 
 bool cEnemyBase::isAlive() const
@@ -379,9 +379,7 @@ int cEnemyBase::update(float dt)
     if (m_fireRate > 0.0f && m_fireElapsed > m_firePeriod)
     {
         // The burning is credited to its tower only while the towers manager still holds it.
-        cTowersManager* towers = getTowersManager();
-        cTowerBase* source = towers && towers->isManagedTower(m_fireSource) ? m_fireSource : nullptr;
-        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, source);
+        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, m_fireSource.getLive());
         Engine::debugLog("enemy HIT by fire. fire damage is %f", m_fireElapsed * m_fireRate);
         m_fireElapsed = 0.0f;
     }

@@ -6,6 +6,7 @@
 
 #include "game/enemies/unitmodifiers.h"
 #include "game/target.h"
+#include "game/towers/towerref.h"
 
 #include "common/countdown.h"
 #include "vector2.h"
@@ -200,7 +201,8 @@ protected:
     float m_fireRate = 0.0f;
     float m_firePeriod = 0.0f;
     float m_fireElapsed = 0.0f;
-    cTowerBase* m_fireSource = nullptr;
+    // The tower that set it burning, by address and serial (credited only while it stands).
+    cTowerRef m_fireSource;
     bool m_struck = false;
     float m_ownSpeed = 1.0f;
     float m_speed = 1.0f;

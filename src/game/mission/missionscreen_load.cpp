@@ -426,6 +426,10 @@ bool cMissionScreen::startWave(int waveIndex)
 void cMissionScreen::restartMission()
 {
     removeMissionSave();
+    // The abandoned attempt's sold and destroyed commanders are not the next attempt's: left in
+    // the store's battle lists, the next victory would put those stale records back.
+    if (cGameState* state = getGameState())
+        state->getCommandersStore().clearBattleLists();
     if (m_towersBar)
     {
         m_towersBar->storeHeroSlots(true);

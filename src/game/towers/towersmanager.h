@@ -67,8 +67,9 @@ public:
     // at its node; nothing without a selected slot) goes into the floating slot with the tag;
     // the world highlights the places it fits.
     void createFloatingTower(int kind, int tag, int worldNumber);
-    // Takes the floating tower back out: while heroes are placed it stands again, otherwise it
-    // is deleted. The place highlight goes off.
+    // Takes the floating tower back out: one picked up from the field while heroes are placed
+    // stands again on its place; any other (bought, or dragged out of a hero slot, which still
+    // holds its hero) is deleted. The place highlight goes off.
     void releaseFloatingTower();
     // While down the floating tower follows the point (battlefield units); on release it is
     // placed: paid in battle money, or offered for stars when the money is short (it stands at

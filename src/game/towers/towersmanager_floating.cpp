@@ -92,9 +92,13 @@ void cTowersManager::releaseFloatingTower()
 {
     if (!m_floatedTower)
         return;
+    const int source = m_floatedTower->getSource();
     if (cTowerBase* tower = m_floatedTower->takeTower(true, true))
     {
-        if (!m_destroying && isHeroPlacement(getGameState()))
+        // Only a tower picked up from the field stands again, on its place. One dragged out of
+        // a hero slot is a copy of what the slot still holds (the slot empties only when the
+        // tower is placed): it goes, and the hero stays in its slot unchanged.
+        if (!m_destroying && source == kFloatingPickedUp && isHeroPlacement(getGameState()))
             addTower(tower);
         else
             deleteTower(tower);

@@ -150,6 +150,9 @@ void cCommanderManagementView::show()
 void cCommanderManagementView::showLocked(int locked)
 {
     cTemplateDialog::show();
+    // The lock is this show's before the hero is written back and shown again: a hero given while
+    // an earlier read-only show's lock still held gets its sale button back when shown unlocked.
+    m_locked = locked;
     m_hero.m_commander.m_hasNewSkill = false;
     storeHero(cHeroTowerProperties(m_hero));
     markExperienceSeen();
@@ -162,7 +165,6 @@ void cCommanderManagementView::showLocked(int locked)
         m_currenciesBar->setActive(locked == 0);
     if (guiObject* remove = getChild(kRemove))
         remove->setVisible(remove->isVisible() && locked == 0);
-    m_locked = locked;
 }
 
 void cCommanderManagementView::setHero(const cHeroTowerProperties& tower, const int* mode, const int* index, const bool* panelFlag)

@@ -1,5 +1,6 @@
 // Heroes and commanders at the ends of a battle on the default content: in the collection a hero
-// dragged out of its slot stands on the field; a hero left standing leaves the deck and its
+// dragged out of its slot stands on the field, and goes back when the focus is lost mid-drag; a
+// hero left standing leaves the deck and its
 // commander goes to the collection once; a mission start keeps one commander per owner; a replay
 // pays the commanders by the medal this battle won.
 #include "missionscreenkit.h"
@@ -7,6 +8,8 @@
 #include "common/commandersstore.h"
 #include "common/herotowerproperties.h"
 #include "game/panzoom.h"
+#include "game/towers/floatedtower.h"
+#include "game/towers/towerinfo.h"
 #include "game/towersbar/heroslots.h"
 #include "game/towersbar/towerheroslot.h"
 #include "game/towersbar/towersbar.h"
@@ -75,6 +78,25 @@ namespace
             hero.fromString(m_state->getString(key, nullptr));
             return hero;
         }
+        // In the collection: the pointer goes down on deck slot 1 and moves up off it until the
+        // hero floats after it (the pointer stays down). Whether it floats.
+        bool dragHeroOutOfSlot1()
+        {
+            cTowerHeroSlot* slot = m_screen->getTowersBar()->getHeroSlots()->getSlotView(1);
+            if (!slot)
+                return false;
+            Engine::cVector2 from;
+            slot->getScreenPoint(from);
+            from = from + Engine::cVector2(40.0f, 16.0f);
+            EXPECT_TRUE(slot->isInside(from));
+            cTowersManager* towers = getTowersManager();
+            press(static_cast<int>(from.x), static_cast<int>(from.y));
+            frame();
+            move(static_cast<int>(from.x), static_cast<int>(from.y) - 30);
+            for (int i = 0; i < 4 && !towers->isFloating(); ++i)
+                frame();
+            return towers->isFloating();
+        }
         // A click at a point of the logical screen over two frames.
         void clickAt(int x, int y)
         {
@@ -93,12 +115,6 @@ TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWh
     ASSERT_TRUE(m_state->isHeroCollection());
     stepFor(1.0f - kFrame);
     frame();
-    cTowerHeroSlot* slot = m_screen->getTowersBar()->getHeroSlots()->getSlotView(1);
-    ASSERT_NE(slot, nullptr);
-    Engine::cVector2 from;
-    slot->getScreenPoint(from);
-    from = from + Engine::cVector2(40.0f, 16.0f);
-    ASSERT_TRUE(slot->isInside(from));
     Engine::cVector2 place(330.0f, 340.0f);
     m_screen->getWorld()->snapToTowerPlace(place);
     ASSERT_GE(m_screen->getWorld()->getCellValue(place), 1);
@@ -106,12 +122,7 @@ TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWh
     m_screen->getPanZoom()->worldToScreen(drop);
 
     cTowersManager* towers = getTowersManager();
-    press(static_cast<int>(from.x), static_cast<int>(from.y));
-    frame();
-    move(static_cast<int>(from.x), static_cast<int>(from.y) - 30);
-    for (int i = 0; i < 4 && !towers->isFloating(); ++i)
-        frame();
-    ASSERT_TRUE(towers->isFloating()) << "the hero follows the pointer out of its slot";
+    ASSERT_TRUE(dragHeroOutOfSlot1()) << "the hero follows the pointer out of its slot";
     move(static_cast<int>(drop.x), static_cast<int>(drop.y));
     frame();
     frame();
@@ -126,6 +137,67 @@ TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWh
     EXPECT_EQ(hero->getHeroProperties().m_commander.m_owner.m_fuid, "fb_alice");
     EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "its slot is empty";
     EXPECT_TRUE(m_state->isHeroCollection()) << "the collection goes on";
+}
+
+// The window loses the focus in the middle of a drag of the collection: the dragged tower goes
+// back where it came from, a hero dragged out of its slot to the slot (which never let it go, so
+// no copy of it with its commander stands anywhere), a hero picked up from the field to its place.
+TEST_F(MissionEndCommandersTest, InTheCollectionALostFocusPutsADraggedHeroBackWhereItCameFrom)
+{
+    start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
+    m_screen->endBattle(8);
+    ASSERT_TRUE(m_state->isHeroCollection());
+    stepFor(1.0f - kFrame);
+    frame();
+    cTowersManager* towers = getTowersManager();
+    Engine::cVector2 place(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(place);
+    Engine::cVector2 drop = place;
+    m_screen->getPanZoom()->worldToScreen(drop);
+
+    // Out of the slot.
+    ASSERT_TRUE(dragHeroOutOfSlot1());
+    m_screen->onPause(true);
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_FALSE(towers->isFloating());
+    EXPECT_TRUE(towers->getTowers().empty()) << "nothing stands on the field";
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice") << "the slot holds its hero";
+    EXPECT_FLOAT_EQ(m_state->getSlotHeroTower(1).m_commander.m_experience, 40.0f);
+    const cHeroTowerProperties* shown = m_screen->getTowersBar()->getHeroSlots()->getSlotView(1)->getTower();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_commander.m_owner.m_fuid, "fb_alice");
+    EXPECT_TRUE(m_state->isHeroCollection()) << "the collection goes on";
+
+    // The same hero dragged again and dropped stands once; picked up from the field, it goes back
+    // to its place.
+    // The bar's panes settle back after the drag (game time on the manual clock).
+    stepFor(1.0f);
+    ASSERT_TRUE(dragHeroOutOfSlot1());
+    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    ASSERT_EQ(towers->getTowers().size(), 1u);
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1);
+    cTowerBase* hero = towers->getTowers().front();
+    press(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    ASSERT_TRUE(towers->isFloating());
+    ASSERT_EQ(towers->getFloatedTower()->getSource(), cTowersManager::kFloatingPickedUp);
+    m_screen->onPause(true);
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    EXPECT_FALSE(towers->isFloating());
+    ASSERT_EQ(towers->getTowers().size(), 1u);
+    EXPECT_EQ(towers->getTowers().front(), hero) << "the hero stands again";
+    EXPECT_FLOAT_EQ(hero->getPosition().x, place.x);
+    EXPECT_FLOAT_EQ(hero->getPosition().y, place.y);
+    EXPECT_EQ(hero->getHeroProperties().m_commander.m_owner.m_fuid, "fb_alice");
 }
 
 TEST_F(MissionEndCommandersTest, AHeroLeftStandingLeavesTheDeckAndItsCommanderIsStoredOnce)
@@ -233,4 +305,64 @@ TEST_F(MissionEndCommandersTest, TheBattlesStartSettlesTheCommandersSnapshotSoTh
     float experience = -1.0f;
     EXPECT_EQ(storedCommandersOf("fb_bob", &experience), 1);
     EXPECT_FLOAT_EQ(experience, paid) << "the pay stays";
+}
+
+// A restart abandons the attempt with what it recorded of its commanders: a hero sold or lost in
+// it is back in its slot, and the next victory puts no stale copy of its commander back, neither
+// over the deck hero's own (kept in its slot) nor over the experience this victory paid.
+TEST_F(MissionEndCommandersTest, ARestartForgetsTheCommandersSoldOrDestroyedInTheAbandonedAttempt)
+{
+    start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
+    enum eLoss
+    {
+        kSold,
+        kDestroyed
+    };
+    // The attempt in which the hero goes, then the restart.
+    auto loseHeroAndRestart = [&](eLoss loss) {
+        cTowerBase* tower = placeHeroOfSlot1();
+        if (loss == kSold)
+        {
+            getTowersManager()->getTowerInfo()->select(tower);
+            getTowersManager()->sellSelectedTower();
+        }
+        else
+        {
+            tower->setHealth(-1.0f);
+            step();
+            ASSERT_EQ(getTowersManager()->getDestroyedTowers().size(), 1u);
+        }
+        ASSERT_EQ(m_state->getInt(loss == kSold ? "commanders_sold_in_battle_count" : "commanders_destroyed_in_battle_count", 0), 1);
+        m_screen->restartMission();
+        EXPECT_EQ(m_state->getInt("commanders_sold_in_battle_count", -1), 0);
+        EXPECT_EQ(m_state->getInt("commanders_destroyed_in_battle_count", -1), 0);
+        ASSERT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice") << "the hero is back in its slot";
+    };
+
+    // Sold, then a victory with the hero kept in its slot (a plain tower holds the field).
+    loseHeroAndRestart(kSold);
+    Engine::cVector2 at(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(at);
+    getTowersManager()->addTower(getTowersManager()->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &at, false));
+    winWith(12);
+    m_screen->finishHeroCollection();
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+    EXPECT_EQ(m_state->getSlotHeroTower(1).m_commander.m_owner.m_fuid, "fb_alice") << "the deck hero keeps its commander";
+    EXPECT_EQ(storedCommandersOf("fb_alice"), 0) << "no copy in the collection";
+    EXPECT_EQ(storedSlot(0).m_commander.m_owner.m_fuid, "fb_alice");
+
+    // The mission-over dialog's restart; the hero is destroyed, the attempt restarted, and a
+    // victory follows with the hero standing.
+    m_screen->restartMission();
+    ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+    loseHeroAndRestart(kDestroyed);
+    cTowerBase* hero = placeHeroOfSlot1();
+    winWith(12);
+    const float paid = hero->getHeroProperties().m_commander.m_experience;
+    ASSERT_GT(paid, 40.0f) << "the victory paid the commander";
+    m_screen->finishHeroCollection();
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+    float experience = 0.0f;
+    EXPECT_EQ(storedCommandersOf("fb_alice", &experience), 1);
+    EXPECT_FLOAT_EQ(experience, paid) << "the victory's experience is kept";
 }

@@ -1,6 +1,8 @@
 // Getting commanders: the bots store's use of bots, and the invite view opened from the
-// collections column's invite slot, with its first-time bonus, its bot cards and buying a bot.
+// collections column's invite slot, with its first-time bonus, its bot cards, buying a bot and
+// the read-only preview of a bot's commander.
 #include "collectionstestkit.h"
+#include "collection/management/heromgmttestkit.h"
 
 #include "../common/recordingnotices.h"
 #include "../common/recordingreports.h"
@@ -15,7 +17,10 @@
 #include "game/towersbar/heroslots.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
+#include "shop/collection/commandermanagementview.h"
 #include "shop/collection/commanderslideritem.h"
+#include "shop/collection/currenciesinfobar.h"
+#include "shop/collection/skillselector.h"
 #include "shop/collection/inviteview.h"
 #include "social/facebookcomponent.h"
 
@@ -295,6 +300,38 @@ namespace
         click(kAvatarX, kAvatarY);
         ASSERT_NE(shown->getCards()[0]->getPreview(), nullptr);
         EXPECT_EQ(shown->getCards()[0]->getPreview()->m_commander.m_owner.m_fuid, "bot_1");
+    }
+
+    // The avatar's read-only preview borrows the page's management view: the next hero opened
+    // from the page is the player's own again, offered for sale with the currencies and skills.
+    TEST_F(InviteTest, AfterTheAvatarsReadOnlyPreviewTheNextHeroOpenedFromThePageCanBeSold)
+    {
+        m_state->setInt("invite_view_appeared", 1);
+        giveCollection({hero(0, "friend_a")});
+        ASSERT_NE(openInvite(), nullptr);
+        cCommanderManagementView* view = page()->getManagementView();
+        ASSERT_NE(view, nullptr);
+        click(kAvatarX, kAvatarY);
+        ASSERT_TRUE(g_dialogsManager->isOpen(view));
+        ASSERT_EQ(view->getLocked(), 1);
+        EXPECT_FALSE(visible(*view, "remove_hero_btn"));
+        // Its appear effect runs out before its close button takes the click.
+        for (int i = 0; i < 30; ++i)
+            step();
+        click(heromgmttest::kViewCloseX, heromgmttest::kBottomY);
+        for (int i = 0; i < 30; ++i)
+            step();
+        ASSERT_FALSE(g_dialogsManager->isOpen(view));
+        closeInviteOf(friends());
+
+        click(itemX(0), kCollectionY);
+        frame();
+        ASSERT_TRUE(g_dialogsManager->isOpen(view));
+        EXPECT_EQ(view->getMode(), cCommanderManagementView::kFromCollection);
+        EXPECT_EQ(view->getLocked(), 0);
+        EXPECT_TRUE(visible(*view, "remove_hero_btn")) << "the sale is offered";
+        EXPECT_TRUE(view->getCurrenciesBar()->isVisible());
+        EXPECT_FALSE(view->getSkillSelector()->isLocked());
     }
 }
 

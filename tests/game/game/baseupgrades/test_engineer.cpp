@@ -1,14 +1,18 @@
 // The engineer tower on the units' harness: its stock and reload, the candidate points of its
-// reach, throws ahead of a tank column with the release at the throw frame, and its level.
+// reach, throws ahead of a tank column with the release at the throw frame, its level, and the
+// constructions of a sold engineer, which are not its successor's.
 #include "baseupgradeskit.h"
 
 #include "common/towershierarchy.h"
 #include "game/constructions/hedgehog.h"
+#include "game/enemies/tankbase.h"
 #include "game/towers/engineer.h"
+#include "game/towers/towerinfo.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -167,4 +171,39 @@ TEST_F(EngineerTest, AThrowShortOfItsFrameStaysPendingUntilTheNextThrowReleasesI
     ASSERT_TRUE(stepUntil([&] { battle(); return tower->getPlacedCount() == 2u; }, 30));
     EXPECT_EQ(logOf("sound throw").size(), 1u) << "the first is released by the second throw";
     EXPECT_NE(tower->getPendingConstruction(), first);
+}
+
+// An engineer is sold and another built on its place (here, as the allocator hands the freed
+// block back first, at the sold one's address): the hedgehog the sold one threw is nobody's, so
+// neither its crushing nor its removal is put down to the new engineer, whose count and
+// experience stay its own.
+TEST_F(EngineerTest, ANewEngineerIsNotTheOwnerOfWhatASoldOneThrew)
+{
+    beginEngineer("hedgehog");
+    const Engine::cVector2 at(480.0f, 200.0f);
+    cEngineer* sold = engineer(at);
+    auto* tank = dynamic_cast<cTankBase*>(enemies().spawnUnit(2, 0xFFFFFFFF, 0, 300.0f));
+    ASSERT_NE(tank, nullptr);
+    ASSERT_TRUE(stepUntil([&] { battle(); return sold->getPlacedCount() == 1u; }, 30));
+    cEngineeringConstruction* thrown = constructions().getThrownConstructions().front();
+    ASSERT_EQ(thrown->getOwnerIfLive(), sold);
+    const void* freed = sold;
+    m_towers->getTowerInfo()->select(sold);
+    m_towers->sellSelectedTower();
+    ASSERT_TRUE(m_towers->getTowers().empty());
+    EXPECT_EQ(thrown->getOwnerIfLive(), nullptr);
+
+    cEngineer* built = engineer(at);
+    SCOPED_TRACE(static_cast<const void*>(built) == freed ? "built at the sold one's address" : "built elsewhere");
+    EXPECT_EQ(thrown->getOwnerIfLive(), nullptr) << "the new engineer did not throw it";
+    ASSERT_TRUE(stepUntil([&] { battle(); return built->getPlacedCount() == 1u; }, 30)) << "its own throw";
+    const float experience = built->getExperience();
+    const float health = tank->getHealth();
+    thrown->damageOnDeath(tank);
+    EXPECT_LT(tank->getHealth(), health);
+    EXPECT_FLOAT_EQ(built->getExperience(), experience) << "not credited with the sold one's damage";
+    thrown->destroy();
+    const auto& list = constructions().getThrownConstructions();
+    ASSERT_TRUE(stepUntil([&] { battle(); return std::find(list.begin(), list.end(), thrown) == list.end(); }, 30));
+    EXPECT_EQ(built->getPlacedCount(), 1u) << "the sold one's hedgehog is not counted off the new engineer";
 }

@@ -1,6 +1,7 @@
 // Bullets on the units' harness: the manager's classes by marker, the flight and the impact's
 // falloff, the hit rule (critical hits, instant kills, the damage bonus, kill consequences),
-// the fireball's row, the shotgun's cone and the rail gun's line.
+// the fireball's row, the shotgun's cone and the rail gun's line, and the credit of a hit whose
+// tower was sold in its flight.
 #include "../towers/towerstestkit.h"
 
 #include "common/notices.h"
@@ -11,6 +12,8 @@
 #include "game/bullets/bulletkinds.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towerinfo.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>
@@ -358,4 +361,32 @@ TEST_F(BulletsTest, ABombShrinksFromItsLargestToItsSmallestScaleAsItFalls)
         last = bomb->getScale();
     }
     EXPECT_NEAR(last, 1.0f, 0.05f) << "and lands near \"scale_min\"";
+}
+
+// The tower that fired is sold while its bullet flies and another is built on its place (here,
+// as the allocator hands the freed block back first, at its address): the hit still lands, but
+// it is put down to no tower, so the new one gains nothing from it.
+TEST_F(BulletsTest, ABulletWhoseTowerIsSoldInFlightCreditsNoTowerBuiltAfterIt)
+{
+    cNode* gun = node("experience=\"1000,1000,1000\" health=\"100,100,100\"");
+    const Engine::cVector2 at(500, 100);
+    cTowerBase* firing = m_towers->createTower(kTowerA, gun, 0, &at, false);
+    m_towers->addTower(firing);
+    cEnemyBase* soldier = place(0, Engine::cVector2(500, 300));
+    cBulletBase* bullet = m_bullets->createBullet("plain", at, Engine::cVector2(500, 300), gun, 0, soldier);
+    ASSERT_NE(bullet, nullptr);
+    bullet->setSourceTower(firing);
+    ASSERT_EQ(bullet->getLiveSourceTower(), firing);
+    const void* freed = firing;
+    m_towers->getTowerInfo()->select(firing);
+    m_towers->sellSelectedTower();
+    ASSERT_TRUE(m_towers->getTowers().empty());
+
+    cTowerBase* built = m_towers->createTower(kTowerA, gun, 0, &at, false);
+    m_towers->addTower(built);
+    SCOPED_TRACE(static_cast<const void*>(built) == freed ? "built at the sold one's address" : "built elsewhere");
+    EXPECT_EQ(bullet->getLiveSourceTower(), nullptr);
+    fly(bullet);
+    EXPECT_FLOAT_EQ(soldier->getHealth(), 90.0f) << "the hit lands";
+    EXPECT_FLOAT_EQ(built->getExperience(), 0.0f) << "and is nobody's";
 }

@@ -1,5 +1,6 @@
 // What an enemy credits to the tower that hit it: the commander's damage and reward skills, the
-// tower's experience, and burning credited only while the towers manager still holds the tower.
+// tower's experience, and burning credited only while the towers manager still holds the tower
+// (not to another built later at its address).
 #include "towerstestkit.h"
 
 #include "common/commandertables.h"
@@ -9,6 +10,7 @@
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
 #include "game/towers/towerbase.h"
+#include "game/towers/towerinfo.h"
 #include "xml/xml.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +98,26 @@ TEST_F(TowerCreditTest, BurningIsCreditedOnlyToATowerTheManagerHolds)
     EXPECT_GT(held->getExperience(), 0.0f);
     EXPECT_FLOAT_EQ(gone->getExperience(), 0.0f) << "a tower the manager no longer holds gets nothing";
     EXPECT_LT(second->getHealth(), 100.0f) << "the fire still burns";
+}
+
+// The tower that set an enemy burning is sold and another is built on its place (here, as the
+// allocator hands the freed block back first, at its address): the fire burns on for nobody.
+TEST_F(TowerCreditTest, BurningSetByASoldTowerIsNotCreditedToOneBuiltAfterIt)
+{
+    const Engine::cVector2 at(300, 200);
+    cTowerBase* sold = m_towers->createTower(kTowerA, m_node.get(), 0, &at, false);
+    m_towers->addTower(sold);
+    cEnemyBase* soldier = enemies().spawnUnit(0, 0xFFFFFFFF, 0, 10.0f);
+    soldier->setBurning(0.5f, 2.0f, sold);
+    const void* freed = sold;
+    m_towers->getTowerInfo()->select(sold);
+    m_towers->sellSelectedTower();
+    ASSERT_TRUE(m_towers->getTowers().empty());
+
+    cTowerBase* built = m_towers->createTower(kTowerA, m_node.get(), 0, &at, false);
+    m_towers->addTower(built);
+    SCOPED_TRACE(static_cast<const void*>(built) == freed ? "built at the sold one's address" : "built elsewhere");
+    frame(40);
+    EXPECT_LT(soldier->getHealth(), 100.0f) << "the fire still burns";
+    EXPECT_FLOAT_EQ(built->getExperience(), 0.0f);
 }
