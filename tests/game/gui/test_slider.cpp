@@ -195,9 +195,9 @@ namespace
 
     void PrintTo(const sDisplayCase& c, std::ostream* out) { *out << c.name; }
 
-    // The options screen's music slider from the shipped layout, its box centred on the logical
-    // screen as the screen centres it, with the wheel at points of the box given in layout units
-    // and turned into window pixels the way the display shows the game.
+    // Sliders of shipped layouts in a box centred on the logical screen as their screens centre
+    // it, with the wheel at points of the box given in layout units and turned into window
+    // pixels the way the display shows the game.
     class SliderDisplayTest : public GuiTest, public ::testing::WithParamInterface<sDisplayCase>
     {
     protected:
@@ -280,6 +280,47 @@ namespace
             slider->setValue(50.0f);
             wheelOver(corner, p.x, p.y);
             EXPECT_FLOAT_EQ(slider->getValue(), p.expected);
+        }
+    }
+
+    TEST_P(SliderDisplayTest, TheWheelScrollsAListAnywhereOverItsRows)
+    {
+        const sDisplayCase& c = GetParam();
+        ASSERT_NO_FATAL_FAILURE(start(c));
+
+        // The achievements' list from the shipped layout: rows 640 x 400 from (30, 80) of the
+        // dialog's 760 x 580 box, the wheel's box over the rows and the slider beside them.
+        Engine::iXML* layout = node(qmtest::readFile(qmtest::builtDataPath("mainmenu/achievements.xml")));
+        Engine::iXML* element = nullptr;
+        ASSERT_TRUE(layout->getChild("list", element));
+        auto* list = new guiList(1, element);
+        m_manager.add(list);
+        for (int i = 0; i < 10; ++i)
+            list->addItem(new guiButton(10 + i, node("<i><button>" + box("out", 0, 0, 600, 70, "FFFF0000") + "</button></i>")));
+        ASSERT_TRUE(list->getSlider()->isVisible());
+        const Engine::cVector2 corner(std::floor((static_cast<float>(m_graphics->getWidth()) - 760.0f) * 0.5f),
+                                      std::floor((static_cast<float>(m_graphics->getHeight()) - 580.0f) * 0.5f));
+        m_manager.setOffset(corner);
+        frame();
+
+        const struct
+        {
+            const char* where;
+            float x, y;
+            float expected;
+        } points[] = {
+            {"the rows' left edge", 40.0f, 280.0f, 1.0f},
+            {"the rows' middle", 350.0f, 280.0f, 1.0f},
+            {"the rows' right end", 650.0f, 280.0f, 1.0f},
+            {"the title", 380.0f, 36.0f, 2.0f},
+            {"the close button under the rows", 380.0f, 530.0f, 2.0f},
+        };
+        for (const auto& p : points)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", the wheel over " + p.where);
+            list->getSlider()->setValue(2.0f);
+            wheelOver(corner, p.x, p.y);
+            EXPECT_FLOAT_EQ(list->getSlider()->getValue(), p.expected);
         }
     }
 
