@@ -259,20 +259,22 @@ namespace
         m_manager.setOffset(corner);
         frame();
 
-        // The track runs 300 units from (202, 80) of the box; the title's text box is
-        // (40, 16) to (600, 56).
+        // The knob (36 x 40) runs 300 units from (202, 80) of the box over the track drawn
+        // from (220, 92) to (520, 108); the title's text box is (40, 16) to (600, 56).
         const struct
         {
             const char* where;
             float x, y;
             float expected;
         } points[] = {
-            {"the track's middle", 352.0f, 90.0f, 49.0f},
-            {"just after the track's start", 204.0f, 90.0f, 49.0f},
-            {"just before the track's end", 500.0f, 70.0f, 49.0f},
+            {"the track's middle", 352.0f, 100.0f, 49.0f},
+            {"the knob's top", 360.0f, 82.0f, 49.0f},
+            {"the knob's bottom", 380.0f, 118.0f, 49.0f},
+            {"just after the track's start", 204.0f, 106.0f, 49.0f},
+            {"just before the track's end", 500.0f, 94.0f, 49.0f},
             {"the title", 320.0f, 36.0f, 50.0f},
             {"the title's left part", 100.0f, 40.0f, 50.0f},
-            {"the sound slider's row", 352.0f, 160.0f, 50.0f},
+            {"the sound slider's row", 352.0f, 170.0f, 50.0f},
         };
         for (const auto& p : points)
         {
