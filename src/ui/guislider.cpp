@@ -1,5 +1,5 @@
-// The slider: track geometry from XML, the value from the pointer, the flick scroll and the wheel over
-// the slider as drawn.
+// The slider: track geometry from XML, the value from the pointer, the flick scroll, and the
+// wheel over the slider where it is drawn.
 #include "ui/guislider.h"
 
 #include "common/pointer.h"
