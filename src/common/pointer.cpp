@@ -33,6 +33,12 @@ bool isPointerDown(int n, Engine::cVector2* position)
     return down;
 }
 
+bool getPointerPosition(Engine::cVector2& position)
+{
+    auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance());
+    return input && input->getPointerPosition(position);
+}
+
 bool isPointerDownUnblocked(int n, Engine::cVector2* position)
 {
     return isPointerDown(n, position) && !isPointerBlocked(n);

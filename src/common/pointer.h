@@ -7,6 +7,9 @@
 // True while pointer n is down, with its position when position is not null; a pointer seen
 // for the first time is tracked from now on.
 bool isPointerDown(int n, Engine::cVector2* position = nullptr);
+// Where pointer 0 is in game units, held or not (the mouse wheel's place); false while the
+// input device has not seen it over the window.
+bool getPointerPosition(Engine::cVector2& position);
 // isPointerDown, and no widget took the pointer in this frame.
 bool isPointerDownUnblocked(int n, Engine::cVector2* position = nullptr);
 // Marks pointer n as taken for the rest of the frame (9 and above share one flag).

@@ -3,13 +3,13 @@
 
 #include "editor/mapfile.h"
 
+#include "common/pointer.h"
 #include "common/xmldocuments.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/wholefile.h"
 #include "game/panzoom.h"
 #include "gfx/gfxanimation.h"
-#include "platform/platform.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
@@ -141,10 +141,9 @@ void cTowerEditorMode::draw()
 
 std::wstring cTowerEditorMode::getInfo() const
 {
-    int x = 0;
-    int y = 0;
-    Engine::platform::getCursorPosition(x, y);
-    Engine::cVector2 at(static_cast<float>(x), static_cast<float>(y));
+    // The pointer in game units, as the mode's presses see it, then on the battlefield.
+    Engine::cVector2 at;
+    getPointerPosition(at);
     if (cPanZoom* camera = getPanZoom())
         camera->screenToWorld(at);
     char text[100];

@@ -1,16 +1,14 @@
-// The slider: track geometry from XML, the value from the pointer, the flick scroll and the wheel.
+// The slider: track geometry from XML, the value from the pointer, the flick scroll, and the
+// wheel over the slider where it is drawn.
 #include "ui/guislider.h"
 
-#include "common/anchors.h"
 #include "common/pointer.h"
 #include "ui/progressbar.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
-#include "graphics/graphics.h"
 #include "gui/flickscroll.h"
 #include "input/input.h"
 #include "platform/inputcodes.h"
-#include "platform/platform.h"
 #include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
@@ -56,7 +54,7 @@ guiSlider::guiSlider(int id, Engine::iXML* node, const char* childName) : guiBut
     if (child && child->getChild("progress", progress) && progress)
         m_progressBar = std::make_unique<guiProgressBar>(0, child, "progress");
 
-    getAnchoredPosition(m_knobScreenPos);
+    updateKnobScreenPos();
     if (Engine::iInput* input = Engine::iInput::getInstance())
     {
         input->addMouseHandler(&guiSlider::onWheel, this);
@@ -121,6 +119,35 @@ void guiSlider::setOffset(const Engine::cVector2& offset)
     m_offset = offset;
     if (m_flick)
         m_flick->setOrigin(offset);
+    updateKnobScreenPos();
+}
+
+void guiSlider::updateKnobScreenPos()
+{
+    // The track's start where the knob is drawn: from the origin, anchored as the knob's layer
+    // anchors it, moved to the wheel box's corner when the layout gives the box.
+    Engine::cVector2 point = m_position + m_offset;
+    if (gfxSprite* layer = m_currentLayer ? m_currentLayer : m_normalLayer)
+        layer->applyAnchor(point.x, point.y);
+    if (m_extraSize.x != 0.0f && m_extraSize.y != 0.0f)
+        point += m_extraHotspot;
+    m_knobScreenPos = point;
+}
+
+bool guiSlider::isInWheelBox(const Engine::cVector2& point)
+{
+    if (!m_wheelRect)
+        return false;
+    // Taken afresh: the origin and the screen the anchor measures may have changed since.
+    updateKnobScreenPos();
+    Engine::cVector2 a = m_knobScreenPos;
+    if (m_vertical)
+        a.x -= static_cast<float>(kTrackHalfWidth);
+    else
+        a.y -= static_cast<float>(kTrackHalfWidth);
+    const Engine::cVector2 b = a + m_wheelRect->getSize();
+    // The top edge is left out, the other three count.
+    return point.x >= a.x && point.y > a.y && point.x <= b.x && point.y <= b.y;
 }
 
 bool guiSlider::isInside(const Engine::cVector2& point)
@@ -168,15 +195,7 @@ int guiSlider::update(float dt)
 
 void guiSlider::draw()
 {
-    if (m_knobScreenPos.x == 0.0f && m_knobScreenPos.y == 0.0f)
-    {
-        float x = m_position.x + m_offset.x;
-        float y = m_position.y + m_offset.y;
-        anchorToScreen(getAnchor(), x, y);
-        m_knobScreenPos = Engine::cVector2(x, y);
-        if (m_extraSize.x != 0.0f && m_extraSize.y != 0.0f)
-            m_knobScreenPos += m_extraHotspot;
-    }
+    updateKnobScreenPos();
     if (m_currentLayer)
     {
         Engine::cVector2 knob = m_position;
@@ -196,38 +215,14 @@ void guiSlider::onWheel(int32_t code, int32_t delta, void* instance)
     auto* slider = static_cast<guiSlider*>(instance);
     if (code != Engine::input::kMouseWheel || !slider || !slider->m_wheelRect)
         return;
-    float value = slider->m_value;
-    int cursorX = 0, cursorY = 0;
-    if (!Engine::platform::getCursorPosition(cursorX, cursorY))
+    // The pointer in game units, as clicks see it, against the box where the slider is drawn.
+    Engine::cVector2 pointer;
+    if (!getPointerPosition(pointer) || !slider->isInWheelBox(pointer))
         return;
-
-    Engine::cVector2 a = slider->m_knobScreenPos;
-    if (slider->m_vertical)
-        a.x -= static_cast<float>(kTrackHalfWidth);
-    else
-        a.y -= static_cast<float>(kTrackHalfWidth);
-    Engine::cVector2 b = a + slider->m_wheelRect->getSize();
-    // The cursor is in the window's client coordinates. The box goes to screen coordinates
-    // through the graphics device, then into the client area by taking off the picture's corner.
-    if (Engine::iGraphics* graphics = Engine::iGraphics::getInstance())
-    {
-        graphics->gameToScreen(a, a);
-        graphics->gameToScreen(b, b);
-        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-        if (graphics->getViewportOffset(left, top, right, bottom))
-        {
-            const Engine::cVector2 corner(left, top);
-            a -= corner;
-            b -= corner;
-        }
-    }
-    const float x = static_cast<float>(cursorX), y = static_cast<float>(cursorY);
-    if (x >= a.x && y > a.y && x <= b.x && y <= b.y)
-    {
-        if (delta > 0)
-            value -= 1.0f;
-        else if (delta < 0)
-            value += 1.0f;
-        slider->setValue(value);
-    }
+    float value = slider->m_value;
+    if (delta > 0)
+        value -= 1.0f;
+    else if (delta < 0)
+        value += 1.0f;
+    slider->setValue(value);
 }

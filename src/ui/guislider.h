@@ -48,7 +48,12 @@ public:
     float getFlickLength() const { return m_flickLength; }
     // The area (relative to the origin) in which a drag or flick must begin.
     void setFlickArea(const Engine::cRect& area);
+    // The track's start in game units as drawn (the origin and the knob's anchor applied), at
+    // the wheel box's corner when the layout gives the box; refreshed with the origin, at each
+    // drawing and at each wheel notch.
     const Engine::cVector2& getKnobScreenPos() const { return m_knobScreenPos; }
+    // Whether a point in game units lies in the wheel box where the slider is drawn now.
+    bool isInWheelBox(const Engine::cVector2& point);
     // The box whose size gives the wheel area; null without a "button" section.
     const Engine::cRect* getWheelRect() const { return m_wheelRect.get(); }
     const Engine::cRect* getTrackRect() const { return m_trackRect.get(); }
@@ -65,6 +70,7 @@ public:
 private:
     // The knob's offset along the track for the current value; 0 for an empty track or range.
     float knobTravel() const;
+    void updateKnobScreenPos();
 
     float m_value = 0.0f;
     float m_min = 0.0f;

@@ -92,6 +92,8 @@ namespace
         slider.setFlickArea(Engine::cRect(0, 0, 10, 10));
         guiSlider::onWheel(530, 120, &slider);
         guiSlider::onWheel(530, -120, &slider);
+        for (float v : {0.0f, -1e30f, 1e30f, NAN})
+            slider.isInWheelBox(Engine::cVector2(v, v));
         updatePointers();
         slider.update(0.05f);
         slider.draw();

@@ -199,6 +199,10 @@ namespace Engine
         // game units when position is not null. False for any other pointer or while the button
         // is up.
         virtual bool queryPointer(int32_t index, cVector2* position);
+        // Pointer 0's last known place in game units, whatever its buttons, mapped as
+        // queryPointer maps it; false (and the corner) while the mouse has not been seen over
+        // the window.
+        virtual bool getPointerPosition(cVector2& position);
         // Does nothing on this platform.
         virtual void platformHook38(int32_t, int32_t, int32_t) {}
         // Does nothing on this platform.

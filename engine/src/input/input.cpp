@@ -259,19 +259,25 @@ namespace Engine
         if (index != 0 || !m_primaryDown)
             return false;
         if (position)
-        {
-            int x = 0, y = 0;
-            m_devices->getPointerPosition(x, y);
-            float scale = 1.0f;
-            if (const iGraphics* graphics = iGraphics::getInstance())
-                scale = graphics->getScale();
-            if (!(scale > 0.0f))
-                scale = 1.0f;
-            const float factor = 1.0f / scale;
-            position->x = static_cast<float>(static_cast<int32_t>(static_cast<float>(x) * factor));
-            position->y = static_cast<float>(static_cast<int32_t>(static_cast<float>(y) * factor));
-        }
+            getPointerPosition(*position);
         return true;
+    }
+
+    bool cInput::getPointerPosition(cVector2& position)
+    {
+        // The window's point goes to game units the way the picture is drawn: from the
+        // drawable's corner at the device's scale (a resized window and full screen included).
+        int x = 0, y = 0;
+        const bool known = m_devices->getPointerPosition(x, y);
+        float scale = 1.0f;
+        if (const iGraphics* graphics = iGraphics::getInstance())
+            scale = graphics->getScale();
+        if (!(scale > 0.0f))
+            scale = 1.0f;
+        const float factor = 1.0f / scale;
+        position.x = static_cast<float>(static_cast<int32_t>(static_cast<float>(x) * factor));
+        position.y = static_cast<float>(static_cast<int32_t>(static_cast<float>(y) * factor));
+        return known;
     }
 
     void cInput::setCursor(CursorHandle cursor)

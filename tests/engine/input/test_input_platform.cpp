@@ -115,6 +115,24 @@ TEST_F(InputScaledPointerTest, ThePointerIsInGameUnitsTruncated)
     EXPECT_EQ(position.y, 200.0f);
 }
 
+// The wheel asks where the pointer is with no button held: the same game units as a press.
+TEST_F(InputScaledPointerTest, ThePointerWithNoButtonHeldIsInTheSameGameUnits)
+{
+    push({motionEvent(1000, 541, 0, 0)});
+    frame();
+    EXPECT_FALSE(m_input->queryPointer(0, nullptr)) << "no button is down";
+    Engine::cVector2 position(-1.0f, -1.0f);
+    ASSERT_TRUE(m_input->getPointerPosition(position));
+    EXPECT_EQ(position.x, 555.0f);
+    EXPECT_EQ(position.y, 300.0f);
+    push({buttonEvent(SDL_BUTTON_LEFT, true, 1000, 541)});
+    frame();
+    Engine::cVector2 pressed;
+    ASSERT_TRUE(m_input->queryPointer(0, &pressed));
+    EXPECT_EQ(pressed.x, position.x);
+    EXPECT_EQ(pressed.y, position.y);
+}
+
 // No window and no video system: the device is made and runs with the joystick system alone.
 TEST(InputWithoutKeyboardOrMouse, TheDeviceRunsAndReportsNothingFromThem)
 {
@@ -143,6 +161,8 @@ TEST(InputWithoutKeyboardOrMouse, TheDeviceRunsAndReportsNothingFromThem)
     EXPECT_FALSE(input.isKeyDown(30));
     EXPECT_FALSE(input.isPrimaryButtonDown());
     EXPECT_FALSE(input.queryPointer(0, nullptr));
+    Engine::cVector2 position;
+    EXPECT_FALSE(input.getPointerPosition(position)) << "without a mouse the pointer is nowhere";
     EXPECT_TRUE(input.acquireDevices());
     EXPECT_TRUE(input.unacquireDevices());
     input.setMouseExclusive(true);

@@ -131,6 +131,14 @@ TEST_F(EditorModesTest, TabCyclesTowerPathsObjectsCrossroadsBridges)
     EXPECT_EQ(infos[4], L"bridges editor mode");
 }
 
+TEST_F(EditorModesTest, TheTowerModeShowsThePointerWhereItsPressesLand)
+{
+    open(map(""), 0);
+    move(130, 70);
+    step();
+    EXPECT_EQ(m_editor->getMode(cEditor::kTowerMode)->getInfo(), L"mouse pos.x = 130.000000, pos.y= 70.000000");
+}
+
 TEST_F(EditorModesTest, CrossroadsAreDraggedOutDeletedByAPressAndSaved)
 {
     // Two overlapping crossroads under (330, 300); no "crossroads" element to begin with.

@@ -1,13 +1,11 @@
 // The scrolling tests' set-up: the widget fixture with the tap threshold of the tuning values
-// set per test, frames that run one object's update in the engine's order, and a desktop whose
-// cursor the wheel tests place.
+// set per test, and frames that run one object's update in the engine's order.
 #pragma once
 
 #include "guitestkit.h"
 
 #include "common/appsettings.h"
 #include "gui/guibutton.h"
-#include "platform/platform.h"
 #include "ui/guilist.h"
 
 #include <string>
@@ -16,20 +14,6 @@ namespace scrolltest
 {
     using namespace guitest;
 
-    // The test desktop with a cursor in the window's client coordinates.
-    class cCursorDesktop : public graphicstest::cFakeDesktop
-    {
-    public:
-        bool getCursorPosition(int& x, int& y) override
-        {
-            x = m_cursorX;
-            y = m_cursorY;
-            return true;
-        }
-        int m_cursorX = 0;
-        int m_cursorY = 0;
-    };
-
     class ScrollTest : public GuiTest
     {
     protected:
@@ -37,7 +21,6 @@ namespace scrolltest
         {
             GuiTest::SetUp();
             resetAppSettings();
-            Engine::platform::setPlatform(&m_cursor);
             startGui();
         }
 
@@ -84,7 +67,6 @@ namespace scrolltest
             return step(updated, dt);
         }
 
-        cCursorDesktop m_cursor;
     };
 
     // A horizontal list at (50, 100), 350 x 100, pitch 100; its slider track at (50, 250),

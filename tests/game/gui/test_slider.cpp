@@ -1,6 +1,7 @@
 // The slider: the value from the pointer on the track and after slipping off the knob, clamping
-// and the progress bar, the flick displacement, the wheel box against the platform's cursor, and
-// sliders built without a track or with an empty range.
+// and the progress bar, the flick displacement, the wheel box against the pointer where the
+// slider is drawn (in a window, a resized window and full screen), and sliders built without a
+// track or with an empty range.
 #include "scrolltestkit.h"
 
 #include "gfx/gfxsprite.h"
@@ -8,6 +9,7 @@
 #include "ui/guislider.h"
 #include "ui/progressbar.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -35,11 +37,10 @@ namespace
 
         int frame(float dt = 1.0f / 60.0f) { return GuiTest::frame(m_manager, dt); }
 
-        // One wheel notch (positive: away from the user) with the cursor at a client point.
+        // One wheel notch (positive: away from the user) with the pointer at a window point.
         void wheelAt(int x, int y, int notches)
         {
-            m_cursor.m_cursorX = x;
-            m_cursor.m_cursorY = y;
+            move(x, y);
             push(inputtest::wheelEvent(notches));
             frame();
         }
@@ -143,7 +144,7 @@ namespace
     {
         guiSlider* slider = addSlider(sliderXml());
         // The box spans the track's 40-unit band: (100, 280) to (300, 320) in game units; the
-        // window is at the game size, so client coordinates are the same numbers.
+        // window is at the game size, so window points are the same numbers.
         const sWheelCase cases[] = {
             {"inside, away from the user", 200, 300, 1, 4.0f},
             {"inside, toward the user", 200, 300, -1, 6.0f},
@@ -170,8 +171,7 @@ namespace
             guiSlider hidden(1, node(sliderXml()), "slider");
             hidden.setVisible(false);
             hidden.setValue(5.0f);
-            m_cursor.m_cursorX = 200;
-            m_cursor.m_cursorY = 300;
+            move(200, 300);
             push(inputtest::wheelEvent(1));
             frame();
             EXPECT_FLOAT_EQ(hidden.getValue(), 4.0f) << "a hidden slider listens too";
@@ -180,6 +180,159 @@ namespace
         push(inputtest::wheelEvent(1));
         frame();
     }
+
+    // How the game is shown: in its window, in a window the player resized, or full screen on
+    // a desktop the 4:3 box of the graphics device does not fill.
+    struct sDisplayCase
+    {
+        const char* id;
+        const char* name;
+        int desktopWidth, desktopHeight;
+        // The window's client size after start (0: as the device placed it).
+        int windowWidth, windowHeight;
+        bool fullscreen;
+    };
+
+    void PrintTo(const sDisplayCase& c, std::ostream* out) { *out << c.name; }
+
+    // Sliders of shipped layouts in a box centred on the logical screen as their screens centre
+    // it, with the wheel at points of the box given in layout units and turned into window
+    // pixels the way the display shows the game.
+    class SliderDisplayTest : public GuiTest, public ::testing::WithParamInterface<sDisplayCase>
+    {
+    protected:
+        void TearDown() override
+        {
+            // The knob's picture goes back to the resource manager before it closes.
+            m_manager.clear();
+            GuiTest::TearDown();
+        }
+
+        void start(const sDisplayCase& c)
+        {
+            m_desktop.m_width = m_desktop.m_workWidth = c.desktopWidth;
+            m_desktop.m_height = m_desktop.m_workHeight = c.desktopHeight;
+            startGui();
+            if (c.fullscreen)
+            {
+                m_settings->setBool("graphics", "fullscreen", true);
+                m_graphics->setModeChangePending(true);
+            }
+            if (c.windowWidth > 0)
+                m_window->setClientSize(c.windowWidth, c.windowHeight);
+            m_graphics->present();
+            // The renderer takes the logical size at its next scene.
+            m_renderer->beginScene();
+        }
+
+        int frame() { return GuiTest::frame(m_manager, 1.0f / 60.0f); }
+
+        // One wheel notch away from the user with the pointer over a point of the options box.
+        void wheelOver(const Engine::cVector2& corner, float x, float y)
+        {
+            const float scale = m_graphics->getScale();
+            move(static_cast<int>((corner.x + x) * scale + 0.5f), static_cast<int>((corner.y + y) * scale + 0.5f));
+            push(inputtest::wheelEvent(1));
+            frame();
+        }
+
+        guiManager m_manager;
+    };
+
+    TEST_P(SliderDisplayTest, TheWheelStepsTheSliderWhereItIsDrawnAndNowhereElse)
+    {
+        const sDisplayCase& c = GetParam();
+        ASSERT_NO_FATAL_FAILURE(start(c));
+        ASSERT_EQ(m_graphics->isFullscreen(), c.fullscreen);
+        if (c.fullscreen || c.windowWidth > 0)
+        {
+            ASSERT_NE(m_graphics->getScale(), 1.0f) << "the case shows the game scaled";
+        }
+
+        Engine::iXML* layout = node(qmtest::readFile(qmtest::builtDataPath("options/options.xml")));
+        auto* slider = new guiSlider(1, layout, "slidermusic");
+        slider->setRange(0.0f, 100.0f);
+        m_manager.add(slider);
+        // The screen gives its widgets the corner of its 640 x 480 box once they are built.
+        const Engine::cVector2 corner(std::floor((static_cast<float>(m_graphics->getWidth()) - 640.0f) * 0.5f),
+                                      std::floor((static_cast<float>(m_graphics->getHeight()) - 480.0f) * 0.5f));
+        m_manager.setOffset(corner);
+        frame();
+
+        // The knob (36 x 40) runs 300 units from (202, 80) of the box over the track drawn
+        // from (220, 92) to (520, 108); the title's text box is (40, 16) to (600, 56).
+        const struct
+        {
+            const char* where;
+            float x, y;
+            float expected;
+        } points[] = {
+            {"the track's middle", 352.0f, 100.0f, 49.0f},
+            {"the knob's top", 360.0f, 82.0f, 49.0f},
+            {"the knob's bottom", 380.0f, 118.0f, 49.0f},
+            {"just after the track's start", 204.0f, 106.0f, 49.0f},
+            {"just before the track's end", 500.0f, 94.0f, 49.0f},
+            {"the title", 320.0f, 36.0f, 50.0f},
+            {"the title's left part", 100.0f, 40.0f, 50.0f},
+            {"the sound slider's row", 352.0f, 170.0f, 50.0f},
+        };
+        for (const auto& p : points)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", the wheel over " + p.where);
+            slider->setValue(50.0f);
+            wheelOver(corner, p.x, p.y);
+            EXPECT_FLOAT_EQ(slider->getValue(), p.expected);
+        }
+    }
+
+    TEST_P(SliderDisplayTest, TheWheelScrollsAListAnywhereOverItsRows)
+    {
+        const sDisplayCase& c = GetParam();
+        ASSERT_NO_FATAL_FAILURE(start(c));
+
+        // The achievements' list from the shipped layout: rows 640 x 400 from (30, 80) of the
+        // dialog's 760 x 580 box, the wheel's box over the rows and the slider beside them.
+        Engine::iXML* layout = node(qmtest::readFile(qmtest::builtDataPath("mainmenu/achievements.xml")));
+        Engine::iXML* element = nullptr;
+        ASSERT_TRUE(layout->getChild("list", element));
+        auto* list = new guiList(1, element);
+        m_manager.add(list);
+        for (int i = 0; i < 10; ++i)
+            list->addItem(new guiButton(10 + i, node("<i><button>" + box("out", 0, 0, 600, 70, "FFFF0000") + "</button></i>")));
+        ASSERT_TRUE(list->getSlider()->isVisible());
+        const Engine::cVector2 corner(std::floor((static_cast<float>(m_graphics->getWidth()) - 760.0f) * 0.5f),
+                                      std::floor((static_cast<float>(m_graphics->getHeight()) - 580.0f) * 0.5f));
+        m_manager.setOffset(corner);
+        frame();
+
+        const struct
+        {
+            const char* where;
+            float x, y;
+            float expected;
+        } points[] = {
+            {"the rows' left edge", 40.0f, 280.0f, 1.0f},
+            {"the rows' middle", 350.0f, 280.0f, 1.0f},
+            {"the rows' right end", 650.0f, 280.0f, 1.0f},
+            {"the title", 380.0f, 36.0f, 2.0f},
+            {"the close button under the rows", 380.0f, 530.0f, 2.0f},
+        };
+        for (const auto& p : points)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", the wheel over " + p.where);
+            list->getSlider()->setValue(2.0f);
+            wheelOver(corner, p.x, p.y);
+            EXPECT_FLOAT_EQ(list->getSlider()->getValue(), p.expected);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Displays, SliderDisplayTest,
+                             ::testing::Values(sDisplayCase{"Window", "a window", 1920, 1080, 0, 0, false},
+                                               sDisplayCase{"ResizedWindow", "a window resized to 1200 x 900", 1920, 1080, 1200, 900, false},
+                                               sDisplayCase{"WiderWindow", "a window resized to 1400 x 700", 1920, 1080, 1400, 700, false},
+                                               sDisplayCase{"FullScreen", "full screen on 1920 x 1080", 1920, 1080, 0, 0, true},
+                                               sDisplayCase{"PortraitFullScreen", "full screen on a portrait 1024 x 1280", 1024, 1280, 0, 0, true}),
+                             [](const auto& info) { return std::string(info.param.id); });
 
     TEST_F(SliderTest, ASliderWithoutATrackOrWithAnEmptyRangeStaysUsable)
     {
@@ -198,7 +351,7 @@ namespace
         frame();
         release(50, 5);
         frame();
-        m_cursor.m_cursorX = 5;
+        move(5, 0);
         push(inputtest::wheelEvent(1));
         frame();
         EXPECT_EQ(bare->getValue(), 3.0f);

@@ -10,7 +10,10 @@
 //   a badge) that a button or picture covers;
 // - an element wholly or partly off the screen;
 // - a picture (texture) or font the layout names that does not exist, or a string key the string
-//   table lacks (the player would read the key).
+//   table lacks (the player would read the key);
+// - a scrolling list whose slider runs along the other axis (a drag along the list would not
+//   scroll it), or whose knob leaves the panel it starts on before the end of its track. This
+//   check also runs over every layout file the build ships, so a new list is covered.
 // Every element of a layout is laid out whatever state shows it (the locked and the open looks,
 // the empty-list notice and a full list's rows are all elements); the tables below say which
 // elements the code shows in turns, as views of their own or as modal dialogs (those are not
@@ -306,6 +309,16 @@ namespace
         Engine::cRect m_box;
     };
 
+    // The knob of a list's slider at both ends of its track.
+    struct sScrollTrack
+    {
+        std::string m_file;
+        std::string m_element;
+        Choices m_choices;
+        Engine::cRect m_start;
+        Engine::cRect m_end;
+    };
+
     class cLayoutWalk
     {
     public:
@@ -324,7 +337,17 @@ namespace
             walkChildren(root, "", attribute(root, "autocenter") == "1" ? centredOrigin(root) : Engine::cVector2(), Choices());
         }
 
-        void checkOverlaps() { checkPressables(); }
+        // The scrolling lists met so far.
+        size_t listCount() const { return m_listCount; }
+
+        void checkOverlaps()
+        {
+            checkPressables();
+            checkScrollTracks();
+        }
+
+        // The findings of the scrolling lists alone (the check over every shipped layout).
+        const std::vector<sFinding>& scrollFindings() const { return m_scrollFindings; }
 
     private:
         // The top-left corner of an element's bounding box centred on the screen.
@@ -409,6 +432,7 @@ namespace
 
         void walkPlaced(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
         {
+            checkList(node, path, origin, choices);
             Engine::iXML* button = nullptr;
             if (node->getChild("button", button) && isButtonSection(button))
             {
@@ -422,7 +446,7 @@ namespace
             }
             if (!node->getAttribute("texture").empty())
             {
-                checkPicture(node, path, origin);
+                checkPicture(node, path, origin, choices);
                 return;
             }
             // A dialog of its own centres its box on the screen; another container places its
@@ -492,7 +516,68 @@ namespace
                 report(path, "lies partly off the screen " + describe(box));
         }
 
-        void checkPicture(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin)
+        // A list element (a slider with a track, rows at a pitch): its slider must run along the
+        // list, and the knob's track is kept to be checked against the panels once the screen is
+        // walked. The list's controls are placed from its position.
+        void checkList(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
+        {
+            Engine::iXML* slider = nullptr;
+            Engine::iXML* button = nullptr;
+            Engine::iXML* out = nullptr;
+            if (node->getAttribute("item_offset").empty() || !node->getChild("slider", slider) || !slider->getChild("button", button))
+                return;
+            ++m_listCount;
+            const bool listDown = attribute(node, "vertical") == "1";
+            const bool sliderDown = attribute(button, "vertical") == "1";
+            if (listDown != sliderDown)
+                reportScroll(path, listDown ? "a vertical list whose slider runs across: a drag up or down does not scroll it"
+                                            : "a horizontal list whose slider runs down: a drag across does not scroll it");
+            if (m_placedByCode > 0 || !button->getChild("out", out))
+                return;
+            gfxSprite knob(out, nullptr);
+            if (!pictureExists(knob, out, path + "/slider/button/out"))
+                return;
+            // The knob is drawn from the track's start, moved along the slider's own axis.
+            const Engine::cVector2 start = origin + vectorAttribute(node, "position") + vectorAttribute(button, "position");
+            const float length = static_cast<float>(std::atof(attribute(button, "length").c_str()));
+            const Engine::cVector2 end = start + (sliderDown ? Engine::cVector2(0.0f, length) : Engine::cVector2(length, 0.0f));
+            m_tracks.push_back({m_file, shown(path), choices, spriteBox(knob, start), spriteBox(knob, end)});
+        }
+
+        void reportScroll(const std::string& element, const std::string& what)
+        {
+            report(element, what);
+            m_scrollFindings.push_back(m_findings.back());
+        }
+
+        // The knob must stay on the panel it starts on (the smallest picture of the screen's
+        // shown views that holds it) all along its track.
+        void checkScrollTracks()
+        {
+            for (const sScrollTrack& track : m_tracks)
+            {
+                const sPressable knob{track.m_file, track.m_element, track.m_choices, track.m_start};
+                const sPressable* panel = nullptr;
+                for (const sPressable& candidate : m_panels)
+                    if (together(knob, candidate) && within(track.m_start, candidate.m_box) &&
+                        (!panel || candidate.m_box.getWidth() * candidate.m_box.getHeight() < panel->m_box.getWidth() * panel->m_box.getHeight()))
+                        panel = &candidate;
+                std::ostringstream size;
+                size << m_screen.right << "x" << m_screen.bottom;
+                std::string what;
+                if (!panel)
+                    what = "the slider's knob " + describe(track.m_start) + " starts on no panel";
+                else if (!within(track.m_end, panel->m_box))
+                    what = "the slider's knob leaves its panel " + panel->m_element + " " + describe(panel->m_box) + ": it ends at " +
+                           describe(track.m_end);
+                if (what.empty())
+                    continue;
+                m_findings.push_back({track.m_file, track.m_element, what + " at " + size.str()});
+                m_scrollFindings.push_back(m_findings.back());
+            }
+        }
+
+        void checkPicture(Engine::iXML* node, const std::string& path, const Engine::cVector2& origin, const Choices& choices)
         {
             const Engine::cVector2 position = vectorAttribute(node, "position");
             const Engine::cVector2 extents = vectorAttribute(node, "extents");
@@ -505,6 +590,8 @@ namespace
             // A backdrop covers the whole screen at every game size.
             if (!within(m_screen, box))
                 checkOnScreen(path, box);
+            if (m_placedByCode == 0)
+                m_panels.push_back({m_file, shown(path), choices, box});
         }
 
         // The text a player can meet in the element: the table's stand-in, else the layout's.
@@ -723,6 +810,11 @@ namespace
         std::vector<sPressable> m_pressables;
         // The texts of the screen (not captions), by the same record.
         std::vector<sPressable> m_texts;
+        // The pictures of the screen a knob may run on, and the knobs' tracks.
+        std::vector<sPressable> m_panels;
+        std::vector<sScrollTrack> m_tracks;
+        std::vector<sFinding> m_scrollFindings;
+        size_t m_listCount = 0;
         int m_placedByCode = 0;
         // The box of the centred dialog being walked, if any.
         std::optional<Engine::cRect> m_dialog;
@@ -821,6 +913,83 @@ namespace
                 EXPECT_NE(findings[0].m_what.find("leaves its box"), std::string::npos) << findings[0].m_what;
             }
         }
+    }
+
+    // The list check itself, on a list in a panel: a slider along the other axis is found, and
+    // so is a knob whose track runs past the panel's edge; a slider along the list whose knob
+    // stays on the panel is not.
+    TEST_F(LayoutCheck, AListThatCannotBeDraggedAlongOrWhoseKnobLeavesItsPanelIsFound)
+    {
+        copyGameData("gui");
+        copyGameData("atlases.xml");
+        copyGameData("textures.xml");
+        ASSERT_NO_FATAL_FAILURE(startDialogs(960, 640));
+        struct sCase
+        {
+            const char* name;
+            const char* listKeys;
+            const char* buttonKeys;
+            const char* finding;
+        } cases[] = {
+            {"a vertical list with a slider across", "vertical=\"1\"", "length=\"40\"", "runs across"},
+            {"a horizontal list with a slider down", "vertical=\"0\"", "length=\"200\" vertical=\"1\"", "runs down"},
+            {"a knob running down past the panel", "vertical=\"1\"", "length=\"300\" vertical=\"1\"", "leaves its panel"},
+            {"a knob that stays on the panel", "vertical=\"1\"", "length=\"200\" vertical=\"1\"", nullptr},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            // The panel spans (100, 100) to (500, 400); the knob (36 x 40) starts at (420, 110).
+            const std::string layout = std::string("<screen><static><a_panel texture=\"panel_night\" tile_size=\"16,16\" extents=\"400,300\" "
+                                                   "position=\"100,100\"/></static><list ") +
+                                       c.listKeys + " position=\"110,110\" extents=\"300,280\" item_offset=\"60\"><slider><button position=\"310,0\" " +
+                                       c.buttonKeys + " min=\"0\" max=\"0\"><out texture=\"slider_knob\" position=\"310,0\"/></button></slider></list></screen>";
+            Engine::cXML document(reinterpret_cast<const uint8_t*>(layout.data()), layout.size());
+            std::vector<sFinding> findings;
+            cLayoutWalk walk(960, 640, findings);
+            walk.walkDocument("selfcheck.xml", &document);
+            walk.checkOverlaps();
+            ASSERT_EQ(walk.listCount(), 1u);
+            if (!c.finding)
+            {
+                expectNoFindings(findings);
+                continue;
+            }
+            ASSERT_EQ(findings.size(), 1u);
+            EXPECT_EQ(findings[0].m_element, "list");
+            EXPECT_NE(findings[0].m_what.find(c.finding), std::string::npos) << findings[0].m_what;
+        }
+    }
+
+    // The scrolling lists of every layout file the build ships, listed above or not: each one
+    // scrolls along its own axis and keeps its knob on its panel.
+    TEST_F(LayoutCheck, EveryShippedListScrollsAlongItsAxisAndKeepsItsKnobOnItsPanel)
+    {
+        ASSERT_NO_FATAL_FAILURE(startAt(960, 640));
+        namespace fs = std::filesystem;
+        const fs::path data = qmtest::pathFromEnvironment("QM_GAME_DATA");
+        std::vector<sFinding> findings;
+        size_t lists = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(data))
+        {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+                continue;
+            const std::string file = fs::relative(entry.path(), data).generic_string();
+            Engine::iXML* document = m_resources->getXML(file);
+            if (!document)
+                continue;
+            std::vector<sFinding> all;
+            cLayoutWalk walk(m_graphics->getWidth(), m_graphics->getHeight(), all);
+            walk.walkDocument(file, document);
+            walk.checkOverlaps();
+            releaseXml(document);
+            lists += walk.listCount();
+            findings.insert(findings.end(), walk.scrollFindings().begin(), walk.scrollFindings().end());
+        }
+        // The profiles, the survival standings, the finished tournament, the message centre and
+        // the achievements at least.
+        EXPECT_GE(lists, 5u);
+        expectNoFindings(findings);
     }
 
     class LayoutCheckAtSize : public LayoutCheck, public ::testing::WithParamInterface<std::pair<int, int>>

@@ -8,6 +8,7 @@
 #include "mainmenu/profiles.h"
 #include "ui/guibuttonex.h"
 #include "ui/guilist.h"
+#include "ui/guislider.h"
 #include "ui/tooltip.h"
 
 #include <algorithm>
@@ -114,6 +115,54 @@ namespace
         EXPECT_TRUE(clickOwner(*dialog, kProfilesOkX, kProfilesOkY));
         EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
         EXPECT_EQ(m_state->getCoins(), 77);
+    }
+
+    TEST_F(ProfilesTest, WithFiveProfilesADragUpOrDownScrollsTheListAndTheKnobRunsDownThePanel)
+    {
+        for (const char* name : {"Ann", "Bob", "Cid", "Dee"})
+            addProfile(name);
+        auto dialog = open();
+        ASSERT_EQ(dialog->getNames().size(), 5u);
+        guiList* list = dialog->getList();
+        guiSlider* slider = list->getSlider();
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(slider->isVisible()) << "five 60-unit rows do not fit the list's 240";
+        EXPECT_TRUE(slider->isVertical()) << "the knob runs along the vertical list";
+
+        // A drag over the rows (the list's corner is at 240, 170), held, then let go; the frames
+        // run until the slider has stopped coasting.
+        auto drag = [&](int fromX, int fromY, int toX, int toY) {
+            move(fromX, fromY);
+            press(fromX, fromY);
+            ownerFrame(*dialog);
+            for (int step = 1; step <= 10; ++step)
+            {
+                move(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
+                ownerFrame(*dialog);
+            }
+            release(toX, toY);
+            ownerFrame(*dialog);
+            for (int i = 0; i < 600 && !slider->isIdle(); ++i)
+                ownerFrame(*dialog);
+            ASSERT_TRUE(slider->isIdle());
+        };
+        const int x = 240 + 160;
+        ASSERT_FLOAT_EQ(list->getScroll(), 1.0f) << "the dialog opens with the current profile, the last, in view";
+        ASSERT_NO_FATAL_FAILURE(drag(x, 170 + 60, x, 170 + 160));
+        EXPECT_FLOAT_EQ(list->getScroll(), 0.0f) << "a drag down of 100 units shows the first row again";
+        ASSERT_NO_FATAL_FAILURE(drag(x, 170 + 200, x, 170 + 100));
+        EXPECT_FLOAT_EQ(list->getScroll(), 1.0f) << "a drag up of 100 units shows the fifth row";
+        // At the end of its track the knob is drawn down the list's right side, on the panel
+        // (the dialog's corner is at 200, 90; the knob is 36 x 40).
+        ASSERT_NE(slider->getCurrentLayer(), nullptr);
+        const Engine::cVector2 knob = slider->getCurrentLayer()->getPosition() + slider->getOffset();
+        EXPECT_FLOAT_EQ(knob.x, 240.0f + 330.0f);
+        EXPECT_FLOAT_EQ(knob.y, 170.0f + 200.0f);
+        EXPECT_LE(knob.x + 36.0f, 200.0f + 560.0f);
+        EXPECT_LE(knob.y + 40.0f, 90.0f + 460.0f);
+
+        ASSERT_NO_FATAL_FAILURE(drag(x - 50, 170 + 150, x + 50, 170 + 150));
+        EXPECT_FLOAT_EQ(list->getScroll(), 1.0f) << "a drag sideways does not scroll the rows";
     }
 
     // A hint dismissed in one profile stays dismissed there, and only there, when the dialog

@@ -22,6 +22,7 @@
 #include "tournament/tournamentovertake.h"
 #include "ui/guibuttonex.h"
 #include "ui/guilist.h"
+#include "ui/guislider.h"
 #include "ui/dialogsmanager.h"
 #include "ui/tooltip.h"
 
@@ -126,6 +127,58 @@ namespace
         alone.show(true);
         EXPECT_TRUE(clickDialog(alone, kCloseX, kCloseY));
         EXPECT_FALSE(alone.isShown());
+    }
+
+    TEST_F(TournamentDialogs, EndedWithMoreRowsThanFitScrollsUpAndDownWithItsKnobOnTheRowsPanel)
+    {
+        start();
+        std::vector<sTournamentUser> users;
+        for (int i = 0; i < 6; ++i)
+            users.push_back(participant(("P" + std::to_string(i)).c_str(), i + 1, 600 - i * 100));
+        cTournamentEnded ended(getExistingXml("game/tournament_notification.xml"), record(users));
+        auto* list = dynamic_cast<guiList*>(ended.findObject(cTournamentEnded::kListId));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->getItemCount(), 7u) << "seven 66-unit rows do not fit the list's 270";
+        guiSlider* slider = list->getSlider();
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(slider->isVisible());
+        EXPECT_TRUE(slider->isVertical()) << "the knob runs along the vertical list";
+        ended.show(true);
+        ownerFrame(ended);
+
+        // A drag of 100 units over the rows (the list's corner is at 40, 76 of the dialog).
+        auto drag = [&](int fromY, int toY) {
+            const int x = kLeft + 40 + 200;
+            move(x, kTop + fromY);
+            press(x, kTop + fromY);
+            ownerFrame(ended);
+            for (int step = 1; step <= 10; ++step)
+            {
+                move(x, kTop + fromY + (toY - fromY) * step / 10);
+                ownerFrame(ended);
+            }
+            release(x, kTop + toY);
+            ownerFrame(ended);
+            for (int i = 0; i < 600 && !slider->isIdle(); ++i)
+                ownerFrame(ended);
+            ASSERT_TRUE(slider->isIdle());
+        };
+        ASSERT_EQ(list->getScroll(), 0.0f);
+        ASSERT_NO_FATAL_FAILURE(drag(76 + 220, 76 + 120));
+        const float scrolled = list->getScroll();
+        EXPECT_GT(scrolled, 1.0f) << "a drag up shows the lower rows";
+        ASSERT_NO_FATAL_FAILURE(drag(76 + 60, 76 + 160));
+        EXPECT_LT(list->getScroll(), scrolled) << "a drag down brings the upper rows back";
+
+        // At the end of its track the knob is still on the rows' panel, (24, 64) to (576, 354)
+        // of the dialog; the knob is 36 x 40.
+        slider->setValue(slider->getMax());
+        ownerFrame(ended);
+        ASSERT_NE(slider->getCurrentLayer(), nullptr);
+        const Engine::cVector2 knob = slider->getCurrentLayer()->getPosition() + slider->getOffset();
+        EXPECT_GE(knob.y, kTop + 64.0f);
+        EXPECT_LE(knob.y + 40.0f, kTop + 354.0f);
+        EXPECT_LE(knob.x + 36.0f, kLeft + 576.0f);
     }
 
     TEST_F(TournamentDialogs, LeadFillsItsTextsAndSharesWithoutClosing)

@@ -11,6 +11,7 @@
 #include "common/xmlrelease.h"
 #include "gfx/gfxanimation.h"
 #include "ui/guilist.h"
+#include "ui/guislider.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "social/facebookcomponent.h"
@@ -157,6 +158,62 @@ namespace
         EXPECT_FALSE(rewardShown(selector(), cTournamentSelector::kRewardsLine, 0));
         EXPECT_FALSE(rewardShown(selector(), cTournamentSelector::kRewardsLine, 2));
         frame();
+    }
+
+    TEST_F(TournamentSelectorTest, MoreStandingsRowsThanFitScrollUpAndDownWithTheKnobOnTheirPanel)
+    {
+        makeManager();
+        enter(cSelectionManager::kModeTournament);
+        frame();
+        std::vector<std::pair<int, int>> entries;
+        for (int i = 0; i < 9; ++i)
+            entries.push_back({i == 0 ? 7 : 100 + i, 900 - i * 50});
+        setStandings(entries);
+        frame();
+        guiList* list = selector().getList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->getItemCount(), 9u) << "nine 66-unit rows do not fit the list's 430";
+        guiSlider* slider = list->getSlider();
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(slider->isVisible());
+        EXPECT_TRUE(slider->isVertical()) << "the knob runs along the vertical list";
+
+        // A drag of 100 units over the rows (the list's corner is at 66, 110).
+        auto drag = [&](int fromY, int toY) {
+            const int x = 66 + 200;
+            move(x, fromY);
+            press(x, fromY);
+            frame();
+            for (int step = 1; step <= 10; ++step)
+            {
+                move(x, fromY + (toY - fromY) * step / 10);
+                frame();
+            }
+            release(x, toY);
+            frame();
+            for (int i = 0; i < 600 && !slider->isIdle(); ++i)
+                frame();
+            ASSERT_TRUE(slider->isIdle());
+        };
+        ASSERT_EQ(list->getScroll(), 0.0f);
+        ASSERT_NO_FATAL_FAILURE(drag(110 + 300, 110 + 200));
+        const float scrolled = list->getScroll();
+        EXPECT_GT(scrolled, 1.0f) << "a drag up shows the lower rows";
+        ASSERT_NO_FATAL_FAILURE(drag(110 + 100, 110 + 200));
+        EXPECT_LT(list->getScroll(), scrolled) << "a drag down brings the upper rows back";
+
+        // At either end of its track the knob is on the standings' panel, (40, 90) to (540, 560).
+        for (float value : {slider->getMin(), slider->getMax()})
+        {
+            slider->setValue(value);
+            frame();
+            ASSERT_NE(slider->getCurrentLayer(), nullptr);
+            const Engine::cVector2 knob = slider->getCurrentLayer()->getPosition() + slider->getOffset();
+            EXPECT_GE(knob.x, 40.0f) << value;
+            EXPECT_LE(knob.x + 36.0f, 540.0f) << value;
+            EXPECT_GE(knob.y, 90.0f) << value;
+            EXPECT_LE(knob.y + 40.0f, 560.0f) << value;
+        }
     }
 
     TEST_F(TournamentSelectorTest, TheRankRewardAndLoginButtons)
