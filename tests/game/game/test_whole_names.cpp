@@ -1,8 +1,10 @@
 // Names the battle's files give are read whole: the background effects' identifiers, the burn's
-// effect names and the towers hierarchy's tower and icon names keep their blanks and their
-// letters beyond ASCII instead of stopping at the first blank.
+// effect names, the towers hierarchy's tower and icon names and the base-upgrades hierarchy's
+// names and icon names keep their blanks and their letters beyond ASCII instead of stopping at
+// the first blank.
 #include "effectstestkit.h"
 
+#include "common/baseupgradeshierarchy.h"
 #include "common/towershierarchy.h"
 #include "effects/background.h"
 #include "game/burn.h"
@@ -23,7 +25,7 @@ namespace
         }
     };
 
-    TEST_F(WholeNamesTest, BackgroundIdsBurnEffectsAndTowerNamesKeepTheirWholeText)
+    TEST_F(WholeNamesTest, BackgroundIdsBurnEffectsAndHierarchyNamesKeepTheirWholeText)
     {
         for (const std::string name : {"flame", "heavy flame", "flamme d'été", "  padded  "})
         {
@@ -41,6 +43,11 @@ namespace
             const cNode tower(node("<tower tower_name=\"" + name + "\" icon_name=\"" + name + " icon\"/>"), nullptr, 0, 1.0f, 1.0f);
             EXPECT_EQ(tower.getTowerName(), name);
             EXPECT_EQ(tower.getIconName(), name + " icon");
+
+            const cBaseUpgradeNode upgrade(node("<upgrade base_upgrade_name=\"" + name + "\" icon_name=\"" + name + " icon\"/>"),
+                                           nullptr, 0, 0, 1.0f, 1.0f);
+            EXPECT_EQ(upgrade.getName(), name);
+            EXPECT_EQ(upgrade.getIconName(), name + " icon");
         }
     }
 }
