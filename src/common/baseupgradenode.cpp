@@ -2,6 +2,7 @@
 #include "common/baseupgradeshierarchy.h"
 
 #include "convert.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -27,8 +28,9 @@ cBaseUpgradeNode::cBaseUpgradeNode(Engine::iXML* element, cBaseUpgradeNode* pare
     m_bonusDamagePercent.fill(0.05f);
     m_bonusAspdPercent.fill(0.05f);
 
-    wstringToString(m_name, element->getAttribute("base_upgrade_name"));
-    wstringToString(m_iconName, element->getAttribute("icon_name"));
+    // Names are whole attributes, as the towers hierarchy's are.
+    m_name = Engine::wideToUtf8(element->getAttribute("base_upgrade_name"));
+    m_iconName = Engine::wideToUtf8(element->getAttribute("icon_name"));
     m_maxSubLevel = readValues(element);
     m_coinPrice.load(element->getAttribute("coin_price"));
     m_accelerationCost.load(element->getAttribute("acceleration_coin_cost"));

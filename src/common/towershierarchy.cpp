@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "textencoding.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,8 +11,9 @@
 cNode::cNode(Engine::iXML* element, cNode* parent, int depth, float sellCoefficient, float repairCoefficient)
     : cUpgradeTreeNode(parent, depth)
 {
-    wstringToString(m_towerName, element->getAttribute("tower_name"));
-    wstringToString(m_iconName, element->getAttribute("icon_name"));
+    // Names are whole attributes: they may hold blanks.
+    m_towerName = Engine::wideToUtf8(element->getAttribute("tower_name"));
+    m_iconName = Engine::wideToUtf8(element->getAttribute("icon_name"));
     m_topLevel = readValues(element);
     for (int level = 0; level < 3; ++level)
         m_sellPrice[level] = m_repairPrice[level] = getTotalPrice(level);

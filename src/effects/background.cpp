@@ -4,6 +4,7 @@
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "effects/particleeffect.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ void cBackground::load(Engine::iXML* element, const Engine::cVector2& offset, bo
         auto effect = std::make_unique<cParticleEffect>(0, child, offset, force);
         if (!effect->getEmitter())
             continue;
-        std::string key;
-        wstringToString(key, child->getAttribute("id"));
+        // The identifier is the whole attribute: it may hold blanks.
+        std::string key = Engine::wideToUtf8(child->getAttribute("id"));
         if (key.empty())
             wstringToString(key, child->getAttribute("name"));
         if (m_effects.count(key))

@@ -5,6 +5,7 @@
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ cBurn::cBurn(Engine::iXML* element)
         // A threshold that is not a number would leave the entries without an order.
         if (std::isnan(entry.threshold))
             entry.threshold = 0.0f;
-        wstringToString(entry.effect, item->getAttribute("effect"));
+        // The effect's name is the whole attribute: it may hold blanks.
+        entry.effect = Engine::wideToUtf8(item->getAttribute("effect"));
         m_entries.push_back(std::move(entry));
     }
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const sEntry& a, const sEntry& b) { return a.threshold < b.threshold; });

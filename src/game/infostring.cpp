@@ -7,6 +7,7 @@
 #include "file/wholefile.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -61,12 +62,11 @@ cInfoString::cInfoString()
     {
         int width = 0;
         int height = 0;
-        std::string symbols;
-        std::string file;
         wstringToInt(width, font->getAttribute("width"));
         wstringToInt(height, font->getAttribute("height"));
-        wstringToString(symbols, font->getAttribute("symbols"));
-        wstringToString(file, font->getAttribute("file"));
+        // Both are whole attributes: a blank may be one of the symbols, or part of the file name.
+        const std::string symbols = Engine::wideToUtf8(font->getAttribute("symbols"));
+        const std::string file = Engine::wideToUtf8(font->getAttribute("file"));
         if (width < 1 || height < 1 || width > kMaxGlyphSide || height > kMaxGlyphSide || symbols.size() > kMaxSymbols)
             Engine::debugLog("(EE) cInfoString: glyphs of %d x %d dots and %zu symbols are out of range", width, height, symbols.size());
         else

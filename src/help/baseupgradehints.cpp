@@ -6,6 +6,7 @@
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
 #include "game/game.h"
+#include "game/towers/towersmanager.h"
 #include "gfx/gfxanimation.h"
 #include "help/battlewatchhints.h"
 #include "help/pointerhint.h"
@@ -242,7 +243,10 @@ void requestBaseUpgradesHint()
 {
     cTutorialManager* tutorials = getTutorialManager();
     const cToolTip* tips = getToolTip();
-    if (!tutorials || !tips || !getTowersManager() || !tutorials->isDone(kBaseHint) || tutorials->getTutorial(kBaseUpgradesHint))
+    const cTowersManager* towers = getTowersManager();
+    // The pointer shows how a standing defence is made stronger: it waits for the first tower.
+    if (!tutorials || !tips || !towers || towers->getTowers().empty() || !tutorials->isDone(kBaseHint) ||
+        tutorials->getTutorial(kBaseUpgradesHint))
         return;
     for (int tip = kFirstBaseTip; tip <= kLastBaseTip; ++tip)
         if (tips->isTipShown(tip))

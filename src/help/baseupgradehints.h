@@ -83,7 +83,7 @@ private:
 // Registers the makers of 21, 22 and 23 with the tutorial manager's table.
 void registerBaseUpgradeHints();
 // The battle asks for 22 once the base's tip (19, 20 or 21) was shown, 21 is done and the towers
-// manager exists.
+// manager holds at least one tower.
 void requestBaseUpgradesHint();
 // The battle's first base-upgrade panel opened or closed: the live 22 follows it.
 void onFirstBasePanelToggled(bool open);

@@ -26,6 +26,16 @@ namespace
     // The quads the sprite renderer batches before it draws.
     constexpr int kRendererQuads = 20000;
 
+    // The graphics device's reset count when the sprite renderer was made: a later reset put the
+    // device's own states and projection in place of those the renderer's caches remember.
+    uint32_t s_rendererDeviceResets = 0;
+
+    uint32_t deviceResetCount()
+    {
+        Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+        return graphics ? graphics->getResetCount() : 0;
+    }
+
     // The loader that enters and leaves a mode: the splash or the mode's screen.
     cResourceLoader* getModeLoader(int mode)
     {
@@ -180,6 +190,7 @@ void initRenderer()
     }
     Engine::debugLog("Screen size %d x %d", width, height);
     getShellFlags().rendererReady = gfxRenderer::getInstance()->init(kRendererQuads, width, height);
+    s_rendererDeviceResets = deviceResetCount();
 }
 
 bool reinitRenderer()
@@ -188,7 +199,8 @@ bool reinitRenderer()
     // The logical size stays until the next scene begins: that scene takes the display's size
     // and raises the size-changed flag, so that the screens lay themselves out again.
     getShellFlags().rendererReady = gfxRenderer::getInstance()->init(kRendererQuads, -1, -1);
-    Engine::debugLog("The renderer is new for the display's size");
+    s_rendererDeviceResets = deviceResetCount();
+    Engine::debugLog("The renderer is new for the display");
     return true;
 }
 
@@ -197,7 +209,10 @@ void followDisplaySize()
     Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
     if (!graphics || !getShellFlags().rendererReady)
         return;
-    if (graphics->getWidth() != gfxRenderer::getScreenWidth() || graphics->getHeight() != gfxRenderer::getScreenHeight())
+    // A reset that kept the game size (a window resized in proportion, a mode switched at the
+    // game's own aspect) leaves the renderer's state caches untrue all the same.
+    if (graphics->getWidth() != gfxRenderer::getScreenWidth() || graphics->getHeight() != gfxRenderer::getScreenHeight() ||
+        graphics->getResetCount() != s_rendererDeviceResets)
         reinitRenderer();
 }
 

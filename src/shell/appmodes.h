@@ -24,6 +24,7 @@ void initRenderer();
 // first scene begins; true.
 bool reinitRenderer();
 // Before a frame is drawn: a display whose game size is no longer the renderer's (the window was
-// resized, or full screen switched) gets a new renderer (reinitRenderer). Nothing before the
+// resized, or full screen switched), or that was reset since the renderer was made at the same
+// game size, gets a new renderer (reinitRenderer) with fresh state caches. Nothing before the
 // renderer is first initialised.
 void followDisplaySize();

@@ -6,6 +6,7 @@
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
+#include "textencoding.h"
 #include "ui/progressbase.h"
 #include "xml/xml.h"
 
@@ -47,8 +48,8 @@ void guiProgressButton::load(Engine::iXML* node)
     Engine::iXML* particle = nullptr;
     if (!node->getChild("update_particle", particle))
         return;
-    std::string name;
-    wstringToString(name, particle->getAttribute("name"));
+    // The effect's name is the whole attribute.
+    const std::string name = Engine::wideToUtf8(particle->getAttribute("name"));
     if (name.empty())
         return;
     float position[2] = {0.0f, 0.0f};

@@ -1,6 +1,7 @@
 // The store interface: the goods the game sells as named features with a status, the listener
 // that hears each status change, and the desktop store, which has no shop behind it and reports
-// every purchase as completed at once. Also the hooks into the online-services billing client.
+// every purchase as completed at once. Also the hooks into the online-services billing client,
+// which this program never runs.
 #pragma once
 
 #include <cstdint>
@@ -131,8 +132,9 @@ namespace Engine
     void setStore(cInAppPurchase* store);
     cInAppPurchase* getStore();
 
-    // The hooks into the online-services billing client. No such client runs in this program,
-    // so each gives its neutral answer.
+    // The hooks into the online-services billing client. The online-services client runs when
+    // the settings configure it, but never with its billing part, so each gives its neutral
+    // answer.
     // True unless a login service knows that nobody is logged in: here always true.
     bool canPurchase();
     // Hands a purchase to the billing server for verification; false when it was not sent,

@@ -84,6 +84,10 @@ namespace Engine
         virtual void platformHook20(uint32_t value) = 0;
         // Always false: nothing marks the device lost.
         virtual bool isDeviceLost() const = 0;
+        // How many times the back buffer was made again since the device was made (a resized
+        // window, a mode switched, a lost device recovered): each time the device's states and
+        // projection went back to the engine's own, whether the game size changed or not.
+        virtual uint32_t getResetCount() const = 0;
         // The image's alpha as width columns of height flags (alpha above 0.001); empty when
         // the file is missing or holds no usable image, unchanged for a PVR file.
         virtual void loadAlphaMask(const std::string& fileName, std::vector<std::vector<bool>>& grid) = 0;
@@ -178,6 +182,7 @@ namespace Engine
         void setWireframe(bool on) override;
         void platformHook20(uint32_t) override {}
         bool isDeviceLost() const override { return m_deviceLost; }
+        uint32_t getResetCount() const override { return m_resetCount; }
         void loadAlphaMask(const std::string& fileName, std::vector<std::vector<bool>>& grid) override;
         void getColorMask(const std::string& fileName, std::vector<DXColor>& colors, uint32_t& width, uint32_t& height) override;
         const cMatrix4& getViewTransform() const override { return m_view; }
@@ -339,6 +344,8 @@ namespace Engine
         // A reset that failed; every beginFrame and present tries it once more.
         bool m_resetPending = false;
         bool m_deviceLost = false;
+        // Back buffers made again since the device was made.
+        uint32_t m_resetCount = 0;
         // The scene of the current frame is open (batches drawn before the frame's end).
         bool m_sceneOpen = false;
         // Guards getColorMask against re-entry.

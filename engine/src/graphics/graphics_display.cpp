@@ -179,6 +179,7 @@ namespace Engine
         fitToDrawable(width, height);
         if (failed(m_device->resizeBackBuffer(m_presentParameters.m_backBufferWidth, m_presentParameters.m_backBufferHeight)))
             return false;
+        ++m_resetCount;
         setupRenderStates();
         debugLog("cGraphics: the drawable is now %dx%d: game %dx%d at scale %.3f", width, height, m_gameWidth, m_gameHeight,
                  static_cast<double>(m_scale));

@@ -91,6 +91,7 @@ namespace Engine
             return false;
         }
         m_resetPending = false;
+        ++m_resetCount;
         setupRenderStates();
         reserveSprites(m_reservedSprites);
         m_modeChangePending = false;

@@ -19,6 +19,7 @@
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
 #include "resource/soundresource.h"
+#include "textencoding.h"
 #include "debug.h"
 #include "xml/xml.h"
 
@@ -94,8 +95,8 @@ void cHoliday4Button::load(Engine::iXML* root)
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     if (root->getChild("sounds", sounds) && resources)
     {
-        std::string click;
-        wstringToString(click, sounds->getAttribute("click"));
+        // The click's sound name is the whole attribute, as every button's is.
+        const std::string click = Engine::wideToUtf8(sounds->getAttribute("click"));
         if (!click.empty())
             m_clickSound = getLayoutSound(click, "Prize button");
     }

@@ -82,6 +82,8 @@ public:
     const tThrowCandidates& getCandidates() const { return m_candidates; }
     gfxSprite* getCurrentSprite() const { return m_currentSprite; }
     gfxSprite* getOutSprite() const { return m_outSprite.get(); }
+    // The sound of a click ("sounds"/"click"), or null.
+    Engine::cSoundResource* getClickSound() const { return m_clickSound; }
     gfxSprite* getPressedSprite() const { return m_pressedSprite.get(); }
     gfxSprite* getDisabledSprite() const { return m_disabledSprite.get(); }
     size_t getCaptionCount() const { return m_captions.size(); }

@@ -22,6 +22,9 @@
 
 namespace
 {
+    // The lives button's glow plays once when it is made.
+    constexpr int kDisplayPlays = 1;
+
     Engine::iXML* childOf(Engine::iXML* element, const char* name)
     {
         Engine::iXML* out = nullptr;
@@ -328,6 +331,9 @@ void cBuyHealthsButton::load(Engine::iXML* node)
         if (cExplodingManager* effects = getExplodingManager(); effects && !name.empty())
         {
             m_displayEmitter.reset(effects->createEmitter(name.c_str(), &m_displayOffset, true));
+            // One play, whatever the catalogue says: the glow is not to loop under the button.
+            if (m_displayEmitter)
+                m_displayEmitter->setRepeat(kDisplayPlays, 0.0f, false);
         }
     }
     if (!m_displayEmitter)

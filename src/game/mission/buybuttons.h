@@ -111,6 +111,8 @@ public:
     guiButton* getButton() const { return m_button; }
     const cCountDown& getProtectionTimer() const { return m_protection; }
     bool isLabelActive() const { return m_labelActive; }
+    // The glow drawn with the button, or null.
+    const cEmitter* getDisplayEmitter() const { return m_displayEmitter.get(); }
 
 private:
     void initDefaults();

@@ -267,4 +267,19 @@ namespace
         EXPECT_TRUE(near(pixel(int(210 * sx()), int(400 * sy())), kRed));
         m_renderer->beginScene();
     }
+
+    // The flare's name is the whole attribute: a name that only begins with an effect's name
+    // names no effect, and the button has no flare.
+    TEST_F(ParticleEffectTest, TheProgressButtonsFlareIsNamedByItsWholeAttribute)
+    {
+        start();
+        for (const char* name : {"red glow", " red", "red "})
+        {
+            SCOPED_TRACE(name);
+            const std::string xml = "<b><button>" + box("out", 100, 100, 50, 20, "FF808080") +
+                                    "<update_particle name=\"" + name + "\" position=\"110,400\"/></button></b>";
+            guiProgressButton button(1, node(xml), "button", 20.0f, 20.0f);
+            EXPECT_EQ(button.getEmitter(), nullptr);
+        }
+    }
 }

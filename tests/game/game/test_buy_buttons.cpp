@@ -8,6 +8,9 @@
 #include "common/shellservices.h"
 #include "common/xmldocuments.h"
 #include "engine/reportsystem.h"
+#include "effects/emitters/emitter.h"
+#include "effects/emitters/explodingmanager.h"
+#include "effects/emitters/particlerecord.h"
 #include "effects/particleeffect.h"
 #include "game/box.h"
 #include "game/enemies/enemybase.h"
@@ -240,6 +243,25 @@ TEST_F(BuyButtonsTest, BuyingLivesPaysTheRateProtectsTheBaseAndHidesTheButtonOrC
         TearDown();
         SetUp();
     }
+}
+
+// The mission's lives button plays its glow once from the mission's load, though the catalogue
+// loops that effect: it never glows on and on under the button.
+TEST_F(BuyButtonsTest, TheLivesButtonsGlowPlaysOnceThoughItsEffectLoops)
+{
+    start(0, 1);
+    const cEmitter* glow = m_screen->getBuyHealthsButton()->getDisplayEmitter();
+    ASSERT_NE(glow, nullptr);
+    const int variant = glow->getVariantIndex();
+    const sParticleRecord* record = getExplodingManager()->findParticle(glow->getName().c_str(), variant);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->m_loop, -1) << "the catalogue's effect loops";
+    EXPECT_EQ(glow->getRepeats(), 1);
+    // The effects advance as the shell advances them, the battle running.
+    m_screen->setPaused(false);
+    for (int i = 0; i < 120 * 60 && isEmitterAlive(glow); ++i)
+        m_exploding->updateAll(kFrame);
+    EXPECT_FALSE(isEmitterAlive(glow)) << "played out, it is not started again";
 }
 
 TEST_F(BuyButtonsTest, ABoughtProtectionKeepsTheMissionsBaseFromLosingLives)

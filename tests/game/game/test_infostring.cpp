@@ -115,6 +115,25 @@ TEST_F(InfoStringTest, UnknownCharactersAreDroppedAndAnEmptyTextEndsAtOnce)
     EXPECT_EQ(info.getDotsDrawn(), 0);
 }
 
+// The font's symbols and its mask's file name are whole attributes: a blank is a symbol of its
+// own, and a file name may hold one.
+TEST_F(InfoStringTest, ABlankAmongTheSymbolsIsAGlyphAndTheMaskFileNameIsWhole)
+{
+    writeData("digit masks.mask", std::string("\0\1\0\1\1\0", 6));
+    start(infoLayout("<font width=\"1\" height=\"2\" symbols=\"0 1\" file=\"digit masks.mask\"/>"), nullptr);
+    cInfoString info;
+    info.setText("1 0");
+    ASSERT_EQ(info.getSymbolCount(), 3u);
+    const uint8_t* mask = info.getMask().data();
+    EXPECT_EQ(info.getSymbol(0).getGlyph(), mask + 2);
+    EXPECT_EQ(info.getSymbol(1).getGlyph(), mask + 1) << "the blank's own glyph";
+    EXPECT_EQ(info.getSymbol(2).getGlyph(), mask);
+    ASSERT_EQ(info.getMask().size(), 6u);
+    // The mask starts dark (1): lit dots come from the file.
+    EXPECT_EQ(info.getMask()[0], 0) << "the mask was read from its file";
+    EXPECT_EQ(info.getMask()[5], 0);
+}
+
 TEST_F(InfoStringTest, DamagedOrMissingFilesLeaveDarkDotsOrNoGlyphs)
 {
     auto font = [](const char* file, const char* side) {

@@ -443,6 +443,25 @@ TEST_F(PointerHintsTest, TheBaseUpgradesPointerFollowsThePanelAndTipsOnceWhileIt
     EXPECT_NE(tutorials->getTutorial(22), nullptr);
 }
 
+// The base-upgrades pointer shows how a standing defence grows stronger: after the base's tip
+// was shown and its hint is done, the battle asks for it only once a tower stands.
+TEST_F(PointerHintsTest, TheBaseUpgradesPointerWaitsForTheFirstTowerAfterTheBaseTip)
+{
+    startWith({21, 22}, 1);
+    cTutorialManager* tutorials = getTutorialManager();
+    tutorials->setDone(21, true);
+    m_state->setInt("is_tip_19_shown", 1);
+    m_toolTip->loadShownFlags();
+    ASSERT_TRUE(getToolTip()->isTipShown(19));
+    ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(tutorials->getTutorial(22), nullptr) << "no tower stands yet";
+    addTower();
+    frame();
+    EXPECT_NE(dynamic_cast<cTutorialBaseUpgrades_1*>(tutorials->getTutorial(22)), nullptr) << "asked for with the first tower";
+}
+
 namespace
 {
     // A fresh profile's first battle with the shell's frame around it: the screen, the hint

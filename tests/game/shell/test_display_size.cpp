@@ -1,12 +1,13 @@
 // The shell's drawing when the display changes size: the window resized on SDL's offscreen driver
 // gets a new renderer before the next frame is drawn, whose first scene takes the new size and
-// tells the screens so.
+// tells the screens so; a display reset at the same game size gets one too, its caches fresh.
 #include "shelltestkit.h"
 
 #include "device/device.h"
 #include "gfx/gfxrenderer.h"
 #include "graphics/graphics.h"
 
+#include <functional>
 #include <utility>
 
 using namespace shelltest;
@@ -64,4 +65,49 @@ TEST_F(ShellTest, AResizedWindowGetsANewRendererThatTakesItsSizeAndTellsTheScree
     gfxRenderer::getInstance()->setZoom(2.0f);
     gfxRenderer::getInstance()->updateProjection();
     EXPECT_FLOAT_EQ(projectionScale(), 4.0f / 1200.0f);
+}
+
+// A reset that keeps the game size puts the device's own states and projection in place all the
+// same: the next frame draws on a new renderer whose caches know nothing of the old ones, so a
+// zoomed battle's projection is applied again; the screens are not told of a new size.
+TEST_F(ShellTest, ADisplayResetAtTheSameGameSizeGetsARendererWithFreshCaches)
+{
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    auto* screen = new cSizeScreen(m_log);
+    delete getModeScreen(kModeMainMenu);
+    setModeScreen(kModeMainMenu, screen);
+    Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    ASSERT_EQ(graphics->getWidth(), 960);
+    ASSERT_EQ(graphics->getHeight(), 640);
+    struct sCase
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const sCase cases[] = {
+        {"a window resized in proportion", [&] { m_engine->getWindowHandle()->setClientSize(1440, 960); }},
+        {"the display mode applied again", [&] { graphics->setModeChangePending(true); }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        frame();
+        gfxRenderer::getInstance()->setZoom(2.0f);
+        gfxRenderer::getInstance()->updateProjection();
+        ASSERT_FLOAT_EQ(projectionScale(), 4.0f / 960.0f);
+        const uint32_t resets = graphics->getResetCount();
+        screen->m_seen.clear();
+
+        c.change();
+        graphics->present();
+        ASSERT_GT(graphics->getResetCount(), resets) << "the device was reset";
+        ASSERT_EQ(graphics->getWidth(), 960);
+        ASSERT_EQ(graphics->getHeight(), 640);
+        frame();
+        const std::vector<std::pair<int, bool>> seen = {{960, false}};
+        EXPECT_EQ(screen->m_seen, seen) << "the game size stayed";
+        gfxRenderer::getInstance()->setZoom(2.0f);
+        gfxRenderer::getInstance()->updateProjection();
+        EXPECT_FLOAT_EQ(projectionScale(), 4.0f / 960.0f) << "the zoom applied over the reset's projection";
+    }
 }

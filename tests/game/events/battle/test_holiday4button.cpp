@@ -13,7 +13,10 @@
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "motion/path.h"
+#include "resource/soundresource.h"
 #include "xml/xml.h"
+
+#include "soundfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +51,9 @@ namespace
     class Holiday4ButtonTest : public unitstest::UnitsTest
     {
     protected:
-        // The layout with the captions given (one counting caption by default) and the barrier.
-        void begin(const std::string& captions = "", const std::string& barrier = "900 300")
+        // The layout with the captions given (one counting caption by default), the barrier and
+        // further children of the root.
+        void begin(const std::string& captions = "", const std::string& barrier = "900 300", const std::string& more = "")
         {
             for (const char* name : {"fonts/regular_16.png", "fonts/regular_16.fnt"})
                 writeData(name, buildData(name));
@@ -62,7 +66,7 @@ namespace
                           "<caption " + std::string(kFont) + " color=\"0xFFFFFFFF\">" + captions + "</caption>"
                           "<particle name=\"h4_sparks\" delta=\"0 -10\"/><effects><e name=\"h4_idle\" delta=\"5 5\"/></effects>"
                           "<icon_lock rect=\"0 0 20 20\"/>"
-                          "<construction size=\"30,30\" hp=\"100\" self_radius=\"16\" deployment_time=\"0.5\"/></holiday>");
+                          "<construction size=\"30,30\" hp=\"100\" self_radius=\"16\" deployment_time=\"0.5\"/>" + more + "</holiday>");
             unitstest::sFixture fixture;
             fixture.units = "<tank_a internal_id=\"1\" kind=\"1\" health=\"1000\" money=\"10\" self_radius=\"15\" "
                             "path_deviation=\"0\" speed=\"0\" pressure=\"10\"/>";
@@ -249,6 +253,17 @@ TEST_F(Holiday4ButtonTest, AClickIsAReleaseOverTheButtonAndTheSpriteFollowsTheSt
     holiday->setPressed(true);
     holiday->reset();
     EXPECT_FALSE(holiday->isPressed());
+}
+
+// The click's sound is named by the whole attribute, as every button's is: a file name may hold
+// a blank.
+TEST_F(Holiday4ButtonTest, TheClickSoundIsNamedByItsWholeAttribute)
+{
+    writeData("sounds/h4 click.wav", soundtest::wave16(1, 44100, 4410));
+    begin("", "900 300", "<sounds click=\"sounds/h4 click.wav\"/>");
+    auto holiday = button();
+    ASSERT_NE(holiday->getClickSound(), nullptr);
+    EXPECT_NE(holiday->getClickSound()->getAudioBuffer(), nullptr) << "made of its file";
 }
 
 TEST_F(Holiday4ButtonTest, TheButtonIsHitWhereItIsDrawnAndPlacedOnTheBattlefieldThroughTheCamera)
