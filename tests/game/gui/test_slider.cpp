@@ -236,6 +236,27 @@ namespace
             frame();
         }
 
+        // A point of the box in layout units, and the slider's value after one notch there.
+        struct sWheelPoint
+        {
+            const char* where;
+            float x, y;
+            float expected;
+        };
+
+        // From the starting value each time, one notch over each point.
+        void expectWheelSteps(guiSlider* slider, const Engine::cVector2& corner, float startValue,
+                              std::initializer_list<sWheelPoint> points)
+        {
+            for (const sWheelPoint& p : points)
+            {
+                SCOPED_TRACE(std::string(GetParam().name) + ", the wheel over " + p.where);
+                slider->setValue(startValue);
+                wheelOver(corner, p.x, p.y);
+                EXPECT_FLOAT_EQ(slider->getValue(), p.expected);
+            }
+        }
+
         guiManager m_manager;
     };
 
@@ -261,28 +282,17 @@ namespace
 
         // The knob (36 x 40) runs 300 units from (202, 80) of the box over the track drawn
         // from (220, 92) to (520, 108); the title's text box is (40, 16) to (600, 56).
-        const struct
-        {
-            const char* where;
-            float x, y;
-            float expected;
-        } points[] = {
-            {"the track's middle", 352.0f, 100.0f, 49.0f},
-            {"the knob's top", 360.0f, 82.0f, 49.0f},
-            {"the knob's bottom", 380.0f, 118.0f, 49.0f},
-            {"just after the track's start", 204.0f, 106.0f, 49.0f},
-            {"just before the track's end", 500.0f, 94.0f, 49.0f},
-            {"the title", 320.0f, 36.0f, 50.0f},
-            {"the title's left part", 100.0f, 40.0f, 50.0f},
-            {"the sound slider's row", 352.0f, 170.0f, 50.0f},
-        };
-        for (const auto& p : points)
-        {
-            SCOPED_TRACE(std::string(c.name) + ", the wheel over " + p.where);
-            slider->setValue(50.0f);
-            wheelOver(corner, p.x, p.y);
-            EXPECT_FLOAT_EQ(slider->getValue(), p.expected);
-        }
+        expectWheelSteps(slider, corner, 50.0f,
+                         {
+                             {"the track's middle", 352.0f, 100.0f, 49.0f},
+                             {"the knob's top", 360.0f, 82.0f, 49.0f},
+                             {"the knob's bottom", 380.0f, 118.0f, 49.0f},
+                             {"just after the track's start", 204.0f, 106.0f, 49.0f},
+                             {"just before the track's end", 500.0f, 94.0f, 49.0f},
+                             {"the title", 320.0f, 36.0f, 50.0f},
+                             {"the title's left part", 100.0f, 40.0f, 50.0f},
+                             {"the sound slider's row", 352.0f, 170.0f, 50.0f},
+                         });
     }
 
     TEST_P(SliderDisplayTest, TheWheelScrollsAListAnywhereOverItsRows)
@@ -305,25 +315,14 @@ namespace
         m_manager.setOffset(corner);
         frame();
 
-        const struct
-        {
-            const char* where;
-            float x, y;
-            float expected;
-        } points[] = {
-            {"the rows' left edge", 40.0f, 280.0f, 1.0f},
-            {"the rows' middle", 350.0f, 280.0f, 1.0f},
-            {"the rows' right end", 650.0f, 280.0f, 1.0f},
-            {"the title", 380.0f, 36.0f, 2.0f},
-            {"the close button under the rows", 380.0f, 530.0f, 2.0f},
-        };
-        for (const auto& p : points)
-        {
-            SCOPED_TRACE(std::string(c.name) + ", the wheel over " + p.where);
-            list->getSlider()->setValue(2.0f);
-            wheelOver(corner, p.x, p.y);
-            EXPECT_FLOAT_EQ(list->getSlider()->getValue(), p.expected);
-        }
+        expectWheelSteps(list->getSlider(), corner, 2.0f,
+                         {
+                             {"the rows' left edge", 40.0f, 280.0f, 1.0f},
+                             {"the rows' middle", 350.0f, 280.0f, 1.0f},
+                             {"the rows' right end", 650.0f, 280.0f, 1.0f},
+                             {"the title", 380.0f, 36.0f, 2.0f},
+                             {"the close button under the rows", 380.0f, 530.0f, 2.0f},
+                         });
     }
 
     INSTANTIATE_TEST_SUITE_P(Displays, SliderDisplayTest,
