@@ -19,7 +19,14 @@ namespace
     // Half the thickness of the track box across the track.
     constexpr int kTrackHalfWidth = 20;
 
-    int trunc(float v) { return static_cast<int>(v); }
+    // A layout coordinate toward zero as a whole number; one past any screen (a damaged layout,
+    // not a number among them) is held at a million units, where the int arithmetic of the
+    // track's boxes stays exact.
+    int trunc(float v)
+    {
+        constexpr float kFar = 1.0e6f;
+        return v > -kFar && v < kFar ? static_cast<int>(v) : (v > 0.0f ? 1000000 : -1000000);
+    }
 }
 
 guiSlider::guiSlider(int id, Engine::iXML* node, const char* childName) : guiButton(id, node, childName)

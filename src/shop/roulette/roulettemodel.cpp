@@ -21,6 +21,8 @@ namespace
     const char* const kPrizesFile = "shop/roulette/chests_and_prizes.xml";
     constexpr int kSpinCommand = 1;
     constexpr float kDegreesToRadians = 3.14f / 180.0f;
+    // The most sectors a wheel is read with: one a degree.
+    constexpr uint32_t kMaxSectors = 360;
 
     Engine::iXML* childOf(Engine::iXML* node, const char* name)
     {
@@ -52,6 +54,13 @@ void cRouletteModel::load(Engine::iXML* wheel)
     m_wheel = wheel;
     wstringToFloat(m_distanceToSectors, wheel->getAttribute("distance_to_sectors"));
     wstringToUInt(m_sectorsCount, wheel->getAttribute("sectors_count"));
+    // A wheel has at most a sector a degree; a larger count (a negative one read as unsigned
+    // among them) is a damaged layout, and the wheel is left without sectors.
+    if (m_sectorsCount > kMaxSectors)
+    {
+        Engine::debugLog("(EE:cRouletteModel) sectors_count %u is more than a wheel can hold: no sectors", m_sectorsCount);
+        m_sectorsCount = 0;
+    }
 
     m_sectors.clear();
     m_spinningArrows.clear();
