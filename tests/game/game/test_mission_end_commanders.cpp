@@ -78,6 +78,19 @@ namespace
             hero.fromString(m_state->getString(key, nullptr));
             return hero;
         }
+        // A victory in the first mission with Alice's hero in deck slot 1, a second into its hero
+        // collection; place is the tower place the tests drop on.
+        void startCollectionWithAlice(Engine::cVector2& place)
+        {
+            start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
+            m_screen->endBattle(8);
+            ASSERT_TRUE(m_state->isHeroCollection());
+            stepFor(1.0f - kFrame);
+            frame();
+            place = Engine::cVector2(330.0f, 340.0f);
+            m_screen->getWorld()->snapToTowerPlace(place);
+            ASSERT_GE(m_screen->getWorld()->getCellValue(place), 1);
+        }
         // In the collection: the pointer goes down on deck slot 1 and moves up off it until the
         // hero floats after it (the pointer stays down). Whether it floats.
         bool dragHeroOutOfSlot1()
@@ -110,14 +123,8 @@ namespace
 
 TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWhereItIsDropped)
 {
-    start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
-    m_screen->endBattle(8);
-    ASSERT_TRUE(m_state->isHeroCollection());
-    stepFor(1.0f - kFrame);
-    frame();
-    Engine::cVector2 place(330.0f, 340.0f);
-    m_screen->getWorld()->snapToTowerPlace(place);
-    ASSERT_GE(m_screen->getWorld()->getCellValue(place), 1);
+    Engine::cVector2 place;
+    ASSERT_NO_FATAL_FAILURE(startCollectionWithAlice(place));
     Engine::cVector2 drop = place;
     m_screen->getPanZoom()->worldToScreen(drop);
 
@@ -144,14 +151,9 @@ TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWh
 // no copy of it with its commander stands anywhere), a hero picked up from the field to its place.
 TEST_F(MissionEndCommandersTest, InTheCollectionALostFocusPutsADraggedHeroBackWhereItCameFrom)
 {
-    start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
-    m_screen->endBattle(8);
-    ASSERT_TRUE(m_state->isHeroCollection());
-    stepFor(1.0f - kFrame);
-    frame();
+    Engine::cVector2 place;
+    ASSERT_NO_FATAL_FAILURE(startCollectionWithAlice(place));
     cTowersManager* towers = getTowersManager();
-    Engine::cVector2 place(330.0f, 340.0f);
-    m_screen->getWorld()->snapToTowerPlace(place);
     Engine::cVector2 drop = place;
     m_screen->getPanZoom()->worldToScreen(drop);
 

@@ -25,6 +25,15 @@ namespace
         std::vector<std::pair<int, bool>> m_seen;
     };
 
+    // Puts a size-noting screen in the main menu's place; the shell owns it.
+    cSizeScreen* showSizeScreen(std::vector<std::string>& log)
+    {
+        auto* screen = new cSizeScreen(log);
+        delete getModeScreen(kModeMainMenu);
+        setModeScreen(kModeMainMenu, screen);
+        return screen;
+    }
+
     // The horizontal scale of the device's projection: 2 x zoom / logical width.
     float projectionScale()
     {
@@ -37,9 +46,7 @@ namespace
 TEST_F(ShellTest, AResizedWindowGetsANewRendererThatTakesItsSizeAndTellsTheScreens)
 {
     ASSERT_NO_FATAL_FAILURE(startToMainMenu());
-    auto* screen = new cSizeScreen(m_log);
-    delete getModeScreen(kModeMainMenu);
-    setModeScreen(kModeMainMenu, screen);
+    cSizeScreen* screen = showSizeScreen(m_log);
     Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
     ASSERT_EQ(graphics->getWidth(), 960);
     frame();
@@ -73,9 +80,7 @@ TEST_F(ShellTest, AResizedWindowGetsANewRendererThatTakesItsSizeAndTellsTheScree
 TEST_F(ShellTest, ADisplayResetAtTheSameGameSizeGetsARendererWithFreshCaches)
 {
     ASSERT_NO_FATAL_FAILURE(startToMainMenu());
-    auto* screen = new cSizeScreen(m_log);
-    delete getModeScreen(kModeMainMenu);
-    setModeScreen(kModeMainMenu, screen);
+    cSizeScreen* screen = showSizeScreen(m_log);
     Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
     ASSERT_EQ(graphics->getWidth(), 960);
     ASSERT_EQ(graphics->getHeight(), 640);
