@@ -110,6 +110,17 @@ namespace
                 frame();
             return towers->isFloating();
         }
+        // The held pointer moves to a point of the logical screen and is let go there, two
+        // frames each.
+        void dropAt(const Engine::cVector2& at)
+        {
+            move(static_cast<int>(at.x), static_cast<int>(at.y));
+            frame();
+            frame();
+            release(static_cast<int>(at.x), static_cast<int>(at.y));
+            frame();
+            frame();
+        }
         // A click at a point of the logical screen over two frames.
         void clickAt(int x, int y)
         {
@@ -130,12 +141,7 @@ TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWh
 
     cTowersManager* towers = getTowersManager();
     ASSERT_TRUE(dragHeroOutOfSlot1()) << "the hero follows the pointer out of its slot";
-    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
-    frame();
-    frame();
-    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
-    frame();
-    frame();
+    dropAt(drop);
     EXPECT_FALSE(towers->isFloating());
     ASSERT_EQ(towers->getTowers().size(), 1u) << "the hero stands on the field";
     cTowerBase* hero = towers->getTowers().front();
@@ -177,12 +183,7 @@ TEST_F(MissionEndCommandersTest, InTheCollectionALostFocusPutsADraggedHeroBackWh
     // The bar's panes settle back after the drag (game time on the manual clock).
     stepFor(1.0f);
     ASSERT_TRUE(dragHeroOutOfSlot1());
-    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
-    frame();
-    frame();
-    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
-    frame();
-    frame();
+    dropAt(drop);
     ASSERT_EQ(towers->getTowers().size(), 1u);
     EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1);
     cTowerBase* hero = towers->getTowers().front();
