@@ -289,6 +289,11 @@ private:
     // Applies the pause; when that pauses, speed-up goes off.
     void pauseAndStopSpeedUp();
     void onHudClick(int id);
+    // The battle's result is settled (a defeat, the hero collection, the mission-over dialog):
+    // nothing in the battle acts any more.
+    bool isResultSettled() const;
+    // The in-game menu (or a confirmation of it) closed: back to the state it was opened over.
+    void returnFromMenu();
     void handleShortcuts();
     // The wave is over: the next wave starts, or the mission is won.
     void onWaveCleared();
@@ -433,7 +438,12 @@ private:
     // The managers that live with the mission screen's load, and those built per world.
     void createUnitManagers();
     void createWorldManagers();
+    // Every unit of the battle goes. Called while the mission's roads still stand: a vehicle
+    // cleared lets go of what it pushes, which is put back on its road.
     void clearUnitManagers();
+    // What the mission's units start from once its roads are built: the crossroads and goal
+    // points of the roads, the base upgrades at the player's bought levels.
+    void loadMissionUnits();
     void deleteUnitManagers();
     // One battle slice of the units and the world; the wave is cleared once its last unit has
     // spawned and no enemy or explosion is left.
@@ -501,6 +511,8 @@ private:
     bool m_deathPauseShown = false;
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
+    // The state the in-game menu was opened over, which its closing returns to.
+    int m_stateUnderMenu = kRunning;
     std::unique_ptr<cCollectHeroTowers> m_collectBanner;
     std::unique_ptr<cMissionOver> m_missionOver;
     int m_missionResult = 0;

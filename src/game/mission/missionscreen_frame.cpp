@@ -164,6 +164,17 @@ bool cMissionScreen::isUiBlocking() const
            isEditorActive() || isSeasonalBlocking() || isTournamentOverShown();
 }
 
+bool cMissionScreen::isResultSettled() const
+{
+    const int state = m_state == kMenuOpen ? m_stateUnderMenu : m_state;
+    return state == kDefeat || state == kDefeatAccepted || state == kCollectingHeroes || state == kMissionOver;
+}
+
+void cMissionScreen::returnFromMenu()
+{
+    m_state = m_stateUnderMenu;
+}
+
 void cMissionScreen::handleShortcuts()
 {
     Engine::iInput* input = Engine::iInput::getInstance();
@@ -194,6 +205,12 @@ void cMissionScreen::onHudClick(int id)
     switch (id)
     {
     case kHudBack:
+        // A tower dragged out of the bar (or picked up) is not left floating under the menu, to
+        // be built and paid where it hovered once the menu closes: the drag ends unpaid.
+        if (m_towers)
+            m_towers->releaseFloatingTower();
+        if (m_state != kMenuOpen)
+            m_stateUnderMenu = m_state;
         m_state = kMenuOpen;
         // The battle stands still under the menu: no hint over it, no engines, no loops.
         if (cToolTip* tip = getToolTip())
@@ -285,7 +302,19 @@ int cMissionScreen::update(float dt)
         m_waveSplash->update(dt);
 
     const bool missionOverShown = m_missionOver && m_missionOver->isShown();
-    if (!state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)
+    const bool hudTakesInput = !state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud;
+    if (hudTakesInput && isResultSettled())
+    {
+        // Once the result is settled the HUD takes no action (no supply, purchase, upgrade or
+        // pause acts on a battle that is over); the back key still opens the menu, whose closing
+        // returns to the settled state.
+        if (isBackPressed())
+        {
+            clearBackPressed();
+            onHudClick(kHudBack);
+        }
+    }
+    else if (hudTakesInput)
     {
         int id = m_hud->update(dt);
         if (id == 0 && isBackPressed())
@@ -350,7 +379,7 @@ int cMissionScreen::update(float dt)
             clearAdPopupState();
             setBannerShown(false);
             if (m_state == kMenuOpen && !(m_confirmation && m_confirmation->isOpen()))
-                m_state = kRunning;
+                returnFromMenu();
             const int code = m_result;
             m_result = kCodeNone;
             return code;

@@ -301,6 +301,9 @@ bool cMissionScreen::startMission(int missionIndex)
     cGameState* state = getGameState();
     if (!state || !m_world)
         return false;
+    // A mission the world cannot load leaves the battle as it stands.
+    if (missionIndex < 0 || missionIndex >= m_world->getMissionNodeCount())
+        return false;
     if (m_statisticPanel)
         m_statisticPanel->setLivesVisible(true);
     // The previous battle's explosions go with it: a running one would hold the new mission's
@@ -314,6 +317,8 @@ bool cMissionScreen::startMission(int missionIndex)
     setPrizeBoxDropped(false);
     m_holidayChoice = 2;
     markTournamentWorld();
+    // The units go while the roads they stand on still do; the mission's roads are built anew.
+    clearUnitManagers();
     if (!m_world->loadMission(missionIndex))
         return false;
     char key[64];
@@ -327,7 +332,7 @@ bool cMissionScreen::startMission(int missionIndex)
     if (m_panZoom)
         m_panZoom->resetView();
     attachEditor();
-    clearUnitManagers();
+    loadMissionUnits();
     resetBaseUpgradePanels();
     if (m_statisticPanel)
         m_statisticPanel->refresh();
@@ -375,6 +380,9 @@ bool cMissionScreen::startMission(int missionIndex)
     else
     {
         commanders.restoreAssignedInBattle();
+        // Nothing is being resumed: the new battle's first wave writes its checkpoint, whatever
+        // the last battle's hero collection (or the program's start) left in the flag.
+        state->setResumedFromSave(false);
         startWave(0);
     }
     setAnalyticsPlace(kPlaceWave, 0);
@@ -447,8 +455,9 @@ void cMissionScreen::restartInPlace()
     // The wave starts again: its marker shows it as at a mission's start.
     if (m_waveMarker)
         createWaveMarker();
-    m_world->loadMission(getGameState() ? getGameState()->getCurrentMission() : 0);
     clearUnitManagers();
+    m_world->loadMission(getGameState() ? getGameState()->getCurrentMission() : 0);
+    loadMissionUnits();
     // The heroes taken from the slots onto the cleared field go back into their slots.
     if (m_towersBar)
         m_towersBar->storeHeroSlots(true);
@@ -583,7 +592,7 @@ void cMissionScreen::onMenuRestart(void* self)
 {
     auto* screen = static_cast<cMissionScreen*>(self);
     screen->m_confirmation->open("game/confirmation_restart.xml", [screen] { screen->restartMission(); },
-                                 [screen] { screen->m_state = kRunning; });
+                                 [screen] { screen->returnFromMenu(); });
 }
 
 void cMissionScreen::onMenuMission(void* self)
@@ -598,7 +607,7 @@ void cMissionScreen::onMenuMission(void* self)
                                      screen->storeHeroSlots();
                                      screen->m_result = kCodeSelection;
                                  },
-                                 [screen] { screen->m_state = kRunning; });
+                                 [screen] { screen->returnFromMenu(); });
 }
 
 void cMissionScreen::onMenuShop(void* self)
@@ -616,7 +625,7 @@ void cMissionScreen::onMenuOptions(void* self)
 
 void cMissionScreen::onMenuExit(void* self)
 {
-    static_cast<cMissionScreen*>(self)->m_state = kRunning;
+    static_cast<cMissionScreen*>(self)->returnFromMenu();
     if (g_openExitConfirmation)
         g_openExitConfirmation();
 }
@@ -630,12 +639,12 @@ void cMissionScreen::onMenuLeft(void* self)
                                      screen->m_result = kCodeMainMenu;
                                      trackPlayMission("quit");
                                  },
-                                 [screen] { screen->m_state = kRunning; });
+                                 [screen] { screen->returnFromMenu(); });
 }
 
 void cMissionScreen::onMenuRight(void* self)
 {
-    static_cast<cMissionScreen*>(self)->m_state = kRunning;
+    static_cast<cMissionScreen*>(self)->returnFromMenu();
 }
 
 // ---- the units' dialogs ----

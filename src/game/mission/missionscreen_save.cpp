@@ -293,9 +293,10 @@ bool cMissionScreen::resumeFromSave()
     // Whatever a refused file left behind goes: the mission starts afresh.
     removeMissionSave();
     cGameState* state = getGameState();
+    clearUnitManagers();
     if (m_world && state)
         m_world->loadMission(state->getCurrentMission());
-    clearUnitManagers();
+    loadMissionUnits();
     // Nothing the refused file named runs: the abilities are idle with their buttons free.
     resetAbilityButtons();
     resumeAbilityButtons();

@@ -159,24 +159,25 @@ void cMissionScreen::clearUnitManagers()
     if (m_bullets)
         m_bullets->clear();
     if (m_constructions)
-    {
         m_constructions->clear();
-        // The crossroads and the goal points of the mission's roads.
-        if (m_world)
-            m_constructions->loadFromWorld(*m_world);
-    }
-    // The base upgrades start from the player's bought levels; a resumed mission then reads
-    // their records over these.
     if (m_baseUpgrades)
-    {
         m_baseUpgrades->reset();
-        m_baseUpgrades->loadCurrentLevel();
-    }
     for (int item = 0; item < 4; ++item)
     {
         setBaseUpgradeRunning(1, item, false);
         setBaseUpgradeRunning(3, item, false);
     }
+}
+
+void cMissionScreen::loadMissionUnits()
+{
+    // The crossroads and the goal points of the mission's roads.
+    if (m_constructions && m_world)
+        m_constructions->loadFromWorld(*m_world);
+    // The base upgrades start from the player's bought levels; a resumed mission then reads
+    // their records over these.
+    if (m_baseUpgrades)
+        m_baseUpgrades->loadCurrentLevel();
 }
 
 void cMissionScreen::deleteUnitManagers()

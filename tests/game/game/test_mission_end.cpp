@@ -1,5 +1,7 @@
 // The end of a mission on the default content: the accounting of a result (table), victory with
-// its collection, the mission-over show and its record, a defeat twice in a row, the banner.
+// its collection, the mission-over show and its record, a defeat twice in a row, a defeat paid
+// once though the menu opens over its banner, the next battle's checkpoint after a collection,
+// the banner.
 #include "missionscreenkit.h"
 
 #include "common/messagebox.h"
@@ -205,6 +207,64 @@ TEST_F(MissionEndTest, TwoDefeatsInARowAreCountedAndEachPaysTheDefeatReward)
         EXPECT_EQ(m_screen->getState(), cGame::kRunning) << round;
         EXPECT_EQ(m_state->getLives(), 20);
     }
+}
+
+// A defeat is paid once, when it is settled: the in-game menu opened over its banner and closed
+// (by its right button, or by refusing its restart) returns to the banner, not to the battle,
+// whose next step would settle the fallen base again.
+TEST_F(MissionEndTest, TheMenuOverTheDefeatsBannerReturnsToItAndTheDefeatIsPaidOnce)
+{
+    start();
+    const int stars = m_state->getStars();
+    m_state->setLives(1);
+    tap(SDL_SCANCODE_2, SDLK_2);
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kDefeat; }, 120.0f));
+    ASSERT_EQ(profileInt("world_0_mission_0_stars"), 8);
+    // The menu's restart button (the menu centred on the 960 x 640 screen: corner 240,120).
+    constexpr int kRestartX = 240 + 40 + 90, kRestartY = 120 + 136 + 25;
+    for (const bool refuseRestart : {false, true, false})
+    {
+        SCOPED_TRACE(refuseRestart ? "the restart refused" : "the menu closed");
+        typeEscape();
+        frame();
+        frame();
+        ASSERT_EQ(m_screen->getState(), cGame::kMenuOpen);
+        if (refuseRestart)
+        {
+            click(kRestartX, kRestartY);
+            ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+        }
+        typeEscape();
+        frame();
+        frame();
+        EXPECT_FALSE(m_screen->getConfirmation()->isOpen());
+        EXPECT_EQ(m_screen->getState(), cGame::kDefeat);
+    }
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kMissionOver; }, 10.0f));
+    EXPECT_EQ(profileInt("world_0_mission_0_stars"), 8) << "the defeat's reward paid once";
+    EXPECT_EQ(profileInt("world_0_stars"), 8);
+    EXPECT_EQ(m_state->getStars(), stars + 8);
+}
+
+// The hero collection's done button marks the battle as over for the lives' purchase; the next
+// battle (here the mission-over dialog's again) is no resumed one and writes its checkpoint at
+// its first wave, so leaving during it leaves the mission to resume.
+TEST_F(MissionEndTest, TheBattleAfterAVictorysCollectionWritesItsFirstCheckpoint)
+{
+    start();
+    winWith(12);
+    // The back key in the collection is the bar's done button: no tower stands, the dialog opens.
+    typeEscape();
+    frame();
+    frame();
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+    ASSERT_FALSE(hasMissionSave());
+    cMissionOver* dialog = m_screen->getMissionOverDialog(false);
+    ASSERT_TRUE(stepUntil([&] { return dialog->getPhase() == cMissionOver::kDone; }, 30.0f));
+    const Engine::cVector2 corner = dialog->getPosition();
+    click(static_cast<int>(corner.x) + 130, static_cast<int>(corner.y) + 358);
+    ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+    EXPECT_TRUE(hasMissionSave()) << "the first wave's checkpoint";
 }
 
 // The base's fall explodes its box, which by chance kept the wave open for a step; without that

@@ -1,7 +1,8 @@
 // The mission screen on the default content, headless (SDL's offscreen driver), keys and clicks
 // as SDL events, the manual clock and the seeded generator: a mission begins paused, the
 // shortcuts act on the press only, the battle's slices, an open confirmation stops everything,
-// the in-game menu, the next mission, unloading, and a scripted battle on the first mission.
+// the in-game menu (and a drag it ends), the next mission, unloading, and a scripted battle on
+// the first mission.
 #include "missionscreenkit.h"
 
 #include "editor/editor.h"
@@ -491,6 +492,46 @@ TEST_F(MissionScreenTest, NoTowerLeavesTheBarDuringTheDeathCountdown)
     EXPECT_TRUE(towers->getTowers().empty()) << "nothing is built";
     EXPECT_EQ(m_state->getGameMoney(), 1000);
     EXPECT_GT(m_screen->getDeathCountDown().m_timeLeft, 0.0f) << "all of it within the countdown";
+}
+
+// The back key during a drag out of the bar: the drag ends unpaid before the menu opens, and
+// nothing is built where the tower hovered when the menu closes and the press is let go.
+TEST_F(MissionScreenTest, TheBackKeyDuringADragEndsItUnpaidBeforeTheMenuOpens)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersManager* towers = getTowersManager();
+    m_state->setGameMoney(1000);
+    frame();
+    const Engine::cVector2 slot = pointOnTowerSlot(*m_screen->getTowersBar(), 0);
+    ASSERT_GE(slot.x, 0.0f) << "the slot is on screen";
+    Engine::cVector2 drop(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(drop);
+    m_screen->getPanZoom()->worldToScreen(drop);
+
+    press(static_cast<int>(slot.x), static_cast<int>(slot.y));
+    frame();
+    move(static_cast<int>(slot.x), static_cast<int>(slot.y) - 30);
+    for (int i = 0; i < 4 && !towers->isFloating(); ++i)
+        frame();
+    ASSERT_TRUE(towers->isFloating());
+    move(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    typeEscape();
+    frame();
+    frame();
+    ASSERT_EQ(m_screen->getState(), cGame::kMenuOpen);
+    EXPECT_FALSE(towers->isFloating()) << "the drag ended as the menu opened";
+    typeEscape();
+    frame();
+    frame();
+    ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_FALSE(towers->isFloating());
+    EXPECT_TRUE(towers->getTowers().empty()) << "nothing is built";
+    EXPECT_EQ(m_state->getGameMoney(), 1000) << "nothing is paid";
 }
 
 TEST_F(MissionScreenTest, ThePanelOfATowerUpgradesRepairsAndSellsIt)

@@ -1,11 +1,14 @@
 // The waves' entrance on the first default battlefield through the mission's own units' side:
 // blocked by a unit standing there unless a construction lies there too, and a vehicle spawned
-// onto constructions clearing them; and the wave trails started with the paths a wave uses.
+// onto constructions clearing them; the wave trails started with the paths a wave uses; and a
+// restart while a tank pushes hedgehogs along the road.
 #include "missionscreenkit.h"
 
 #include "game/constructions/constructionsmanager.h"
+#include "game/constructions/hedgehog.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
+#include "game/enemies/tankbase.h"
 #include "game/missionmanager.h"
 #include "game/wave.h"
 #include "game/wavetrails.h"
@@ -86,4 +89,49 @@ TEST_F(WaveEntranceTest, AStartingWaveRunsTheTrailsOverThePathsItUses)
     EXPECT_TRUE(trails->isActive());
     EXPECT_EQ(trails->getCurrentPath(), 0u);
     EXPECT_EQ(trails->getPaths(), std::vector<const cPath*>{path}) << "the first mission's wave comes along its one path";
+}
+
+// A vehicle cleared away lets go of the hedgehogs it pushes, which are put back on their road: a
+// restart (from the menu, or in place for a resurrection) clears the units while that road still
+// stands, before the mission's roads are built again.
+TEST_F(WaveEntranceTest, ARestartWhileATankPushesHedgehogsClearsThemBeforeTheRoadsAreBuiltAgain)
+{
+    const std::pair<const char*, void (cMissionScreen::*)()> restarts[] = {
+        {"the menu's restart", &cMissionScreen::restartMission},
+        {"a restart in place", &cMissionScreen::restartInPlace},
+    };
+    for (const auto& [name, restart] : restarts)
+    {
+        SCOPED_TRACE(name);
+        cPath* path = begin();
+        cConstructionsManager* constructions = getConstructionsManager();
+        getWaveUnits()->spawn(entryOf("tank_light", *path));
+        ASSERT_EQ(enemyCount(), 1u);
+        const auto* tank = dynamic_cast<const cTankBase*>(getEnemyManager()->getEnemies().front());
+        ASSERT_NE(tank, nullptr);
+        std::vector<const cHedgehog*> hedgehogs;
+        for (float index : {160.0f, 240.0f})
+        {
+            Engine::cVector2 at;
+            ASSERT_TRUE(path->getPointAt(index, at));
+            hedgehogs.push_back(dynamic_cast<const cHedgehog*>(constructions->createHedgehog(at, path)));
+            ASSERT_NE(hedgehogs.back(), nullptr);
+        }
+        m_screen->setPaused(false);
+        const auto pushesBoth = [&] {
+            const auto* group = constructions->findGroupOf(tank);
+            return group && group == constructions->findGroupOf(hedgehogs[0]) && group == constructions->findGroupOf(hedgehogs[1]);
+        };
+        ASSERT_TRUE(stepUntil(pushesBoth, 60.0f)) << "the tank pushes both";
+
+        (m_screen.get()->*restart)();
+        EXPECT_EQ(enemyCount(), 0u);
+        EXPECT_EQ(constructions->getPushedHedgehogCount(), 0);
+        EXPECT_TRUE(constructions->getThrownConstructions().empty());
+        // The battle goes on over the roads built again.
+        m_screen->setPaused(false);
+        EXPECT_TRUE(stepUntil([&] { return enemyCount() > 0; }, 120.0f));
+        TearDown();
+        SetUp();
+    }
 }
