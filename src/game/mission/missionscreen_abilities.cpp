@@ -81,10 +81,9 @@ namespace
 
 void cMissionScreen::readAbilityButtons(Engine::iXML* layout)
 {
+    // The buy buttons come first, then the abilities as repair, god hand, freeze and strike:
+    // widgets of equal depth take the pointer and draw in the order they were added.
     Engine::iXML* element = nullptr;
-    for (const sAbility& ability : kAbilities)
-        if (layout && layout->getChild(ability.child, element))
-            m_hud->add(new cPackButton(ability.id, layout, ability.child));
     m_buyHealths = nullptr;
     if (layout && layout->getChild("buy_healths_btn", element))
     {
@@ -93,6 +92,10 @@ void cMissionScreen::readAbilityButtons(Engine::iXML* layout)
     }
     if (layout && layout->getChild("buy_game_money_btn", element))
         m_hud->add(new cBuyGameMoneyButton(kHudBuyGameMoney, layout, "buy_game_money_btn"));
+    for (const int id : {kHudRepair, kHudGodHand, kHudFreeze, kHudSecurityStrike})
+        for (const sAbility& ability : kAbilities)
+            if (ability.id == id && layout && layout->getChild(ability.child, element))
+                m_hud->add(new cPackButton(ability.id, layout, ability.child));
 }
 
 bool cMissionScreen::isBaseProtectionOver() const

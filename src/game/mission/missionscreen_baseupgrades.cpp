@@ -65,21 +65,20 @@ void cMissionScreen::readBaseUpgradeButtons(Engine::iXML* layout)
 {
     if (!layout)
         return;
+    // Both toggles, then each side's items and its accelerations (the add order is the order of
+    // equal depths).
     Engine::iXML* element = nullptr;
     for (const sSide& side : kPanelSides)
-    {
         if (layout->getChild(side.toggleChild, element))
             m_hud->add(new cBaseUpgradeButton(side.toggle, layout, side.toggleChild));
-        for (int i = 0; i < kItems; ++i)
-        {
-            const std::string item = side.itemPrefix + std::to_string(i + 1);
-            const std::string acceleration = item + "_acceleration";
-            if (layout->getChild(item, element))
-                m_hud->add(new cBaseUpgradeButton(side.firstItem + i, layout, item.c_str()));
-            if (layout->getChild(acceleration, element))
-                m_hud->add(new cBaseUpgradeButton(side.firstAcceleration + i, layout, acceleration.c_str()));
-        }
-    }
+    for (const sSide& side : kPanelSides)
+        for (const bool accelerations : {false, true})
+            for (int i = 0; i < kItems; ++i)
+            {
+                const std::string name = side.itemPrefix + std::to_string(i + 1) + (accelerations ? "_acceleration" : "");
+                if (layout->getChild(name, element))
+                    m_hud->add(new cBaseUpgradeButton((accelerations ? side.firstAcceleration : side.firstItem) + i, layout, name.c_str()));
+            }
     resetBaseUpgradePanels();
 }
 

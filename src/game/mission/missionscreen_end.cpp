@@ -28,6 +28,7 @@
 #include "game/mission/confirmations.h"
 #include "game/mission/missionover.h"
 #include "game/mission/rateme.h"
+#include "game/panzoom.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar/towersbar.h"
@@ -371,8 +372,8 @@ void cMissionScreen::finishHeroCollection()
     if (cMissionOver* dialog = getMissionOverDialog(true))
         dialog->show(true);
     Engine::debugLog("cMissionScreen: the mission-over dialog shows");
-    if (kind == kEndDefeat)
-        storeHeroSlots();
+    if (kind == kEndDefeat && m_towersBar)
+        m_towersBar->storeHeroSlots(true);
     m_state = kMissionOver;
     state->save();
     unlockNextMission();
@@ -471,6 +472,10 @@ void cMissionScreen::updateHeroCollection(float dt)
     cGameState* state = getGameState();
     if (!state)
         return;
+    // While the bar holds a press or a drag (no hero floats yet) the camera keeps its bounds for
+    // a new screen size, as in the battle.
+    if (m_panZoom && m_towersBar && !m_towersBar->isReady() && !(m_towers && m_towers->isFloating()))
+        m_panZoom->checkScreenSize(dt);
     if (m_collectBanner)
         m_collectBanner->update(dt);
     // Once the banner is gone the demonstration shows how a tower on the field goes into a hero

@@ -5,6 +5,7 @@
 
 #include "game/aircraft/interceptorsmanager.h"
 
+#include "common/adpopup.h"
 #include "common/appsettings.h"
 #include "common/commandersstore.h"
 #include "common/gameconfig.h"
@@ -385,6 +386,10 @@ bool cMissionScreen::startMission(int missionIndex)
         state->setResumedFromSave(false);
         startWave(0);
     }
+    // One frame of time 0 sets the base upgrades up (the player's construction on the field)
+    // while the mission waits paused.
+    if (m_baseUpgrades)
+        m_baseUpgrades->update(0.0f);
     setAnalyticsPlace(kPlaceWave, 0);
     trackLevelStart();
     // A purchase fills the lives up to what this mission starts with.
@@ -433,6 +438,7 @@ bool cMissionScreen::startWave(int waveIndex)
 
 void cMissionScreen::restartMission()
 {
+    clearAdPopupState();
     removeMissionSave();
     // The abandoned attempt's sold and destroyed commanders are not the next attempt's: left in
     // the store's battle lists, the next victory would put those stale records back.
