@@ -365,6 +365,10 @@ void cMissionScreen::finishHeroCollection()
         }
     }
     m_state = kind;
+    // The collection's done button marked the battle as over for the lives' purchase; now that it
+    // has ended nothing is being resumed, and the next battle's first wave (a restart, the next
+    // mission, one chosen from the map) writes its checkpoint.
+    state->setResumedFromSave(false);
     if (m_collectBanner)
         m_collectBanner->cancel();
     if (kind != kEndDefeat && m_towersBar)

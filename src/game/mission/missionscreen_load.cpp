@@ -381,9 +381,6 @@ bool cMissionScreen::startMission(int missionIndex)
     else
     {
         commanders.restoreAssignedInBattle();
-        // Nothing is being resumed: the new battle's first wave writes its checkpoint, whatever
-        // the last battle's hero collection (or the program's start) left in the flag.
-        state->setResumedFromSave(false);
         startWave(0);
     }
     // One frame of time 0 sets the base upgrades up (the player's construction on the field)
