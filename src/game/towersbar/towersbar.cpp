@@ -521,6 +521,11 @@ void cTowersBarV1::doneSequence()
     if (state)
         state->setResumedFromSave(true);
     cTowersManager* towers = getTowersManager();
+    // A drag ends with the collection (the back key may come with the button held): a hero
+    // picked up from the field stands again on its place before the heroes are counted, one
+    // dragged out of its slot stays in the slot.
+    if (towers)
+        towers->releaseFloatingTower();
     if (state && towers && towers->hasNoTowersLeft())
     {
         deleteMissionSave();
