@@ -233,6 +233,8 @@ void cTowersManager::reviveAll()
 {
     if (!getGameState())
         return;
+    // No wreck is left to be chosen for revival.
+    m_pendingRevive = nullptr;
     restoreDestroyedTowers();
     setReviveMode(true);
 }

@@ -198,7 +198,8 @@ public:
 
     // The pointer was the towers' in the last update (the panel, or a hero tower carried).
     bool isInputCaptured() const { return m_inputCaptured; }
-    // Towers bought or placed from the hero slots in this battle.
+    // Towers bought or placed from the hero slots in this battle; one placed while its star
+    // payment is asked counts once that payment goes through.
     int getTowersBuilt() const { return m_towersBuilt; }
     cTowerInfo* getTowerInfo() const { return m_towerInfo.get(); }
     // The tower the panel shows, or null.

@@ -242,7 +242,9 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
     addTower(tower);
     if (tag == kFloatingBought || tag == kFloatingHero)
     {
-        ++m_towersBuilt;
+        // A tower waiting for its star payment counts once that payment goes through.
+        if (!m_pendingPurchase)
+            ++m_towersBuilt;
         // A control tower gets its first plane (a sold or refused one takes its planes along).
         if (tower->getKind() == kTowerControl)
             if (cInterceptorsManager* interceptors = getInterceptorsManager())
@@ -268,6 +270,7 @@ void cTowersManager::buildTowerForStars()
         return;
     }
     takeSelectedHeroSlot(m_pendingPurchase);
+    ++m_towersBuilt;
     state->setStars(state->getStars() - stars);
     // The amount spent, not the balance left.
     trackSpendStars(stars, makeIndexedName(m_pendingPurchase->getKind(), "build_tower"));
