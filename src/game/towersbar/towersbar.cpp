@@ -460,8 +460,12 @@ void cTowersBarV1::storeHeroSlots(bool rebuild)
 
 void cTowersBarV1::loadHeroSlots()
 {
-    if (m_heroSlots)
-        m_heroSlots->loadFromGameState();
+    if (!m_heroSlots)
+        return;
+    m_heroSlots->loadFromGameState();
+    // A hero that came into an empty slot (a deck changed in the shop over the battle) shows,
+    // one that left hides.
+    m_heroSlots->createSlotViews();
 }
 
 void cTowersBarV1::restoreBattleCommanders()
