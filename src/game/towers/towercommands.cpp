@@ -202,16 +202,13 @@ void cTowersManager::swapInHeroTower(cTowerBase* old, const cHeroTowerProperties
     }
     if (properties.m_kind == -1)
         return;
-    cNode* node = findHeroNode(properties.m_kind, properties);
     const Engine::cVector2 at = m_floatedTower->getHome();
-    cTowerBase* tower = node ? createTower(properties.m_kind, node, static_cast<int>(properties.m_shopNumber), &at, false) : nullptr;
+    cTowerBase* tower = createHeroTower(properties, &at);
     if (!tower)
     {
         Engine::debugLog("(WW) towers: the hero of kind %d has no node to stand on", properties.m_kind);
         return;
     }
-    tower->setHeroProperties(properties);
-    tower->refreshNode();
     m_towerInfo->select(tower);
     addTower(tower);
 }
@@ -236,6 +233,8 @@ void cTowersManager::reviveAll()
 {
     if (!getGameState())
         return;
+    // No wreck is left to be chosen for revival.
+    m_pendingRevive = nullptr;
     restoreDestroyedTowers();
     setReviveMode(true);
 }

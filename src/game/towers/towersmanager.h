@@ -63,13 +63,15 @@ public:
         // A living tower picked up from the map while the heroes are placed.
         kFloatingPickedUp = 4,
     };
-    // A tower of the kind at its root (while heroes are placed: the selected hero slot's tower
-    // at its node; nothing without a selected slot) goes into the floating slot with the tag;
-    // the world highlights the places it fits.
+    // A tower of the kind at its root goes into the floating slot with the tag; the world
+    // highlights the places it fits. A hero (while heroes are placed, or a hero dragged out of
+    // the bar in battle) is the selected hero slot's tower at its node and level, built whole;
+    // while heroes are placed nothing is made without a selected slot.
     void createFloatingTower(int kind, int tag, int worldNumber);
-    // Takes the floating tower back out: one picked up from the field while heroes are placed
-    // stands again on its place; any other (bought, or dragged out of a hero slot, which still
-    // holds its hero) is deleted. The place highlight goes off.
+    // Takes the floating tower back out: one picked up from the field stands again on its place
+    // (whether or not the heroes are still being placed), unless the manager is being destroyed;
+    // any other (bought, or dragged out of a hero slot, which still holds its hero) is deleted.
+    // The place highlight goes off.
     void releaseFloatingTower();
     // While down the floating tower follows the point (battlefield units); on release it is
     // placed: paid in battle money, or offered for stars when the money is short (it stands at
@@ -196,7 +198,8 @@ public:
 
     // The pointer was the towers' in the last update (the panel, or a hero tower carried).
     bool isInputCaptured() const { return m_inputCaptured; }
-    // Towers bought or placed from the hero slots in this battle.
+    // Towers bought or placed from the hero slots in this battle; one placed while its star
+    // payment is asked counts once that payment goes through.
     int getTowersBuilt() const { return m_towersBuilt; }
     cTowerInfo* getTowerInfo() const { return m_towerInfo.get(); }
     // The tower the panel shows, or null.
@@ -220,8 +223,12 @@ public:
 private:
     // The element of game/towers.xml for a world number (by its shop number), or null.
     Engine::iXML* findWorld(int worldNumber) const;
-    // The node of the kind's tree reached along the hero record's path, down its depth.
-    cNode* findHeroNode(int kind, const cHeroTowerProperties& properties) const;
+    // The node of the record's kind reached from its root along the record's path, down its depth.
+    cNode* findHeroNode(const cHeroTowerProperties& properties) const;
+    // The hero of the record as a tower of its node and level built whole: the node's platform
+    // and guns, the level's full health, reload, range and speed, and the record with its
+    // experience and commander. Null when its path leads to no node. The caller owns it.
+    cTowerBase* createHeroTower(const cHeroTowerProperties& properties, const Engine::cVector2* position);
     // Nothing selected when the panel shows the tower.
     void deselectIfShown(const cTowerBase* tower);
     // The panel lets go of it, the hints forget it, and it is deleted (in no list).
@@ -229,7 +236,8 @@ private:
     // Replaces the tower in the living list by a new one at the node, which takes over its
     // record; the old one is deleted. The new tower, or null when none could be made.
     cTowerBase* replaceTower(cTowerBase* old, cNode* node);
-    // The selected hero slot's record goes to the tower and the slot is emptied.
+    // The selected hero slot is emptied: its hero now stands as the placed tower, which was built
+    // from the slot's record when its drag began.
     void takeSelectedHeroSlot(cTowerBase* tower);
     // The modifiers hear of the living tower that is about to leave the list.
     void tellModifiersTowerGone(const cTowerBase* tower);

@@ -39,13 +39,26 @@ namespace
     }
 }
 
-cNode* cTowersManager::findHeroNode(int kind, const cHeroTowerProperties& properties) const
+cNode* cTowersManager::findHeroNode(const cHeroTowerProperties& properties) const
 {
     cTowersHierarchy* hierarchy = getTowersHierarchy(properties.m_shopNumber);
-    cNode* node = hierarchy ? hierarchy->getRootNode(kind) : nullptr;
+    cNode* node = hierarchy ? hierarchy->getRootNode(properties.m_kind) : nullptr;
     for (int depth = 0; depth < properties.m_steps && node; ++depth)
         node = node->getChild(properties.getSubLevel(depth) > 0 ? 1 : 0);
     return node;
+}
+
+cTowerBase* cTowersManager::createHeroTower(const cHeroTowerProperties& properties, const Engine::cVector2* position)
+{
+    cNode* node = findHeroNode(properties);
+    cTowerBase* tower =
+        node ? createTower(properties.m_kind, node, static_cast<int>(properties.m_shopNumber), position, false) : nullptr;
+    if (!tower)
+        return nullptr;
+    tower->setHeroProperties(properties);
+    // The level is set after the record, whose commander adds to the level's health and speed.
+    tower->setLevel(properties.m_rank);
+    return tower;
 }
 
 void cTowersManager::createFloatingTower(int kind, int tag, int worldNumber)
@@ -60,23 +73,21 @@ void cTowersManager::createFloatingTower(int kind, int tag, int worldNumber)
     }
     // One tower floats at a time.
     releaseFloatingTower();
+    const bool heroPlacement = isHeroPlacement(state);
+    const int slot = state ? state->getSelectedSlot() : 0;
+    if (heroPlacement && slot == 0)
+        return;
     cTowerBase* tower = nullptr;
-    if (isHeroPlacement(state))
+    if (slot != 0 && (heroPlacement || tag == kFloatingHero || tag == kFloatingFree))
     {
-        const int slot = state->getSelectedSlot();
-        if (slot == 0)
-            return;
+        // The hero of the selected slot floats as it will stand: its record, at its node and
+        // level, built whole. The slot keeps it until it is placed.
         cHeroTowerProperties properties = state->getSlotHeroTower(-slot);
         properties.m_shopNumber = static_cast<unsigned>(worldNumber);
-        cNode* node = findHeroNode(kind, properties);
-        if (!node)
-            return;
-        tower = createTower(kind, node, worldNumber, nullptr, false);
-        if (tower)
-        {
-            tower->setHeroProperties(properties);
-            tower->refreshNode();
-        }
+        if (properties.m_kind == kind)
+            tower = createHeroTower(properties, nullptr);
+        else if (!heroPlacement)
+            tower = createTower(kind, root, worldNumber, nullptr, false);
     }
     else
         tower = createTower(kind, root, worldNumber, nullptr, false);
@@ -95,10 +106,11 @@ void cTowersManager::releaseFloatingTower()
     const int source = m_floatedTower->getSource();
     if (cTowerBase* tower = m_floatedTower->takeTower(true, true))
     {
-        // Only a tower picked up from the field stands again, on its place. One dragged out of
-        // a hero slot is a copy of what the slot still holds (the slot empties only when the
-        // tower is placed): it goes, and the hero stays in its slot unchanged.
-        if (!m_destroying && source == kFloatingPickedUp && isHeroPlacement(getGameState()))
+        // A tower picked up from the field stands again on its place, also when the heroes'
+        // placement ended under the drag. One dragged out of a hero slot is a copy of what the
+        // slot still holds (the slot empties only when the tower is placed): it goes, and the
+        // hero stays in its slot unchanged.
+        if (!m_destroying && source == kFloatingPickedUp)
             addTower(tower);
         else
             deleteTower(tower);
@@ -114,14 +126,7 @@ void cTowersManager::takeSelectedHeroSlot(cTowerBase* tower)
     if (!state || slot == 0 || !tower)
         return;
     state->setSelectedSlot(0);
-    cHeroTowerProperties properties = state->getSlotHeroTower(-slot);
-    // A slot holding another kind's hero (or none) leaves the tower as it is.
-    if (properties.m_kind == tower->getKind())
-    {
-        properties.m_shopNumber = tower->getHeroProperties().m_shopNumber;
-        tower->setHeroProperties(properties);
-        tower->refreshNode();
-    }
+    // The tower was built from the slot's record when its drag began, and holds it.
     cHeroTowerProperties empty;
     empty.m_kind = -1;
     state->setSlotHeroTower(-slot, empty);
@@ -237,7 +242,9 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
     addTower(tower);
     if (tag == kFloatingBought || tag == kFloatingHero)
     {
-        ++m_towersBuilt;
+        // A tower waiting for its star payment counts once that payment goes through.
+        if (!m_pendingPurchase)
+            ++m_towersBuilt;
         // A control tower gets its first plane (a sold or refused one takes its planes along).
         if (tower->getKind() == kTowerControl)
             if (cInterceptorsManager* interceptors = getInterceptorsManager())
@@ -263,6 +270,7 @@ void cTowersManager::buildTowerForStars()
         return;
     }
     takeSelectedHeroSlot(m_pendingPurchase);
+    ++m_towersBuilt;
     state->setStars(state->getStars() - stars);
     // The amount spent, not the balance left.
     trackSpendStars(stars, makeIndexedName(m_pendingPurchase->getKind(), "build_tower"));

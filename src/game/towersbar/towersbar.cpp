@@ -460,8 +460,12 @@ void cTowersBarV1::storeHeroSlots(bool rebuild)
 
 void cTowersBarV1::loadHeroSlots()
 {
-    if (m_heroSlots)
-        m_heroSlots->loadFromGameState();
+    if (!m_heroSlots)
+        return;
+    m_heroSlots->loadFromGameState();
+    // A hero that came into an empty slot (a deck changed in the shop over the battle) shows,
+    // one that left hides.
+    m_heroSlots->createSlotViews();
 }
 
 void cTowersBarV1::restoreBattleCommanders()
@@ -521,6 +525,11 @@ void cTowersBarV1::doneSequence()
     if (state)
         state->setResumedFromSave(true);
     cTowersManager* towers = getTowersManager();
+    // A drag ends with the collection (the back key may come with the button held): a hero
+    // picked up from the field stands again on its place before the heroes are counted, one
+    // dragged out of its slot stays in the slot.
+    if (towers)
+        towers->releaseFloatingTower();
     if (state && towers && towers->hasNoTowersLeft())
     {
         deleteMissionSave();

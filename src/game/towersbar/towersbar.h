@@ -91,7 +91,8 @@ public:
     // True while one of the hero slots' dialogs (buy for stars or coins, not enough, slot
     // availability) is shown.
     bool isDialogShown() const;
-    // The hero slots' deck into the game state's slots (the views rebuilt when asked), and back.
+    // The hero slots' deck into the game state's slots (the views rebuilt when asked), and back
+    // with the views rebuilt.
     void storeHeroSlots(bool rebuild);
     void loadHeroSlots();
     // The commanders recorded as assigned in battle go back to the deck, which is stored with

@@ -1,13 +1,19 @@
-// Heroes and commanders at the ends of a battle on the default content: in the collection a hero
-// dragged out of its slot stands on the field, and goes back when the focus is lost mid-drag; a
-// hero left standing leaves the deck and its
-// commander goes to the collection once; a mission start keeps one commander per owner; a replay
-// pays the commanders by the medal this battle won.
+// Heroes and commanders at the ends of a battle on the default content: a hero placed in battle,
+// in the collection or found again by a resume stands as a tower of its node and level built
+// whole; in the collection a hero dragged out of its slot stands on the field, and goes back when
+// the focus is lost mid-drag; one picked up from the field stands again when the back key ends the
+// collection under the drag; a hero left standing leaves the deck and its commander goes to the
+// collection once; a mission start keeps one commander per owner; a replay pays the commanders by
+// the medal this battle won.
 #include "missionscreenkit.h"
 
 #include "common/commandersstore.h"
 #include "common/herotowerproperties.h"
+#include "common/missionsave.h"
+#include "common/towershierarchy.h"
+#include "game/mission/missionsave_records.h"
 #include "game/panzoom.h"
+#include "game/towers/gun.h"
 #include "game/towers/floatedtower.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar/heroslots.h"
@@ -15,7 +21,10 @@
 #include "game/towersbar/towersbar.h"
 
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +43,15 @@ namespace
     cHeroTowerProperties heroWith(const cCommander& commander)
     {
         return cHeroTowerProperties(0, 0.0f, 0, 1, &commander);
+    }
+
+    // A hero of the first kind's first branch ("tower_a_1") at its second level, with experience
+    // and led by the commander: its node has a platform, a gun and figures of its own.
+    cHeroTowerProperties branchHeroWith(const cCommander& commander)
+    {
+        cHeroTowerProperties hero(0, 120.0f, 1, 1, &commander);
+        hero.m_path = "0";
+        return hero;
     }
 
     class MissionEndCommandersTest : public MissionScreenTest
@@ -78,11 +96,13 @@ namespace
             hero.fromString(m_state->getString(key, nullptr));
             return hero;
         }
-        // A victory in the first mission with Alice's hero in deck slot 1, a second into its hero
-        // collection; place is the tower place the tests drop on.
-        void startCollectionWithAlice(Engine::cVector2& place)
+        // A victory in the first mission with Alice's hero (the root's, unless another is given) in
+        // deck slot 1, a second into its hero collection; place is the tower place the tests drop
+        // on.
+        void startCollectionWithAlice(Engine::cVector2& place, const cHeroTowerProperties* hero = nullptr)
         {
-            start(0, 0, [](cGameState& state) { state.setSlotHeroTower(1, heroWith(commanderOf("fb_alice", 40.0f))); });
+            const cHeroTowerProperties alice = hero ? *hero : heroWith(commanderOf("fb_alice", 40.0f));
+            start(0, 0, [&](cGameState& state) { state.setSlotHeroTower(1, alice); });
             m_screen->endBattle(8);
             ASSERT_TRUE(m_state->isHeroCollection());
             stepFor(1.0f - kFrame);
@@ -129,13 +149,116 @@ namespace
             release(x, y);
             frame();
         }
+        // A click on the hero confirmation's left (finish) or right (back to the collection)
+        // button.
+        void answerHeroConfirmation(bool finish)
+        {
+            const Engine::cVector2 corner = const_cast<cDialog*>(m_screen->getConfirmation()->getDialog())->getPosition();
+            clickAt(static_cast<int>(corner.x) + (finish ? 130 : 350), static_cast<int>(corner.y) + 240);
+        }
+        // The hero stands as a tower of the first kind at the node and level, built whole: the
+        // node's platform and guns, and the level's full health, reload, range and speed.
+        void expectBuiltWhole(cTowerBase& hero, cNode* node, int level, const char* name)
+        {
+            std::unique_ptr<cTowerBase> whole(getTowersManager()->createTower(0, node, 0, &hero.getPosition(), false));
+            ASSERT_TRUE(whole) << name;
+            whole->setLevel(level);
+            EXPECT_EQ(hero.getNode(), node) << name;
+            EXPECT_EQ(hero.getLevel(), level) << name;
+            ASSERT_NE(hero.getPlatform(), nullptr) << name;
+            EXPECT_EQ(hero.getPlatform()->getTexture(), whole->getPlatform()->getTexture()) << name << ": the platform";
+            Engine::cRect drawn, expected;
+            hero.getPlatform()->getRect(drawn);
+            whole->getPlatform()->getRect(expected);
+            EXPECT_EQ(drawn, expected) << name << ": the platform's picture";
+            ASSERT_EQ(hero.getGuns().size(), whole->getGuns().size()) << name;
+            for (size_t i = 0; i < hero.getGuns().size(); ++i)
+            {
+                EXPECT_EQ(hero.getGuns()[i]->getBulletName(), whole->getGuns()[i]->getBulletName()) << name << ": the gun";
+                EXPECT_FLOAT_EQ(hero.getGuns()[i]->getReloadTime(), whole->getGuns()[i]->getReloadTime()) << name << ": the reload";
+            }
+            EXPECT_FLOAT_EQ(hero.getMaxHealth(), whole->getMaxHealth()) << name;
+            EXPECT_FLOAT_EQ(hero.getHealth(), whole->getMaxHealth()) << name << ": the health";
+            EXPECT_FLOAT_EQ(hero.getAttackRadius(), whole->getAttackRadius()) << name << ": the range";
+            EXPECT_FLOAT_EQ(hero.getAttackSpeed(), whole->getAttackSpeed()) << name << ": the speed";
+        }
     };
+}
+
+// A hero placed from the bar in battle, paid in battle money or in stars, stands as a tower of
+// its node and level built whole with its record's experience and commander; so it stands again
+// when the battle is resumed from its checkpoint.
+TEST_F(MissionEndCommandersTest, AHeroPlacedFromTheBarStandsAsATowerOfItsNodeAndLevelBuiltWholeAlsoAfterAResume)
+{
+    start(0, 0, [](cGameState& state) {
+        state.setSlotHeroTower(1, branchHeroWith(commanderOf("fb_alice", 40.0f)));
+        state.setSlotHeroTower(2, branchHeroWith(commanderOf("fb_bob", 40.0f)));
+    });
+    loadTowersHierarchies(true);
+    cTowersManager* towers = getTowersManager();
+    cNode* node = getTowersHierarchy(0)->getRootNode(0)->getChild(0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->getTowerName(), "tower_a_1");
+    std::vector<Engine::cVector2> places;
+    m_screen->getWorld()->collectCellCentres(1, places);
+    ASSERT_GE(places.size(), 2u);
+
+    struct sRow
+    {
+        const char* name;
+        int slot;
+        bool inStars;
+        const char* fuid;
+    };
+    const sRow rows[] = {{"paid in battle money", 1, false, "fb_alice"}, {"paid in stars", 2, true, "fb_bob"}};
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        const sRow& row = rows[i];
+        m_state->setGameMoney(row.inStars ? 0 : 1000);
+        m_state->setStars(1000);
+        m_state->setSelectedSlot(-row.slot);
+        towers->createFloatingTower(0, cTowersManager::kFloatingHero, 0);
+        ASSERT_TRUE(towers->isFloating()) << row.name;
+        towers->placeFloatingTower(true, places[i], kFrame);
+        towers->placeFloatingTower(false, places[i], kFrame);
+        if (row.inStars)
+        {
+            ASSERT_NE(towers->getPendingPurchase(), nullptr) << row.name;
+            towers->buildTowerForStars();
+        }
+        ASSERT_EQ(towers->getTowers().size(), i + 1) << row.name;
+        EXPECT_EQ(m_state->getSlotHeroTower(row.slot).m_kind, -1) << row.name << ": its slot is empty";
+    }
+    // The towers stand in the order placed, on the battle's field or after the resume.
+    auto expectHeroes = [&](const char* when) {
+        ASSERT_EQ(towers->getTowers().size(), std::size(rows)) << when;
+        for (size_t i = 0; i < std::size(rows); ++i)
+        {
+            cTowerBase* hero = towers->getTowers()[i];
+            const std::string name = std::string(rows[i].name) + ", " + when;
+            expectBuiltWhole(*hero, node, 1, name.c_str());
+            EXPECT_FLOAT_EQ(hero->getExperience(), 120.0f) << name;
+            EXPECT_EQ(hero->getHeroProperties().m_commander.m_owner.m_fuid, rows[i].fuid) << name;
+        }
+    };
+    expectHeroes("in battle");
+
+    ASSERT_TRUE(saveMissionSave());
+    m_screen->unloadAll();
+    m_screen->enter();
+    for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+    {
+    }
+    ASSERT_TRUE(m_screen->isLoaded());
+    towers = getTowersManager();
+    expectHeroes("after a resume");
 }
 
 TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWhereItIsDropped)
 {
     Engine::cVector2 place;
-    ASSERT_NO_FATAL_FAILURE(startCollectionWithAlice(place));
+    const cHeroTowerProperties alice = branchHeroWith(commanderOf("fb_alice", 40.0f));
+    ASSERT_NO_FATAL_FAILURE(startCollectionWithAlice(place, &alice));
     Engine::cVector2 drop = place;
     m_screen->getPanZoom()->worldToScreen(drop);
 
@@ -148,6 +271,8 @@ TEST_F(MissionEndCommandersTest, InTheCollectionAHeroDraggedOutOfItsSlotStandsWh
     EXPECT_FLOAT_EQ(hero->getPosition().x, place.x);
     EXPECT_FLOAT_EQ(hero->getPosition().y, place.y);
     EXPECT_EQ(hero->getHeroProperties().m_commander.m_owner.m_fuid, "fb_alice");
+    EXPECT_FLOAT_EQ(hero->getExperience(), 120.0f);
+    expectBuiltWhole(*hero, getTowersHierarchy(0)->getRootNode(0)->getChild(0), 1, "in the collection");
     EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "its slot is empty";
     EXPECT_TRUE(m_state->isHeroCollection()) << "the collection goes on";
 }
@@ -201,6 +326,82 @@ TEST_F(MissionEndCommandersTest, InTheCollectionALostFocusPutsADraggedHeroBackWh
     EXPECT_FLOAT_EQ(hero->getPosition().x, place.x);
     EXPECT_FLOAT_EQ(hero->getPosition().y, place.y);
     EXPECT_EQ(hero->getHeroProperties().m_commander.m_owner.m_fuid, "fb_alice");
+}
+
+// In the collection the hero on the field is picked up and the back key pressed with the button
+// held: the drag ends with the collection, the hero standing again on its place, and the
+// collection asks whether to finish. Going back keeps the hero there with its experience and
+// commander; a focus loss while the question is open changes nothing; finishing gives its
+// commander to the collection once, and the deck does not hold the hero.
+TEST_F(MissionEndCommandersTest, TheBackKeyUnderADragOfAHeroFromTheFieldPutsItBackBeforeTheCollectionEnds)
+{
+    Engine::cVector2 place;
+    ASSERT_NO_FATAL_FAILURE(startCollectionWithAlice(place));
+    cTowersManager* towers = getTowersManager();
+    Engine::cVector2 drop = place;
+    m_screen->getPanZoom()->worldToScreen(drop);
+    const int x = static_cast<int>(drop.x);
+    const int y = static_cast<int>(drop.y);
+    ASSERT_TRUE(dragHeroOutOfSlot1());
+    dropAt(drop);
+    ASSERT_EQ(towers->getTowers().size(), 1u);
+    cTowerBase* hero = towers->getTowers().front();
+    const float experience = hero->getExperience();
+    const float commanderExperience = hero->getHeroProperties().m_commander.m_experience;
+    stepFor(1.0f);
+
+    auto escapeUnderADrag = [&] {
+        press(x, y);
+        frame();
+        frame();
+        ASSERT_TRUE(towers->isFloating());
+        ASSERT_EQ(towers->getFloatedTower()->getSource(), cTowersManager::kFloatingPickedUp);
+        typeEscape();
+        frame();
+        frame();
+        EXPECT_FALSE(towers->isFloating());
+        release(x, y);
+        frame();
+        ASSERT_TRUE(m_screen->getConfirmation()->isOpen()) << "the collection asks whether to finish";
+    };
+    auto commandersInStore = [&] {
+        int found = 0;
+        for (const cCommander& commander : m_state->getCommandersStore().getCommanders())
+            found += commander.m_owner.m_fuid == "fb_alice" ? 1 : 0;
+        return found;
+    };
+    auto expectStandingOnItsPlace = [&](const char* when) {
+        ASSERT_EQ(towers->getTowers().size(), 1u) << when;
+        EXPECT_EQ(towers->getTowers().front(), hero) << when;
+        EXPECT_FLOAT_EQ(hero->getPosition().x, place.x) << when;
+        EXPECT_FLOAT_EQ(hero->getPosition().y, place.y) << when;
+        EXPECT_FLOAT_EQ(hero->getExperience(), experience) << when;
+        EXPECT_EQ(hero->getHeroProperties().m_commander.m_owner.m_fuid, "fb_alice") << when;
+        EXPECT_FLOAT_EQ(hero->getHeroProperties().m_commander.m_experience, commanderExperience) << when;
+        EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << when << ": the deck does not hold it";
+    };
+
+    // Back to the collection: the hero stands with its commander.
+    ASSERT_NO_FATAL_FAILURE(escapeUnderADrag());
+    expectStandingOnItsPlace("the back key under the drag");
+    answerHeroConfirmation(false);
+    EXPECT_FALSE(m_screen->getConfirmation()->isOpen());
+    EXPECT_TRUE(m_state->isHeroCollection()) << "the collection goes on";
+    expectStandingOnItsPlace("back to the collection");
+
+    // Again, and the focus is lost while the question is open; then the player finishes.
+    ASSERT_NO_FATAL_FAILURE(escapeUnderADrag());
+    m_screen->onPause(true);
+    frame();
+    expectStandingOnItsPlace("the focus lost under the question");
+    answerHeroConfirmation(true);
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+    EXPECT_EQ(commandersInStore(), 1) << "the commander goes to the collection once";
+    float stored = 0.0f;
+    EXPECT_EQ(storedCommandersOf("fb_alice", &stored), 1);
+    EXPECT_FLOAT_EQ(stored, commanderExperience);
+    EXPECT_EQ(storedSlot(0).m_kind, -1) << "the deck does not hold the hero left on the field";
+    EXPECT_EQ(m_screen->getTowersBar()->getHeroSlots()->getDeck().front().m_kind, -1);
 }
 
 TEST_F(MissionEndCommandersTest, AHeroLeftStandingLeavesTheDeckAndItsCommanderIsStoredOnce)

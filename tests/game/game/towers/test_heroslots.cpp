@@ -596,6 +596,27 @@ TEST_F(HeroDragTest, DoneReloadsTheDeckOnlyWhenTheCollectionChanged)
     }
 }
 
+// The deck changed outside the bar during the battle (the shop's collection opened over it): the
+// bar's reload shows the hero that came into an empty slot and hides the slot it left.
+TEST_F(HeroDragTest, TheBarsReloadShowsTheDeckAsTheGameStateNowHoldsIt)
+{
+    setAdditional("");
+    fill(1, 0);
+    cTowersBarV1 bar;
+    cHeroSlots* slots = bar.getHeroSlots();
+    ASSERT_NE(slots->getSlotView(2), nullptr);
+    ASSERT_FALSE(slots->getSlotView(2)->isVisible());
+    state().setSlotHeroTower(2, state().getSlotHeroTower(1));
+    state().setSlotHeroTower(1, cHeroTowerProperties());
+    bar.loadHeroSlots();
+    EXPECT_EQ(slots->getDeck()[1].m_kind, 0);
+    ASSERT_NE(slots->getSlotView(1), nullptr);
+    EXPECT_FALSE(slots->getSlotView(1)->isVisible()) << "the slot it left";
+    ASSERT_NE(slots->getSlotView(2), nullptr);
+    EXPECT_TRUE(slots->getSlotView(2)->isVisible()) << "the slot it came into";
+    EXPECT_EQ(slots->getSlotView(2)->getTower(), &state().getSlotHeroTower(2));
+}
+
 TEST_F(HeroDragTest, BattleCommandersGoBackToTheirDeckSlots)
 {
     setAdditional("");

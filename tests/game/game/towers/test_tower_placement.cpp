@@ -211,6 +211,7 @@ TEST_F(TowerPlacementTest, ShortOfMoneyTheTowerStandsAtOnceAndGoesIfTheStarsAreR
         drop(kPlace);
         ASSERT_EQ(m_towers->getTowers().size(), 1u) << c.name << ": it stands while the player decides";
         EXPECT_EQ(m_towers->getPendingPurchase(), m_towers->getTowers().front()) << c.name;
+        EXPECT_EQ(m_towers->getTowersBuilt(), 0) << c.name << ": not built before it is paid";
         if (c.buy)
             m_towers->buildTowerForStars();
         else
@@ -220,6 +221,7 @@ TEST_F(TowerPlacementTest, ShortOfMoneyTheTowerStandsAtOnceAndGoesIfTheStarsAreR
         EXPECT_EQ(state().getStars(), c.starsLeft) << c.name;
         EXPECT_EQ(state().getGameMoney(), 10) << c.name;
         EXPECT_EQ(m_towers->getPendingPurchase(), nullptr) << c.name;
+        EXPECT_EQ(m_towers->getTowersBuilt(), static_cast<int>(c.towers)) << c.name;
     }
 }
 
