@@ -253,7 +253,7 @@ void cEnemyBase::setBurning(float period, float rate, cTowerBase* source)
     m_fireRate = rate;
     m_firePeriod = period;
     m_fireElapsed = period;
-    m_fireSource = cTowerRef(source);
+    m_fireSource = cLiveRef<cTowerBase>(source);
 }
 
 bool cEnemyBase::isAlive() const
