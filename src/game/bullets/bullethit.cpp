@@ -17,6 +17,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
 #include "game/target.h"
+#include "game/towers/heldtower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "mathutil.h"
@@ -39,7 +40,7 @@ void cBulletBase::setSourceTower(cTowerBase* tower)
 
 cTowerBase* cBulletBase::getLiveSourceTower()
 {
-    return m_sourceTower.getLive();
+    return getHeldTower(m_sourceTower);
 }
 
 float cBulletBase::getDamageRadius()
