@@ -295,6 +295,8 @@ target_sources(qm_battle PRIVATE
   ${PROJECT_SOURCE_DIR}/src/game/wavetrails.cpp)
 # The battlefield's fading ground marks (tracks and wrecks of the units).
 target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/dissolvingmanager.cpp)
+# The table of live battle objects behind the references that outlive them.
+target_sources(qm_battle PRIVATE ${PROJECT_SOURCE_DIR}/src/game/liveref.cpp)
 # The battle's units: enemies, towers, aircraft, constructions, base upgrades and bullets, each
 # kind in a sub-folder of the battle's, with their managers (the towers' also with the tower that
 # floats after the pointer while one is placed, and the highlight of the commanders' towers). The

@@ -3,6 +3,7 @@
 // the god hand and burning deliver their damage through it.
 #pragma once
 
+#include "game/liveref.h"
 #include "vector2.h"
 
 class cTowerBase;
@@ -30,7 +31,8 @@ enum eDamageKind
     kDamageBurning = 2,
 };
 
-class iTarget
+// Every target is a live object: whoever keeps one past the frame keeps a cLiveRef to it.
+class iTarget : public cLiveObject
 {
 public:
     // Health as a whole percentage of the maximum.

@@ -8,6 +8,7 @@
 #include "common/tutorialmanager.h"
 #include "ui/tooltip.h"
 #include "convert.h"
+#include "debug.h"
 #include "game/game.h"
 #include "game/panzoom.h"
 #include "game/towers/towerbase.h"
@@ -65,7 +66,7 @@ namespace
     template <class Hint>
     void dropRemovedTower(cTutorial* tutorial, cTowerBase* tower)
     {
-        if (auto* hint = dynamic_cast<Hint*>(tutorial); hint && hint->m_target == tower)
+        if (auto* hint = dynamic_cast<Hint*>(tutorial); hint && hint->getTarget() == tower)
             hint->setTarget(nullptr, nullptr);
     }
 
@@ -160,17 +161,18 @@ cTutorialTowerHint::cTutorialTowerHint(int id, int tip, Engine::iXML* config) : 
 void cTutorialTowerHint::setTarget(cTowerBase* tower, cTowerInfo* towerInfo)
 {
     m_state = kWaiting;
-    m_target = tower;
+    m_target = cLiveRef<cTowerBase>(tower);
     if (tower)
     {
         tower->setGlowEnabled(true);
         Engine::cVector2 at = tower->getPosition();
+        Engine::debugLog("hints: %d points at the tower at (%.0f, %.0f)", getId(), static_cast<double>(at.x), static_cast<double>(at.y));
         if (cGame* game = getRunningMission(); game && game->getPanZoom())
             game->getPanZoom()->worldToScreen(at);
         if (cToolTip* tips = getToolTip())
             tips->requestTip(m_tip, at, false, true);
     }
-    m_towerInfo = towerInfo;
+    m_towerInfo = cLiveRef<cTowerInfo>(towerInfo);
 }
 
 bool cTutorialTowerHint::updateCommon()
@@ -179,18 +181,21 @@ bool cTutorialTowerHint::updateCommon()
     {
         if (m_state == kShown)
         {
-            m_target = nullptr;
+            m_target.reset();
             m_state = kWaiting;
         }
         return false;
     }
     if (m_state == kWaiting)
     {
-        if (m_target && m_towerInfo && m_towerInfo->getTower() == m_target)
+        cTowerBase* target = getTarget();
+        cTowerInfo* panel = getTowerInfo();
+        if (target && panel && panel->getTower() == target)
         {
-            m_target->setGlowEnabled(false);
+            target->setGlowEnabled(false);
             setPanelGlow(true);
             m_state = kShown;
+            Engine::debugLog("hints: %d lights the panel's buttons", getId());
         }
         return false;
     }
@@ -203,17 +208,21 @@ cTutorialTowerUpgrade::cTutorialTowerUpgrade(Engine::iXML* config) : cTutorialTo
 
 void cTutorialTowerUpgrade::setPanelGlow(bool on)
 {
-    if (m_towerInfo)
-        m_towerInfo->setUpgradeButtonsGlow(on);
+    if (cTowerInfo* panel = getTowerInfo())
+        panel->setUpgradeButtonsGlow(on);
 }
 
 void cTutorialTowerUpgrade::update(float dt)
 {
     cTutorial::update(dt);
-    if (!updateCommon() || !m_towerInfo)
+    cTowerInfo* panel = getTowerInfo();
+    if (!updateCommon() || !panel)
         return;
-    m_target = m_towerInfo->getTower();
-    if (m_target && m_target->getLevel() > 0)
+    cTowerBase* shown = panel->getTower();
+    if (!shown && getTarget())
+        Engine::debugLog("hints: %d follows the panel, which shows no tower", getId());
+    m_target = cLiveRef<cTowerBase>(shown);
+    if (shown && shown->getLevel() > 0)
     {
         setPanelGlow(false);
         m_state = kFinished;
@@ -222,12 +231,15 @@ void cTutorialTowerUpgrade::update(float dt)
 
 void cTutorialTowerUpgrade::cancel()
 {
-    if (!m_towerInfo)
+    Engine::debugLog("hints: %d told of an upgrade", getId());
+    cTowerInfo* panel = getTowerInfo();
+    if (!panel)
         return;
-    if (m_target)
-        m_target->setGlowEnabled(false);
-    m_target = m_towerInfo->getTower();
-    if (m_target)
+    if (cTowerBase* target = getTarget())
+        target->setGlowEnabled(false);
+    cTowerBase* shown = panel->getTower();
+    m_target = cLiveRef<cTowerBase>(shown);
+    if (shown)
         setPanelGlow(false);
     m_state = kFinished;
 }
@@ -240,25 +252,27 @@ cTutorialTowerRepair::~cTutorialTowerRepair()
 {
     if (m_state == kFinished)
         return;
-    if (m_target)
-        m_target->setGlowEnabled(false);
+    if (cTowerBase* target = getTarget())
+        target->setGlowEnabled(false);
     setPanelGlow(false);
 }
 
 void cTutorialTowerRepair::setPanelGlow(bool on)
 {
-    if (m_towerInfo)
-        m_towerInfo->setRepairButtonGlow(on);
+    if (cTowerInfo* panel = getTowerInfo())
+        panel->setRepairButtonGlow(on);
 }
 
 void cTutorialTowerRepair::update(float dt)
 {
     cTutorial::update(dt);
-    if (!updateCommon() || !m_towerInfo)
+    cTowerInfo* panel = getTowerInfo();
+    if (!updateCommon() || !panel)
         return;
-    const bool showsTarget = m_target && m_towerInfo->getTower() == m_target;
+    cTowerBase* target = getTarget();
+    const bool showsTarget = target && panel->getTower() == target;
     setPanelGlow(showsTarget);
-    if (showsTarget && m_target->getHealthPercent() >= 100)
+    if (showsTarget && target->getHealthPercent() >= 100)
     {
         setPanelGlow(false);
         m_state = kFinished;
@@ -267,8 +281,8 @@ void cTutorialTowerRepair::update(float dt)
 
 void cTutorialTowerRepair::cancel()
 {
-    if (m_target)
-        m_target->setGlowEnabled(false);
+    if (cTowerBase* target = getTarget())
+        target->setGlowEnabled(false);
     setPanelGlow(false);
     m_state = kFinished;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/tutorial.h"
+#include "game/liveref.h"
 
 class cTowerBase;
 class cTowerInfo;
@@ -38,15 +39,18 @@ public:
 };
 
 // Shared by the upgrade and repair hints: the tower they point at and the panel that serves it.
+// Both are remembered by live reference: the hint outlives the mission whose towers manager
+// frees the tower and the panel, and never reaches either once it is gone.
 class cTutorialTowerHint : public cTutorial
 {
 public:
     // State 0; the tower glows and the hint's tip is requested at it (when there is one); the
     // panel is kept. Two nulls drop both (the tower left the battle).
     void setTarget(cTowerBase* tower, cTowerInfo* towerInfo);
-
-    cTowerBase* m_target = nullptr;
-    cTowerInfo* m_towerInfo = nullptr;
+    // The tower pointed at while it stands, else null.
+    cTowerBase* getTarget() const { return m_target.getLive(); }
+    // The panel while the mission that made it runs, else null.
+    cTowerInfo* getTowerInfo() const { return m_towerInfo.getLive(); }
 
 protected:
     cTutorialTowerHint(int id, int tip, Engine::iXML* config);
@@ -55,6 +59,9 @@ protected:
     // True when the caller goes on with state 1.
     bool updateCommon();
     virtual void setPanelGlow(bool on) = 0;
+
+    cLiveRef<cTowerBase> m_target;
+    cLiveRef<cTowerInfo> m_towerInfo;
 
 private:
     int m_tip;

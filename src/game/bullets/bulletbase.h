@@ -8,7 +8,8 @@
 #pragma once
 
 #include "common/array.h"
-#include "game/towers/towerref.h"
+#include "game/liveref.h"
+#include "game/target.h"
 #include "vector2.h"
 
 #include <memory>
@@ -25,7 +26,6 @@ class cEnemyBase;
 class cAircraftBase;
 class cEmitter;
 class gfxSprite;
-class iTarget;
 
 class cBulletBase
 {
@@ -41,9 +41,12 @@ public:
     cBulletBase& operator=(const cBulletBase&) = delete;
 
     virtual void setSpeed(float speed) { m_speed = speed; }
-    // The target it was aimed at: only compared at the impact, never dereferenced.
-    virtual void setTarget(iTarget* target) { m_target = target; }
-    virtual void setSourceTower(cTowerBase* tower) { m_sourceTower = cTowerRef(tower); }
+    // The target it was aimed at, by address and serial: one freed while the bullet flies, and
+    // another made later at its address, takes no aimed hit.
+    virtual void setTarget(iTarget* target) { m_target = cLiveRef<iTarget>(target); }
+    // The aimed target while it lives, else null.
+    iTarget* getLiveTarget() const { return m_target.getLive(); }
+    virtual void setSourceTower(cTowerBase* tower);
     virtual cTowerBase* getSourceTower() { return getLiveSourceTower(); }
     // The source tower while the towers manager still holds it (living or wreck), else null.
     virtual cTowerBase* getLiveSourceTower();
@@ -97,7 +100,7 @@ protected:
     float m_rotateSpeed = 0.0f;
     float m_distanceLeft = 0.0f;
     float m_distance = 0.0f;
-    iTarget* m_target = nullptr;
+    cLiveRef<iTarget> m_target;
     cNode* m_node = nullptr;
     bool m_hitDone = false;
     unsigned m_level = 0;
@@ -120,7 +123,7 @@ protected:
     float m_power = 0.0f;
     // The firing tower, by address and serial: one sold while the bullet flies, and another
     // built at its address, is not credited with the hit.
-    cTowerRef m_sourceTower;
+    cLiveRef<cTowerBase> m_sourceTower;
 };
 
 class cBombBullet : public cBulletBase

@@ -17,6 +17,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
 #include "game/target.h"
+#include "game/towers/heldtower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "mathutil.h"
@@ -32,9 +33,14 @@ namespace
     }
 }
 
+void cBulletBase::setSourceTower(cTowerBase* tower)
+{
+    m_sourceTower = cLiveRef<cTowerBase>(tower);
+}
+
 cTowerBase* cBulletBase::getLiveSourceTower()
 {
-    return m_sourceTower.getLive();
+    return getHeldTower(m_sourceTower);
 }
 
 float cBulletBase::getDamageRadius()
@@ -58,6 +64,9 @@ void cBulletBase::hit()
     const float power = getPower();
     const Engine::cVector2 impact = m_targetPosition;
     cTowerBase* owner = getLiveSourceTower();
+    // Only the aimed target still alive takes the aimed hit: a unit made since at a freed one's
+    // address is hit as any other, by its distance.
+    iTarget* aimed = getLiveTarget();
     if (m_targetKind == kTargetGroundEnemy || m_targetKind == kTargetEnemyAircraft ||
         m_targetKind == kTargetAlliedUnit)
     {
@@ -70,13 +79,13 @@ void cBulletBase::hit()
                     units.push_back(unit);
         }
         else if (cEnemyManager* enemies = getEnemyManager())
-            enemies->getUnitsNear(impact, radius, static_cast<const void*>(m_target), units);
+            enemies->getUnitsNear(impact, radius, aimed, units);
         for (cEnemyBase* unit : units)
         {
             const float c = hitCoefficient(unit, owner);
             if (c <= 0.0f)
                 continue;
-            if (m_target && static_cast<iTarget*>(unit) == m_target)
+            if (aimed && static_cast<iTarget*>(unit) == aimed)
             {
                 damageEnemy(unit, c * power, owner);
                 continue;
@@ -98,7 +107,7 @@ void cBulletBase::hit()
             return;
         for (iTarget* target : game->getTargets(m_targetKind))
         {
-            if (target == m_target)
+            if (aimed && target == aimed)
             {
                 target->takeDamage(power, impact, kDamageDirect, nullptr);
                 continue;

@@ -5,6 +5,7 @@
 #include "game/collisionobject.h"
 #include "game/enemies/tankbase.h"
 #include "game/game.h"
+#include "game/towers/heldtower.h"
 #include "game/towers/towerbase.h"
 
 #include "common/shellaccess.h"
@@ -137,7 +138,7 @@ void cEngineeringConstruction::startDeployment()
 
 cTowerBase* cEngineeringConstruction::getOwnerIfLive() const
 {
-    return m_owner.getLive();
+    return getHeldTower(m_owner);
 }
 
 float cEngineeringConstruction::getDamageFor(int unitKind) const

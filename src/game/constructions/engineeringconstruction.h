@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/target.h"
-#include "game/towers/towerref.h"
+#include "game/liveref.h"
 
 #include "common/array.h"
 
@@ -129,7 +129,7 @@ protected:
     float m_damage = 10.0f;
     // The thrower, by address and serial: an engineer sold and another built at its address
     // later is not its owner.
-    cTowerRef m_owner;
+    cLiveRef<cTowerBase> m_owner;
     int m_ownerLevel = 0;
     cNode* m_ownerNode = nullptr;
     float m_scale = 1.0f;

@@ -13,6 +13,7 @@
 #include "game/enemies/smoke.h"
 #include "game/enemies/troopcarrier.h"
 #include "game/game.h"
+#include "game/towers/heldtower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "common/gamesoundmanager.h"
@@ -253,7 +254,7 @@ void cEnemyBase::setBurning(float period, float rate, cTowerBase* source)
     m_fireRate = rate;
     m_firePeriod = period;
     m_fireElapsed = period;
-    m_fireSource = cTowerRef(source);
+    m_fireSource = cLiveRef<cTowerBase>(source);
 }
 
 bool cEnemyBase::isAlive() const
@@ -379,7 +380,7 @@ int cEnemyBase::update(float dt)
     if (m_fireRate > 0.0f && m_fireElapsed > m_firePeriod)
     {
         // The burning is credited to its tower only while the towers manager still holds it.
-        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, m_fireSource.getLive());
+        takeDamage(m_fireElapsed * m_fireRate, Engine::cVector2(0, 0), kDamageBurning, getHeldTower(m_fireSource));
         Engine::debugLog("enemy HIT by fire. fire damage is %f", m_fireElapsed * m_fireRate);
         m_fireElapsed = 0.0f;
     }

@@ -6,7 +6,7 @@
 
 #include "game/enemies/unitmodifiers.h"
 #include "game/target.h"
-#include "game/towers/towerref.h"
+#include "game/liveref.h"
 
 #include "common/countdown.h"
 #include "vector2.h"
@@ -123,6 +123,10 @@ public:
     unsigned getRemainingPoints() const;
     // Tints the body (not stored as the unit's colour).
     void setColor(uint32_t color);
+    // The unit's place in the enemy manager's list when its queries' grid was last built: what
+    // finds a unit in that list without reading the list.
+    uint32_t getListedPlace() const { return m_listedPlace; }
+    void setListedPlace(uint32_t place) const { m_listedPlace = place; }
 
     int getType() const { return m_type; }
     float getHealth() const { return m_health; }
@@ -201,8 +205,9 @@ protected:
     float m_fireRate = 0.0f;
     float m_firePeriod = 0.0f;
     float m_fireElapsed = 0.0f;
+    mutable uint32_t m_listedPlace = UINT32_MAX;
     // The tower that set it burning, by address and serial (credited only while it stands).
-    cTowerRef m_fireSource;
+    cLiveRef<cTowerBase> m_fireSource;
     bool m_struck = false;
     float m_ownSpeed = 1.0f;
     float m_speed = 1.0f;

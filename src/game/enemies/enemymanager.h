@@ -30,6 +30,7 @@ class cPanZoom;
 class cPath;
 class cTowerBase;
 class cWorld;
+class iTarget;
 
 // A point on a road where an engineer may throw a construction.
 struct sThrowCandidate
@@ -88,8 +89,9 @@ public:
     // --- queries and commands ---
     std::vector<cEnemyBase*> getEnemies() const { return {m_enemies.begin(), m_enemies.end()}; }
     // Into out: the units that may lie within reach of the point (every unit within reach plus
-    // its radius, and maybe more), with the unit that is `also` wherever it is, in list order.
-    void getUnitsNear(const Engine::cVector2& point, float reach, const void* also, std::vector<cEnemyBase*>& out) const;
+    // its radius, and maybe more), with the target `also` wherever it is when it is a listed
+    // unit, in list order. `also` must be alive (a live reference's answer, or null).
+    void getUnitsNear(const Engine::cVector2& point, float reach, const iTarget* also, std::vector<cEnemyBase*>& out) const;
     bool contains(const cEnemyBase* unit) const;
     const std::vector<std::unique_ptr<cPath>>* getPaths() const;
     void slowEnemy(cEnemyBase* unit, float factor, float seconds);

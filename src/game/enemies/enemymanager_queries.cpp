@@ -41,6 +41,7 @@ void cEnemyManager::refreshGrid() const
     m_largestRadius = 0.0f;
     for (size_t i = 0; i < m_listed.size(); ++i)
     {
+        m_listed[i]->setListedPlace(static_cast<uint32_t>(i));
         places.push_back(m_listed[i]->getPosition());
         m_remaining[i] = m_listed[i]->getRemainingPoints();
         m_largestRadius = std::max(m_largestRadius, std::fabs(m_listed[i]->getRadius()));
@@ -67,21 +68,16 @@ const std::vector<uint32_t>& cEnemyManager::unitsNear(const Engine::cVector2& po
     return m_near;
 }
 
-void cEnemyManager::getUnitsNear(const Engine::cVector2& point, float reach, const void* also, std::vector<cEnemyBase*>& out) const
+void cEnemyManager::getUnitsNear(const Engine::cVector2& point, float reach, const iTarget* also, std::vector<cEnemyBase*>& out) const
 {
     out.clear();
     const std::vector<uint32_t>& near = unitsNear(point, reach);
-    // The unit named besides, by place in the list, unless it is near already (it mostly is:
-    // the whole list is read only for one that is not).
-    auto isAlso = [also](const cEnemyBase* unit) { return static_cast<const void*>(static_cast<const iTarget*>(unit)) == also; };
+    // The unit named besides, by the place in the list the grid's build noted on it (a living
+    // unit at that place is that unit); merged in order, once, whether near or not.
     size_t alsoIndex = m_listed.size();
-    if (also && std::none_of(near.begin(), near.end(), [&](uint32_t index) { return isAlso(m_listed[index]); }))
-        for (size_t i = 0; i < m_listed.size(); ++i)
-            if (isAlso(m_listed[i]))
-            {
-                alsoIndex = i;
-                break;
-            }
+    if (const auto* unit = dynamic_cast<const cEnemyBase*>(also))
+        if (const uint32_t place = unit->getListedPlace(); place < m_listed.size() && m_listed[place] == unit)
+            alsoIndex = place;
     out.reserve(near.size() + 1);
     for (uint32_t index : near)
     {

@@ -27,9 +27,6 @@ namespace
     using Engine::readValue;
     using Engine::writeValue;
 
-    // The serial of the last tower made.
-    std::uint64_t s_lastSerial = 0;
-
     // Plays a named game sound; nothing without the sound manager.
     void playSound(const char* name)
     {
@@ -73,7 +70,6 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
     , m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
     , m_platformSize(kind == kTowerA ? 1u : 2u)
 {
-    m_serial = ++s_lastSerial;
     // The tower's own record carries its kind, so that a tower taking over this one's record
     // (copyFrom) keeps the kind.
     m_heroProperties->m_kind = kind;

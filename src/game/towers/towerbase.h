@@ -143,9 +143,6 @@ public:
     // The hero slot a hero tower came from; -1 for an ordinary tower.
     int getHeroIndex() const { return m_heroIndex; }
     void setHeroIndex(int index) { m_heroIndex = index; }
-    // A number no other tower of this run has had (an upgrade is a new tower with a new one): what
-    // tells a remembered tower from another one built later at the same address.
-    std::uint64_t getSerial() const { return m_serial; }
 
     // --- iTarget ---
     int getHealthPercent() override;
@@ -187,7 +184,6 @@ protected:
     void updateBurn(float fraction);
 
     std::unique_ptr<cHealthBar> m_healthBar;
-    std::uint64_t m_serial = 0;
     int m_kind = 0;
     int m_level = 0;
     cNode* m_node = nullptr;

@@ -116,6 +116,8 @@ void cTowerBase::addExperience(float amount)
     m_experience = std::min(m_experience + factor * amount, m_node->m_experience[m_level]);
     m_heroProperties->m_value = std::max(m_heroProperties->m_value, m_experience);
     Engine::debugLog("add %f exp to tower (with %f bonus)", static_cast<double>(amount), static_cast<double>(factor));
+    if (isReadyToUpgrade())
+        Engine::debugLog("cTowerBase: ready to upgrade at (%.0f, %.0f)", static_cast<double>(m_position.x), static_cast<double>(m_position.y));
 }
 
 void cTowerBase::fillExperience()

@@ -5,6 +5,7 @@
 // which also follows a tower being dragged.
 #pragma once
 
+#include "game/liveref.h"
 #include "vector2.h"
 
 #include <cstdint>
@@ -25,7 +26,8 @@ class guiManager;
 class guiObject;
 class gfxSprite;
 
-class cTowerInfo
+// A live object: the hints that light its buttons outlive the towers manager that frees it.
+class cTowerInfo : public cLiveObject
 {
 public:
     // The commands the buttons answer with.

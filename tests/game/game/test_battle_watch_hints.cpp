@@ -156,14 +156,14 @@ TEST_F(BattleWatchHintsTest, TheRepairHintMovesToThePanelAndSurvivesItsTowerLeav
     s_battleScreen = false;
     hintFrame();
     EXPECT_EQ(hint->m_state, 0);
-    EXPECT_EQ(hint->m_target, nullptr);
+    EXPECT_EQ(hint->getTarget(), nullptr);
     s_battleScreen = true;
 
     // The tower leaves: the hint drops it, and cancelling or deleting it touches nothing gone.
     hint->setTarget(tower, panel);
     tutorials->onTowerRemoved(tower);
-    EXPECT_EQ(hint->m_target, nullptr);
-    EXPECT_EQ(hint->m_towerInfo, nullptr);
+    EXPECT_EQ(hint->getTarget(), nullptr);
+    EXPECT_EQ(hint->getTowerInfo(), nullptr);
     hint->cancel();
     EXPECT_TRUE(hint->isFinished());
     hintFrame();
@@ -195,7 +195,7 @@ TEST_F(BattleWatchHintsTest, TheUpgradeHintEndsOnAnUpgradeOrCancelAndWaitsWithou
     tutorials->onTowerRemoved(tower);
     hintFrame();
     EXPECT_EQ(hint->m_state, 0) << "without a target it waits";
-    EXPECT_EQ(hint->m_target, nullptr);
+    EXPECT_EQ(hint->getTarget(), nullptr);
 
     hint->setTarget(tower, panel);
     panel->select(tower);
@@ -372,7 +372,60 @@ TEST_F(BattleWatchHintsTest, AHurtTowerTheMoneyCoversStartsTheRepairHintOnItAndI
     frame();
     auto* hint = dynamic_cast<cTutorialTowerRepair*>(getTutorialManager()->getTutorial(7));
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->m_target, tower);
-    EXPECT_EQ(hint->m_towerInfo, getTowersManager()->getTowerInfo());
+    EXPECT_EQ(hint->getTarget(), tower);
+    EXPECT_EQ(hint->getTowerInfo(), getTowersManager()->getTowerInfo());
     EXPECT_TRUE(paused());
+}
+
+// The upgrade and repair hints live on in the profile's hint manager after the mission whose
+// towers manager freed their tower and panel. Each lost its tower before the mission ended (the
+// upgrade hint's tower tapped, then away; the repair hint's while the shop was open over the
+// battle), so the tower's removal did not drop the panel. The next mission's upgrade cancels the
+// upgrade hint, its repair cancels the repair hint, and the profile's end deletes them: none may
+// reach the freed panel, and the new mission's panel is not lit by them.
+TEST_F(BattleWatchHintsTest, HintsOutlivingTheirMissionNeverReachItsFreedPanel)
+{
+    startWith({6, 7});
+    cTutorialManager* tutorials = getTutorialManager();
+    cTowerBase* tower = addTower();
+    cTowerInfo* panel = getTowersManager()->getTowerInfo();
+    auto* upgrade = dynamic_cast<cTutorialTowerUpgrade*>(tutorials->createTutorial(6));
+    auto* repair = dynamic_cast<cTutorialTowerRepair*>(tutorials->createTutorial(7));
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_NE(repair, nullptr);
+    upgrade->setTarget(tower, panel);
+    repair->setTarget(tower, panel);
+    panel->select(tower);
+    hintFrame();
+    ASSERT_EQ(upgrade->m_state, 1);
+    ASSERT_EQ(repair->m_state, 1);
+    panel->select(nullptr);
+    hintFrame();
+    EXPECT_EQ(upgrade->getTarget(), nullptr) << "tapped away: the panel shows no tower";
+    s_battleScreen = false;
+    hintFrame();
+    EXPECT_EQ(repair->getTarget(), nullptr) << "the shop over the battle: the tower is forgotten";
+    s_battleScreen = true;
+
+    // The mission ends; the next one starts with the same profile and its hints.
+    m_screen.reset();
+    EXPECT_EQ(upgrade->getTowerInfo(), nullptr);
+    EXPECT_EQ(repair->getTowerInfo(), nullptr);
+    m_screen = std::make_unique<cMissionScreen>();
+    m_screen->enter();
+    for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+    {
+    }
+    ASSERT_TRUE(m_screen->isLoaded());
+    cTowerBase* next = addTower();
+    cTowerInfo* nextPanel = getTowersManager()->getTowerInfo();
+    nextPanel->select(next);
+    // What the towers manager tells the hints when the player upgrades or repairs a tower.
+    cancelTowerHint(6);
+    cancelTowerHint(7);
+    EXPECT_FALSE(repairGlows()) << "the repair hint lit nothing on the new panel";
+    hintFrame();
+    // The profile's end deletes what hints are left.
+    m_screen.reset();
+    gamestatetest::endGameState(m_state);
 }

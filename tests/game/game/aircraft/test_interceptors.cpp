@@ -9,6 +9,8 @@
 #include "game/aircraft/interceptor.h"
 #include "game/aircraft/interceptorsmanager.h"
 #include "game/aircraft/serialisabletween.h"
+#include "game/bullets/bulletbase.h"
+#include "game/bullets/bulletsmanager.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/enemybase.h"
 #include "game/enemies/enemymanager.h"
@@ -423,6 +425,32 @@ TEST_F(InterceptorsTest, CrashedPlanesAreReplacedInOrderUnlessTheirTowerIsLost)
     EXPECT_TRUE(planes(tower).front()->isDown());
     ASSERT_TRUE(frameUntil([&] { return planes(tower).empty(); }, 2400));
     EXPECT_TRUE(m_towers->isDestroyed(tower));
+}
+
+// An enemy's shot is aimed at a plane that crashes while it flies; the manager frees the plane and
+// makes its replacement in the same update (as the allocator hands the freed block back first, at
+// its address). The replacement waits on the ground far from the impact: the shot misses it.
+TEST_F(InterceptorsTest, AReplacementMadeAtAFreedTargetsAddressTakesNoAimedHit)
+{
+    cControlTower* tower = build("ctrl", Engine::cVector2(480, 150), "1,1,1");
+    cInterceptor* plane = planes(tower).front();
+    frame(400);
+    const Engine::cVector2 aim = plane->getPosition();
+    cBulletBase* shot = m_bullets->createTargetedBullet("icp_mg", aim + Engine::cVector2(0, 300), aim, 1.0f, plane);
+    ASSERT_NE(shot, nullptr);
+    const void* freed = plane;
+    plane->takeDamage(1000.0f, Engine::cVector2(0, 0), kDamageDirect, nullptr);
+    // Only the planes move until the replacement stands in; the shot waits in the air.
+    for (int i = 0; i < 2400 && !planes(tower).front()->isWaiting(); ++i)
+        m_interceptors->update(kStep);
+    cInterceptor* replacement = planes(tower).front();
+    ASSERT_TRUE(replacement->isWaiting());
+    SCOPED_TRACE(static_cast<const void*>(replacement) == freed ? "made at the freed one's address" : "made elsewhere");
+    const float health = replacement->getHealth();
+    for (int i = 0; i < 600 && !shot->update(kStep); ++i)
+    {
+    }
+    EXPECT_FLOAT_EQ(replacement->getHealth(), health);
 }
 
 TEST_F(InterceptorsTest, ARequestedFallSurvivesARelease)

@@ -390,3 +390,22 @@ TEST_F(BulletsTest, ABulletWhoseTowerIsSoldInFlightCreditsNoTowerBuiltAfterIt)
     EXPECT_FLOAT_EQ(soldier->getHealth(), 90.0f) << "the hit lands";
     EXPECT_FLOAT_EQ(built->getExperience(), 0.0f) << "and is nobody's";
 }
+
+// The soldier a bullet was aimed at is freed while it flies, and the next unit is made (as the
+// allocator hands the freed block back first, at its address) far from the impact: it is hit
+// as any unit by its distance, that is not at all, never with the aimed hit and its rules.
+TEST_F(BulletsTest, AUnitMadeAtAFreedTargetsAddressTakesNoAimedHit)
+{
+    cNode* gun = node("");
+    cEnemyBase* aimed = place(0, Engine::cVector2(500, 300));
+    cBulletBase* bullet = m_bullets->createBullet("plain", Engine::cVector2(500, 100), Engine::cVector2(500, 300), gun, 0, aimed);
+    ASSERT_NE(bullet, nullptr);
+    ASSERT_EQ(bullet->getLiveTarget(), aimed);
+    const void* freed = aimed;
+    enemies().clear();
+    cEnemyBase* later = place(0, Engine::cVector2(900, 300));
+    SCOPED_TRACE(static_cast<const void*>(later) == freed ? "made at the freed one's address" : "made elsewhere");
+    EXPECT_EQ(bullet->getLiveTarget(), nullptr);
+    fly(bullet);
+    EXPECT_FLOAT_EQ(later->getHealth(), 100.0f);
+}

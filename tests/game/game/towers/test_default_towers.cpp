@@ -279,11 +279,11 @@ TEST_F(TargetingGridTest, GridQueriesAgreeWithThePlainLoopFrameByFrame)
                     enemies().getEnemiesInSector(sector, at.x, at.y, aim.x, aim.y, reach, half, 4, 4);
                     answers.insert(answers.end(), sector.begin(), sector.end());
                     // A blast's units: those in reach, with the named one wherever it is, in list order.
-                    const void* also = units.empty() ? nullptr : static_cast<const iTarget*>(units[units.size() / 2]);
+                    const iTarget* also = units.empty() ? nullptr : static_cast<const iTarget*>(units[units.size() / 2]);
                     std::vector<cEnemyBase*> near;
                     enemies().getUnitsNear(aim, reach, also, near);
                     for (cEnemyBase* unit : near)
-                        if (static_cast<const void*>(static_cast<const iTarget*>(unit)) == also ||
+                        if (static_cast<const iTarget*>(unit) == also ||
                             (unit->getPosition() - aim).length() <= reach + unit->getRadius())
                             answers.push_back(unit);
                     return answers;

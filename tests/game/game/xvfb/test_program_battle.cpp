@@ -36,6 +36,48 @@ namespace
         ASSERT_TRUE(pressKeyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
     }
 
+    // A drag from the second slot of the tower pane (its face 308 left of the right edge, 96
+    // above the bottom, 80 wide) to a point of the game screen, in 24 steps, once a frame took
+    // the press; it ends once a frame took the release.
+    void dragFromBar(sRun& run, int toX, int toY)
+    {
+        const size_t downs = run.count("input: pointer down"), ups = run.count("input: pointer up");
+        const int fromX = 960 - 308 + 40, fromY = 640 - 96 + 40;
+        auto at = [&run](int x, int y) {
+            return std::vector<std::string>{std::to_string(run.box.x + x * run.box.width / 960), std::to_string(run.box.y + y * run.box.height / 640)};
+        };
+        std::vector<std::string> press{"mousemove"};
+        for (const std::string& c : at(fromX, fromY))
+            press.push_back(c);
+        press.insert(press.end(), {"mousedown", "1"});
+        xdotool(press);
+        EXPECT_TRUE(run.tracedTimes("input: pointer down", downs + 1)) << "no frame took the press";
+        for (int i = 1; i <= 24; ++i)
+        {
+            std::this_thread::sleep_for(30ms);
+            std::vector<std::string> step{"mousemove"};
+            for (const std::string& c : at(fromX + (toX - fromX) * i / 24, fromY + (toY - fromY) * i / 24))
+                step.push_back(c);
+            xdotool(step);
+        }
+        std::this_thread::sleep_for(200ms);
+        xdotool({"mouseup", "1"});
+        EXPECT_TRUE(run.tracedTimes("input: pointer up", ups + 1)) << "no frame took the release";
+    }
+
+    // The drag again while its line does not come (the bar may still come in, the tower of the
+    // last drop still fly back to its slot).
+    bool dragFromBarUntil(sRun& run, int toX, int toY, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            dragFromBar(run, toX, toY);
+            if (run.traced(line, 30s))
+                return true;
+        }
+        return false;
+    }
+
     void playFirstMission(sRun& run, const std::string& name, const std::string& home)
     {
         ASSERT_NO_FATAL_FAILURE(openFirstMission(run, name, home));
@@ -117,44 +159,8 @@ TEST(BattleProgramOnX, AShallowDragFromTheBarLiftsTheTowerAndAPlaceTooSmallSends
 
     sRun run;
     ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "drag", home));
-    // The second slot of the tower pane (its face 308 left of the right edge, 96 above the
-    // bottom, 80 wide) to a point of the game screen, in 24 steps, once a frame took the press;
-    // it ends once a frame took the release.
-    auto drag = [&run](int toX, int toY) {
-        const size_t downs = run.count("input: pointer down"), ups = run.count("input: pointer up");
-        const int fromX = 960 - 308 + 40, fromY = 640 - 96 + 40;
-        auto at = [&run](int x, int y) {
-            return std::vector<std::string>{std::to_string(run.box.x + x * run.box.width / 960), std::to_string(run.box.y + y * run.box.height / 640)};
-        };
-        std::vector<std::string> press{"mousemove"};
-        for (const std::string& c : at(fromX, fromY))
-            press.push_back(c);
-        press.insert(press.end(), {"mousedown", "1"});
-        xdotool(press);
-        EXPECT_TRUE(run.tracedTimes("input: pointer down", downs + 1)) << "no frame took the press";
-        for (int i = 1; i <= 24; ++i)
-        {
-            std::this_thread::sleep_for(30ms);
-            std::vector<std::string> step{"mousemove"};
-            for (const std::string& c : at(fromX + (toX - fromX) * i / 24, fromY + (toY - fromY) * i / 24))
-                step.push_back(c);
-            xdotool(step);
-        }
-        std::this_thread::sleep_for(200ms);
-        xdotool({"mouseup", "1"});
-        EXPECT_TRUE(run.tracedTimes("input: pointer up", ups + 1)) << "no frame took the release";
-    };
-    // A drag again while its line does not come (the bar may still come in, the tower of the
-    // last drop still fly back to its slot).
-    auto dragUntil = [&](int toX, int toY, const std::string& line) {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            drag(toX, toY);
-            if (run.traced(line, 30s))
-                return true;
-        }
-        return false;
-    };
+    auto drag = [&run](int toX, int toY) { dragFromBar(run, toX, toY); };
+    auto dragUntil = [&run](int toX, int toY, const std::string& line) { return dragFromBarUntil(run, toX, toY, line); };
     // To the field's middle at 32 degrees: the basic place there is too small for this tower.
     ASSERT_TRUE(dragUntil(330, 350, "towers: no place for a tower of kind 1 at")) << run.text();
     // To a large place up the road, at 40 degrees: built.
