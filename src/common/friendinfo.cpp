@@ -146,5 +146,15 @@ void cFriendInfo::readFromStream(std::istream& in)
 std::string stripUidPrefix(const std::string& fuid)
 {
     const size_t separator = fuid.find('_');
-    return separator == std::string::npos ? fuid : fuid.substr(separator + 1);
+    if (separator == std::string::npos || separator == 0)
+        return {};
+    // One word: what follows the first blank after the id is not part of it.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    size_t start = separator + 1;
+    while (start < fuid.size() && blank(fuid[start]))
+        ++start;
+    size_t end = start;
+    while (end < fuid.size() && !blank(fuid[end]))
+        ++end;
+    return fuid.substr(start, end - start);
 }

@@ -46,6 +46,6 @@ public:
     std::string m_pictureUrl;
 };
 
-// The part of a user id after its first '_' (a bot's id in the bot tables); the whole id when it
-// holds none.
+// The id of a user id "<kind>_<id>": the first word after its first '_' (a bot's id in the bot
+// tables); empty when it holds no '_' or begins with one.
 std::string stripUidPrefix(const std::string& fuid);

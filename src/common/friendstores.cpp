@@ -135,7 +135,7 @@ bool cBotsStore::useBot(const std::string& id)
     m_usedBots.push_back(bot);
     const int used = static_cast<int>(m_usedBots.size());
     if (iNotices* notices = getNotices())
-        notices->setAchievementProgress(32, static_cast<float>(used * 100 / 3));
+        notices->setAchievementProgress(32, static_cast<float>(used) * 100.0f / 3.0f);
     const std::string number = std::to_string(used);
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
         reports->logEventWithParams("buy_bot", "bot_number", number.c_str(), nullptr);

@@ -34,10 +34,9 @@ namespace
     }
 
     // The readable marks of the value, oldest first.
-    std::vector<std::string> readMarks(const cGameState& state, const char* key)
+    std::vector<std::string> readMarks(const std::string& value)
     {
         std::vector<std::string> marks;
-        const std::string value = state.getString(key, "");
         size_t at = 0;
         while (at < value.size())
         {
@@ -50,36 +49,49 @@ namespace
         return marks;
     }
 
-    void writeMarks(cGameState& state, const char* key, const std::vector<std::string>& marks)
+    std::string writeMarks(const std::vector<std::string>& marks)
     {
         std::string value;
         for (const std::string& mark : marks)
             value += (value.empty() ? "" : " ") + mark;
-        state.setString(key, value.c_str());
+        return value;
     }
 }
 
-bool hasProfileMark(const char* key, const std::string& id)
+bool hasMark(const std::string& value, const std::string& id)
 {
-    const cGameState* state = getGameState();
-    if (!state)
-        return false;
-    const std::vector<std::string> marks = readMarks(*state, key);
+    const std::vector<std::string> marks = readMarks(value);
     return std::find(marks.begin(), marks.end(), markOf(id)) != marks.end();
 }
 
-void addProfileMark(const char* key, const std::string& id, size_t keep)
+std::string withMark(const std::string& value, const std::string& id, size_t keep)
 {
-    cGameState* state = getGameState();
-    if (!state)
-        return;
-    std::vector<std::string> marks = readMarks(*state, key);
+    std::vector<std::string> marks = readMarks(value);
     const std::string mark = markOf(id);
     marks.erase(std::remove(marks.begin(), marks.end(), mark), marks.end());
     marks.push_back(mark);
     if (marks.size() > keep)
         marks.erase(marks.begin(), marks.end() - static_cast<std::ptrdiff_t>(keep));
-    writeMarks(*state, key, marks);
+    return writeMarks(marks);
+}
+
+std::string withoutMark(const std::string& value, const std::string& id)
+{
+    std::vector<std::string> marks = readMarks(value);
+    marks.erase(std::remove(marks.begin(), marks.end(), markOf(id)), marks.end());
+    return writeMarks(marks);
+}
+
+bool hasProfileMark(const char* key, const std::string& id)
+{
+    const cGameState* state = getGameState();
+    return state && hasMark(state->getString(key, ""), id);
+}
+
+void addProfileMark(const char* key, const std::string& id, size_t keep)
+{
+    if (cGameState* state = getGameState())
+        state->setString(key, withMark(state->getString(key, ""), id, keep).c_str());
 }
 
 void removeProfileMark(const char* key, const std::string& id)
@@ -87,11 +99,7 @@ void removeProfileMark(const char* key, const std::string& id)
     cGameState* state = getGameState();
     if (!state)
         return;
-    std::vector<std::string> marks = readMarks(*state, key);
-    const std::string mark = markOf(id);
-    const auto end = std::remove(marks.begin(), marks.end(), mark);
-    if (end == marks.end())
-        return;
-    marks.erase(end, marks.end());
-    writeMarks(*state, key, marks);
+    const std::string value = state->getString(key, "");
+    if (hasMark(value, id))
+        state->setString(key, withoutMark(value, id).c_str());
 }

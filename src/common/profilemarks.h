@@ -15,3 +15,10 @@ bool hasProfileMark(const char* key, const std::string& id);
 void addProfileMark(const char* key, const std::string& id, size_t keep);
 // Removes the id's mark. Not saved.
 void removeProfileMark(const char* key, const std::string& id);
+
+// The same marks in a text value kept elsewhere (the settings): whether the value holds the id's
+// mark; the value with the id's mark added as the newest (beyond keep the oldest go); the value
+// without it.
+bool hasMark(const std::string& value, const std::string& id);
+std::string withMark(const std::string& value, const std::string& id, size_t keep);
+std::string withoutMark(const std::string& value, const std::string& id);

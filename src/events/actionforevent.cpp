@@ -2,6 +2,7 @@
 #include "events/actionforevent.h"
 
 #include "common/gamestate.h"
+#include "common/profilemarks.h"
 #include "debug.h"
 
 #include "events/eventinfo.h"
@@ -12,6 +13,15 @@
 #include "ui/configurableguiunion.h"
 
 #include "engine/reportsystem.h"
+
+namespace
+{
+    // The message rows' payments the profile holds (a friend's training point, a newcomer's
+    // bonus, a gift of stars), by the record's payment key. A mark matters only until the
+    // record's taking reaches the events file; the oldest go.
+    constexpr const char* kMessagePaidKey = "message_rewards_paid";
+    constexpr size_t kMessagePaidKept = 256;
+}
 
 void cActionForEvent::refresh(float)
 {
@@ -43,10 +53,23 @@ bool cActionForEvent::payAndTake(const std::function<void(cGameState&)>& pay, co
     cGameState* state = getGameState();
     if (!state)
         return execute();
+    const std::string mark = event->getPaymentKey();
+    if (hasProfileMark(kMessagePaidKey, mark))
+    {
+        // Paid before, and its taking never reached the events file: taken now without paying,
+        // once the profile that holds the payment is written.
+        Engine::debugLog("cActionForEvent: the reward of event %d is in the profile already", m_eventId);
+        if (state->save())
+            execute();
+        return false;
+    }
     pay(*state);
+    // The mark goes into the payment's own write: the profile holds both or neither.
+    addProfileMark(kMessagePaidKey, mark, kMessagePaidKept);
     if (!state->save())
     {
         undo(*state);
+        removeProfileMark(kMessagePaidKey, mark);
         Engine::debugLog("(WW) cActionForEvent: the reward of event %d was not written; it stays to be taken", m_eventId);
         return false;
     }

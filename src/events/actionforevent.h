@@ -33,11 +33,14 @@ public:
     bool m_checked = false;
 
 protected:
-    // A reward of the row: paid (pay changes the game state) and the profile saved; the event is
-    // taken only when that save was written. A save that fails has undo take the payment back
-    // and leaves the event to be taken later, so that the profile never holds a taken event whose
-    // reward it lost, nor one paid and still open. Without a game state the event is taken and
-    // nothing paid. False when the event was taken already or is gone, or nothing was written.
+    // A reward of the row: paid (pay changes the game state) and the profile saved with the
+    // record's paid mark; the event is taken only when that save was written. A save that fails
+    // has undo take the payment back and leaves the event to be taken later, so that the profile
+    // never holds a taken event whose reward it lost, nor one paid and still open. A record the
+    // profile holds the payment of (its taking never reached the events file: a failed write, a
+    // quit between) is taken without paying again. Without a game state the event is taken and
+    // nothing paid. False when nothing was paid now: the event was taken already or is gone, was
+    // paid before, or nothing was written.
     bool payAndTake(const std::function<void(cGameState&)>& pay, const std::function<void(cGameState&)>& undo);
     // The event in the store, or null.
     cEventInfo* findEvent() const;

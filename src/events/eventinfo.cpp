@@ -11,7 +11,37 @@
 #include "textencoding.h"
 #include "xml/xml.h"
 
-cEventInfo::cEventInfo(int eventType, const std::string& uniqueName) : m_uniqueName(uniqueName), m_eventType(eventType) {}
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+namespace
+{
+    // A stamp of this run that no other run shares (a random 64-bit value) and the count of
+    // records made in it.
+    std::string newRecordIdentity()
+    {
+        static const uint64_t run = [] {
+            std::random_device device;
+            const uint64_t time = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                                  static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+            return (static_cast<uint64_t>(device()) << 32 ^ device()) ^ time * 0x9e3779b97f4a7c15ull;
+        }();
+        static uint64_t count = 0;
+        char text[48];
+        std::snprintf(text, sizeof text, "%016llx-%llx", static_cast<unsigned long long>(run),
+                      static_cast<unsigned long long>(++count));
+        return text;
+    }
+}
+
+cEventInfo::cEventInfo(int eventType, const std::string& uniqueName)
+    : m_uniqueName(uniqueName), m_eventType(eventType), m_identity(newRecordIdentity())
+{
+}
 
 cEventInfo::cEventInfo(Engine::iXML* element)
 {
@@ -28,6 +58,16 @@ cEventInfo::cEventInfo(Engine::iXML* element)
     if (!name.empty())
         m_uniqueName = Engine::wideToUtf8(name);
     wstringToBool(m_isDone, element->getAttribute("is_done"));
+    // Kept only when it is plain text of a sane length: a damaged one reads as none.
+    const std::string identity = Engine::wideToUtf8(element->getAttribute("identity"));
+    if (identity.size() <= 64 &&
+        std::all_of(identity.begin(), identity.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }))
+        m_identity = identity;
+}
+
+std::string cEventInfo::getPaymentKey() const
+{
+    return "record " + (m_identity.empty() ? std::to_string(m_id) : m_identity);
 }
 
 void cEventInfo::save(Engine::cXML* element)
@@ -37,6 +77,8 @@ void cEventInfo::save(Engine::cXML* element)
     setXmlAttribute(element, "is_old", m_isOld ? L"1" : L"0");
     setXmlAttribute(element, "unique_name", Engine::utf8ToWide(m_uniqueName));
     setXmlAttribute(element, "is_done", m_isDone ? L"1" : L"0");
+    if (!m_identity.empty())
+        setXmlAttribute(element, "identity", Engine::utf8ToWide(m_identity));
 }
 
 void cEventInfo::markDone()

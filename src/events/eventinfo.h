@@ -35,14 +35,16 @@ public:
     // A new simple-message record.
     explicit cEventInfo(const std::string& uniqueName) : cEventInfo(kEventSimpleMessage, uniqueName) {}
     // A record read from an events-file element: "event_type" (3 when absent), "id", "is_old",
-    // "unique_name" (whole) and "is_done"; missing attributes keep the defaults.
+    // "unique_name" (whole), "is_done" and "identity"; missing attributes keep the defaults (a
+    // record of an older file has no identity).
     explicit cEventInfo(Engine::iXML* element);
     virtual ~cEventInfo() = default;
 
     cEventInfo(const cEventInfo&) = delete;
     cEventInfo& operator=(const cEventInfo&) = delete;
 
-    // Writes "id", "event_type", "is_old", "unique_name" and "is_done" on the element.
+    // Writes "id", "event_type", "is_old", "unique_name", "is_done" and "identity" (when it has
+    // one) on the element.
     virtual void save(Engine::cXML* element);
     // Once a frame from the events store.
     virtual void update(float) {}
@@ -59,6 +61,10 @@ public:
 
     const std::string& getUniqueName() const { return m_uniqueName; }
     int getEventType() const { return m_eventType; }
+    // What names this record's payment in the profile's paid marks: its identity, which no other
+    // record of any run or events file shares (the store's ids are given again once free); a
+    // record of an older file without one is named by its id, as that file's marks were.
+    std::string getPaymentKey() const;
 
     int32_t m_id = 0;
     // False makes the message centre show the event as new.
@@ -75,6 +81,8 @@ private:
     // The state the events store has queued the record with; -1 before the store first queued
     // it, -2 once a flush has taken it from the queue (stored, or on its way to be).
     int32_t m_queuedState = -1;
+    // Given to every new record (this run's random stamp and a count), written with the record.
+    std::string m_identity;
 };
 
 // The event of an achievement: its progress and the reward collected in the message centre

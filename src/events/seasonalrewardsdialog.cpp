@@ -317,7 +317,8 @@ int cSeasonalRewardsDialog::update(float dt)
         }
     }
     refreshTimer();
-    return clicked;
+    // A click anywhere in the dialog answers the dialog itself.
+    return clicked != 0 ? getId() : 0;
 }
 
 bool cHalloween2014RewardsDialog::getSeasonEnd(std::tm& end) const

@@ -76,7 +76,8 @@ public:
     // Shows the totals, then keeps them as the target with the shown amounts at zero.
     void setReward(const sSeasonalReward& reward);
     void startCounting(bool counting);
-    // The template dialog's update ("ok" hides the dialog), the counting and the timer.
+    // The template dialog's update ("ok" hides the dialog), the counting and the timer; the
+    // dialog's own id when a child was clicked in this frame, else 0.
     int update(float dt) override;
 
     const sSeasonalReward& getShown() const { return m_shown; }

@@ -245,6 +245,11 @@ void cTournamentEventManager::onProfileOpened(std::uint32_t)
     // were the left profile's party's: they are dropped, and the opened profile's party is asked
     // for at once. The online login's user id and the social record stay.
     cancelOperation();
+    // The flow's own pacing (two minutes between flows) was the left profile's: the next frame
+    // starts the opened profile's flow.
+    m_friendsRefreshDelay = 0.0f;
+    // Score answers still on their way answer the profile left.
+    ++m_profileGeneration;
     m_processing = false;
     m_users.clear();
     m_place = m_previousPlace = -1;

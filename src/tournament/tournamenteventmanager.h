@@ -118,6 +118,13 @@ public:
     std::string getUserAvatarUrl(int userId) const;
     static int getUserMissionIndex(const std::string& userId);
     void sendScore(int score);
+    // A score update was sent for the open profile (by the manager or the flow): its answer, an
+    // update or an error of type 3, answers that profile. The manager hears every answer first.
+    void noteScoreRequest();
+    // Whether the answer being told answers the profile open now; false for an answer to a
+    // request sent before the last profile switch (the profile left keeps its pending score and
+    // sends it again when it is open).
+    bool isScoreAnswerForOpenProfile() const { return m_scoreAnswerForOpenProfile; }
     void onScoreUpdated(const bool& updated, const int& score);
     void onPartyTournamentError(const int& code, const int& detail, const std::string& message);
     void onLogin(const int& userId, const std::string& sessionKey);
@@ -161,6 +168,12 @@ public:
     bool m_processing = false;
     // The failed score update of the last sendScore was sent again already.
     bool m_scoreResent = false;
+    // Counts the profiles opened in this run.
+    uint32_t m_profileGeneration = 0;
+    // The generation of each score update not answered yet, oldest first (the server answers in
+    // the order asked).
+    std::deque<uint32_t> m_scoreRequests;
+    bool m_scoreAnswerForOpenProfile = true;
 
 private:
     void onAppPause(std::uint32_t) { onPauseChanged(); }
@@ -174,4 +187,6 @@ private:
     void takeSocialPlayer();
     std::string makeGuestName(int number) const;
     int getPendingScore() const;
+    // An answer of a score update arrived: whose it is, from the oldest request not answered.
+    void takeScoreAnswer();
 };

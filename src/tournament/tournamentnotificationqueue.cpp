@@ -3,6 +3,7 @@
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
+#include "common/profileswitch.h"
 #include "common/xmlrelease.h"
 #include "controls/messagebox.h"
 #include "debug.h"
@@ -11,8 +12,11 @@
 #include "tournament/tournamentlead.h"
 #include "tournament/tournamentnew.h"
 #include "tournament/tournamentovertake.h"
+#include "tournament/tournamentreward.h"
 #include "tournament/tournamentrewardmarks.h"
 #include "tournament/tournamentwin.h"
+
+#include "signals.h"
 
 namespace
 {
@@ -39,10 +43,12 @@ cTournamentNotificationQueue::cTournamentNotificationQueue()
 {
     if (!layout())
         Engine::debugLog("(EE) cTournamentNotificationQueue: %s is missing; its dialogs close at once", kLayoutFile);
+    getProfileClosingSignal().connect(this, &cTournamentNotificationQueue::onProfileClosing);
 }
 
 cTournamentNotificationQueue::~cTournamentNotificationQueue()
 {
+    getProfileClosingSignal().disconnect(this, &cTournamentNotificationQueue::onProfileClosing);
     m_messageBox.reset();
     m_endedDialog.reset();
     m_newDialog.reset();
@@ -160,6 +166,24 @@ void cTournamentNotificationQueue::handOnWaiting()
     }
 }
 
+void cTournamentNotificationQueue::handOnToClosingProfile()
+{
+    std::deque<sTournamentNotification> messages;
+    while (!m_pending.empty())
+    {
+        if (m_pending.front().kind == 7)
+        {
+            messages.push_back(std::move(m_pending.front()));
+            m_pending.pop_front();
+        }
+        else
+            handOn();
+    }
+    m_pending = std::move(messages);
+    if (cEventsStore* store = getEventsStore())
+        store->flushPending(true);
+}
+
 cDialog* cTournamentNotificationQueue::getCurrentDialog() const
 {
     switch (m_state)
@@ -265,11 +289,13 @@ bool cTournamentNotificationQueue::showAddUsersMessage(const sTournamentEventDat
     cGameState* state = getGameState();
     if (!state)
         return false;
-    state->setStars(state->getStars() + data.score);
+    // Paid as a win pays: a damaged negative score pays nothing, and the sum never wraps.
+    const int stars = payable(data.score);
+    state->addCurrency(1, stars);
     if (!paidMark.empty())
         markTournamentRewardPaid(paidMark);
     const bool kept = state->save();
-    trackReceiveStars(data.score, "tournament_add_users");
+    trackReceiveStars(stars, "tournament_add_users");
     return kept;
 }
 

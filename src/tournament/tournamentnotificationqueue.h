@@ -9,6 +9,7 @@
 #include "events/tournamenteventinfo.h"
 #include "singleton.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -72,6 +73,10 @@ public:
     // game ends, and what they carry (a won reward the server has handed over, the stars of new
     // participants already counted) would go with the queue.
     void handOnWaiting();
+    // The profile being left: every waiting notice made for it (all but a plain message, which
+    // stays for the profile opened) goes to its message centre's events and its events file is
+    // written, so that no notice made for one profile reaches another.
+    void handOnToClosingProfile();
 
     void showEndedDialog(const sTournamentEventData& data);
     // The reward dialog, its reward paid and saved at once with the payment's mark when one is
@@ -98,6 +103,7 @@ public:
     static void setNewDialogCommandListener(DialogCommandListener listener);
 
 private:
+    void onProfileClosing(std::uint32_t) { handOnToClosingProfile(); }
     // The oldest notice to the message centre (or a message box for a plain message).
     void handOn();
     void showMessageBox(const std::wstring& text, int state);

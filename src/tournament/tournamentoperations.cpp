@@ -1,6 +1,8 @@
 // The party-tournament exchanges and their link to the client.
 #include "tournament/tournamentoperations.h"
 
+#include "tournament/tournamenteventmanager.h"
+
 #include "common/gamestate.h"
 #include "debug.h"
 #include "services/servicemanager.h"
@@ -223,6 +225,13 @@ void cGetFullTournamentInfoOperation::onError(const int& type, const int&, const
 
 // --- cSendPlayerScoreOperation ---
 
+bool cSendPlayerScoreOperation::answersOpenProfile()
+{
+    // The manager, attached before any operation, has heard the answer first.
+    const cTournamentEventManager* manager = cTournamentEventManager::getInstance();
+    return !manager || manager->isScoreAnswerForOpenProfile();
+}
+
 cSendPlayerScoreOperation::cSendPlayerScoreOperation(const std::string& tournamentId, int partyId,
                                                      const std::string& socialId, int score)
     : m_score(score), m_partyId(partyId), m_socialId(socialId), m_tournamentId(tournamentId)
@@ -245,7 +254,11 @@ int cSendPlayerScoreOperation::update(float dt)
     if (!m_sent)
     {
         if (Client* client = cPartyClientLink::findClient())
+        {
+            if (cTournamentEventManager* manager = cTournamentEventManager::getInstance())
+                manager->noteScoreRequest();
             client->updateScore(m_tournamentId, m_partyId, m_score);
+        }
         cFacebookComponent::setUserScore(m_socialId, m_score, 0, 0);
         m_sent = true;
         return m_status;
@@ -262,7 +275,7 @@ int cSendPlayerScoreOperation::update(float dt)
 
 void cSendPlayerScoreOperation::onScoreUpdated(const bool&, const int& score)
 {
-    if (m_status != OPERATION_RUNNING)
+    if (m_status != OPERATION_RUNNING || !answersOpenProfile())
         return;
     if (cGameState* state = getGameState(); state && score >= state->getInt(kPendingScoreKey, 0))
     {
@@ -275,7 +288,7 @@ void cSendPlayerScoreOperation::onScoreUpdated(const bool&, const int& score)
 
 void cSendPlayerScoreOperation::onError(const int& type, const int&, const std::string&)
 {
-    if (type != Client::kRequestUpdateScore || m_status != OPERATION_RUNNING)
+    if (type != Client::kRequestUpdateScore || m_status != OPERATION_RUNNING || !answersOpenProfile())
         return;
     m_status = OPERATION_FAILED;
     m_link.detach();

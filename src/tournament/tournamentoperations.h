@@ -122,6 +122,9 @@ public:
     void onError(const int& type, const int& code, const std::string& message);
 
 private:
+    // Whether the answer being told answers the profile open now (the manager tells).
+    static bool answersOpenProfile();
+
     bool m_sent = false;
     int m_status = OPERATION_RUNNING;
     int m_score = 0;

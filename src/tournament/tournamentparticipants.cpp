@@ -17,6 +17,7 @@ namespace
     constexpr int kScoreUpdateRequest = 3;
     constexpr int kSocialNetworkKind = 1;
     constexpr const char* kPendingScoreKey = "tournament_score_for_send";
+    constexpr size_t kScoreRequestsKept = 64;
 
     zbk::cPartyTournamentClient* partyClient()
     {
@@ -190,12 +191,36 @@ void cTournamentEventManager::sendScore(int score)
     }
     m_scoreResent = false;
     if (zbk::cPartyTournamentClient* party = partyClient())
+    {
+        noteScoreRequest();
         party->updateScore(m_tournamentId, m_partyId, pending);
+    }
     cFacebookComponent::setUserScore(m_player.user.id, pending, 0, 0);
+}
+
+void cTournamentEventManager::noteScoreRequest()
+{
+    m_scoreRequests.push_back(m_profileGeneration);
+    // Requests whose answers never came (a transport that dropped them) are forgotten in time.
+    if (m_scoreRequests.size() > kScoreRequestsKept)
+        m_scoreRequests.pop_front();
+}
+
+void cTournamentEventManager::takeScoreAnswer()
+{
+    // An answer nobody here asked for is taken as the open profile's, as before.
+    m_scoreAnswerForOpenProfile = m_scoreRequests.empty() || m_scoreRequests.front() == m_profileGeneration;
+    if (!m_scoreRequests.empty())
+        m_scoreRequests.pop_front();
+    if (!m_scoreAnswerForOpenProfile)
+        Engine::debugLog("cTournamentEventManager: a score answer for the profile left is not applied to the open one");
 }
 
 void cTournamentEventManager::onScoreUpdated(const bool& updated, const int& score)
 {
+    takeScoreAnswer();
+    if (!m_scoreAnswerForOpenProfile)
+        return;
     const int pending = getPendingScore();
     if (!updated || score < pending)
         return;
@@ -210,6 +235,9 @@ void cTournamentEventManager::onPartyTournamentError(const int& code, const int&
 {
     if (code != kScoreUpdateRequest)
         return;
+    takeScoreAnswer();
+    if (!m_scoreAnswerForOpenProfile)
+        return;
     const int pending = getPendingScore();
     if (pending == 0)
         return;
@@ -221,5 +249,8 @@ void cTournamentEventManager::onPartyTournamentError(const int& code, const int&
     }
     m_scoreResent = true;
     if (zbk::cPartyTournamentClient* party = partyClient())
+    {
+        noteScoreRequest();
         party->updateScore(m_tournamentId, m_partyId, pending);
+    }
 }

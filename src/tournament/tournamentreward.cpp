@@ -36,3 +36,8 @@ sTournamentReward readTournamentReward(Engine::iXML* element)
         reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str());
     return reward;
 }
+
+int payable(int count)
+{
+    return count > 0 ? count : 0;
+}

@@ -16,6 +16,7 @@
 #include "texthelpers.h"
 #include "tournament/rewardsline.h"
 #include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentreward.h"
 #include "tournament/tournamentrewardmarks.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
@@ -60,12 +61,6 @@ namespace
         if (percent <= 0 || stars <= 0)
             return 0;
         return static_cast<int>(std::min(percent / 100.0 * stars, static_cast<double>(INT_MAX)));
-    }
-
-    // What a reward pays of one kind: a negative count (a damaged record) pays nothing.
-    int payable(int count)
-    {
-        return std::max(count, 0);
     }
 
     // The text widget from the child, its loaded text kept as the template and shown with every

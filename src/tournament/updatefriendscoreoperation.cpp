@@ -76,7 +76,7 @@ void cUpdateFriendScoreOperation::updateStep(float dt)
         const int status = m_takeReward->update(dt);
         if (status == OPERATION_FINISHED)
         {
-            forgetTournamentResultShown(m_unrewarded.front().tournamentId);
+            forgetTournamentResultShown(m_player.id, m_unrewarded.front().tournamentId);
             m_unrewarded.erase(m_unrewarded.begin());
             runTournamentStep(3);
         }
@@ -115,7 +115,7 @@ void cUpdateFriendScoreOperation::showResult(const zbk::cPartyTournamentClient::
 {
     // A result shown by an earlier flow whose take failed is in the queue or the message centre
     // already: shown again, its win would be paid again.
-    if (isTournamentResultShown(finished.tournamentId))
+    if (isTournamentResultShown(m_player.id, finished.tournamentId))
     {
         Engine::debugLog("cUpdateFriendScoreOperation: the result of %s was shown already; only its reward is taken",
                          finished.tournamentId.c_str());
@@ -125,7 +125,7 @@ void cUpdateFriendScoreOperation::showResult(const zbk::cPartyTournamentClient::
     if (!manager)
         return;
     manager->processTournamentResult(getTournament(), finished, m_fullInfo->getInfo());
-    markTournamentResultShown(finished.tournamentId);
+    markTournamentResultShown(m_player.id, finished.tournamentId);
 }
 
 void cUpdateFriendScoreOperation::runTournamentStep(int step)

@@ -38,8 +38,8 @@ void cTournamentEventAction::takePaying(cTournamentNotificationQueue& queue)
     const cEventInfo* event = findEvent();
     if (!event || event->isDone())
         return;
-    const std::string mark = tournamentRewardMark(m_data, m_eventId);
-    if (isTournamentRewardPaid(mark))
+    const std::string mark = tournamentRewardMark(m_data, event->getPaymentKey());
+    if (isTournamentRewardPaid(mark, m_data.uid))
     {
         // Paid before, and the record was not stored as taken: it is taken now, once the profile
         // that holds the payment is written.
@@ -51,7 +51,11 @@ void cTournamentEventAction::takePaying(cTournamentNotificationQueue& queue)
         return;
     }
     if (pay(queue, mark))
+    {
         execute();
+        if (!m_data.tournament_id.empty())
+            markTournamentRewardPaidForLogin(mark, m_data.uid);
+    }
     else
         Engine::debugLog("(WW) cTournamentEventAction: the reward's save was not written; the record stays to be taken");
     if (cMessageCenter* center = getMessageCenter())

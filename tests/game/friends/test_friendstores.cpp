@@ -66,7 +66,7 @@ namespace
         EXPECT_EQ(told[0].m_name, "Captain Marrow");
         EXPECT_EQ(told[0].m_email, second.m_email);
         EXPECT_EQ(told[0].m_pictureUrl, second.m_pictureUrl);
-        EXPECT_EQ(notices.m_reported.back(), (std::pair<int, float>(32, 33.0f)));
+        EXPECT_EQ(notices.m_reported.back(), (std::pair<int, float>(32, 100.0f / 3.0f))) << "a third of the achievement";
         EXPECT_EQ(reports.events()[0].name, "buy_bot");
         EXPECT_EQ(reports.events()[0].params, (std::vector<std::string>{"bot_number", "1"}));
         EXPECT_EQ(m_state->getInt("bots_count", 0), 1);

@@ -30,6 +30,10 @@ namespace
             {"1_a,1_b", "a,b"}, {"1_a,1_,1_b", "a,b"}, {"abc", ""}, {"abc,1_b", "b"}, {"", ""}};
         for (const auto& [uids, ids] : stripped)
             EXPECT_EQ(cSomeService::stripUidPrefixes(uids), ids) << uids;
+        const std::pair<const char*, const char*> ids[] = {
+            {"1_abc", "abc"}, {"abc", ""}, {"1_a b", "a"}, {"_abc", ""}, {"0_bot_1", "bot_1"}, {"", ""}};
+        for (const auto& [uid, id] : ids)
+            EXPECT_EQ(stripUidPrefix(uid), id) << uid;
 
         EXPECT_EQ(cSomeService::filterUidsByKind("1_a,0_b,1_c", 1), "1_a,1_c");
         EXPECT_EQ(cSomeService::filterUidsByKind("1_a,,1_c", 1), "1_a");

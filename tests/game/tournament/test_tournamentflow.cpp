@@ -5,12 +5,18 @@
 
 #include "common/appsettings.h"
 #include "common/missionsave.h"
+#include "common/profileswitch.h"
+#include "config/settings.h"
+#include "events/actionforevent.h"
+#include "events/eventsstore.h"
+#include "events/tournamenteventinfo.h"
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "friends/facebookoperations.h"
 #include "tournament/tournamentoperations.h"
 #include "tournament/tournamentprocessors.h"
 #include "tournament/updatefriendscoreoperation.h"
+#include "ui/configurableguiunion.h"
 
 #include <memory>
 #include <string>
@@ -21,14 +27,36 @@ namespace
     using namespace tournamentservertest;
     using tournamenttest::kTournamentPath;
 
+    // Counts the score answers the party-tournament client tells.
+    class cScoreAnswers
+    {
+    public:
+        cScoreAnswers(zbk::cPartyTournamentClient& client, int& heard) : m_client(client), m_heard(heard)
+        {
+            m_client.getScoreUpdateListeners().add(zbq::delegates::newDelegate(this, &cScoreAnswers::hear));
+        }
+        ~cScoreAnswers() { m_client.getScoreUpdateListeners().remove(zbq::delegates::newDelegate(this, &cScoreAnswers::hear)); }
+        void hear(const bool&, const int&) { ++m_heard; }
+
+    private:
+        zbk::cPartyTournamentClient& m_client;
+        int& m_heard;
+    };
+
     class TournamentFlow : public TournamentServerTest
     {
     protected:
         void SetUp() override
         {
             TournamentServerTest::SetUp();
+            setEventsStore(&m_events);
             if (!HasFatalFailure())
                 startSocial();
+        }
+        void TearDown() override
+        {
+            TournamentServerTest::TearDown();
+            setEventsStore(nullptr);
         }
 
         int playerId() const { return m_login->getUserId(); }
@@ -125,6 +153,51 @@ namespace
             return held;
         }
 
+        // The online player's marks of that key as the settings file holds them (what the next
+        // start reads).
+        static std::string storedLoginMarks(const char* key)
+        {
+            auto* settings = dynamic_cast<Engine::cSettings*>(Engine::iSettings::getInstance());
+            if (!settings)
+                return "<no settings>";
+            settings->setString("zbk", key, "<not in the file>");
+            settings->load();
+            std::string value;
+            settings->getString("zbk", key, value);
+            return value;
+        }
+
+        // Opens a listed profile of that name as the program's start would, with its events.
+        void openProfile(const char* name)
+        {
+            delete Engine::cProfile::getInstance();
+            new Engine::cProfile(name);
+            m_state->load();
+            m_events.load();
+            m_events.flushPending();
+        }
+
+        // Another profile opened through the profiles dialog; the next frame delivers its records.
+        void switchTo(const char* name)
+        {
+            switchProfile(name);
+            m_events.flushPending();
+        }
+
+        // The record's "open_btn" in the message centre, then the queue's frames until its
+        // dialog has closed.
+        void openRecord(cEventInfo* record)
+        {
+            auto* tournament = dynamic_cast<cTournamentEventInfo*>(record);
+            ASSERT_NE(tournament, nullptr);
+            cConfigurableGuiUnion row(1, nullptr, nullptr);
+            row.setCommandHandler(tournament->createAction());
+            row.getCommandHandler()->onCommand("open_btn");
+            for (int frame = 0; frame < 100 && m_queue->update(0.1f); ++frame)
+                ;
+            m_events.update(0.0f);
+        }
+
         size_t noticesOf(int kind) const
         {
             size_t count = 0;
@@ -139,6 +212,8 @@ namespace
                 count += notice.kind == kind;
             return count;
         }
+
+        cEventsStore m_events;
     };
 
     // --- the order of the steps ---
@@ -393,7 +468,7 @@ namespace
             EXPECT_EQ(queued().front().data.tournament_id, "done-1");
         }
         const std::vector<sQueuedTournamentNotice> shown = restartGame();
-        ASSERT_STRNE(m_state->getString("tournament_results_shown", ""), "") << "the profile forgot the result shown";
+        ASSERT_NE(storedLoginMarks("tournament_results_shown"), "") << "the settings file forgot the result shown";
         startFlow();
         ASSERT_TRUE(runManager(0.0f));
         EXPECT_EQ(queuedOf(0) + queuedOf(1), 0u) << "the next start showed the result again";
@@ -402,11 +477,96 @@ namespace
         for (const servicestest::sLogged& take : takes)
             EXPECT_EQ(take.value("tournament_id"), "done-1");
         // Taken, the result is forgotten: the server lists it no more, and nothing is kept of it.
-        EXPECT_STREQ(m_state->getString("tournament_results_shown", "absent"), "");
+        EXPECT_EQ(storedLoginMarks("tournament_results_shown"), "");
         startFlow();
         ASSERT_TRUE(runManager(0.0f));
         EXPECT_EQ(requestsTo("/take_reward").size(), 3u);
         EXPECT_EQ(shown.size(), 1u);
+    }
+
+    // The tournament server's state is the online player's, whichever profile is open: Ann's
+    // flow shows a win whose take the server refuses, the window paused so that its notice waits
+    // in the queue; the player switches to Bob. The waiting notice goes into Ann's message centre
+    // (its events file written before the switch), Bob's flow takes the reward without a second
+    // notice, and the win pays Ann once; a copy of its record in Bob's centre (as an older
+    // version queued it) pays nothing; after a restart nothing is shown again.
+    TEST_F(TournamentFlow, AFinishedTournamentIsShownAndPaidOnceForTheOnlinePlayerWhicheverProfileIsOpen)
+    {
+        openProfile("Ann");
+        m_state->setStars(10);
+        ASSERT_TRUE(m_state->save());
+        participant(playerId(), 0, "1");
+        finishedTournament("done-1", "daily", 40);
+        script(kTournamentPath + "/take_reward", servicestest::answer(R"({"errorCode":500})"));
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        ASSERT_EQ(queuedOf(1), 1u);
+        const sTournamentEventData win = queued().front().data;
+        ASSERT_GT(win.reward.stars, 0);
+
+        switchTo("Bob");
+        EXPECT_TRUE(queued().empty()) << "Ann's notice waits for whichever profile is open next";
+        EXPECT_EQ(m_events.findEventByName("nt_tournament_win"), nullptr) << "Ann's win reached Bob";
+        const int bobStars = m_state->getStars();
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        EXPECT_EQ(queuedOf(0) + queuedOf(1), 0u) << "Bob's flow showed the result again";
+        ASSERT_EQ(requestsTo("/take_reward").size(), 2u);
+        EXPECT_EQ(m_state->getStars(), bobStars);
+
+        switchTo("Ann");
+        cEventInfo* record = m_events.findEventByName("nt_tournament_win");
+        ASSERT_NE(record, nullptr) << "Ann's win was lost at the switch";
+        EXPECT_FALSE(record->isDone());
+        const sTournamentEventData& stored = dynamic_cast<cTournamentEventInfo*>(record)->getData();
+        EXPECT_EQ(stored.reward.stars, win.reward.stars);
+        EXPECT_EQ(stored.uid, win.uid);
+        EXPECT_EQ(stored.tournament_id, "done-1");
+        ASSERT_NO_FATAL_FAILURE(openRecord(record));
+        EXPECT_TRUE(record->isDone());
+        EXPECT_EQ(m_state->getStars(), 10 + win.reward.stars);
+
+        switchTo("Bob");
+        auto* copy = new cTournamentEventInfo("nt_tournament_win", win);
+        m_events.postEvent(copy, 0);
+        m_events.flushPending();
+        ASSERT_NO_FATAL_FAILURE(openRecord(copy));
+        EXPECT_TRUE(copy->isDone());
+        EXPECT_EQ(m_state->getStars(), bobStars) << "Bob was paid for the tournament Ann was paid for";
+
+        restartGame();
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        EXPECT_TRUE(queued().empty());
+    }
+
+    // A score answer that comes after a switch answers the profile that asked: it neither clears
+    // the opened profile's pending score nor, failed, sends it again.
+    TEST_F(TournamentFlow, AScoreAnswerAfterASwitchLeavesTheOpenedProfilesPendingScore)
+    {
+        struct sCase
+        {
+            const char* what;
+            std::string answer;
+        };
+        const sCase cases[] = {{"a confirmation", servicestest::answer(R"({"is_updated":true,"score":300})")},
+                               {"a failure", servicestest::answer(R"({"errorCode":500})")}};
+        int heard = 0;
+        cScoreAnswers answers(*m_party, heard);
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            openProfile("Ann");
+            script(kTournamentPath + "/update_score", c.answer);
+            const size_t sent = requestsTo("/update_score").size();
+            const int before = heard + static_cast<int>(m_errors.size());
+            m_manager->sendScore(300);
+            switchTo("Bob");
+            m_state->setInt("tournament_score_for_send", 200);
+            ASSERT_TRUE(pump([&] { return heard + static_cast<int>(m_errors.size()) != before; }));
+            EXPECT_EQ(m_state->getInt("tournament_score_for_send", 0), 200);
+            EXPECT_EQ(requestsTo("/update_score").size(), sent + 1) << "Bob's score was sent for Ann's answer";
+        }
     }
 
     TEST_F(TournamentFlow, StandingsThatNeverComeFailTheFlow)

@@ -7,6 +7,8 @@
 #include "recordingreports.h"
 
 #include "common/operation.h"
+#include "common/profileswitch.h"
+#include "signals.h"
 #include "config/stringmanager.h"
 #include "engine/engine.h"
 #include "events/tournamenteventinfo.h"
@@ -491,6 +493,19 @@ namespace
             EXPECT_EQ(frames(6, 1.0f), 0);
             EXPECT_EQ(frames(1, 1.0f), 1);
         }
+    }
+
+    TEST_F(TournamentScheduleTest, AnOpenedProfilesPartyIsAskedForAtOnce)
+    {
+        cTournamentEventManager& manager = make();
+        logIn();
+        manager.setPlayerUser(sUserData(sUserData::kNetworkUser, "1", "Me", "", "", "", ""));
+        manager.setTimeToFinish(1000.0f);
+        m_log.status = OPERATION_FINISHED;
+        EXPECT_EQ(frames(2, 0.1f), 1);
+        // The next flow is two minutes away; another profile opened asks at the next frame.
+        getProfileOpenedSignal().emit();
+        EXPECT_EQ(frames(1, 0.1f), 1);
     }
 
     TEST_F(TournamentScheduleTest, ResumingAfterTheEndLetsTheNextFrameExchange)

@@ -164,42 +164,77 @@ namespace
         EXPECT_EQ(m_state->getStars(), stars + static_cast<int>(getAppSettings().newFriendBonus));
     }
 
+    // The three reward rows: what makes the record, its button, what it pays into and how much.
+    struct sRewardRow
+    {
+        const char* what;
+        std::function<cEventInfo*()> record;
+        const char* button;
+        std::function<int()> balance;
+        int amount;
+    };
+
+    class RewardRowsTest : public SocialActionsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SocialActionsTest::SetUp();
+            // A listed profile: its saves are written (or fail) on the disk.
+            gamestatetest::endGameState(m_state);
+            addProfile("Tester");
+            startState();
+            m_events->load();
+            m_events->update(0.0f);
+        }
+
+        std::vector<sRewardRow> rows()
+        {
+            const int bonus = static_cast<int>(getAppSettings().newFriendBonus);
+            EXPECT_GT(bonus, 0);
+            const auto stars = [this] { return m_state->getStars(); };
+            return {
+                {"a friend's training point", [this] { return post(new cFriendsEventInfo("friends_response_ask_for", sFriendsEventData{})); },
+                 "accept_btn", [this] { return m_state->getTrainingPoints(); }, 1},
+                {"a new friend's bonus", [this] { return post(new cFriendsEventInfo("friends_new_friend_appeared", sFriendsEventData{})); },
+                 "accept_btn", stars, bonus},
+                {"a gift of stars", [this] { return post(new cRecieveStarsEventInfo(12)); }, "getstars", stars, 12},
+            };
+        }
+
+        // The record's row handler, attached.
+        cActionForEvent* actionFor(cEventInfo* record)
+        {
+            if (auto* friends = dynamic_cast<cFriendsEventInfo*>(record))
+                return attachRow(friends->createAction());
+            return attachRow(dynamic_cast<cRecieveStarsEventInfo*>(record)->createAction());
+        }
+
+        // The next start of the program: the profile and the events file read again as written.
+        void restart()
+        {
+            m_row.reset();
+            setEventsStore(nullptr);
+            m_events.reset();
+            gamestatetest::endGameState(m_state);
+            startState();
+            m_events = std::make_unique<cEventsStore>();
+            setEventsStore(m_events.get());
+            m_events->load();
+            m_events->update(0.0f);
+        }
+    };
+
     // A reward row pays only what the profile then holds, and once: on a full disk nothing is paid
     // and the record stays to be taken; the next press pays it and takes the record; another
     // press pays nothing.
-    TEST_F(SocialActionsTest, RewardRowsPayOnceAndOnlyWhatTheProfileWrites)
+    TEST_F(RewardRowsTest, RewardRowsPayOnceAndOnlyWhatTheProfileWrites)
     {
-        // A listed profile: its saves are written (or fail) on the disk.
-        gamestatetest::endGameState(m_state);
-        addProfile("Tester");
-        startState();
-        const int bonus = static_cast<int>(getAppSettings().newFriendBonus);
-        ASSERT_GT(bonus, 0);
-        struct sCase
-        {
-            const char* what;
-            std::function<cEventInfo*()> record;
-            const char* button;
-            std::function<int()> balance;
-            int amount;
-        };
-        const auto stars = [&] { return m_state->getStars(); };
-        const sCase cases[] = {
-            {"a friend's training point", [&] { return post(new cFriendsEventInfo("friends_response_ask_for", sFriendsEventData{})); },
-             "accept_btn", [&] { return m_state->getTrainingPoints(); }, 1},
-            {"a new friend's bonus", [&] { return post(new cFriendsEventInfo("friends_new_friend_appeared", sFriendsEventData{})); },
-             "accept_btn", stars, bonus},
-            {"a gift of stars", [&] { return post(new cRecieveStarsEventInfo(12)); }, "getstars", stars, 12},
-        };
-        for (const sCase& c : cases)
+        for (const sRewardRow& c : rows())
         {
             SCOPED_TRACE(c.what);
             cEventInfo* record = c.record();
-            cActionForEvent* action = nullptr;
-            if (auto* friends = dynamic_cast<cFriendsEventInfo*>(record))
-                action = attachRow(friends->createAction());
-            else
-                action = attachRow(dynamic_cast<cRecieveStarsEventInfo*>(record)->createAction());
+            cActionForEvent* action = actionFor(record);
             const int before = c.balance();
             {
                 const qmtest::cFileSizeLimit fullDisk(64);
@@ -212,6 +247,45 @@ namespace
             EXPECT_EQ(c.balance(), before + c.amount);
             action->onCommand(c.button);
             EXPECT_EQ(c.balance(), before + c.amount) << "paid twice";
+        }
+    }
+
+    // A row paid whose taking never reached the events file (its write failed) is found open at
+    // the next start and taken without paying again; a later record given the same id in the
+    // store (ids are given again once free) is paid all the same.
+    TEST_F(RewardRowsTest, APaidRowStaysPaidAfterARestartAndALaterRecordOnItsIdPays)
+    {
+        for (const sRewardRow& c : rows())
+        {
+            SCOPED_TRACE(c.what);
+            const int32_t id = c.record()->m_id;
+            ASSERT_TRUE(m_events->save());
+            const int before = c.balance();
+            actionFor(m_events->findEventById(id))->onCommand(c.button);
+            ASSERT_EQ(c.balance(), before + c.amount);
+            {
+                const qmtest::cFileSizeLimit fullDisk(64);
+                m_events->update(0.0f);
+            }
+
+            restart();
+            cEventInfo* found = m_events->findEventById(id);
+            ASSERT_NE(found, nullptr);
+            ASSERT_FALSE(found->isDone()) << "the taking reached the events file";
+            EXPECT_EQ(c.balance(), before + c.amount);
+            actionFor(found)->onCommand(c.button);
+            EXPECT_TRUE(found->isDone());
+            EXPECT_EQ(c.balance(), before + c.amount) << "paid again";
+
+            m_events->postEvent(found, 3);
+            m_events->update(0.0f);
+            cEventInfo* later = c.record();
+            ASSERT_EQ(later->m_id, id);
+            actionFor(later)->onCommand(c.button);
+            EXPECT_TRUE(later->isDone());
+            EXPECT_EQ(c.balance(), before + 2 * c.amount) << "a later record on a paid id was not paid";
+            m_events->postEvent(later, 3);
+            m_events->update(0.0f);
         }
     }
 

@@ -15,6 +15,8 @@
 
 #include "filesizelimit.h"
 
+#include <climits>
+
 namespace
 {
     using namespace tournamentdialogstest;
@@ -184,6 +186,27 @@ namespace
             ASSERT_NO_FATAL_FAILURE(press(false));
             EXPECT_TRUE(isDone());
             EXPECT_EQ(m_state->getStars(), paid) << "a payment the profile holds paid again";
+        }
+    }
+
+    // The new players' stars are paid as a win's are: a damaged negative score pays nothing and
+    // takes nothing away, and a sum past the int range stops at its top.
+    TEST_F(TournamentMessages, TheNewPlayersStarsPayNoNegativeScoreAndNeverWrap)
+    {
+        start();
+        const struct
+        {
+            int stars;
+            int score;
+            int after;
+        } cases[] = {{10, 5, 15}, {10, -5, 10}, {10, INT_MIN, 10}, {INT_MAX - 3, 10, INT_MAX}, {10, INT_MAX, INT_MAX}};
+        for (const auto& c : cases)
+        {
+            m_state->setStars(c.stars);
+            sTournamentEventData data;
+            data.score = c.score;
+            m_queue->showAddUsersMessage(data);
+            EXPECT_EQ(m_state->getStars(), c.after) << c.stars << " + " << c.score;
         }
     }
 
