@@ -98,11 +98,28 @@ namespace Engine
             {
                 debugLogString(error);
             }
+            std::string readName = listName;
+            m_listSound = document && getErrorString().empty() && isSoundList(*document);
+            // A damaged list whose backup could not be copied over it: the backup's entries stand
+            // in, so that every profile it lists stays listed when the list is written next.
+            const std::string backupName = listName + kBackupSuffix;
+            if (!m_listSound && isListRestoreFailed() && isFileWithinSize(backupName, kMaxListBytes))
+                if (iXML* backup = openXml(backupName))
+                {
+                    if (isSoundList(*backup))
+                    {
+                        dropDocument(document, listName);
+                        document = backup;
+                        readName = backupName;
+                        debugLog("(WW) Profile list damaged and not restored: its backup's entries are read.");
+                    }
+                    else
+                        dropDocument(backup, backupName);
+                }
             if (document)
             {
-                m_listSound = getErrorString().empty() && isSoundList(*document);
                 readProfileList(*document);
-                dropDocument(document, listName);
+                dropDocument(document, readName);
             }
             if (m_name != m_currentUser)
             {
