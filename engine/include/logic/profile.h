@@ -93,7 +93,8 @@ namespace Engine
         static void restoreProfileListFromBackup(bool* clean, bool* userFileExists);
         // True when the last restoreProfileListFromBackup had a backup to give back but could not
         // copy it over the list: the list stays as it was (clean was false), and so does the
-        // backup, whose entries a load then reads in place of the damaged list's.
+        // backup, whose entries a load then reads in place of the damaged or missing list's,
+        // until a list is written whole.
         static bool isListRestoreFailed();
         // True when the list file lists its profiles soundly but names none as current.
         static bool isListWithoutCurrentUser();

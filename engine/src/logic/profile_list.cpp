@@ -143,6 +143,9 @@ namespace Engine
     {
         const bool written = writeProfileList();
         m_listUnwritten = !written;
+        // The list on the disk is whole again: its backup stands in no longer.
+        if (written)
+            s_restoreFailed = false;
         return written;
     }
 

@@ -77,7 +77,8 @@ namespace Engine
         iFileManager* files = iFileManager::getInstance();
         iResourceRegistry* resources = iResourceRegistry::getInstance();
         const std::string listName = getProfilesFolder() + kProfileListName;
-        if (!files || !resources || !files->isUserFile(listName))
+        // A list lost, or damaged, whose backup could not be copied over it is read from its backup.
+        if (!files || !resources || (!files->isUserFile(listName) && !isListRestoreFailed()))
         {
             addProfileEntry();
         }
@@ -89,7 +90,9 @@ namespace Engine
             getErrorString().clear();
             try
             {
-                if (isFileWithinSize(listName, kMaxListBytes))
+                if (!files->isUserFile(listName))
+                    debugLog("(WW) Profile list '%s' is missing.", listName.c_str());
+                else if (isFileWithinSize(listName, kMaxListBytes))
                     document = resources->getXML(listName);
                 else
                     debugLog("(WW) Profile list '%s' is too large or unreadable: not read.", listName.c_str());
@@ -100,8 +103,8 @@ namespace Engine
             }
             std::string readName = listName;
             m_listSound = document && getErrorString().empty() && isSoundList(*document);
-            // A damaged list whose backup could not be copied over it: the backup's entries stand
-            // in, so that every profile it lists stays listed when the list is written next.
+            // The backup's entries stand in, so that every profile it lists stays listed when the
+            // list is written next.
             const std::string backupName = listName + kBackupSuffix;
             if (!m_listSound && isListRestoreFailed() && isFileWithinSize(backupName, kMaxListBytes))
                 if (iXML* backup = openXml(backupName))
