@@ -9,6 +9,7 @@
 #include "delegates.h"
 #include "events/seasonalmanagers.h"
 #include "gui/guitext.h"
+#include "logic/profile.h"
 #include "mainmenu/profilebutton.h"
 #include "mathutil.h"
 #include "services/servertime.h"
@@ -123,11 +124,10 @@ void cBonusAction::check()
             stop();
         return;
     }
-    if (state && state->isGameVersionUpgraded() && !m_startedAfterUpdate)
-    {
-        m_startedAfterUpdate = true;
+    const Engine::cProfile* profile = Engine::cProfile::getInstance();
+    const std::string opened = profile ? profile->getName() : std::string();
+    if (state && state->isGameVersionUpgraded() && m_startedAfterUpdate.insert(opened).second)
         start();
-    }
     else if (m_waitingForFirstStart)
     {
         if (state && isNewPlayerProfile(*state))

@@ -7,6 +7,7 @@
 #include "events/realtimecountdown.h"
 
 #include <ctime>
+#include <set>
 #include <string>
 
 class guiObject;
@@ -62,7 +63,8 @@ private:
     bool m_waitingForFirstStart = true;
     std::tm m_endDate{};
     zbk::cServerTime* m_serverTime = nullptr;
-    bool m_startedAfterUpdate = false;
+    // The profiles (by name) whose after-update start this run has made: once per profile and run.
+    std::set<std::string> m_startedAfterUpdate;
 };
 
 // The control's layout text with the time left in its first "%s" and, after it, the percent in

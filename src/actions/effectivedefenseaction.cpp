@@ -68,6 +68,11 @@ void cEffectiveDefenseAction::start()
     m_active = true;
     actions::notify(kNotificationKind, &fillEffectiveDefenceNotice, kActionEffectiveDefence);
     actions::postNotice(kNotice);
+    // Written now, before the events file gains its message row: a crash in between must not
+    // leave the row without the bonus running.
+    save();
+    if (cGameState* state = getGameState())
+        state->save();
     actions::reportStart("effective_defense");
 }
 

@@ -18,6 +18,9 @@ public:
     virtual void clear(bool save) = 0;
     // Adds the default records the store lacks.
     virtual void loadDefaults() = 0;
+    // Stores the queued changes and tells the handlers; with save, writes the events file when
+    // anything was delivered.
+    virtual void flushPending(bool save) = 0;
     // The first stored record of that unique name, else the first queued one, else null.
     virtual cEventInfo* findEventByName(const std::string& name) const = 0;
     // Queues a change of a record (0 new, 1 changed, 2 done, 3 remove); the store owns it from

@@ -83,6 +83,8 @@ cGameState::cGameState()
             readComplexity(block, m_complexityBlocks[1]);
         releaseXml(complexity);
     }
+    for (int level = 0; level < 2; ++level)
+        m_startingAutoHealth[level] = m_complexityBlocks[level].m_autoHealth;
     readScoreRanges();
 
     delete cGameConfig::getInstance();

@@ -47,6 +47,8 @@ public:
         kListLost,
         kProgressLost,
         kCurrentProfileLost,
+        // The list was damaged and its sound backup could not be copied over it: both are kept.
+        kListNotRestored,
     };
 
     virtual ~iDefectiveProfileDialog() = default;
@@ -299,6 +301,9 @@ private:
     // addCoins (true) or addStars (false).
     static bool addToBalance(bool coins, int delta);
     void readScoreRanges();
+    // Both levels' auto health back at their starting values: the factor a profile raised or
+    // lowered is its own, and never the start of the next one opened.
+    void resetAutoHealth();
     // Creates (replacing an earlier one) and shows the damaged-profile dialog telling the damage
     // when its view exists; before the main menu has registered its creator (the start-up check)
     // it waits for it.
@@ -321,6 +326,8 @@ private:
     bool m_loaded = false;
     int m_complexity = 0;
     sComplexity m_complexityBlocks[2];
+    // Each level's auto health as "game/complexity.xml" gives it: where every profile starts.
+    float m_startingAutoHealth[2] = {1.0f, 1.0f};
     cMaskedInt m_gameMoney;
     cMaskedInt m_stars;
     cMaskedInt m_coins;

@@ -14,6 +14,7 @@
 #include "common/hierarchies.h"
 #include "common/missionsave.h"
 #include "common/profilekeys.h"
+#include "common/profileswitch.h"
 #include "common/profilesaveburst.h"
 #include "common/savefailures.h"
 #include "common/shoptabs.h"
@@ -86,7 +87,8 @@ void cGameState::showDefectiveProfileDialog(iDefectiveProfileDialog::eDamage dam
     m_defectiveProfileDialog->setDamage(damage);
     m_defectiveProfileDialog->show();
     const char* const told[] = {"the list was restored from its backup", "the list had no sound copy left",
-                                "the progress had no sound copy left", "the list named no current profile"};
+                                "the progress had no sound copy left", "the list named no current profile",
+                                "the list's backup could not be copied over it"};
     Engine::debugLog("The damaged-profile notice is shown: %s", told[damage]);
 }
 
@@ -117,6 +119,11 @@ bool cGameState::checkProfiles()
         // A lost list with its backup: the backup gives the player's profiles back.
         Engine::debugLog("(WW) The profile list is missing: it is restored from its backup");
         Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
+        if (!clean && Engine::cProfile::isListRestoreFailed())
+        {
+            showDefectiveProfileDialog(iDefectiveProfileDialog::kListNotRestored);
+            return !fileExists;
+        }
         if (!clean)
         {
             // A backup that lists the profiles soundly but names none as current still gave them back.
@@ -140,10 +147,12 @@ bool cGameState::checkProfiles()
         Engine::cProfile::restoreProfileListFromBackup(&clean, &fileExists);
         // A list damaged only in the name of its current profile keeps its profiles when the
         // backup cannot stand in: the first of them opens.
-        const bool kept = !clean && Engine::cProfile::isListWithoutCurrentUser();
-        showDefectiveProfileDialog(clean  ? iDefectiveProfileDialog::kListRestored
-                                   : kept ? iDefectiveProfileDialog::kCurrentProfileLost
-                                          : iDefectiveProfileDialog::kListLost);
+        const bool blocked = !clean && Engine::cProfile::isListRestoreFailed();
+        const bool kept = blocked || (!clean && Engine::cProfile::isListWithoutCurrentUser());
+        showDefectiveProfileDialog(clean     ? iDefectiveProfileDialog::kListRestored
+                                   : blocked ? iDefectiveProfileDialog::kListNotRestored
+                                   : kept    ? iDefectiveProfileDialog::kCurrentProfileLost
+                                             : iDefectiveProfileDialog::kListLost);
         if (!clean && !kept)
             return true;
     }
@@ -156,6 +165,9 @@ Engine::cProfile* cGameState::openCurrentProfile()
         return profile;
     std::string name;
     Engine::cProfile::readCurrentUser(name, nullptr, nullptr, false);
+    // A damaged list whose backup could not be copied over it: the backup names the profile.
+    if (name.empty() && Engine::cProfile::isListRestoreFailed())
+        Engine::cProfile::readCurrentUser(name, nullptr, nullptr, true);
     if (name.empty())
         name = kDefaultProfileName;
     auto* profile = new Engine::cProfile(name.c_str());
@@ -184,6 +196,8 @@ void cGameState::load()
     m_currentWorld = getInt("last_world", 0);
     m_currentMission = getInt("last_mission", 0);
 
+    // The flag is the open profile's: the starting values that come before every profile's own
+    // clear it (initNewProfile), so only a profile that is itself older sets it.
     if (getInt(getProfileKeyName(kKeyGameVersion), 0) != kGameVersion)
     {
         m_gameVersionUpgraded = true;
@@ -193,7 +207,8 @@ void cGameState::load()
         events->load();
 
     setComplexityLevel(getInt("complexity", 0));
-    getComplexity().m_autoHealth = getFloat("auto_health_factor", 1.0f);
+    resetAutoHealth();
+    getComplexity().m_autoHealth = getFloat("auto_health_factor", m_startingAutoHealth[m_complexity]);
 
     m_worldScores.clear();
     const int scores = getInt(getProfileKeyName(kKeyWorldsScoreCount), 0);
@@ -420,6 +435,8 @@ void cGameState::initNewProfile()
     m_selectedSlot = 0;
     m_prizeBoxes[0] = m_prizeBoxes[1] = m_prizeBoxes[2] = 0;
     m_complexity = 0;
+    resetAutoHealth();
+    m_gameVersionUpgraded = false;
     m_slots->clear();
     m_collection->clear();
 
@@ -454,20 +471,26 @@ void cGameState::initNewProfile()
         Engine::debugLog(" --- New profile has been created.");
 }
 
+void cGameState::resetAutoHealth()
+{
+    for (int level = 0; level < 2; ++level)
+        m_complexityBlocks[level].m_autoHealth = m_startingAutoHealth[level];
+}
+
 void cGameState::resetProfile()
 {
     Engine::cProfile* profile = Engine::cProfile::getInstance();
     if (!profile)
         profile = new Engine::cProfile(kDefaultProfileName);
+    // The open profile is the one made anew, whatever the list on the disk names as current
+    // (a list that could not be written at a switch still names the profile left).
     const std::string name = profile->getName();
-    std::string user;
-    Engine::cProfile::readCurrentUser(user, nullptr, nullptr, false);
-    // Without a readable list the open profile is the one to delete, so that closing it cannot
-    // write the old progress back.
-    profile->deleteProfile(user.empty() ? name.c_str() : user.c_str());
+    profile->deleteProfile(name.c_str());
+    reportUnwrittenList();
     delete profile;
 
     profile = new Engine::cProfile(name.c_str());
+    reportUnwrittenList();
     initNewProfile();
     if (iEventsStore* events = getEventsStoreAccess())
     {

@@ -1,8 +1,10 @@
 // Leaving one profile and opening another: the holders of a profile's state are told both.
 #include "common/profileswitch.h"
 
+#include "common/eventsaccess.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
+#include "common/savefailures.h"
 #include "common/shellservices.h"
 
 #include "debug.h"
@@ -33,6 +35,11 @@ void reloadProgress()
 bool saveClosingProfile()
 {
     getProfileClosingSignal().emit();
+    // The records queued for the profile being left (posted by the holders just now or earlier in
+    // this frame) are delivered and written into its events file: the next profile's load of the
+    // store would drop them.
+    if (iEventsStore* events = getEventsStoreAccess())
+        events->flushPending(true);
     cGameState* state = getGameState();
     if (!state)
         return true;
@@ -42,10 +49,21 @@ bool saveClosingProfile()
     return written;
 }
 
+void reportUnwrittenList()
+{
+    const Engine::cProfile* profile = Engine::cProfile::getInstance();
+    cGameState* state = getGameState();
+    if (!profile || !state || !profile->hasUnwrittenList())
+        return;
+    Engine::debugLog("(EE) The profile list was not written: %s", Engine::getErrorString().c_str());
+    state->getSaveFailures().report(cSaveFailures::kProfileFiles, false, Engine::cProfile::getProfilesFolder());
+}
+
 void replaceProfileObject(std::string name)
 {
     delete Engine::cProfile::getInstance();
     new Engine::cProfile(name.c_str());
+    reportUnwrittenList();
 }
 
 void announceProfileOpened()

@@ -21,12 +21,16 @@ cSignal0& getProfileOpenedSignal();
 // Reads the open profile's progress again: into the game state (when there is one), then the
 // levels of the towers and base-upgrades hierarchies (in place, see reloadHierarchyLevels).
 void reloadProgress();
-// The profile being left: the holders write their state into it (the closing signal) and the
-// game state saves it. False when the save failed; the game state's failed-save notice tells
+// The profile being left: the holders write their state into it (the closing signal), the
+// events store writes the records queued for it into its events file, and the game state saves it. False when the save failed; the game state's failed-save notice tells
 // the player, as for any save.
 bool saveClosingProfile();
+// When the open profile object could not write the list as it opened its profile or deleted
+// one, the player is told as for any failed save (the game state's failed-save notice).
+void reportUnwrittenList();
 // Destroys the open profile object (it writes itself unless it was deleted or made read-only)
-// and builds the one of that name. The name is taken by value: it may be the closing one's.
+// and builds the one of that name (reportUnwrittenList). The name is taken by value: it may be
+// the closing one's.
 void replaceProfileObject(std::string name);
 // A profile is open: the progress is read from it (reloadProgress), the holders are told (the
 // opened signal) and so is the platform (onProfileSwitched).

@@ -6,6 +6,7 @@
 #include "common/appsettings.h"
 #include "common/eventsaccess.h"
 #include "common/gamestate.h"
+#include "common/profileswitch.h"
 #include "common/reward.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
@@ -17,6 +18,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "logic/achievements.h"
+#include "signals.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
@@ -99,11 +101,33 @@ cNotification::cNotification() : m_gui(new guiManager)
         m_gui->add(m_background);
     }
     placeWidgets();
+    getProfileClosingSignal().connect(this, &cNotification::onProfileClosing);
 }
 
 cNotification::~cNotification()
 {
+    getProfileClosingSignal().disconnect(this, &cNotification::onProfileClosing);
     delete m_gui;
+}
+
+void cNotification::onProfileClosing(std::uint32_t)
+{
+    std::deque<sNotificationRequest> dropped;
+    dropped.swap(m_queue);
+    if (!dropped.empty() || m_state != 0)
+        Engine::debugLog("cNotification: the profile is left; %d queued banner(s) and the one showing are dropped",
+                         static_cast<int>(dropped.size()));
+    for (const sNotificationRequest& request : dropped)
+        if (request.listener)
+            request.listener->onFinished();
+    if (m_state == 0)
+        return;
+    m_gui->deleteObject(kImageId);
+    m_gui->deleteObject(kTitleId);
+    m_gui->deleteObject(kMessageId);
+    m_current.callback = nullptr;
+    finishSlide(false);
+    placeWidgets();
 }
 
 bool cNotification::isAchievementKind(int kind)

@@ -76,6 +76,10 @@ public:
     void storeAchievementProgress(int kind, float value);
     // Nothing to write: the game state's save calls it.
     void save() {}
+    // The profile is being left: its banners, queued or showing, go with it (each listener is
+    // told its banner finished), so the next profile never shows them nor fills one from its own
+    // values.
+    void onProfileClosing(std::uint32_t);
 
     // 0 idle, 1 sliding in, 2 waiting, 3 sliding out.
     int getState() const { return m_state; }

@@ -50,7 +50,7 @@ public:
     // Stores the queued records and tells every handler each change in registration order
     // (state 3 then deletes the record); empties the queue; with save, writes the events file
     // when anything was delivered.
-    void flushPending(bool save = false);
+    void flushPending(bool save = false) override;
     // The queued changes delivered with saving, then every stored record's update (those that
     // do nothing are passed over).
     void update(float dt);

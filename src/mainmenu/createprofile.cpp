@@ -104,13 +104,18 @@ bool cCreateProfile::isAcceptableName(const std::wstring& name)
 
 bool cCreateProfile::isNameTaken(const std::string& utf8Name)
 {
+    std::string wanted = utf8Name;
+    Engine::stringToLower(wanted);
+    // The placeholder's name is the game's own: a profile of that name would be taken for the
+    // placeholder and deleted with its progress when the next profile is made.
+    std::string placeholder = kPlaceholderProfileName;
+    if (wanted == Engine::stringToLower(placeholder))
+        return true;
     const Engine::cProfile* profile = Engine::cProfile::getInstance();
     if (!profile)
         return false;
     std::list<std::string> names;
     profile->getProfileNames(names);
-    std::string wanted = utf8Name;
-    Engine::stringToLower(wanted);
     for (std::string name : names)
         if (name != kPlaceholderProfileName && Engine::stringToLower(name) == wanted)
             return true;
@@ -156,9 +161,9 @@ bool cCreateProfile::processInput(float dt)
                 m_existsDialog->show(true);
             return false;
         }
-        // The placeholder goes first, so its name may be chosen and it never outlives the first
-        // real profile. Only now: the object a delete leaves behind saves nothing until the new
-        // profile replaces it, which follows at once.
+        // The placeholder goes first, so that it never outlives the first real profile. Only
+        // now: the object a delete leaves behind saves nothing until the new profile replaces
+        // it, which follows at once.
         if (Engine::cProfile* profile = Engine::cProfile::getInstance())
             profile->deleteProfile(kPlaceholderProfileName);
         createProfile(utf8);

@@ -37,8 +37,8 @@ public:
 
     // True when the name may be confirmed: not empty and not ending in a space.
     static bool isAcceptableName(const std::wstring& name);
-    // True when a listed profile has the name, ignoring ASCII case; the placeholder profile does
-    // not count (it goes when a profile is made).
+    // True when a listed profile has the name, ignoring ASCII case, and for the placeholder's
+    // own name; the placeholder profile itself does not count (it goes when a profile is made).
     static bool isNameTaken(const std::string& utf8Name);
 
     static constexpr int kEasyId = 1;

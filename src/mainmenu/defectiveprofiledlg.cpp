@@ -40,6 +40,7 @@ void cDefectiveProfileDlg::setDamage(eDamage damage)
         return;
     const wchar_t* const message = damage == kListLost             ? L"DEFECTIVE_PROFILE_LIST_LOST_TEXT"
                                    : damage == kCurrentProfileLost ? L"DEFECTIVE_PROFILE_CURRENT_LOST_TEXT"
+                                   : damage == kListNotRestored    ? L"DEFECTIVE_PROFILE_LIST_NOT_RESTORED_TEXT"
                                                                    : L"DEFECTIVE_PROFILE_PROGRESS_LOST_TEXT";
     if (auto* text = dynamic_cast<guiText*>(getChild("title")))
         text->setText(L"DEFECTIVE_PROFILE_LOST_TITLE");

@@ -1,6 +1,7 @@
 // The main menu's construction, loading, building and drawing.
 #include "mainmenu/mainmenu.h"
 
+#include "common/adpopup.h"
 #include "common/gamestate.h"
 #include "common/savefailures.h"
 #include "common/xmlrelease.h"
@@ -29,6 +30,7 @@
 #include "mainmenu/performancetest.h"
 #include "mainmenu/profilebutton.h"
 #include "mainmenu/profiles.h"
+#include "platform/platform.h"
 #include "textencoding.h"
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
@@ -80,6 +82,8 @@ void cMainMenu::enter()
     startPrecache();
     if (Engine::iReportSystem* reports = Engine::getReportSystem())
         reports->logEventWithParams("show_mainmenu", static_cast<const char*>(nullptr));
+    if (!Engine::platform::showInterstitial("vornlake") && isAdsEnabled())
+        Engine::platform::showInterstitial("MainMenu");
 }
 
 bool cMainMenu::loadPending()

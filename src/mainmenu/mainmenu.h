@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/loader/screen.h"
+#include "mainmenu/giftmessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -113,6 +114,10 @@ private:
     void runCommand(int command, int& code);
     // The gift message closed: its notices, one per paid item.
     void closeGiftDialog();
+    // Shows a gift message and pays its gift into the open profile, saved at once.
+    void presentGift(const sGiftMessage& message);
+    // A gift held while no profile of the player's exists is shown and paid once one does.
+    void presentHeldGift();
 
     std::wstring m_defaultProfileName = L"Player";
     std::unique_ptr<cBackground> m_background;
@@ -133,5 +138,8 @@ private:
     // The gift list of the message shown, kept until it is closed.
     std::string m_pendingGift;
     bool m_giftAnswered = false;
+    // A gift answered before the player has made a profile (the placeholder open, the
+    // first-profile form up): it waits for the profile the player makes.
+    std::unique_ptr<sGiftMessage> m_heldGift;
     bool m_built = false;
 };

@@ -10,6 +10,7 @@
 #include "debug.h"
 #include "gui/guitext.h"
 #include "mainmenu/giftmessages.h"
+#include "mainmenu/profilebutton.h"
 #include "net/httptransport.h"
 #include "platform/platform.h"
 #include "textencoding.h"
@@ -48,15 +49,36 @@ void cMainMenu::sendGiftRequest()
 void cMainMenu::onGiftMessages(std::vector<uint8_t>& answer, const Engine::sHttpResult& result)
 {
     m_giftAnswered = true;
-    cGameState* state = getGameState();
-    if (!state || !getNotices())
-        return;
     sGiftMessage message;
     if (!readGiftAnswer(result, answer, message))
     {
         Engine::debugLog("(WW) cMainMenu: no gift message in the answer");
         return;
     }
+    // The placeholder that stands in before the player has made a profile is deleted when the
+    // first one is made: the gift waits for that profile.
+    if (!hasUsableProfile())
+    {
+        m_heldGift = std::make_unique<sGiftMessage>(std::move(message));
+        Engine::debugLog("cMainMenu: the gift waits for the player's first profile");
+        return;
+    }
+    presentGift(message);
+}
+
+void cMainMenu::presentHeldGift()
+{
+    if (!m_heldGift || !hasUsableProfile())
+        return;
+    const std::unique_ptr<sGiftMessage> held = std::move(m_heldGift);
+    presentGift(*held);
+}
+
+void cMainMenu::presentGift(const sGiftMessage& message)
+{
+    cGameState* state = getGameState();
+    if (!state || !getNotices())
+        return;
     m_giftDialog = std::make_unique<cStarsDialog>(kGiftLayout, 0, 0);
     if (guiText* text = m_giftDialog->getTextWidget())
         text->setText(Engine::utf8ToWide(message.text));

@@ -7,6 +7,7 @@
 #include "common/missionsave.h"
 #include "common/profileswitch.h"
 #include "common/shellservices.h"
+#include "platform/platform.h"
 #include "common/worldtable.h"
 #include "config/settings.h"
 #include "controls/starsdialog.h"
@@ -97,6 +98,7 @@ bool cMainMenu::updateViews(float dt)
         {
             m_createProfile.reset();
             Engine::debugLog("cMainMenu: the first-profile form closed");
+            presentHeldGift();
         }
         return true;
     }
@@ -178,6 +180,8 @@ void cMainMenu::runCommand(int command, int& code)
             Engine::debugLog("cMainMenu: exit pressed, but no shell asks before quitting");
         break;
     case kAchievements:
+        if (isAdsEnabled())
+            Engine::platform::showInterstitial("Achievements");
         setBannerShown(false);
         m_achievements = std::make_unique<cAchievements>();
         m_achievements->show(true);

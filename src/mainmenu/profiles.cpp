@@ -151,6 +151,7 @@ void cProfiles::deleteSelected()
     if (m_names[selection] != profile->getName())
         saveClosingProfile();
     profile->deleteProfile(m_names[selection].c_str());
+    reportUnwrittenList();
     // The deleted object writes nothing more: the profile now current is opened and its progress
     // read at once, whichever way the dialog is left. With none left the create dialog follows.
     if (!profile->getName().empty())

@@ -1,12 +1,14 @@
 // The mission selector: the grid of a world's missions, the resume question and the goals view.
 #include "missionselector/missionselector.h"
 
+#include "common/adpopup.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/missionsave.h"
 #include "common/placeholders.h"
 #include "common/pointer.h"
 #include "common/shellaccess.h"
+#include "common/shellservices.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/dialog.h"
@@ -264,6 +266,9 @@ int cMissionSelector::update(float dt)
 
 void cMissionSelector::showGoalsView()
 {
+    // No pop-up and no banner over the mission's goals.
+    clearAdPopupState();
+    setBannerShown(false);
     m_goalsView = std::make_unique<cMissionGoalsView>();
     if (cGameState* state = getGameState())
         m_goalsView->setMission(state->getCurrentWorld(), state->getCurrentMission());

@@ -121,14 +121,13 @@ bool onDeinit(uint32_t)
         const char* firstLaunch = getProfileKeyName(kKeyIsFirstLaunch);
         if (state->getInt(firstLaunch, 0) == 1)
             state->setInt(firstLaunch, 0);
-        state->save();
     }
-    // The tournament notices still waiting, and what the last frame took or posted (a message's
-    // reward paid and saved, its record done), reach the events file before the store goes: the
-    // next start neither loses nor repays them.
+    // The tournament notices still waiting are handed to the events store; then the profile is
+    // closed as a switch closes it: every holder writes its state into it, what the last frame
+    // took or posted (a message's reward paid and saved, its record done) reaches the events
+    // file, and the game state saves it. The next start neither loses nor repays any of it.
     handOnTournamentNotices();
-    if (cEventsStore* events = getEventsStore())
-        events->flushPending(true);
+    saveClosingProfile();
     unloadMode(appMode);
     destroyTournaments();
     zbk::destroyServiceManager();
@@ -177,13 +176,15 @@ bool onDeinit(uint32_t)
     }
     // The actions write their state into the profile before it goes.
     deleteActionsManager();
-    delete Engine::cProfile::getInstance();
     delete getNotification();
     setNotification(nullptr);
     // The social service's operations leave the registry as it goes.
     stopSocialLayer();
     delete getGameState();
     setGameState(nullptr);
+    // Last: until the game state is gone a save of it goes into the player's own profile, never
+    // into one opened anew.
+    delete Engine::cProfile::getInstance();
     delete getEventsStore();
     setEventsStore(nullptr);
     // Last of the owners of operations (the game state's stores) is gone: no operation is left.

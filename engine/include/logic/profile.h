@@ -65,6 +65,10 @@ namespace Engine
         bool hasReadStoredValues() const { return m_readStoredValues; }
         // How many profiles the list holds.
         size_t getProfileCount() const { return m_profiles.size(); }
+        // True when the list could not be written when this object opened its profile or deleted
+        // one (the last-error text said why): the list on the disk may still name the profile
+        // left, or the one deleted. A later write of the list clears it.
+        bool hasUnwrittenList() const { return m_listUnwritten; }
         // Emitted at the end of every save.
         cSignal0& getSaveSignal() { return m_saveSignal; }
 
@@ -87,6 +91,11 @@ namespace Engine
         // backup damaged only so still replaces a list that cannot be read: the profiles are
         // kept, and clean stays false.
         static void restoreProfileListFromBackup(bool* clean, bool* userFileExists);
+        // True when the last restoreProfileListFromBackup had a backup to give back but could not
+        // copy it over the list: the list stays as it was (clean was false), and so does the
+        // backup, whose entries a load then reads in place of the damaged or missing list's,
+        // until a list is written whole.
+        static bool isListRestoreFailed();
         // True when the list file lists its profiles soundly but names none as current.
         static bool isListWithoutCurrentUser();
         // The parsed document of a file, still registered with the resource manager (the caller
@@ -116,6 +125,8 @@ namespace Engine
         // both missing is then lost progress and runs the damaged-profile hook.
         void loadProperties(bool listed);
         std::string composeList() const;
+        // What saveProfileList does, which also keeps whether it wrote.
+        bool writeProfileList();
         std::string composeProperties(int precision) const;
         // True when writes are allowed at all: a named profile that was not deleted.
         bool isWritable() const { return !m_name.empty() && !m_deleted; }
@@ -147,5 +158,6 @@ namespace Engine
         sWrittenText m_writtenProperties;
         bool m_deleted = false;
         bool m_readOnly = false;
+        bool m_listUnwritten = false;
     };
 }

@@ -27,6 +27,9 @@ namespace Engine
             kSound,
         };
 
+        // The last restore found a backup to give back but could not copy it over the list.
+        bool s_restoreFailed = false;
+
         eListState readListState(const std::string& name)
         {
             if (!isFileWithinSize(name, kMaxListBytes))
@@ -41,17 +44,22 @@ namespace Engine
             return state;
         }
 
-        // The smallest name the list's entries give that can be a profile's (the one that a
-        // load of the list opens first), with its ID; false when no entry gives one.
+        // The smallest name of the entries a load of the list keeps (see readProfileList: a
+        // name that can be a profile's, a readable ID, the first entry of a name and of an ID),
+        // with its ID; false when it keeps none.
         bool findFirstProfile(iXML& document, std::string& name, uint32_t& id)
         {
             bool found = false;
+            std::set<std::string> names;
+            std::set<uint32_t> ids;
             auto child = document.childrenBegin();
             for (int i = 0, count = document.getChildCount(); i < count; ++i, ++child)
             {
                 const std::string candidate = storableName(readNameAttribute(child->second, "Name"));
                 uint32_t candidateId = 0;
                 if (!isProfileName(candidate) || !readProfileIdText(child->second.getAttribute("ID"), candidateId))
+                    continue;
+                if (!names.insert(candidate).second || !ids.insert(candidateId).second)
                     continue;
                 if (!found || candidate < name)
                 {
@@ -132,6 +140,16 @@ namespace Engine
     }
 
     bool cProfile::saveProfileList()
+    {
+        const bool written = writeProfileList();
+        m_listUnwritten = !written;
+        // The list on the disk is whole again: its backup stands in no longer.
+        if (written)
+            s_restoreFailed = false;
+        return written;
+    }
+
+    bool cProfile::writeProfileList()
     {
         if (!m_listDirty)
             return true;
@@ -249,6 +267,7 @@ namespace Engine
 
     void cProfile::restoreProfileListFromBackup(bool* clean, bool* userFileExists)
     {
+        s_restoreFailed = false;
         bool parsed = false;
         std::string name;
         readCurrentUser(name, &parsed, userFileExists, true);
@@ -278,13 +297,27 @@ namespace Engine
                 return;
             }
         }
-        keepAside(listName);
+        // The damaged list is kept aside for the copy; a copy that fails puts it back, so that the
+        // list, the backup and every profile's files stay as they were, and says so.
+        const bool keptAside = keepAside(listName);
         if (copyUserFile(backupName, listName))
             debugLog("(WW) Profile list restored from its backup.");
         else
-            debugLog("(EE) Profile list not restored from its backup: %s", getErrorString().c_str());
+        {
+            s_restoreFailed = true;
+            if (clean)
+                *clean = false;
+            debugLog("(EE) Profile list not restored from its backup; both are kept: %s", getErrorString().c_str());
+            if (keptAside)
+                putBack(listName);
+        }
         if (!parsed && userFileExists)
             readCurrentUser(current, nullptr, userFileExists, false);
+    }
+
+    bool cProfile::isListRestoreFailed()
+    {
+        return s_restoreFailed;
     }
 
     bool cProfile::isListWithoutCurrentUser()

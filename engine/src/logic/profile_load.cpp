@@ -77,7 +77,8 @@ namespace Engine
         iFileManager* files = iFileManager::getInstance();
         iResourceRegistry* resources = iResourceRegistry::getInstance();
         const std::string listName = getProfilesFolder() + kProfileListName;
-        if (!files || !resources || !files->isUserFile(listName))
+        // A list lost, or damaged, whose backup could not be copied over it is read from its backup.
+        if (!files || !resources || (!files->isUserFile(listName) && !isListRestoreFailed()))
         {
             addProfileEntry();
         }
@@ -89,7 +90,9 @@ namespace Engine
             getErrorString().clear();
             try
             {
-                if (isFileWithinSize(listName, kMaxListBytes))
+                if (!files->isUserFile(listName))
+                    debugLog("(WW) Profile list '%s' is missing.", listName.c_str());
+                else if (isFileWithinSize(listName, kMaxListBytes))
                     document = resources->getXML(listName);
                 else
                     debugLog("(WW) Profile list '%s' is too large or unreadable: not read.", listName.c_str());
@@ -98,11 +101,28 @@ namespace Engine
             {
                 debugLogString(error);
             }
+            std::string readName = listName;
+            m_listSound = document && getErrorString().empty() && isSoundList(*document);
+            // The backup's entries stand in, so that every profile it lists stays listed when the
+            // list is written next.
+            const std::string backupName = listName + kBackupSuffix;
+            if (!m_listSound && isListRestoreFailed() && isFileWithinSize(backupName, kMaxListBytes))
+                if (iXML* backup = openXml(backupName))
+                {
+                    if (isSoundList(*backup))
+                    {
+                        dropDocument(document, listName);
+                        document = backup;
+                        readName = backupName;
+                        debugLog("(WW) Profile list damaged and not restored: its backup's entries are read.");
+                    }
+                    else
+                        dropDocument(backup, backupName);
+                }
             if (document)
             {
-                m_listSound = getErrorString().empty() && isSoundList(*document);
                 readProfileList(*document);
-                dropDocument(document, listName);
+                dropDocument(document, readName);
             }
             if (m_name != m_currentUser)
             {

@@ -95,11 +95,26 @@ namespace Engine
         return files->copyFile(source, destination);
     }
 
-    void keepAside(const std::string& name)
+    bool keepAside(const std::string& name)
     {
         if (iResourceRegistry* resources = iResourceRegistry::getInstance())
             resources->forgetResource(name);
-        keepUserFileAside(name, kSalvageSuffix);
+        return keepUserFileAside(name, kSalvageSuffix);
+    }
+
+    void putBack(const std::string& name)
+    {
+        iFileManager* files = iFileManager::getInstance();
+        if (!files)
+            return;
+        try
+        {
+            files->moveFile(name + kSalvageSuffix, name);
+        }
+        catch (const cString<char>& error)
+        {
+            debugLog("(EE) '%s' not put back: %s", name.c_str(), error.c_str());
+        }
     }
 
     bool hasStoredProperties(const std::string& path)

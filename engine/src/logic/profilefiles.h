@@ -54,8 +54,10 @@ namespace Engine
     bool copyUserFile(const std::string& source, const std::string& destination);
 
     // Keeps a damaged file aside once, moved to the name + "1.7"; a file kept before is never
-    // replaced, and nothing is ever deleted.
-    void keepAside(const std::string& name);
+    // replaced, and nothing is ever deleted. True when it was moved now.
+    bool keepAside(const std::string& name);
+    // Moves the file kept aside now back to its name (a replacement for it did not land).
+    void putBack(const std::string& name);
 
     // True when a property file has something for a load to read or to refuse as damaged: the
     // file, its backup (which stands in for a missing or damaged file), or something that is not

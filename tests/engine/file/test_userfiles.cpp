@@ -179,24 +179,33 @@ TEST(UserFiles, ACopyThatCannotBeMadeWholeFailsAndLeavesTheDestinationAsItWas)
     qmtest::writeFile(tree.data() + "p.pack", bytes);
     auto files = tree.build();
     writeThrough(*files, "backup/kept.xml", "<older/>");
+    writeThrough(*files, "large.xml", text);
 
     struct sCase
     {
         const char* what;
         std::string source;
         std::string destination;
+        // The disk fills after this many bytes of the copy (0: it does not).
+        uint64_t fullAfter = 0;
     };
     const sCase cases[] = {
         {"short read", "damaged.xml", "backup/kept.xml"},
         {"missing source", "none.xml", "backup/kept.xml"},
         // The copy cannot be put in place: a parent of the destination is a regular file.
         {"unwritable destination", "backup/kept.xml", "backup/kept.xml/inside.xml"},
+        // The copy's file is made and takes its first bytes, then the disk is full.
+        {"write that fails part-way", "large.xml", "backup/kept.xml", 4096},
     };
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.what);
         Engine::getErrorString().clear();
+        std::unique_ptr<qmtest::cFileSizeLimit> fullDisk;
+        if (c.fullAfter != 0)
+            fullDisk = std::make_unique<qmtest::cFileSizeLimit>(c.fullAfter);
         EXPECT_FALSE(files->copyFile(c.source, c.destination));
+        fullDisk.reset();
         EXPECT_NE(Engine::getErrorString().find(c.source), std::string::npos) << Engine::getErrorString();
         EXPECT_EQ(readIndexed(*files, "backup/kept.xml"), "<older/>");
     }

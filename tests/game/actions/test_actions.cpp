@@ -535,6 +535,18 @@ TEST_F(ActionsOnServerTest, ErrorRepliesAreIgnored)
     setNewYear2015Manager(nullptr);
 }
 
+TEST_F(ActionsTest, TheEffectiveDefencesStartIsInTheProfilesFileAtOnce)
+{
+    cActionsManager& manager = load("<r><a tag=\"effective_defence\"><condition repeat_mission_count=\"3\" period=\"3600\"/>"
+                                    "<action bonus_money_multiplier=\"2\"/></a></r>");
+    m_state->setInt("continuos_defeat_count", 3);
+    manager.onMissionFinished(0);
+    ASSERT_TRUE(manager.getAction(kActionEffectiveDefence)->isActive());
+    // The game ends here without another save: the next run finds the defence running.
+    nextRunFromFile();
+    EXPECT_EQ(m_state->getInt("is_active_effective_defence_action", 0), 1);
+}
+
 TEST_F(ActionsTest, EffectiveDefenceRunsItsHourFromTheThirdDefeatInARow)
 {
     const std::string file = "<r><a tag=\"effective_defence\"><condition repeat_mission_count=\"3\" period=\"3600\"/>"

@@ -15,6 +15,7 @@
 
 #include <list>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 using progresstest::ProgressTest;
@@ -371,6 +372,8 @@ TEST_F(ProgressTest, AListNamingNoPossibleProfileKeepsItsProfilesAndTheirFiles)
         {"entry without Name", L"B", {a, {nullptr, 3}, b}, false, {}, 222},
         {"entry whose Name empties", L"B", {a, {L"\x01\x1F", 3}, b}, false, {}, 222},
         {"entry of blanks", L"B", {{L" ", 3}, a, b}, false, {}, 222},
+        // "0" sorts first, but its ID is A's, whose entry came first: the list keeps A.
+        {"blank CurrentUser, a later entry on a kept ID", L" ", {a, b, {L"0", 1}}, false, {eDamage::kCurrentProfileLost}, 111},
     };
     dataFile("mainmenu/defective_profile_dlg.xml", "<dialog/>");
     cGameState::setDefectiveProfileDialogCreator(&makeCountingDialog);
@@ -470,6 +473,46 @@ TEST_F(ProgressTest, ALostListComesBackFromItsBackupWithTheProgress)
     checking.load();
     EXPECT_EQ(checking.getCoins(), 4321);
     EXPECT_TRUE(std::filesystem::exists(userPath("profiles/profiles.xml")));
+}
+
+TEST_F(ProgressTest, ADamagedListWhoseBackupCannotBeCopiedOverItIsToldAndKeepsItsProfiles)
+{
+    dataFile("mainmenu/defective_profile_dlg.xml", "<dialog/>");
+    s_dialogsShown.clear();
+    cGameState::setDefectiveProfileDialogCreator(&makeCountingDialog);
+    cGameState& saved = loadState();
+    saved.setCoins(4321);
+    saved.save();
+    saved.save();
+    stopState();
+    stopServices();
+    const std::string damaged = "<Profiles NextID=";
+    qmtest::writeFile(userPath("profiles/profiles.xml"), damaged);
+    const std::string backup = qmtest::readFile(userPath("profiles/profiles.xml.backup"));
+    // The list's writes fail: a folder stands where its new copy is written before it replaces it.
+    const std::string temporary = userPath("profiles/.profiles.xml.tmp-" + std::to_string(getpid()));
+    std::filesystem::create_directories(temporary + "/held");
+    startServices();
+
+    cGameState& state = makeState();
+    EXPECT_FALSE(state.checkProfiles()) << "the backup names the player and their file";
+    EXPECT_EQ(s_dialogsShown, std::vector<iDefectiveProfileDialog::eDamage>{iDefectiveProfileDialog::kListNotRestored});
+    state.load();
+    EXPECT_EQ(state.getCoins(), 4321) << "the backed-up player opens, not a blank one";
+    EXPECT_FALSE(state.save()) << "the list still cannot be written";
+    EXPECT_EQ(qmtest::readFile(userPath("profiles/profiles.xml")), damaged) << "kept until a copy lands";
+    EXPECT_EQ(qmtest::readFile(userPath("profiles/profiles.xml.backup")), backup);
+
+    // Once the list can be written it lists the player again, and so does its backup after it.
+    std::filesystem::remove_all(temporary);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(state.save());
+    std::list<std::string> names;
+    Engine::cProfile::getInstance()->getProfileNames(names);
+    EXPECT_EQ(names, std::list<std::string>{Engine::cProfile::getInstance()->getName()});
+    EXPECT_NE(Engine::cProfile::getInstance()->getName(), "");
+    EXPECT_EQ(restart().getCoins(), 4321);
+    cGameState::setDefectiveProfileDialogCreator(nullptr);
 }
 
 TEST_F(ProgressTest, AGameStateThatHasNotReadItsProfileReadsItBeforeItsFirstSave)

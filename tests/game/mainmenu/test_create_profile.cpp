@@ -97,23 +97,68 @@ namespace
         EXPECT_EQ(dialog->getNameEdit()->getTypedText().size(), cCreateProfile::kMaxNameLength);
     }
 
-    TEST_F(CreateProfileTest, ATakenNameInAnyCaseIsRefusedWithTheExistsMessage)
+    TEST_F(CreateProfileTest, ATakenNameInAnyCaseAndThePlaceholdersOwnAreRefusedWithTheExistsMessage)
     {
-        addProfile("Player");
-        auto dialog = open(true);
-        typeInto(*dialog, "PLAYER");
-        EXPECT_FALSE(clickOwner(*dialog, kOkX, kOkY));
-        ASSERT_NE(dialog->getExistsDialog(), nullptr);
-        EXPECT_TRUE(dialog->getExistsDialog()->isShown());
-        EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Player");
-        // Refused, the form has deleted nothing (not even the placeholder): the open profile saves.
-        m_state->setCoins(55);
+        struct sCase
+        {
+            const char* what;
+            bool withClose;
+            const char* typed;
+        };
+        // The first row runs on the first start, with the placeholder alone; Player comes next.
+        const sCase cases[] = {
+            {"the placeholder's name in the first-profile form", false, "default_user"},
+            {"a listed name in another case", true, "PLAYER"},
+            {"the placeholder's name in another case", true, "Default_User"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            if (c.withClose && Engine::cProfile::getInstance()->getName() != "Player")
+                addProfile("Player");
+            const std::list<std::string> listed = profileNames();
+            const std::string opened = Engine::cProfile::getInstance()->getName();
+            auto dialog = open(c.withClose);
+            typeInto(*dialog, c.typed);
+            EXPECT_FALSE(clickOwner(*dialog, c.withClose ? kOkX : kFirstOkX, kOkY));
+            ASSERT_NE(dialog->getExistsDialog(), nullptr);
+            EXPECT_TRUE(dialog->getExistsDialog()->isShown());
+            EXPECT_EQ(profileNames(), listed);
+            EXPECT_EQ(Engine::cProfile::getInstance()->getName(), opened);
+            // Refused, the form has deleted nothing (not even the placeholder): the open profile saves.
+            m_state->setCoins(55);
+            m_state->save();
+            EXPECT_FALSE(m_state->getSaveFailures().isFailing());
+            // The message's button hides it; the form stays.
+            clickOwner(*dialog, 480, 320 - 110 + 146 + 28);
+            EXPECT_FALSE(dialog->getExistsDialog()->isShown());
+            EXPECT_TRUE(dialog->isShown());
+        }
+    }
+
+    TEST_F(CreateProfileTest, ANewProfileStartsAtItsOwnAutoHealthWhateverTheOneBeforeReached)
+    {
+        const auto make = [&](bool withClose, const char* name) {
+            auto dialog = open(withClose);
+            typeInto(*dialog, name);
+            clickWith(kHardX, kBoxY, [&] { dialog->processInput(1.0f / 60.0f); });
+            EXPECT_TRUE(clickOwner(*dialog, withClose ? kOkX : kFirstOkX, kOkY));
+        };
+        make(false, "Ann");
+        // Ann plays well on hard: three raises.
+        for (int i = 0; i < 3; ++i)
+            m_state->adjustComplexityFactor(true);
+        ASSERT_NEAR(m_state->getComplexity().m_autoHealth, 1.15f, 1e-5f);
         m_state->save();
-        EXPECT_FALSE(m_state->getSaveFailures().isFailing());
-        // The message's button hides it; the form stays.
-        clickOwner(*dialog, 480, 320 - 110 + 146 + 28);
-        EXPECT_FALSE(dialog->getExistsDialog()->isShown());
-        EXPECT_TRUE(dialog->isShown());
+
+        make(true, "Bob");
+        ASSERT_EQ(m_state->getComplexityLevel(), 1);
+        EXPECT_FLOAT_EQ(m_state->getComplexity().m_autoHealth, 1.0f) << "Bob's first battle is not Ann's";
+        EXPECT_FLOAT_EQ(m_state->getFloat("auto_health_factor", -1.0f), 1.0f) << "and his file stores his own";
+
+        addProfile("Ann");
+        m_state->load();
+        EXPECT_NEAR(m_state->getComplexity().m_autoHealth, 1.15f, 1e-5f) << "Ann keeps hers";
     }
 
     TEST_F(CreateProfileTest, OkMakesTheProfileCurrentWithTheDifficultyAndDropsThePlaceholder)

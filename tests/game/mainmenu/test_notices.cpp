@@ -117,6 +117,7 @@ namespace
             {iDefectiveProfileDialog::kListLost, L"Profile damaged", L"list of players was damaged, and no sound backup"},
             {iDefectiveProfileDialog::kProgressLost, L"Profile damaged", L"progress was damaged or lost, and no sound backup"},
             {iDefectiveProfileDialog::kCurrentProfileLost, L"Profile damaged", L"no longer said who was playing"},
+            {iDefectiveProfileDialog::kListNotRestored, L"Profile damaged", L"backup could not be copied over it"},
         };
         for (const sCase& c : cases)
         {

@@ -11,6 +11,9 @@
 #include "actions/effectivedefenseaction.h"
 #include "clock.h"
 #include "common/bonusactionsaccess.h"
+#include "common/profileswitch.h"
+#include "common/shellaccess.h"
+#include "controls/notification.h"
 #include "common/savefailures.h"
 #include "events/seasonalmanagers.h"
 #include "logic/profile.h"
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 using namespace shelltest;
 
@@ -102,8 +106,9 @@ namespace
     }
 
     // A property file: the held values as that profile stores them (an empty one is absent), the
-    // seasons' rewards already paid and told, and the first launch over (no first-profile form).
-    std::string propertyFile(const std::vector<sHeldValue>& values, bool ann)
+    // seasons' rewards already paid and told, the first launch over (no first-profile form), and
+    // this version of the game unless older.
+    std::string propertyFile(const std::vector<sHeldValue>& values, bool ann, bool older = false)
     {
         std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
         for (const sHeldValue& value : values)
@@ -111,7 +116,8 @@ namespace
                 text += record(value.key, value.type, stored);
         for (const char* key : {"HALLOWEEN_2014_PRESENTED", "HALLOWEEN_2014_MESSAGE_SEND", "NEWYEAR_2015_PRESENTED", "NEWYEAR_2015_MESSAGE_SEND"})
             text += record(key, "Int", "1");
-        return text + record("is_first_launch", "Int", "0") + "</props>";
+        text += record("game_version", "Int", older ? "10500" : "10600");
+    return text + record("is_first_launch", "Int", "0") + "</props>";
     }
 
     // The records of a profile's property file of the running engine, by key.
@@ -132,14 +138,15 @@ namespace
     protected:
         // Ann (open) and Bob, each with the held values of its own, and the game at its main menu
         // with every holder made (the tournament's manager too, which the game makes only online).
-        void startWithTwoProfiles()
+        // Older: both were last saved by an older version of the game and hold no held values.
+        void startWithTwoProfiles(bool older = false)
         {
             const std::string folder = m_dir + kProfilesFolder;
             qmtest::writeFile(folder + "profiles.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" CurrentUser=\"Ann\" NowPlaying=\"0\" >\n"
                                                        "<Profile Name=\"Ann\" ID=\"1\" />\n<Profile Name=\"Bob\" ID=\"2\" />\n</Profiles>");
-            m_values = heldValues();
-            qmtest::writeFile(folder + "00000001.xml", propertyFile(m_values, true));
-            qmtest::writeFile(folder + "00000002.xml", propertyFile(m_values, false));
+            m_values = older ? std::vector<sHeldValue>() : heldValues();
+            qmtest::writeFile(folder + "00000001.xml", propertyFile(m_values, true, older));
+            qmtest::writeFile(folder + "00000002.xml", propertyFile(m_values, false, older));
             ASSERT_NO_FATAL_FAILURE(startToMainMenu());
             ASSERT_NE(getActionsManager(), nullptr);
             ASSERT_NE(getHalloween2014Manager(), nullptr);
@@ -150,16 +157,47 @@ namespace
             expectShown(kAnns, "Ann's at the start");
         }
 
-        // The main menu's profiles button, the profile chosen in the list, OK.
-        void switchThroughTheDialog(const std::string& name)
+        // The main menu's profiles button, the profile chosen in the list, OK. Between the OK's
+        // press and its release (the frame that switches), beforeRelease runs.
+        void switchThroughTheDialog(const std::string& name, const std::function<void()>& beforeRelease = {})
         {
             ASSERT_NO_FATAL_FAILURE(openTheDialog());
             cProfiles* dialog = menu()->getProfiles();
             const auto it = std::find(dialog->getNames().begin(), dialog->getNames().end(), name);
             ASSERT_NE(it, dialog->getNames().end());
             dialog->getList()->setSelection(static_cast<int>(it - dialog->getNames().begin()));
-            ASSERT_NO_FATAL_FAILURE(closeTheDialogWithOk());
+            if (beforeRelease)
+            {
+                cTestInput::s_position = Engine::cVector2(static_cast<float>(kProfilesOkX), static_cast<float>(kProfilesOkY));
+                cTestInput::s_down = true;
+                frame();
+                beforeRelease();
+                cTestInput::s_down = false;
+                frame();
+                ASSERT_EQ(menu()->getProfiles(), nullptr) << "the release of OK closes the dialog";
+            }
+            else
+                ASSERT_NO_FATAL_FAILURE(closeTheDialogWithOk());
             ASSERT_EQ(Engine::cProfile::getInstance()->getName(), name);
+        }
+
+        // Every write of the list fails from now on, and only they: a folder stands where its new
+        // copy is written before it replaces the list. False lets them through again.
+        void failListWrites(bool failing)
+        {
+            const std::string temporary = m_dir + kProfilesFolder + ".profiles.xml.tmp-" + std::to_string(getpid());
+            if (failing)
+                std::filesystem::create_directories(temporary + "/held");
+            else
+                std::filesystem::remove_all(temporary);
+        }
+
+        // The list file's CurrentUser as it stands on the disk.
+        static std::string listedCurrentUser()
+        {
+            const std::string text = readUserFile("profiles/profiles.xml");
+            const size_t at = text.find("CurrentUser=\"");
+            return at == std::string::npos ? std::string() : text.substr(at + 13, text.find('"', at + 13) - at - 13);
         }
 
         // The main menu's profiles button, the open profile (selected) deleted, OK.
@@ -189,7 +227,6 @@ namespace
 
         std::vector<sHeldValue> m_values;
 
-    private:
         static cMainMenu* menu() { return dynamic_cast<cMainMenu*>(getModeScreen(kModeMainMenu)); }
 
         void openTheDialog()
@@ -272,4 +309,127 @@ TEST_F(ProfileSwitchTest, RestartGameOpensTheProfileMadeAnewWithEveryHolderAtIts
     for (int i = 0; i < 10; ++i)
         frame();
     expectShown(kFresh, "Ann's profile made anew");
+}
+
+TEST_F(ProfileSwitchTest, AListThatCannotBeWrittenAtASwitchOrADeleteIsTold)
+{
+    struct sCase
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const sCase cases[] = {
+        {"Bob chosen", [this] { ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob")); }},
+        // Told at the delete, before OK closes the dialog.
+        {"Ann deleted",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(openTheDialog());
+             clickAt({0.0f, 0.0f}, kProfilesDeleteX, kProfilesDeleteY);
+             clickAt({0.0f, 0.0f}, kDeleteYesX, kDeleteYesY);
+             ASSERT_NE(menu()->getProfiles(), nullptr);
+             ASSERT_EQ(menu()->getProfiles()->getConfirmDialog(), nullptr);
+         }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+        // Saved twice, the list on the disk holds what Ann's saves would write: they skip it.
+        ASSERT_TRUE(getGameState()->save());
+        ASSERT_TRUE(getGameState()->save());
+        failListWrites(true);
+        {
+            const noticetest::cRecordingMessageBoxes notices;
+            ASSERT_NO_FATAL_FAILURE(c.act());
+            ASSERT_EQ(notices.texts().size(), 1u) << "the failed-save notice";
+            EXPECT_NE(notices.texts()[0].find("profiles"), std::string::npos) << notices.texts()[0];
+        }
+        EXPECT_EQ(listedCurrentUser(), "Ann") << "the list on the disk is as it was";
+        failListWrites(false);
+        stopEngine();
+        std::filesystem::remove_all(m_dir + "/home");
+    }
+}
+
+TEST_F(ProfileSwitchTest, RestartGameMakesTheOpenProfileAnewWhateverTheListNames)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    ASSERT_TRUE(getGameState()->save());
+    ASSERT_TRUE(getGameState()->save());
+    failListWrites(true);
+    ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob"));
+    ASSERT_EQ(listedCurrentUser(), "Ann");
+    failListWrites(false);
+    getGameState()->setInt("world_0_mission_1_state", 2);
+
+    cOptions::onRestartConfirmed(nullptr);
+    ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Bob");
+    EXPECT_EQ(getGameState()->getInt("world_0_mission_1_state", 0), 0) << "Bob's missions are made anew too";
+    std::list<std::string> names;
+    Engine::cProfile::getInstance()->getProfileNames(names);
+    EXPECT_EQ(names, (std::list<std::string>{"Ann", "Bob"}));
+    stopEngine();
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    const std::map<std::string, std::string> ann = storedValues("profiles/00000001.xml");
+    EXPECT_EQ(ann.count("last_tournament_party_number") ? ann.at("last_tournament_party_number") : "", "7") << "Ann's file is kept whole";
+}
+
+TEST_F(ProfileSwitchTest, ARecordAndABannerOfTheFrameOfTheSwitchStayWithTheProfileLeft)
+{
+    Engine::cManualClock clock;
+    clock.setWallSeconds(Engine::getClock().wallSeconds());
+    Engine::setClock(&clock);
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    // Ann's bonus action pauses; its next start is due in a minute.
+    cGameState* state = getGameState();
+    state->setInt("is_active_bonus_action", 0);
+    state->setString("bonus_action_countdown", std::to_string(clock.wallSeconds() + 60).c_str());
+    getActionsManager()->restoreAll();
+    frame();
+    ASSERT_FALSE(isBonusActionActive(kActionBonus));
+
+    // It starts in the very frame whose OK opens Bob: its message row is queued, its banner up.
+    ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob", [&] { clock.advanceMicroseconds(120ull * 1000000); }));
+    EXPECT_TRUE(getNotification()->isIdle()) << "Ann's banner is not shown over Bob";
+    EXPECT_NE(readUserFile("profiles/00000001_event_storage.xml").find("start_bonus_action"), std::string::npos)
+        << "Ann's row is in Ann's events file";
+    EXPECT_EQ(storedValues("profiles/00000001.xml")["is_active_bonus_action"], "1");
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_FALSE(isBonusActionActive(kActionBonus)) << "Bob's own";
+    Engine::setClock(nullptr);
+}
+
+TEST_F(ProfileSwitchTest, ASecondProfileOfAnOlderVersionGetsItsOwnStartAfterTheUpdate)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles(true));
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_TRUE(isBonusActionActive(kActionBonus)) << "Ann's start after the update";
+    ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob"));
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_TRUE(isBonusActionActive(kActionBonus)) << "Bob's own";
+    ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Ann"));
+    ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob"));
+    EXPECT_TRUE(isBonusActionActive(kActionBonus)) << "once each: Bob's start still runs";
+}
+
+TEST_F(ProfileSwitchTest, QuitClosesTheProfileAsASwitchDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    // A holder that listens only to the closing signal.
+    struct sHolder
+    {
+        void onClosing(std::uint32_t)
+        {
+            if (cGameState* state = getGameState())
+                state->setInt("closing_holder_probe", 1);
+        }
+    } holder;
+    getProfileClosingSignal().connect(&holder, &sHolder::onClosing);
+    stopEngine();
+    getProfileClosingSignal().disconnect(&holder, &sHolder::onClosing);
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    EXPECT_EQ(storedValues("profiles/00000001.xml")["closing_holder_probe"], "1");
 }

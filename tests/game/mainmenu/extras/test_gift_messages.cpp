@@ -6,8 +6,10 @@
 #include "../../../engine/net/nettest.h"
 #include "../../common/recordingnotices.h"
 
+#include "common/appsettings.h"
 #include "controls/starsdialog.h"
 #include "gui/guitext.h"
+#include "mainmenu/createprofile.h"
 #include "mainmenu/giftmessages.h"
 #include "platform/platform.h"
 #include "textencoding.h"
@@ -140,6 +142,39 @@ namespace
         reopenProfile();
         EXPECT_EQ(m_state->getStars(), m_stars + 100) << "saved with the answer";
         EXPECT_EQ(m_state->getCoins(), m_coins + 500);
+    }
+
+    TEST_F(GiftTest, AGiftAnsweredWhileTheFirstProfileFormIsOpenIsPaidIntoTheProfileThePlayerMakes)
+    {
+        // The very first start: the placeholder alone, the first-profile form over the menu.
+        Engine::cProfile::getInstance()->deleteProfile("Gia");
+        addProfile("default_user");
+        m_state->load();
+        useCase("gift");
+        enterMenu();
+        ASSERT_NE(m_menu->getCreateProfile(), nullptr);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!m_menu->isGiftAnswered() && std::chrono::steady_clock::now() < end)
+        {
+            menuFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(m_menu->isGiftAnswered());
+        EXPECT_EQ(m_menu->getGiftDialog(), nullptr) << "the gift waits for the player's profile";
+        EXPECT_EQ(m_state->getStars(), 0) << "nothing paid into the placeholder";
+
+        // The form's OK (alone in the middle of the 520 x 340 form) makes Ann.
+        typeInto(*m_menu->getCreateProfile(), "Ann");
+        clickMenu(480, 150 + 250 + 28);
+        ASSERT_EQ(m_menu->getCreateProfile(), nullptr);
+        ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
+        ASSERT_NE(m_menu->getGiftDialog(), nullptr);
+        EXPECT_EQ(messageText(), L"A gift for you");
+        ASSERT_NO_FATAL_FAILURE(closeMessage());
+        EXPECT_EQ(giftNotices(), (std::vector<std::pair<int, int>>{{kStarsNotice, 100}, {kCoinsNotice, 500}}));
+        reopenProfile();
+        EXPECT_EQ(m_state->getStars(), 100) << "Ann's file holds the gift";
+        EXPECT_EQ(m_state->getCoins(), getAppSettings().startCoins + 500);
     }
 
     TEST_F(GiftTest, ItemsThatAreNotAmountsAreSkipped)
