@@ -285,13 +285,14 @@ namespace
             }
         }
 
-        // The box of the knob as drawn now, in units of the box whose corner is given.
+        // The box the shipped knob picture (36 x 40) covers where the slider draws it now, in
+        // units of the box whose corner is given.
         static Engine::cRect knobBox(guiSlider* slider, const Engine::cVector2& corner)
         {
             gfxSprite* knob = slider->getCurrentLayer();
             const Engine::cVector2 at = knob->getPosition() + slider->getOffset() - corner;
             const float left = at.x - static_cast<float>(knob->getHotspot().x), top = at.y - static_cast<float>(knob->getHotspot().y);
-            return Engine::cRect(left, top, left + static_cast<float>(knob->getDrawnWidth()), top + static_cast<float>(knob->getDrawnHeight()));
+            return Engine::cRect(left, top, left + 36.0f, top + 40.0f);
         }
 
         guiManager m_manager;

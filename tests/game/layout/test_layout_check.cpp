@@ -1033,9 +1033,9 @@ namespace
             lists += walk.listCount();
             findings.insert(findings.end(), walk.scrollFindings().begin(), walk.scrollFindings().end());
         }
-        // The profiles, the survival standings, the finished tournament, the message centre and
-        // the achievements at least.
-        EXPECT_GE(lists, 5u);
+        // The profiles, the survival standings, the finished tournament, the message centre, the
+        // achievements, and the hero collection and commanders of the shop and the edit view.
+        EXPECT_GE(lists, 9u);
         expectNoFindings(findings);
     }
 
