@@ -127,6 +127,16 @@ void cDialog::placeCentred()
     const int64_t halfH = (static_cast<int64_t>(gfxRenderer::getScreenHeight()) - m_boundingBox[1]) / 2;
     m_position = Engine::cVector2(static_cast<float>(halfW) + m_offset.x, static_cast<float>(halfH) + m_offset.y);
     m_gui->setOffset(m_position);
+    m_centredFor[0] = gfxRenderer::getScreenWidth();
+    m_centredFor[1] = gfxRenderer::getScreenHeight();
+}
+
+void cDialog::followScreenSize()
+{
+    // The size it was centred for, not this frame's change: a dialog drawn only while shown
+    // misses the frame in which the screen changed.
+    if (m_autoCenter && (m_centredFor[0] != gfxRenderer::getScreenWidth() || m_centredFor[1] != gfxRenderer::getScreenHeight()))
+        placeCentred();
 }
 
 void cDialog::recenter()
@@ -160,8 +170,7 @@ guiObject* cDialog::findObject(int id)
 
 void cDialog::draw()
 {
-    if (isScreenSizeChanged() && m_autoCenter)
-        placeCentred();
+    followScreenSize();
     if (m_loaded && m_shown)
         m_gui->draw();
 }
@@ -187,6 +196,8 @@ bool cDialog::processInput(float dt)
         m_result = 0;
         return false;
     }
+    // Input may come before the first drawing after a change of the screen.
+    followScreenSize();
     if (!m_appearedTraced)
     {
         m_appearedTraced = true;

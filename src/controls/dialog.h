@@ -85,6 +85,8 @@ protected:
     static Engine::iXML* findLayout(const char* layoutFile);
     // The centred position from the bounding box and the offset, handed to the widgets.
     void placeCentred();
+    // Centres again when the screen's size is not the one it was centred for.
+    void followScreenSize();
 
     bool m_loaded = false;
     bool m_shown = false;
@@ -92,6 +94,8 @@ protected:
     Engine::cVector2 m_position;
     bool m_autoCenter = false;
     int32_t m_boundingBox[2] = {0, 0};
+    // The screen size the last centring was for.
+    int m_centredFor[2] = {0, 0};
     int32_t m_result = 0;
     tCallback m_leftCallback = nullptr;
     void* m_leftData = nullptr;

@@ -155,11 +155,15 @@ void guiList::relayout()
     const float count = static_cast<float>(m_items.size());
     const float length = visibleLength();
     const float over = length - count * static_cast<float>(m_itemOffset);
-    // Without a pitch nothing takes room: the list counts as fitting.
+    // Without a pitch nothing takes room: the list counts as fitting. A list that fits has
+    // nothing to scroll: the empty range and flick length keep the hidden slider, which still
+    // takes the pointer and the wheel, and whatever sets it (the selection, the end button) at 0.
     if (over >= 0.0f || m_itemOffset == 0)
     {
         m_slider->setVisible(false);
+        m_slider->setRange(0.0f, 0.0f);
         m_slider->setValue(0.0f);
+        m_slider->setFlickLength(0.0f);
         return;
     }
     m_slider->setVisible(true);

@@ -7,6 +7,7 @@
 
 #include "device/device.h"
 #include "platform/gldevice.h"
+#include "platform/inputdevices.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 
@@ -163,4 +164,29 @@ TEST(XvfbWindow, TheCursorPositionIsInClientCoordinates)
     ASSERT_TRUE(Engine::platform::getCursorPosition(x, y));
     EXPECT_EQ(x, -40);
     EXPECT_EQ(y, -30);
+}
+
+// A window moved under a pointer that stays still gets no motion; the input devices take the
+// pointer's place again from the system when asked (as the input layer does after a display
+// change), in the moved client area.
+TEST(XvfbWindow, APointerLeftStillWhileTheWindowMovesIsTakenAgainWhereItIs)
+{
+    auto window = openWindow(200, 150);
+    window->setPosition(300, 200);
+    window->show();
+    Engine::platform::cInputDevices devices;
+    SDL_WarpMouseInWindow(sdlOf(*window), 57, 63);
+    SDL_PumpEvents();
+    ASSERT_EQ(SDL_GetMouseFocus(), sdlOf(*window));
+
+    window->setPosition(320, 220);
+    SDL_PumpEvents();
+    Engine::sWindowRect client;
+    ASSERT_TRUE(window->getClientRect(client));
+    ASSERT_EQ(client.left, 320);
+    devices.refreshPointerPosition();
+    int x = 0, y = 0;
+    ASSERT_TRUE(devices.getPointerPosition(x, y));
+    EXPECT_EQ(x, 37);
+    EXPECT_EQ(y, 43);
 }

@@ -79,6 +79,14 @@ namespace Engine::platform
         // The pointer's last position in the window's client coordinates; false before the
         // mouse has reported one or without a mouse.
         bool getPointerPosition(int& x, int& y) const;
+        // Takes the pointer's place again from the system while the pointer is over the game
+        // window: a window moved, resized or switched to full screen under a still mouse gets
+        // no motion, and the last place would be in the old client area. Without a pointer
+        // over the window the last place stays.
+        void refreshPointerPosition();
+        // refreshPointerPosition when the graphics device's reset count (a display-mode switch
+        // or a resized drawable) differs from the one given last time.
+        void followDisplayResets(uint32_t resetCount);
         // Hides and confines the mouse, reporting only its movement (true), or frees it.
         void setMouseExclusive(bool exclusive);
         // The cursor shown now.

@@ -52,6 +52,8 @@ namespace Engine::platform
         std::array<uint8_t, input::kKeyCount> keys{};
         sMouseMovement movement;
         bool pointerKnown = false;
+        // The graphics device's reset count when the pointer's place was last taken again.
+        uint32_t displayResets = 0;
         int pointerX = 0;
         int pointerY = 0;
         bool joystickSystem = false;
@@ -394,6 +396,29 @@ namespace Engine::platform
         x = m_state->pointerX;
         y = m_state->pointerY;
         return true;
+    }
+
+    void cInputDevices::refreshPointerPosition()
+    {
+        SDL_Window* window = m_state->mouse.present && SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetMouseFocus() : nullptr;
+        if (!window)
+            return;
+        // From the desktop position: the system's own record of the place in the window waits
+        // for a motion too.
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+        m_state->pointerKnown = true;
+        m_state->pointerX = globalX - windowX;
+        m_state->pointerY = globalY - windowY;
+    }
+
+    void cInputDevices::followDisplayResets(uint32_t resetCount)
+    {
+        if (resetCount == m_state->displayResets)
+            return;
+        m_state->displayResets = resetCount;
+        refreshPointerPosition();
     }
 
     void cInputDevices::setMouseExclusive(bool exclusive)

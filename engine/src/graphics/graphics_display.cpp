@@ -16,6 +16,18 @@ namespace Engine
     {
         // Larger game sizes are taken for damaged settings.
         constexpr int kMaxGameSide = 16384;
+
+        // The game size the settings ask for ("graphics" width and height), starting from the
+        // base size where they name none; false (with the numbers read) for an unusable one.
+        bool settingsGameSize(int& width, int& height)
+        {
+            if (iSettings* settings = iSettings::getInstance())
+            {
+                settings->getInt("graphics", "width", width);
+                settings->getInt("graphics", "height", height);
+            }
+            return width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide;
+        }
     }
 
     void cGraphics::readDesktop()
@@ -75,20 +87,18 @@ namespace Engine
         // (full screen) never carries over into a window.
         m_gameWidth = m_baseWidth;
         m_gameHeight = m_baseHeight;
+        int width = m_baseWidth, height = m_baseHeight;
+        if (settingsGameSize(width, height))
+        {
+            m_gameWidth = m_baseWidth = width;
+            m_gameHeight = m_baseHeight = height;
+        }
+        else
+        {
+            debugLog("(EE) cGraphics: the game size %dx%d in the settings is unusable; %dx%d kept", width, height, m_gameWidth, m_gameHeight);
+        }
         if (iSettings* settings = iSettings::getInstance())
         {
-            int width = m_gameWidth, height = m_gameHeight;
-            settings->getInt("graphics", "width", width);
-            settings->getInt("graphics", "height", height);
-            if (width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide)
-            {
-                m_gameWidth = m_baseWidth = width;
-                m_gameHeight = m_baseHeight = height;
-            }
-            else
-            {
-                debugLog("(EE) cGraphics: the game size %dx%d in the settings is unusable; %dx%d kept", width, height, m_gameWidth, m_gameHeight);
-            }
             settings->getBool("graphics", "fullscreen", m_fullscreen);
             unsigned int reserve = m_reservedSprites;
             settings->getUInt("graphics", "reserve_sprite_count", reserve);
@@ -217,9 +227,17 @@ namespace Engine
 
     bool cGraphics::isWindowedAvailable() const
     {
+        // The window a switch to windowed mode opens (setupDisplayMode: the game size the
+        // settings ask for), not the game size of the mode shown now, which full screen widens.
+        int gameWidth = m_baseWidth, gameHeight = m_baseHeight;
+        if (!settingsGameSize(gameWidth, gameHeight))
+        {
+            gameWidth = m_baseWidth;
+            gameHeight = m_baseHeight;
+        }
         const sWindowRect frame = windowFrame();
-        const int64_t width = int64_t{m_gameWidth} + frame.left + frame.right;
-        const int64_t height = int64_t{m_gameHeight} + frame.top + frame.bottom;
+        const int64_t width = int64_t{gameWidth} + frame.left + frame.right;
+        const int64_t height = int64_t{gameHeight} + frame.top + frame.bottom;
         return width <= m_workAreaWidth && height <= m_workAreaHeight;
     }
 

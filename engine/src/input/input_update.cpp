@@ -3,6 +3,7 @@
 #include "input/input.h"
 
 #include "debug.h"
+#include "graphics/graphics.h"
 #include "platform/inputdevices.h"
 
 #include <algorithm>
@@ -65,6 +66,11 @@ namespace Engine
 
     void cInput::update()
     {
+        // A display-mode switch or a resized drawable moves the client area under a pointer
+        // that may stay still: its place is taken again before this frame's clicks and wheel
+        // turns read it.
+        if (const iGraphics* graphics = iGraphics::getInstance())
+            m_devices->followDisplayResets(graphics->getResetCount());
         deliverCharacters();
         deliverKeyDowns();
 

@@ -215,6 +215,8 @@ void cSkillInfo::setSkill(unsigned skillId, const cHeroTowerProperties* tower)
 
     if (auto* train = dynamic_cast<guiButton*>(getChild(kTrain)))
     {
+        // A read-only view (a bot's preview) changes nothing: no training, no help request.
+        train->setVisible(!m_locked);
         if (reachable && hasNext && state && pointsPrice <= static_cast<float>(points))
         {
             text = translate(m_trainLearnKey);
@@ -249,7 +251,7 @@ void cSkillInfo::onTrainClicked(guiButton* button)
 void cSkillInfo::buy()
 {
     cGameState* state = getGameState();
-    if (!m_heroTower || !state || !m_view)
+    if (!m_heroTower || !state || !m_view || m_locked)
         return;
     const cCommander& commander = m_heroTower->m_commander;
     if (commander.m_kind == 0)
@@ -328,6 +330,9 @@ void cSkillInfo::train()
 {
     // Learning for training points, and the help request when they are short, go through the
     // social service: without it (or a game state) the button does nothing.
+    // A read-only view's hero is stored nowhere: nothing may be paid for it.
+    if (m_locked)
+        return;
     cSomeService* service = cSomeService::getInstance();
     cGameState* state = getGameState();
     if (!service || !state)

@@ -27,7 +27,7 @@ public:
 
     // Shows the skill of the tower's commander; nothing without a string manager or a commander.
     void setSkill(unsigned skillId, const cHeroTowerProperties* tower);
-    // A locked panel offers nothing to buy.
+    // A locked (read-only) panel offers nothing to buy or train, and refuses both.
     void setLocked(bool locked) { m_locked = locked; }
 
     // Buys the next level (or the unlock) of the shown skill.

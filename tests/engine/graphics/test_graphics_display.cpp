@@ -167,10 +167,33 @@ namespace
         }
     }
 
-    TEST_F(GraphicsDisplayTest, ASwitchToAWindowThatDoesNotFitWaitsInBeginFrameAndIsDroppedByPresent)
+    // Full screen widens the game to 1066 units, more than the 1000-wide work area; the 800 x
+    // 600 window that leaving full screen opens fits, so the switch is offered and made.
+    TEST_F(GraphicsDisplayTest, TheWindowALeaveOfFullScreenOpensIsMeasuredNotTheWidenedGame)
     {
         m_desktop.m_workWidth = 1000;
         m_desktop.m_workHeight = 1040;
+        startConfig();
+        m_settings->setBool("graphics", "fullscreen", true);
+        startGraphics();
+        ASSERT_EQ(m_graphics->getWidth(), 1066);
+        EXPECT_TRUE(m_graphics->isWindowedAvailable());
+
+        m_settings->setBool("graphics", "fullscreen", false);
+        m_graphics->setModeChangePending(true);
+        m_graphics->beginFrame();
+        m_graphics->endFrame();
+        m_graphics->present();
+        EXPECT_FALSE(m_graphics->isFullscreen());
+        EXPECT_EQ(m_graphics->getWidth(), 800);
+        EXPECT_EQ(m_graphics->getHeight(), 600);
+    }
+
+    TEST_F(GraphicsDisplayTest, ASwitchToAWindowThatDoesNotFitWaitsInBeginFrameAndIsDroppedByPresent)
+    {
+        // The 800 x 600 window is taller than the work area.
+        m_desktop.m_workWidth = 1000;
+        m_desktop.m_workHeight = 580;
         startConfig();
         m_settings->setBool("graphics", "fullscreen", true);
         startGraphics();

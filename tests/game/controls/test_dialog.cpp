@@ -102,6 +102,30 @@ namespace
         EXPECT_POINT(dialog->findObject(1)->getOffset(), Engine::cVector2(329, 219));
     }
 
+    // A dialog drawn only while shown, hidden in the frame the screen changed: it opens centred
+    // on the new screen, also when its first frame takes input before drawing.
+    TEST_F(DialogBaseTest, AHiddenDialogOpensCentredOnAScreenThatChangedWhileItWasHidden)
+    {
+        startDialogs();
+        m_renderer->endScene();
+        m_renderer->init(20000, 500, -1);
+        auto drawnFirst = makeDialog();
+        auto clickedFirst = makeDialog();
+        m_renderer->beginScene();
+        ASSERT_TRUE(isScreenSizeChanged());
+        m_renderer->endScene();
+        m_renderer->beginScene();
+        ASSERT_FALSE(isScreenSizeChanged());
+
+        drawnFirst->show(true);
+        drawnFirst->draw();
+        EXPECT_POINT(drawnFirst->getPosition(), Engine::cVector2(329, 219));
+        clickedFirst->show(true);
+        clickedFirst->processInput(1.0f / 60.0f);
+        EXPECT_POINT(clickedFirst->getPosition(), Engine::cVector2(329, 219));
+        EXPECT_POINT(clickedFirst->findObject(1)->getOffset(), Engine::cVector2(329, 219));
+    }
+
     TEST_F(DialogBaseTest, AClickFiresItsButtonTakesThePointerAndRunsThePointerHookOnce)
     {
         startDialogs();

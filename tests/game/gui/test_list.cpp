@@ -75,6 +75,42 @@ namespace
         EXPECT_EQ(list->getSlider()->getValue(), 0.0f) << "the end of a fitting list is clamped to the start";
     }
 
+    // A list scrolled to its end that shrinks until its items fit: the hidden slider keeps no
+    // range and no flick length, so neither the selection, the wheel nor a drag scrolls the
+    // rows off their places.
+    TEST_F(ListTest, AListThatShrinksToFitHasNothingLeftToScroll)
+    {
+        guiList* list = makeList(listXml());
+        fill(list, 5);
+        ASSERT_TRUE(list->scrollToItem(4));
+        list->setSelection(4);
+        list->removeItem(list->getItem(0));
+        list->removeItem(list->getItem(0));
+        guiSlider* slider = list->getSlider();
+        EXPECT_FALSE(slider->isVisible());
+        EXPECT_EQ(slider->getMax(), 0.0f);
+        EXPECT_EQ(slider->getFlickLength(), 0.0f);
+        frame();
+        ASSERT_EQ(list->getScroll(), 0.0f);
+
+        list->scrollToSelected();
+        frame();
+        EXPECT_EQ(list->getScroll(), 0.0f) << "the last row selected";
+        move(200, 250);
+        push(inputtest::wheelEvent(-1));
+        frame();
+        EXPECT_EQ(list->getScroll(), 0.0f) << "the wheel over the hidden track";
+        press(300, 145);
+        frame();
+        move(200, 145);
+        frame();
+        release(200, 145);
+        for (int i = 0; i < 100 && !slider->isIdle(); ++i)
+            frame();
+        EXPECT_EQ(list->getScroll(), 0.0f) << "a drag over the rows";
+        EXPECT_POINT(list->getItem(0)->getPosition(), Engine::cVector2(-1, 0));
+    }
+
     TEST_F(ListTest, WithoutAPitchOrASliderTheListNeverScrolls)
     {
         guiList* flat = makeList(listXml("extents=\"350,100\" item_offset=\"0\""));

@@ -1,7 +1,8 @@
 // The slider: the value from the pointer on the track and after slipping off the knob, clamping
 // and the progress bar, the flick displacement, the wheel box against the pointer where the
-// slider is drawn (in a window, a resized window and full screen), and sliders built without a
-// track or with an empty range.
+// slider is drawn (in a window, a resized window and full screen), presses and the wheel over
+// all of what the shipped sliders and list knobs draw, and sliders built without a track or
+// with an empty range.
 #include "scrolltestkit.h"
 
 #include "gfx/gfxsprite.h"
@@ -11,6 +12,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -227,12 +231,36 @@ namespace
 
         int frame() { return GuiTest::frame(m_manager, 1.0f / 60.0f); }
 
-        // One wheel notch away from the user with the pointer over a point of the options box.
-        void wheelOver(const Engine::cVector2& corner, float x, float y)
+        // The window pixel that shows a point of the box given in layout units.
+        std::pair<int, int> pixelOf(const Engine::cVector2& corner, float x, float y)
         {
             const float scale = m_graphics->getScale();
-            move(static_cast<int>((corner.x + x) * scale + 0.5f), static_cast<int>((corner.y + y) * scale + 0.5f));
-            push(inputtest::wheelEvent(1));
+            return {static_cast<int>((corner.x + x) * scale + 0.5f), static_cast<int>((corner.y + y) * scale + 0.5f)};
+        }
+
+        // One wheel notch (positive: away from the user) with the pointer over a point of the box.
+        void wheelOver(const Engine::cVector2& corner, float x, float y, int notches = 1)
+        {
+            const auto [px, py] = pixelOf(corner, x, y);
+            move(px, py);
+            push(inputtest::wheelEvent(notches));
+            frame();
+        }
+
+        // The pointer pressed at one point of the box, held while it moves to another, released.
+        void dragOver(const Engine::cVector2& corner, float x, float y, float toX, float toY)
+        {
+            const auto [px, py] = pixelOf(corner, x, y);
+            const auto [qx, qy] = pixelOf(corner, toX, toY);
+            move(px, py);
+            frame();
+            press(px, py);
+            frame();
+            move(qx, qy);
+            frame();
+            frame();
+            release(qx, qy);
+            frame();
             frame();
         }
 
@@ -246,15 +274,25 @@ namespace
 
         // From the starting value each time, one notch over each point.
         void expectWheelSteps(guiSlider* slider, const Engine::cVector2& corner, float startValue,
-                              std::initializer_list<sWheelPoint> points)
+                              std::initializer_list<sWheelPoint> points, int notches = 1)
         {
             for (const sWheelPoint& p : points)
             {
                 SCOPED_TRACE(std::string(GetParam().name) + ", the wheel over " + p.where);
                 slider->setValue(startValue);
-                wheelOver(corner, p.x, p.y);
+                wheelOver(corner, p.x, p.y, notches);
                 EXPECT_FLOAT_EQ(slider->getValue(), p.expected);
             }
+        }
+
+        // The box the shipped knob picture (36 x 40) covers where the slider draws it now, in
+        // units of the box whose corner is given.
+        static Engine::cRect knobBox(guiSlider* slider, const Engine::cVector2& corner)
+        {
+            gfxSprite* knob = slider->getCurrentLayer();
+            const Engine::cVector2 at = knob->getPosition() + slider->getOffset() - corner;
+            const float left = at.x - static_cast<float>(knob->getHotspot().x), top = at.y - static_cast<float>(knob->getHotspot().y);
+            return Engine::cRect(left, top, left + 36.0f, top + 40.0f);
         }
 
         guiManager m_manager;
@@ -280,19 +318,125 @@ namespace
         m_manager.setOffset(corner);
         frame();
 
-        // The knob (36 x 40) runs 300 units from (202, 80) of the box over the track drawn
-        // from (220, 92) to (520, 108); the title's text box is (40, 16) to (600, 56).
+        // The knob (36 x 40) is centred on its value's point of the track drawn from (220, 92)
+        // to (520, 108): it spans (202, 80) to (238, 120) at 0 and (502, 80) to (538, 120) at
+        // 100. The title's text box is (40, 16) to (600, 56).
         expectWheelSteps(slider, corner, 50.0f,
                          {
                              {"the track's middle", 352.0f, 100.0f, 49.0f},
                              {"the knob's top", 360.0f, 82.0f, 49.0f},
                              {"the knob's bottom", 380.0f, 118.0f, 49.0f},
-                             {"just after the track's start", 204.0f, 106.0f, 49.0f},
-                             {"just before the track's end", 500.0f, 94.0f, 49.0f},
+                             {"just after the track's start", 222.0f, 106.0f, 49.0f},
+                             {"just before the track's end", 518.0f, 94.0f, 49.0f},
                              {"the title", 320.0f, 36.0f, 50.0f},
                              {"the title's left part", 100.0f, 40.0f, 50.0f},
                              {"the sound slider's row", 352.0f, 170.0f, 50.0f},
                          });
+        expectWheelSteps(slider, corner, 100.0f,
+                         {
+                             {"the knob's far end at 100", 536.0f, 100.0f, 99.0f},
+                             {"the track's end under the knob at 100", 519.0f, 110.0f, 99.0f},
+                         });
+        expectWheelSteps(slider, corner, 0.0f, {{"the knob's near end at 0", 204.0f, 84.0f, 1.0f}}, -1);
+    }
+
+    // A press on the drawn track sets the value under it, to the track's last units; the knob
+    // grabbed by its middle does not jump, and follows the pointer by its middle.
+    TEST_P(SliderDisplayTest, APressAlongTheDrawnTrackSetsItsValueAndAKnobHeldByItsMiddleDoesNotJump)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+        Engine::iXML* layout = node(qmtest::readFile(qmtest::builtDataPath("options/options.xml")));
+        auto* slider = new guiSlider(1, layout, "slidermusic");
+        m_manager.add(slider);
+        const Engine::cVector2 corner(std::floor((static_cast<float>(m_graphics->getWidth()) - 640.0f) * 0.5f),
+                                      std::floor((static_cast<float>(m_graphics->getHeight()) - 480.0f) * 0.5f));
+        m_manager.setOffset(corner);
+        frame();
+        // A unit of the track is a third of a percent; a pixel of a scaled display can round
+        // the pointer's place by a unit.
+        constexpr float kUnit = 0.34f;
+        SCOPED_TRACE(GetParam().name);
+
+        slider->setValue(50.0f);
+        frame();
+        dragOver(corner, 370.0f, 100.0f, 370.0f, 100.0f);
+        EXPECT_NEAR(slider->getValue(), 50.0f, kUnit) << "a press on the knob's middle";
+        dragOver(corner, 370.0f, 100.0f, 400.0f, 104.0f);
+        EXPECT_NEAR(slider->getValue(), 60.0f, kUnit) << "the knob dragged by its middle, 30 units right";
+        dragOver(corner, 517.0f, 100.0f, 517.0f, 100.0f);
+        EXPECT_NEAR(slider->getValue(), 99.0f, kUnit) << "a press on the track's last units";
+        dragOver(corner, 223.0f, 96.0f, 223.0f, 96.0f);
+        EXPECT_NEAR(slider->getValue(), 1.0f, kUnit) << "a press on the track's first units";
+    }
+
+    // Every shipped list's knob takes the wheel over all of itself at both ends of its track,
+    // and a knob held by its middle follows the pointer without a jump.
+    TEST_P(SliderDisplayTest, EveryListKnobTakesTheWheelOverItselfAndADragByItsMiddle)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+        struct sListCase
+        {
+            const char* file;
+            std::vector<const char*> path;
+            // The box its screen centres and gives the list as origin.
+            float boxWidth, boxHeight;
+        };
+        const sListCase lists[] = {
+            {"mainmenu/profiles.xml", {"list"}, 560.0f, 460.0f},
+            {"game/tournament_notification.xml", {"tournament_ended", "list"}, 600.0f, 440.0f},
+            {"missionselector/selectionmanager.xml", {"survival_selector", "list"}, 960.0f, 640.0f},
+            {"mainmenu/achievements.xml", {"list"}, 760.0f, 580.0f},
+            {"message_center/message_center.xml", {"center", "messages_list"}, 960.0f, 640.0f},
+        };
+        for (const sListCase& c : lists)
+        {
+            SCOPED_TRACE(std::string(GetParam().name) + ", " + c.file);
+            Engine::iXML* element = node(qmtest::readFile(qmtest::builtDataPath(c.file)));
+            for (const char* name : c.path)
+            {
+                Engine::iXML* child = nullptr;
+                ASSERT_TRUE(element->getChild(name, child) && child) << name;
+                element = child;
+            }
+            auto* list = new guiList(1, element);
+            m_manager.add(list);
+            for (int i = 0; i < 20; ++i)
+                list->addItem(new guiButton(10 + i, node("<i><button>" + box("out", 0, 0, 40, 40, "FFFF0000") + "</button></i>")));
+            guiSlider* slider = list->getSlider();
+            ASSERT_TRUE(slider->isVisible());
+            const float top = slider->getMax();
+            const Engine::cVector2 corner(std::floor((static_cast<float>(m_graphics->getWidth()) - c.boxWidth) * 0.5f),
+                                          std::floor((static_cast<float>(m_graphics->getHeight()) - c.boxHeight) * 0.5f));
+            m_manager.setOffset(corner);
+
+            // The wheel a unit inside each corner of the knob, at the end and at the start.
+            for (const float value : {top, 0.0f})
+            {
+                slider->setValue(value);
+                frame();
+                const Engine::cRect knob = knobBox(slider, corner);
+                const float expected = value == 0.0f ? 1.0f : top - 1.0f;
+                const int notches = value == 0.0f ? -1 : 1;
+                expectWheelSteps(slider, corner, value,
+                                 {
+                                     {"the knob's top left", knob.left + 1.0f, knob.top + 2.0f, expected},
+                                     {"the knob's top right", knob.right - 2.0f, knob.top + 2.0f, expected},
+                                     {"the knob's bottom left", knob.left + 1.0f, knob.bottom - 2.0f, expected},
+                                     {"the knob's bottom right", knob.right - 2.0f, knob.bottom - 2.0f, expected},
+                                 },
+                                 notches);
+            }
+
+            // Held by its middle at the start and moved 40 units down the track.
+            slider->setValue(0.0f);
+            frame();
+            const Engine::cRect knob = knobBox(slider, corner);
+            const float middleX = (knob.left + knob.right) * 0.5f, middleY = (knob.top + knob.bottom) * 0.5f;
+            dragOver(corner, middleX, middleY, middleX, middleY + 40.0f);
+            const float perUnit = top / static_cast<float>(slider->getLength());
+            EXPECT_NEAR(slider->getValue(), 40.0f * perUnit, 1.5f * perUnit) << "the knob follows by its middle";
+            m_manager.clear();
+        }
     }
 
     TEST_P(SliderDisplayTest, TheWheelScrollsAListAnywhereOverItsRows)

@@ -12,8 +12,10 @@
 // - a picture (texture) or font the layout names that does not exist, or a string key the string
 //   table lacks (the player would read the key);
 // - a scrolling list whose slider runs along the other axis (a drag along the list would not
-//   scroll it), or whose knob leaves the panel it starts on before the end of its track. This
-//   check also runs over every layout file the build ships, so a new list is covered.
+//   scroll it), whose knob leaves the panel it starts on before the end of its track, whose knob
+//   is not centred on its value's point (held by its middle it jumps), or whose wheel box misses
+//   part of the knob at either end. This check also runs over every layout file the build ships,
+//   so a new list is covered.
 // Every element of a layout is laid out whatever state shows it (the locked and the open looks,
 // the empty-list notice and a full list's rows are all elements); the tables below say which
 // elements the code shows in turns, as views of their own or as modal dialogs (those are not
@@ -22,6 +24,7 @@
 // listed before the check fails, so one run shows them all.
 #include "../mainmenu/mainmenutestkit.h"
 
+#include "common/anchors.h"
 #include "common/xmlrelease.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
@@ -33,6 +36,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -537,11 +541,44 @@ namespace
             gfxSprite knob(out, nullptr);
             if (!pictureExists(knob, out, path + "/slider/button/out"))
                 return;
+            // A list its owner places in the screen by an anchor ("relative_parent_anchor": the
+            // collections' rows) stands there, not in the dialog.
+            Engine::cVector2 listPoint = origin + vectorAttribute(node, "position");
+            if (!node->getAttribute("relative_parent_anchor").empty())
+            {
+                listPoint = vectorAttribute(node, "position");
+                const int screen[2] = {static_cast<int>(m_screen.right), static_cast<int>(m_screen.bottom)};
+                anchorToRect(std::atoi(attribute(node, "relative_parent_anchor").c_str()), Engine::cVector2(m_screen.right * 0.5f, m_screen.bottom * 0.5f),
+                             screen, listPoint.x, listPoint.y);
+            }
             // The knob is drawn from the track's start, moved along the slider's own axis.
-            const Engine::cVector2 start = origin + vectorAttribute(node, "position") + vectorAttribute(button, "position");
+            const Engine::cVector2 start = listPoint + vectorAttribute(button, "position");
             const float length = static_cast<float>(std::atof(attribute(button, "length").c_str()));
             const Engine::cVector2 end = start + (sliderDown ? Engine::cVector2(0.0f, length) : Engine::cVector2(length, 0.0f));
-            m_tracks.push_back({m_file, shown(path), choices, spriteBox(knob, start), spriteBox(knob, end)});
+            const Engine::cRect first = spriteBox(knob, start), last = spriteBox(knob, end);
+            m_tracks.push_back({m_file, shown(path), choices, first, last});
+
+            // The pointer sets the value at its own place: a knob held by its middle stays put
+            // only when its middle is the value's point along the track.
+            const float middle = sliderDown ? (first.top + first.bottom) * 0.5f : (first.left + first.right) * 0.5f;
+            if (std::fabs(middle - (sliderDown ? start.y : start.x)) > 1.0f)
+                reportScroll(path, "the slider's knob " + describe(first) + " is not centred on its value's point: held by its middle it jumps");
+            // The wheel acts in a box from the track's start (moved by the extra hotspot when the
+            // layout gives the extra size), 20 units back across the track: it must hold the knob
+            // at both ends of the track.
+            Engine::cVector2 corner = start;
+            Engine::cVector2 size = sliderDown ? Engine::cVector2(40.0f, length) : Engine::cVector2(length, 40.0f);
+            const Engine::cVector2 extraSize = vectorAttribute(button, "slider_extra_size");
+            if (extraSize.x != 0.0f && extraSize.y != 0.0f)
+            {
+                corner += vectorAttribute(button, "slider_extra_hotspot");
+                size = extraSize;
+            }
+            (sliderDown ? corner.x : corner.y) -= 20.0f;
+            const Engine::cRect wheel(corner.x, corner.y, corner.x + size.x, corner.y + size.y);
+            for (const Engine::cRect& drawn : {first, last})
+                if (!(drawn.left >= wheel.left && drawn.top >= wheel.top && drawn.right <= wheel.right && drawn.bottom <= wheel.bottom))
+                    reportScroll(path, "the wheel's box " + describe(wheel) + " misses part of the knob " + describe(drawn));
         }
 
         void reportScroll(const std::string& element, const std::string& what)
@@ -916,34 +953,44 @@ namespace
     }
 
     // The list check itself, on a list in a panel: a slider along the other axis is found, and
-    // so is a knob whose track runs past the panel's edge; a slider along the list whose knob
-    // stays on the panel is not.
+    // so are a knob whose track runs past the panel's edge, a knob drawn from its top rather than
+    // around its value's point and a wheel box that misses the knob at an end; a slider along
+    // the list whose knob stays on the panel is not.
     TEST_F(LayoutCheck, AListThatCannotBeDraggedAlongOrWhoseKnobLeavesItsPanelIsFound)
     {
         copyGameData("gui");
         copyGameData("atlases.xml");
         copyGameData("textures.xml");
         ASSERT_NO_FATAL_FAILURE(startDialogs(960, 640));
+        // The wheel's box reaching well past the knob at both ends of any track here.
+        const std::string kWideWheel = " slider_extra_hotspot=\"-30,-30\" slider_extra_size=\"400,400\"";
+        const std::string kDown = " vertical=\"1\"";
         struct sCase
         {
             const char* name;
             const char* listKeys;
-            const char* buttonKeys;
+            std::string buttonKeys;
+            const char* knobHotspot;
             const char* finding;
         } cases[] = {
-            {"a vertical list with a slider across", "vertical=\"1\"", "length=\"40\"", "runs across"},
-            {"a horizontal list with a slider down", "vertical=\"0\"", "length=\"200\" vertical=\"1\"", "runs down"},
-            {"a knob running down past the panel", "vertical=\"1\"", "length=\"300\" vertical=\"1\"", "leaves its panel"},
-            {"a knob that stays on the panel", "vertical=\"1\"", "length=\"200\" vertical=\"1\"", nullptr},
+            {"a vertical list with a slider across", "vertical=\"1\"", "length=\"40\"" + kWideWheel, "18,20", "runs across"},
+            {"a horizontal list with a slider down", "vertical=\"0\"", "length=\"200\"" + kDown + kWideWheel, "18,20", "runs down"},
+            {"a knob running down past the panel", "vertical=\"1\"", "length=\"300\"" + kDown + kWideWheel, "18,20", "leaves its panel"},
+            {"a knob drawn from its top, not its middle", "vertical=\"1\"", "length=\"200\"" + kDown + kWideWheel, "0,0", "not centred"},
+            {"a wheel box that stops short of the knob's end", "vertical=\"1\"",
+             "length=\"200\"" + kDown + " slider_extra_hotspot=\"0,-20\" slider_extra_size=\"40,230\"", "18,20", "misses part of the knob"},
+            {"a knob that stays on the panel", "vertical=\"1\"", "length=\"200\"" + kDown + kWideWheel, "18,20", nullptr},
         };
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.name);
-            // The panel spans (100, 100) to (500, 400); the knob (36 x 40) starts at (420, 110).
+            // The panel spans (100, 100) to (500, 400); the track starts at (438, 130), where a
+            // knob (36 x 40) centred by its hotspot spans (420, 110) to (456, 150).
             const std::string layout = std::string("<screen><static><a_panel texture=\"panel_night\" tile_size=\"16,16\" extents=\"400,300\" "
                                                    "position=\"100,100\"/></static><list ") +
-                                       c.listKeys + " position=\"110,110\" extents=\"300,280\" item_offset=\"60\"><slider><button position=\"310,0\" " +
-                                       c.buttonKeys + " min=\"0\" max=\"0\"><out texture=\"slider_knob\" position=\"310,0\"/></button></slider></list></screen>";
+                                       c.listKeys + " position=\"110,110\" extents=\"300,280\" item_offset=\"60\"><slider><button position=\"328,20\" " +
+                                       c.buttonKeys + " min=\"0\" max=\"0\"><out texture=\"slider_knob\" position=\"328,20\" hotspot=\"" + c.knobHotspot +
+                                       "\"/></button></slider></list></screen>";
             Engine::cXML document(reinterpret_cast<const uint8_t*>(layout.data()), layout.size());
             std::vector<sFinding> findings;
             cLayoutWalk walk(960, 640, findings);
@@ -986,9 +1033,9 @@ namespace
             lists += walk.listCount();
             findings.insert(findings.end(), walk.scrollFindings().begin(), walk.scrollFindings().end());
         }
-        // The profiles, the survival standings, the finished tournament, the message centre and
-        // the achievements at least.
-        EXPECT_GE(lists, 5u);
+        // The profiles, the survival standings, the finished tournament, the message centre, the
+        // achievements, and the hero collection and commanders of the shop and the edit view.
+        EXPECT_GE(lists, 9u);
         expectNoFindings(findings);
     }
 

@@ -3,6 +3,7 @@
 #include "mainmenutestkit.h"
 
 #include "common/shellaccess.h"
+#include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/profiles.h"
@@ -155,7 +156,10 @@ namespace
         // At the end of its track the knob is drawn down the list's right side, on the panel
         // (the dialog's corner is at 200, 90; the knob is 36 x 40).
         ASSERT_NE(slider->getCurrentLayer(), nullptr);
-        const Engine::cVector2 knob = slider->getCurrentLayer()->getPosition() + slider->getOffset();
+        // The knob's drawn corner: its point less its hotspot (which centres it on the value).
+        gfxSprite* layer = slider->getCurrentLayer();
+        const Engine::cVector2 knob = layer->getPosition() + slider->getOffset() -
+                                      Engine::cVector2(static_cast<float>(layer->getHotspot().x), static_cast<float>(layer->getHotspot().y));
         EXPECT_FLOAT_EQ(knob.x, 240.0f + 330.0f);
         EXPECT_FLOAT_EQ(knob.y, 170.0f + 200.0f);
         EXPECT_LE(knob.x + 36.0f, 200.0f + 560.0f);

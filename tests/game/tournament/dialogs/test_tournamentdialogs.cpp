@@ -5,6 +5,7 @@
 #include "common/gamestate.h"
 #include "common/messagebox.h"
 #include "common/shellstate.h"
+#include "gfx/gfxsprite.h"
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
 #include "engine/engine.h"
@@ -175,7 +176,10 @@ namespace
         slider->setValue(slider->getMax());
         ownerFrame(ended);
         ASSERT_NE(slider->getCurrentLayer(), nullptr);
-        const Engine::cVector2 knob = slider->getCurrentLayer()->getPosition() + slider->getOffset();
+        // The knob's drawn corner: its point less its hotspot (which centres it on the value).
+        gfxSprite* layer = slider->getCurrentLayer();
+        const Engine::cVector2 knob = layer->getPosition() + slider->getOffset() -
+                                      Engine::cVector2(static_cast<float>(layer->getHotspot().x), static_cast<float>(layer->getHotspot().y));
         EXPECT_GE(knob.y, kTop + 64.0f);
         EXPECT_LE(knob.y + 40.0f, kTop + 354.0f);
         EXPECT_LE(knob.x + 36.0f, kLeft + 576.0f);

@@ -6,6 +6,7 @@
 
 #include "common/gamestate.h"
 #include "common/missionsave.h"
+#include "gfx/gfxsprite.h"
 #include "common/worldtable.h"
 #include "controls/dialog.h"
 #include "common/xmlrelease.h"
@@ -208,7 +209,10 @@ namespace
             slider->setValue(value);
             frame();
             ASSERT_NE(slider->getCurrentLayer(), nullptr);
-            const Engine::cVector2 knob = slider->getCurrentLayer()->getPosition() + slider->getOffset();
+            // The knob's drawn corner: its point less its hotspot (which centres it on the value).
+            gfxSprite* layer = slider->getCurrentLayer();
+            const Engine::cVector2 knob = layer->getPosition() + slider->getOffset() -
+                                          Engine::cVector2(static_cast<float>(layer->getHotspot().x), static_cast<float>(layer->getHotspot().y));
             EXPECT_GE(knob.x, 40.0f) << value;
             EXPECT_LE(knob.x + 36.0f, 540.0f) << value;
             EXPECT_GE(knob.y, 90.0f) << value;

@@ -33,8 +33,9 @@ namespace
             EXPECT_EQ(selector().isLocked(), c.locked != 0);
             EXPECT_EQ(panel().isLocked(), c.locked != 0);
             EXPECT_FALSE(visible(view, "cheat_1"));
-            // A locked view offers nothing to buy.
+            // A locked view offers nothing to buy or train.
             EXPECT_EQ(visible(panel(), "buy_btn"), c.locked == 0);
+            EXPECT_EQ(visible(panel(), "train_btn"), c.locked == 0);
             view.close();
         }
     }

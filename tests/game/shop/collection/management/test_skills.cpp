@@ -178,6 +178,23 @@ namespace
         EXPECT_EQ(countEvents("spend_training_points"), 1u);
     }
 
+    // A bot's preview is read-only: its hero is stored nowhere, so training would spend the
+    // points for nothing. Its train button is hidden, and a release reaching it is refused.
+    TEST_F(SkillsTest, TheReadOnlyViewNeitherOffersNorTakesTraining)
+    {
+        m_state->setTrainingPoints(5);
+        std::unique_ptr<cFacebookComponent> component(createFacebookComponent(new cSurvivalFBDelegate()));
+        auto service = std::make_unique<cSomeService>(component.get());
+        open(tower(0, commander("bot", 0)), 3, 0, 1);
+        selectSkill(0);
+        EXPECT_FALSE(button("train_btn").isVisible());
+        cSkillInfo::onTrainClicked(&button("train_btn"));
+        cSkillInfo::onBuyClicked(&button("buy_btn"));
+        EXPECT_EQ(m_state->getTrainingPoints(), 5);
+        EXPECT_EQ(countEvents("spend_training_points"), 0u);
+        EXPECT_EQ(countEvents("skill"), 0u);
+    }
+
     TEST_F(SkillsTest, TheSelectorPicksTheLastReachableSkillAndKeepsItsChoice)
     {
         openSkill(commander("a", 0), 3);
