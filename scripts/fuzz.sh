@@ -6,7 +6,8 @@
 #                                to 4 MB; the last lines of each run give the executions it made
 # A target may have tests/fuzz/NAME.options: libFuzzer flags for both runs, one a line (# begins
 # a comment), such as -entropic=0 for a target whose inputs each reach thousands of features,
-# where the entropic schedule's bookkeeping costs a third of the run.
+# where the entropic schedule's bookkeeping costs a third of the run. Every target gets the
+# shared dictionary of extreme numbers (tests/fuzz/numbers.dict) unless its options name another.
 # A UBSan report stops the run like a crash, except the known ones in fuzz-ubsan.supp beside
 # this script (reports inside system headers). Targets that write files (pack, profiles,
 # settings, xml) work in one folder in memory (/dev/shm when there is one), so an input costs
@@ -45,6 +46,10 @@ if [ -f "tests/fuzz/$name.options" ]; then
     case $option in ''|'#'*) ;; *) options+=("$option") ;; esac
   done < "tests/fuzz/$name.options"
 fi
+case " ${options[*]-} " in
+  *" -dict="*) ;;
+  *) options+=("-dict=tests/fuzz/numbers.dict") ;;
+esac
 # Inputs that fail land in build-fuzz/artifacts/, never in the source tree.
 mkdir -p build-fuzz/artifacts
 "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" ${options[@]+"${options[@]}"} \

@@ -1,7 +1,9 @@
-// cArray<T, N>: a fixed array of N numbers (one per tower level or per enemy kind) read from an
-// attribute holding the numbers separated by single characters; indexes wrap modulo N.
+// cArray<T, N>: an array of N numbers (one per tower level or per enemy kind) read from an
+// attribute holding the numbers separated by single characters; indexes wrap modulo its size.
+// A list of levels may be read longer than N, up to a bound its reader gives.
 #pragma once
 
+#include <algorithm>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -20,26 +22,39 @@ public:
     cArray(const cArray&) = default;
     cArray& operator=(const cArray&) = default;
 
-    // Element i modulo N (negative indexes wrap too).
+    // Element i modulo the size (negative indexes wrap too).
     T& operator[](int i) { return m_values[wrap(i)]; }
     const T& operator[](int i) const { return m_values[wrap(i)]; }
-    static constexpr int size() { return N; }
+    // N, or more after a longer load.
+    int size() const { return static_cast<int>(m_values.size()); }
 
-    // Reads up to N numbers in the "C" locale, each followed by one separator character of any
-    // kind; white space before a number is skipped. At the first number that cannot be read,
-    // that element and the later ones keep their values.
-    cArray& load(const std::wstring& text)
+    // Reads up to `most` numbers (never fewer than the size) in the "C" locale, each followed by
+    // one separator character of any kind; white space before a number is skipped. Numbers past
+    // the size make the array longer. At the first number that cannot be read, that element and
+    // the later ones keep their values.
+    cArray& load(const std::wstring& text, int most = N)
     {
         std::wistringstream in(text);
         in.imbue(std::locale::classic());
-        for (int i = 0; i < N; ++i)
+        const int count = std::max(most, size());
+        for (int i = 0; i < count; ++i)
         {
             T value{};
             if (!(in >> value))
                 break;
-            m_values[i] = value;
+            if (i < size())
+                m_values[static_cast<size_t>(i)] = value;
+            else
+                m_values.push_back(value);
             in.get();
         }
+        return *this;
+    }
+    // Every element held within lo..hi.
+    cArray& holdWithin(T lo, T hi)
+    {
+        for (T& value : m_values)
+            value = std::clamp(value, lo, hi);
         return *this;
     }
     // Each element := element × factor, truncated toward zero (integer arrays).
@@ -66,11 +81,15 @@ public:
         }
         return *this;
     }
-    // Every element := value.
+    // Every element := value, the size back to N.
     void fill(const T& value) { m_values.assign(N, value); }
 
 private:
-    static int wrap(int i) { return static_cast<unsigned>(i) < static_cast<unsigned>(N) ? i : ((i % N) + N) % N; }
+    int wrap(int i) const
+    {
+        const int n = size();
+        return static_cast<unsigned>(i) < static_cast<unsigned>(n) ? i : ((i % n) + n) % n;
+    }
 
     std::vector<T> m_values;
 };

@@ -31,17 +31,20 @@ cBaseUpgradeNode::cBaseUpgradeNode(Engine::iXML* element, cBaseUpgradeNode* pare
     // Names are whole attributes, as the towers hierarchy's are.
     m_name = Engine::wideToUtf8(element->getAttribute("base_upgrade_name"));
     m_iconName = Engine::wideToUtf8(element->getAttribute("icon_name"));
-    m_maxSubLevel = readValues(element);
-    m_coinPrice.load(element->getAttribute("coin_price"));
-    m_accelerationCost.load(element->getAttribute("acceleration_coin_cost"));
-    m_distance.load(element->getAttribute("distance"));
-    m_reloadTimeout.load(element->getAttribute("reload_timeout"));
-    m_bonusDamagePercent.load(element->getAttribute("bonus_damage_percent"));
-    m_bonusAspdPercent.load(element->getAttribute("bonus_aspd_percent"));
-    m_itemsCount.load(element->getAttribute("items_count"));
-    m_unitsCount.load(element->getAttribute("units_count"));
-    m_itemsTimeout.load(element->getAttribute("items_timeout"));
-    m_unitsTimeout.load(element->getAttribute("units_timeout"));
+    m_maxSubLevel = readValues(element, kMostSubLevels);
+    m_coinPrice.load(element->getAttribute("coin_price"), kMostSubLevels);
+    m_accelerationCost.load(element->getAttribute("acceleration_coin_cost"), kMostSubLevels);
+    m_distance.load(element->getAttribute("distance"), kMostSubLevels);
+    m_reloadTimeout.load(element->getAttribute("reload_timeout"), kMostSubLevels);
+    m_bonusDamagePercent.load(element->getAttribute("bonus_damage_percent"), kMostSubLevels);
+    m_bonusAspdPercent.load(element->getAttribute("bonus_aspd_percent"), kMostSubLevels);
+    m_itemsCount.load(element->getAttribute("items_count"), kMostSubLevels);
+    m_unitsCount.load(element->getAttribute("units_count"), kMostSubLevels);
+    m_itemsTimeout.load(element->getAttribute("items_timeout"), kMostSubLevels);
+    m_unitsTimeout.load(element->getAttribute("units_timeout"), kMostSubLevels);
+    // Coins paid are never negative, as the stars of the prices.
+    m_coinPrice.holdWithin(0, std::numeric_limits<int>::max());
+    m_accelerationCost.holdWithin(0, std::numeric_limits<int>::max());
     // Nothing prices a repair or a sale of a base upgrade: both stay 0.
     m_sellPrice.scale(sellCoefficient);
     m_repairPrice.scale(repairCoefficient);
@@ -74,8 +77,10 @@ int cBaseUpgradeNode::getTotalCoinPrice(bool fromCurrentLevel) const
 
 int cBaseUpgradeNode::getTotalPrice(int lastIndex) const
 {
+    // Every level up to the last index, taken modulo the list as every per-level query takes
+    // it; past the most levels a node can have nothing is added.
     long long total = m_price[0];
-    for (int i = 1; i <= std::min(lastIndex, m_price.size() - 1); ++i)
+    for (int i = 1; i <= std::min(lastIndex, kMostSubLevels - 1); ++i)
         total += m_price[i];
     if (m_parent)
         total += m_parent->getTotalPrice(m_parent->m_maxSubLevel);

@@ -50,8 +50,8 @@ public:
     // "coin_price" of the indices from the current level up to the top sub-level, otherwise the
     // first one alone; plus the parent's total from its current level.
     int getTotalCoinPrice(bool fromCurrentLevel) const;
-    // "price" of the indices 0 to lastIndex (below 1: the first alone; past the last level:
-    // up to the last level), plus the parent's total up to its top sub-level.
+    // "price" of the indices 0 to lastIndex, each taken modulo the list (below 1: the first
+    // alone; at most kMostSubLevels of them), plus the parent's total up to its top sub-level.
     int getTotalPrice(int lastIndex) const;
     // Buys the missing levels of the ancestors: each ancestor gets its full level and opens its
     // locked children; this node gets level 1 (0 when it has a single sub-level). The nodes only;

@@ -1,11 +1,14 @@
 // Prices: reading, their text with the currency glyph, and paying them.
 #include "common/price.h"
 
+#include "boundedconvert.h"
 #include "common/bankrequests.h"
 #include "common/gamestate.h"
 
 #include "convert.h"
 #include "xml/xml.h"
+
+#include <limits>
 
 void sPrice::load(Engine::iXML* element)
 {
@@ -13,7 +16,8 @@ void sPrice::load(Engine::iXML* element)
         return;
     m_amount = 0;
     m_type = 0;
-    wstringToInt(m_amount, element->getAttribute("price"));
+    // Never negative: a negative price would pay the player for buying.
+    wstringToIntWithin(m_amount, element->getAttribute("price"), 0, std::numeric_limits<int>::max());
     wstringToInt(m_type, element->getAttribute("type"));
 }
 
@@ -27,7 +31,8 @@ void sPrice::formatText(std::wstring& out) const
 bool spendPrice(const sPrice& price)
 {
     cGameState* state = getGameState();
-    if (price.getAmount() == 0 || !state || (!price.isCoins() && !price.isStars()))
+    // A negative amount is held at 0, as a free price: nothing is spent, nothing paid out.
+    if (price.getAmount() <= 0 || !state || (!price.isCoins() && !price.isStars()))
         return false;
     const int balance = price.isCoins() ? state->getCoins() : state->getStars();
     const long long rest = static_cast<long long>(balance) - price.getAmount();

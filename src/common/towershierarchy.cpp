@@ -14,8 +14,8 @@ cNode::cNode(Engine::iXML* element, cNode* parent, int depth, float sellCoeffici
     // Names are whole attributes: they may hold blanks.
     m_towerName = Engine::wideToUtf8(element->getAttribute("tower_name"));
     m_iconName = Engine::wideToUtf8(element->getAttribute("icon_name"));
-    m_topLevel = readValues(element);
-    for (int level = 0; level < 3; ++level)
+    m_topLevel = readValues(element, kTowerLevels);
+    for (int level = 0; level < kTowerLevels; ++level)
         m_sellPrice[level] = m_repairPrice[level] = getTotalPrice(level);
     m_sellPrice.scale(sellCoefficient);
     m_repairPrice.scale(repairCoefficient);

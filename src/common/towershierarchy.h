@@ -11,6 +11,9 @@
 class cNode : public cUpgradeTreeNode<cNode, 2>
 {
 public:
+    // A tower has three levels at most: its sell and repair tables and its rank icons hold three.
+    static constexpr int kTowerLevels = 3;
+
     // Reads a node element and its children (at most two; more are ignored with a warning).
     cNode(Engine::iXML* element, cNode* parent, int depth, float sellCoefficient, float repairCoefficient);
 

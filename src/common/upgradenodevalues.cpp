@@ -1,18 +1,28 @@
 // Reading the per-level numbers of an upgrade node and the queries on them.
 #include "common/upgradenodevalues.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace
 {
+    // A per-kind list: N numbers at most.
     template <typename T, int N>
     void readArray(Engine::iXML* element, const char* name, cArray<T, N>& out)
     {
         out.load(element->getAttribute(name));
+    }
+
+    // A per-level list: as many numbers as the file gives, up to the most levels a node has.
+    template <typename T, int N>
+    void readLevels(Engine::iXML* element, const char* name, cArray<T, N>& out)
+    {
+        out.load(element->getAttribute(name), cUpgradeNodeValues::kMostSubLevels);
     }
 
     // Reads the three 11-value groups "<prefix>0" to "<prefix>2" into a 33-value table; a group
@@ -30,7 +40,7 @@ namespace
     }
 }
 
-int cUpgradeNodeValues::readValues(Engine::iXML* element)
+int cUpgradeNodeValues::readValues(Engine::iXML* element, int mostSubLevels)
 {
     m_slow.fill(1.0f);
     m_slowProbability.fill(1.0f);
@@ -40,39 +50,43 @@ int cUpgradeNodeValues::readValues(Engine::iXML* element)
     m_hitCoefficients.fill(1.0f);
     m_explosionCoefficients.fill(1.0f);
 
-    readArray(element, "price", m_price);
-    readArray(element, "price_shop", m_shopPrice);
-    readArray(element, "experience", m_experience);
-    readArray(element, "attack_speed", m_attackSpeed);
-    readArray(element, "attack_radius", m_attackRadius);
-    readArray(element, "health", m_health);
-    readArray(element, "slow", m_slow);
-    readArray(element, "slow_time", m_slowTime);
-    readArray(element, "slow_probability", m_slowProbability);
+    readLevels(element, "price", m_price);
+    readLevels(element, "price_shop", m_shopPrice);
+    readLevels(element, "experience", m_experience);
+    readLevels(element, "attack_speed", m_attackSpeed);
+    readLevels(element, "attack_radius", m_attackRadius);
+    readLevels(element, "health", m_health);
+    readLevels(element, "slow", m_slow);
+    readLevels(element, "slow_time", m_slowTime);
+    readLevels(element, "slow_probability", m_slowProbability);
     readArray(element, "slow_unit_id", m_slowUnitIds);
-    readArray(element, "defense", m_defense);
-    readArray(element, "defense_time", m_defenseTime);
-    readArray(element, "defense_probability", m_defenseProbability);
+    readLevels(element, "defense", m_defense);
+    readLevels(element, "defense_time", m_defenseTime);
+    readLevels(element, "defense_probability", m_defenseProbability);
     readGroups(element, "hit_coefficient_", m_hitCoefficients);
     readGroups(element, "explosion_coefficient_", m_explosionCoefficients);
-    readArray(element, "dot_dmg", m_dotDamage);
-    readArray(element, "dot_time", m_dotTime);
-    readArray(element, "explode_damage", m_explodeDamage);
-    readArray(element, "explode_chance", m_explodeChance);
-    readArray(element, "explode_on_distance", m_explodeOnDistance);
+    readLevels(element, "dot_dmg", m_dotDamage);
+    readLevels(element, "dot_time", m_dotTime);
+    readLevels(element, "explode_damage", m_explodeDamage);
+    readLevels(element, "explode_chance", m_explodeChance);
+    readLevels(element, "explode_on_distance", m_explodeOnDistance);
     readArray(element, "explode_chance_unit_id", m_explodeUnitIds);
-    readArray(element, "antitank_chance", m_antitankChance);
+    readLevels(element, "antitank_chance", m_antitankChance);
     readArray(element, "antitank_chance_unit_id", m_antitankUnitIds);
-    readArray(element, "wire_chance", m_wireChance);
+    readLevels(element, "wire_chance", m_wireChance);
     readArray(element, "wire_chance_unit_id", m_wireUnitIds);
-    readArray(element, "min_attack_radius", m_minAttackRadius);
-    readArray(element, "kill_chance", m_killChance);
-    readArray(element, "crit_chance", m_critChance);
-    readArray(element, "planes", m_planes);
+    readLevels(element, "min_attack_radius", m_minAttackRadius);
+    readLevels(element, "kill_chance", m_killChance);
+    readLevels(element, "crit_chance", m_critChance);
+    readLevels(element, "planes", m_planes);
+
+    // Prices are never negative: a negative one would pay the player for buying.
+    m_price.holdWithin(0, std::numeric_limits<int>::max());
+    m_shopPrice.holdWithin(0, std::numeric_limits<int>::max());
 
     int subLevels = 2;
-    wstringToInt(subLevels, element->getAttribute("sub_levels"));
-    return std::clamp(subLevels, 0, m_price.size()) - 1;
+    wstringToIntWithin(subLevels, element->getAttribute("sub_levels"), 0, mostSubLevels);
+    return subLevels - 1;
 }
 
 void cUpgradeNodeValues::getExplosionCoefficients(int index, cArray<float, 11>& out) const

@@ -14,6 +14,10 @@ namespace Engine
 class cUpgradeNodeValues
 {
 public:
+    // The most sub-levels a node may have: a file may give any count, and the per-level lists
+    // and the price sums over them stay small.
+    static constexpr int kMostSubLevels = 100;
+
     virtual ~cUpgradeNodeValues() = default;
 
     // The hit coefficient of a unit kind at a level index: element index × 11 + kind.
@@ -42,10 +46,10 @@ protected:
     cUpgradeNodeValues() = default;
 
     // The defaults (slowing, defense and coefficients 1, every unit kind slowed), then the
-    // element's attributes. Answers the node's top level: "sub_levels" (2 when absent) - 1, held
-    // to the levels the price list holds (a count past them, or a negative one, would make the
-    // price sums run for billions of levels).
-    int readValues(Engine::iXML* element);
+    // element's attributes; a per-level list holds as many levels as its text gives (up to
+    // kMostSubLevels), and prices are held at 0 and above. Answers the node's top level:
+    // "sub_levels" (2 when absent) - 1, with the count held between 0 and mostSubLevels.
+    int readValues(Engine::iXML* element, int mostSubLevels);
     // The slowing effect at a level index when it affects the unit kind; otherwise 1, 0, 0.
     void readSlow(int kind, int index, float& slow, float& time, float& probability) const;
     void readDefense(int index, float& defense, float& time, float& probability) const;

@@ -1,9 +1,19 @@
 // Rising, fading texts in one shared font.
 #include "controls/floatingtext.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxfont.h"
 #include "xml/xml.h"
+
+namespace
+{
+    // Bounds of the layout's numbers: a text fades within a minute at the slowest (so the texts
+    // of a mission's kills do not pile up), and rises no faster than ten screens a second.
+    constexpr float kLeastSpeedAlpha = 1.0f / 60.0f;
+    constexpr float kMostSpeedAlpha = 1.0e6f;
+    constexpr float kMostSpeed = 10000.0f;
+}
 
 cFloatingText::cFloatingText() = default;
 
@@ -11,8 +21,8 @@ cFloatingText::cFloatingText(Engine::iXML* node)
 {
     if (!node)
         return;
-    wstringToFloat(m_speed, node->getAttribute("speed"));
-    wstringToFloat(m_speedAlpha, node->getAttribute("speed_alpha"));
+    wstringToFloatWithin(m_speed, node->getAttribute("speed"), -kMostSpeed, kMostSpeed);
+    wstringToFloatWithin(m_speedAlpha, node->getAttribute("speed_alpha"), kLeastSpeedAlpha, kMostSpeedAlpha);
     m_stringBefore = node->getAttribute("string_before");
     m_stringAfter = node->getAttribute("string_after");
     Engine::iXML* font = nullptr;

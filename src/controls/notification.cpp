@@ -1,6 +1,7 @@
 // The notification queue, its banner's slide cycle and the completion of achievements.
 #include "controls/notification.h"
 
+#include "boundedconvert.h"
 #include "common/adpopup.h"
 #include "common/achievementids.h"
 #include "common/appsettings.h"
@@ -32,6 +33,10 @@ namespace
     constexpr int kCombinedKind = 21;
     constexpr int kFirstCombinedPart = 17;
     constexpr int kLastCombinedPart = 20;
+    // Bounds of the layout's numbers: a banner shows for at most a minute (a longer one would
+    // hold the queue), and is no wider than the background tiles it.
+    constexpr float kMostIdleTime = 60.0f;
+    constexpr int kMostWidth = cNotificationBack::kMostWidth;
 
     std::map<int, std::string> s_names;
 
@@ -92,7 +97,7 @@ cNotification::cNotification() : m_gui(new guiManager)
     m_layout = openDataXml("common/notifications.xml");
     if (m_layout)
     {
-        wstringToFloat(m_idleTime, m_layout->getAttribute("idle_time"));
+        wstringToFloatWithin(m_idleTime, m_layout->getAttribute("idle_time"), 0.0f, kMostIdleTime);
         m_speed = readPair(m_layout, "speed", m_speed);
         m_start = readPair(m_layout, "start", m_start);
         m_target = readPair(m_layout, "target", m_target);
@@ -322,7 +327,7 @@ void cNotification::startNext()
         return;
     m_state = 1;
     int width = 400;
-    wstringToInt(width, popUp->getAttribute("width"));
+    wstringToIntWithin(width, popUp->getAttribute("width"), 0, kMostWidth);
     if (m_background)
         m_background->setWidth(width);
     const float left = static_cast<float>(-width) * 0.5f;

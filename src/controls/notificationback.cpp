@@ -3,15 +3,11 @@
 
 #include "convert.h"
 #include "gfx/gfxsprite.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-    constexpr int kMaxWidth = 8192;
-}
 
 cNotificationBack::cNotificationBack(int id, Engine::iXML* node, const char* childName) : guiObject(id)
 {
@@ -47,10 +43,12 @@ void cNotificationBack::setWidth(int width)
         m_middleCount = 0;
         return;
     }
-    // A banner wider than any screen is a damaged layout: its tiles are bounded.
-    const int clamped = std::clamp(width, 0, kMaxWidth);
-    const float inner = static_cast<float>(clamped - m_right->getDrawnWidth() - m_left->getDrawnWidth());
-    m_middleCount = std::max(0, static_cast<int32_t>(std::ceil(inner / static_cast<float>(m_middle->getDrawnWidth()))));
+    // A banner wider than any screen is a damaged layout: its tiles are bounded, and so are
+    // the caps, which a damaged rect may make as wide (or as negative) as the int range.
+    const int clamped = std::clamp(width, 0, kMostWidth);
+    const int caps = std::clamp(m_right->getDrawnWidth(), 0, kMostWidth) + std::clamp(m_left->getDrawnWidth(), 0, kMostWidth);
+    const float inner = static_cast<float>(clamped - caps);
+    m_middleCount = std::max(0, Engine::truncateToInt(std::ceil(inner / static_cast<float>(m_middle->getDrawnWidth()))));
 }
 
 void cNotificationBack::draw()

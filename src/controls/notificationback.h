@@ -15,6 +15,9 @@ namespace Engine
 class cNotificationBack : public guiObject
 {
 public:
+    // The widest banner: wider than any screen, and a bound on the tiles drawn.
+    static constexpr int kMostWidth = 8192;
+
     // One middle tile and no sprites; with the named child, its "deep" and the sprites of its
     // elements "left", "middle" and "right".
     cNotificationBack(int id, Engine::iXML* node, const char* childName);

@@ -14,8 +14,9 @@
 
 namespace
 {
-    constexpr float kDefaultSliderSpeed = 3000.0f;
-    constexpr float kDefaultSliderThreshold = 100.0f;
+    // A page holds at most a million cells: their count, and a cell's index on a page, stay far
+    // inside the int range.
+    constexpr int kMostCellsAcross = 1000;
 
     int pagesFor(int cells, int perPage) { return (cells + perPage - 1) / perPage; }
 
@@ -68,17 +69,14 @@ void cSlider::load(Engine::iXML* node)
     m_marker = std::make_unique<cPageMarker>(node);
     m_page.reset();
     m_page = std::make_unique<cSlidePage>();
-    m_page->m_speed = kDefaultSliderSpeed;
-    m_page->m_threshold = kDefaultSliderThreshold;
-    m_page->m_pageWidth = gfxRenderer::getScreenWidth();
+    m_page->readMotion(node);
+    float pageWidth = static_cast<float>(gfxRenderer::getScreenWidth());
     if (node)
     {
-        wstringToFloat(m_page->m_speed, node->getAttribute("slider_speed"));
         if (const std::wstring& sound = node->getAttribute("sound"); !sound.empty())
             m_page->setSound(Engine::wideToUtf8(sound));
         wstringToUInt(m_anchor, node->getAttribute("anchor"));
-        wstringToInt(m_page->m_pageWidth, node->getAttribute("page_width"));
-        wstringToFloat(m_page->m_threshold, node->getAttribute("slider_threshold"));
+        wstringToFloat(pageWidth, node->getAttribute("page_width"));
         int scheme[2] = {m_columns, m_rows};
         if (wstringToIntPair(scheme, node->getAttribute("icons_scheme")))
         {
@@ -88,9 +86,10 @@ void cSlider::load(Engine::iXML* node)
         readPair(node, "icons_padding", m_cellStep);
         readPair(node, "icons_delta", m_delta);
     }
+    m_page->setPageWidth(pageWidth);
     // A scheme of 0 (or less) rows or columns would leave no cell to place an item in.
-    m_columns = std::max(m_columns, 1);
-    m_rows = std::max(m_rows, 1);
+    m_columns = std::clamp(m_columns, 1, kMostCellsAcross);
+    m_rows = std::clamp(m_rows, 1, kMostCellsAcross);
     const int pages = pagesFor(static_cast<int>(m_items.size()), m_columns * m_rows);
     m_marker->m_pageCount = pages;
     m_page->m_pageCount = pages;
@@ -110,7 +109,7 @@ bool cSlider::update(float dt)
         return false;
     const bool held = m_page->update(dt);
     const bool moving = held || m_page->getOffset() != 0.0f;
-    const float scroll = m_page->getOffset() - static_cast<float>(m_page->getCurrentPage() * m_page->m_pageWidth);
+    const float scroll = m_page->getOffset() - static_cast<float>(m_page->getCurrentPage()) * static_cast<float>(m_page->m_pageWidth);
     for (guiObject* item : m_items)
     {
         const Engine::cVector2& origin = item->getOffset();

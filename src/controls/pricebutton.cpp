@@ -6,6 +6,7 @@
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
 #include "gui/glow.h"
+#include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
 namespace
@@ -89,8 +90,11 @@ void cPriceButton::getSpriteTopCentre(Engine::cVector2& out)
         return;
     const Engine::cVector2& position = m_currentLayer->getPosition();
     const sHotspot& hotspot = m_currentLayer->getHotspot();
-    const int halfWidth = static_cast<int>(static_cast<float>(m_currentLayer->getDrawnWidth()) * 0.5f);
-    Engine::cVector2 p(static_cast<float>(static_cast<int>(position.x) - hotspot.x + halfWidth), static_cast<float>(static_cast<int>(position.y) - hotspot.y));
+    // The place is whole units, as the layer draws it; the sums are taken in floats, since a
+    // damaged layout's hotspot and width may reach the int range's ends.
+    const float halfWidth = static_cast<float>(m_currentLayer->getDrawnWidth() / 2);
+    Engine::cVector2 p(static_cast<float>(clipCoordinate(position.x)) - static_cast<float>(hotspot.x) + halfWidth,
+                       static_cast<float>(clipCoordinate(position.y)) - static_cast<float>(hotspot.y));
     m_currentLayer->applyAnchorToPoint(p);
     out = Engine::cVector2(p.x + m_offset.x, p.y + m_offset.y);
 }

@@ -1,13 +1,17 @@
 // The paging physics of a paged slider: drag, threshold turn, snap back, tap and wheel.
 #include "controls/slidepage.h"
 
+#include "boundedconvert.h"
 #include "common/layoutsound.h"
 #include "common/pointer.h"
+#include "convert.h"
 #include "file/resource.h"
 #include "input/input.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "resource/soundresource.h"
 #include "sound/soundmanager.h"
+#include "xml/xml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +22,12 @@ namespace
     constexpr float kWheelKick = 50.0f;
     // A release within this distance of the rest place, after a hold, is a tap.
     constexpr float kTapDistance = 2.0f;
+    constexpr float kDefaultSpeed = 3000.0f;
+    constexpr float kDefaultThreshold = 100.0f;
+    constexpr float kLeastSpeed = 1.0f;
+    constexpr float kMostSpeed = 1.0e6f;
+    constexpr float kMostThreshold = 1.0e6f;
+    constexpr int kMostPageWidth = 100000;
 }
 
 cSlidePage::cSlidePage()
@@ -43,6 +53,21 @@ void cSlidePage::setSound(const std::string& name)
     if (m_sound)
         m_sound->release();
     m_sound = sound;
+}
+
+void cSlidePage::readMotion(Engine::iXML* node)
+{
+    m_speed = kDefaultSpeed;
+    m_threshold = kDefaultThreshold;
+    if (!node)
+        return;
+    wstringToFloatWithin(m_speed, node->getAttribute("slider_speed"), kLeastSpeed, kMostSpeed);
+    wstringToFloatWithin(m_threshold, node->getAttribute("slider_threshold"), 0.0f, kMostThreshold);
+}
+
+void cSlidePage::setPageWidth(float width)
+{
+    m_pageWidth = Engine::truncateToInt(std::clamp(width, 0.0f, static_cast<float>(kMostPageWidth)));
 }
 
 bool cSlidePage::update(float dt)
@@ -100,12 +125,13 @@ bool cSlidePage::update(float dt)
         {
             // A long drag turns pages while the pointer is still held; never past either end,
             // even when one frame's movement spans several pages.
-            int pages = static_cast<int>(m_offset) / m_pageWidth;
+            int pages = Engine::truncateToInt(m_offset) / m_pageWidth;
             pages = std::clamp(pages, m_currentPage - std::max(m_pageCount - 1, 0), m_currentPage);
             m_direction = kNoTurn;
             m_currentPage -= pages;
-            m_offset -= static_cast<float>(pages * m_pageWidth);
-            m_grab += static_cast<float>(pages * m_pageWidth);
+            const float span = static_cast<float>(pages) * width;
+            m_offset -= span;
+            m_grab += span;
         }
     }
     else if (m_direction == kTurnToNext)

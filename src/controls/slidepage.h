@@ -12,6 +12,7 @@
 namespace Engine
 {
     class cSoundResource;
+    class iXML;
 }
 
 class cSlidePage
@@ -38,6 +39,12 @@ public:
 
     // The page-turn sound of that name (none without a resource manager).
     void setSound(const std::string& name);
+    // The strip's motion from a layout: "slider_speed" (3000 when absent, held between 1 and a
+    // million units a second, so that every turn ends) and "slider_threshold" (100 when absent).
+    void readMotion(Engine::iXML* node);
+    // The width of a page, held between 0 and 100,000 units (beyond any screen; page offsets
+    // stay exact there).
+    void setPageWidth(float width);
     // One frame of the strip; true while it is dragged with a turn pending.
     bool update(float dt);
     // Whether the last release was a tap, with the pointer's last held position when asked.

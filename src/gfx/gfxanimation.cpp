@@ -1,8 +1,10 @@
 // Frame animations: timing and play modes, cells cut from one texture, and frame lists.
 #include "gfx/gfxanimation.h"
 
+#include "boundedconvert.h"
 #include "debug.h"
 #include "convert.h"
+#include "mathutil.h"
 #include "resource/texture.h"
 #include "xml/xml.h"
 
@@ -10,6 +12,8 @@
 
 namespace
 {
+    constexpr int kMostSheetFrames = 1000000;
+
     // The shared end-of-sequence rule; returns false when playing stops.
     template <typename SetFrame>
     void advance(bool& playing, uint32_t mode, int frameCount, int& frame, int& step, float frameTime, float& elapsed, float dt,
@@ -73,7 +77,8 @@ void gfxAnimation2::load(Engine::iXML* node)
         return;
     m_frameTime = readFrameTime(node);
     wstringToUInt(m_mode, node->getAttribute("mode"));
-    wstringToInt(m_frameCount, node->getAttribute("frames"));
+    // A sheet of a million frames is far beyond any texture; the bound keeps the cells' offsets exact.
+    wstringToIntWithin(m_frameCount, node->getAttribute("frames"), 0, kMostSheetFrames);
     m_baseRect = m_rect;
     m_baseRect.empty = m_rect.empty;
 }
@@ -104,8 +109,8 @@ void gfxAnimation2::setFrame(int index)
     if (f < 0)
         f += m_frameCount;
     m_frame = f;
-    const int cw = static_cast<int>(m_rect.right);
-    const int ch = static_cast<int>(m_rect.bottom);
+    const int cw = Engine::truncateToInt(m_rect.right);
+    const int ch = Engine::truncateToInt(m_rect.bottom);
     // Cells need a size, a texture of their own and an image at least one cell wide.
     if (cw <= 0 || ch <= 0 || !m_texture || m_texture->isAtlas())
         return;
@@ -115,13 +120,14 @@ void gfxAnimation2::setFrame(int index)
         return;
     Engine::cRect r = m_baseRect;
     r.empty = m_baseRect.empty;
-    r.left = static_cast<float>(cw * f) + m_baseRect.left;
+    // Offsets are worked out wide: the base rect comes from a file and may sit anywhere.
+    r.left = static_cast<float>(static_cast<double>(cw) * f) + m_baseRect.left;
     if (r.left > static_cast<float>(iw - cw))
     {
-        const int first = static_cast<int>(static_cast<float>(iw) - m_baseRect.left) / cw;
-        const int g = f - first;
+        const long long first = Engine::truncateToInt(static_cast<float>(iw) - m_baseRect.left) / cw;
+        const long long g = f - first;
         r.left = static_cast<float>(cw * (g % columns));
-        r.top = static_cast<float>((g / columns + 1) * ch) + m_baseRect.top;
+        r.top = static_cast<float>(static_cast<double>(g / columns + 1) * ch) + m_baseRect.top;
     }
     setRect(r);
 }

@@ -1,13 +1,21 @@
 // The glow: the pulse colour, and texture stage 1 adding it through the texture factor.
 #include "gui/glow.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "device/device.h"
 #include "gfx/gfxrenderer.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 #include <cmath>
 #include <cstdint>
+
+namespace
+{
+    // The fastest pulse a layout may ask for, in radians a second (a hundred pulses a second).
+    constexpr float kMostSpeed = 200.0f * 3.1415927f;
+}
 
 cGlow::cGlow(float r, float g, float b)
 {
@@ -21,7 +29,7 @@ cGlow::cGlow(Engine::iXML* node)
     DXColor color;
     wstringToColor(color, node->getAttribute("color"));
     setColor(color.r, color.g, color.b);
-    wstringToFloat(m_speed, node->getAttribute("speed"));
+    wstringToFloatWithin(m_speed, node->getAttribute("speed"), -kMostSpeed, kMostSpeed);
 }
 
 cGlow::~cGlow()
@@ -57,8 +65,9 @@ void cGlow::setEnabled(bool on)
 
 void cGlow::update(float dt)
 {
+    // The phase is kept within one turn, so that a glow left on for hours keeps its precision.
     if (m_enabled)
-        m_phase += m_speed * dt;
+        m_phase = std::fmod(m_phase + m_speed * dt, Engine::kTwoPi);
 }
 
 unsigned cGlow::getPulseColor() const
@@ -66,7 +75,7 @@ unsigned cGlow::getPulseColor() const
     const float k = static_cast<float>(0.5 * std::sin(static_cast<double>(m_phase)) + 0.5);
     uint32_t channels[3];
     for (int i = 0; i < 3; ++i)
-        channels[i] = static_cast<uint32_t>(static_cast<int>(static_cast<double>(m_color[i] * k) * 255.0));
+        channels[i] = static_cast<uint32_t>(Engine::truncateToInt(m_color[i] * k * 255.0f)) & 0xFFu;
     return (255u << 24) + (channels[0] << 16) + (channels[1] << 8) + channels[2];
 }
 

@@ -28,6 +28,7 @@ namespace
 {
     constexpr int kBackId = 1;
     constexpr int kTitleId = 100;
+    constexpr int kMostCellsAcross = 1000;
 
     Engine::iXML* childOf(Engine::iXML* node, const char* name)
     {
@@ -119,19 +120,19 @@ cMoregames::cMoregames(const char* layoutFile) : m_buttons(std::make_unique<guiM
     Engine::iXML* selector = childOf(document, "game_selector");
     if (selector)
     {
-        m_slider->m_speed = readFloat(selector, "slider_speed", 3000.0f);
+        m_slider->readMotion(selector);
         int scheme[2] = {1, 1};
         wstringToIntPair(scheme, selector->getAttribute("icons_scheme"));
-        // A page holds at least one column and one row: the page count divides by them.
-        m_columns = std::max(scheme[0], 1);
-        m_rows = std::max(scheme[1], 1);
+        // A page holds at least one column and one row (the page count divides by them), and
+        // no more than a screen could show many times over (the layout walks every cell).
+        m_columns = std::clamp(scheme[0], 1, kMostCellsAcross);
+        m_rows = std::clamp(scheme[1], 1, kMostCellsAcross);
         m_iconsDelta = readPair(selector, "icons_delta");
         m_iconSize = readPair(selector, "icon_size");
         m_nextPageOffset = readFloat(selector, "next_page_offset", 0.0f);
         m_yOffset = readFloat(selector, "y_offset", 0.0f);
-        m_slider->m_threshold = readFloat(selector, "slider_threshold", 100.0f);
     }
-    m_slider->m_pageWidth = static_cast<int>(std::clamp(gridWidth() + m_nextPageOffset, -1.0e8f, 1.0e8f));
+    m_slider->setPageWidth(gridWidth() + m_nextPageOffset);
 
     Engine::iXML* child = nullptr;
     if (Engine::iXML* list = childOf(document, "gameslist"))

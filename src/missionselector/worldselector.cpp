@@ -1,6 +1,7 @@
 // The world selector: the strip of world icons, its paging and taps, and the opening of worlds.
 #include "missionselector/worldselector.h"
 
+#include "boundedconvert.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
@@ -9,6 +10,7 @@
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/pagemarker.h"
+#include "convert.h"
 #include "controls/slidepage.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
@@ -31,21 +33,11 @@ namespace
     constexpr int kLockedWorldTip = 26;
     constexpr int kComingSoonTip = 27;
 
-    float readFloat(Engine::iXML* node, const char* name, float value)
-    {
-        const std::wstring& text = node->getAttribute(name);
-        if (!text.empty())
-        {
-            try
-            {
-                value = std::stof(text);
-            }
-            catch (...)
-            {
-            }
-        }
-        return value;
-    }
+    // Bounds of the selector's numbers: far beyond any screen, where the icons' places stay
+    // finite and a page's width exact.
+    constexpr int kMostIconsPerPage = 1000;
+    constexpr float kMostIconsDelta = 10000.0f;
+    constexpr float kMostZeroScale = 1.0e6f;
 }
 
 cWorldSelector::cWorldSelector(Engine::iXML* layout) : m_layout(layout)
@@ -89,15 +81,13 @@ void cWorldSelector::show()
         m_comingSoonSprite = std::make_unique<gfxSprite>(selector, "comming_soon");
         m_notAllLevelsSprite = std::make_unique<gfxSprite>(selector, "not_all_levels");
         m_notReachedSprite = std::make_unique<gfxSprite>(selector, "lock_not_opened_levels");
-        zeroScale = readFloat(selector, "icon_zero_scale", 0.0f);
-        m_iconsPerPage = static_cast<int>(readFloat(selector, "icons_per_page", static_cast<float>(m_iconsPerPage)));
-        // A page holds at least one icon: the page arithmetic divides by this count.
-        if (m_iconsPerPage < 1)
-            m_iconsPerPage = 1;
-        m_slidePage->m_speed = readFloat(selector, "slider_speed", 3000.0f);
-        m_iconsDelta = readFloat(selector, "icons_delta", m_iconsDelta);
-        m_slidePage->m_pageWidth = static_cast<int>(static_cast<float>(m_iconsPerPage) * m_iconsDelta);
-        m_slidePage->m_threshold = readFloat(selector, "slider_threshold", 100.0f);
+        wstringToFloatWithin(zeroScale, selector->getAttribute("icon_zero_scale"), 0.0f, kMostZeroScale);
+        // A page holds at least one icon (the page arithmetic divides by this count) and fewer
+        // than a screen could show many times over.
+        wstringToIntWithin(m_iconsPerPage, selector->getAttribute("icons_per_page"), 1, kMostIconsPerPage);
+        m_slidePage->readMotion(selector);
+        wstringToFloatWithin(m_iconsDelta, selector->getAttribute("icons_delta"), -kMostIconsDelta, kMostIconsDelta);
+        m_slidePage->setPageWidth(static_cast<float>(m_iconsPerPage) * m_iconsDelta);
         const std::wstring& sound = selector->getAttribute("sound");
         if (!sound.empty())
             m_slidePage->setSound(Engine::wideToUtf8(sound));

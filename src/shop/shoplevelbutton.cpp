@@ -12,6 +12,7 @@
 #include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
+#include "gui/xmlpoint.h"
 #include "ui/guiunion.h"
 #include "xml/xml.h"
 
@@ -232,8 +233,8 @@ void cShopLevelButton::draw()
         return;
     const int level = getLevel();
     const Engine::cVector2& own = m_currentLayer->getPosition();
-    const float px = static_cast<float>(static_cast<int>(own.x + m_offset.x));
-    const float py = static_cast<float>(static_cast<int>(own.y + m_offset.y));
+    const float px = static_cast<float>(clipCoordinate(own.x + m_offset.x));
+    const float py = static_cast<float>(clipCoordinate(own.y + m_offset.y));
     if (m_selected && m_selectionSprite)
         m_selectionSprite->renderAt(px, py);
     if (m_arrow && m_active)

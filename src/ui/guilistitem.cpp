@@ -1,6 +1,7 @@
 // The list item wrapper: a fixed hit box around a widget it forwards to.
 #include "ui/guilistitem.h"
 
+#include "gui/xmlpoint.h"
 #include "rect.h"
 
 guiListItem::guiListItem(guiObject* item, const Engine::cVector2& size) : guiObject(item ? item->getId() : 0), m_item(item), m_size(size) {}
@@ -44,8 +45,8 @@ bool guiListItem::isFinished()
 bool guiListItem::isInside(const Engine::cVector2& point)
 {
     const Engine::cVector2 corner = m_offset + m_position;
-    const Engine::cRect box = Engine::cRect::fromPositionSize({static_cast<int>(corner.x), static_cast<int>(corner.y)},
-                                                              static_cast<int>(m_size.x), static_cast<int>(m_size.y));
+    const Engine::cRect box = Engine::cRect::fromPositionSize({clipCoordinate(corner.x), clipCoordinate(corner.y)},
+                                                              clipCoordinate(m_size.x), clipCoordinate(m_size.y));
     return box.contains(point);
 }
 

@@ -8,6 +8,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/flickscroll.h"
 #include "input/input.h"
+#include "mathutil.h"
 #include "platform/inputcodes.h"
 #include "gui/xmlpoint.h"
 #include "xml/xml.h"
@@ -94,8 +95,10 @@ void guiSlider::setValue(float value)
         m_value = m_max;
     if (m_progressBar)
     {
-        const float range = m_max - m_min;
-        m_progressBar->setValue(range == 0.0f ? 0 : static_cast<int>((m_value - m_min) * 100.0f / range));
+        // Worked out wide: a layout's ends near the float range's would overflow the difference.
+        const double range = static_cast<double>(m_max) - static_cast<double>(m_min);
+        const double percent = range == 0.0 ? 0.0 : (static_cast<double>(m_value) - static_cast<double>(m_min)) * 100.0 / range;
+        m_progressBar->setValue(Engine::truncateToInt(static_cast<float>(percent)));
     }
     // A value set from outside replaces whatever the flick scroll had pending; left there it
     // would be applied as a drag while the pointer is held outside the flick area.

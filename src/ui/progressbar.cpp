@@ -9,6 +9,7 @@
 #include "gui/guiimage.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "gui/xmlpoint.h"
 #include "gui/stencilmask.h"
 #include "mathutil.h"
 #include "xml/xml.h"
@@ -158,7 +159,7 @@ guiProgressBar::guiProgressBar(int id, Engine::iXML* node, const char* childName
     {
         Engine::cRect rect;
         progress->getSprite()->getRect(rect);
-        m_fullWidth = static_cast<int32_t>(rect.right);
+        m_fullWidth = clipCoordinate(rect.right);
     }
 }
 
@@ -171,7 +172,9 @@ void guiProgressBar::setValue(int percent)
     gfxSprite* sprite = progress->getSprite();
     Engine::cRect rect;
     sprite->getRect(rect);
-    rect.right = static_cast<float>(m_fullWidth * percent) / 100.0f;
+    // Worked out in floats: a wide fill at a full percentage would pass the int range.
+    const float fill = static_cast<float>(m_fullWidth) * static_cast<float>(percent) / 100.0f;
+    rect.right = fill;
     sprite->setRect(rect);
     // The edge keeps its height and sits at the end of the fill.
     if (guiObject* edge = getChild("edge"))
@@ -181,7 +184,7 @@ void guiProgressBar::setValue(int percent)
     {
         Engine::cRect maskRect;
         effect->getMask()->getRect(maskRect);
-        maskRect.right = static_cast<float>(m_fullWidth * percent) / 100.0f;
+        maskRect.right = fill;
         effect->getMask()->setRect(maskRect);
     }
 }

@@ -12,8 +12,8 @@ namespace Engine
     {
     public:
         // Copies the indexed file of that name through the file manager. A name that is not
-        // indexed, or whose content cannot be read whole, gives an empty file; errors of the
-        // underlying open (a thrown cString<char>) reach the caller.
+        // indexed, one that no longer opens (its file or pack gone since the index was built),
+        // or whose content cannot be read whole, gives an empty file.
         explicit cMemoryFile(const std::string& name);
 
         // Size of the copy.

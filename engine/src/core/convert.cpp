@@ -2,8 +2,10 @@
 // to_chars-based writers.
 #include "convert.h"
 
+#include "boundedconvert.h"
 #include "textencoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -147,23 +149,33 @@ namespace
         const Char* m_end;
     };
 
+    // Whether the text holds a number of the type; only then is it written into out.
     template <class T, class Char>
-    T* readNumber(T& out, const std::basic_string<Char>& text)
+    bool parseNumber(T& out, const std::basic_string<Char>& text)
     {
         if (text.empty())
-            return &out;
+            return false;
         if constexpr (std::is_floating_point_v<T>)
         {
             cFloatCursor<Char> cursor(text.data(), text.data() + text.size());
             bool done = true;
             T value = out;
             if (cursor.read(value, done))
+            {
                 out = value;
+                return true;
+            }
             if (done)
-                return &out;
+                return false;
         }
         sClassicStream<Char> in(text);
-        extract(in, out);
+        return extract(in, out);
+    }
+
+    template <class T, class Char>
+    T* readNumber(T& out, const std::basic_string<Char>& text)
+    {
+        parseNumber(out, text);
         return &out;
     }
 
@@ -285,6 +297,23 @@ float* stringToFloat3(float* out, const std::string& text) { return readSeries(o
 float* wstringToFloat3(float* out, const std::wstring& text) { return readSeries(out, 3, text); }
 float* stringToFloat4(float* out, const std::string& text) { return readSeries(out, 4, text); }
 float* wstringToFloat4(float* out, const std::wstring& text) { return readSeries(out, 4, text); }
+
+int* wstringToIntWithin(int& out, const std::wstring& text, int min, int max)
+{
+    int64_t value = 0;
+    if (parseNumber(value, text))
+        out = static_cast<int>(std::clamp<int64_t>(value, min, max));
+    return &out;
+}
+
+float* wstringToFloatWithin(float& out, const std::wstring& text, float min, float max)
+{
+    // Read wide, so that a number past the float range is held at the end rather than refused.
+    double value = 0.0;
+    if (parseNumber(value, text))
+        out = static_cast<float>(std::clamp<double>(value, min, max));
+    return &out;
+}
 
 std::string* wstringToString(std::string& out, const std::wstring& text)
 {

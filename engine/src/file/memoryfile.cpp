@@ -3,6 +3,7 @@
 #include "file/wholefile.h"
 
 #include "debug.h"
+#include "enginestring.h"
 #include "file/filemanager.h"
 
 #include <algorithm>
@@ -16,7 +17,17 @@ namespace Engine
         iFileManager* files = iFileManager::getInstance();
         if (!files)
             return;
-        std::unique_ptr<iFile> file(files->openFile(name, kGenericRead));
+        std::unique_ptr<iFile> file;
+        try
+        {
+            file.reset(files->openFile(name, kGenericRead));
+        }
+        catch (const cString<char>&)
+        {
+            // Indexed at start but gone since (removed, unreadable, its pack deleted): the
+            // decoders get nothing to read, as for a name never indexed, and the caller goes on.
+            debugLog("Memory file '%s': indexed, but it no longer opens.", name.c_str());
+        }
         if (!file)
             return;
         if (!readWholeFile(*file, m_data))

@@ -16,6 +16,7 @@
 #include "game/panzoom.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
+#include "gui/xmlpoint.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
 #include "resource/soundresource.h"
@@ -130,8 +131,7 @@ void cHoliday4Button::draw()
     if (m_currentSprite)
     {
         const Engine::cVector2& own = m_currentSprite->getPosition();
-        p = Engine::cVector2(static_cast<float>(static_cast<int>(own.x + m_offset.x)),
-                             static_cast<float>(static_cast<int>(own.y + m_offset.y)));
+        p = Engine::cVector2(static_cast<float>(clipCoordinate(own.x + m_offset.x)), static_cast<float>(clipCoordinate(own.y + m_offset.y)));
         m_currentSprite->renderAt(p.x, p.y);
         m_currentSprite->applyAnchor(p.x, p.y);
     }

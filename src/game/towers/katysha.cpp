@@ -53,7 +53,7 @@ cKatysha::cKatysha(Engine::iXML* element, cTowerBase* tower) : cGun(element, tow
         m_range.load(type->getAttribute("range"));
         m_speed.load(type->getAttribute("speed"));
         // A speed of 0 or less never arrives (and divides the flight time by zero).
-        for (int i = 0; i < cArray<float, 3>::size(); ++i)
+        for (int i = 0; i < m_speed.size(); ++i)
             if (!(m_speed[i] > 0.0f))
                 m_speed[i] = kDefaultSpeed;
     }

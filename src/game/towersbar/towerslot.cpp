@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
+#include "gui/xmlpoint.h"
 #include "gui/glow.h"
 #include "sound/soundmanager.h"
 #include "xml/xml.h"
@@ -98,8 +99,8 @@ void cTowerSlot::getTipPoint(Engine::cVector2& out)
     if (!m_currentLayer)
         return;
     const Engine::cVector2 p = facePoint();
-    const int half = static_cast<int>(static_cast<float>(m_currentLayer->getDrawnWidth()) * 0.5f);
-    out = Engine::cVector2(static_cast<float>(static_cast<int>(p.x) + half), static_cast<float>(static_cast<int>(p.y)));
+    const float half = static_cast<float>(m_currentLayer->getDrawnWidth() / 2);
+    out = Engine::cVector2(static_cast<float>(clipCoordinate(p.x)) + half, static_cast<float>(clipCoordinate(p.y)));
 }
 
 void cTowerSlot::draw()

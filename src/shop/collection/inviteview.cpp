@@ -1,6 +1,7 @@
 // The invite view: the first-time bonus, the bot cards and the friends list.
 #include "shop/collection/inviteview.h"
 
+#include "boundedconvert.h"
 #include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/messagebox.h"
@@ -26,6 +27,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -98,7 +100,11 @@ void cInviteView::load(Engine::iXML* node)
     cTemplateDialog::load(node);
     if (!node)
         return;
-    wstringToUInt(m_firstTimeBonus, node->getAttribute("first_time_bonus"));
+    // A bonus is never negative (nor a huge unsigned number read from a minus sign) and pays
+    // within the int range.
+    int bonus = static_cast<int>(m_firstTimeBonus);
+    wstringToIntWithin(bonus, node->getAttribute("first_time_bonus"), 0, std::numeric_limits<int>::max());
+    m_firstTimeBonus = static_cast<unsigned>(bonus);
     m_noBotsText = node->getAttribute("no_available_bots");
     Engine::iXML* child = nullptr;
     if (node->getChild("list_item_proto", child))
@@ -161,7 +167,7 @@ void cInviteView::show()
     cGameState* state = getGameState();
     if (state && state->getInt("invite_view_appeared", 0) == 0)
     {
-        state->setCoins(state->getCoins() + static_cast<int>(m_firstTimeBonus));
+        state->changeCoins(static_cast<int>(m_firstTimeBonus));
         state->setInt("invite_view_appeared", 1);
         state->save();
         Engine::debugLog("invite view: first-time bonus of %u coins paid", m_firstTimeBonus);
@@ -267,8 +273,10 @@ std::string cInviteView::collectInvitedIds()
 
 cCommanderSliderItem* cInviteView::getCurrentCard()
 {
-    const int perPage = m_slider->getColumns() * m_slider->getRows();
-    const size_t index = static_cast<size_t>(std::max(m_slider->getCurrentPage(), 0) * perPage);
+    // The slider holds its scheme within bounds whose product stays small; the page count
+    // times it is taken wide.
+    const size_t perPage = static_cast<size_t>(m_slider->getColumns()) * static_cast<size_t>(m_slider->getRows());
+    const size_t index = static_cast<size_t>(std::max(m_slider->getCurrentPage(), 0)) * perPage;
     return index < m_cards.size() ? m_cards[index] : nullptr;
 }
 

@@ -1,5 +1,6 @@
 // Value readers and writers, DXColor and ColorValue packing.
 #include "convert.h"
+#include "boundedconvert.h"
 #include "dxcolor.h"
 #include "textencoding.h"
 
@@ -516,4 +517,38 @@ TEST(ConvertLocale, TheCommaDecimalGuardRestoresTheCAndCppLocales)
     EXPECT_STREQ(text, "1.5");
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
     EXPECT_EQ(std::locale().name(), before);
+}
+
+TEST(ConvertReaders, BoundedReadersHoldEveryNumberWithinTheirRange)
+{
+    struct sCase
+    {
+        const wchar_t* text;
+        int expectedInt;
+        float expectedFloat;
+    } cases[] = {
+        {L"", 7, 7.0f},
+        {L"abc", 7, 7.0f},
+        {L"50", 50, 50.0f},
+        {L"-2147483648", -100, -100.0f},
+        {L"2147483647", 100, 100.0f},
+        {L"99999999999", 100, 100.0f},
+        {L"-99999999999", -100, -100.0f},
+        {L"65536", 100, 100.0f},
+        {L"1e30", 1, 100.0f},
+        {L"3.4e38", 3, 100.0f},
+        {L"1e39", 1, 100.0f},
+        {L"-1e39", -1, -100.0f},
+        {L"0", 0, 0.0f},
+        {L"-0.5", 0, -0.5f},
+    };
+    for (const sCase& c : cases)
+    {
+        int i = 7;
+        wstringToIntWithin(i, c.text, -100, 100);
+        EXPECT_EQ(i, c.expectedInt) << Engine::wideToUtf8(c.text);
+        float f = 7.0f;
+        wstringToFloatWithin(f, c.text, -100.0f, 100.0f);
+        EXPECT_EQ(f, c.expectedFloat) << Engine::wideToUtf8(c.text);
+    }
 }

@@ -250,3 +250,25 @@ TEST(MemoryFile, UnindexedNameGivesAnEmptyFile)
     char byte;
     EXPECT_EQ(file.read(&byte, 1), 0u);
 }
+
+TEST(MemoryFile, AFileIndexedAtStartThatNoLongerOpensGivesAnEmptyFile)
+{
+    const cGameTree tree;
+    tree.writeData("loose.ogg", "loose bytes");
+    ASSERT_TRUE(writePack(tree.data() + "sounds.pack", {{"packed.ogg", "packed bytes"}}));
+    auto files = tree.build();
+    ASSERT_EQ(Engine::cMemoryFile("loose.ogg").getSize(), 11u);
+    ASSERT_EQ(Engine::cMemoryFile("packed.ogg").getSize(), 12u);
+
+    std::filesystem::remove(tree.data() + "loose.ogg");
+    std::filesystem::remove(tree.data() + "sounds.pack");
+    for (const char* name : {"loose.ogg", "packed.ogg"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(files->fileExists(name)) << "still indexed";
+        EXPECT_NO_THROW({
+            Engine::cMemoryFile file(name);
+            EXPECT_EQ(file.getSize(), 0u);
+        });
+    }
+}

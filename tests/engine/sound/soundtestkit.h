@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ namespace soundtest
         ~cSoundFolder() { stop(); }
 
         void writeData(const std::string& relative, const std::string& bytes) const { qmtest::writeFile(m_app + "data/" + relative, bytes); }
+        void removeData(const std::string& relative) const { std::filesystem::remove(m_app + "data/" + relative); }
 
         void start()
         {

@@ -286,3 +286,22 @@ TEST(SoundWithoutDevice, ManagerStaysSilentAndWorking)
     else
         unsetenv("ALSOFT_DRIVERS");
 }
+
+TEST_F(SoundManagerTest, ASoundOrMusicRemovedAfterTheIndexWasBuiltPlaysSilent)
+{
+    m_folder.writeData("gone.wav", kShortWave);
+    m_folder.writeData("music/gone.ogg", encodeOgg(1, 22050, 500));
+    start();
+    m_folder.removeData("gone.wav");
+    m_folder.removeData("music/gone.ogg");
+
+    cSoundResource* sound = nullptr;
+    ASSERT_NO_THROW(sound = m_folder.resources().getSound("gone.wav"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getAudioBuffer(), nullptr);
+    EXPECT_NO_THROW(m_manager->playSoundResource(sound));
+    EXPECT_NO_THROW(m_manager->playMusic("music/gone.ogg"));
+    EXPECT_FALSE(m_manager->getMusicSource()->hasBuffer());
+    // The rest of the sounds still play.
+    EXPECT_NE(m_folder.resources().getSound("short.wav")->getAudioBuffer(), nullptr);
+}

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,7 +94,8 @@ TEST_F(BaseUpgradesTest, PriceSumsAndAncestorCompletion)
         int last, total;
     };
     for (const sPriceCase& s : {sPriceCase{a1, 0, 10 + 101}, sPriceCase{a1, -3, 10 + 101}, sPriceCase{a1, 1, 30 + 101},
-                                sPriceCase{a1, 2, 60 + 101}, sPriceCase{a1, 7, 60 + 101}, sPriceCase{a2, 0, 100 + 60 + 101}})
+                                sPriceCase{a1, 2, 60 + 101}, sPriceCase{a1, 7, 150 + 101} /* indexes wrap, as every level's price */,
+                                sPriceCase{a2, 0, 100 + 60 + 101}})
         EXPECT_EQ(s.node->getTotalPrice(s.last), s.total) << s.last;
 
     // Buying D's single-level item completes the root, which opens the locked siblings.
@@ -236,4 +238,30 @@ TEST(BaseUpgradesTrace, AFifthChildIsReportedToTheTrace)
             std::exit(hierarchy.getRoot(0)->getChild(3) && !hierarchy.getRoot(0)->getChild(4) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), ::testing::HasSubstr("(WW) Too many nodes in base_upgrades_hierarchy.xml"));
+}
+
+// A node may have any number of sub-levels up to a bound, each sold at its own price; prices at
+// the ends of the int range never pay the player or overflow the sums.
+TEST_F(BaseUpgradesTest, LevelCountsAndPricesAreReadWhole)
+{
+    useTree("<base_upgrades_hierarchy><worlds><world world_number=\"0\"><base_upgrades>"
+            "<a price=\"1,2,3,4,5\" price_shop=\"9,8,7,6\" sub_levels=\"4\">"
+            "<a1 price=\"-2147483648,2147483647\" price_shop=\"-5,-2147483648\" coin_price=\"-3\" acceleration_coin_cost=\"-9\" sub_levels=\"2147483647\">"
+            "<a2 sub_levels=\"-2147483648\"/><a3 sub_levels=\"65536\"/></a1></a>"
+            "</base_upgrades></world></worlds></base_upgrades_hierarchy>");
+    loadState();
+    cBaseUpgradeNode* a = node(0, {});
+    EXPECT_EQ(a->getMaxSubLevel(), 3) << "four levels";
+    EXPECT_EQ((std::vector<int>{a->m_shopPrice[0], a->m_shopPrice[3]}), (std::vector<int>{9, 6})) << "the fourth level has its own price";
+    EXPECT_EQ(a->getTotalPrice(3), 1 + 2 + 3 + 4);
+    EXPECT_EQ(a->getTotalPrice(a->getMaxSubLevel() + 1), 1 + 2 + 3 + 4 + 5);
+
+    cBaseUpgradeNode* a1 = node(0, {0});
+    EXPECT_EQ(a1->getMaxSubLevel(), cUpgradeNodeValues::kMostSubLevels - 1) << "held at the most levels a node has";
+    EXPECT_EQ((std::vector<int>{a1->m_shopPrice[0], a1->m_shopPrice[1], a1->m_price[0]}), (std::vector<int>{0, 0, 0})) << "held at 0";
+    EXPECT_EQ(a1->getTotalCoinPrice(false), 0);
+    EXPECT_EQ(a1->getAccelerationCoinCost(0), 0);
+    EXPECT_EQ(a1->getTotalPrice(INT_MAX), INT_MAX) << "summed wide and held";
+    EXPECT_EQ(node(0, {0, 0})->getMaxSubLevel(), -1);
+    EXPECT_EQ(node(0, {0, 1})->getMaxSubLevel(), cUpgradeNodeValues::kMostSubLevels - 1);
 }

@@ -112,6 +112,8 @@ TEST_F(ProgressTest, CountersClampAndPricesSpendAsTheRulesSay)
         {sPrice(sPrice::kStars, 8), 0, 7, false, 0, 7},
         {sPrice(0, 10), 50, 50, false, 50, 50},
         {sPrice(sPrice::kCoins, 0), 50, 50, false, 50, 50},
+        // A negative price is free, never a payment to the player.
+        {sPrice(sPrice::kStars, -20), 50, 50, false, 50, 50},
     };
     for (const sCase& c : cases)
     {
