@@ -285,7 +285,9 @@ int cMissionScreen::update(float dt)
         m_waveSplash->update(dt);
 
     const bool missionOverShown = m_missionOver && m_missionOver->isShown();
-    if (!state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)
+    // A press on what the editor draws over the HUD or the menu is the editor's.
+    const bool editorHolds = isEditorHoldingPointer();
+    if (!editorHolds && !state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)
     {
         int id = m_hud->update(dt);
         if (id == 0 && isBackPressed())
@@ -343,7 +345,7 @@ int cMissionScreen::update(float dt)
         updateRescueDeerHint();
         break;
     case kMenuOpen:
-        if (m_inGameMenu)
+        if (m_inGameMenu && !editorHolds)
             m_inGameMenu->processInput(dt);
         if (!m_inGameMenu || !m_inGameMenu->isShown())
         {
