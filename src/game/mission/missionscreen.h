@@ -447,8 +447,6 @@ private:
     // Creates the editor once a mission is in (with the setting), or hands it the new level.
     void attachEditor();
     void updateEditor(float dt);
-    // The editor takes pointer 0 in this frame (a press on its buttons or on what it draws).
-    bool isEditorHoldingPointer() const;
     void drawEditor();
     // While the editor is active the battlefield, its camera and the towers bar take no pointer.
     bool isEditorActive() const;

@@ -48,8 +48,3 @@ bool cMissionScreen::isEditorActive() const
 {
     return m_editor && m_editor->isActive();
 }
-
-bool cMissionScreen::isEditorHoldingPointer() const
-{
-    return m_editor && m_editor->holdsPointer();
-}

@@ -11,6 +11,7 @@
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
 #include "controls/glowbuttons.h"
+#include "editor/editor.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
 #include "common/shellaccess.h"
@@ -286,7 +287,7 @@ int cMissionScreen::update(float dt)
 
     const bool missionOverShown = m_missionOver && m_missionOver->isShown();
     // A press on what the editor draws over the HUD or the menu is the editor's.
-    const bool editorHolds = isEditorHoldingPointer();
+    const bool editorHolds = m_editor && m_editor->holdsPointer();
     if (!editorHolds && !state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud)
     {
         int id = m_hud->update(dt);
