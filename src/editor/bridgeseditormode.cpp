@@ -7,12 +7,19 @@
 #include "gui/guimanager.h"
 #include "xml/xml.h"
 
+namespace
+{
+    // The mode's one button, standing at the screen's bottom-right corner.
+    const std::vector<sEditorButton>& bridgeButtons()
+    {
+        static const std::vector<sEditorButton> s_buttons = {{cBridgesEditorMode::kToggleSubMode, L"(b)move bridges/points", -240, 0, true}};
+        return s_buttons;
+    }
+}
+
 cBridgesEditorMode::cBridgesEditorMode() : m_gui(std::make_unique<guiManager>())
 {
-    float w = 0.0f;
-    float h = 0.0f;
-    getLogicalScreen(w, h);
-    addEditorButtons(*m_gui, {{kToggleSubMode, L"(b)move bridges/points", w - 240, h}});
+    addEditorButtons(*m_gui, bridgeButtons());
 }
 
 cBridgesEditorMode::~cBridgesEditorMode()
@@ -73,9 +80,25 @@ bool cBridgesEditorMode::hitTest(float x, float y)
     return false;
 }
 
+bool cBridgesEditorMode::holdsPointer(const Engine::cVector2& screen)
+{
+    if (m_dragging || (m_guiVisible && isOverEditorButton(m_gui.get(), screen)))
+        return true;
+    const Engine::cVector2 at = editorToLocal(screen, m_origin);
+    for (const sEditorBridge& bridge : m_bridges)
+        if (bridge.animation->isInsideScaled(at, 1.0f, 1.0f))
+            return true;
+    return false;
+}
+
 void cBridgesEditorMode::update(float dt)
 {
-    const int clicked = m_guiVisible && m_gui ? m_gui->update(dt) : 0;
+    int clicked = 0;
+    if (m_guiVisible && m_gui)
+    {
+        placeEditorButtons(*m_gui, bridgeButtons());
+        clicked = m_gui->update(dt);
+    }
     if (isKeyTyped('b') || clicked == kToggleSubMode)
     {
         m_moveBridges = !m_moveBridges;

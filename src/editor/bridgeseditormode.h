@@ -30,6 +30,7 @@ public:
     ~cBridgesEditorMode() override;
 
     void update(float dt) override;
+    bool holdsPointer(const Engine::cVector2& screen) override;
     void draw() override;
     std::wstring getInfo() const override;
     void save() override;
@@ -44,6 +45,7 @@ public:
     bool isMovingBridges() const { return m_moveBridges; }
     bool isNextExit() const { return m_nextIsExit; }
     const Engine::cVector2& getOrigin() const { return m_origin; }
+    guiManager* getGui() const { return m_gui.get(); }
 
 private:
     std::vector<sEditorBridge> m_bridges;

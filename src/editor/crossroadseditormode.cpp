@@ -25,6 +25,17 @@ void cCrossroadsEditorMode::setNode(Engine::iXML* node)
     });
 }
 
+bool cCrossroadsEditorMode::holdsPointer(const Engine::cVector2& screen)
+{
+    if (m_dragging)
+        return true;
+    const Engine::cVector2 at = editorToLocal(screen, m_origin);
+    for (const sEditorCrossroad& crossroad : m_crossroads)
+        if (crossroad.radius > (crossroad.position - at).length())
+            return true;
+    return false;
+}
+
 void cCrossroadsEditorMode::update(float)
 {
     Engine::cVector2 pointer;

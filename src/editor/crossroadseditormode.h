@@ -16,6 +16,7 @@ class cCrossroadsEditorMode : public cEditorMode
 {
 public:
     void update(float dt) override;
+    bool holdsPointer(const Engine::cVector2& screen) override;
     void draw() override;
     std::wstring getInfo() const override;
     void save() override;

@@ -10,6 +10,7 @@
 #include "editor/towereditormode.h"
 
 #include "common/gamestate.h"
+#include "common/pointer.h"
 #include "common/utils.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
@@ -80,11 +81,31 @@ void cEditor::createGui()
     if (!findXmlChild(menu, "info_world_name"))
         return;
     m_infoText = new cAnimatedText(0, menu, "info_world_name");
+    placeInfoText();
+    m_gui->add(m_infoText);
+}
+
+void cEditor::placeInfoText()
+{
+    if (!m_infoText)
+        return;
     float width = 0.0f;
     float height = 0.0f;
     getLogicalScreen(width, height);
-    m_infoText->setPosition(Engine::cVector2(width * 0.5f, 40.0f));
-    m_gui->add(m_infoText);
+    // Centred on the screen as it is now.
+    if (m_infoText->getPosition().x != width * 0.5f)
+        m_infoText->setPosition(Engine::cVector2(width * 0.5f, 40.0f));
+}
+
+bool cEditor::holdsPointer()
+{
+    Engine::cVector2 pointer;
+    if (!m_active || !isPointerDown(0, &pointer))
+        return false;
+    if (m_guiVisible && isOverEditorButton(m_gui.get(), pointer))
+        return true;
+    cEditorMode* mode = getMode(m_currentMode);
+    return mode && mode->holdsPointer(pointer);
 }
 
 void cEditor::setActive(bool active)
@@ -117,6 +138,7 @@ void cEditor::update(float dt)
         m_zoomSteps = 0;
         m_lastZoom = getEditorZoom();
     }
+    placeInfoText();
     const int clicked = m_guiVisible && m_gui ? m_gui->update(dt) : 0;
     int command = clicked;
     if (isKeyTyped(9))
@@ -199,31 +221,44 @@ std::string cEditor::findMapName() const
 
 void cEditor::loadWorld(bool keepCached)
 {
-    const std::string name = findMapName();
+    const cGameState* state = getGameState();
+    openMap(findMapName(), state ? state->getCurrentMission() : -1, keepCached);
+}
+
+void cEditor::openMap(const std::string& name, int mission, bool keepCached)
+{
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     m_mapXml = nullptr;
     m_level = nullptr;
+    m_mapName = name;
+    m_mission = mission;
     if (name.empty() || !resources)
         return;
     if (!keepCached)
         resources->forgetResource(name);
     m_mapXml = openDataXml(name);
     // A document read anew replaces the one the modes point into.
-    if (!applyNodes() && !keepCached)
+    if (!applyLevel(mission) && !keepCached)
         for (auto& mode : m_modes)
             mode->setNode(nullptr);
 }
 
 bool cEditor::applyNodes()
 {
+    const cGameState* state = getGameState();
+    return state && applyLevel(state->getCurrentMission());
+}
+
+bool cEditor::applyLevel(int mission)
+{
     m_level = nullptr;
-    cGameState* state = getGameState();
-    if (!m_mapXml || !state || state->getCurrentMission() < 0)
+    if (!m_mapXml || mission < 0)
         return false;
     Engine::iXML* level = nullptr;
-    if (!m_mapXml->getChildAt(static_cast<unsigned>(state->getCurrentMission()), level, nullptr) || !level)
+    if (!m_mapXml->getChildAt(static_cast<unsigned>(mission), level, nullptr) || !level)
         return false;
     m_level = level;
+    m_mission = mission;
     for (auto& mode : m_modes)
         mode->setNode(level);
     return true;
@@ -232,10 +267,12 @@ bool cEditor::applyNodes()
 void cEditor::saveAll()
 {
     // Without the mission's level (no map file, or no child for the mission) nothing is written.
+    // The document goes back to the file it was read from, whatever world the game state
+    // names now (a developer command can change it under a running mission).
     auto* document = dynamic_cast<Engine::cXML*>(m_mapXml);
     if (!document || !m_level)
     {
-        loadWorld(false);
+        openMap(m_mapName, m_mission, false);
         return;
     }
     // The modes write into the document; the tower mode writes its mask file itself.
@@ -247,7 +284,7 @@ void cEditor::saveAll()
             error = mode->getSaveError();
     }
     std::string mapError;
-    if (!writeEditedFile(findMapName(), mapFileText(*document), mapError))
+    if (!writeEditedFile(m_mapName, mapFileText(*document), mapError))
     {
         Engine::debugLog("(EE) cEditor: the map was not saved: %s", mapError.c_str());
         error = mapError;
@@ -259,5 +296,5 @@ void cEditor::saveAll()
         return;
     }
     m_saveError.clear();
-    loadWorld(false);
+    openMap(m_mapName, m_mission, false);
 }

@@ -51,8 +51,9 @@ public:
     cEditorMode* getMode(int index) const;
     // The current mode reads its level node again.
     void undo();
-    // Every mode writes into the level node, the document goes to the map file, and the file is
-    // read back. A failed write is reported on the info line and keeps the edits.
+    // Every mode writes into the level node, the document goes to the map file it was read
+    // from, and the file is read back. A failed write is reported on the info line and keeps
+    // the edits.
     void saveAll();
     void zoomBy(int steps);
     void resetZoom() { zoomBy(-m_zoomSteps); }
@@ -60,6 +61,12 @@ public:
     void loadWorld(bool keepCached);
     // Gives every mode the level node of the current mission; false when there is none.
     bool applyNodes();
+    // True while pointer 0 is down over one of the editor's buttons, or over what the current
+    // mode picks there, or while the mode drags: the screen under the editor leaves that press
+    // to the editor.
+    bool holdsPointer();
+    // The map file the document was read from (empty when none) and the level's index in it.
+    const std::string& getMapName() const { return m_mapName; }
 
     bool isGuiVisible() const { return m_guiVisible; }
     // The last save's error, empty after a good save.
@@ -68,7 +75,11 @@ public:
 
 private:
     void createGui();
+    void placeInfoText();
     std::string findMapName() const;
+    // Reads the map file (anew without keepCached) and gives the modes the level at mission.
+    void openMap(const std::string& name, int mission, bool keepCached);
+    bool applyLevel(int mission);
 
     bool m_guiVisible = true;
     int m_currentMode = 0;
@@ -77,6 +88,8 @@ private:
     cAnimatedText* m_infoText = nullptr;
     std::unique_ptr<guiManager> m_gui;
     Engine::iXML* m_mapXml = nullptr;
+    std::string m_mapName;
+    int m_mission = -1;
     // The mission's level in the map document; null when there is none.
     Engine::iXML* m_level = nullptr;
     int m_zoomSteps = 0;

@@ -8,6 +8,7 @@
 #include "game/panzoom.h"
 #include "game/world.h"
 #include "gfx/gfxsprite.h"
+#include "graphics/graphics.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
 
@@ -53,6 +54,13 @@ Engine::cVector2 editorToScreen(Engine::cVector2 point)
     return point;
 }
 
+Engine::cVector2 editorToLocal(Engine::cVector2 screen, const Engine::cVector2& origin)
+{
+    if (cPanZoom* camera = getPanZoom())
+        camera->screenToWorld(screen);
+    return screen - origin;
+}
+
 bool readEditorPointer(const Engine::cVector2& origin, Engine::cVector2& local, bool& changed)
 {
     Engine::cVector2 pointer;
@@ -60,9 +68,7 @@ bool readEditorPointer(const Engine::cVector2& origin, Engine::cVector2& local, 
     changed = isPointerChanged(0);
     if (!down)
         return false;
-    if (cPanZoom* camera = getPanZoom())
-        camera->screenToWorld(pointer);
-    local = pointer - origin;
+    local = editorToLocal(pointer, origin);
     return true;
 }
 
@@ -75,6 +81,13 @@ std::wstring formatEditorPoint(const Engine::cVector2& point)
 
 void getLogicalScreen(float& width, float& height)
 {
+    Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    if (graphics && graphics->getWidth() > 0 && graphics->getHeight() > 0)
+    {
+        width = static_cast<float>(graphics->getWidth());
+        height = static_cast<float>(graphics->getHeight());
+        return;
+    }
     width = 960.0f;
     height = 640.0f;
     if (Engine::iConstants* constants = Engine::iConstants::getInstance())
@@ -93,9 +106,40 @@ void addEditorButtons(guiManager& gui, const std::vector<sEditorButton>& buttons
     {
         auto* button = new guiButton(entry.command, menu, "btninternalleditor");
         button->setText(entry.label, 0);
-        button->setPosition(Engine::cVector2(entry.x, entry.y));
         gui.add(button);
     }
+    placeEditorButtons(gui, buttons);
+}
+
+void placeEditorButtons(guiManager& gui, const std::vector<sEditorButton>& buttons)
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    getLogicalScreen(width, height);
+    for (const sEditorButton& entry : buttons)
+    {
+        auto* button = dynamic_cast<guiButton*>(gui.getObject(entry.command));
+        if (!button)
+            continue;
+        Engine::cVector2 at(entry.x, entry.y);
+        if (entry.fromBottomRight)
+        {
+            const gfxSprite* face = button->getNormalLayer();
+            at += Engine::cVector2(width, height - (face ? static_cast<float>(face->getDrawnHeight()) : 0.0f));
+        }
+        if (at.x != button->getPosition().x || at.y != button->getPosition().y)
+            button->setPosition(at);
+    }
+}
+
+bool isOverEditorButton(guiManager* gui, const Engine::cVector2& point)
+{
+    if (!gui)
+        return false;
+    for (guiObject* widget : gui->getObjects())
+        if (widget->isVisible() && widget->isInside(point))
+            return true;
+    return false;
 }
 
 std::wstring cEditorMode::getInfo() const

@@ -32,22 +32,32 @@ Engine::cVector2 editorToScreen(Engine::cVector2 point);
 // battlefield position minus origin in local and whether it went down or up this frame in
 // changed.
 bool readEditorPointer(const Engine::cVector2& origin, Engine::cVector2& local, bool& changed);
+// A screen point on the battlefield through the camera, minus origin.
+Engine::cVector2 editorToLocal(Engine::cVector2 screen, const Engine::cVector2& origin);
 // "x y" as the map files hold a point (default stream formatting).
 std::wstring formatEditorPoint(const Engine::cVector2& point);
-// The logical screen's width and height ("graphics" of the constants, 960 x 640 by default).
+// The screen's width and height in game units as it is now (the graphics' game size; the
+// "graphics" constants, 960 x 640 by default, before there is one).
 void getLogicalScreen(float& width, float& height);
 
-// One label and command of an editor button, placed at a logical-screen position.
+// One label and command of an editor button. From the top-left corner, x and y place it on the
+// screen; from the bottom-right corner, they are added to the screen's width and height and the
+// button is lifted by its own height, so that the lowest one stands on the screen's bottom edge.
 struct sEditorButton
 {
     int command;
     const wchar_t* label;
     float x;
     float y;
+    bool fromBottomRight = false;
 };
 // Adds one button per entry, in order, built from "btninternalleditor" of
-// "game/in_game_menu.xml"; nothing without that document.
+// "game/in_game_menu.xml", and places them; nothing without that document.
 void addEditorButtons(guiManager& gui, const std::vector<sEditorButton>& buttons);
+// Places the buttons for the screen as it is now (after a window or full-screen switch).
+void placeEditorButtons(guiManager& gui, const std::vector<sEditorButton>& buttons);
+// True when the point is over one of the manager's visible widgets.
+bool isOverEditorButton(guiManager* gui, const Engine::cVector2& point);
 
 class cEditorMode
 {
@@ -60,6 +70,9 @@ public:
 
     virtual void update(float) {}
     virtual void draw() {}
+    // True when a press at this screen point is the mode's: one of its buttons or an item it
+    // picks there, or while one of its drags runs. What lies under the editor leaves it alone.
+    virtual bool holdsPointer(const Engine::cVector2&) { return false; }
     virtual std::wstring getInfo() const;
     // Writes the mode's data into the level node held in memory.
     virtual void save() {}

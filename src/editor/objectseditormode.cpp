@@ -80,6 +80,17 @@ bool cObjectsEditorMode::hitTest(float x, float y)
     return false;
 }
 
+bool cObjectsEditorMode::holdsPointer(const Engine::cVector2& screen)
+{
+    if (m_dragging)
+        return true;
+    const Engine::cVector2 at = editorToLocal(screen, m_origin);
+    for (const sObjectPlace& place : m_places)
+        if (gfxAnimation2* kind = kindOf(place); kind && kind->isInsideScaled(at - place.position, 1.0f, 1.0f))
+            return true;
+    return false;
+}
+
 void cObjectsEditorMode::update(float)
 {
     Engine::cVector2 pointer;

@@ -23,6 +23,7 @@ public:
     ~cObjectsEditorMode() override;
 
     void update(float dt) override;
+    bool holdsPointer(const Engine::cVector2& screen) override;
     void draw() override;
     std::wstring getInfo() const override;
     void save() override;

@@ -45,17 +45,25 @@ namespace
     }
 }
 
+namespace
+{
+    // The mode's buttons, a column whose foot stands at the screen's bottom-right corner.
+    const std::vector<sEditorButton>& pathButtons()
+    {
+        static const std::vector<sEditorButton> s_buttons = {
+            {cPathEditorMode::kAddPath, L"(n)add path", -240, 0, true},
+            {cPathEditorMode::kAddPoint, L"(b)add point to path", -240, -50, true},
+            {cPathEditorMode::kDeletePath, L"(j)delete selected path", -240, -220, true},
+            {cPathEditorMode::kGenerateSatellites, L"(g)generate satellites", -240, -270, true},
+            {cPathEditorMode::kDeletePoint, L"(h)delete point", -240, -170, true},
+            {cPathEditorMode::kAddAlternative, L"(m)add alternative path to selected", -240, -100, true}};
+        return s_buttons;
+    }
+}
+
 cPathEditorMode::cPathEditorMode() : m_gui(std::make_unique<guiManager>())
 {
-    float w = 0.0f;
-    float h = 0.0f;
-    getLogicalScreen(w, h);
-    addEditorButtons(*m_gui, {{kAddPath, L"(n)add path", w - 240, h},
-                              {kAddPoint, L"(b)add point to path", w - 240, h - 50},
-                              {kDeletePath, L"(j)delete selected path", w - 240, h - 220},
-                              {kGenerateSatellites, L"(g)generate satellites", w - 240, h - 270},
-                              {kDeletePoint, L"(h)delete point", w - 240, h - 170},
-                              {kAddAlternative, L"(m)add alternative path to selected", w - 240, h - 100}});
+    addEditorButtons(*m_gui, pathButtons());
 }
 
 cPathEditorMode::~cPathEditorMode()
@@ -66,6 +74,7 @@ cPathEditorMode::~cPathEditorMode()
 
 void cPathEditorMode::clearPaths()
 {
+    m_orphans.clear();
     m_paths.clear();
     m_selectedPath = nullptr;
     m_selectedPoint = -1;
@@ -77,6 +86,10 @@ void cPathEditorMode::deletePath(cPath* path)
         for (auto& other : m_paths)
             while (other->isLinkedTo(path))
                 other->removeNextPath(path);
+    // Its satellites keep counting as satellites: no path leads into them any more.
+    for (const cPath* next : path->getNextPaths())
+        m_orphans.insert(next);
+    m_orphans.erase(path);
     auto found = std::find_if(m_paths.begin(), m_paths.end(), [path](const auto& item) { return item.get() == path; });
     if (found != m_paths.end())
         m_paths.erase(found);
@@ -85,6 +98,11 @@ void cPathEditorMode::deletePath(cPath* path)
         m_selectedPath = nullptr;
         m_selectedPoint = -1;
     }
+}
+
+bool cPathEditorMode::isSatellite(const cPath& path) const
+{
+    return path.getLinkCount() > 0 || m_orphans.count(&path) != 0;
 }
 
 int cPathEditorMode::nextFreeId() const
@@ -132,18 +150,19 @@ bool cPathEditorMode::pickPoint(float x, float y)
 
 void cPathEditorMode::update(float dt)
 {
-    // The input layer tells the position only while the pointer is down: hovering uses the
-    // last one seen.
+    // The mode's own buttons take a press over them before the field sees it.
+    int clicked = 0;
+    if (m_guiVisible && m_gui)
+    {
+        placeEditorButtons(*m_gui, pathButtons());
+        clicked = m_gui->update(dt);
+    }
     Engine::cVector2 pointer;
     const bool down = isPointerDownUnblocked(0, &pointer);
     const bool press = down && isPointerChanged(0);
-    if (down)
-        m_pointer = pointer;
-    else
-        pointer = m_pointer;
-    if (cPanZoom* camera = getPanZoom())
-        camera->screenToWorld(pointer);
-    pointer -= m_origin;
+    // Held or not, the pointer's place; none while a button has it.
+    const bool placed = down || (!isPointerBlocked(0) && getPointerPosition(pointer));
+    pointer = editorToLocal(pointer, m_origin);
 
     // A press picks afresh where it lands: the point the last position still selects is not
     // dragged across the field.
@@ -152,7 +171,6 @@ void cPathEditorMode::update(float dt)
         m_dragging = false;
         m_selectedPoint = -1;
     }
-    const int clicked = m_guiVisible && m_gui ? m_gui->update(dt) : 0;
     if (isKeyTyped('n'))
         m_action = kAddPath;
     else if (isKeyTyped('m'))
@@ -180,7 +198,7 @@ void cPathEditorMode::update(float dt)
     }
     if (m_action == kAddAlternative && press)
     {
-        if (m_selectedPath && m_selectedPath->getLinkCount() <= 0)
+        if (m_selectedPath && !isSatellite(*m_selectedPath))
         {
             auto path = std::make_unique<cPath>(10);
             m_selectedPath->addNextPath(path.get());
@@ -223,7 +241,7 @@ void cPathEditorMode::update(float dt)
         return;
     }
 
-    if (m_selectedPoint == -1)
+    if (m_selectedPoint == -1 && placed)
         pickPoint(pointer.x, pointer.y);
 
     if (m_action == kDeletePoint && m_selectedPoint >= 0 && m_selectedPath)
@@ -247,11 +265,24 @@ void cPathEditorMode::update(float dt)
     }
 }
 
+bool cPathEditorMode::holdsPointer(const Engine::cVector2& screen)
+{
+    if (m_dragging || (m_guiVisible && isOverEditorButton(m_gui.get(), screen)))
+        return true;
+    const float limit = 10.0f / getEditorZoom();
+    const Engine::cVector2 at = editorToLocal(screen, m_origin);
+    for (const auto& path : m_paths)
+        for (const auto& point : path->getBasePoints())
+            if ((point - at).length() < limit)
+                return true;
+    return false;
+}
+
 uint32_t cPathEditorMode::pathColor(const cPath& path) const
 {
     if (&path == m_selectedPath)
-        return path.getLinkCount() <= 0 ? 0xFF00FF00u : 0xFFFA0000u;
-    if (path.getBasePointsCount() < 3 || path.getLinkCount() <= 0)
+        return isSatellite(path) ? 0xFFFA0000u : 0xFF00FF00u;
+    if (path.getBasePointsCount() < 3 || !isSatellite(path))
         return 0xFF9600FFu;
     return m_selectedPath && m_selectedPath->isLinkedTo(&path) ? 0xFFBE0000u : 0xFF140000u;
 }
@@ -365,8 +396,9 @@ void cPathEditorMode::save()
 
     for (const auto& path : m_paths)
     {
-        const cPath* parent = path->getLinkCount() > 0 ? findParent(m_paths, path.get()) : nullptr;
-        Engine::cXML* element = (parent ? satellites : pathes)->addChild("path");
+        const bool satellite = isSatellite(*path);
+        const cPath* parent = satellite ? findParent(m_paths, path.get()) : nullptr;
+        Engine::cXML* element = (satellite ? satellites : pathes)->addChild("path");
         auto old = kept.find(path->getId());
         if (old != kept.end())
             element->getAttributes() = old->second;

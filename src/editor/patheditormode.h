@@ -5,6 +5,7 @@
 #include "editor/editormode.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class cPath;
@@ -29,13 +30,16 @@ public:
 
     void update(float dt) override;
     void draw() override;
+    bool holdsPointer(const Engine::cVector2& screen) override;
     std::wstring getInfo() const override;
     void save() override;
     void setNode(Engine::iXML* node) override;
 
     void clearPaths();
-    // Deletes the path; the paths that follow it stay.
+    // Deletes the path; the paths that follow it stay, still satellites.
     void deletePath(cPath* path);
+    // A path that follows another, or followed one that was deleted.
+    bool isSatellite(const cPath& path) const;
     // The smallest non-negative id no path uses.
     int nextFreeId() const;
     // Selects the base point within 10 screen pixels of the local position, the selected path's
@@ -47,6 +51,7 @@ public:
     int getSelectedPoint() const { return m_selectedPoint; }
     int getAction() const { return m_action; }
     const Engine::cVector2& getOrigin() const { return m_origin; }
+    guiManager* getGui() const { return m_gui.get(); }
 
 private:
     uint32_t pathColor(const cPath& path) const;
@@ -58,6 +63,7 @@ private:
     bool m_dragging = false;
     std::unique_ptr<guiManager> m_gui;
     Engine::cVector2 m_origin;
-    // The pointer's last screen position while down.
-    Engine::cVector2 m_pointer;
+    // Satellites whose main path was deleted: they stay satellites (saved under
+    // "satellite_pathes" with no "satellite_of") though no path leads into them any more.
+    std::set<const cPath*> m_orphans;
 };

@@ -58,7 +58,6 @@ void cTowerEditorMode::setNode(Engine::iXML* node)
     const Engine::cVector2 origin = getBackgroundOffset(gfxSprite(background, nullptr));
     std::string name;
     wstringToString(name, background->getAttribute("mask"));
-    m_maskFile = name;
     // Without a cell size there is no grid: nothing is shown, pressed or written.
     if (m_cellSize <= 0)
         return;
@@ -75,39 +74,48 @@ void cTowerEditorMode::setNode(Engine::iXML* node)
     m_gridOrigin = origin + Engine::cVector2(static_cast<float>((width - m_columns * m_cellSize) / 2),
                                              static_cast<float>((height - m_rows * m_cellSize) / 2));
     m_mask.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 1);
-    readMask();
+    // Only a mask file that opened is written back: a missing one stays missing.
+    if (readMask(name))
+        m_maskFile = name;
 }
 
-void cTowerEditorMode::readMask()
+bool cTowerEditorMode::readMask(const std::string& name)
 {
-    if (m_maskFile.empty())
-        return;
-    if (!isSafeDataName(m_maskFile))
+    if (name.empty())
+        return false;
+    if (!isSafeDataName(name))
     {
-        Engine::debugLog("(WW) cTowerEditorMode: the mask name \"%s\" leaves the data folder", m_maskFile.c_str());
-        return;
+        Engine::debugLog("(WW) cTowerEditorMode: the mask name \"%s\" leaves the data folder", name.c_str());
+        return false;
     }
     std::vector<uint8_t> bytes;
     bool read = false;
     try
     {
-        read = Engine::readWholeFile(m_maskFile, bytes);
+        read = Engine::readWholeFile(name, bytes);
     }
     catch (...)
     {
         read = false;
     }
-    // A mask this editor created is on the disk but not yet in the index.
+    // A mask rewritten since the start may be on the disk but not in the index.
     if (!read && !getDataFolder().empty())
     {
-        std::ifstream in(getDataFolder() + m_maskFile, std::ios::binary);
+        std::ifstream in(getDataFolder() + name, std::ios::binary);
+        read = in.is_open();
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!read)
+    {
+        Engine::debugLog("(WW) cTowerEditorMode: no mask \"%s\": every cell 1, nothing is saved", name.c_str());
+        return false;
     }
     if (bytes.size() == m_mask.size())
         m_mask = std::move(bytes);
     else if (!bytes.empty())
-        Engine::debugLog("(WW) cTowerEditorMode: mask \"%s\" holds %zu bytes, the grid %zu cells: ignored", m_maskFile.c_str(), bytes.size(),
+        Engine::debugLog("(WW) cTowerEditorMode: mask \"%s\" holds %zu bytes, the grid %zu cells: ignored", name.c_str(), bytes.size(),
                          m_mask.size());
+    return true;
 }
 
 void cTowerEditorMode::update(float)

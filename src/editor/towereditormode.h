@@ -31,7 +31,8 @@ public:
 
 private:
     void readCellSkin();
-    void readMask();
+    // Reads the mask file over the grid's values when its size fits; false when it did not open.
+    bool readMask(const std::string& name);
 
     int m_cellSize = 0;
     float m_cellScale = 0.0f;

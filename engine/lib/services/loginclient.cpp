@@ -214,7 +214,9 @@ namespace zbk
                 m_userInfo.user_info.push_back(entry);
             }
         }
-        json::readInt(document, "user_id", m_userInfo.user_id);
+        // A "user_id" that is no whole number in the int range names no user.
+        if (json::findMember(document, "user_id") && !json::readInt(document, "user_id", m_userInfo.user_id))
+            m_userInfo.user_id = 0;
         if (const rapidjson::Value* accounts = json::findMember(document, "social_accounts");
             accounts && accounts->IsObject())
         {

@@ -151,7 +151,7 @@ namespace zbk
         }
     }
 
-    bool iService::prepareRequest(const std::string& url, int type, transports::RequestParams& params)
+    bool iService::prepareRequest(const std::string& url, int type, transports::RequestParams& params, bool escapeUrls)
     {
         if (!m_transport)
             return false;
@@ -162,14 +162,15 @@ namespace zbk
         }
         // Signed first, escaped after: the signature covers the plain texts.
         addCommonParams(params);
-        escapeUrlParams(params);
+        if (escapeUrls)
+            escapeUrlParams(params);
         return true;
     }
 
     bool iService::post(const std::string& url, int type, transports::ResponseCallback callback, void* context,
                         transports::RequestParams params)
     {
-        return prepareRequest(url, type, params) && m_transport->post(url, type, callback, context, params);
+        return prepareRequest(url, type, params, true) && m_transport->post(url, type, callback, context, params);
     }
 
     bool iService::get(const std::string& url, int type, transports::ResponseCallback callback, void* context)
@@ -180,7 +181,9 @@ namespace zbk
     bool iService::get(const std::string& url, int type, transports::ResponseCallback callback, void* context,
                        transports::RequestParams params)
     {
-        return prepareRequest(url, type, params) &&
+        // The query encodes every value once: a URL-valued text is not escaped beforehand, or it
+        // would arrive escaped twice.
+        return prepareRequest(url, type, params, false) &&
                m_transport->getWithParams(url, type, callback, context, params);
     }
 }

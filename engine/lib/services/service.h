@@ -68,9 +68,9 @@ namespace zbk
                                            void* context);
 
     protected:
-        // Refuses what may not be sent, then adds the common parameters and escapes URL values;
-        // false when the request must not go.
-        bool prepareRequest(const std::string& url, int type, transports::RequestParams& params);
+        // Refuses what may not be sent, then adds the common parameters and, with escapeUrls (a
+        // form's values), escapes URL values; false when the request must not go.
+        bool prepareRequest(const std::string& url, int type, transports::RequestParams& params, bool escapeUrls);
 
         std::map<std::string, iServiceClient*> m_clients;
         transports::iHttpTransport* m_transport = nullptr;

@@ -1,5 +1,6 @@
 // The store's feature table and status reports, the engine's one store, and the billing hooks,
-// which answer neutrally since no online-services client runs in this program.
+// which answer neutrally: the online-services client starts without its billing client (that
+// service is not part of this game) and nothing in the game calls them.
 #include "engine/store.h"
 
 #include "debug.h"

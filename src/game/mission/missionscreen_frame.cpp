@@ -11,6 +11,7 @@
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
 #include "controls/glowbuttons.h"
+#include "editor/editor.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
 #include "common/shellaccess.h"
@@ -302,7 +303,9 @@ int cMissionScreen::update(float dt)
         m_waveSplash->update(dt);
 
     const bool missionOverShown = m_missionOver && m_missionOver->isShown();
-    const bool hudTakesInput = !state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud;
+    // A press on what the editor draws over the HUD or the menu is the editor's.
+    const bool editorHolds = m_editor && m_editor->holdsPointer();
+    const bool hudTakesInput = !editorHolds && !state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud;
     if (hudTakesInput && isResultSettled())
     {
         // Once the result is settled the HUD takes no action (no supply, purchase, upgrade or
@@ -372,7 +375,7 @@ int cMissionScreen::update(float dt)
         updateRescueDeerHint();
         break;
     case kMenuOpen:
-        if (m_inGameMenu)
+        if (m_inGameMenu && !editorHolds)
             m_inGameMenu->processInput(dt);
         if (!m_inGameMenu || !m_inGameMenu->isShown())
         {

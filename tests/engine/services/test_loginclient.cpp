@@ -328,6 +328,7 @@ TEST_F(LoginClient, SocialBinding)
         {"shapes of wrong types", R"({"user_info":{},"social_accounts":[],"user_id":"3"})", 0, {{1, "a"}, {3, "c"}},
          {{"de", 2}, {"", 0}, {"", 0}}},
         {"same user id", R"({"user_id":2,"social_accounts":{}})", 2, {}, {{"de", 2}, {"", 0}, {"", 0}}},
+        {"user id as text names none", R"({"user_id":"2"})", 0, {}, {{"de", 2}, {"", 0}, {"", 0}}},
     };
     for (const sCase& c : cases)
     {

@@ -192,7 +192,10 @@ TEST_F(ServiceManager, SignatureCoversEveryTextParameter)
     {
         EXPECT_EQ(log[i].sig, "ok") << log[i].method;
         EXPECT_EQ(log[i].value("blank"), "a b&c=d");
-        EXPECT_EQ(log[i].value("url"), "https%3A%2F%2Fexample.org%2F%3Fa%3Db%26c");
+        // A form carries a URL value escaped; the query encodes it once, so the server reads
+        // it plain.
+        EXPECT_EQ(log[i].value("url"), log[i].method == "GET" ? "https://example.org/?a=b&c" : "https%3A%2F%2Fexample.org%2F%3Fa%3Db%26c")
+            << log[i].method;
         EXPECT_EQ(log[i].value("big").size(), 10240u);
     }
 

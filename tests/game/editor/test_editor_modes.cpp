@@ -328,7 +328,8 @@ namespace
     {
     };
 
-    TEST_P(TowerMaskSaveTest, SavesAMaskOnlyWhereItCanAndReportsRefusals)
+    // Only a mask file that opened at load is written back.
+    TEST_P(TowerMaskSaveTest, SavesNoMaskThatDidNotOpen)
     {
         const sMaskCase& c = GetParam();
         open(map("", std::string(" mask=\"") + c.mask + "\""), cEditor::kTowerMode, "1024 768", c.cellSize);
@@ -348,8 +349,8 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P(Cases, TowerMaskSaveTest,
-                             ::testing::Values(sMaskCase{"MissingMaskIsCreated", 64, "game/new.mask", true, false},
+                             ::testing::Values(sMaskCase{"AMissingMaskStaysMissing", 64, "game/new.mask", false, false},
                                                sMaskCase{"NoCellSizeNoGrid", 0, "game/new.mask", false, false},
-                                               sMaskCase{"NameWithDotDotRefused", 64, "../outside.mask", false, true}),
+                                               sMaskCase{"NameWithDotDotNeitherReadNorWritten", 64, "../outside.mask", false, false}),
                              [](const ::testing::TestParamInfo<sMaskCase>& info) { return std::string(info.param.name); });
 }

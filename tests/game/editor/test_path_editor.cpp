@@ -192,9 +192,10 @@ namespace
     }
 
     // What the rebuilt "pathes" and "satellite_pathes" hold after a save, read back by a second
-    // mode: attributes of the old elements stay, satellites name their main path, an orphan
-    // becomes a main path.
-    TEST_F(PathEditorTest, SaveKeepsAttributesSatellitesAndOrphans)
+    // mode: attributes of the old elements stay, satellites name their main path, and a
+    // satellite whose main path was deleted stays a satellite, saved with no "satellite_of" (a
+    // reader drops it) rather than turned into a road the enemies start on.
+    TEST_F(PathEditorTest, SaveKeepsAttributesSatellitesAndLeavesOrphansSatellites)
     {
         load(level(path(0, 6, " base_index=\"2\" speed=\"fast\"") + path(4, 4, " base_index=\"1\"", 500),
                    path(5, 4, " satellite_of=\"4\" lane=\"x\"", 520)));
@@ -203,6 +204,14 @@ namespace
         tap(100, 500);
         ASSERT_EQ(m_mode.getSelectedPath()->getId(), 4);
         step("j"); // path 5 loses its main path
+        ASSERT_EQ(m_mode.getPaths()[1]->getId(), 5);
+        EXPECT_TRUE(m_mode.isSatellite(*m_mode.getPaths()[1]));
+        // No alternative path grows from it, as from any satellite.
+        tap(100, 520);
+        ASSERT_EQ(m_mode.getSelectedPath()->getId(), 5);
+        step("m");
+        tap(700, 600);
+        EXPECT_EQ(m_mode.getPaths().size(), 4u);
         m_mode.save();
 
         cPathEditorMode reread;
@@ -210,7 +219,7 @@ namespace
         std::map<int, std::pair<int, int>> links; // id: link count, points
         for (const auto& item : reread.getPaths())
             links[item->getId()] = {item->getLinkCount(), static_cast<int>(item->getBasePointsCount())};
-        EXPECT_EQ(links, (std::map<int, std::pair<int, int>>{{0, {0, 6}}, {5, {0, 4}}, {1, {1, 6}}, {2, {1, 6}}}));
+        EXPECT_EQ(links, (std::map<int, std::pair<int, int>>{{0, {0, 6}}, {1, {1, 6}}, {2, {1, 6}}}));
 
         Engine::iXML* background = nullptr;
         ASSERT_TRUE(m_level->getChild("background", background));
@@ -218,17 +227,19 @@ namespace
         Engine::iXML* satellites = nullptr;
         ASSERT_TRUE(background->getChild("pathes", pathes));
         ASSERT_TRUE(background->getChild("satellite_pathes", satellites));
+        EXPECT_EQ(pathes->getChildCount(), 1);
         Engine::iXML* first = nullptr;
         Engine::iXML* orphan = nullptr;
         Engine::iXML* satellite = nullptr;
         ASSERT_TRUE(pathes->getChildAt(0, first, nullptr));
-        ASSERT_TRUE(pathes->getChildAt(1, orphan, nullptr));
-        ASSERT_TRUE(satellites->getChildAt(0, satellite, nullptr));
+        ASSERT_TRUE(satellites->getChildAt(0, orphan, nullptr));
+        ASSERT_TRUE(satellites->getChildAt(1, satellite, nullptr));
         EXPECT_EQ(first->getAttribute("base_index"), L"2");
         EXPECT_EQ(first->getAttribute("speed"), L"fast");
         EXPECT_EQ(orphan->getAttribute("id"), L"5");
         EXPECT_EQ(orphan->getAttribute("lane"), L"x");
         EXPECT_TRUE(orphan->getAttribute("satellite_of").empty());
+        EXPECT_EQ(orphan->getChildCount(), 4);
         EXPECT_EQ(satellite->getAttribute("satellite_of"), L"0");
         Engine::iXML* point = nullptr;
         ASSERT_TRUE(first->getChildAt(1, point, nullptr));
