@@ -145,9 +145,11 @@ void cFriendInfo::readFromStream(std::istream& in)
 
 std::string stripUidPrefix(const std::string& fuid)
 {
+    // A bot's id of a list that gives it without a kind is kept whole (its card and cost are
+    // found by it).
     const size_t separator = fuid.find('_');
-    if (separator == std::string::npos || separator == 0)
-        return {};
+    if (separator == std::string::npos)
+        return fuid;
     // One word: what follows the first blank after the id is not part of it.
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     size_t start = separator + 1;

@@ -47,5 +47,5 @@ public:
 };
 
 // The id of a user id "<kind>_<id>": the first word after its first '_' (a bot's id in the bot
-// tables); empty when it holds no '_' or begins with one.
+// tables); the whole id when it holds no '_'.
 std::string stripUidPrefix(const std::string& fuid);

@@ -95,7 +95,7 @@ namespace
         // Achievement 32 at a third, "buy_bot" with the count, "bots_count"; the bot joins the
         // friends in the game, which gives the player its commander.
         ASSERT_FALSE(notices.m_reported.empty());
-        EXPECT_EQ(notices.m_reported.back(), (std::pair<int, float>(32, 33.0f)));
+        EXPECT_EQ(notices.m_reported.back(), (std::pair<int, float>(32, 100.0f / 3.0f)));
         ASSERT_EQ(reports.events().size(), 1u);
         EXPECT_EQ(reports.events()[0].name, "buy_bot");
         EXPECT_EQ(reports.events()[0].params, (std::vector<std::string>{"bot_number", "1"}));

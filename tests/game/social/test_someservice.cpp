@@ -31,7 +31,7 @@ namespace
         for (const auto& [uids, ids] : stripped)
             EXPECT_EQ(cSomeService::stripUidPrefixes(uids), ids) << uids;
         const std::pair<const char*, const char*> ids[] = {
-            {"1_abc", "abc"}, {"abc", ""}, {"1_a b", "a"}, {"_abc", ""}, {"0_bot_1", "bot_1"}, {"", ""}};
+            {"1_abc", "abc"}, {"abc", "abc"}, {"1_a b", "a"}, {"_abc", "abc"}, {"0_bot_1", "bot_1"}, {"", ""}};
         for (const auto& [uid, id] : ids)
             EXPECT_EQ(stripUidPrefix(uid), id) << uid;
 
