@@ -147,8 +147,10 @@ int guiTextUrgent::update(float dt)
             m_rising = true;
         }
     }
+    // A step from a damaged speed can carry the alpha far past either end: the colour takes 0 to 1.
+    const float alpha = m_alpha > 1.0f ? 1.0f : (m_alpha > 0.0f ? m_alpha : 0.0f);
     if (m_font)
-        m_font->setColor((m_color & 0x00FFFFFFu) | (static_cast<uint32_t>(static_cast<int>(m_alpha * 255.0f)) << 24));
+        m_font->setColor((m_color & 0x00FFFFFFu) | (static_cast<uint32_t>(static_cast<int>(alpha * 255.0f)) << 24));
     return m_id;
 }
 
