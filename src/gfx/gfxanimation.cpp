@@ -13,6 +13,9 @@
 namespace
 {
     constexpr int kMostSheetFrames = 1000000;
+    // Far beyond any display: a frame's update catches up at most a few dozen frames, where a
+    // damaged rate would step through billions of them in one update.
+    constexpr float kMostFramesPerSecond = 1000.0f;
 
     // The shared end-of-sequence rule; returns false when playing stops.
     template <typename SetFrame>
@@ -53,7 +56,8 @@ namespace
     float readFrameTime(Engine::iXML* node)
     {
         float fps = 30.0f;
-        wstringToFloat(fps, node->getAttribute("fps"));
+        // 0 (a still) and below leave the frame as it is.
+        wstringToFloatWithin(fps, node->getAttribute("fps"), -kMostFramesPerSecond, kMostFramesPerSecond);
         return 1.0f / fps;
     }
 }

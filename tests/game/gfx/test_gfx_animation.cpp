@@ -89,6 +89,14 @@ namespace
         EXPECT_EQ(animation.getFrame(), 3);
         EXPECT_NEAR(animation.getTime(), 0.05f, 1e-4f);
 
+        // A damaged rate plays no faster than 1000 frames a second: 50 steps in 0.05 s, where
+        // 1e30 a second would never use the time up.
+        auto damaged = parseNode("<anim texture=\"wide.raw\" rect=\"0 0 64 64\" frames=\"8\" fps=\"1e30\"/>");
+        gfxAnimation2 fast(damaged.get());
+        fast.setPlaying(true);
+        fast.update(0.0505f);
+        EXPECT_EQ(fast.getFrame(), 50 % 8);
+
         auto single = parseNode("<anim texture=\"wide.raw\" rect=\"0 0 64 64\" frames=\"1\"/>");
         gfxAnimation2 still(single.get());
         still.setPlaying(true);
