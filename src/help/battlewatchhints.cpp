@@ -165,10 +165,12 @@ void cTutorialTowerHint::setTarget(cTowerBase* tower, cTowerInfo* towerInfo)
     if (tower)
     {
         tower->setGlowEnabled(true);
-        Engine::cVector2 at = tower->getPosition();
-        Engine::debugLog("hints: %d points at the tower at (%.0f, %.0f)", getId(), static_cast<double>(at.x), static_cast<double>(at.y));
+        const Engine::cVector2 place = tower->getPosition();
+        Engine::cVector2 at = place;
         if (cGame* game = getRunningMission(); game && game->getPanZoom())
             game->getPanZoom()->worldToScreen(at);
+        Engine::debugLog("hints: %d points at the tower at (%.0f, %.0f), on the screen at (%.0f, %.0f)", getId(), static_cast<double>(place.x),
+                         static_cast<double>(place.y), static_cast<double>(at.x), static_cast<double>(at.y));
         if (cToolTip* tips = getToolTip())
             tips->requestTip(m_tip, at, false, true);
     }

@@ -216,7 +216,11 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
         m_world->snapToTowerPlace(at);
     tower->setPosition(at);
     tower->update(0.0f, false);
-    Engine::debugLog("towers: a tower of kind %d stands at (%.0f, %.0f)", tower->getKind(), at.x, at.y);
+    Engine::cVector2 onScreen = at;
+    if (m_panZoom)
+        m_panZoom->worldToScreen(onScreen);
+    Engine::debugLog("towers: a tower of kind %d stands at (%.0f, %.0f), on the screen at (%.0f, %.0f)", tower->getKind(), static_cast<double>(at.x),
+                     static_cast<double>(at.y), static_cast<double>(onScreen.x), static_cast<double>(onScreen.y));
 
     // Building on a wreck clears it away, and its commander goes back to the collection.
     for (auto it = m_destroyedTowers.begin(); it != m_destroyedTowers.end(); ++it)

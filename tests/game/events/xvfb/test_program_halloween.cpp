@@ -20,9 +20,6 @@ namespace
 {
     namespace fs = std::filesystem;
 
-
-
-
     void makeHalloweenContent(const fs::path& data)
     {
         ASSERT_TRUE(replaceIn(data / "common/app_settings.xml", "APP_SETTINGS_HOLIDAY_3_WORLD=\"99\"", "APP_SETTINGS_HOLIDAY_3_WORLD=\"1\""));
@@ -30,36 +27,15 @@ namespace
                               "<appearing probability=\"1\""));
     }
 
-    std::string profilePath(const std::string& home)
-    {
-        const std::string profiles = readUserFile(home + "/quillmarch/profiles/profiles.xml");
-        std::smatch id;
-        if (!std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\"")))
-            return std::string();
-        const std::string number = id[1].matched ? id[1].str() : id[2].str();
-        return home + "/quillmarch/profiles/" + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
-    }
-
     // World 0 won, world 1's first mission open, 40 stars.
     void openWorldOne(const std::string& path)
     {
-        std::string text = readUserFile(path);
-        ASSERT_NE(text.rfind("</props>"), std::string::npos) << text;
-        std::string added;
-        std::vector<std::string> keys;
-        auto add = [&](const std::string& key, int value) {
-            keys.push_back(key);
-            added += "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
-        };
+        std::vector<tProperty> properties;
         for (int mission = 0; mission < 5; ++mission)
-            add("world_0_mission_" + std::to_string(mission) + "_state", 2);
-        add("world_1_mission_0_state", 1);
-        add("stars", 40);
-        for (const std::string& key : keys)
-            text = std::regex_replace(text, std::regex("<p n=\"" + key + "\" [^\n]*\n"), "");
-        text.insert(text.rfind("</props>"), added);
-        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
-        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+            properties.push_back(intProperty("world_0_mission_" + std::to_string(mission) + "_state", 2));
+        properties.push_back(intProperty("world_1_mission_0_state", 1));
+        properties.push_back(intProperty("stars", 40));
+        setProperties(path, properties);
     }
 
 
@@ -101,19 +77,8 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
     fs::create_directories(home);
 
     // The first launch makes the profile "Bob".
-    {
-        sRun first;
-        ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-        ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-        xdotool({"type", "--delay", "100", "Bob"});
-        clickGame(first.box, 480, 150 + 250 + 28);
-        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-        ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
-        stop(first);
-    }
-    const std::string profile = profilePath(home);
-    ASSERT_FALSE(profile.empty());
+    std::string profile;
+    ASSERT_NO_FATAL_FAILURE(makeFirstProfile(home, profile));
     ASSERT_NO_FATAL_FAILURE(openWorldOne(profile));
 
     // The selection screen: world 1 in the middle of the strip, its first mission (the grid's
@@ -122,10 +87,8 @@ TEST(HalloweenProgramOnX, TheEvilOfTheSecondWaveTakesStarsForAnAmenityOrBringsAN
     ASSERT_NO_FATAL_FAILURE(start(run, "pay", home));
     ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
     ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
-    std::smatch size;
-    const std::string traceText = run.text();
-    ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
-    const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
+    int width = 0, height = 0;
+    ASSERT_NO_FATAL_FAILURE(screenSize(run, width, height));
     ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2, height / 2, "mission selector: world index 1, mission 0, state 1")) << run.text();
     ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();

@@ -45,35 +45,19 @@ namespace
                               "internal_id=\"2\" kind=\"1\" health=\"240\" money=\"12\" speed=\"20\""));
     }
 
-    std::string property(const std::string& key, int value)
-    {
-        return "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
-    }
-
     // World 0 won, world 1 won up to its last mission, two of its prize boxes collected.
     void openLastMission(const std::string& path)
     {
-        std::string text = readUserFile(path);
-        ASSERT_NE(text.rfind("</props>"), std::string::npos) << text;
-        std::string added;
-        std::vector<std::string> keys;
-        auto add = [&](const std::string& key, int value) {
-            keys.push_back(key);
-            added += property(key, value);
-        };
+        std::vector<tProperty> properties;
         for (int mission = 0; mission < 5; ++mission)
-            add("world_0_mission_" + std::to_string(mission) + "_state", 2);
+            properties.push_back(intProperty("world_0_mission_" + std::to_string(mission) + "_state", 2));
         for (int mission = 0; mission < 4; ++mission)
-            add("world_1_mission_" + std::to_string(mission) + "_state", 2);
-        add("world_1_mission_4_state", 1);
-        add("prize_box_completed_in_world_1_state", 5);
+            properties.push_back(intProperty("world_1_mission_" + std::to_string(mission) + "_state", 2));
+        properties.push_back(intProperty("world_1_mission_4_state", 1));
+        properties.push_back(intProperty("prize_box_completed_in_world_1_state", 5));
         // A player this far has been through every hint: none stops this battle.
-        add("tutorial_already_shown", -1);
-        for (const std::string& key : keys)
-            text = std::regex_replace(text, std::regex("<p n=\"" + key + "\" [^\n]*\n"), "");
-        text.insert(text.rfind("</props>"), added);
-        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
-        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+        properties.push_back(intProperty("tutorial_already_shown", -1));
+        setProperties(path, properties);
     }
 
 
@@ -90,20 +74,9 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     fs::create_directories(home);
 
     // The first launch makes the profile "Bob" and plays into the first mission.
-    sRun first;
-    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-    xdotool({"type", "--delay", "100", "Bob"});
-    clickGame(first.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
-    stop(first);
-    const std::string profiles = readUserFile(home + "/quillmarch/profiles/profiles.xml");
-    std::smatch id;
-    ASSERT_TRUE(std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\""))) << profiles;
-    const std::string number = id[1].matched ? id[1].str() : id[2].str();
-    ASSERT_NO_FATAL_FAILURE(openLastMission(home + "/quillmarch/profiles/" + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml"));
+    std::string profile;
+    ASSERT_NO_FATAL_FAILURE(makeFirstProfile(home, profile));
+    ASSERT_NO_FATAL_FAILURE(openLastMission(profile));
 
     // The selection screen: world 1 in the middle of the strip, its fifth mission (the grid's
     // first column, second row), the goals view's accept.
@@ -111,10 +84,8 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     ASSERT_NO_FATAL_FAILURE(start(run, "second", home));
     ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
     ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
-    std::smatch size;
-    const std::string traceText = run.text();
-    ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
-    const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
+    int width = 0, height = 0;
+    ASSERT_NO_FATAL_FAILURE(screenSize(run, width, height));
     ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
     ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2, height / 2, "mission selector: world index 1, mission 4, state 1")) << run.text();
     ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 330, "goals view: \"")) << run.text();

@@ -370,3 +370,155 @@ TEST(BattleProgramOnX, TheSelectionsShopButtonOpensTheShopAndCloseReturns)
     ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
     stop(run);
 }
+
+namespace
+{
+    // True while a hint's bubble shows: it holds the battle still and takes the next tap or key.
+    bool bubbleShows(const sRun& run)
+    {
+        return run.count("cToolTip: a bubble shows") > run.count("cToolTip: the bubble is gone");
+    }
+
+    // Puts each bubble that shows away with a tap at the field's left edge (a bubble takes a tap
+    // only once it has shown a moment: a tap that did nothing is given again).
+    void putBubblesAway(sRun& run)
+    {
+        for (int tries = 0; bubbleShows(run) && tries < 8; ++tries)
+        {
+            const size_t gone = run.count("cToolTip: the bubble is gone");
+            clickGame(run.box, 8, 320);
+            run.tracedTimes("cToolTip: the bubble is gone", gone + 1, 15s);
+        }
+        EXPECT_FALSE(bubbleShows(run)) << "a hint's bubble did not go away";
+    }
+
+    // Waits for the line's times-th appearance while the battle plays on, putting away the
+    // bubbles that would hold it still.
+    bool playedUntil(sRun& run, const std::string& line, size_t times, std::chrono::seconds limit)
+    {
+        return waitUntil([&] {
+            if (bubbleShows(run))
+                putBubblesAway(run);
+            return run.count(line) >= times;
+        }, limit);
+    }
+
+    // The point of the screen that the last line beginning with the text names after "on the
+    // screen at"; false when there is none.
+    bool screenPointOf(const sRun& run, const std::string& start, int& x, int& y)
+    {
+        const std::string text = run.text();
+        const size_t at = text.rfind(start);
+        std::smatch point;
+        const std::string line = at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+        if (!std::regex_search(line, point, std::regex("on the screen at \\((-?[0-9]+), (-?[0-9]+)\\)")))
+            return false;
+        x = std::stoi(point[1].str());
+        y = std::stoi(point[2].str());
+        return true;
+    }
+
+    // A tap of the battle, with no bubble over it, until the line comes once more (three tries).
+    bool tapUntil(sRun& run, int x, int y, const std::string& line)
+    {
+        const size_t before = run.count(line);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            putBubblesAway(run);
+            clickGame(run.box, x, y);
+            if (playedUntil(run, line, before + 1, 30s))
+                return true;
+        }
+        return false;
+    }
+
+    // A key of the battle, with no bubble over it, held until the line comes once more (three
+    // tries).
+    bool keyUntil(sRun& run, const std::string& key, const std::string& line)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            putBubblesAway(run);
+            if (pressKeyUntil(run, key, line, 20s))
+                return true;
+        }
+        return false;
+    }
+}
+
+// Two missions in a row on a profile that bought the second tower's first rank, its
+// battle-watch hints on. In the first the tower built grows ready to upgrade: the upgrade hint
+// points at it and lights the panel the player opens on it; the player taps the field away from
+// it and wins without the upgrade. In the second the player upgrades a tower (the hint, kept
+// from the first mission whose panel is gone, is told of it), and in the next wave the in-game
+// menu's restart, confirmed, begins that battle again.
+TEST(BattleProgramOnX, HintsOutliveAWonMissionAndAnUpgradeAndARestartFollowInTheNext)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    std::string properties;
+    ASSERT_NO_FATAL_FAILURE(makeFirstProfile(home, properties));
+    ASSERT_NO_FATAL_FAILURE(setProperties(properties, {intProperty("world_0_tower_1_level_0_max_sublevel", 2)}));
+
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "hints", home));
+    ASSERT_TRUE(play(run, " --- Precaching resources for mode: 2")) << run.text();
+    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
+    ASSERT_NO_FATAL_FAILURE(startFirstMissionFromSelection(run));
+
+    // The tower stands on the large place up the road.
+    const std::string built = "towers: a tower of kind 1 stands at (288, 288)";
+    const int awayX = 700, awayY = 360;
+    ASSERT_TRUE(dragFromBarUntil(run, 270, 230, built)) << run.text();
+    ASSERT_TRUE(keyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
+    // Ready to upgrade, the tower gets the hint, which pauses the battle and shows the field as
+    // it first was.
+    const std::string pointed = "hints: 6 points at the tower at (288, 288)";
+    ASSERT_TRUE(playedUntil(run, pointed, 1, 300s)) << run.text();
+    int towerX = 0, towerY = 0;
+    ASSERT_TRUE(screenPointOf(run, pointed, towerX, towerY)) << run.text();
+    ASSERT_TRUE(tapUntil(run, towerX, towerY, "hints: 6 lights the panel's buttons")) << run.text();
+    ASSERT_TRUE(tapUntil(run, awayX, awayY, "hints: 6 follows the panel, which shows no tower")) << run.text();
+    ASSERT_TRUE(keyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
+    ASSERT_TRUE(playedUntil(run, "cMissionScreen: mission won", 1, 300s)) << run.text();
+    EXPECT_EQ(run.count("hints: 6 told of an upgrade"), 0u);
+
+    // The collection's done asks whether to finish with the tower standing; finish. Then the
+    // mission-over's next, the shop's continue and the goals view's accept.
+    const size_t dialogs = run.count(appeared("cDialog"));
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 460, 482, appeared("cDialog"), dialogs + 1)) << run.text();
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 130, 176 + 237, "cMissionScreen: the mission-over dialog shows")) << run.text();
+    ASSERT_TRUE(run.traced(appeared("cMissionOver"))) << run.text();
+    clickGame(run.box, 180 + 380 + 90, 110 + 330 + 28);
+    ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
+    const size_t views = run.count("goals view: \"");
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 800 + 60, 570 + 22, "goals view: \"", views + 1)) << run.text();
+    const std::string second = "cMissionScreen: world index 0, mission 1 started";
+    const size_t starts = run.count(second);
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 540 + 90, 516 + 28, second, starts + 1)) << run.text();
+
+    // The second mission: a tower on a large place beside the road, ready, upgraded from its
+    // panel's middle button.
+    const std::string builtNext = "towers: a tower of kind 1 stands at (480, 288)";
+    ASSERT_TRUE(dragFromBarUntil(run, 450, 230, builtNext)) << run.text();
+    ASSERT_TRUE(keyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
+    ASSERT_TRUE(playedUntil(run, "cTowerBase: ready to upgrade at (480, 288)", 1, 300s)) << run.text();
+    ASSERT_TRUE(screenPointOf(run, builtNext, towerX, towerY)) << run.text();
+    ASSERT_TRUE(tapUntil(run, towerX, towerY, "selected tower: kind 1 at (480, 288)")) << run.text();
+    ASSERT_TRUE(tapUntil(run, towerX, towerY - 88, "hints: 6 told of an upgrade")) << run.text();
+
+    // Mid-wave, the back key's in-game menu, its restart and the question's yes.
+    const std::string wave = "cMissionScreen: wave 1 starts";
+    ASSERT_TRUE(playedUntil(run, wave, run.count(wave) + 1, 300s)) << run.text();
+    ASSERT_TRUE(keyUntil(run, "Escape", appeared("cInGameMenu"))) << run.text();
+    const size_t questions = run.count(appeared("cDialog"));
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 130, 120 + 161, appeared("cDialog"), questions + 1)) << run.text();
+    const size_t restarts = run.count(second);
+    const std::string firstWave = "cMissionScreen: wave 0 starts";
+    const size_t firstWaves = run.count(firstWave);
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 130, 176 + 237, second, restarts + 1)) << run.text();
+    ASSERT_TRUE(run.tracedTimes(firstWave, firstWaves + 1)) << run.text();
+    stop(run);
+}

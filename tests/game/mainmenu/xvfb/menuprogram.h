@@ -13,15 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace menuprogram
@@ -237,6 +240,64 @@ namespace menuprogram
         return false;
     }
 
+    // The property file of the profile of that name, by the profiles list's ID; empty while the
+    // list does not name it.
+    inline std::string profileProperties(const std::string& home, const std::string& name = "Bob")
+    {
+        const std::string folder = home + "/quillmarch/profiles/";
+        const std::string profiles = readUserFile(folder + "profiles.xml");
+        std::smatch id;
+        const std::string quoted = "\"" + name + "\"";
+        if (!std::regex_search(profiles, id, std::regex("Name=" + quoted + "[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=" + quoted)))
+            return std::string();
+        const std::string number = id[1].matched ? id[1].str() : id[2].str();
+        return folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
+    }
+
+    // A first launch on a fresh user folder: the first-profile form makes "Bob", whose first Play
+    // goes straight into the first mission, and the program is ended once that mission loads (the
+    // next Play leads to the selection screen). properties: Bob's property file.
+    inline void makeFirstProfile(const std::string& home, std::string& properties)
+    {
+        sRun first;
+        ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
+        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
+        ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
+        xdotool({"type", "--delay", "100", "Bob"});
+        clickGame(first.box, 480, 150 + 250 + 28);
+        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+        ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+        stop(first);
+        properties = profileProperties(home);
+        ASSERT_FALSE(properties.empty()) << readUserFile(home + "/quillmarch/profiles/profiles.xml");
+    }
+
+    // One property of a profile's file: key, value and type ("Int", "String").
+    using tProperty = std::tuple<std::string, std::string, std::string>;
+
+    // The properties written into a profile's file (masked, as the game writes it), each in place
+    // of the one of its key that is there.
+    inline void setProperties(const std::string& path, const std::vector<tProperty>& properties)
+    {
+        std::string text = readUserFile(path);
+        ASSERT_NE(text.rfind("</props>"), std::string::npos) << text;
+        std::string added;
+        for (const auto& [key, value, type] : properties)
+        {
+            text = std::regex_replace(text, std::regex("<p n=\"" + key + "\" [^\n]*\n"), "");
+            added += "<p n=\"" + key + "\" v=\"" + value + "\" t=\"" + type + "\" />\n";
+        }
+        text.insert(text.rfind("</props>"), added);
+        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
+        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+    }
+
+    // An int property, as setProperties takes it.
+    inline tProperty intProperty(const std::string& key, int value)
+    {
+        return {key, std::to_string(value), "Int"};
+    }
+
     // Clicks a point of the screen until the trace shows line (its times-th appearance; three
     // tries): for a screen that shows its buttons without a line of its own that it takes clicks.
     // Each try waits long enough for a slow game to answer the one before, so that a second
@@ -250,6 +311,30 @@ namespace menuprogram
                 return true;
         }
         return false;
+    }
+
+    // The screen's size in pixels, as the game traced it when the window opened.
+    inline void screenSize(const sRun& run, int& width, int& height)
+    {
+        std::smatch size;
+        const std::string traceText = run.text();
+        ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
+        width = std::stoi(size[1].str());
+        height = std::stoi(size[2].str());
+    }
+
+    // On the selection screen, taking the pointer, of a player who has not won the first world:
+    // the first world (left of the middle of the strip), its first mission and the goals view's
+    // accept start the battle.
+    inline void startFirstMissionFromSelection(sRun& run)
+    {
+        int width = 0, height = 0;
+        ASSERT_NO_FATAL_FAILURE(screenSize(run, width, height));
+        clickScreen(run.box, width, height, (width - 600) / 2, height / 2);
+        ASSERT_TRUE(run.traced("mission selector: world index 0, mission 2,")) << run.text();
+        ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();
+        ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 0, mission 0")) << run.text();
+        ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
     }
 
     // Pixels that differ between two screenshots inside a rectangle of the w x h logical screen.

@@ -82,10 +82,8 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     // traced): the first world's icon is centred 300 left of it. Its missions: the first open
     // (with its marker), the second and third locked.
     ASSERT_TRUE(second.tracedTimes(inputGoesTo(2), 2)) << second.text();
-    std::smatch size;
-    const std::string traceText = second.text();
-    ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
-    const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
+    int width = 0, height = 0;
+    ASSERT_NO_FATAL_FAILURE(screenSize(second, width, height));
     clickScreen(second.box, width, height, (width - 600) / 2, height / 2);
     ASSERT_TRUE(second.traced("mission selector: world index 0, mission 2,")) << second.text();
     EXPECT_NE(second.text().find("mission selector: world index 0, mission 0, state 1"), std::string::npos) << second.text();

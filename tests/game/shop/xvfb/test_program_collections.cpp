@@ -9,9 +9,7 @@
 #include "menuprogram.h"
 
 #include "common/herotowerproperties.h"
-#include "file/crypt.h"
 
-#include <regex>
 #include <string>
 
 using namespace menuprogram;
@@ -19,31 +17,17 @@ using namespace std::chrono_literals;
 
 namespace
 {
-    std::string property(const std::string& key, const std::string& value, const char* type)
-    {
-        return "<p n=\"" + key + "\" v=\"" + value + "\" t=\"" + type + "\" />\n";
-    }
-
     // The profile's properties with that many heroes in the collection and the balances.
     void giveCollectedHeroes(const std::string& path, int heroes, int stars, int coins)
     {
-        std::string text = readUserFile(path);
-        const size_t end = text.rfind("</props>");
-        ASSERT_NE(end, std::string::npos) << text;
-        const std::string count = std::to_string(heroes);
-        std::string added = property("hero_towers_in_collection", count, "Int") + property("hero_towers_in_collection_additional", count, "Int") +
-                            property("stars", std::to_string(stars), "Int") + property("coins", std::to_string(coins), "Int");
+        std::vector<tProperty> properties{intProperty("hero_towers_in_collection", heroes), intProperty("hero_towers_in_collection_additional", heroes),
+                                          intProperty("stars", stars), intProperty("coins", coins)};
         for (int i = 0; i < heroes; ++i)
         {
             cHeroTowerProperties hero(i, 0.0f, 0, 0, nullptr);
-            added += property("hero_towers_in_collection_" + std::to_string(i) + "_slot", hero.toString(), "String");
+            properties.emplace_back("hero_towers_in_collection_" + std::to_string(i) + "_slot", hero.toString(), "String");
         }
-        // Keys already written by the first launch give way to the added ones.
-        for (const char* key : {"hero_towers_in_collection", "hero_towers_in_collection_additional", "stars", "coins"})
-            text = std::regex_replace(text, std::regex(std::string("<p n=\"") + key + "\" [^\n]*\n"), "");
-        text.insert(text.rfind("</props>"), added);
-        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
-        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
+        setProperties(path, properties);
     }
 
     // A press, a pull out of the list (the list carries the item only when a frame sees the pull
@@ -77,29 +61,6 @@ namespace
         ASSERT_TRUE(waitUntil([&] { return countInTrace("input: pointer up") > ups; }, 60s)) << "no frame took the release";
     }
 
-    // The first launch makes the profile "Bob", plays into the first mission and is ended; the
-    // path of Bob's properties file.
-    void firstLaunch(const std::string& home, std::string& properties)
-    {
-        sRun first;
-        ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-        ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-        xdotool({"type", "--delay", "100", "Bob"});
-        clickGame(first.box, 480, 150 + 250 + 28);
-        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-        // The first launch's Play goes straight into the first mission; the next one leads to the
-        // selection screen.
-        ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
-        stop(first);
-        const std::string folder = home + "/quillmarch/profiles/";
-        const std::string profiles = readUserFile(folder + "profiles.xml");
-        std::smatch id;
-        ASSERT_TRUE(std::regex_search(profiles, id, std::regex("Name=\"Bob\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"Bob\""))) << profiles;
-        const std::string number = id[1].matched ? id[1].str() : id[2].str();
-        properties = folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
-    }
-
     // Play leads to the selection screen; its shop button (760,576, 180 x 56) opens the shop,
     // whose collections tab lies at (450,80, 120 x 44).
     void openCollectionsTab(sRun& run)
@@ -123,15 +84,7 @@ namespace
         clickGame(run.box, 40 + 60, 570 + 22);
         ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
         ASSERT_TRUE(run.tracedTimes(inputGoesTo(2), 2)) << run.text();
-        std::smatch size;
-        const std::string traceText = run.text();
-        ASSERT_TRUE(std::regex_search(traceText, size, std::regex("Screen size ([0-9]+) x ([0-9]+)"))) << traceText;
-        const int width = std::stoi(size[1].str()), height = std::stoi(size[2].str());
-        clickScreen(run.box, width, height, (width - 600) / 2, height / 2);
-        ASSERT_TRUE(run.traced("mission selector: world index 0, mission 2,")) << run.text();
-        ASSERT_TRUE(clickScreenUntil(run, width, height, 255, 200, "goals view: \"")) << run.text();
-        ASSERT_TRUE(clickScreenUntil(run, width, height, width / 2 + 150, height / 2 + 224, "selection: start world index 0, mission 0")) << run.text();
-        ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+        ASSERT_NO_FATAL_FAILURE(startFirstMissionFromSelection(run));
     }
 }
 
@@ -141,7 +94,7 @@ TEST(CollectionsProgramOnX, TwoCollectedHeroesGoIntoTheDeckAndTheNextBattlesHero
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
     std::string properties;
-    ASSERT_NO_FATAL_FAILURE(firstLaunch(home, properties));
+    ASSERT_NO_FATAL_FAILURE(makeFirstProfile(home, properties));
     ASSERT_NO_FATAL_FAILURE(giveCollectedHeroes(properties, 2, 40, 0));
 
     sRun run;
@@ -173,7 +126,7 @@ TEST(CollectionsProgramOnX, ACommanderBoughtInTheInviteViewRidesTheDeckHeroIntoT
     const std::string home = qmtest::caseDir() + "/home";
     std::filesystem::create_directories(home);
     std::string properties;
-    ASSERT_NO_FATAL_FAILURE(firstLaunch(home, properties));
+    ASSERT_NO_FATAL_FAILURE(makeFirstProfile(home, properties));
     // Coins for the first bot (150) besides the invite view's first-time bonus.
     ASSERT_NO_FATAL_FAILURE(giveCollectedHeroes(properties, 1, 0, 200));
 
