@@ -52,8 +52,10 @@ case " ${options[*]-} " in
 esac
 # Inputs that fail land in build-fuzz/artifacts/, never in the source tree.
 mkdir -p build-fuzz/artifacts
-"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" ${options[@]+"${options[@]}"} \
-  "$work" "tests/fuzz/corpus/$name"
+# A 10 s limit per input: an input that hangs is reported after 10 s, not after libFuzzer's default
+# of 20 minutes.
+"build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" -timeout=10 \
+  ${options[@]+"${options[@]}"} "$work" "tests/fuzz/corpus/$name"
 # Once more with inputs of up to 4 MB (a user file's size limit) and a 10 s limit per input, so
 # that slowness driven by size shows as a timeout instead of hiding below the default lengths.
 "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-large-" ${options[@]+"${options[@]}"} \
