@@ -10,17 +10,14 @@
 #include "common/herotowerproperties.h"
 #include "config/constants.h"
 #include "config/settings.h"
-#include "file/crypt.h"
 #include "file/filemanagerimpl.h"
 #include "net/httptransport.h"
 #include "resource/resourcemanager.h"
 #include "textencoding.h"
 #include "xml/appdirectory.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 
 namespace socialprogram
@@ -58,35 +55,11 @@ namespace socialprogram
         ASSERT_TRUE(done.result.succeeded()) << done.result.errorText;
     }
 
-    inline std::string property(const std::string& key, const std::string& value, const char* type)
-    {
-        return "<p n=\"" + key + "\" v=\"" + value + "\" t=\"" + type + "\" />\n";
-    }
-
     // A hero without a commander in the collection: a tap on it opens the invite view.
     inline void giveCollectedHero(const std::string& path)
     {
-        std::string text = readUserFile(path);
-        ASSERT_NE(text.rfind("</props>"), std::string::npos) << text;
-        for (const char* key : {"hero_towers_in_collection", "hero_towers_in_collection_additional"})
-            text = std::regex_replace(text, std::regex(std::string("<p n=\"") + key + "\" [^\n]*\n"), "");
         const cHeroTowerProperties hero(0, 0.0f, 0, 0, nullptr);
-        text.insert(text.rfind("</props>"), property("hero_towers_in_collection", "1", "Int") +
-                                                property("hero_towers_in_collection_additional", "1", "Int") +
-                                                property("hero_towers_in_collection_0_slot", hero.toString(), "String"));
-        Engine::cCryptFile file(path, Engine::kGenericWrite, Engine::kCreateAlways);
-        ASSERT_EQ(file.write(text.data(), static_cast<uint32_t>(text.size())), text.size());
-    }
-
-    // The properties file of the profile of that name under home; empty when it is not listed.
-    inline std::string profileText(const std::string& home, const std::string& name = "Bob")
-    {
-        const std::string folder = home + "/quillmarch/profiles/";
-        const std::string profiles = readUserFile(folder + "profiles.xml");
-        std::smatch id;
-        if (!std::regex_search(profiles, id, std::regex("Name=\"" + name + "\"[^>]*ID=\"([0-9]+)\"|ID=\"([0-9]+)\"[^>]*Name=\"" + name + "\"")))
-            return std::string();
-        const std::string number = id[1].matched ? id[1].str() : id[2].str();
-        return folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
+        setProperties(path, {intProperty("hero_towers_in_collection", 1), intProperty("hero_towers_in_collection_additional", 1),
+                             {"hero_towers_in_collection_0_slot", hero.toString(), "String"}});
     }
 }

@@ -19,17 +19,8 @@ TEST(SocialProgramOnX, TheInviteViewsLoginListsFriendsCommandersArriveAndInvitat
     std::filesystem::create_directories(home);
     configureServices(home, "https://127.0.0.1:" + std::to_string(server.ports().https) + "/services.xml");
 
-    sRun first;
-    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-    xdotool({"type", "--delay", "100", "Bob"});
-    clickGame(first.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
-    stop(first);
-    const std::string properties = profileText(home);
-    ASSERT_FALSE(properties.empty());
+    std::string properties;
+    ASSERT_NO_FATAL_FAILURE(makeFirstProfile(home, properties));
     ASSERT_NO_FATAL_FAILURE(giveCollectedHero(properties));
 
     // Selection, shop, collections tab; the hero opens the invite view (at 160,80 of the game).

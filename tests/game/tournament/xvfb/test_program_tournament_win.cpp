@@ -105,7 +105,7 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     // A new profile's first play starts the first mission; later ones open the selection screen.
     ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
     stop(first);
-    const std::string properties = profileText(home);
+    const std::string properties = profileProperties(home);
     ASSERT_FALSE(properties.empty());
     ASSERT_NO_FATAL_FAILURE(giveCollectedHero(properties));
 

@@ -77,15 +77,8 @@ TEST(TournamentProgramOnX, TheSelectorShowsTheRunningTournamentAndPlayStartsItsM
         ASSERT_NO_FATAL_FAILURE(control(server, std::string(R"({"party_participant":)") + person + "}"));
 
     // A first run makes the profile and plays into the first mission, as a new player does.
-    sRun first;
-    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-    xdotool({"type", "--delay", "100", "Bob"});
-    clickGame(first.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
-    ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
-    stop(first);
+    std::string properties;
+    ASSERT_NO_FATAL_FAILURE(makeFirstProfile(home, properties));
 
     sRun run;
     ASSERT_NO_FATAL_FAILURE(start(run, "run", home));
