@@ -73,12 +73,7 @@ TEST(SocialEventsProgramOnX, FriendsAndTournamentEventsSurviveSavesAndRestarts)
     std::filesystem::create_directories(home);
 
     sRun first;
-    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-    xdotool({"type", "--delay", "100", "Alice"});
-    clickGame(first.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_NO_FATAL_FAILURE(startWithFirstProfile(first, "first", home, "Alice"));
     // The new profile's events are written by the store's next update.
     EXPECT_TRUE(first.traced(kEventsWritten)) << first.text();
     stop(first);

@@ -254,18 +254,25 @@ namespace menuprogram
         return folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml";
     }
 
+    // A launch on a fresh user folder up to the menu, whose first-profile form makes the profile
+    // of that name and closes.
+    inline void startWithFirstProfile(sRun& run, const std::string& runName, const std::string& home, const std::string& profile)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(run, runName, home));
+        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form is open")) << run.text();
+        ASSERT_TRUE(run.traced(inputGoesTo(1))) << run.text();
+        xdotool({"type", "--delay", "100", profile});
+        clickGame(run.box, 480, 150 + 250 + 28);
+        ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
+    }
+
     // A first launch on a fresh user folder: the first-profile form makes "Bob", whose first Play
     // goes straight into the first mission, and the program is ended once that mission loads (the
     // next Play leads to the selection screen). properties: Bob's property file.
     inline void makeFirstProfile(const std::string& home, std::string& properties)
     {
         sRun first;
-        ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-        ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-        xdotool({"type", "--delay", "100", "Bob"});
-        clickGame(first.box, 480, 150 + 250 + 28);
-        ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+        ASSERT_NO_FATAL_FAILURE(startWithFirstProfile(first, "first", home, "Bob"));
         ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
         stop(first);
         properties = profileProperties(home);

@@ -65,12 +65,7 @@ TEST(AchievementsProgramOnX, ATakenRewardIsSavedAndStaysTakenAfterARestart)
     std::filesystem::create_directories(home);
 
     sRun first;
-    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-    xdotool({"type", "--delay", "100", "Alice"});
-    clickGame(first.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_NO_FATAL_FAILURE(startWithFirstProfile(first, "first", home, "Alice"));
     stop(first);
 
     // The profile's first achievement complete, as the achievements system keeps it.

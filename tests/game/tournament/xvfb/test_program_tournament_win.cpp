@@ -87,12 +87,7 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     // A new profile; its welcome message taken (the bonus action's row, which a new profile starts,
     // stays), so the centre holds only that and what comes later.
     sRun first;
-    ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
-    xdotool({"type", "--delay", "100", "Bob"});
-    clickGame(first.box, 480, 150 + 250 + 28);
-    ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
+    ASSERT_NO_FATAL_FAILURE(startWithFirstProfile(first, "first", home, "Bob"));
     ASSERT_TRUE(first.traced("cMessageCenterButton: 1 unread of 1")) << first.text();
     clickGame(first.box, kButtonX, kButtonY);
     ASSERT_TRUE(first.traced("cMessageCenter: a row for 'welcome_message'")) << first.text();
