@@ -149,7 +149,8 @@ void cInterceptor::loadParameters(Engine::iXML* element)
     readFloat(child, "battle_distance", m_battleDistance);
     readList(child, "health", m_maxHealth);
     readList(child, "health", m_health);
-    m_selfRadius = static_cast<float>(m_sprite->getDrawnWidth() + m_sprite->getDrawnHeight()) * 0.25f;
+    // Summed in floats: a sprite's size from a damaged file may lie at either end of the int range.
+    m_selfRadius = (static_cast<float>(m_sprite->getDrawnWidth()) + static_cast<float>(m_sprite->getDrawnHeight())) * 0.25f;
     readFloat(child, "self_radius", m_selfRadius);
     readList(child, "explode_on_distance", m_crashPushDistance);
     readList(child, "falling_speed", m_fallingSpeedDeg);

@@ -105,8 +105,9 @@ void cEnemyBase::load(uint32_t color)
     DXColor freezeColor(m_freezeColor);
     if (wstringToColor(freezeColor, node->getAttribute("freeze_color")))
         m_freezeColor = freezeColor.toArgb();
+    // Summed in floats: a sprite's size from a damaged file may lie at either end of the int range.
     if (m_animation)
-        m_radius = (m_animation->getDrawnHeight() + m_animation->getDrawnWidth()) * 0.5f * 0.5f;
+        m_radius = (static_cast<float>(m_animation->getDrawnHeight()) + static_cast<float>(m_animation->getDrawnWidth())) * 0.25f;
     readFloat(node, "self_radius", m_radius);
 
     // Shot thinning: of the units of one type only every period-th may fire. A period of 0 would
