@@ -403,14 +403,12 @@ namespace
         }, limit);
     }
 
-    // The point of the screen that the last line beginning with the text names after "on the
-    // screen at"; false when there is none.
+    // The point of the screen that the line beginning with the text names after "on the screen
+    // at"; false when there is none.
     bool screenPointOf(const sRun& run, const std::string& start, int& x, int& y)
     {
-        const std::string text = run.text();
-        const size_t at = text.rfind(start);
+        const std::string line = tracedLine(run, start);
         std::smatch point;
-        const std::string line = at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
         if (!std::regex_search(line, point, std::regex("on the screen at \\((-?[0-9]+), (-?[0-9]+)\\)")))
             return false;
         x = std::stoi(point[1].str());
