@@ -1,8 +1,8 @@
 // The world editor over a mission of a copy of the default content, as the mission screen hosts
 // it (the developer setting), with pointer and key events pushed through SDL: which file a save
 // writes after the game state's world changed under the mission, the path mode's buttons on the
-// screen and taking their presses first, and presses on the editor's markers over the HUD and
-// the in-game menu.
+// screen and taking their presses first, the hover after a click on one, and presses on the
+// editor's markers over the HUD and the in-game menu.
 #include "missionscreenkit.h"
 
 #include "bank/balancecommands.h"
@@ -190,4 +190,26 @@ TEST_F(EditorOverMission, APressOnAMarkerOverTheHudOrTheMenuIsTheEditors)
         EXPECT_TRUE(m_screen->getInGameMenu()->isShown());
         EXPECT_GT(road->getBasePoints()[2].x - before.x, 30.0f) << "the point was dragged";
     }
+}
+
+// "(h)delete point" clicked with the mouse, then the pointer rests, up, on a road point: the
+// point goes, as it does after typing 'h' (the button's press left nothing blocked).
+TEST_F(EditorOverMission, AfterAClickOnDeletePointTheHoveredPointGoes)
+{
+    cPathEditorMode& paths = openPathMode();
+    cPath* road = paths.getPaths()[0].get();
+    // On free field in the middle of the screen, away from every widget.
+    const Engine::cVector2 free = toLocal(paths, Engine::cVector2(480.0f, 300.0f));
+    road->setBasePoint(2, free.x, free.y);
+    road->rebuild();
+    const unsigned points = road->getBasePointsCount();
+    ASSERT_GE(points, 4u);
+    drag(middleOf(paths.getGui()->getObject(cPathEditorMode::kDeletePoint)), 0.0f, 0.0f);
+    ASSERT_EQ(paths.getAction(), cPathEditorMode::kDeletePoint);
+    EXPECT_EQ(road->getBasePointsCount(), points) << "nothing under the button went";
+    move(480, 300);
+    frame();
+    frame();
+    EXPECT_EQ(road->getBasePointsCount(), points - 1);
+    EXPECT_EQ(paths.getAction(), 0);
 }
