@@ -4,7 +4,7 @@
 #include "config/settings.h"
 #include "file/filemanager.h"
 #include "file/stringfile.h"
-#include "convert.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <cstdio>
@@ -76,10 +76,9 @@ bool writeEditedFile(const std::string& name, const std::string& bytes, std::str
 
 std::string getDataFolder()
 {
-    std::string folder;
-    if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
-        wstringToString(folder, files->getAppFolder());
-    return folder;
+    // The whole path, spaces and all: the attribute reader keeps only a first word.
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    return files ? Engine::wideToUtf8(files->getAppFolder()) : std::string();
 }
 
 std::string getEditorSaveFolder()

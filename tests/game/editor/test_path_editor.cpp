@@ -9,9 +9,12 @@
 #include "editor/editor.h"
 #include "editor/mapfile.h"
 #include "editor/patheditormode.h"
+#include "file/filemanagerimpl.h"
 #include "game/panzoom.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <filesystem>
@@ -295,6 +298,22 @@ namespace
             EXPECT_FALSE(isSafeDataName(name)) << name;
         for (const char* name : {"game/world_0.xml", "game/..x.xml"})
             EXPECT_TRUE(isSafeDataName(name)) << name;
+    }
+
+    // The game under a folder whose name has a space: edits land in its data folder, not in a
+    // folder named by the path's first word, even when that one exists.
+    TEST(MapFileTest, EditsLandInADataFolderWhosePathHasASpace)
+    {
+        const std::string app = qmtest::caseDir() + "/my game/";
+        qmtest::writeFile(app + "data/sys/constants.xml", "<constants><game app_directory=\"qm-editor-test\"/></constants>");
+        qmtest::writeFile(app + "data/game/world_0.xml", "<world old=\"1\"/>");
+        qmtest::writeFile(qmtest::caseDir() + "/my/game/keep", "");
+        Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
+        EXPECT_EQ(getDataFolder(), app + "data/");
+        std::string error;
+        ASSERT_TRUE(writeEditedFile("game/world_0.xml", "<world/>", error)) << error;
+        EXPECT_EQ(qmtest::readFile(app + "data/game/world_0.xml"), "<world/>");
+        EXPECT_FALSE(std::filesystem::exists(qmtest::caseDir() + "/my/game/world_0.xml"));
     }
 
     TEST(MapFileTest, WriteReplacesTheFileWholeOrReportsAndKeepsIt)
