@@ -5,6 +5,7 @@
 
 #include "common/backrequest.h"
 #include "common/gamestate.h"
+#include "common/xmldocuments.h"
 #include "game/world.h"
 #include "editor/editor.h"
 #include "editor/mapfile.h"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace
@@ -192,6 +194,32 @@ namespace
         EXPECT_EQ(m_mode.getSelectedPath()->getId(), 7);
         // The press picked afresh: path 0 kept its point.
         EXPECT_FLOAT_EQ(m_mode.getPaths()[0]->getBasePoints()[0].x, 100.0f);
+    }
+
+    // A road drawn after another was deleted takes its id, and none of what the deleted road
+    // was read with: the mission would send it to the deleted road's base.
+    TEST_F(PathEditorTest, ARoadDrawnInADeletedRoadsIdSavesNoneOfItsAttributes)
+    {
+        load(level(path(0, 4, " base_index=\"2\"") + path(1, 4, " base_index=\"1\" speed=\"fast\"", 300)));
+        tap(100, 300);
+        ASSERT_EQ(m_mode.getSelectedPath()->getId(), 1);
+        step("j");
+        move(500, 500);
+        step("n");
+        tap(500, 500);
+        ASSERT_EQ(m_mode.getSelectedPath()->getId(), 1);
+        m_mode.save();
+
+        Engine::iXML* pathes = findXmlChild(findXmlChild(m_level.get(), "background"), "pathes");
+        ASSERT_NE(pathes, nullptr);
+        std::map<std::wstring, std::wstring> baseIndexes; // id: "base_index"
+        Engine::iXML* element = nullptr;
+        for (unsigned i = 0; pathes->getChildAt(i, element, nullptr); ++i)
+        {
+            EXPECT_TRUE(element->getAttribute("speed").empty());
+            baseIndexes[element->getAttribute("id")] = element->getAttribute("base_index");
+        }
+        EXPECT_EQ(baseIndexes, (std::map<std::wstring, std::wstring>{{L"0", L"2"}, {L"1", L""}}));
     }
 
     // What the rebuilt "pathes" and "satellite_pathes" hold after a save, read back by a second
