@@ -3,6 +3,8 @@
 // offscreen driver; saving through the XML document and the map file writer.
 #include "guitestkit.h"
 
+#include "filesizelimit.h"
+
 #include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
@@ -348,6 +350,9 @@ namespace
     {
         const std::string folder = qmtest::caseDir() + "/maps";
         qmtest::writeFile(folder + "/game/world_0.xml", "<world old=\"1\"/>");
+        namespace fs = std::filesystem;
+        const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+        fs::permissions(folder + "/game/world_0.xml", shared);
         Engine::cXML document;
         document.getAttributes()["fresh"] = L"1";
         document.addChild("mission")->getAttributes()["lives"] = L"20";
@@ -360,6 +365,7 @@ namespace
         EXPECT_EQ(reread.getAttribute("fresh"), L"1");
         EXPECT_TRUE(reread.getAttribute("old").empty());
         EXPECT_EQ(reread.countChildren("mission"), 1);
+        EXPECT_EQ(fs::status(folder + "/game/world_0.xml").permissions(), shared) << "still readable by every user's game";
 
         // A parent that is a regular file: no write, a reason, the old file untouched.
         qmtest::writeFile(folder + "/blocked", "x");
@@ -468,19 +474,33 @@ namespace
         EXPECT_TRUE(marked);
     }
 
+    // A save that does not reach the disk (a folder that cannot be made, a full disk) is told,
+    // keeps the edits, and leaves the old file whole with no temporary file beside it.
     TEST_F(EditorSaveTest, AFailedSaveKeepsTheEditsAndReports)
     {
         writeData("blocked", "a regular file");
-        m_settings->setString("developer", "editor_save_folder", dataFolder() + "blocked/sub");
-        cEditor editor;
-        editor.setActive(true);
-        frame(editor, "\t");
-        dragFirstPoint(editor);
-        frame(editor, "s");
-        EXPECT_FALSE(editor.getSaveError().empty());
-        EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
-        EXPECT_NE(editor.getInfoLine().find(L"Save failed"), std::wstring::npos);
-        EXPECT_EQ(mapText().find("100 200"), std::string::npos);
+        const std::string old = mapText();
+        for (bool fullDisk : {false, true})
+        {
+            SCOPED_TRACE(fullDisk ? "a full disk" : "a parent that is a file");
+            m_settings->setString("developer", "editor_save_folder", fullDisk ? "" : dataFolder() + "blocked/sub");
+            cEditor editor;
+            editor.setActive(true);
+            frame(editor, "\t");
+            dragFirstPoint(editor);
+            {
+                std::unique_ptr<qmtest::cFileSizeLimit> limit;
+                if (fullDisk)
+                    limit = std::make_unique<qmtest::cFileSizeLimit>(16);
+                frame(editor, "s");
+            }
+            EXPECT_FALSE(editor.getSaveError().empty());
+            EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
+            EXPECT_NE(editor.getInfoLine().find(L"Save failed"), std::wstring::npos);
+            EXPECT_EQ(mapText(), old);
+            for (const auto& entry : std::filesystem::directory_iterator(dataFolder() + "game"))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        }
     }
 
     TEST_F(EditorSaveTest, NoMissionChildLeavesTheModesEmpty)
