@@ -2,14 +2,33 @@
 #include "editor/mapfile.h"
 
 #include "config/settings.h"
+#include "debug.h"
+#include "enginestring.h"
 #include "file/filemanager.h"
+#include "file/replacingfile.h"
 #include "file/stringfile.h"
-#include "convert.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
-#include <cstdio>
-#include <fstream>
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
+
+namespace
+{
+    // Every user's game reads the data folder: the new file keeps the permissions of the one it
+    // replaces, and a file new to the folder is readable by all (the temporary file it was
+    // written as is private to its user).
+    std::filesystem::perms dataFilePermissions(const std::string& path)
+    {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!error && std::filesystem::is_regular_file(status))
+            return status.permissions();
+        using std::filesystem::perms;
+        return perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    }
+}
 
 bool isSafeDataName(const std::string& name)
 {
@@ -30,24 +49,38 @@ bool writeDataFile(const std::string& folder, const std::string& name, const std
         error = "the file name \"" + name + "\" leaves the data folder";
         return false;
     }
-    std::string path = folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
-    const std::string temporary = path + ".tmp";
+    const std::string path = folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+    if (bytes.size() > UINT32_MAX)
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
+        error = "the content for " + path + " is too large";
+        return false;
+    }
+    const auto size = static_cast<uint32_t>(bytes.size());
+    try
+    {
+        // Synced to the disk before it replaces the old file: a save that did not arrive is
+        // told, and the old file stays whole.
+        const std::filesystem::perms permissions = dataFilePermissions(path);
+        Engine::cReplacingFile out(path, [&path, permissions] {
+            std::error_code ignored;
+            std::filesystem::permissions(path, permissions, ignored);
+        });
+        if (out.write(bytes.data(), size) != size)
         {
-            std::remove(temporary.c_str());
-            error = "cannot write " + temporary;
+            error = "cannot write " + path + ": " + Engine::getSystemErrorMessage();
+            out.abandon();
+            return false;
+        }
+        out.close();
+        if (!out.isReplaced())
+        {
+            error = Engine::getErrorString();
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    catch (const Engine::cString<char>& failure)
     {
-        std::remove(temporary.c_str());
-        error = "cannot replace " + path;
+        error = failure;
         return false;
     }
     return true;
@@ -76,10 +109,9 @@ bool writeEditedFile(const std::string& name, const std::string& bytes, std::str
 
 std::string getDataFolder()
 {
-    std::string folder;
-    if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
-        wstringToString(folder, files->getAppFolder());
-    return folder;
+    // The whole path, spaces and all: the attribute reader keeps only a first word.
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    return files ? Engine::wideToUtf8(files->getAppFolder()) : std::string();
 }
 
 std::string getEditorSaveFolder()

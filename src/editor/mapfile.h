@@ -11,9 +11,9 @@ namespace Engine
 // True for a file name that stays inside a data folder: not empty, relative, no ".." part and
 // no backslash.
 bool isSafeDataName(const std::string& name);
-// Writes the bytes to a temporary file beside folder/name, then renames it over the old file
-// (or creates it), so a failed write leaves the old file as it was. False with the cause in
-// error; a name that is not safe is refused.
+// Writes the bytes to a temporary file beside folder/name, syncs it to the disk, then renames it
+// over the old file (or creates it), so a failed write leaves the old file as it was. False with
+// the cause in error when any step failed; a name that is not safe is refused.
 bool writeDataFile(const std::string& folder, const std::string& name, const std::string& bytes, std::string& error);
 // The document as the map files hold it, its root element named "world".
 std::string mapFileText(Engine::cXML& document);

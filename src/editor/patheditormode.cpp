@@ -75,6 +75,7 @@ cPathEditorMode::~cPathEditorMode()
 void cPathEditorMode::clearPaths()
 {
     m_orphans.clear();
+    m_readAttributes.clear();
     m_paths.clear();
     m_selectedPath = nullptr;
     m_selectedPoint = -1;
@@ -90,6 +91,7 @@ void cPathEditorMode::deletePath(cPath* path)
     for (const cPath* next : path->getNextPaths())
         m_orphans.insert(next);
     m_orphans.erase(path);
+    m_readAttributes.erase(path);
     auto found = std::find_if(m_paths.begin(), m_paths.end(), [path](const auto& item) { return item.get() == path; });
     if (found != m_paths.end())
         m_paths.erase(found);
@@ -350,6 +352,7 @@ void cPathEditorMode::setNode(Engine::iXML* node)
             auto path = std::make_unique<cPath>(static_cast<unsigned>(item->getChildCount()));
             path->setId(readId(item, "id"));
             readPoints(item, *path);
+            m_readAttributes.emplace(path.get(), item->getAttributes());
             m_paths.push_back(std::move(path));
         }
     if (Engine::iXML* satellites = findXmlChild(background, "satellite_pathes"))
@@ -363,6 +366,7 @@ void cPathEditorMode::setNode(Engine::iXML* node)
             path->setId(readId(item, "id"));
             (*parent)->addNextPath(path.get());
             readPoints(item, *path);
+            m_readAttributes.emplace(path.get(), item->getAttributes());
             m_paths.push_back(std::move(path));
         }
 }
@@ -381,16 +385,6 @@ void cPathEditorMode::save()
     if (!pathes || !satellites)
         return;
 
-    // What the mission reads beside the points ("base_index" and the like) survives the rebuild.
-    std::map<int, Engine::XMLAttributes> kept;
-    for (Engine::cXML* old : {pathes, satellites})
-        for (const auto& entry : old->getChildrenTable())
-        {
-            auto& element = const_cast<Engine::cXML&>(entry.second);
-            const int id = readId(&element, "id");
-            if (kept.find(id) == kept.end())
-                kept.emplace(id, element.getAttributesTable());
-        }
     pathes->clearChildren();
     satellites->clearChildren();
 
@@ -399,9 +393,11 @@ void cPathEditorMode::save()
         const bool satellite = isSatellite(*path);
         const cPath* parent = satellite ? findParent(m_paths, path.get()) : nullptr;
         Engine::cXML* element = (satellite ? satellites : pathes)->addChild("path");
-        auto old = kept.find(path->getId());
-        if (old != kept.end())
-            element->getAttributes() = old->second;
+        // What the mission reads beside the points ("base_index" and the like) stays with the
+        // road it was read with.
+        auto read = m_readAttributes.find(path.get());
+        if (read != m_readAttributes.end())
+            element->getAttributes() = read->second;
         element->getAttributes().erase("satellite_of");
         element->getAttributes()["id"] = std::to_wstring(path->getId());
         if (parent)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "editor/editormode.h"
+#include "xml/xmltables.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -66,4 +68,7 @@ private:
     // Satellites whose main path was deleted: they stay satellites (saved under
     // "satellite_pathes" with no "satellite_of") though no path leads into them any more.
     std::set<const cPath*> m_orphans;
+    // The attributes each road was read with ("base_index" and whatever else the mission reads),
+    // written back with it. A road drawn here has none, even when it takes a deleted road's id.
+    std::map<const cPath*, Engine::cXMLAttributes> m_readAttributes;
 };

@@ -173,6 +173,10 @@ int guiManager::update(float dt, bool* outCaptured)
     const bool down = isPointerDown(0, &position);
     if (down)
         m_pointer = position;
+    // The pointer is routed from its press to its release, the frame of the release included
+    // (a click completes there). Once it is up, the last press's place is no pointer any more:
+    // nothing takes it, so it is not blocked for what lies under the widgets.
+    const bool routed = down || m_wasDown;
     int result = 0;
     // Highest depth first: the topmost child under the pointer takes it. The list is walked by
     // index so that a child's update may not invalidate the walk.
@@ -186,7 +190,7 @@ int guiManager::update(float dt, bool* outCaptured)
             continue;
         if (!child->m_visible)
             continue;
-        if ((m_captured && m_captured != child) || !child->isInside(m_pointer))
+        if (!routed || (m_captured && m_captured != child) || !child->isInside(m_pointer))
         {
             child->setMouseOver(false);
             continue;

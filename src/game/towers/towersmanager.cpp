@@ -185,7 +185,7 @@ void cTowersManager::update(float dt)
 
     const bool heroPlacement = isHeroPlacement(state);
     bool panelHit = false;
-    if (!isFloating() && !heroPlacement)
+    if (!isFloating() && !heroPlacement && !m_pointerTaken)
     {
         const int command = m_towerInfo->processInput(dt, &panelHit);
         if (command != cTowerInfo::kNone && m_towerInfo->getTower())
@@ -240,7 +240,7 @@ void cTowersManager::update(float dt)
         it = m_towers.erase(it);
     }
 
-    if (down && !panelHit)
+    if (down && !panelHit && !m_pointerTaken)
     {
         cTowerBase* wreck = nullptr;
         if (!isFloating())

@@ -3,19 +3,26 @@
 // offscreen driver; saving through the XML document and the map file writer.
 #include "guitestkit.h"
 
+#include "filesizelimit.h"
+
 #include "common/backrequest.h"
 #include "common/gamestate.h"
+#include "common/xmldocuments.h"
 #include "game/world.h"
 #include "editor/editor.h"
 #include "editor/mapfile.h"
 #include "editor/patheditormode.h"
+#include "file/filemanagerimpl.h"
 #include "game/panzoom.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
+#include "textencoding.h"
+#include "xml/appdirectory.h"
 #include "xml/xml.h"
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace
@@ -191,6 +198,32 @@ namespace
         EXPECT_FLOAT_EQ(m_mode.getPaths()[0]->getBasePoints()[0].x, 100.0f);
     }
 
+    // A road drawn after another was deleted takes its id, and none of what the deleted road
+    // was read with: the mission would send it to the deleted road's base.
+    TEST_F(PathEditorTest, ARoadDrawnInADeletedRoadsIdSavesNoneOfItsAttributes)
+    {
+        load(level(path(0, 4, " base_index=\"2\"") + path(1, 4, " base_index=\"1\" speed=\"fast\"", 300)));
+        tap(100, 300);
+        ASSERT_EQ(m_mode.getSelectedPath()->getId(), 1);
+        step("j");
+        move(500, 500);
+        step("n");
+        tap(500, 500);
+        ASSERT_EQ(m_mode.getSelectedPath()->getId(), 1);
+        m_mode.save();
+
+        Engine::iXML* pathes = findXmlChild(findXmlChild(m_level.get(), "background"), "pathes");
+        ASSERT_NE(pathes, nullptr);
+        std::map<std::wstring, std::wstring> baseIndexes; // id: "base_index"
+        Engine::iXML* element = nullptr;
+        for (unsigned i = 0; pathes->getChildAt(i, element, nullptr); ++i)
+        {
+            EXPECT_TRUE(element->getAttribute("speed").empty());
+            baseIndexes[element->getAttribute("id")] = element->getAttribute("base_index");
+        }
+        EXPECT_EQ(baseIndexes, (std::map<std::wstring, std::wstring>{{L"0", L"2"}, {L"1", L""}}));
+    }
+
     // What the rebuilt "pathes" and "satellite_pathes" hold after a save, read back by a second
     // mode: attributes of the old elements stay, satellites name their main path, and a
     // satellite whose main path was deleted stays a satellite, saved with no "satellite_of" (a
@@ -297,10 +330,29 @@ namespace
             EXPECT_TRUE(isSafeDataName(name)) << name;
     }
 
+    // The game under a folder whose name has a space: edits land in its data folder, not in a
+    // folder named by the path's first word, even when that one exists.
+    TEST(MapFileTest, EditsLandInADataFolderWhosePathHasASpace)
+    {
+        const std::string app = qmtest::caseDir() + "/my game/";
+        qmtest::writeFile(app + "data/sys/constants.xml", "<constants><game app_directory=\"qm-editor-test\"/></constants>");
+        qmtest::writeFile(app + "data/game/world_0.xml", "<world old=\"1\"/>");
+        qmtest::writeFile(qmtest::caseDir() + "/my/game/keep", "");
+        Engine::cFileManager files(Engine::utf8ToWide(app), "pack", Engine::readApplicationDirectory);
+        EXPECT_EQ(getDataFolder(), app + "data/");
+        std::string error;
+        ASSERT_TRUE(writeEditedFile("game/world_0.xml", "<world/>", error)) << error;
+        EXPECT_EQ(qmtest::readFile(app + "data/game/world_0.xml"), "<world/>");
+        EXPECT_FALSE(std::filesystem::exists(qmtest::caseDir() + "/my/game/world_0.xml"));
+    }
+
     TEST(MapFileTest, WriteReplacesTheFileWholeOrReportsAndKeepsIt)
     {
         const std::string folder = qmtest::caseDir() + "/maps";
         qmtest::writeFile(folder + "/game/world_0.xml", "<world old=\"1\"/>");
+        namespace fs = std::filesystem;
+        const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+        fs::permissions(folder + "/game/world_0.xml", shared);
         Engine::cXML document;
         document.getAttributes()["fresh"] = L"1";
         document.addChild("mission")->getAttributes()["lives"] = L"20";
@@ -313,6 +365,7 @@ namespace
         EXPECT_EQ(reread.getAttribute("fresh"), L"1");
         EXPECT_TRUE(reread.getAttribute("old").empty());
         EXPECT_EQ(reread.countChildren("mission"), 1);
+        EXPECT_EQ(fs::status(folder + "/game/world_0.xml").permissions(), shared) << "still readable by every user's game";
 
         // A parent that is a regular file: no write, a reason, the old file untouched.
         qmtest::writeFile(folder + "/blocked", "x");
@@ -421,19 +474,33 @@ namespace
         EXPECT_TRUE(marked);
     }
 
+    // A save that does not reach the disk (a folder that cannot be made, a full disk) is told,
+    // keeps the edits, and leaves the old file whole with no temporary file beside it.
     TEST_F(EditorSaveTest, AFailedSaveKeepsTheEditsAndReports)
     {
         writeData("blocked", "a regular file");
-        m_settings->setString("developer", "editor_save_folder", dataFolder() + "blocked/sub");
-        cEditor editor;
-        editor.setActive(true);
-        frame(editor, "\t");
-        dragFirstPoint(editor);
-        frame(editor, "s");
-        EXPECT_FALSE(editor.getSaveError().empty());
-        EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
-        EXPECT_NE(editor.getInfoLine().find(L"Save failed"), std::wstring::npos);
-        EXPECT_EQ(mapText().find("100 200"), std::string::npos);
+        const std::string old = mapText();
+        for (bool fullDisk : {false, true})
+        {
+            SCOPED_TRACE(fullDisk ? "a full disk" : "a parent that is a file");
+            m_settings->setString("developer", "editor_save_folder", fullDisk ? "" : dataFolder() + "blocked/sub");
+            cEditor editor;
+            editor.setActive(true);
+            frame(editor, "\t");
+            dragFirstPoint(editor);
+            {
+                std::unique_ptr<qmtest::cFileSizeLimit> limit;
+                if (fullDisk)
+                    limit = std::make_unique<qmtest::cFileSizeLimit>(16);
+                frame(editor, "s");
+            }
+            EXPECT_FALSE(editor.getSaveError().empty());
+            EXPECT_FLOAT_EQ(firstY(editor), 200.0f);
+            EXPECT_NE(editor.getInfoLine().find(L"Save failed"), std::wstring::npos);
+            EXPECT_EQ(mapText(), old);
+            for (const auto& entry : std::filesystem::directory_iterator(dataFolder() + "game"))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        }
     }
 
     TEST_F(EditorSaveTest, NoMissionChildLeavesTheModesEmpty)

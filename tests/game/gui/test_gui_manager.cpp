@@ -151,6 +151,33 @@ namespace
         EXPECT_EQ(s_released, (std::vector<int>{1}));
     }
 
+    // A widget takes the pointer from the press through the frame of its release (where the
+    // click completes, and what lies under it must not act), and no longer once it is up: what
+    // follows the resting pointer (a hover) sees it again.
+    TEST_F(GuiManagerTest, APressIsTakenThroughItsReleaseAndNotAfter)
+    {
+        guiManager manager;
+        manager.add(new cProbe(1, 0, 0, 200, 200));
+        struct sStep
+        {
+            const char* what;
+            int id;
+            bool taken;
+        };
+        for (const sStep& step : {sStep{"press", 0, true}, sStep{"release", 1, true}, sStep{"rest", 0, false}})
+        {
+            SCOPED_TRACE(step.what);
+            if (step.what == std::string("press"))
+                press(100, 100);
+            else if (step.what == std::string("release"))
+                release(100, 100);
+            bool captured = false;
+            EXPECT_EQ(frame(manager, 1.0f / 60.0f, &captured), step.id);
+            EXPECT_EQ(isPointerBlocked(0), step.taken);
+            EXPECT_EQ(captured, step.taken);
+        }
+    }
+
     TEST_F(GuiManagerTest, ADisabledChildBlocksThePointerButIsNeitherHoveredNorPressed)
     {
         guiManager manager;

@@ -1,15 +1,17 @@
 // The world editor over a mission of a copy of the default content, as the mission screen hosts
 // it (the developer setting), with pointer and key events pushed through SDL: which file a save
 // writes after the game state's world changed under the mission, the path mode's buttons on the
-// screen and taking their presses first, and presses on the editor's markers over the HUD and
-// the in-game menu.
+// screen and taking their presses first, the hover after a click on one, and presses on the
+// editor's markers over the HUD, the tower panel and the in-game menu.
 #include "missionscreenkit.h"
 
 #include "bank/balancecommands.h"
+#include "controls/pricebutton.h"
 #include "editor/bridgeseditormode.h"
 #include "editor/editor.h"
 #include "editor/patheditormode.h"
 #include "game/panzoom.h"
+#include "game/towers/towerinfo.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
@@ -155,9 +157,10 @@ TEST_F(EditorOverMission, TheModesButtonsStandOnTheScreenAndTakeTheirPressesFirs
     EXPECT_EQ(paths.getAction(), 0);
 }
 
-// A road point lying under the HUD's menu button, then under a button of the open in-game menu:
-// the press drags the point and the HUD or the menu takes none of it.
-TEST_F(EditorOverMission, APressOnAMarkerOverTheHudOrTheMenuIsTheEditors)
+// A road point lying under the HUD's menu button, under the tower panel's upgrade and sell
+// buttons, then under a button of the open in-game menu: the press drags the point and the HUD,
+// the panel or the menu takes none of it.
+TEST_F(EditorOverMission, APressOnAMarkerOverTheHudThePanelOrTheMenuIsTheEditors)
 {
     cPathEditorMode& paths = openPathMode();
     cPath* road = paths.getPaths()[0].get();
@@ -178,6 +181,35 @@ TEST_F(EditorOverMission, APressOnAMarkerOverTheHudOrTheMenuIsTheEditors)
         EXPECT_GT(road->getBasePoints()[2].x - before.x, 30.0f) << "the point was dragged";
     }
     {
+        SCOPED_TRACE("the tower panel");
+        loadTowersHierarchies(true);
+        m_state->setInt("world_0_tower_0_level_0_max_sublevel", 3);
+        getTowersHierarchy(0)->loadMaxSubLevels(0);
+        cTowersManager* towers = getTowersManager();
+        Engine::cVector2 place(330.0f, 340.0f);
+        m_screen->getWorld()->snapToTowerPlace(place);
+        cTowerBase* tower = towers->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &place, false);
+        towers->addTower(tower);
+        tower->fillExperience();
+        m_state->setGameMoney(1000);
+        cTowerInfo* panel = towers->getTowerInfo();
+        for (guiObject* button : {panel->getUpgradeButton(3, 0), static_cast<guiObject*>(panel->getSellButton())})
+        {
+            panel->select(tower);
+            frame();
+            ASSERT_TRUE(button && button->isVisible());
+            const Engine::cVector2 at = putPointUnder(button);
+            const Engine::cVector2 before = road->getBasePoints()[2];
+            // A press released where it began, then a drag.
+            EXPECT_EQ(drag(at, 0.0f, 0.0f) + drag(at, 60.0f, 0.0f), 0);
+            EXPECT_FALSE(m_screen->getConfirmation()->isOpen()) << "no sale asked";
+            EXPECT_EQ(towers->getTowers().size(), 1u);
+            EXPECT_EQ(tower->getLevel(), 0) << "no upgrade";
+            EXPECT_EQ(m_state->getGameMoney(), 1000);
+            EXPECT_GT(road->getBasePoints()[2].x - before.x, 30.0f) << "the point was dragged";
+        }
+    }
+    {
         SCOPED_TRACE("the in-game menu");
         typeEscape();
         frame();
@@ -190,4 +222,26 @@ TEST_F(EditorOverMission, APressOnAMarkerOverTheHudOrTheMenuIsTheEditors)
         EXPECT_TRUE(m_screen->getInGameMenu()->isShown());
         EXPECT_GT(road->getBasePoints()[2].x - before.x, 30.0f) << "the point was dragged";
     }
+}
+
+// "(h)delete point" clicked with the mouse, then the pointer rests, up, on a road point: the
+// point goes, as it does after typing 'h' (the button's press left nothing blocked).
+TEST_F(EditorOverMission, AfterAClickOnDeletePointTheHoveredPointGoes)
+{
+    cPathEditorMode& paths = openPathMode();
+    cPath* road = paths.getPaths()[0].get();
+    // On free field in the middle of the screen, away from every widget.
+    const Engine::cVector2 free = toLocal(paths, Engine::cVector2(480.0f, 300.0f));
+    road->setBasePoint(2, free.x, free.y);
+    road->rebuild();
+    const unsigned points = road->getBasePointsCount();
+    ASSERT_GE(points, 4u);
+    drag(middleOf(paths.getGui()->getObject(cPathEditorMode::kDeletePoint)), 0.0f, 0.0f);
+    ASSERT_EQ(paths.getAction(), cPathEditorMode::kDeletePoint);
+    EXPECT_EQ(road->getBasePointsCount(), points) << "nothing under the button went";
+    move(480, 300);
+    frame();
+    frame();
+    EXPECT_EQ(road->getBasePointsCount(), points - 1);
+    EXPECT_EQ(paths.getAction(), 0);
 }
