@@ -342,7 +342,7 @@ int cMissionScreen::update(float dt)
         if ((id < kHudBaseUpgradesD || id > kHudLastBaseUpgrade) && isPointerDownUnblocked(0))
             foldBaseUpgradePanels();
         // An ability without stock sends the player to the shop at once.
-        if (m_result != kCodeNone)
+        if (m_result == kCodeShop)
             return handOverResult();
     }
     updateAbilityCountdowns(dt);
@@ -389,9 +389,12 @@ int cMissionScreen::update(float dt)
         {
             clearAdPopupState();
             setBannerShown(false);
-            if (m_state == kMenuOpen && !(m_confirmation && m_confirmation->isOpen()))
-                returnFromMenu();
-            Engine::debugLog("cMissionScreen: the in-game menu is closed, state %d", m_state);
+            if (!(m_confirmation && m_confirmation->isOpen()))
+            {
+                if (m_state == kMenuOpen)
+                    returnFromMenu();
+                Engine::debugLog("cMissionScreen: the in-game menu is closed, state %d", m_state);
+            }
             return handOverResult();
         }
         break;
