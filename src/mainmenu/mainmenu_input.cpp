@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "common/worldtable.h"
 #include "config/settings.h"
+#include "controls/dialog.h"
 #include "controls/starsdialog.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
@@ -128,6 +129,14 @@ int cMainMenu::update(float dt)
     }
     if (m_resumeDialog)
     {
+        // The back key cancels the question: the menu stays and so does the saved mission.
+        if (isBackPressed())
+        {
+            clearBackPressed();
+            Engine::debugLog("cMainMenu: the resume question is closed, the save is kept");
+            m_resumeDialog.reset();
+            return 0;
+        }
         if (m_resumeDialog->processInput(dt))
         {
             m_resumeDialog.reset();

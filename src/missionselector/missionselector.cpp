@@ -213,6 +213,15 @@ int cMissionSelector::update(float dt)
         state->setLackOfStars(false);
     if (m_resumeDialog)
     {
+        // The back key cancels the question: it closes and the saved mission stays to resume
+        // (its buttons answer it: resume, or a new game that drops the save).
+        if (isBackPressed())
+        {
+            clearBackPressed();
+            Engine::debugLog("mission selector: the resume question is closed, the save is kept");
+            m_resumeDialog.reset();
+            return 0;
+        }
         if (!m_resumeDialog->processInput(dt))
             return 0;
         const int result = m_resumeDialog->getResult();

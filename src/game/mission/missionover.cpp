@@ -334,15 +334,15 @@ bool cMissionOver::processInput(float dt)
     if (!cDialog::processInput(dt))
         return false;
     const int command = m_result;
-    if (m_phase == kDone)
+    // The map is the map whenever it is pressed: a press while the result still counts (whose
+    // release also ends the count) leads there too, as restart and next do, rather than closing
+    // the dialog onto a finished battlefield with nowhere to go.
+    if (command == kMissionSelector && m_selectorCallback)
+        m_selectorCallback(m_selectorData);
+    else if (m_phase == kDone && command == kVideoAd && !warnIfOffline() && g_videoAds)
     {
-        if (command == kMissionSelector && m_selectorCallback)
-            m_selectorCallback(m_selectorData);
-        else if (command == kVideoAd && !warnIfOffline() && g_videoAds)
-        {
-            showVideoAd(1);
-            g_videoAds->refresh();
-        }
+        showVideoAd(1);
+        g_videoAds->refresh();
     }
     if (command != 0 && command != kPostFacebook && command != kPostTwitter && command != kVideoAd)
     {

@@ -294,6 +294,12 @@ private:
     bool isResultSettled() const;
     // The in-game menu (or a confirmation of it) closed: back to the state it was opened over.
     void returnFromMenu();
+    // The pending request to the shell (a code of eCode), cleared: each is handed over once.
+    int handOverResult();
+    // The battle is left or begun again from the in-game menu over a settled result: the end
+    // that its banner or collection would have reached runs first, and the mission-over dialog
+    // records the result as its own buttons do.
+    void recordSettledResult();
     void handleShortcuts();
     // The wave is over: the next wave starts, or the mission is won.
     void onWaveCleared();
@@ -513,6 +519,9 @@ private:
     bool m_missionLoaded = false;
     // The state the in-game menu was opened over, which its closing returns to.
     int m_stateUnderMenu = kRunning;
+    // Set while the next mission is prepared under the between-missions shop: its battle begins
+    // (and writes its first checkpoint) once the shop is left, with the deck set there.
+    bool m_preparingNextMission = false;
     std::unique_ptr<cCollectHeroTowers> m_collectBanner;
     std::unique_ptr<cMissionOver> m_missionOver;
     int m_missionResult = 0;

@@ -388,6 +388,28 @@ void cMissionScreen::finishHeroCollection()
     runBackup(false);
 }
 
+void cMissionScreen::recordSettledResult()
+{
+    const bool underMenu = m_state == kMenuOpen;
+    const int settled = underMenu ? m_stateUnderMenu : m_state;
+    if (settled != kDefeat && settled != kCollectingHeroes && settled != kMissionOver)
+        return;
+    // Left during the defeat's banner (or the collection): the end its banner would have reached
+    // (the deck stored, the backup), as if it had run out. The menu's closing still returns to it.
+    if (settled != kMissionOver)
+        finishHeroCollection();
+    if (underMenu)
+    {
+        m_stateUnderMenu = m_state;
+        m_state = kMenuOpen;
+    }
+    if (m_missionOver)
+    {
+        m_missionOver->recordResult();
+        m_missionOver->show(false);
+    }
+}
+
 void cMissionScreen::unlockNextMission()
 {
     cGameState* state = getGameState();
@@ -459,11 +481,10 @@ int cMissionScreen::updateEndOfMission(float dt)
             dialog->recordResult();
             m_result = kCodeSelection;
         }
-        else if (!dialog->processInput(dt))
-            return kCodeNone;
-        const int code = m_result;
-        m_result = kCodeNone;
-        return code;
+        else
+            dialog->processInput(dt);
+        // What its buttons asked (a leave from the in-game menu asked before it opened).
+        return handOverResult();
     }
     default:
         break;

@@ -176,6 +176,17 @@ void cMissionScreen::returnFromMenu()
     m_state = m_stateUnderMenu;
 }
 
+int cMissionScreen::handOverResult()
+{
+    // A request is the shell's once: the screen it opens (the shop, the options) comes back to
+    // a battle that does not ask again.
+    const int code = m_result;
+    m_result = kCodeNone;
+    if (code != kCodeNone)
+        Engine::debugLog("cMissionScreen: the shell is asked for %d", code);
+    return code;
+}
+
 void cMissionScreen::handleShortcuts()
 {
     Engine::iInput* input = Engine::iInput::getInstance();
@@ -335,10 +346,7 @@ int cMissionScreen::update(float dt)
             foldBaseUpgradePanels();
         // An ability without stock sends the player to the shop at once.
         if (m_result == kCodeShop)
-        {
-            m_result = kCodeNone;
-            return kCodeShop;
-        }
+            return handOverResult();
     }
     updateAbilityCountdowns(dt);
     updateBaseUpgradeButtons();
@@ -384,11 +392,13 @@ int cMissionScreen::update(float dt)
         {
             clearAdPopupState();
             setBannerShown(false);
-            if (m_state == kMenuOpen && !(m_confirmation && m_confirmation->isOpen()))
-                returnFromMenu();
-            const int code = m_result;
-            m_result = kCodeNone;
-            return code;
+            if (!(m_confirmation && m_confirmation->isOpen()))
+            {
+                if (m_state == kMenuOpen)
+                    returnFromMenu();
+                Engine::debugLog("cMissionScreen: the in-game menu is closed, state %d", m_state);
+            }
+            return handOverResult();
         }
         break;
     case kWaveCleared:
@@ -412,10 +422,8 @@ int cMissionScreen::update(float dt)
         setShopRequested(false);
         m_result = kCodeShop;
     }
-    const int code = m_result;
-    if (code == kCodeShopBeforeNext)
-        m_result = kCodeNone;
-    return code;
+    // What the menu's shop and options asked while the menu stays open, or the towers' shop.
+    return handOverResult();
 }
 
 std::vector<float> cMissionScreen::sliceBattleTime(float time)

@@ -380,6 +380,10 @@ bool cMissionScreen::startMission(int missionIndex)
         commanders.reloadBattleLists();
     else
     {
+        // A new battle resumes nothing: its first wave writes the checkpoint that the in-game
+        // menu's leave promises (also the first battle after a launch, whose game state starts
+        // marked as resumed).
+        state->setResumedFromSave(false);
         commanders.restoreAssignedInBattle();
         startWave(0);
     }
@@ -410,6 +414,8 @@ bool cMissionScreen::startWave(int waveIndex)
     // the repair's wave counter (not while it is being resumed from that very checkpoint).
     if (state->isResumedFromSave())
         Engine::debugLog("cMissionScreen: no checkpoint while the mission resumes");
+    else if (m_preparingNextMission)
+        Engine::debugLog("cMissionScreen: no checkpoint before the shop between missions");
     else if (isPrizeBoxWaveUnsaved(waveIndex))
         Engine::debugLog("cMissionScreen: no checkpoint for the prize box's wave %d while its box is not collected", waveIndex);
     else
@@ -471,6 +477,15 @@ void cMissionScreen::goToNextMission()
     if (!state || !m_world)
         return;
     const int mission = state->getCurrentMission();
+    // The next mission is prepared here, its battle begins after the shop: until then it writes
+    // no checkpoint, which would hold the deck from before the shop and offer to resume a
+    // mission never played.
+    struct sPreparing
+    {
+        bool& flag;
+        explicit sPreparing(bool& f) : flag(f) { flag = true; }
+        ~sPreparing() { flag = false; }
+    } preparing(m_preparingNextMission);
     if (mission + 1 < m_world->getMissionNodeCount() && startMission(mission + 1))
     {
         state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(0));
@@ -590,7 +605,11 @@ void cMissionScreen::unloadAll()
 void cMissionScreen::onMenuRestart(void* self)
 {
     auto* screen = static_cast<cMissionScreen*>(self);
-    screen->m_confirmation->open("game/confirmation_restart.xml", [screen] { screen->restartMission(); },
+    screen->m_confirmation->open("game/confirmation_restart.xml",
+                                 [screen] {
+                                     screen->recordSettledResult();
+                                     screen->restartMission();
+                                 },
                                  [screen] { screen->returnFromMenu(); });
 }
 
@@ -603,6 +622,7 @@ void cMissionScreen::onMenuMission(void* self)
                                      const cGameState* state = getGameState();
                                      if (state && state->isTournamentBattle())
                                          return;
+                                     screen->recordSettledResult();
                                      screen->storeHeroSlots();
                                      screen->m_result = kCodeSelection;
                                  },
@@ -634,6 +654,7 @@ void cMissionScreen::onMenuLeft(void* self)
     auto* screen = static_cast<cMissionScreen*>(self);
     screen->m_confirmation->open("game/confirmation_exit.xml",
                                  [screen] {
+                                     screen->recordSettledResult();
                                      screen->storeHeroSlots();
                                      screen->m_result = kCodeMainMenu;
                                      trackPlayMission("quit");

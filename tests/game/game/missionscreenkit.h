@@ -114,6 +114,18 @@ namespace missionscreentest
             start(world, mission, [](cGameState&) {});
         }
 
+        // The screen left and entered again, as the shell does when the program starts again or
+        // a screen that released the battle leads back into it: unloaded and entered anew.
+        void reenter()
+        {
+            m_screen->unloadAll();
+            m_screen->enter();
+            for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
+            {
+            }
+            ASSERT_TRUE(m_screen->isLoaded());
+        }
+
         // The mission's last wave is cleared with the lives given: the next step settles the
         // victory and the collection begins.
         void winWith(int lives)

@@ -55,16 +55,6 @@ namespace
                 std::memcpy(&value, bytes.data() + offset, 4);
             return value;
         }
-        // The program left and started again: the screen is unloaded and entered anew.
-        void reenter()
-        {
-            m_screen->unloadAll();
-            m_screen->enter();
-            for (int i = 0; i < 10000 && !m_screen->loadPending(); ++i)
-            {
-            }
-            ASSERT_TRUE(m_screen->isLoaded());
-        }
         // Plays until the second wave starts; the money and lives at its start.
         std::pair<int, int> playToSecondWave()
         {

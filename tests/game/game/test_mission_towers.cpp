@@ -9,6 +9,7 @@
 #include "file/filemanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/mission/missionsave_records.h"
+#include "game/panzoom.h"
 #include "game/towers/engineer.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar/towersbar.h"

@@ -171,7 +171,7 @@ namespace
         EXPECT_NE(m_menu->getCreateProfile(), nullptr);
     }
 
-    TEST_F(MainMenuScreenTest, PlayWithoutASaveGoesToTheSelectionAndASaveIsAskedAbout)
+    TEST_F(MainMenuScreenTest, PlayWithoutASaveGoesToTheSelectionAndASaveIsAskedAboutWhichTheBackKeyKeeps)
     {
         makeVeteran("Bob");
         enterMenu();
@@ -186,6 +186,16 @@ namespace
         EXPECT_EQ(clickMenu(kPlayX, kPlayY), 0);
         ASSERT_NE(m_menu->getResumeDialog(), nullptr);
         EXPECT_EQ(clickMenu(kResumeX, kQuestionY), 2);
+        EXPECT_EQ(m_menu->getResumeDialog(), nullptr);
+        EXPECT_TRUE(isMissionSaveOf(0, 2));
+
+        // The back key cancels the question: the menu stays, the save too, and the key does not
+        // go on to ask about leaving the game.
+        EXPECT_EQ(clickMenu(kPlayX, kPlayY), 0);
+        ASSERT_NE(m_menu->getResumeDialog(), nullptr);
+        backPressed = true;
+        EXPECT_EQ(menuFrame(), 0);
+        EXPECT_FALSE(backPressed);
         EXPECT_EQ(m_menu->getResumeDialog(), nullptr);
         EXPECT_TRUE(isMissionSaveOf(0, 2));
 

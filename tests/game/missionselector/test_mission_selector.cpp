@@ -173,7 +173,7 @@ namespace
         EXPECT_TRUE(selector->isShown());
     }
 
-    TEST_F(MissionSelectorTest, TheSameMissionsSaveAsksToResumeAnotherMissionsSaveIsDeleted)
+    TEST_F(MissionSelectorTest, TheSameMissionsSaveAsksToResumeTheBackKeyKeepsItAnotherMissionsSaveIsDeleted)
     {
         startSelectionContent();
         startState();
@@ -197,6 +197,17 @@ namespace
         EXPECT_TRUE(confirmed);
         EXPECT_EQ(selector->getGoalsView(), nullptr);
         EXPECT_EQ(selector->getResumeDialog(), nullptr);
+        EXPECT_TRUE(hasMissionSave());
+
+        // The back key cancels the question: it closes, the save stays and no goals view opens
+        // (nor does the key go on to leave the map).
+        EXPECT_FALSE(tapMission(*selector, 0));
+        ASSERT_NE(selector->getResumeDialog(), nullptr);
+        backPressed = true;
+        EXPECT_EQ(frame(*selector), 0);
+        EXPECT_FALSE(backPressed);
+        EXPECT_EQ(selector->getResumeDialog(), nullptr);
+        EXPECT_EQ(selector->getGoalsView(), nullptr);
         EXPECT_TRUE(hasMissionSave());
 
         // New game: the save goes and the goals view opens; its accept confirms.

@@ -345,32 +345,6 @@ TEST(BattleProgramOnX, BetweenMissionsTheShopSellsASupplyAndContinueStartsTheNex
     stop(run);
 }
 
-// From the selection screen the shop button opens the shop and its close goes back.
-TEST(BattleProgramOnX, TheSelectionsShopButtonOpensTheShopAndCloseReturns)
-{
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
-    const std::string home = qmtest::caseDir() + "/home";
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    {
-        sRun first;
-        ASSERT_NO_FATAL_FAILURE(openFirstMission(first, "first", home));
-        stop(first);
-    }
-    sRun run;
-    ASSERT_NO_FATAL_FAILURE(start(run, "selection", home));
-    clickGame(run.box, 480, 364);
-    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 2")) << run.text();
-    ASSERT_TRUE(run.traced("world selector: world index 1,")) << run.text();
-    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
-    clickGame(run.box, 760 + 90, 576 + 28);
-    ASSERT_TRUE(run.traced(" --- Precaching resources for mode: 4")) << run.text();
-    ASSERT_TRUE(run.traced(appeared("cShopExtendedView"))) << run.text();
-    clickGame(run.box, 40 + 60, 570 + 22);
-    ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
-    stop(run);
-}
-
 namespace
 {
     // True while a hint's bubble shows: it holds the battle still and takes the next tap or key.
@@ -442,6 +416,63 @@ namespace
         }
         return false;
     }
+}
+
+// The first launch's battle waits at its first wave: the next launch's Play offers to resume it,
+// and its resume does. There the in-game menu's shop and options each open once and close back
+// into the battle under the menu, which the menu's resume gives back (speed-up answers). The
+// menu's map, confirmed, leads to the selection screen, whose shop button opens the shop and its
+// close goes back.
+TEST(BattleProgramOnX, TheMenusShopAndOptionsCloseBackIntoTheBattleAndItsMapLeadsToTheSelectionsShop)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    {
+        sRun first;
+        ASSERT_NO_FATAL_FAILURE(openFirstMission(first, "first", home));
+        EXPECT_NE(first.text().find("Mission save written"), std::string::npos) << first.text();
+        stop(first);
+    }
+    sRun run;
+    ASSERT_NO_FATAL_FAILURE(start(run, "menu", home));
+    // Play asks about the saved mission (480 x 288, centred); its resume goes back into it.
+    ASSERT_TRUE(play(run, appeared("cDialog"))) << run.text();
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 130, 176 + 237, "play: resuming world number 0, mission 0")) << run.text();
+    ASSERT_TRUE(run.traced("cMissionScreen: world index 0, mission 0 started")) << run.text();
+    ASSERT_TRUE(run.traced(inputGoesTo(3))) << run.text();
+    ASSERT_TRUE(keyUntil(run, "Escape", appeared("cInGameMenu"))) << run.text();
+
+    // The menu (480 x 400, centred): shop and options side by side, its resume bottom right. Each
+    // screen closes back into the battle, the menu still over it, and is not asked for again.
+    const std::string shop = " --- Precaching resources for mode: 4", options = " --- Precaching resources for mode: 5";
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 130, 120 + 229, appeared("cShopExtendedView"))) << run.text();
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 40 + 60, 570 + 22, " --- The shop is closed, back to mode: 3")) << run.text();
+    ASSERT_TRUE(run.tracedTimes(inputGoesTo(3), 2)) << run.text();
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 350, 120 + 229, options)) << run.text();
+    ASSERT_TRUE(run.traced(inputGoesTo(5))) << run.text();
+    // The options' close (180 x 56 at 230, 404 of the 640 x 480 box).
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 160 + 230 + 90, 80 + 404 + 28, " --- The options are closed, back to mode: 3")) << run.text();
+    ASSERT_TRUE(run.tracedTimes(inputGoesTo(3), 3)) << run.text();
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 350, 120 + 341, "cMissionScreen: the in-game menu is closed, state 0")) << run.text();
+    ASSERT_TRUE(keyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
+    EXPECT_EQ(run.count(shop), 1u) << run.text();
+    EXPECT_EQ(run.count(options), 1u) << run.text();
+
+    // The menu's map and the question's yes: the selection screen.
+    ASSERT_TRUE(keyUntil(run, "Escape", appeared("cInGameMenu"))) << run.text();
+    const size_t questions = run.count(appeared("cDialog"));
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 350, 120 + 161, appeared("cDialog"), questions + 1)) << run.text();
+    ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 130, 176 + 237, " --- Precaching resources for mode: 2")) << run.text();
+    ASSERT_TRUE(run.traced("mission selector: world index 0, mission 0, state 1")) << run.text();
+    ASSERT_TRUE(run.traced(inputGoesTo(2))) << run.text();
+    clickGame(run.box, 760 + 90, 576 + 28);
+    ASSERT_TRUE(run.tracedTimes(shop, 2)) << run.text();
+    ASSERT_TRUE(run.tracedTimes(appeared("cShopExtendedView"), 2)) << run.text();
+    clickGame(run.box, 40 + 60, 570 + 22);
+    ASSERT_TRUE(run.traced(" --- The shop is closed, back to mode: 2")) << run.text();
+    stop(run);
 }
 
 // Two missions in a row on a profile that bought the second tower's first rank, its

@@ -266,15 +266,31 @@ namespace menuprogram
         ASSERT_TRUE(run.traced("cMainMenu: the first-profile form closed")) << run.text();
     }
 
+    // Removes the mission saves (checkpoints) under the user folder; how many there were.
+    inline int removeMissionSaves(const std::string& home)
+    {
+        int removed = 0;
+        std::vector<std::filesystem::path> saves;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+            if (entry.path().extension() == ".save")
+                saves.push_back(entry.path());
+        for (const auto& save : saves)
+            removed += std::filesystem::remove(save) ? 1 : 0;
+        return removed;
+    }
+
     // A first launch on a fresh user folder: the first-profile form makes "Bob", whose first Play
-    // goes straight into the first mission, and the program is ended once that mission loads (the
-    // next Play leads to the selection screen). properties: Bob's property file.
+    // goes straight into the first mission, and the program is ended once that battle has written
+    // its first checkpoint. The checkpoint goes, so that the next Play leads to the selection
+    // screen. properties: Bob's property file.
     inline void makeFirstProfile(const std::string& home, std::string& properties)
     {
         sRun first;
         ASSERT_NO_FATAL_FAILURE(startWithFirstProfile(first, "first", home, "Bob"));
         ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+        ASSERT_TRUE(first.traced("Mission save written")) << first.text();
         stop(first);
+        ASSERT_EQ(removeMissionSaves(home), 1);
         properties = profileProperties(home);
         ASSERT_FALSE(properties.empty()) << readUserFile(home + "/quillmarch/profiles/profiles.xml");
     }

@@ -43,10 +43,14 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     const std::string properties = readUserFile(folder + std::string(8 - std::min<size_t>(8, number.size()), '0') + number + ".xml");
     EXPECT_TRUE(std::regex_search(properties, std::regex("n=\"complexity\" v=\"1\""))) << properties;
 
-    // Play on the first launch: the first mission of world index 0.
+    // Play on the first launch: the first mission of world index 0, whose battle writes its first
+    // checkpoint (a Play after the next launch would resume it: it goes, for the selection screen
+    // below).
     ASSERT_TRUE(play(first, "cMainMenu: first mission, world index 0, mission 0")) << first.text();
     ASSERT_TRUE(first.traced(" --- Precaching resources for mode: 3")) << first.text();
+    ASSERT_TRUE(first.traced("Mission save written")) << first.text();
     stop(first);
+    EXPECT_EQ(removeMissionSaves(home), 1);
 
     // The first start made profiles: the default one, then Alice (whom the form makes and
     // starts over at once).

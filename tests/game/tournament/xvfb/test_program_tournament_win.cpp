@@ -97,9 +97,12 @@ TEST(TournamentWinProgramOnX, AWonTournamentIsPaidFromTheMessageCentreAndTheShop
     const size_t menuInputs = first.count(inputGoesTo(1));
     clickGame(first.box, kCloseX, kCloseY);
     ASSERT_TRUE(first.tracedTimes(inputGoesTo(1), menuInputs + 1)) << first.text();
-    // A new profile's first play starts the first mission; later ones open the selection screen.
+    // A new profile's first play starts the first mission; later ones open the selection screen
+    // (once the battle's first checkpoint, which a Play would resume, is gone).
     ASSERT_TRUE(play(first, " --- Precaching resources for mode: 3")) << first.text();
+    ASSERT_TRUE(first.traced("Mission save written")) << first.text();
     stop(first);
+    ASSERT_EQ(removeMissionSaves(home), 1);
     const std::string properties = profileProperties(home);
     ASSERT_FALSE(properties.empty());
     ASSERT_NO_FATAL_FAILURE(giveCollectedHero(properties));
