@@ -37,7 +37,8 @@ public:
     // while the slider shows.
     void draw() override;
     // The controls, the items (unless the pointer is held outside the box), the selection and
-    // the scroll position from the slider. Returns the list's id.
+    // the scroll position from the slider; a press dragged into a scroll clicks nothing in the
+    // items. Returns the list's id.
     int update(float dt) override;
     void setOffset(const Engine::cVector2& offset) override;
     const Engine::cVector2& getPosition() override;
