@@ -20,6 +20,12 @@ bool cFlickScroll::isInArea(const Engine::cVector2& point) const
     return !m_area || m_area->contains(point - m_origin);
 }
 
+bool cFlickScroll::isDragging() const
+{
+    const float along = axisOf(m_start - m_last);
+    return m_tracking && along * along > getFlickScrollDistance();
+}
+
 bool cFlickScroll::update(float dt)
 {
     Engine::cVector2 p;

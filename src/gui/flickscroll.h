@@ -45,6 +45,8 @@ public:
     // 0 forward, 1 backward, 2 none.
     int getDirection() const { return m_direction; }
     bool isTracking() const { return m_tracking; }
+    // A followed press has travelled along the axis past the tap threshold: it is a drag, no tap.
+    bool isDragging() const;
     int getAxis() const { return m_axis; }
 
 private:

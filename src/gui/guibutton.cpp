@@ -143,6 +143,12 @@ bool guiButton::setPressed(bool down)
     return false;
 }
 
+void guiButton::cancelPress()
+{
+    m_pressed = false;
+    updateLayer();
+}
+
 void guiButton::setMouseOver(bool over)
 {
     m_mouseOver = over;

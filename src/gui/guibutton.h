@@ -57,6 +57,8 @@ public:
     bool setPressed(bool down) override;
     // Stores the hover flag and chooses the layer; un-hovering calls the "unhover" listeners.
     void setMouseOver(bool over) override;
+    // Drops the pressed flag (and the pressed look) without firing anything.
+    void cancelPress() override;
     // The position of the first layer among out, pressed, disabled; (0, 0) without one.
     const Engine::cVector2& getPosition() override;
     // Moves every group: out and disabled to the point, pressed to the point + pressed offset.

@@ -131,6 +131,12 @@ void guiManager::resetAll()
         child->reset();
 }
 
+void guiManager::cancelPress()
+{
+    for (guiObject* child : m_objects)
+        child->cancelPress();
+}
+
 void guiManager::reloadAll()
 {
     for (guiObject* child : m_objects)

@@ -46,6 +46,8 @@ public:
     void deactivateAll();
     // Forgets the pointer state, then resets every child.
     void resetAll();
+    // Every child lets go of its press without a click.
+    void cancelPress();
     // Reloads every child's device objects.
     void reloadAll();
     // Gives every child the colour.

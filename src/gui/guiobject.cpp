@@ -33,6 +33,8 @@ bool guiObject::setPressed(bool)
 
 void guiObject::setMouseOver(bool) {}
 
+void guiObject::cancelPress() {}
+
 void guiObject::onMouseMove(const Engine::cVector2&) {}
 
 void guiObject::setColor(uint32_t argb)

@@ -42,6 +42,9 @@ public:
     virtual bool setPressed(bool down);
     // The pointer entered or left the widget.
     virtual void setMouseOver(bool over);
+    // Lets go of a press under way without a click: its release completes nothing. A list calls
+    // it on its items once a press has turned into a scroll.
+    virtual void cancelPress();
     // The pointer moved while down over the widget.
     virtual void onMouseMove(const Engine::cVector2& point);
     // Stores the colour multiplied into the widget's sprites.

@@ -31,9 +31,13 @@ namespace
     tMessageActionMaker s_actionMaker = nullptr;
     sCollectionPageAccess s_collectionPage;
 
-    cActionForEvent* makeAction(cEventInfo& event)
+    // The row's action goes on once the row has loaded its children: attaching is what lights
+    // a row's button and fills the placeholders of its texts.
+    template <class tRow>
+    tRow* attachAction(tRow* row, cEventInfo& event)
     {
-        return s_actionMaker ? s_actionMaker(event) : createPlainMessageAction(event);
+        row->setCommandHandler(s_actionMaker ? s_actionMaker(event) : createPlainMessageAction(event));
+        return row;
     }
 
     // The layout node of "center", or null.
@@ -451,7 +455,7 @@ cMessage* cMessageCenter::createMessage(cEventInfo& event)
     }
     if (!layout)
         return nullptr;
-    return new cMessage(event.m_id, makeAction(event), layout);
+    return attachAction(new cMessage(event.m_id, nullptr, layout), event);
 }
 
 cMessage* cMessageCenter::createTournamentMessage(cTournamentEventInfo& event)
@@ -459,7 +463,7 @@ cMessage* cMessageCenter::createTournamentMessage(cTournamentEventInfo& event)
     Engine::iXML* layout = event.getMessageLayout();
     if (!layout)
         return nullptr;
-    auto* message = new cTournamentEventInfoMessage(event.m_id, makeAction(event), layout);
+    auto* message = attachAction(new cTournamentEventInfoMessage(event.m_id, nullptr, layout), event);
     message->setMessageIcon(event.getMessageIcon());
     message->setDescription(event.formatDescription(message->getDescription()));
     return message;
@@ -475,7 +479,7 @@ cMessage* cMessageCenter::createFriendsMessage(cFriendsEventInfo& event)
     Engine::iXML* layout = namesSomebody ? event.getMessageLayout() : nullptr;
     if (!layout)
         return nullptr;
-    auto* message = new cFriendsEventInfoMessage(event.m_id, makeAction(event), layout);
+    auto* message = attachAction(new cFriendsEventInfoMessage(event.m_id, nullptr, layout), event);
     message->setDescription(event.formatDescription(message->getDescription()));
     message->setMessageIcon(event.getMessageIcon());
     return message;

@@ -276,14 +276,33 @@ void guiList::sortItems(ItemLess less)
 int guiList::update(float dt)
 {
     m_controls.update(dt);
+    letGoOfScrollingPress(m_slider && m_slider->isDragging());
     Engine::cVector2 pointer;
-    if (!isPointerDown(0, &pointer) || m_clipRect.contains(pointer))
+    const bool down = isPointerDown(0, &pointer);
+    if (!down || m_clipRect.contains(pointer))
         m_clickedId = m_itemManager.update(dt);
+    endScrollingPress(down);
     // A click that ends a drag or a coast is no choice of an item.
     if (!m_slider || m_slider->isIdle())
         selectClickedItem();
     followSlider();
     return m_id;
+}
+
+void guiList::letGoOfScrollingPress(bool scrolling)
+{
+    // A press beginning now is a new one, even when the list was not updated at the last release.
+    if (isPointerChanged(0) && isPointerDown(0))
+        m_pressScrolled = false;
+    m_pressScrolled = m_pressScrolled || scrolling;
+    if (m_pressScrolled)
+        m_itemManager.cancelPress();
+}
+
+void guiList::endScrollingPress(bool pointerDown)
+{
+    if (!pointerDown)
+        m_pressScrolled = false;
 }
 
 void guiList::selectClickedItem()

@@ -122,8 +122,11 @@ int guiExtendedList::update(float dt)
         if (m_state == kScrolling && !controlsUpdated)
             m_controls.update(dt);
     }
-    // Unlike a plain list, the items are updated wherever the pointer is.
+    // Unlike a plain list, the items are updated wherever the pointer is. A press the list
+    // scrolls with, decided or still undecided, clicks nothing.
+    letGoOfScrollingPress(m_state == kScrolling || (m_state == kUndecided && m_slider && m_slider->isDragging()));
     m_clickedId = m_itemManager.update(dt);
+    endScrollingPress(down);
     if (!down)
     {
         m_pressPoint = Engine::cVector2();

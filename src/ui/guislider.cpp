@@ -203,6 +203,11 @@ int guiSlider::update(float dt)
     return result;
 }
 
+bool guiSlider::isDragging() const
+{
+    return m_flick && m_flickLength != 0.0f && m_max != m_min && m_flick->isDragging();
+}
+
 void guiSlider::draw()
 {
     updateKnobScreenPos();

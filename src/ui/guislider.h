@@ -43,6 +43,9 @@ public:
     bool isVertical() const { return m_vertical; }
     // False while a drag or a coast of the flick scroll is under way.
     bool isIdle() const { return m_idle; }
+    // A held press is dragging the value along: the flick scroll follows it past the tap
+    // threshold and there is a range to move through.
+    bool isDragging() const;
     // The screen travel that moves the value across the whole range; 0 turns flicking off.
     void setFlickLength(float length) { m_flickLength = length; }
     float getFlickLength() const { return m_flickLength; }

@@ -67,6 +67,12 @@ int guiUnion::update(float dt)
     return 0;
 }
 
+void guiUnion::cancelPress()
+{
+    if (m_children)
+        m_children->cancelPress();
+}
+
 void guiUnion::setOffset(const Engine::cVector2& offset)
 {
     m_offset = offset;

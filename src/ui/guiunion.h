@@ -42,6 +42,8 @@ public:
     void setAnchorRelativeParent(bool relative) override { m_anchorRelativeParent = relative; }
     // Children are not reloaded through the union.
     void reload() override {}
+    // Every child lets go of its press.
+    void cancelPress() override;
 
     // Reads the keys of the element and rebuilds every child from its child elements; nothing
     // for a null element.

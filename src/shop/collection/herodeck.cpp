@@ -179,7 +179,6 @@ void cHeroDeck::hoverAt(const Engine::cVector2& point)
     if (!m_list)
         return;
     m_list->setSelection(m_list->findDropIndex(point, m_slotSize));
-    m_list->scrollToSelected();
 }
 
 void cHeroDeck::update(float dt)

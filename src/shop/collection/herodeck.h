@@ -20,7 +20,8 @@ public:
     bool dropAt(const Engine::cVector2& point, const cHeroTowerProperties& tower, cHeroTowerProperties& displaced) override;
     // When applied, the selected slot gets the displaced tower; then rebuilds.
     void removeDragged(bool apply, const cHeroTowerProperties& displaced) override;
-    // Selects the slot a drop at the point would take (-1 when none is near) and scrolls to it.
+    // Selects the slot a drop at the point would take (-1 when none is near); the list does not
+    // scroll.
     void hoverAt(const Engine::cVector2& point) override;
     // The first usable slot without a hero; -1 when none.
     int getFreeIndex() override;

@@ -129,6 +129,8 @@ void cInviteView::onLoaded()
     for (const auto& [name, listener] : buttons)
         if (hasChild(name))
             addActionListener(name, "release", listener, reinterpret_cast<intptr_t>(this));
+    // The back key closes the view as its close button does.
+    setCloseButtonId(getChildId("close_btn"));
 }
 
 void cInviteView::makeCards()
@@ -202,7 +204,20 @@ int cInviteView::update(float dt)
     if (bots && !bots->hasUnusedBots())
         if (guiObject* buy = getChild("buy_btn"))
             buy->setEnabled(false);
-    return cTemplateDialog::update(dt);
+    m_closeHandled = false;
+    const int result = cTemplateDialog::update(dt);
+    // The back key reports the close button without pressing it.
+    if (result != 0 && result == m_closeButtonId && !m_closeHandled)
+        closeView();
+    return result;
+}
+
+void cInviteView::closeView()
+{
+    m_closeHandled = true;
+    hide();
+    // The social service must not keep waking a view that may go before the next refresh.
+    stopListening();
 }
 
 void cInviteView::draw()
@@ -341,8 +356,7 @@ void cInviteView::onInvite(guiButton* button)
         view->startLogin();
         return;
     }
-    view->hide();
-    view->stopListening();
+    view->closeView();
     const std::string ids = view->collectInvitedIds();
     if (service)
         service->inviteFriends(ids);
@@ -354,10 +368,7 @@ void cInviteView::onInvite(guiButton* button)
 void cInviteView::onClose(guiButton* button)
 {
     if (auto* view = viewFrom<cInviteView>(button, &cInviteView::onClose))
-    {
-        view->hide();
-        view->stopListening();
-    }
+        view->closeView();
 }
 
 void cInviteView::onSelectAll(guiButton* button)

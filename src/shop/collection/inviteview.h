@@ -77,6 +77,8 @@ public:
 
 private:
     void makeCards();
+    // Hides the view and leaves the social service's listeners.
+    void closeView();
     // Disables "login_btn", shows "wait_anim" and starts the social authorisation.
     void startLogin();
     // Leaves the social service's listeners when registered.
@@ -90,6 +92,9 @@ private:
     unsigned m_firstTimeBonus = 0;
     std::wstring m_noBotsText;
     int m_pendingCount = 0;
+    // The close was handled in this update (by a button), so the back key's report of the close
+    // button closes nothing more.
+    bool m_closeHandled = false;
     std::unique_ptr<guiManager> m_items;
     std::unique_ptr<cSlider> m_slider;
     Engine::cRect m_sliderRect;

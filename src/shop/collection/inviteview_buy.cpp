@@ -28,9 +28,7 @@ void cInviteView::buyCurrentBot()
     const sPrice price = cCommander::getBotCost(card->getBotUid());
     if (!spendPrice(price))
         return;
-    hide();
-    // The social service must not keep waking a view that may go before the next refresh.
-    stopListening();
+    closeView();
     bool* applyStartValues = state->getCommandersStore().getApplyBotStartValuesFlag();
     *applyStartValues = true;
     const bool used = bots->useBot(card->getUserId());

@@ -62,17 +62,16 @@ bool cListSlot::isInside(const Engine::cVector2& point)
     return inside;
 }
 
-bool cListSlot::isListBusy() const
+bool cListSlot::isInList() const
 {
-    const int state = m_owner ? m_owner->getListState() : 3;
-    return state == guiExtendedList::kScrolling || state == 3;
+    return m_owner && m_owner->getList();
 }
 
 bool cListSlot::setPressed(bool down)
 {
     if (!m_currentButton)
         return false;
-    if (isListBusy())
+    if (!isInList())
     {
         m_currentButton->cancelPress();
         return false;
@@ -84,7 +83,13 @@ void cListSlot::setMouseOver(bool over)
 {
     guiObject::setMouseOver(over);
     if (m_currentButton)
-        m_currentButton->setMouseOver(over && !isListBusy());
+        m_currentButton->setMouseOver(over);
+}
+
+void cListSlot::cancelPress()
+{
+    if (m_currentButton)
+        m_currentButton->cancelPress();
 }
 
 void cListSlot::setPosition(const Engine::cVector2& position)

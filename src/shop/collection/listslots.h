@@ -22,17 +22,11 @@ namespace Engine
     class iXML;
 }
 
-// The frame button of one tower kind; a press that turns into scrolling is dropped without a
-// click.
+// The frame button of one tower kind.
 class cSlotKindButton : public guiButtonEx
 {
 public:
     using guiButtonEx::guiButtonEx;
-    void cancelPress()
-    {
-        m_pressed = false;
-        updateLayer();
-    }
 };
 
 class cListSlot : public cTowerHeroSlotBase
@@ -48,12 +42,13 @@ public:
     int update(float dt) override;
     // The current button's hit test; without one, the background at the slot's place.
     bool isInside(const Engine::cVector2& point) override;
-    // Passed to the current button, except while the owner's list scrolls (the press is then
-    // dropped without a click) or has no list.
+    // Passed to the current button, except when the owner has no list (the press is then
+    // dropped without a click). A press the list turns into a scroll the list lets go of.
     bool setPressed(bool down) override;
-    // Passed to the current button; while the list scrolls the button is not hovered, so it
-    // shows no pressed look.
+    // Passed to the current button.
     void setMouseOver(bool over) override;
+    // The current button lets go of its press.
+    void cancelPress() override;
     void setPosition(const Engine::cVector2& position) override;
     void setOffset(const Engine::cVector2& offset) override;
     // Added to every kind button (the slot itself has no listeners).
@@ -79,8 +74,8 @@ protected:
     void loadKindButtonsFrom(Engine::iXML* element);
     // Moves the current button to the slot's place.
     void placeButton();
-    // The owner's list is scrolling, or there is no list.
-    bool isListBusy() const;
+    // The owner has a list widget.
+    bool isInList() const;
     // The "press" listener of the kind buttons: selects the slot in its owner's list.
     static void onKindPressed(guiButton* button);
 

@@ -137,7 +137,6 @@ void cTowersListControl::hoverAt(const Engine::cVector2& point)
         index = pointIndex(point);
     // A missing nearest item is no place to drop: no selection.
     m_list->setSelection(index < -1 ? -1 : index);
-    m_list->scrollToSelected();
 }
 
 cFloatedSlot* cTowersListControl::createFloatedSlot(cTowersListControl* friendsList)

@@ -64,7 +64,9 @@ public:
     virtual bool dropAt(const Engine::cVector2& point, const cHeroTowerProperties& tower, cHeroTowerProperties& displaced);
     // The source side of a completed drop: rebuilds and clears the selection.
     virtual void removeDragged(bool apply, const cHeroTowerProperties& displaced);
-    // Selects the item a drop at the point would take (-1 outside the list).
+    // Selects the item a drop at the point would take (-1 outside the list). The list does not
+    // scroll: the point lies over the rows as they are (the list's own update, which would take a
+    // new scroll position, is held while another list carries a hero).
     virtual void hoverAt(const Engine::cVector2& point);
     virtual Engine::cVector2 getSlotSize() { return m_slotSize; }
     // Where a moved hero goes; -1 here.

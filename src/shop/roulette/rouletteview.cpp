@@ -54,13 +54,15 @@ void cRouletteView::draw()
 int cRouletteView::update(float dt)
 {
     const int id = cTemplateDialog::update(dt);
+    // A click anywhere in the dialog answers the dialog itself.
+    const int answer = id != 0 ? getId() : 0;
     if (!isEnabled())
-        return id;
+        return answer;
     if (id != 0 && id == getChildId("close"))
     {
         m_model->reset();
         hide();
     }
     m_model->update(dt);
-    return id != 0 ? id : 0;
+    return answer;
 }

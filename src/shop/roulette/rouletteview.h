@@ -23,6 +23,8 @@ public:
     ~cRouletteView() override;
 
     void draw() override;
+    // The dialog ("close" takes the prizes off and hides it), then the wheel. The dialog's own id
+    // in a frame where a child was clicked, else 0.
     int update(float dt) override;
     // The dialog from "roulette_back", then the wheel from "roulette"; a document without the
     // first leaves both unloaded.

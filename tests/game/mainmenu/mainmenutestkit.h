@@ -7,9 +7,11 @@
 
 #include "../common/gamestatekit.h"
 
+#include "common/achievementids.h"
 #include "common/gamestate.h"
 #include "config/stringmanager.h"
 #include "controls/dialog.h"
+#include "logic/achievements.h"
 #include "logic/profile.h"
 
 #include <list>
@@ -52,6 +54,18 @@ namespace mainmenutest
             m_state = std::make_unique<cGameState>();
             setGameState(m_state.get());
             m_state->load();
+        }
+
+        // The achievements system over every achievement name the game registers, as the shell
+        // starts it; the case sets it back to none.
+        static void startAchievements()
+        {
+            registerAchievements();
+            auto* achievements = new Engine::cAchievementsSystem;
+            for (const auto& [id, name] : getAchievementNames())
+                achievements->addName(name);
+            achievements->synchronize();
+            Engine::setAchievementsSystem(achievements);
         }
 
         // Makes a listed profile of that name current (the store's way of adding one).

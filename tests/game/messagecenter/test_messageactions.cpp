@@ -1,6 +1,7 @@
 // The rows' actions by record kind through the makers the program installs: each record's own
 // class, the share challenge's dialog opener, and a free-money row without one that still leaves
-// with its record; the bank's free page, whose rows take their actions from the same makers; and
+// with its record; the actions attached once the row is loaded, so that they light its button and
+// fill its texts; the bank's free page, whose rows take their actions from the same makers; and
 // the bonus action's row beside its pop-up, each showing its own layout's text.
 #include "messagecentertestkit.h"
 
@@ -8,19 +9,26 @@
 #include "actions/bonusactionbase.h"
 #include "bank/freepage.h"
 #include "clock.h"
+#include "common/appsettings.h"
+#include "common/tutorialmanager.h"
 #include "controls/notification.h"
 #include "events/actions/freemoneyaction.h"
 #include "events/actions/messageactions.h"
 #include "events/actions/sharewithfriendsactions.h"
 #include "events/actions/simplemessageactions.h"
 #include "events/freemoneyeventinfo.h"
+#include "events/friendseventinfo.h"
 #include "events/sharewithfriendsevent.h"
+#include "gui/glow.h"
+#include "gui/guibutton.h"
 #include "gui/guitext.h"
 #include "ui/configurableguiunion.h"
 #include "xml/xml.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <typeinfo>
 
 namespace
@@ -83,6 +91,55 @@ namespace
         bonus->reset();
         m_store->flushPending();
         EXPECT_EQ(m_center->getMessageCount(), rows);
+    }
+
+    // The build's layout, with placeholders in the two rows whose actions fill them: each row's
+    // action is attached once its children are loaded.
+    TEST_F(MessageActionsTest, ARowsActionLightsItsButtonAndFillsItsTextOnceTheRowIsLoaded)
+    {
+        std::stringstream layout;
+        layout << std::ifstream(dataFolder() + "message_center/message_center.xml").rdbuf();
+        std::string text = layout.str();
+        for (const auto& [id, placeholder] : {std::pair<std::string, std::string>{"MC_RESCUE_DEER_TEXT", "%dc of %dt boxes"},
+                                              std::pair<std::string, std::string>{"MC_EFFECTIVE_DEFENCE_TEXT", "money x%d"}})
+        {
+            const std::string localized = "localized=\"1\" string=\"" + id + "\"";
+            const size_t at = text.find(localized);
+            ASSERT_NE(at, std::string::npos) << id;
+            text.replace(at, localized.size(), "localized=\"0\" string=\"" + placeholder + "\"");
+        }
+        writeLayout(text);
+        start();
+        const std::string settings = "<a><common_settings APP_SETTINGS_HOLIDAY_4_PRIZE_BOX_COUNT=\"5\"/></a>";
+        readAppSettingsFrom(node(settings));
+        // Boxes 0, 2 and 4 of the five.
+        m_state->setPrizeBoxWord1(0x15);
+        const char* kActions = "<actions><action tag=\"effective_defence\"><action bonus_money_multiplier=\"2\"/></action></actions>";
+        std::unique_ptr<Engine::cXML> actions(new Engine::cXML(reinterpret_cast<const uint8_t*>(kActions), std::strlen(kActions)));
+        installActionsManager(buildActions(actions.get()));
+
+        auto description = [this](cEventInfo* event) {
+            cMessage* row = m_center->findMessageByEventId(event->m_id);
+            return row ? row->getDescription() : std::wstring(L"(no row)");
+        };
+        EXPECT_EQ(description(postMessage("rescue_deer_event")), L"3 of 5 boxes");
+        EXPECT_EQ(description(postMessage("start_effective_defense_action")), L"money x2");
+
+        // The new skill's button glows while its hint is open.
+        auto openGlows = [this](const std::string& sender) {
+            sFriendsEventData data;
+            data.m_sender.m_fuid = sender;
+            auto* event = new cFriendsEventInfo("watch_new_skill_event", data);
+            deliver(event, 0);
+            cMessage* row = m_center->findMessageByEventId(event->m_id);
+            auto* button = row ? dynamic_cast<guiButton*>(row->getChild("open_btn")) : nullptr;
+            EXPECT_NE(button, nullptr) << sender;
+            return button && button->getGlow() && button->getGlow()->isEnabled();
+        };
+        EXPECT_TRUE(openGlows("1_ann"));
+        m_state->getTutorialManager()->setDone(17, true);
+        EXPECT_FALSE(openGlows("1_bob"));
+        resetAppSettings();
     }
 
     TEST_F(MessageActionsTest, TheBanksFreePageTakesItsRowsActionsFromTheInstalledMakers)

@@ -21,6 +21,7 @@
 #include "controls/notification.h"
 #include "controls/towerheroslotbase.h"
 #include "shop/collection/floated_slot.h"
+#include "ui/guislider.h"
 
 namespace
 {
@@ -349,6 +350,44 @@ namespace
         frame();
         EXPECT_EQ(deckKind(1), 1);
         EXPECT_EQ(m_state->getCollectionHeroTowersCount(), 2);
+    }
+
+    // Ten heroes overflow the collection's row (7.6 slots show). The player scrolls it by one slot;
+    // a deck hero carried over it marks the slot a drop would take, and neither the rows nor the
+    // knob move while it is held there or after the carry is given up away from the lists.
+    TEST_F(CollectionsTest, ACarriedHeroMovesNoRowThePlayerDidNotScroll)
+    {
+        giveCollection({hero(0), hero(1), hero(2), hero(3), hero(0), hero(1), hero(2), hero(3), hero(0), hero(1)});
+        m_state->setSlotHeroTower(1, hero(2));
+        openCollections();
+        guiList* row = collection().getList();
+        guiSlider* knob = row->getSlider();
+        ASSERT_GT(knob->getMax(), 2.0f);
+        knob->setValue(1.0f);
+        frame();
+        ASSERT_EQ(row->getScroll(), 1.0f);
+
+        press(itemX(0), kDeckY);
+        frame();
+        move(itemX(0), kDeckY - 25);
+        frame();
+        move(itemX(3), kCollectionY);
+        frame();
+        frame();
+        ASSERT_TRUE(page()->getDeckManager()->isDeckDragging());
+        EXPECT_NE(collection().getSelection(), -1) << "the slot under the carried hero is marked";
+        EXPECT_EQ(knob->getValue(), 1.0f) << "the knob shows the rows";
+        EXPECT_EQ(row->getScroll(), 1.0f);
+
+        move(900, 600);
+        frame();
+        release(900, 600);
+        for (int i = 0; i < 30; ++i)
+            step();
+        EXPECT_FALSE(page()->getDeckManager()->isDeckDragging());
+        EXPECT_EQ(deckKind(1), 2) << "nothing was dropped";
+        EXPECT_EQ(knob->getValue(), 1.0f);
+        EXPECT_EQ(row->getScroll(), 1.0f);
     }
 
     TEST_F(CollectionsTest, ACommanderGivenToTheSelectedDeckHeroRebuildsAllThreeListsOfThePage)

@@ -151,6 +151,20 @@ namespace
         EXPECT_EQ(notices.m_notified.size(), 1u);
     }
 
+    TEST_F(InviteTest, TheBackKeyClosesTheViewAndLeavesTheShopOpen)
+    {
+        cInviteView* shown = openInvite();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isVisible());
+        typeEscape();
+        frame();
+        for (int i = 0; i < 30; ++i)
+            step();
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_TRUE(m_shop->isVisible()) << "the key closed one dialog, not the shop under it";
+        EXPECT_EQ(appMode, kModeShop);
+    }
+
     TEST_F(InviteTest, TheFriendsToInviteAreListedOnceEachInTheStoresOrder)
     {
         cInviteView* shown = openInvite();

@@ -43,13 +43,8 @@ namespace
         void SetUp() override
         {
             MenuExtrasTest::SetUp();
-            registerAchievements();
             readAppSettings();
-            auto* achievements = new Engine::cAchievementsSystem;
-            for (const auto& [id, name] : getAchievementNames())
-                achievements->addName(name);
-            achievements->synchronize();
-            Engine::setAchievementsSystem(achievements);
+            startAchievements();
             m_notification = std::make_unique<cNotification>();
             setNotification(m_notification.get());
             startStore();

@@ -1,20 +1,22 @@
 // The roulette's wheel on a layout and chests written by the test: the sectors' places, the
 // sector an arrow points at, the prizes scattered (and dropped beyond the sectors), the spin's
 // speeds and its end, the chest it spends with the awards (refused without one, kept by a spin cut
-// short), the awards paid and saved.
+// short), the awards paid and saved, and the dialog's close.
 #include "roulettetestkit.h"
 
 #include "common/gamestate.h"
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace
 {
     using namespace roulettetest;
 
     const char* const kLayout =
-        "<r><roulette_back size=\"960,640\"/>"
+        "<r><roulette_back size=\"960,640\" hotspot=\"0,0\"><button tag=\"close\"><button><out rect=\"0 0 80 40\" position=\"800 20\"/></button></button>"
+        "</roulette_back>"
         "<roulette distance_to_sectors=\"100\" sectors_count=\"12\">"
         "<image rect=\"0 0 200 200\" position=\"480 300\" hotspot=\"100,100\"/>"
         "<btnrunroulette><button><out rect=\"0 0 100 40\" position=\"100 500\"/></button></btnrunroulette>"
@@ -240,4 +242,25 @@ TEST_F(RouletteModelTest, ClosingTakesThePrizesOffAndKeepsTheChestEvenMidSpin)
     // The spin cut short won nothing and cost nothing.
     EXPECT_EQ(getSupplyCount(kNewbyChest), 1);
     EXPECT_EQ(model().getAwardedCount(), 0u);
+}
+
+TEST_F(RouletteModelTest, CloseTakesThePrizesOffAndTheClickAnswersTheDialogNotItsButton)
+{
+    model().setChest("newby_chest");
+    ASSERT_EQ(prizeCount(model()), 3);
+    m_view->show();
+    for (int i = 0; i < 60 && !m_view->isOnTop(); ++i)
+    {
+        readInput();
+        g_dialogsManager->update(kStep);
+    }
+    ASSERT_TRUE(m_view->isOnTop());
+    const int close = m_view->getChildId("close");
+    ASSERT_NE(close, 0);
+    std::vector<int> answers;
+    clickWith(840, 40, [&] { answers.push_back(m_view->update(kStep)); });
+    EXPECT_EQ(answers, (std::vector<int>{0, m_view->getId()}));
+    EXPECT_NE(answers.back(), close);
+    EXPECT_EQ(prizeCount(model()), 0);
+    EXPECT_EQ(model().getCurrentChest(), "newby_chest");
 }
