@@ -135,12 +135,15 @@ namespace
             }
         }
 
-        // What the next start of the program finds: the game state read again from the profile
-        // as it was last written, a new notices' queue and manager. Answers the notices the old
-        // queue held (the game's end hands them to the message centre).
-        std::vector<sQueuedTournamentNotice> restartGame()
+        // What the next start of the program finds: the game state and the events read again
+        // from the files as they were last written, a new notices' queue and manager. Answers the
+        // notices the old queue held: the game's end hands them to the message centre, a program
+        // killed loses them.
+        std::vector<sQueuedTournamentNotice> restartGame(bool killed = false)
         {
             std::vector<sQueuedTournamentNotice> held(queued().begin(), queued().end());
+            if (!killed)
+                m_queue->handOnWaiting();
             m_manager.reset();
             m_queue.reset();
             gamestatetest::endGameState(m_ownState);
@@ -148,6 +151,8 @@ namespace
             setGameState(m_ownState.get());
             m_ownState->load();
             m_state = m_ownState.get();
+            m_events.load();
+            m_events.flushPending();
             m_queue = std::make_unique<cTournamentNotificationQueue>();
             m_manager = std::make_unique<cTournamentEventManager>();
             return held;
@@ -165,6 +170,13 @@ namespace
             std::string value;
             settings->getString("zbk", key, value);
             return value;
+        }
+
+        // Whether the settings file holds a finished tournament's result marked shown.
+        static bool resultsMarkedShown()
+        {
+            const std::string marks = storedLoginMarks("tournament_results_shown");
+            return !marks.empty() && marks != "<not in the file>";
         }
 
         // Opens a listed profile of that name as the program's start would, with its events.
@@ -482,6 +494,40 @@ namespace
         ASSERT_TRUE(runManager(0.0f));
         EXPECT_EQ(requestsTo("/take_reward").size(), 3u);
         EXPECT_EQ(shown.size(), 1u);
+    }
+
+    // A finished tournament's result is marked shown only once its record is in the events file:
+    // a program killed before the queue handed it on shows it again at the next start, and one
+    // handed on is not shown again.
+    TEST_F(TournamentFlow, AResultIsMarkedShownOnlyOnceItsRecordIsInTheEventsFile)
+    {
+        openProfile("Ann");
+        participant(playerId(), 0, "1");
+        finishedTournament("done-1", "daily", 40);
+        const std::string refused = servicestest::answer(R"({"errorCode":500})");
+        script(kTournamentPath + "/take_reward", refused);
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        ASSERT_EQ(queuedOf(1), 1u);
+        EXPECT_FALSE(resultsMarkedShown()) << "marked before its record was written";
+
+        restartGame(true);
+        script(kTournamentPath + "/take_reward", refused);
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        ASSERT_EQ(queuedOf(1), 1u) << "the win of a program killed in between was lost";
+        m_queue->update(0.1f);
+        EXPECT_TRUE(queued().empty());
+        EXPECT_TRUE(resultsMarkedShown());
+
+        restartGame(true);
+        cEventInfo* record = m_events.findEventByName("nt_tournament_win");
+        ASSERT_NE(record, nullptr) << "the win did not reach the events file";
+        EXPECT_EQ(dynamic_cast<cTournamentEventInfo*>(record)->getData().tournament_id, "done-1");
+        script(kTournamentPath + "/take_reward", refused);
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        EXPECT_TRUE(queued().empty()) << "shown again";
     }
 
     // The tournament server's state is the online player's, whichever profile is open: Ann's
