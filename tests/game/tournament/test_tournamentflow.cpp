@@ -13,6 +13,7 @@
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "friends/facebookoperations.h"
+#include "tournament/tournamenthost.h"
 #include "tournament/tournamentoperations.h"
 #include "tournament/tournamentprocessors.h"
 #include "tournament/updatefriendscoreoperation.h"
@@ -613,6 +614,66 @@ namespace
             EXPECT_EQ(m_state->getInt("tournament_score_for_send", 0), 200);
             EXPECT_EQ(requestsTo("/update_score").size(), sent + 1) << "Bob's score was sent for Ann's answer";
         }
+    }
+
+    // Each score answer answers the request it was given for. A request the client refuses to
+    // send is answered at once, not by the oldest one on its way (the profile left's); a manager
+    // made anew by a profile reload knows the requests of the one before. Either way the left
+    // profile's late confirmation leaves the opened one's pending score.
+    TEST_F(TournamentFlow, AScoreAnswerIsMatchedToItsRequestAcrossARefusalAndAReload)
+    {
+        int heard = 0;
+        cScoreAnswers answers(*m_party, heard);
+        const zbk::ServiceValues values = zbk::getServiceManager()->getValues();
+        for (const char* next : {"refused before it is sent", "a profile reload"})
+        {
+            SCOPED_TRACE(next);
+            openProfile("Ann");
+            const std::string gate = std::string("ann-score ") + next;
+            script(kTournamentPath + "/update_score",
+                   R"([{"hold": ")" + gate + R"(", "body": "{\"is_updated\":true,\"score\":300}"}])");
+            const size_t sent = requestsTo("/update_score").size();
+            m_manager->sendScore(300);
+            // Ann's request waits at the server.
+            ASSERT_TRUE(pump([&] { return requestsTo("/update_score").size() > sent; }));
+            if (std::string(next) == "a profile reload")
+            {
+                m_manager.release();
+                rebuildTournaments();
+                m_manager.reset(cTournamentEventManager::getInstance());
+                ASSERT_NE(m_manager, nullptr);
+                m_state->setInt("tournament_score_for_send", 200);
+            }
+            else
+            {
+                switchTo("Bob");
+                zbk::ServiceValues plain = values;
+                plain["tournamentService"] = L"http://127.0.0.1:1/tournament";
+                m_party->configure(plain);
+                const size_t refusals = m_errors.size();
+                m_manager->sendScore(200);
+                m_party->configure(values);
+                ASSERT_GT(m_errors.size(), refusals) << "the request was not refused at once";
+            }
+            const int before = heard;
+            control(R"({"release": ")" + gate + R"("})");
+            ASSERT_TRUE(pump([&] { return heard != before; }));
+            EXPECT_EQ(m_state->getInt("tournament_score_for_send", 0), 200) << "cleared by the left profile's answer";
+        }
+    }
+
+    // The days a tournament mission was played and a gift sent are each profile's own.
+    TEST_F(TournamentFlow, AnOpenedProfileBringsItsOwnTournamentDays)
+    {
+        openProfile("Ann");
+        m_manager->markTournamentPlayed();
+        m_manager->markGiftSent();
+        switchTo("Bob");
+        EXPECT_EQ(m_manager->getTodayState(), 3);
+        EXPECT_FALSE(m_manager->isGiftSentToday());
+        switchTo("Ann");
+        EXPECT_EQ(m_manager->getTodayState(), 1);
+        EXPECT_TRUE(m_manager->isGiftSentToday());
     }
 
     TEST_F(TournamentFlow, StandingsThatNeverComeFailTheFlow)
