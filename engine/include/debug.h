@@ -2,6 +2,7 @@
 // variable QUILLMARCH_TRACE is set, then each line goes to standard error.
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace Engine
@@ -21,6 +22,10 @@ namespace Engine
 
     // The text of the last system error (errno), empty when there is none.
     std::string getSystemErrorMessage();
+
+    // What a caught exception says, whatever its kind (the engine's cString texts, narrow or
+    // wide, a standard exception, a C text); "unknown cause" for any other.
+    std::string describeFault(std::exception_ptr fault);
 
     // Writes one formatted line to the debug trace.
     void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -57,6 +57,8 @@ public:
 
     // Two commanders are the same when their owners' user ids are.
     bool operator==(const cCommander& other) const { return m_owner.equals(other.m_owner); }
+    // A commander (kind not 0) of the owner of that user id.
+    bool isOwnedBy(const std::string& fuid) const { return m_kind != 0 && m_owner.m_fuid == fuid; }
 
     // --- text form ---
     // Writes the owner record, then kind, level, both experiences, the battle counter, the

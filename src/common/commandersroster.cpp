@@ -101,8 +101,11 @@ void sCommandersRoster::readSources()
 {
     const cGameState& state = *getGameState();
     readFriendsInGame(state, m_friends);
+    // Every friend has had a commander, and so may one that a later friends list dropped: the
+    // collection's own count is read as well, so that a list that shrank loses no commander.
     const int friends = std::clamp(state.getInt(getProfileKeyName(kKeyFriendsInGameCount), 0), 0, kMaxFriendsInGame);
-    for (int i = 0; i < friends + kStaleCommanderKeys; ++i)
+    const int listed = std::clamp(state.getInt(getProfileKeyName(kKeyCommandersCount), 0), 0, kMaxFriendsInGame);
+    for (int i = 0; i < std::max(friends, listed) + kStaleCommanderKeys; ++i)
     {
         cCommander commander;
         if (!readCommanderValue(state, formatProfileKey1(kKeyCommander, i), commander))

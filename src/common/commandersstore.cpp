@@ -1,11 +1,28 @@
 // The commanders store's collection: lookups, insert and remove, its profile values, and the
-// friends-in-game handlers that give a joining friend a commander and take a leaving one's away.
+// friends-in-game handlers that give a joining friend a commander (one listed again keeps its
+// own) and take a removed one's away.
 #include "common/commandersstore.h"
 
 #include "common/commanderlists.h"
 #include "common/friendstores.h"
 #include "common/gamestate.h"
+#include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
+
+namespace
+{
+    // Whether a hero tower of the deck or of the hero collection carries a commander of the owner.
+    bool heroTowerCarriesCommanderOf(cGameState& state, const std::string& fuid)
+    {
+        for (const auto& [slot, tower] : state.getSlotHeroTowers())
+            if (tower.m_commander.isOwnedBy(fuid))
+                return true;
+        for (int i = 0; i < state.getCollectionHeroTowersCount(); ++i)
+            if (const cHeroTowerProperties* tower = state.getCollectionHeroTower(i); tower && tower->m_commander.isOwnedBy(fuid))
+                return true;
+        return false;
+    }
+}
 
 const cCommander* cCommandersStore::getCommander(const unsigned* index) const
 {
@@ -62,32 +79,6 @@ void cCommandersStore::removeCommander(const unsigned* index)
     m_commanders.erase(m_commanders.begin() + *index);
     m_ownersIndexed = false;
     writeFrom(*index);
-}
-
-void cCommandersStore::renewCommander(unsigned index, const cCommander& commander)
-{
-    cGameState* state = getGameState();
-    if (!state || index >= m_commanders.size())
-        return;
-    if (commander.m_kind == 0 || !m_commanders[index].m_owner.equals(commander.m_owner))
-    {
-        removeCommander(&index);
-        insertCommander(&index, commander);
-        return;
-    }
-    // The removal's "DEL_" copy of the last text; the entries after the index would move down
-    // and back, so only the renewed one and the last (deleted just now) are written again.
-    const size_t last = m_commanders.size() - 1;
-    state->deleteString(formatProfileKey1(kKeyCommander, static_cast<int>(last)));
-    m_commanders[index] = commander;
-    if (!m_valuesWritten)
-    {
-        saveCommanders();
-        return;
-    }
-    state->setString(formatProfileKey1(kKeyCommander, static_cast<int>(index)), commander.toText().c_str());
-    if (last != index && m_commanders[last].m_kind != 0)
-        state->setString(formatProfileKey1(kKeyCommander, static_cast<int>(last)), m_commanders[last].toText().c_str());
 }
 
 void cCommandersStore::putBack(const cCommander& commander)
@@ -172,25 +163,23 @@ void cCommandersStore::onFriendRemoved(const cFriendInfo& info, void* context)
 
 void cCommandersStore::addFriendCommander(const cFriendInfo& info)
 {
-    // Without a bots store no new commander can be made: the friend keeps the one it has.
+    cGameState* state = getGameState();
+    // A friend listed again (one who dropped out of a friends list and came back) keeps the
+    // commander it has, in the collection or in a hero tower: its experience and the skills paid
+    // for stay.
+    if (findCommander(&info) < getCommanderCount() || heroTowerCarriesCommanderOf(*state, info.m_fuid))
+        return;
+    // Without a bots store no new commander can be made.
     if (!cBotsStore::getInstance())
         return;
-    cGameState* state = getGameState();
     const char* additional = getProfileKeyName(kKeyCommandersAdditional);
     const int shown = state->getInt(additional, 0);
-    const unsigned index = findCommander(&info);
+    const unsigned index = getCommanderCount();
     cCommander commander(&info);
     if (m_applyBotStartValues)
         commander.applyBotStartValues(stripUidPrefix(info.m_fuid));
-    int kept = shown;
-    if (index < getCommanderCount())
-    {
-        renewCommander(index, commander);
-        kept = shown - 1;
-    }
-    else
-        insertCommander(&index, commander);
-    state->setInt(additional, kept + 1);
+    insertCommander(&index, commander);
+    state->setInt(additional, shown + 1);
     m_commanderAdded.emit();
 }
 

@@ -2,7 +2,8 @@
 // collection) and of the three lists that follow a running battle (the snapshot taken at its
 // start, the commanders of sold towers and of destroyed towers). Every list is mirrored in the
 // profile as a count and one text per entry, so an interrupted battle can be resumed or undone.
-// Friends joining or leaving the game get or lose their commander here.
+// Friends joining the game get a commander here (one listed again keeps its own), and friends
+// removed lose theirs.
 //
 // A list the social network sends may bring thousands of friends at once, each one a commander:
 // the owners are indexed, and a change writes the profile's entries it moved, not the whole
@@ -83,7 +84,8 @@ public:
     void restoreAssignedInBattle();
 
     // --- friends (handlers of the friends-in-game store; the context is the store) ---
-    // A friend joined: a new commander for it (in place of one it had), when a bots store exists.
+    // A friend joined: a new commander for it, when a bots store exists; a friend that has a
+    // commander already (in the collection or a hero tower) keeps it.
     static void onFriendAdded(const cFriendInfo& info, void* context);
     // A friend left: its commander is removed.
     static void onFriendRemoved(const cFriendInfo& info, void* context);
@@ -96,9 +98,6 @@ public:
 
 private:
     void addFriendCommander(const cFriendInfo& info);
-    // removeCommander, then insertCommander of the new one at that index, without moving the
-    // entries between: the same collection and profile values.
-    void renewCommander(unsigned index, const cCommander& commander);
     // Overwrites the first entry of the same owner, or appends the commander; nothing is written.
     void putBack(const cCommander& commander);
     // The collection's profile values after a change from that index on: the count and the

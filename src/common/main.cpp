@@ -9,10 +9,8 @@
 #include "shell/tournamentscreens.h"
 #include "debug.h"
 #include "engine/engine.h"
-#include "enginestring.h"
 #include "events/actions/messageactions.h"
 #include "platform/platform.h"
-#include "textencoding.h"
 
 #include <clocale>
 #include <cstdio>
@@ -69,27 +67,16 @@ int main(int, char**)
     try
     {
         std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));
-        engine->run();
-    }
-    catch (const Engine::cString<char>& message)
-    {
-        return reportStartFailure(message);
-    }
-    catch (const Engine::cString<wchar_t>& message)
-    {
-        return reportStartFailure(Engine::wideToUtf8(message));
-    }
-    catch (const std::exception& failure)
-    {
-        return reportStartFailure(failure.what());
-    }
-    catch (const char* message)
-    {
-        return reportStartFailure(message ? message : "unknown cause");
+        if (engine->run() < 0)
+        {
+            // A fault ended a frame; the finish callback has saved the profile (the trace has more).
+            std::fprintf(stderr, "quillmarch: %s\n", Engine::getErrorString().c_str());
+            return 1;
+        }
     }
     catch (...)
     {
-        return reportStartFailure("unknown cause");
+        return reportStartFailure(Engine::describeFault(std::current_exception()));
     }
     return 0;
 }

@@ -54,10 +54,11 @@ bool cActionForEvent::payAndTake(const std::function<void(cGameState&)>& pay, co
     if (!state)
         return execute();
     const std::string mark = event->getPaymentKey();
-    if (hasProfileMark(kMessagePaidKey, mark))
+    if (mark.empty() || hasProfileMark(kMessagePaidKey, mark))
     {
-        // Paid before, and its taking never reached the events file: taken now without paying,
-        // once the profile that holds the payment is written.
+        // Paid before, and its taking never reached the events file (or its identity is damaged,
+        // so that a payment cannot be ruled out): taken now without paying, once the profile that
+        // holds the payment is written.
         Engine::debugLog("cActionForEvent: the reward of event %d is in the profile already", m_eventId);
         if (state->save())
             execute();

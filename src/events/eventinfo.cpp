@@ -20,6 +20,9 @@
 
 namespace
 {
+    // What a damaged "identity" reads as: no identity can look like it.
+    constexpr const char* kDamagedIdentity = "(damaged)";
+
     // A stamp of this run that no other run shares (a random 64-bit value) and the count of
     // records made in it.
     std::string newRecordIdentity()
@@ -58,15 +61,23 @@ cEventInfo::cEventInfo(Engine::iXML* element)
     if (!name.empty())
         m_uniqueName = Engine::wideToUtf8(name);
     wstringToBool(m_isDone, element->getAttribute("is_done"));
-    // Kept only when it is plain text of a sane length: a damaged one reads as none.
-    const std::string identity = Engine::wideToUtf8(element->getAttribute("identity"));
-    if (identity.size() <= 64 &&
-        std::all_of(identity.begin(), identity.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }))
-        m_identity = identity;
+    // Kept when it is plain text of a sane length. A damaged one can no longer name the record's
+    // payment: the record is marked so, for good (the mark is written back as it reads).
+    if (element->getAttributes().count("identity") != 0)
+    {
+        const std::string identity = Engine::wideToUtf8(element->getAttribute("identity"));
+        if (!identity.empty() && identity.size() <= 64 &&
+            std::all_of(identity.begin(), identity.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }))
+            m_identity = identity;
+        else
+            m_identity = kDamagedIdentity;
+    }
 }
 
 std::string cEventInfo::getPaymentKey() const
 {
+    if (m_identity == kDamagedIdentity)
+        return std::string();
     return "record " + (m_identity.empty() ? std::to_string(m_id) : m_identity);
 }
 

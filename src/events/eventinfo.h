@@ -36,7 +36,7 @@ public:
     explicit cEventInfo(const std::string& uniqueName) : cEventInfo(kEventSimpleMessage, uniqueName) {}
     // A record read from an events-file element: "event_type" (3 when absent), "id", "is_old",
     // "unique_name" (whole), "is_done" and "identity"; missing attributes keep the defaults (a
-    // record of an older file has no identity).
+    // record of an older file has no identity; a damaged one is kept as damaged).
     explicit cEventInfo(Engine::iXML* element);
     virtual ~cEventInfo() = default;
 
@@ -63,7 +63,9 @@ public:
     int getEventType() const { return m_eventType; }
     // What names this record's payment in the profile's paid marks: its identity, which no other
     // record of any run or events file shares (the store's ids are given again once free); a
-    // record of an older file without one is named by its id, as that file's marks were.
+    // record of an older file without one is named by its id, as that file's marks were. Empty
+    // for a record whose stored identity is damaged: whether it paid can no longer be told, so it
+    // never pays.
     std::string getPaymentKey() const;
 
     int32_t m_id = 0;

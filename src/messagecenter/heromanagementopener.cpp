@@ -10,14 +10,6 @@
 #include "ui/dialogsmanager.h"
 #include "shop/collection/commandermanagementview.h"
 
-namespace
-{
-    bool ownedBy(const cCommander& commander, const std::string& ownerId)
-    {
-        return commander.m_kind != 0 && commander.m_owner.m_fuid == ownerId;
-    }
-}
-
 void openHeroManagementView(const std::string& ownerId)
 {
     cGameState* state = getGameState();
@@ -35,7 +27,7 @@ void openHeroManagementView(const std::string& ownerId)
         for (int slot = 1; slot <= slots && !found; ++slot)
         {
             const auto it = stored.find(slot);
-            if (it == stored.end() || it->second.m_kind == -1 || !ownedBy(it->second.m_commander, ownerId))
+            if (it == stored.end() || it->second.m_kind == -1 || !it->second.m_commander.isOwnedBy(ownerId))
                 continue;
             kind = cCommanderManagementView::kFromDeck;
             index = slot - 1;
@@ -46,7 +38,7 @@ void openHeroManagementView(const std::string& ownerId)
     for (int i = 0; i < state->getCollectionHeroTowersCount(); ++i)
     {
         const cHeroTowerProperties* tower = state->getCollectionHeroTower(i);
-        if (!tower || !ownedBy(tower->m_commander, ownerId))
+        if (!tower || !tower->m_commander.isOwnedBy(ownerId))
             continue;
         kind = cCommanderManagementView::kFromCollection;
         index = i;
@@ -59,7 +51,7 @@ void openHeroManagementView(const std::string& ownerId)
     for (unsigned i = 0; i < commanders.getCommanderCount(); ++i)
     {
         const cCommander* commander = commanders.getCommander(&i);
-        if (!commander || !ownedBy(*commander, ownerId))
+        if (!commander || !commander->isOwnedBy(ownerId))
             continue;
         kind = cCommanderManagementView::kFromCommanders;
         index = static_cast<int>(i);

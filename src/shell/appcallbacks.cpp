@@ -258,8 +258,12 @@ void setDeveloperHooks(const sDeveloperHooks& hooks)
 
 void showExitConfirmation()
 {
+    // Before the renderer is ready there is no dialog to ask with: the game quits.
     if (!getShellFlags().rendererReady)
+    {
         Engine::platform::quitApplication();
+        return;
+    }
     if (getExitConfirmation())
     {
         Engine::debugLog("A close request while the exit confirmation shows: nothing more opens");

@@ -233,6 +233,9 @@ void cTournamentEventManager::readStoredState()
     m_guestMode = state->getInt("tournament_guest_mode", 0) != 0;
     m_player.rank = state->getInt("last_tournament_rank_number", 15);
     m_player.id = state->getInt("login_client_user_id", 0);
+    // The days a tournament mission was played and a gift sent are the profile's own.
+    m_lastPlayedDay = state->getLong("last_time_played_tournament", 0);
+    m_lastGiftDay = state->getLong("last_time_gift_sended", 0);
     Engine::debugLog("cTournamentEventManager::cTournamentEventManager() loaded params: last_tournament_id=%s, last_party=%d, "
                      "last_rank=%d, param friends_count=%d",
                      m_tournamentId.c_str(), m_partyId, m_player.rank, m_friendsCount);

@@ -118,9 +118,10 @@ public:
     std::string getUserAvatarUrl(int userId) const;
     static int getUserMissionIndex(const std::string& userId);
     void sendScore(int score);
-    // A score update was sent for the open profile (by the manager or the flow): its answer, an
-    // update or an error of type 3, answers that profile. The manager hears every answer first.
-    void noteScoreRequest();
+    // Sends a score update for the open profile (for the manager or the flow): its answer, an
+    // update or an error of type 3, answers that profile, also one the client gives at once
+    // when it refuses to send. The manager hears every answer first.
+    void requestScoreUpdate(zbk::cPartyTournamentClient& party, const std::string& tournamentId, int partyId, int score);
     // Whether the answer being told answers the profile open now; false for an answer to a
     // request sent before the last profile switch (the profile left keeps its pending score and
     // sends it again when it is open).
@@ -170,10 +171,21 @@ public:
     bool m_scoreResent = false;
     // Counts the profiles opened in this run.
     uint32_t m_profileGeneration = 0;
-    // The generation of each score update not answered yet, oldest first (the server answers in
-    // the order asked).
-    std::deque<uint32_t> m_scoreRequests;
+    // The score updates not answered yet: the generation each was sent for, oldest first (the
+    // server answers in the order asked); sending while a request is being handed to the client.
+    // A manager made in place of another (a profile reload) takes them over with the generation.
+    struct sScoreRequests
+    {
+        std::deque<uint32_t> waiting;
+        uint32_t generation = 0;
+        bool sending = false;
+    };
+    sScoreRequests m_scoreRequests;
     bool m_scoreAnswerForOpenProfile = true;
+
+    // The score updates still on their way, handed to the manager made in this one's place.
+    sScoreRequests takeScoreRequests();
+    void adoptScoreRequests(const sScoreRequests& requests);
 
 private:
     void onAppPause(std::uint32_t) { onPauseChanged(); }
@@ -187,6 +199,7 @@ private:
     void takeSocialPlayer();
     std::string makeGuestName(int number) const;
     int getPendingScore() const;
-    // An answer of a score update arrived: whose it is, from the oldest request not answered.
+    // An answer of a score update arrived: whose it is (the request being sent, else the oldest
+    // one not answered).
     void takeScoreAnswer();
 };

@@ -51,8 +51,11 @@ void destroyTournaments()
 
 void rebuildTournaments()
 {
-    if (!cTournamentEventManager::getInstance())
+    cTournamentEventManager* old = cTournamentEventManager::getInstance();
+    if (!old)
         return;
-    delete cTournamentEventManager::getInstance();
-    new cTournamentEventManager();
+    // The score updates still on their way answer the profile left: the new manager knows them.
+    const cTournamentEventManager::sScoreRequests waiting = old->takeScoreRequests();
+    delete old;
+    (new cTournamentEventManager())->adoptScoreRequests(waiting);
 }

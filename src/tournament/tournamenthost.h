@@ -16,5 +16,6 @@ void drawTournamentNotices();
 void handOnTournamentNotices();
 // Deletes the manager, then the queue.
 void destroyTournaments();
-// A profile reload: the manager's state is the profile's, so it is made anew when it existed.
+// A profile reload: the manager's state is the profile's, so it is made anew when it existed; the
+// new one knows the score updates still on their way as the profile left's.
 void rebuildTournaments();

@@ -18,6 +18,8 @@
 
 #include "signals.h"
 
+#include <algorithm>
+
 namespace
 {
     // The message-centre event of a notice kind, or null for a kind without one.
@@ -153,6 +155,34 @@ void cTournamentNotificationQueue::handOn()
         }
     }
     store->postEvent(new cTournamentEventInfo(name, notice.data), 0);
+    if (isFinishedResult(notice))
+        markResultShownOnceWritten(*store, notice.data);
+}
+
+bool cTournamentNotificationQueue::isFinishedResult(const sTournamentNotification& notice)
+{
+    return (notice.kind == 0 || notice.kind == 1) && !notice.data.tournament_id.empty();
+}
+
+void cTournamentNotificationQueue::markResultShownOnceWritten(cEventsStore& store, const sTournamentEventData& data)
+{
+    // The mark keeps the next flows from showing the result again while its take fails: set
+    // before the record is in the events file, a program ended in between would lose the win
+    // for good. Unwritten, the result is shown again (its payment's mark keeps it from paying
+    // twice).
+    store.flushPending();
+    if (store.save())
+        markTournamentResultShown(data.uid, data.tournament_id);
+    else
+        Engine::debugLog("(WW) cTournamentNotificationQueue: the result of %s did not reach the events file; it is not marked shown",
+                         data.tournament_id.c_str());
+}
+
+bool cTournamentNotificationQueue::holdsResultOf(const std::string& tournamentId) const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(), [&tournamentId](const sTournamentNotification& notice) {
+        return isFinishedResult(notice) && notice.data.tournament_id == tournamentId;
+    });
 }
 
 void cTournamentNotificationQueue::handOnWaiting()

@@ -15,6 +15,7 @@
 #include <string>
 
 class cDialog;
+class cEventsStore;
 class cMessageBox;
 class cTournamentEnded;
 class cTournamentLead;
@@ -91,6 +92,9 @@ public:
     // A message box with the record's text.
     void showMessage(const sTournamentEventData& data);
 
+    // Whether a finished tournament's result waits in the queue, not handed on yet.
+    bool holdsResultOf(const std::string& tournamentId) const;
+
     int getState() const { return m_state; }
     // The notices not handed on yet, oldest first.
     const std::deque<sTournamentNotification>& getPending() const { return m_pending; }
@@ -104,8 +108,11 @@ public:
 
 private:
     void onProfileClosing(std::uint32_t) { handOnToClosingProfile(); }
-    // The oldest notice to the message centre (or a message box for a plain message).
+    // The oldest notice to the message centre (or a message box for a plain message); a finished
+    // tournament's result is marked shown for its online player once its record is written.
     void handOn();
+    static bool isFinishedResult(const sTournamentNotification& notice);
+    static void markResultShownOnceWritten(cEventsStore& store, const sTournamentEventData& data);
     void showMessageBox(const std::wstring& text, int state);
     // The notices' layout document, looked up at each use (another holder may release it).
     static Engine::iXML* layout();

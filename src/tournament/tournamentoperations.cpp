@@ -256,8 +256,9 @@ int cSendPlayerScoreOperation::update(float dt)
         if (Client* client = cPartyClientLink::findClient())
         {
             if (cTournamentEventManager* manager = cTournamentEventManager::getInstance())
-                manager->noteScoreRequest();
-            client->updateScore(m_tournamentId, m_partyId, m_score);
+                manager->requestScoreUpdate(*client, m_tournamentId, m_partyId, m_score);
+            else
+                client->updateScore(m_tournamentId, m_partyId, m_score);
         }
         cFacebookComponent::setUserScore(m_socialId, m_score, 0, 0);
         m_sent = true;

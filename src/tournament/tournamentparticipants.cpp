@@ -191,29 +191,57 @@ void cTournamentEventManager::sendScore(int score)
     }
     m_scoreResent = false;
     if (zbk::cPartyTournamentClient* party = partyClient())
-    {
-        noteScoreRequest();
-        party->updateScore(m_tournamentId, m_partyId, pending);
-    }
+        requestScoreUpdate(*party, m_tournamentId, m_partyId, pending);
     cFacebookComponent::setUserScore(m_player.user.id, pending, 0, 0);
 }
 
-void cTournamentEventManager::noteScoreRequest()
+void cTournamentEventManager::requestScoreUpdate(zbk::cPartyTournamentClient& party, const std::string& tournamentId,
+                                                 int partyId, int score)
 {
-    m_scoreRequests.push_back(m_profileGeneration);
+    m_scoreRequests.waiting.push_back(m_profileGeneration);
     // Requests whose answers never came (a transport that dropped them) are forgotten in time.
-    if (m_scoreRequests.size() > kScoreRequestsKept)
-        m_scoreRequests.pop_front();
+    if (m_scoreRequests.waiting.size() > kScoreRequestsKept)
+        m_scoreRequests.waiting.pop_front();
+    // A request the client refuses to send is answered at once, inside this call.
+    const bool wasSending = m_scoreRequests.sending;
+    m_scoreRequests.sending = true;
+    party.updateScore(tournamentId, partyId, score);
+    m_scoreRequests.sending = wasSending;
 }
 
 void cTournamentEventManager::takeScoreAnswer()
 {
+    std::deque<uint32_t>& waiting = m_scoreRequests.waiting;
     // An answer nobody here asked for is taken as the open profile's, as before.
-    m_scoreAnswerForOpenProfile = m_scoreRequests.empty() || m_scoreRequests.front() == m_profileGeneration;
-    if (!m_scoreRequests.empty())
-        m_scoreRequests.pop_front();
+    m_scoreAnswerForOpenProfile = true;
+    if (!waiting.empty())
+    {
+        // An answer given while a request is being sent is that request's refusal; any other
+        // answers the oldest request on its way (the server answers in the order asked).
+        const uint32_t asked = m_scoreRequests.sending ? waiting.back() : waiting.front();
+        if (m_scoreRequests.sending)
+            waiting.pop_back();
+        else
+            waiting.pop_front();
+        m_scoreAnswerForOpenProfile = asked == m_profileGeneration;
+    }
     if (!m_scoreAnswerForOpenProfile)
         Engine::debugLog("cTournamentEventManager: a score answer for the profile left is not applied to the open one");
+}
+
+cTournamentEventManager::sScoreRequests cTournamentEventManager::takeScoreRequests()
+{
+    sScoreRequests taken = m_scoreRequests;
+    taken.generation = m_profileGeneration;
+    m_scoreRequests = sScoreRequests();
+    return taken;
+}
+
+void cTournamentEventManager::adoptScoreRequests(const sScoreRequests& requests)
+{
+    m_scoreRequests.waiting = requests.waiting;
+    // This manager serves a profile read anew: the requests handed over answer the one left.
+    m_profileGeneration = requests.generation + 1;
 }
 
 void cTournamentEventManager::onScoreUpdated(const bool& updated, const int& score)
@@ -249,8 +277,5 @@ void cTournamentEventManager::onPartyTournamentError(const int& code, const int&
     }
     m_scoreResent = true;
     if (zbk::cPartyTournamentClient* party = partyClient())
-    {
-        noteScoreRequest();
-        party->updateScore(m_tournamentId, m_partyId, pending);
-    }
+        requestScoreUpdate(*party, m_tournamentId, m_partyId, pending);
 }

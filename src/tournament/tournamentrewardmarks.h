@@ -24,7 +24,7 @@ void forgetTournamentResultShown(int userId, const std::string& tournamentId);
 
 // What names a paying record's payment: its finished tournament, or, for a record that names
 // none (the new players' stars, a win of an older events file), the record's payment key
-// (cEventInfo::getPaymentKey).
+// (cEventInfo::getPaymentKey); empty when neither names it.
 std::string tournamentRewardMark(const sTournamentEventData& data, const std::string& recordKey);
 // Whether the payment of that mark is in the profile, or was made for the online player (userId)
 // in any profile.

@@ -2,6 +2,7 @@
 #include "tournament/updatefriendscoreoperation.h"
 
 #include "tournament/tournamenteventmanager.h"
+#include "tournament/tournamentnotificationqueue.h"
 #include "tournament/tournamentoperations.h"
 #include "tournament/tournamentrewardmarks.h"
 
@@ -115,7 +116,8 @@ void cUpdateFriendScoreOperation::showResult(const zbk::cPartyTournamentClient::
 {
     // A result shown by an earlier flow whose take failed is in the queue or the message centre
     // already: shown again, its win would be paid again.
-    if (isTournamentResultShown(m_player.id, finished.tournamentId))
+    const cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance();
+    if (isTournamentResultShown(m_player.id, finished.tournamentId) || (queue && queue->holdsResultOf(finished.tournamentId)))
     {
         Engine::debugLog("cUpdateFriendScoreOperation: the result of %s was shown already; only its reward is taken",
                          finished.tournamentId.c_str());
@@ -124,8 +126,8 @@ void cUpdateFriendScoreOperation::showResult(const zbk::cPartyTournamentClient::
     cTournamentEventManager* manager = cTournamentEventManager::getInstance();
     if (!manager)
         return;
+    // The queue marks the result shown once its record is in the events file.
     manager->processTournamentResult(getTournament(), finished, m_fullInfo->getInfo());
-    markTournamentResultShown(m_player.id, finished.tournamentId);
 }
 
 void cUpdateFriendScoreOperation::runTournamentStep(int step)

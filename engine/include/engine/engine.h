@@ -46,7 +46,9 @@ namespace Engine
     public:
         ~iEngine() override = default;
 
-        // Runs the program; here only one store step. Returns 0.
+        // Runs the program; here only one store step. Returns 0 (the engine's own loop: what the
+        // finish callback returned, or a negative value when a fault ended the loop, with the
+        // last-error text saying what).
         virtual int run();
         // Alt+Enter; here only the fullscreenToggledCallback.
         virtual void toggleFullscreen();

@@ -8,6 +8,8 @@
 #include "services/jsonmembers.h"
 #include "services/service.h"
 
+#include <algorithm>
+
 namespace zbk
 {
     namespace
@@ -20,10 +22,24 @@ namespace zbk
 
         // Error codes that are no verdict on a binding: no answer came (0), it was not sent
         // for want of a session (-1), or the session ended or the user was unknown, so the
-        // client logs in or registers again (106-108, 1003, 1005).
+        // client logs in again (106-108, 1003, 1005).
         bool leavesBindingUnanswered(int code)
         {
             return code == 0 || code == -1 || (code >= 106 && code <= 108) || code == 1003 || code == 1005;
+        }
+
+        // An answer of the server itself (not a failed transfer, 0, nor a request held back for
+        // want of a session, -1).
+        bool isRefusal(int code)
+        {
+            return code != 0 && code != -1;
+        }
+
+        // The pause before a request goes again after it failed that many times in a row: the
+        // first retry at once (the reaction the server asks for), then 2, 4, 8 seconds.
+        float retryPause(int failures)
+        {
+            return failures <= 1 ? 0.0f : static_cast<float>(1 << std::min(failures - 1, 10));
         }
     }
 
@@ -38,6 +54,11 @@ namespace zbk
     {
         m_ready = true;
         m_loggedIn = 0;
+        // A new services document: the requests given up on are tried anew.
+        m_failuresInARow = {};
+        m_connectPause = 0.0f;
+        m_bindingPause = 0.0f;
+        m_connectDue = false;
         m_loginUrl = serviceUrl(values, "loginService", "/login/simple");
         m_registrationUrl = serviceUrl(values, "loginService", "/register/simple");
         m_bindingUrl = serviceUrl(values, "loginService", "/bind_social_network");
@@ -55,14 +76,63 @@ namespace zbk
 
     void cLoginClient::update(float elapsedSeconds)
     {
-        if (!m_sessionKey.empty() || !Engine::isNetworkPresent())
+        if (!m_sessionKey.empty())
+        {
+            if (m_bindingPause > 0.0f && (m_bindingPause -= elapsedSeconds) <= 0.0f)
+            {
+                m_bindingPause = 0.0f;
+                sendPendingBinding();
+            }
             return;
+        }
+        if (!Engine::isNetworkPresent())
+            return;
+        if (m_connectPause > 0.0f)
+        {
+            // A refused login or registration waits out its pause; the countdown waits with it.
+            m_connectPause -= elapsedSeconds;
+            if (m_connectPause > 0.0f)
+                return;
+            m_connectPause = 0.0f;
+            if (m_connectDue)
+            {
+                m_connectDue = false;
+                connect();
+                return;
+            }
+        }
         g_reconnectCountdown -= elapsedSeconds;
         if (g_reconnectCountdown < 0.0f)
         {
             g_reconnectCountdown = kReconnectSeconds;
-            connect();
+            reconnect();
         }
+    }
+
+    int cLoginClient::nextConnectType() const
+    {
+        return m_userId != 0 ? kRequestLogin : kRequestRegistration;
+    }
+
+    void cLoginClient::reconnect()
+    {
+        if (m_connectDue)
+            return;
+        const int failures = m_failuresInARow[nextConnectType()];
+        if (failures >= kMaxTriesInARow)
+        {
+            Engine::debugLog("(WW) cLoginClient: request %d was refused %d times in a row; it is not sent again until the services are configured anew",
+                             nextConnectType(), failures);
+            return;
+        }
+        const float pause = retryPause(failures);
+        if (pause > 0.0f)
+        {
+            m_connectPause = pause;
+            m_connectDue = true;
+            return;
+        }
+        connect();
     }
 
     void cLoginClient::connect()
@@ -114,12 +184,21 @@ namespace zbk
 
     bool cLoginClient::bindSocialNetwork(int networkType, const std::string& networkUserId)
     {
+        // Another binding starts its own count of tries.
+        if (!m_pendingBinding || m_pendingBinding->networkType != networkType || m_pendingBinding->networkUserId != networkUserId)
+        {
+            m_failuresInARow[kRequestBinding] = 0;
+            m_bindingPause = 0.0f;
+        }
         m_pendingBinding = sBinding{networkType, networkUserId};
         if (!m_ready || m_userId == 0 || m_sessionKey.empty())
         {
             onError(kRequestBinding, -1, "User not logged");
             return false;
         }
+        // The same binding asked for again while it waits out its pause goes when the pause ends.
+        if (m_bindingPause > 0.0f)
+            return false;
         transports::RequestParams params;
         transports::addTextParam(params, "user_id", intToString(m_userId));
         transports::addTextParam(params, "network_type", intToString(networkType));
@@ -130,7 +209,7 @@ namespace zbk
 
     void cLoginClient::sendPendingBinding()
     {
-        if (!m_pendingBinding || m_bindingSent)
+        if (!m_pendingBinding || m_bindingSent || m_bindingPause > 0.0f)
             return;
         const sBinding binding = *m_pendingBinding;
         bindSocialNetwork(binding.networkType, binding.networkUserId);
@@ -172,6 +251,7 @@ namespace zbk
             {
                 m_loggedIn = 1;
                 m_sessionKey = sessionKey;
+                onSession();
                 m_sessionKeyListeners.invoke(m_sessionKey);
                 sendPendingBinding();
             }
@@ -184,6 +264,7 @@ namespace zbk
                 m_loggedIn = 1;
                 m_sessionKey = sessionKey;
                 m_userId = userId;
+                onSession();
                 // Copies: a listener may start a request that changes the members.
                 const std::string key = m_sessionKey;
                 m_userIdListeners.invoke(userId, key);
@@ -194,6 +275,7 @@ namespace zbk
         else if (type == kRequestBinding)
         {
             m_pendingBinding.reset();
+            m_failuresInARow[kRequestBinding] = 0;
             readBinding(document);
         }
         if (Engine::iSettings* settings = Engine::iSettings::getInstance())
@@ -239,23 +321,68 @@ namespace zbk
         }
     }
 
+    void cLoginClient::onSession()
+    {
+        m_failuresInARow[kRequestLogin] = 0;
+        m_failuresInARow[kRequestRegistration] = 0;
+        m_connectPause = 0.0f;
+        m_connectDue = false;
+    }
+
     void cLoginClient::onError(int type, int code, const std::string& message)
     {
         Engine::debugLog("LoginService error: %d (%s), type: %d", code, message.c_str(), type);
         m_sessionKey.clear();
-        if (type == kRequestBinding && !leavesBindingUnanswered(code))
-            m_pendingBinding.reset();
-        if (code == 1003)
+        if (type == kRequestBinding)
+            countBindingFailure(code);
+        else if (isRefusal(code) && type >= 0 && type < kRequestBinding)
+            ++m_failuresInARow[type];
+        // A user the server does not know is registered anew, but never for a binding: a
+        // binding refused so (whatever it was sent for) logs in again with the same user, so that
+        // a server refusing every binding makes no new users.
+        if (code == 1003 && type != kRequestBinding)
         {
             m_userId = 0;
-            connect();
+            reconnect();
             return;
         }
-        if (code == 1005)
+        if (code == 1003 || code == 1005)
         {
-            connect();
+            reconnect();
+            return;
+        }
+        if (code >= 106 && code <= 108)
+        {
+            // The session ended: logged in again first, then the listeners hear it.
+            reconnect();
+            m_errorListeners.invoke(type, code, message);
             return;
         }
         reportError(type, code, message);
+    }
+
+    void cLoginClient::countBindingFailure(int code)
+    {
+        if (!m_pendingBinding)
+            return;
+        if (!leavesBindingUnanswered(code))
+        {
+            // The server's verdict ends the binding.
+            m_pendingBinding.reset();
+            m_failuresInARow[kRequestBinding] = 0;
+            return;
+        }
+        // Held back for want of a session: nothing went out.
+        if (code == -1)
+            return;
+        const int failures = ++m_failuresInARow[kRequestBinding];
+        if (failures >= kMaxTriesInARow)
+        {
+            Engine::debugLog("(WW) cLoginClient: the binding went unanswered %d times in a row; it is given up", failures);
+            m_pendingBinding.reset();
+            m_failuresInARow[kRequestBinding] = 0;
+            return;
+        }
+        m_bindingPause = retryPause(failures);
     }
 }

@@ -6,6 +6,7 @@
 #include "services/serviceclient.h"
 #include "services/transports/httptransport.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,10 @@ namespace zbk
         static constexpr int kRequestBinding = 2;
         // Seconds between reconnects while no session key is held.
         static constexpr float kReconnectSeconds = 10.0f;
+        // A request that fails this many times in a row is not sent again by the client: a login
+        // or registration refused by the server until the services are configured anew, a
+        // binding left unanswered until it is asked for again.
+        static constexpr int kMaxTriesInARow = 5;
 
         // userId: the player's known user id, 0 for none; platform is sent as "platform".
         cLoginClient(int userId, int platform) : m_platform(platform), m_userId(userId) {}
@@ -63,6 +68,11 @@ namespace zbk
         // Logs in with a known user id, or registers without one. Nothing is sent while a login
         // or registration is still on its way, or before the URLs are known.
         void connect();
+        // connect as the client's own retry (after a refusal, an ended session, the countdown,
+        // another client's ended session): a request the server refused before goes again only
+        // after a pause that grows with each refusal in a row (the first at once, then 2, 4, 8
+        // seconds of updates), and not at all after kMaxTriesInARow of them.
+        void reconnect();
         // The requests; nothing without an owner. False when nothing was sent.
         bool login(int userId, const std::string& deviceId, int platform);
         bool registration(const std::string& deviceId, int platform);
@@ -70,7 +80,9 @@ namespace zbk
         // logged") and nothing is sent yet. A binding the server has not answered (not sent for
         // want of a session, or its request failed on the way, which empties the session) goes
         // out again with the next session, so a login that had to be repeated ends with the
-        // account bound as a first one does; a reply or a refusal by the server ends it.
+        // account bound as a first one does; a reply or a refusal by the server ends it. Each
+        // time it goes unanswered in a row it waits longer (as reconnect), and after
+        // kMaxTriesInARow it is given up.
         bool bindSocialNetwork(int networkType, const std::string& networkUserId);
 
         void setDeviceId(const std::string& deviceId) { m_deviceId = deviceId; }
@@ -84,6 +96,8 @@ namespace zbk
         const sUserInfo& getUserInfo() const { return m_userInfo; }
         // True while a login or registration waits for its answer.
         bool isConnecting() const { return m_connecting; }
+        // True while a binding waits for its answer.
+        bool isBinding() const { return m_bindingSent; }
 
         SessionKeyListeners& getSessionKeyListeners() { return m_sessionKeyListeners; }
         UserIdListeners& getUserIdListeners() { return m_userIdListeners; }
@@ -100,9 +114,10 @@ namespace zbk
         // Applies a reply that is not an error; members of a wrong type count as absent. Then
         // stores the user id under "zbk"/"user_id".
         void onResponse(int type, const rapidjson::Document& document);
-        // Empties the session key; 1003 forgets the user id and registers anew, 1005 logs in
-        // again (neither is told to the listeners); 106-108 reconnect, then the listeners hear
-        // it, as does every other code.
+        // Empties the session key; 1003 forgets the user id and registers anew (for a binding it
+        // logs in again), 1005 logs in again (neither is told to the listeners); 106-108
+        // reconnect, then the listeners hear it, as does every other code. Each reconnect is
+        // paced as reconnect says.
         void onError(int type, int code, const std::string& message);
 
     private:
@@ -115,8 +130,15 @@ namespace zbk
         bool send(const std::string& url, int type, transports::RequestParams params);
         void readBinding(const rapidjson::Document& document);
         // A session has arrived: the binding still waiting for an answer goes out, unless its
-        // request is on its way.
+        // request is on its way or it waits out its pause.
         void sendPendingBinding();
+        // A session arrived: the logins and registrations start their count of refusals anew.
+        void onSession();
+        // A binding's error: a verdict ends it; an unanswered one waits longer before it goes
+        // again, and is given up after kMaxTriesInARow.
+        void countBindingFailure(int code);
+        // The request connect would send now.
+        int nextConnectType() const;
 
         bool m_ready = false;
         std::string m_loginUrl;
@@ -132,6 +154,14 @@ namespace zbk
         // The binding asked for last, until the server has answered it.
         std::optional<sBinding> m_pendingBinding;
         bool m_bindingSent = false;
+        // Failures in a row of each request type: refusals by the server of the logins and
+        // registrations (a session ends the row), unanswered bindings (an answer ends it).
+        std::array<int, 3> m_failuresInARow{};
+        // Seconds of updates before a refused connect, respectively the pending binding, may go
+        // again; m_connectDue: a connect waits for its pause to end.
+        float m_connectPause = 0.0f;
+        float m_bindingPause = 0.0f;
+        bool m_connectDue = false;
         SessionKeyListeners m_sessionKeyListeners;
         UserIdListeners m_userIdListeners;
         UserInfoListeners m_userInfoChangeListeners;

@@ -39,6 +39,6 @@ namespace zbk
     {
         if (cServiceManager* manager = getServiceManager())
             if (auto* login = dynamic_cast<cLoginClient*>(manager->getClient(names::kLogin)))
-                login->connect();
+                login->reconnect();
     }
 }

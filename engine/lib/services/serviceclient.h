@@ -43,7 +43,8 @@ namespace zbk
         // Codes 106, 107 and 108 (session lost) make the "login" client connect again first;
         // then the error listeners hear (type, code, message).
         void reportError(int type, int code, const std::string& message);
-        // Asks the manager's "login" client, when there is one, to connect again.
+        // Asks the manager's "login" client, when there is one, to connect again (paced as its own
+        // retries are).
         static void reconnectLogin();
 
         // The service that registered the client; null until then.

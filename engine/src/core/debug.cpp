@@ -1,6 +1,9 @@
 // Assertion reports and the optional debug trace on standard error.
 #include "debug.h"
 
+#include "enginestring.h"
+#include "textencoding.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -38,6 +41,34 @@ namespace Engine
     }
 
     void setAssertHandler(AssertHandler handler) { s_assertHandler = handler; }
+
+    std::string describeFault(std::exception_ptr fault)
+    {
+        try
+        {
+            std::rethrow_exception(fault);
+        }
+        catch (const cString<char>& message)
+        {
+            return message;
+        }
+        catch (const cString<wchar_t>& message)
+        {
+            return wideToUtf8(message);
+        }
+        catch (const std::exception& failure)
+        {
+            return failure.what();
+        }
+        catch (const char* message)
+        {
+            return message ? message : "unknown cause";
+        }
+        catch (...)
+        {
+            return "unknown cause";
+        }
+    }
 
     bool isTraceEnabled()
     {

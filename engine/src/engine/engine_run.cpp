@@ -28,23 +28,45 @@ namespace Engine
         onStart();
         for (;;)
         {
-            answerRaiseRequest();
-            switch (processNextWindowEvent(*this))
+            eWindowEventResult result = eWindowEventResult::kHandled;
+            try
             {
-            case eWindowEventResult::kQuit:
+                answerRaiseRequest();
+                result = processNextWindowEvent(*this);
+                if (result == eWindowEventResult::kNone)
+                    runFrame();
+            }
+            catch (...)
+            {
+                return endAfterFault(std::current_exception());
+            }
+            if (result == eWindowEventResult::kQuit)
             {
                 debugLog("(II) The quit event was taken: the finish callback runs.");
                 const bool finished = onFinish();
                 debugLog("(II) The finish callback returned %d.", finished ? 1 : 0);
                 return finished ? 1 : 0;
             }
-            case eWindowEventResult::kHandled:
-                break;
-            case eWindowEventResult::kNone:
-                runFrame();
-                break;
-            }
         }
+    }
+
+    int cEngine::endAfterFault(std::exception_ptr fault)
+    {
+        // The frame was left half done; what the game holds is still whole enough to save, and
+        // ending without the finish callback would lose the profile's progress since its last save.
+        const std::string what = describeFault(fault);
+        debugLog("(EE) A fault left the frame: %s. The finish callback saves the profile; the game ends.", what.c_str());
+        try
+        {
+            const bool finished = onFinish();
+            debugLog("(II) The finish callback returned %d after the fault.", finished ? 1 : 0);
+        }
+        catch (...)
+        {
+            debugLog("(EE) The finish callback failed as well: %s", describeFault(std::current_exception()).c_str());
+        }
+        getErrorString() = "a fault ended the game: " + what;
+        return kRunFault;
     }
 
     void cEngine::runFrame()

@@ -70,8 +70,11 @@ namespace Engine
         cEngine& operator=(const cEngine&) = delete;
 
         // The start callback, then one window event per turn and a frame whenever none is
-        // waiting, until the quit event; returns what the finish callback returned.
+        // waiting, until the quit event; returns what the finish callback returned. A fault (an
+        // exception) that leaves an event or a frame is traced, the finish callback runs (it saves
+        // the profile), the last-error text says what happened, and kRunFault is returned.
         int run() override;
+        static constexpr int kRunFault = -1;
         // Alt+Enter: switches between window and full screen as the settings and constants allow,
         // then tells the fullscreenToggledCallback.
         void toggleFullscreen() override;
@@ -92,6 +95,8 @@ namespace Engine
         void build(ApplicationDesc& desc, const sServiceMakers& makers);
         void destroyServices();
         void runFrame();
+        // The end of the loop after a fault left a frame: traced, then the finish callback.
+        int endAfterFault(std::exception_ptr fault);
         void answerRaiseRequest();
 
         // The window's rules call these.

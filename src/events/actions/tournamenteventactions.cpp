@@ -39,10 +39,11 @@ void cTournamentEventAction::takePaying(cTournamentNotificationQueue& queue)
     if (!event || event->isDone())
         return;
     const std::string mark = tournamentRewardMark(m_data, event->getPaymentKey());
-    if (isTournamentRewardPaid(mark, m_data.uid))
+    if (mark.empty() || isTournamentRewardPaid(mark, m_data.uid))
     {
-        // Paid before, and the record was not stored as taken: it is taken now, once the profile
-        // that holds the payment is written.
+        // Paid before, and the record was not stored as taken (or its payment cannot be named:
+        // its identity is damaged): it is taken now without paying, once the profile that holds
+        // any payment is written.
         cGameState* state = getGameState();
         if (state && state->save())
             execute();

@@ -352,11 +352,13 @@ void cSkillInfo::train()
     {
         trackSpendTrainingPoints(price, level + 1);
         state->setTrainingPoints(state->getTrainingPoints() - price);
-        reloadBattleHeroSlots();
-        state->save();
+        // The learnt level is stored before the save: the points spent and the level are written
+        // together.
         cHeroTowerProperties changed = *m_heroTower;
         changed.m_commander.setSkillLevel(&skillId, &nextLevel);
         m_view->storeHero(changed);
+        reloadBattleHeroSlots();
+        state->save();
         reportSkillLearnt(skillId, level + 1, "friend");
         return;
     }

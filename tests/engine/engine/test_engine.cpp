@@ -7,6 +7,8 @@
 #include "graphics/graphicsfixture.h"
 #include "input/inputtestkit.h"
 
+#include "debug.h"
+#include "enginestring.h"
 #include "net/httptransport.h"
 
 #include <SDL_events.h>
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
+#include <stdexcept>
 #include <pthread.h>
 
 using namespace Engine;
@@ -104,6 +108,16 @@ namespace
     void pushEvent(SDL_Event event)
     {
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    // The window's close button, as the window system reports it.
+    void pushCloseRequest()
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = SDL_GetWindowID(sdlWindowOf(*iEngine::getInstance()));
+        pushEvent(e);
     }
 
     SDL_Event quitEvent()
@@ -308,11 +322,7 @@ TEST_F(EngineRun, TheWindowsCloseButtonAsksTheGameOrEndsTheLoop)
         s_game.atStart = [gameAnswers = c.gameAnswers] {
             if (gameAnswers)
                 iLogic::getInstance()->setCloseCallback(gameClose);
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.event = SDL_WINDOWEVENT_CLOSE;
-            e.window.windowID = SDL_GetWindowID(sdlWindowOf(*iEngine::getInstance()));
-            pushEvent(e);
+            pushCloseRequest();
         };
         build();
         m_engine->run();
@@ -324,6 +334,64 @@ TEST_F(EngineRun, TheWindowsCloseButtonAsksTheGameOrEndsTheLoop)
         EXPECT_EQ(s_game.log.back(), "finish 7 with graphics");
         m_engine.reset();
     }
+}
+
+// A fault (an exception) that leaves a frame or a window event's handling ends the loop through
+// the finish callback, which saves the profile; the trace and the last-error text say what it
+// was, and run answers the fault. (The trace is checked where the engine_engine_trace test turns
+// it on.)
+TEST_F(EngineRun, AFaultLeavingAFrameOrAnEventEndsTheLoopThroughTheFinishCallback)
+{
+    static std::function<void()> s_fault;
+    struct sCase
+    {
+        const char* where;
+        std::function<void()> fault;
+        const char* says;
+    };
+    const sCase cases[] = {
+        {"a frame", [] { throw std::runtime_error("a broken frame"); }, "a broken frame"},
+        {"a frame", [] { throw cString<char>("the engine's own text"); }, "the engine's own text"},
+        {"a frame", [] { throw cString<wchar_t>(L"a wide text \u00e9"); }, "a wide text \xc3\xa9"},
+        {"a frame", [] { throw 7; }, "unknown cause"},
+        {"the close request", [] { throw std::logic_error("a broken handler"); }, "a broken handler"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.where) + ": " + c.says);
+        s_game = sGameSide();
+        s_fault = c.fault;
+        const bool inFrame = std::string(c.where) == "a frame";
+        s_game.atStart = [inFrame] {
+            if (inFrame)
+            {
+                iLogic::getInstance()->setUpdateCallback([](float) {
+                    if (++s_game.frames == 2)
+                        s_fault();
+                });
+                return;
+            }
+            iLogic::getInstance()->setCloseCallback([] { s_fault(); });
+            pushCloseRequest();
+        };
+        build();
+        if (isTraceEnabled())
+            testing::internal::CaptureStderr();
+        EXPECT_EQ(m_engine->run(), cEngine::kRunFault);
+        if (isTraceEnabled())
+        {
+            const std::string trace = testing::internal::GetCapturedStderr();
+            EXPECT_NE(trace.find(std::string("(EE) A fault left the frame: ") + c.says), std::string::npos) << trace;
+        }
+        EXPECT_EQ(s_game.log.back(), "finish 7 with graphics");
+        EXPECT_EQ(getErrorString(), std::string("a fault ended the game: ") + c.says);
+        if (inFrame)
+        {
+            EXPECT_EQ(s_game.frames, 2) << "the loop went on after the fault";
+        }
+        m_engine.reset();
+    }
+    getErrorString().clear();
 }
 
 TEST_F(EngineRun, TheMaximiseButtonTurnsTheFullScreenSettingOn)

@@ -428,6 +428,78 @@ TEST_F(LoginClient, ABindingTheServerDidNotAnswerGoesOutAgainWithTheNextSession)
     EXPECT_EQ(bind.value("network_user_id"), "early");
 }
 
+// A server that refuses every binding, or every login: the client never repeats a refused
+// request without a pause. The first retry goes at once (the reaction the server asks for), the
+// next ones 2, 4 and 8 seconds of updates later, and after five in a row it stops; the logins a
+// binding's refusal needs are not refused and go at once. A binding refused for an unknown user
+// logs in again as the same user: no new user is registered for it.
+TEST_F(LoginClient, RefusedRequestsGoAgainOnlyAfterGrowingPausesAndStop)
+{
+    struct sCase
+    {
+        const char* name;
+        std::string refusedPath;
+        std::string refusal;
+    };
+    const std::vector<sCase> cases = {
+        {"bindings: session ended", kBindPath, R"({"errorCode":106})"},
+        {"bindings: unknown user", kBindPath, R"({"errorCode":1003})"},
+        {"logins: log in again", kLoginPath, R"({"errorCode":1005})"},
+    };
+    // Seconds of updates, and the refused requests the server has seen by then.
+    const std::vector<std::pair<float, size_t>> schedule = {{0.0f, 2}, {1.5f, 2}, {2.5f, 3}, {5.5f, 3},
+                                                            {6.5f, 4}, {13.5f, 4}, {14.5f, 5}, {60.0f, 5}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        control(R"({"clear": true})");
+        // One refusal answer, forty times over.
+        const std::string one = answer(c.refusal);
+        std::string refusals;
+        for (int i = 0; i < 40; ++i)
+            refusals += (i ? "," : "[") + one.substr(1, one.size() - 2);
+        refusals += "]";
+        const bool bindings = c.refusedPath == kBindPath;
+        cLoginClient* login = &start(0);
+        if (!bindings)
+        {
+            const int userId = login->getUserId();
+            zbk::destroyServiceManager();
+            script(kLoginPath, refusals);
+            login = &start(userId);
+        }
+        else
+        {
+            script(kBindPath, refusals);
+            login->bindSocialNetwork(1, "net-user");
+        }
+        auto count = [this](const std::string& path) {
+            size_t n = 0;
+            for (const sLogged& entry : serverLog())
+                n += entry.path == path;
+            return n;
+        };
+        float elapsed = 0.0f;
+        for (const auto& [until, expected] : schedule)
+        {
+            for (; elapsed < until; elapsed += 0.1f)
+            {
+                zbk::updateServiceManager(0.1f);
+                ASSERT_TRUE(pump([login] { return !login->isConnecting() && !login->isBinding(); }))
+                    << "the client kept repeating without a pause";
+            }
+            ASSERT_TRUE(pump([login] { return !login->isConnecting() && !login->isBinding(); }));
+            EXPECT_EQ(count(c.refusedPath), expected) << "after " << until << " s";
+            if (bindings)
+            {
+                EXPECT_EQ(count(kLoginPath), expected) << "each refused binding is followed by one login";
+                EXPECT_EQ(count(kRegisterPath), 1u) << "a user registered for a refused binding";
+            }
+        }
+        zbk::destroyServiceManager();
+    }
+}
+
 TEST_F(LoginClient, BindingWithoutSessionIsRefused)
 {
     cLoginClient loose(0, 4);

@@ -210,7 +210,7 @@ namespace
         constexpr int kNewcomers = 40000;
         cCommandersStore& commanders = m_state->getCommandersStore();
         friends().addFriend(ownerOf("1_old"));
-        // A friend who left the list kept a commander: on coming back it gets a new one in place.
+        // A friend who left the list kept a commander: on coming back it keeps it, in its place.
         const unsigned front = 0;
         commanders.insertCommander(&front, commanderstest::commanderOf("1_back", 40.0f));
         std::vector<cFriendInfo> incoming{ownerOf("1_old")};
@@ -230,9 +230,7 @@ namespace
         const std::vector<cCommander>& list = commanders.getCommanders();
         ASSERT_EQ(list.size(), static_cast<size_t>(kNewcomers + 2));
         EXPECT_EQ(list[0].m_owner.m_fuid, "1_back");
-        EXPECT_EQ(list[0].m_experience, 0.0f) << "renewed in its place";
-        EXPECT_EQ(std::string(m_state->getString("DEL_commander_40001", "")), list.back().toText())
-            << "the removal's copy of the last text";
+        EXPECT_EQ(list[0].m_experience, 40.0f) << "the returning friend's commander was made anew";
         const cFriendInfo sought = ownerOf("1_31337");
         EXPECT_EQ(commanders.findCommander(&sought), 31339u);
         ASSERT_EQ(m_state->getInt("commanders_count", -1), static_cast<int>(list.size()));

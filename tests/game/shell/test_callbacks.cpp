@@ -8,6 +8,7 @@
 #include "common/shellaccess.h"
 #include "controls/dialog.h"
 #include "engine/framelogic.h"
+#include "platform/platform.h"
 #include "signals.h"
 
 using namespace shelltest;
@@ -76,6 +77,18 @@ TEST_F(ShellTest, TheWindowsCloseRequestAsksOnceAndYesQuits)
     engine->closeHandler();
     EXPECT_EQ(getExitConfirmation(), confirmation);
     EXPECT_FALSE(getShellFlags().reloadProfile) << "the close request is not the frame logic's close callback";
+}
+
+// Without a ready renderer (its start failed, or it has not come yet) no dialog can ask: the close
+// request quits at once and opens nothing.
+TEST_F(ShellTest, ACloseRequestWithoutAReadyRendererQuitsWithoutAsking)
+{
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    getShellFlags().rendererReady = false;
+    ASSERT_NE(m_engine->closeHandler, nullptr);
+    m_engine->closeHandler();
+    EXPECT_TRUE(Engine::platform::isQuitPending());
+    EXPECT_EQ(getExitConfirmation(), nullptr);
 }
 
 TEST_F(ShellTest, PausingDuringAMissionPausesItElsewhereOnlyNotifies)

@@ -13,6 +13,7 @@
 #include "file/filemanager.h"
 #include "file/ifile.h"
 #include "friends/facebookoperations.h"
+#include "tournament/tournamenthost.h"
 #include "tournament/tournamentoperations.h"
 #include "tournament/tournamentprocessors.h"
 #include "tournament/updatefriendscoreoperation.h"
@@ -135,12 +136,15 @@ namespace
             }
         }
 
-        // What the next start of the program finds: the game state read again from the profile
-        // as it was last written, a new notices' queue and manager. Answers the notices the old
-        // queue held (the game's end hands them to the message centre).
-        std::vector<sQueuedTournamentNotice> restartGame()
+        // What the next start of the program finds: the game state and the events read again
+        // from the files as they were last written, a new notices' queue and manager. Answers the
+        // notices the old queue held: the game's end hands them to the message centre, a program
+        // killed loses them.
+        std::vector<sQueuedTournamentNotice> restartGame(bool killed = false)
         {
             std::vector<sQueuedTournamentNotice> held(queued().begin(), queued().end());
+            if (!killed)
+                m_queue->handOnWaiting();
             m_manager.reset();
             m_queue.reset();
             gamestatetest::endGameState(m_ownState);
@@ -148,6 +152,8 @@ namespace
             setGameState(m_ownState.get());
             m_ownState->load();
             m_state = m_ownState.get();
+            m_events.load();
+            m_events.flushPending();
             m_queue = std::make_unique<cTournamentNotificationQueue>();
             m_manager = std::make_unique<cTournamentEventManager>();
             return held;
@@ -165,6 +171,13 @@ namespace
             std::string value;
             settings->getString("zbk", key, value);
             return value;
+        }
+
+        // Whether the settings file holds a finished tournament's result marked shown.
+        static bool resultsMarkedShown()
+        {
+            const std::string marks = storedLoginMarks("tournament_results_shown");
+            return !marks.empty() && marks != "<not in the file>";
         }
 
         // Opens a listed profile of that name as the program's start would, with its events.
@@ -484,6 +497,40 @@ namespace
         EXPECT_EQ(shown.size(), 1u);
     }
 
+    // A finished tournament's result is marked shown only once its record is in the events file:
+    // a program killed before the queue handed it on shows it again at the next start, and one
+    // handed on is not shown again.
+    TEST_F(TournamentFlow, AResultIsMarkedShownOnlyOnceItsRecordIsInTheEventsFile)
+    {
+        openProfile("Ann");
+        participant(playerId(), 0, "1");
+        finishedTournament("done-1", "daily", 40);
+        const std::string refused = servicestest::answer(R"({"errorCode":500})");
+        script(kTournamentPath + "/take_reward", refused);
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        ASSERT_EQ(queuedOf(1), 1u);
+        EXPECT_FALSE(resultsMarkedShown()) << "marked before its record was written";
+
+        restartGame(true);
+        script(kTournamentPath + "/take_reward", refused);
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        ASSERT_EQ(queuedOf(1), 1u) << "the win of a program killed in between was lost";
+        m_queue->update(0.1f);
+        EXPECT_TRUE(queued().empty());
+        EXPECT_TRUE(resultsMarkedShown());
+
+        restartGame(true);
+        cEventInfo* record = m_events.findEventByName("nt_tournament_win");
+        ASSERT_NE(record, nullptr) << "the win did not reach the events file";
+        EXPECT_EQ(dynamic_cast<cTournamentEventInfo*>(record)->getData().tournament_id, "done-1");
+        script(kTournamentPath + "/take_reward", refused);
+        startFlow();
+        ASSERT_TRUE(runManager(0.0f));
+        EXPECT_TRUE(queued().empty()) << "shown again";
+    }
+
     // The tournament server's state is the online player's, whichever profile is open: Ann's
     // flow shows a win whose take the server refuses, the window paused so that its notice waits
     // in the queue; the player switches to Bob. The waiting notice goes into Ann's message centre
@@ -567,6 +614,66 @@ namespace
             EXPECT_EQ(m_state->getInt("tournament_score_for_send", 0), 200);
             EXPECT_EQ(requestsTo("/update_score").size(), sent + 1) << "Bob's score was sent for Ann's answer";
         }
+    }
+
+    // Each score answer answers the request it was given for. A request the client refuses to
+    // send is answered at once, not by the oldest one on its way (the profile left's); a manager
+    // made anew by a profile reload knows the requests of the one before. Either way the left
+    // profile's late confirmation leaves the opened one's pending score.
+    TEST_F(TournamentFlow, AScoreAnswerIsMatchedToItsRequestAcrossARefusalAndAReload)
+    {
+        int heard = 0;
+        cScoreAnswers answers(*m_party, heard);
+        const zbk::ServiceValues values = zbk::getServiceManager()->getValues();
+        for (const char* next : {"refused before it is sent", "a profile reload"})
+        {
+            SCOPED_TRACE(next);
+            openProfile("Ann");
+            const std::string gate = std::string("ann-score ") + next;
+            script(kTournamentPath + "/update_score",
+                   R"([{"hold": ")" + gate + R"(", "body": "{\"is_updated\":true,\"score\":300}"}])");
+            const size_t sent = requestsTo("/update_score").size();
+            m_manager->sendScore(300);
+            // Ann's request waits at the server.
+            ASSERT_TRUE(pump([&] { return requestsTo("/update_score").size() > sent; }));
+            if (std::string(next) == "a profile reload")
+            {
+                m_manager.release();
+                rebuildTournaments();
+                m_manager.reset(cTournamentEventManager::getInstance());
+                ASSERT_NE(m_manager, nullptr);
+                m_state->setInt("tournament_score_for_send", 200);
+            }
+            else
+            {
+                switchTo("Bob");
+                zbk::ServiceValues plain = values;
+                plain["tournamentService"] = L"http://127.0.0.1:1/tournament";
+                m_party->configure(plain);
+                const size_t refusals = m_errors.size();
+                m_manager->sendScore(200);
+                m_party->configure(values);
+                ASSERT_GT(m_errors.size(), refusals) << "the request was not refused at once";
+            }
+            const int before = heard;
+            control(R"({"release": ")" + gate + R"("})");
+            ASSERT_TRUE(pump([&] { return heard != before; }));
+            EXPECT_EQ(m_state->getInt("tournament_score_for_send", 0), 200) << "cleared by the left profile's answer";
+        }
+    }
+
+    // The days a tournament mission was played and a gift sent are each profile's own.
+    TEST_F(TournamentFlow, AnOpenedProfileBringsItsOwnTournamentDays)
+    {
+        openProfile("Ann");
+        m_manager->markTournamentPlayed();
+        m_manager->markGiftSent();
+        switchTo("Bob");
+        EXPECT_EQ(m_manager->getTodayState(), 3);
+        EXPECT_FALSE(m_manager->isGiftSentToday());
+        switchTo("Ann");
+        EXPECT_EQ(m_manager->getTodayState(), 1);
+        EXPECT_TRUE(m_manager->isGiftSentToday());
     }
 
     TEST_F(TournamentFlow, StandingsThatNeverComeFailTheFlow)

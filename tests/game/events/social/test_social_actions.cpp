@@ -19,9 +19,13 @@
 #include "gui/glow.h"
 #include "ui/configurableguiunion.h"
 
+#include "file/filemanager.h"
+#include "file/ifile.h"
 #include "filesizelimit.h"
 
 #include <functional>
+#include <memory>
+#include <regex>
 
 #include <typeinfo>
 
@@ -210,6 +214,19 @@ namespace
             return attachRow(dynamic_cast<cRecieveStarsEventInfo*>(record)->createAction());
         }
 
+        // A new record of the row paid, its taking never written to the events file (the write
+        // failed); id: the record's.
+        void payWithoutTheTakingWritten(const sRewardRow& c, int32_t& id)
+        {
+            id = c.record()->m_id;
+            ASSERT_TRUE(m_events->save());
+            const int before = c.balance();
+            actionFor(m_events->findEventById(id))->onCommand(c.button);
+            ASSERT_EQ(c.balance(), before + c.amount);
+            const qmtest::cFileSizeLimit fullDisk(64);
+            m_events->update(0.0f);
+        }
+
         // The next start of the program: the profile and the events file read again as written.
         void restart()
         {
@@ -258,15 +275,9 @@ namespace
         for (const sRewardRow& c : rows())
         {
             SCOPED_TRACE(c.what);
-            const int32_t id = c.record()->m_id;
-            ASSERT_TRUE(m_events->save());
             const int before = c.balance();
-            actionFor(m_events->findEventById(id))->onCommand(c.button);
-            ASSERT_EQ(c.balance(), before + c.amount);
-            {
-                const qmtest::cFileSizeLimit fullDisk(64);
-                m_events->update(0.0f);
-            }
+            int32_t id = 0;
+            ASSERT_NO_FATAL_FAILURE(payWithoutTheTakingWritten(c, id));
 
             restart();
             cEventInfo* found = m_events->findEventById(id);
@@ -285,6 +296,46 @@ namespace
             EXPECT_TRUE(later->isDone());
             EXPECT_EQ(c.balance(), before + 2 * c.amount) << "a later record on a paid id was not paid";
             m_events->postEvent(later, 3);
+            m_events->update(0.0f);
+        }
+    }
+
+    // A row paid whose taking never reached the events file, and whose stored identity was then
+    // damaged, cannot be told from the row it was: it is taken at the next start without paying.
+    TEST_F(RewardRowsTest, ARowWhoseStoredIdentityAloneIsDamagedNeverPaysAgain)
+    {
+        for (const sRewardRow& c : rows())
+        {
+            SCOPED_TRACE(c.what);
+            const int before = c.balance();
+            int32_t id = 0;
+            ASSERT_NO_FATAL_FAILURE(payWithoutTheTakingWritten(c, id));
+            // Every record's identity in the events file damaged, nothing else.
+            Engine::iFileManager& files = *Engine::iFileManager::getInstance();
+            const std::string name = cEventsStore::getEventsFileName();
+            std::string text;
+            {
+                std::unique_ptr<Engine::iFile> file(files.openFile(name));
+                ASSERT_NE(file, nullptr);
+                text.resize(file->getSize());
+                file->read(text.data(), static_cast<uint32_t>(text.size()));
+            }
+            const std::string damaged = std::regex_replace(text, std::regex("identity=\"[^\"]*\""), "identity=\"a b!\"");
+            ASSERT_NE(damaged, text);
+            {
+                std::unique_ptr<Engine::iFile> file(files.createFile(name, true));
+                ASSERT_NE(file, nullptr);
+                ASSERT_EQ(file->write(damaged.data(), static_cast<uint32_t>(damaged.size())), damaged.size());
+            }
+
+            restart();
+            cEventInfo* found = m_events->findEventById(id);
+            ASSERT_NE(found, nullptr);
+            ASSERT_FALSE(found->isDone());
+            actionFor(found)->onCommand(c.button);
+            EXPECT_TRUE(found->isDone());
+            EXPECT_EQ(c.balance(), before + c.amount) << "paid again";
+            m_events->postEvent(found, 3);
             m_events->update(0.0f);
         }
     }

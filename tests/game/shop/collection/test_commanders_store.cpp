@@ -6,6 +6,7 @@
 #include "common/commandersroster.h"
 #include "common/commandersstore.h"
 #include "common/friendstores.h"
+#include "common/herotowerproperties.h"
 #include "common/profilekeys.h"
 
 #include "logic/profile.h"
@@ -180,14 +181,14 @@ TEST_F(StoreTest, FriendsJoiningAndLeavingGetAndLoseTheirCommanders)
     EXPECT_EQ(ownersOf(m_store->getCommanders()), (std::vector<std::string>{"1_a", "1_b", "1_c"}));
     EXPECT_EQ(m_state->getInt("commanders_additional", -1), 3);
 
-    // A friend who already has a commander (here one that gained experience) gets a new one in
-    // the same place; the count shown is unchanged overall.
+    // A friend who already has a commander (here one that gained experience) keeps it; nothing
+    // is added.
     const cFriendInfo a = ownerOf("1_a");
     m_store->onFriendAdded(a, m_store);
     EXPECT_EQ(ownersOf(m_store->getCommanders()), (std::vector<std::string>{"1_a", "1_b", "1_c"}));
-    EXPECT_EQ(m_store->getCommanders()[0].m_experience, 0.0f);
+    EXPECT_EQ(m_store->getCommanders()[0].m_experience, 10.0f);
     EXPECT_EQ(m_state->getInt("commanders_additional", -1), 3);
-    EXPECT_EQ(counter.added, 2);
+    EXPECT_EQ(counter.added, 1);
 
     // A bot bought takes its start values (the default content's bot 2: 250 experience, the
     // first skill at level 1).
@@ -199,6 +200,7 @@ TEST_F(StoreTest, FriendsJoiningAndLeavingGetAndLoseTheirCommanders)
     EXPECT_EQ(m_store->getCommanders()[3].m_skillLevels[0], 1);
     m_store->onFriendAdded(ownerOf("bot_3"), m_store);
     EXPECT_EQ(m_store->getCommanders()[4].m_experience, 0.0f) << "without the flag, no start values";
+    EXPECT_EQ(counter.added, 3);
     const unsigned last = 4;
     m_store->removeCommander(&last);
 
@@ -211,6 +213,47 @@ TEST_F(StoreTest, FriendsJoiningAndLeavingGetAndLoseTheirCommanders)
 
     m_store->getCommanderAddedSignal().disconnect(&counter, &sSignalCounter::onAdded);
     m_store->getCommanderRemovedSignal().disconnect(&counter, &sSignalCounter::onRemoved);
+}
+
+// The social network's friends list drops a friend without a word; listed again later, the
+// friend finds the commander it had, wherever it sits, with the experience and the skills paid
+// for. A list that shrank by more than the roster's margin loses no commander at the next start.
+TEST_F(StoreTest, AFriendWhoLeavesALaterListAndReturnsKeepsItsCommander)
+{
+    cFriendsInGameStore& friends = m_state->getFriendsInGameStore();
+    const std::vector<cFriendInfo> everyone{ownerOf("1_a"), ownerOf("1_b"), ownerOf("1_c")};
+    friends.setFriends(everyone);
+    ASSERT_EQ(ownersOf(m_store->getCommanders()), (std::vector<std::string>{"1_a", "1_b", "1_c"}));
+    // 1_a trained: experience and a skill level bought; 1_c's commander went into a deck hero.
+    cCommander trained = commanderOf("1_a", 120.0f, 1);
+    const unsigned skill = 2;
+    const unsigned level = 3;
+    trained.setSkillLevel(&skill, &level);
+    const unsigned front = 0;
+    const unsigned last = 2;
+    m_store->removeCommander(&front);
+    m_store->insertCommander(&front, trained);
+    const cCommander carried = m_store->getCommanders()[2];
+    m_state->setSlotHeroTower(1, cHeroTowerProperties(1, 0.0f, 0, 0, &carried));
+    m_store->removeCommander(&last);
+    const int shown = m_state->getInt("commanders_additional", -1);
+
+    friends.setFriends({ownerOf("1_b")});
+    friends.setFriends(everyone);
+    EXPECT_EQ(ownersOf(m_store->getCommanders()), (std::vector<std::string>{"1_a", "1_b"}))
+        << "a second commander of a friend whose commander sits in a hero tower";
+    EXPECT_EQ(m_store->getCommanders()[0].toText(), trained.toText());
+    EXPECT_EQ(m_state->getInt("commanders_additional", -1), shown);
+
+    // 150 commanders and a list that fell to one friend: the next start reads every one.
+    friends.setFriends({ownerOf("1_b")});
+    for (int i = 0; i < 150; ++i)
+        fill({("2_" + std::to_string(i)).c_str()});
+    friends.save();
+    ASSERT_TRUE(m_state->save());
+    cGameState& reloaded = restart();
+    EXPECT_EQ(reloaded.getCommandersStore().getCommanderCount(), 152u);
+    EXPECT_EQ(reloaded.getCommandersStore().getCommanders()[0].toText(), trained.toText());
 }
 
 TEST_F(StoreTest, WithoutABotsStoreAFriendAddedAgainKeepsItsCommander)

@@ -5,6 +5,7 @@
 #include "shop/collection/commanderinfo.h"
 #include "friends/someservice.h"
 #include "friends/survivalfbdelegate.h"
+#include "logic/profile.h"
 #include "social/facebookcomponent.h"
 #include "ui/guiprogressbutton.h"
 
@@ -167,9 +168,21 @@ namespace
 
         std::unique_ptr<cFacebookComponent> component(createFacebookComponent(new cSurvivalFBDelegate()));
         auto service = std::make_unique<cSomeService>(component.get());
+        // What each write of the profile held: the points spent and the level learnt go together.
+        struct sWritten
+        {
+            cGameState* state;
+            std::vector<std::pair<int, std::string>> writes;
+            void onSave(uint32_t) { writes.emplace_back(state->getTrainingPoints(), state->getString("commander_0", "")); }
+        } written{m_state.get(), {}};
+        Engine::cProfile::getInstance()->getSaveSignal().connect(&written, &sWritten::onSave);
         click(kTrainX, kBuyY);
+        Engine::cProfile::getInstance()->getSaveSignal().disconnect(&written, &sWritten::onSave);
         EXPECT_EQ(m_state->getTrainingPoints(), 0);
         EXPECT_EQ(level(0), 1);
+        ASSERT_FALSE(written.writes.empty());
+        for (const auto& [points, commander] : written.writes)
+            EXPECT_TRUE(points != 0 || commander == storeEntry(0)->toText()) << "the points spent were written without the level";
         EXPECT_EQ(countEvents("spend_training_points"), 1u);
         EXPECT_EQ(countEvents("skill"), 1u);
         // Short of points now: the friends are asked instead, nothing is learnt.
