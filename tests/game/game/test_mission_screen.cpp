@@ -33,17 +33,6 @@ namespace
 {
     using namespace missionscreentest;
     using namespace dialogtest;
-
-    // A point well inside the bar's tower slot (found by scanning its lower part), or (-1, -1).
-    Engine::cVector2 pointOnTowerSlot(cTowersBarV1& bar, int index)
-    {
-        Engine::cVector2 slot(-1.0f, -1.0f);
-        for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
-            for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
-                if (bar.getTowerSlot(index)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
-                    slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
-        return slot;
-    }
 }
 
 TEST_F(MissionScreenTest, AMissionBeginsPausedAtItsFirstWaveAndNothingMoves)
