@@ -321,8 +321,7 @@ void cMissionScreen::endBattle(int kind)
     if (m_baseUpgrades)
         m_baseUpgrades->reset();
     // A tower still being dragged is not built any more (the collection has not begun: it goes).
-    if (m_towers)
-        m_towers->releaseFloatingTower();
+    interruptBattle(false);
     if (m_state == kCollectingHeroes)
     {
         // Without the bar's layout there is no done button to leave the collection by: the
