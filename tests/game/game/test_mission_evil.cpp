@@ -1,7 +1,7 @@
 // The Halloween evil in a mission of the Halloween world (world 0 made the holiday-3 world): when
 // it appears, how long it waits at the battle's speed, its picture's fade, the bubble's price and
-// the two answers with what they bring; a file without evils; a drag it ends unpaid; and the
-// Halloween message window closing on the back key.
+// the two answers with what they bring; a file without evils; a resumed wave keeping its evil or
+// its absence; a drag it ends unpaid; and the Halloween message window closing on the back key.
 #include "missionscreenkit.h"
 
 #include "common/bankrequests.h"
@@ -138,6 +138,28 @@ TEST_F(MissionEvilTest, ABattleResumedInTheEvilsWaveShowsItAgain)
     EXPECT_TRUE(m_screen->isEvilViewActive());
     EXPECT_TRUE(frameUntilShown(60));
     EXPECT_TRUE(paused());
+}
+
+// A wave the evil did not come in is checkpointed so: resumed, it stays without the evil, even
+// when another Halloween mission's first wave armed the chance meanwhile and the wave's new roll
+// would bring it.
+TEST_F(MissionEvilTest, ABattleResumedInAWaveWithoutTheEvilStaysWithoutIt)
+{
+    writeSelector("probability=\"1\" delay=\"0.5\"");
+    start(0, 0);
+    cEvilView spent;
+    ASSERT_TRUE(spent.rollAppearance(-1)) << "the chance is spent";
+    ASSERT_TRUE(m_screen->startWave(1));
+    ASSERT_FALSE(m_screen->isEvilViewActive());
+    ASSERT_TRUE(hasMissionSave());
+    cEvilView otherMission;
+    otherMission.rollAppearance(0);
+    ASSERT_FLOAT_EQ(cEvilView::getArmedProbability(), 1.0f);
+
+    m_screen->restartInPlace();
+    ASSERT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1) << "resumed from the checkpoint";
+    EXPECT_FALSE(m_screen->isEvilViewActive());
+    EXPECT_FALSE(frameUntilShown(120));
 }
 
 // The evil's wave is checkpointed once, at its start, with the repair's wave counter as the wave
