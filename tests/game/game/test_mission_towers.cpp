@@ -1,7 +1,8 @@
 // The towers of a running mission on the default content: a tower selected on the base's own
 // place when the mission is lost (the defeat takes the towers off that place while the panel
 // shows one), the battle money a player pays for towers counted in the checkpoint, the engineer
-// that throws only while the battle is fought, and the panel let go as the result settles.
+// that throws only while the battle is fought, the panel let go as the result settles, and the
+// next world's managers replacing the battle's.
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
@@ -12,6 +13,8 @@
 #include "game/towers/engineer.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar/towersbar.h"
+#include "game/waveunits.h"
+#include "motion/path.h"
 #include "xml/xml.h"
 
 #include <cstring>
@@ -228,4 +231,23 @@ TEST_F(MissionTowersTest, ATowerSelectedWhenTheMissionIsWonIsLetGoUnderTheQuesti
     ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
     frame();
     EXPECT_EQ(towers->getSelectedTower(), nullptr) << "under the mission-over dialog";
+}
+
+// The next world's managers replace the running battle's: each old one goes while the managers
+// its units reach still stand (a tank leaves the constructions' collisions as it goes), so the
+// sanitizer build finds no manager reaching a freed one; the mission then runs on the new ones.
+TEST_F(MissionTowersTest, AWorldsManagersAreReplacedWithoutOneReachingAFreedOne)
+{
+    start();
+    const cPath* path = m_screen->getWorld()->getPaths().front().get();
+    cEnemyBase* tank = getEnemyManager()->spawnUnit(getWaveUnits()->findUnitId("tank_light"), 0xFFFFFFFF, path->getId(),
+                                                    static_cast<float>(path->getPointsCount() / 2));
+    ASSERT_NE(tank, nullptr);
+    ASSERT_EQ(tank->getUnitClass(), kUnitHeavyVehicle);
+
+    ASSERT_TRUE(m_screen->loadWorld(0, 0));
+    EXPECT_NE(getConstructionsManager(), nullptr);
+    EXPECT_EQ(enemyCount(), 0u);
+    m_screen->setPaused(false);
+    EXPECT_TRUE(stepUntil([&] { return enemyCount() > 0; }, 200.0f)) << "the new wave walks";
 }
