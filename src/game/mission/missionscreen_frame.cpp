@@ -435,7 +435,7 @@ void cMissionScreen::stepBattle(float time)
             m_deathCountDown.restart();
             m_deathPauseShown = true;
             // The towers stand still from here: a tower being dragged goes back unpaid rather
-            // than be built when the resurrection's offer brings the base back.
+            // than hang frozen over the field through the countdown.
             interruptBattle(true);
             m_waitingForLives = true;
             if (cGameSoundManager* sounds = getGameSoundManager())
