@@ -101,6 +101,11 @@ public:
     virtual void showNotEnoughCurrency(int currency, int amount, std::function<void()> yes, std::function<void()> no);
     // Pauses or resumes the battle (the mission screen through its pause button).
     virtual void setPaused(bool paused);
+    // Something takes the screen from the battle (the in-game menu, a dialog or a view over it,
+    // the focus lost, the battle's end): a tower being dragged goes back unpaid, its marks gone,
+    // and with pause the battle pauses as its pause button does. Every such stop goes through
+    // here, so none leaves a drag to be built and paid where it hovered.
+    void interruptBattle(bool pause);
     // The unpause (speed-up) hint: the pause (speed-up) button glows and, when on, tip 1 (8) is
     // requested at it. Nothing without the mission screen.
     virtual void showUnpauseTip(bool) {}

@@ -39,6 +39,14 @@ void cGame::dropPrizeBox(const Engine::cVector2& /*point*/)
     // The battlefield's prize-box buttons come with the mission's seasonal hooks.
 }
 
+void cGame::interruptBattle(bool pause)
+{
+    if (m_towersManager)
+        m_towersManager->releaseFloatingTower();
+    if (pause)
+        setPaused(true);
+}
+
 void cGame::showNewYearView()
 {
     // The seasonal view comes with the mission's seasonal hooks.

@@ -271,8 +271,9 @@ int cEvilView::update(float dt)
         if (m_appearCountdown > 0.0f)
             return 0;
         m_shown = true;
+        // A tower being dragged goes back unpaid: the view takes the pointer.
+        game->interruptBattle(true);
         show();
-        game->setPaused(true);
         if (m_snowEffect)
             if (cEmitter* emitter = m_snowEffect->getEmitter())
                 emitter->restart();

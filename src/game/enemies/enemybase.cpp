@@ -195,8 +195,10 @@ int cEnemyBase::getHealthPercent()
 {
     if (m_maxHealth <= 0.0f)
         return 0;
+    // An overkilled unit (a carrier's wreck letting its troops out) answers below 0, which holds
+    // its attackers' fire; a percent past the int range is held at its ends.
     const double percent = std::ceil(static_cast<double>(m_health) * 100.0 / m_maxHealth);
-    return static_cast<int>(std::min<double>(toUnitCount(percent), 2147483647.0));
+    return Engine::truncateToInt(static_cast<float>(percent));
 }
 
 void cEnemyBase::applyModifiers(const sUnitModifiers& modifiers)

@@ -30,6 +30,7 @@
 #include "game/mission/rateme.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
+#include "game/towers/towerinfo.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar/towersbar.h"
 #include "game/world.h"
@@ -53,6 +54,14 @@ namespace
     constexpr int kCompletedAchievementBase = 1;
     constexpr int kThreeMedalsAchievementBase = 4;
     constexpr int kNoAchievement = 61;
+
+    // The settled result's banner, question and dialog show over the field: no tower's panel
+    // and range ring under them.
+    void deselectTower(cTowersManager* towers)
+    {
+        if (towers && towers->getTowerInfo())
+            towers->getTowerInfo()->select(nullptr);
+    }
 
     void notifyKind(int kind)
     {
@@ -321,8 +330,8 @@ void cMissionScreen::endBattle(int kind)
     if (m_baseUpgrades)
         m_baseUpgrades->reset();
     // A tower still being dragged is not built any more (the collection has not begun: it goes).
-    if (m_towers)
-        m_towers->releaseFloatingTower();
+    interruptBattle(false);
+    deselectTower(m_towers.get());
     if (m_state == kCollectingHeroes)
     {
         // Without the bar's layout there is no done button to leave the collection by: the
@@ -365,6 +374,7 @@ void cMissionScreen::finishHeroCollection()
         }
     }
     m_state = kind;
+    deselectTower(m_towers.get());
     // The collection's done button marked the battle as over for the lives' purchase; now that it
     // has ended nothing is being resumed, and the next battle's first wave (a restart, the next
     // mission, one chosen from the map) writes its checkpoint.
@@ -527,6 +537,8 @@ void cMissionScreen::updateHeroCollection(float dt)
         finishHeroCollection();
         return;
     }
+    // A hero picked up in the collection leaves the panel on it.
+    deselectTower(m_towers.get());
     m_confirmation->open("game/confirmation_hero.xml", [this] { finishHeroCollection(); },
                          [this] {
                              endBattle(m_collectBanner ? m_collectBanner->getEndKind() : kEndVictory);

@@ -147,13 +147,10 @@ void cMissionScreen::onPause(bool paused)
     if (!paused || !m_missionLoaded)
         return;
     // The pointer that dragged a tower is forgotten with the focus: the tower is taken back
-    // rather than left to be placed wherever the next release happens.
-    if (m_towers)
-        m_towers->releaseFloatingTower();
+    // rather than left to be placed wherever the next release happens. The hero collection
+    // has no pause.
     const cGameState* state = getGameState();
-    if (state && state->isHeroCollection())
-        return;
-    setPaused(true);
+    interruptBattle(!(state && state->isHeroCollection()));
 }
 
 bool cMissionScreen::isUiBlocking() const
@@ -219,8 +216,7 @@ void cMissionScreen::onHudClick(int id)
     case kHudBack:
         // A tower dragged out of the bar (or picked up) is not left floating under the menu, to
         // be built and paid where it hovered once the menu closes: the drag ends unpaid.
-        if (m_towers)
-            m_towers->releaseFloatingTower();
+        interruptBattle(false);
         if (m_state != kMenuOpen)
             m_stateUnderMenu = m_state;
         m_state = kMenuOpen;
@@ -449,7 +445,9 @@ void cMissionScreen::stepBattle(float time)
         {
             m_deathCountDown.restart();
             m_deathPauseShown = true;
-            setPaused(true);
+            // The towers stand still from here: a tower being dragged goes back unpaid rather
+            // than hang frozen over the field through the countdown.
+            interruptBattle(true);
             m_waitingForLives = true;
             if (cGameSoundManager* sounds = getGameSoundManager())
                 sounds->play("explode_tower");

@@ -387,6 +387,10 @@ bool cMissionScreen::startMission(int missionIndex)
         commanders.restoreAssignedInBattle();
         startWave(0);
     }
+    // One frame of time 0 sets the base upgrades up: the player's construction stands on the
+    // field while the mission waits paused.
+    if (m_baseUpgrades)
+        m_baseUpgrades->update(0.0f);
     setAnalyticsPlace(kPlaceWave, 0);
     trackLevelStart();
     // A purchase fills the lives up to what this mission starts with.

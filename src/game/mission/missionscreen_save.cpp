@@ -220,13 +220,16 @@ bool cMissionScreen::loadState(Engine::iFile* file, bool currentFormat)
         uint8_t evilView = 0;
         if (!readValue(*file, evilView) || evilView > 1)
             return false;
-        // The evil was due in the saved wave: it comes again (a flag outside the Halloween world
-        // means nothing and is ignored).
+        // The saved wave's evil, whichever way it went: one that was due comes again, and a wave
+        // without it stays without it whatever the wave's new roll said (a flag outside the
+        // Halloween world means nothing and is ignored).
         if (evilView == 1 && m_world->getWorldNumber() == static_cast<int>(getAppSettings().holiday3World))
         {
             m_evilView = std::make_unique<cEvilView>();
             m_evilViewActive = m_evilView->rollAppearance(-1);
         }
+        else if (evilView == 0)
+            m_evilViewActive = false;
     }
     m_godHandTimeLeft = godHandLeft;
     m_godHandDuration = godHandDuration > 0.0f ? godHandDuration : 1.0f;

@@ -155,8 +155,8 @@ void cMissionScreen::applyRandomModifier(const char* listName, const char* prefi
 void cMissionScreen::showNewYearView()
 {
     m_newYearView = std::make_unique<cNewYear2014View>();
-    // The battle waits under the view; its apply lets it go on.
-    setPaused(true);
+    // The battle waits under the view (a drag ends unpaid); its apply lets it go on.
+    interruptBattle(true);
     m_newYearView->show();
 }
 

@@ -132,16 +132,27 @@ void cMissionScreen::createUnitManagers()
 
 void cMissionScreen::createWorldManagers()
 {
+    // The previous world's managers go first, each while the ones its units reach still stand
+    // (planes let go of the aircraft they chase, allied units and vehicles leave the
+    // constructions' collisions), and each leaves the running mission before it is deleted: no
+    // manager ever reaches a freed one.
+    m_interceptorsManager = nullptr;
+    m_interceptors.reset();
+    m_baseUpgradesManager = nullptr;
+    m_baseUpgrades.reset();
+    m_enemyManager = nullptr;
+    m_enemies.reset();
+    m_constructionsManager = nullptr;
+    m_constructions.reset();
+
     m_constructions = std::make_unique<cConstructionsManager>();
+    m_constructionsManager = m_constructions.get();
     m_enemies = std::make_unique<cEnemyManager>(m_world.get(), m_panZoom.get());
     // The victory waits this long after the last unit of the last wave hit the base.
     m_enemies->getEndTimer().setDuration(m_lastHitTimeout);
-    m_constructionsManager = m_constructions.get();
     m_enemyManager = m_enemies.get();
     m_interceptors = std::make_unique<cInterceptorsManager>();
     m_interceptorsManager = m_interceptors.get();
-    m_baseUpgrades.reset();
-    m_baseUpgradesManager = nullptr;
     m_baseUpgrades = std::make_unique<cBaseUpgradesManager>(m_world.get());
     m_baseUpgradesManager = m_baseUpgrades.get();
 }

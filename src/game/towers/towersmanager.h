@@ -71,7 +71,8 @@ public:
     // Takes the floating tower back out: one picked up from the field stands again on its place
     // (whether or not the heroes are still being placed), unless the manager is being destroyed;
     // any other (bought, or dragged out of a hero slot, which still holds its hero) is deleted.
-    // The place highlight goes off.
+    // The place highlight goes off; a tower taken back leaves the floating slot visible and no
+    // hero slot previewing it.
     void releaseFloatingTower();
     // While down the floating tower follows the point (battlefield units); on release it is
     // placed: paid in battle money, or offered for stars when the money is short (it stands at
@@ -232,6 +233,9 @@ private:
     // and guns, the level's full health, reload, range and speed, and the record with its
     // experience and commander. Null when its path leads to no node. The caller owns it.
     cTowerBase* createHeroTower(const cHeroTowerProperties& properties, const Engine::cVector2* position);
+    // A drag ended (placed or cut off): the floating slot is visible again, no hero slot
+    // previews the tower and the place highlight goes off.
+    void clearDragMarks();
     // Nothing selected when the panel shows the tower.
     void deselectIfShown(const cTowerBase* tower);
     // The panel lets go of it, the hints forget it, and it is deleted (in no list).

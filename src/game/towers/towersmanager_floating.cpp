@@ -99,6 +99,17 @@ void cTowersManager::createFloatingTower(int kind, int tag, int worldNumber)
     Engine::debugLog("floating tower: kind %d follows the pointer", kind);
 }
 
+void cTowersManager::clearDragMarks()
+{
+    m_floatedTower->setVisible(true);
+    if (m_destroying)
+        return;
+    if (m_heroSlots)
+        m_heroSlots->clearDropPreview();
+    if (m_world)
+        m_world->setPlacementLevel(0);
+}
+
 void cTowersManager::releaseFloatingTower()
 {
     if (!m_floatedTower)
@@ -114,8 +125,9 @@ void cTowersManager::releaseFloatingTower()
             addTower(tower);
         else
             deleteTower(tower);
+        clearDragMarks();
     }
-    if (!m_destroying && m_world)
+    else if (!m_destroying && m_world)
         m_world->setPlacementLevel(0);
 }
 
@@ -152,9 +164,7 @@ void cTowersManager::placeFloatingTower(bool down, const Engine::cVector2& point
         }
         return;
     }
-    m_floatedTower->setVisible(true);
-    if (m_world)
-        m_world->setPlacementLevel(0);
+    clearDragMarks();
     const int coins = state->getGameMoney();
     cTowerBase* tower = m_floatedTower->takeTower(true, false);
     Engine::cVector2 at = tower->getPosition();

@@ -338,6 +338,13 @@ bool cHeroSlots::showDropPreview(cTowerBase* tower, const Engine::cVector2& poin
     return hit;
 }
 
+void cHeroSlots::clearDropPreview()
+{
+    for (int slot = 1; slot <= m_count; ++slot)
+        if (cTowerHeroSlot* view = getSlotView(slot))
+            view->selectPreview(-1);
+}
+
 bool cHeroSlots::collectTower(cTowerBase* tower, const Engine::cVector2& point)
 {
     cGameState* state = getGameState();

@@ -74,6 +74,8 @@ public:
     // While a tower is dragged in hero collection: the first slot under the point previews the
     // tower's kind; true when one does.
     bool showDropPreview(cTowerBase* tower, const Engine::cVector2& point);
+    // No slot previews a dragged tower: each shows its own hero again.
+    void clearDropPreview() override;
     // A tower dropped in hero collection onto a slot: the slot takes its hero record and the
     // slot's former hero tower goes to the battlefield in its place. False (nothing changes)
     // outside hero collection, without a tower or outside every slot.

@@ -23,6 +23,7 @@
 #include "game/mission/confirmations.h"
 #include "game/mission/ingamemenu.h"
 #include "game/mission/missionscreen.h"
+#include "game/panzoom.h"
 #include "game/wave.h"
 #include "game/world.h"
 #include "gamestatekit.h"
@@ -30,6 +31,8 @@
 #include "common/towershierarchy.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
+#include "game/towersbar/towersbar.h"
+#include "game/towersbar/towerslot.h"
 #include "random.h"
 
 #include <string>
@@ -41,6 +44,17 @@ namespace missionscreentest
     using namespace dialogtest;
 
     constexpr float kFrame = 1.0f / 60.0f;
+
+    // A point well inside the bar's tower slot (found by scanning its lower part), or (-1, -1).
+    inline Engine::cVector2 pointOnTowerSlot(cTowersBarV1& bar, int index)
+    {
+        Engine::cVector2 slot(-1.0f, -1.0f);
+        for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
+            for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
+                if (bar.getTowerSlot(index)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
+                    slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
+        return slot;
+    }
 
     class MissionScreenTest : public DialogTest
     {
@@ -218,6 +232,32 @@ namespace missionscreentest
             const int before = m_state->getGameMoney();
             enemy->takeDamage(enemy->getMaxHealth() * 100.0f + enemy->getHealth(), enemy->getPosition(), kDamageDirect, nullptr);
             return {m_state->getGameMoney() - before, carried};
+        }
+        // The pointer goes down on the bar's first tower slot and drags a tower out to the screen
+        // point, where it stays down (drawn frames); whether a tower floats after it there.
+        bool holdTowerFromBarAt(const Engine::cVector2& at)
+        {
+            const Engine::cVector2 slot = pointOnTowerSlot(*m_screen->getTowersBar(), 0);
+            cTowersManager* towers = getTowersManager();
+            if (slot.x < 0.0f || !towers)
+                return false;
+            press(static_cast<int>(slot.x), static_cast<int>(slot.y));
+            frame();
+            move(static_cast<int>(slot.x), static_cast<int>(slot.y) - 30);
+            for (int i = 0; i < 4 && !towers->isFloating(); ++i)
+                frame();
+            move(static_cast<int>(at.x), static_cast<int>(at.y));
+            frame();
+            frame();
+            return towers->isFloating();
+        }
+        // The screen point of the free tower place beside the first mission's first road bend.
+        Engine::cVector2 freePlaceOnScreen() const
+        {
+            Engine::cVector2 place(330.0f, 340.0f);
+            m_screen->getWorld()->snapToTowerPlace(place);
+            m_screen->getPanZoom()->worldToScreen(place);
+            return place;
         }
         bool paused() const { return m_state->isPaused(); }
         bool speedUp() const { return m_state->isSpeedUp(); }

@@ -1,7 +1,8 @@
 // The battle's base-upgrade panels on the default content: the toggles folding out the D and B
 // items, each item's state from the world-0 hierarchy's reloads on the manual clock, a ready item
 // started by a click, a tap elsewhere folding the panels, an item in use at the checkpoint taken
-// again by the resume; and the panel button itself: its faces under the pointer, its clicks,
+// again by the resume, the base's construction standing on the paused field from the start; and
+// the panel button itself: its faces under the pointer, its clicks,
 // hint 8 and its item count.
 #include "missionscreenkit.h"
 
@@ -10,6 +11,7 @@
 #include "common/profilekeys.h"
 #include "common/tutorialmanager.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
+#include "game/constructions/constructionsmanager.h"
 #include "controls/radialprogressbar.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
@@ -295,6 +297,28 @@ TEST_F(MissionBaseUpgradesTest, BsSecondItemBoughtInTheShopIsOfferedWithItsReloa
     EXPECT_EQ(itemState(101), 0);
     ASSERT_NE(motorcycles->getProgressBar(), nullptr);
     EXPECT_NEAR(motorcycles->getProgressBar()->getProgress(), 11.0f / 12.0f, 0.01f);
+}
+
+// The base's own branch bought to its first construction (the mine, laid where the third
+// mission's road forks into its satellite): it stands on the field from the mission's start,
+// while the battle waits paused, and again from a restart's.
+TEST_F(MissionBaseUpgradesTest, TheBasesConstructionStandsOnThePausedFieldFromTheStart)
+{
+    start(0, 2, [](cGameState&) {
+        cBaseUpgradesHierarchy* world0 = getBaseUpgradesHierarchy(0);
+        ASSERT_NE(world0, nullptr);
+        world0->getRoot(0)->setLevel(1);
+        world0->getRoot(0)->getChild(0)->setLevel(1);
+    });
+    ASSERT_TRUE(paused());
+    const cConstructionsManager* constructions = getConstructionsManager();
+    EXPECT_EQ(constructions->getBaseConstructions().size(), 1u) << "before the battle runs";
+    stepFor(2.0f);
+    ASSERT_TRUE(paused());
+    EXPECT_EQ(constructions->getBaseConstructions().size(), 1u);
+    m_screen->restartMission();
+    ASSERT_TRUE(paused());
+    EXPECT_EQ(constructions->getBaseConstructions().size(), 1u) << "after a restart";
 }
 
 TEST_F(MissionBaseUpgradesTest, WithoutAHierarchyThePanelsDoNothing)

@@ -2,7 +2,8 @@
 // in the collection or found again by a resume stands as a tower of its node and level built
 // whole; in the collection a hero dragged out of its slot stands on the field, and goes back when
 // the focus is lost mid-drag; one picked up from the field stands again when the back key ends the
-// collection under the drag; a hero left standing leaves the deck and its commander goes to the
+// collection under the drag; a drag held over a deck slot and cut off leaves neither the slot's
+// preview nor a hidden floating tower behind; a hero left standing leaves the deck and its commander goes to the
 // collection once; a mission start keeps one commander per owner; a replay pays the commanders by
 // the medal this battle won.
 #include "missionscreenkit.h"
@@ -21,6 +22,7 @@
 #include "game/towersbar/towersbar.h"
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -402,6 +404,87 @@ TEST_F(MissionEndCommandersTest, TheBackKeyUnderADragOfAHeroFromTheFieldPutsItBa
     EXPECT_FLOAT_EQ(stored, commanderExperience);
     EXPECT_EQ(storedSlot(0).m_kind, -1) << "the deck does not hold the hero left on the field";
     EXPECT_EQ(m_screen->getTowersBar()->getHeroSlots()->getDeck().front().m_kind, -1);
+}
+
+// A hero picked up from the field is held over deck slot 1: the slot previews it and the
+// floating tower hides. Cut off there (a focus loss, the back key), the drag ends whole: the hero
+// stands again, the slot shows what it holds and the floating slot is visible again, so that
+// after a restart a tower dragged out of the bar floats in sight with its range ring.
+TEST_F(MissionEndCommandersTest, ADragCutOffOverADeckSlotEndsWithItsPreviewAndTheFloatingTowersLooksUndone)
+{
+    Engine::cVector2 place;
+    ASSERT_NO_FATAL_FAILURE(startCollectionWithAlice(place));
+    cTowersManager* towers = getTowersManager();
+    cHeroSlots* heroes = m_screen->getTowersBar()->getHeroSlots();
+    Engine::cVector2 field = place;
+    m_screen->getPanZoom()->worldToScreen(field);
+    const int x = static_cast<int>(field.x);
+    const int y = static_cast<int>(field.y);
+    ASSERT_TRUE(dragHeroOutOfSlot1());
+    dropAt(field);
+    ASSERT_EQ(towers->getTowers().size(), 1u);
+    cTowerBase* hero = towers->getTowers().front();
+    stepFor(1.0f);
+    Engine::cVector2 overSlot;
+    heroes->getSlotView(1)->getScreenPoint(overSlot);
+    overSlot = overSlot + Engine::cVector2(40.0f, 16.0f);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> cut;
+    } cuts[] = {
+        {"a focus loss", [&] { m_screen->onPause(true); }},
+        {"the back key", [&] {
+             typeEscape();
+             frame();
+             frame();
+         }},
+    };
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        press(x, y);
+        frame();
+        frame();
+        ASSERT_TRUE(towers->isFloating());
+        ASSERT_EQ(towers->getFloatedTower()->getSource(), cTowersManager::kFloatingPickedUp);
+        move(static_cast<int>(overSlot.x), static_cast<int>(overSlot.y));
+        frame();
+        frame();
+        ASSERT_NE(heroes->getSlotView(1)->getPreviewButton(), nullptr) << "the slot previews the hero";
+        ASSERT_FALSE(towers->getFloatedTower()->isVisible());
+
+        cut.cut();
+        EXPECT_FALSE(towers->isFloating());
+        EXPECT_TRUE(towers->getFloatedTower()->isVisible()) << "the floating slot shows again";
+        EXPECT_EQ(heroes->getSlotView(1)->getPreviewButton(), nullptr) << "the slot shows what it holds";
+        release(static_cast<int>(overSlot.x), static_cast<int>(overSlot.y));
+        frame();
+        frame();
+        ASSERT_EQ(towers->getTowers().size(), 1u);
+        EXPECT_EQ(towers->getTowers().front(), hero) << "the hero stands again on its place";
+        EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1) << "the slot stays empty";
+        if (m_screen->getConfirmation()->isOpen())
+            answerHeroConfirmation(false);
+        ASSERT_TRUE(m_state->isHeroCollection()) << "the collection goes on";
+        stepFor(1.0f);
+    }
+
+    // The mission starts again; a tower dragged out of the bar floats in sight, the panel on it
+    // (its range ring drawn with it).
+    m_screen->restartMission();
+    ASSERT_FALSE(m_state->isHeroCollection());
+    m_state->setGameMoney(1000);
+    frame();
+    ASSERT_TRUE(holdTowerFromBarAt(freePlaceOnScreen()));
+    EXPECT_TRUE(towers->getFloatedTower()->isVisible());
+    EXPECT_EQ(towers->getSelectedTower(), towers->getFloatedTower()->getTower());
+    const Engine::cVector2 drop = freePlaceOnScreen();
+    release(static_cast<int>(drop.x), static_cast<int>(drop.y));
+    frame();
+    frame();
+    EXPECT_EQ(towers->getTowersBuilt(), 1) << "and it is built where it is dropped";
 }
 
 TEST_F(MissionEndCommandersTest, AHeroLeftStandingLeavesTheDeckAndItsCommanderIsStoredOnce)

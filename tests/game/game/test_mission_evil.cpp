@@ -1,7 +1,7 @@
 // The Halloween evil in a mission of the Halloween world (world 0 made the holiday-3 world): when
 // it appears, how long it waits at the battle's speed, its picture's fade, the bubble's price and
-// the two answers with what they bring; a file without evils; and the Halloween message window
-// closing on the back key.
+// the two answers with what they bring; a file without evils; a resumed wave keeping its evil or
+// its absence; a drag it ends unpaid; and the Halloween message window closing on the back key.
 #include "missionscreenkit.h"
 
 #include "common/bankrequests.h"
@@ -140,6 +140,28 @@ TEST_F(MissionEvilTest, ABattleResumedInTheEvilsWaveShowsItAgain)
     EXPECT_TRUE(paused());
 }
 
+// A wave the evil did not come in is checkpointed so: resumed, it stays without the evil, even
+// when another Halloween mission's first wave armed the chance meanwhile and the wave's new roll
+// would bring it.
+TEST_F(MissionEvilTest, ABattleResumedInAWaveWithoutTheEvilStaysWithoutIt)
+{
+    writeSelector("probability=\"1\" delay=\"0.5\"");
+    start(0, 0);
+    cEvilView spent;
+    ASSERT_TRUE(spent.rollAppearance(-1)) << "the chance is spent";
+    ASSERT_TRUE(m_screen->startWave(1));
+    ASSERT_FALSE(m_screen->isEvilViewActive());
+    ASSERT_TRUE(hasMissionSave());
+    cEvilView otherMission;
+    otherMission.rollAppearance(0);
+    ASSERT_FLOAT_EQ(cEvilView::getArmedProbability(), 1.0f);
+
+    m_screen->restartInPlace();
+    ASSERT_EQ(m_screen->getWorld()->getCurrentWaveIndex(), 1) << "resumed from the checkpoint";
+    EXPECT_FALSE(m_screen->isEvilViewActive());
+    EXPECT_FALSE(frameUntilShown(120));
+}
+
 // The evil's wave is checkpointed once, at its start, with the repair's wave counter as the wave
 // found it: the resumed wave counts the repair down from there again, and the repair keeps its
 // second wave.
@@ -259,6 +281,37 @@ TEST_F(MissionEvilTest, DecliningBringsANasty)
     EXPECT_TRUE(isAnyNastyActive(*m_screen->getNasties()));
     shellFrames(120);
     EXPECT_FALSE(m_screen->getEvilView()->isOnTop());
+}
+
+// The evil appears while a tower dragged out of the bar hovers over a free place: the drag ends
+// unpaid as the view takes the screen, and when the bubble is answered and the battle goes on,
+// the released press builds nothing.
+TEST_F(MissionEvilTest, ItEndsATowersDragUnpaidAsItAppears)
+{
+    writeSelector("probability=\"1\" delay=\"0.5\"");
+    start(0, 0);
+    loadTowersHierarchies(true);
+    ASSERT_TRUE(m_screen->startWave(1));
+    ASSERT_TRUE(m_screen->isEvilViewActive());
+    m_state->setGameMoney(1000);
+    frame();
+    cTowersManager* towers = getTowersManager();
+    const Engine::cVector2 place = freePlaceOnScreen();
+    ASSERT_TRUE(holdTowerFromBarAt(place));
+    ASSERT_TRUE(frameUntilShown(120));
+    EXPECT_FALSE(towers->isFloating()) << "the drag ended as the evil came";
+    release(static_cast<int>(place.x), static_cast<int>(place.y));
+    shellFrames(200);
+    EXPECT_TRUE(towers->getTowers().empty());
+    EXPECT_EQ(m_state->getGameMoney(), 1000) << "nothing paid";
+
+    cHalloween2013ComplexitySelector* bubble = m_screen->getEvilView()->getSelector();
+    ASSERT_NE(bubble, nullptr);
+    bubble->decline();
+    shellFrames(120);
+    ASSERT_FALSE(m_screen->getEvilView()->isOnTop());
+    EXPECT_TRUE(towers->getTowers().empty()) << "nothing built once the battle goes on";
+    EXPECT_EQ(towers->getTowersBuilt(), 0);
 }
 
 TEST_F(MissionEvilTest, TheMessageWindowClosesOnTheBackKey)

@@ -1,7 +1,7 @@
 // The New Year view over the scripted battle on the first mission: the battle calls the running
 // mission's showNewYearView, the view grows in zoomed with the Santa Claus show over the paused
 // battle, and its apply lets the battle go on with the New Year bonus started and its 50 stars
-// granted and saved in the profile file.
+// granted and saved in the profile file; opened over a tower's drag it ends the drag unpaid.
 #include "missionscreenkit.h"
 
 #include "actions/actionsmanager.h"
@@ -99,4 +99,35 @@ TEST_F(MissionNewYearTest, TheBattlesNewYearViewZoomsInAndItsApplyGrantsTheStars
     new Engine::cProfile(name.c_str());
     EXPECT_EQ(m_state->getInt("stars", 0), stars + 50);
     EXPECT_EQ(m_state->getInt("is_active_new_year_bonus_action", 0), 1);
+}
+
+// The New Year view opens while a tower dragged out of the bar hovers over a free place: the drag
+// ends as the view takes the screen, and once its apply lets the battle go on the released press
+// builds and pays nothing.
+TEST_F(MissionNewYearTest, TheViewOpenedOverATowersDragEndsItUnpaid)
+{
+    copyGameData("actions");
+    start();
+    ASSERT_NE(loadActions(), nullptr);
+    loadTowersHierarchies(true);
+    m_state->setGameMoney(1000);
+    frame();
+    cTowersManager* towers = getTowersManager();
+    const Engine::cVector2 place = freePlaceOnScreen();
+    ASSERT_TRUE(holdTowerFromBarAt(place));
+
+    getRunningMission()->showNewYearView();
+    cNewYear2014View* view = shownView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(towers->isFloating()) << "the drag ended as the view opened";
+    release(static_cast<int>(place.x), static_cast<int>(place.y));
+    for (int i = 0; i < 100; ++i)
+        dialogFrame();
+    view->apply();
+    EXPECT_FALSE(paused()) << "the battle goes on";
+    frame();
+    frame();
+    EXPECT_TRUE(towers->getTowers().empty()) << "nothing is built where the tower hovered";
+    EXPECT_EQ(towers->getTowersBuilt(), 0);
+    EXPECT_EQ(m_state->getGameMoney(), 1000) << "nothing is paid";
 }

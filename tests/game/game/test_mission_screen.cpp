@@ -1,8 +1,8 @@
 // The mission screen on the default content, headless (SDL's offscreen driver), keys and clicks
 // as SDL events, the manual clock and the seeded generator: a mission begins paused, the
 // shortcuts act on the press only, the battle's slices, an open confirmation stops everything,
-// the in-game menu (and a drag it ends), the next mission, unloading, and a scripted battle on
-// the first mission.
+// the in-game menu (and a drag it ends, as the base's fall does), the next mission, unloading,
+// and a scripted battle on the first mission.
 #include "missionscreenkit.h"
 
 #include "editor/editor.h"
@@ -33,17 +33,6 @@ namespace
 {
     using namespace missionscreentest;
     using namespace dialogtest;
-
-    // A point well inside the bar's tower slot (found by scanning its lower part), or (-1, -1).
-    Engine::cVector2 pointOnTowerSlot(cTowersBarV1& bar, int index)
-    {
-        Engine::cVector2 slot(-1.0f, -1.0f);
-        for (int y = 639; y > 400 && slot.x < 0.0f; y -= 4)
-            for (int x = 0; x < 960 && slot.x < 0.0f; x += 4)
-                if (bar.getTowerSlot(index)->isInside(Engine::cVector2(static_cast<float>(x), static_cast<float>(y))))
-                    slot = Engine::cVector2(static_cast<float>(x + 8), static_cast<float>(y - 8));
-        return slot;
-    }
 }
 
 TEST_F(MissionScreenTest, AMissionBeginsPausedAtItsFirstWaveAndNothingMoves)
@@ -492,6 +481,29 @@ TEST_F(MissionScreenTest, NoTowerLeavesTheBarDuringTheDeathCountdown)
     EXPECT_TRUE(towers->getTowers().empty()) << "nothing is built";
     EXPECT_EQ(m_state->getGameMoney(), 1000);
     EXPECT_GT(m_screen->getDeathCountDown().m_timeLeft, 0.0f) << "all of it within the countdown";
+}
+
+// The base falls while a tower dragged out of the bar hovers over the field: the towers stand
+// still from then on, and the drag ends unpaid with the battle's stop instead of leaving the tower
+// hanging frozen over the field through the countdown.
+TEST_F(MissionScreenTest, ATowerHeldWhenTheBaseFallsGoesBackUnpaid)
+{
+    start();
+    loadTowersHierarchies(true);
+    cTowersManager* towers = getTowersManager();
+    m_state->setGameMoney(1000);
+    frame();
+    const Engine::cVector2 place = freePlaceOnScreen();
+    ASSERT_TRUE(holdTowerFromBarAt(place));
+    m_screen->setPaused(false);
+    m_state->setLives(0);
+    frame();
+    ASSERT_GT(m_screen->getDeathCountDown().m_timeLeft, 0.0f) << "the base fell";
+    EXPECT_FALSE(towers->isFloating()) << "the drag ended with the fall";
+    release(static_cast<int>(place.x), static_cast<int>(place.y));
+    frame();
+    EXPECT_TRUE(towers->getTowers().empty()) << "nothing is built";
+    EXPECT_EQ(m_state->getGameMoney(), 1000) << "nothing is paid";
 }
 
 // The back key during a drag out of the bar: the drag ends unpaid before the menu opens, and

@@ -1,7 +1,8 @@
 // The towers of a running mission on the default content: a tower selected on the base's own
 // place when the mission is lost (the defeat takes the towers off that place while the panel
-// shows one), the battle money a player pays for towers counted in the checkpoint, and the
-// engineer that throws only while the battle is fought.
+// shows one), the battle money a player pays for towers counted in the checkpoint, the engineer
+// that throws only while the battle is fought, the panel let go as the result settles, and the
+// next world's managers replacing the battle's.
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
@@ -13,6 +14,8 @@
 #include "game/towers/engineer.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar/towersbar.h"
+#include "game/waveunits.h"
+#include "motion/path.h"
 #include "xml/xml.h"
 
 #include <cstring>
@@ -40,6 +43,21 @@ namespace
                 if (tower->getPosition().x == at.x && tower->getPosition().y == at.y)
                     return tower;
             return nullptr;
+        }
+        // A tower of the first kind built beside the first road's bend with battle money, then
+        // clicked: its panel shows it. Null when none could be built.
+        cTowerBase* buildSelected()
+        {
+            loadTowersHierarchies(true);
+            m_state->setGameMoney(1000);
+            Engine::cVector2 place(330.0f, 340.0f);
+            m_screen->getWorld()->snapToTowerPlace(place);
+            cTowerBase* tower = build(place);
+            if (!tower)
+                return nullptr;
+            frame();
+            clickTower(*tower);
+            return tower;
         }
         // A press and release on the tower where the screen shows it.
         void clickTower(cTowerBase& tower)
@@ -163,4 +181,74 @@ TEST_F(MissionTowersTest, AnEngineerThrowsDuringTheBattleAndNothingDuringTheHero
     ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
     EXPECT_TRUE(constructions->getThrownConstructions().empty());
     EXPECT_EQ(engineer->getPlacedCount(), 0u);
+}
+
+// A tower whose panel is open when the result settles lets the panel go: neither its panel nor
+// its range ring shows under the defeat's banner, nor later under the mission-over dialog.
+TEST_F(MissionTowersTest, ATowerSelectedWhenTheMissionIsLostIsLetGoUnderTheBannerAndTheDialog)
+{
+    start();
+    cTowersManager* towers = getTowersManager();
+    cTowerBase* tower = buildSelected();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_EQ(towers->getSelectedTower(), tower);
+
+    m_screen->setPaused(false);
+    m_state->setLives(0);
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kDefeat; }, 60.0f));
+    ASSERT_EQ(towers->getTowers().size(), 1u) << "the tower stands on";
+    EXPECT_EQ(towers->getSelectedTower(), nullptr) << "under the banner";
+    ASSERT_TRUE(stepUntil([&] { return m_screen->getState() == cGame::kMissionOver; }, 60.0f));
+    frame();
+    EXPECT_EQ(towers->getSelectedTower(), nullptr) << "under the mission-over dialog";
+}
+
+// The same after a victory: the panel goes as the collection begins, and a tower picked up and
+// put back in the collection (which shows it in the panel) is let go when the collection's
+// question opens and when the mission-over dialog follows.
+TEST_F(MissionTowersTest, ATowerSelectedWhenTheMissionIsWonIsLetGoUnderTheQuestionAndTheDialog)
+{
+    start();
+    cTowersManager* towers = getTowersManager();
+    cTowerBase* tower = buildSelected();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_EQ(towers->getSelectedTower(), tower);
+
+    winWith(20);
+    ASSERT_TRUE(m_state->isHeroCollection());
+    EXPECT_EQ(towers->getSelectedTower(), nullptr) << "as the collection begins";
+    stepFor(1.0f);
+    clickTower(*tower);
+    ASSERT_EQ(towers->getTowers().size(), 1u) << "put back on its place";
+    ASSERT_EQ(towers->getSelectedTower(), tower) << "the pick-up showed it in the panel";
+
+    // The collection's done, then its question's finish.
+    m_state->setHeroCollection(false);
+    frame();
+    ASSERT_TRUE(m_screen->getConfirmation()->isOpen());
+    EXPECT_EQ(towers->getSelectedTower(), nullptr) << "under the question";
+    m_screen->getConfirmation()->close();
+    m_screen->finishHeroCollection();
+    ASSERT_EQ(m_screen->getState(), cGame::kMissionOver);
+    frame();
+    EXPECT_EQ(towers->getSelectedTower(), nullptr) << "under the mission-over dialog";
+}
+
+// The next world's managers replace the running battle's: each old one goes while the managers
+// its units reach still stand (a tank leaves the constructions' collisions as it goes), so the
+// sanitizer build finds no manager reaching a freed one; the mission then runs on the new ones.
+TEST_F(MissionTowersTest, AWorldsManagersAreReplacedWithoutOneReachingAFreedOne)
+{
+    start();
+    const cPath* path = m_screen->getWorld()->getPaths().front().get();
+    cEnemyBase* tank = getEnemyManager()->spawnUnit(getWaveUnits()->findUnitId("tank_light"), 0xFFFFFFFF, path->getId(),
+                                                    static_cast<float>(path->getPointsCount() / 2));
+    ASSERT_NE(tank, nullptr);
+    ASSERT_EQ(tank->getUnitClass(), kUnitHeavyVehicle);
+
+    ASSERT_TRUE(m_screen->loadWorld(0, 0));
+    EXPECT_NE(getConstructionsManager(), nullptr);
+    EXPECT_EQ(enemyCount(), 0u);
+    m_screen->setPaused(false);
+    EXPECT_TRUE(stepUntil([&] { return enemyCount() > 0; }, 200.0f)) << "the new wave walks";
 }

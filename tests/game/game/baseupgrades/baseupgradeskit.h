@@ -58,10 +58,13 @@ namespace baseupgradestest
         "bullet_name=\"shell\"/></cannons></soldier_lvl_3>"
         "</units></u>";
 
-    // Enemies: a standing soldier (id 0), a tank with a cannon reaching 150 (id 2), units of the
-    // aircraft ids 6 and 7 walking as infantry, a fast plane (id 5).
+    // Enemies: a standing soldier (id 0), a tank with a cannon reaching 150 (id 2), a standing
+    // carrier whose wreck lets out 3 fast planes 5 s apart (id 3), units of the aircraft ids 6 and
+    // 7 walking as infantry, a fast plane (id 5).
     inline const char* const kEnemies =
         "<soldier internal_id=\"0\" kind=\"0\" speed=\"0\" health=\"1000\" money=\"1\" self_radius=\"8\" path_deviation=\"0\"/>"
+        "<truck internal_id=\"3\" kind=\"1\" speed=\"0\" health=\"100\" money=\"1\" self_radius=\"10\" path_deviation=\"0\">"
+        "<troop_carrier count=\"3\" delta_time=\"5\" contain_id=\"plane\"/></truck>"
         "<tank internal_id=\"2\" kind=\"1\" speed=\"60\" health=\"100000\" money=\"1\" self_radius=\"10\" path_deviation=\"0\">"
         "<cannons><cannon aiming_type=\"radius\" rotation_speed=\"3600\" attack_radius=\"150\" attack_speed=\"1\" "
         "construction_attack_speed=\"1\" bullet_name=\"shell\"/></cannons></tank>"

@@ -1,5 +1,6 @@
 // The base mine's trigger and blasts, and the allied units against the enemies: tanks halting to
-// shell them, allied gunners halting to fire, and the dome sparing the base an aircraft's hit.
+// shell them, allied gunners halting to fire (and holding it at a carrier's wreck), and the dome
+// sparing the base an aircraft's hit.
 #include "baseupgradeskit.h"
 
 #include "game/constructions/basemine.h"
@@ -139,6 +140,37 @@ TEST_F(BaseUpgradesTest, AnAlliedGunnerHaltsAndFiresAtAnEnemyInRange)
     battle(30);
     EXPECT_FLOAT_EQ(ally->getPathOffset(), at) << "it stands while it has a target";
     EXPECT_LE((enemy->getPosition() - ally->getPosition()).length(), 150.0f + enemy->getRadius());
+}
+
+// A carrier overkilled far below nothing stays on the road as a wreck while its troops get out:
+// its health percent is below 0, so the allied gunner that comes within reach fires no shell at
+// it.
+TEST_F(BaseUpgradesTest, AnAlliedGunnerFiresNothingAtACarriersWreck)
+{
+    begin(0);
+    cEnemyBase* carrier = enemies().spawnUnit(3, 0xFFFFFFFF, 0, static_cast<float>(road()->getPointsCount() - 400));
+    ASSERT_NE(carrier, nullptr);
+    carrier->takeDamage(10000.0f, carrier->getPosition(), kDamageDirect, nullptr);
+    ASSERT_FALSE(carrier->isAlive()) << "a wreck";
+    EXPECT_EQ(carrier->getHealthPercent(), -9900);
+    m_upgrades->enqueueUnits(0, 1, 3);
+    battle();
+    ASSERT_EQ(m_upgrades->getUnits().size(), 1u);
+
+    // The wreck goes with its last troop: it is looked at only while the enemies list it. Its
+    // troops are planes, which the gunner does not aim at, so the wreck stays its only target; a
+    // shell fired flies for well over a frame.
+    bool inReach = false;
+    int framesWithAShell = 0;
+    for (int i = 0; i < 60 * 20 && enemies().contains(carrier) && !m_upgrades->getUnits().empty(); ++i)
+    {
+        cBU_Trooper* gunner = m_upgrades->getUnits().front();
+        inReach = inReach || (carrier->getPosition() - gunner->getPosition()).length() < 150.0f + carrier->getRadius();
+        battle();
+        framesWithAShell += m_bullets->getBullets().empty() ? 0 : 1;
+    }
+    EXPECT_TRUE(inReach) << "the gunner came within its reach of the wreck";
+    EXPECT_EQ(framesWithAShell, 0) << "no shell flew";
 }
 
 TEST_F(BaseUpgradesTest, APlaneReachingTheBaseCostsNoLifeAndLeavesTheBaseUnhitWhileTheDomeStands)

@@ -500,6 +500,7 @@ namespace
     {
     public:
         bool dropTower(cTowerBase*, const Engine::cVector2&) override { return m_over; }
+        void clearDropPreview() override {}
         bool exchangeHeroTower(cTowerBase* tower, const Engine::cVector2&) override
         {
             if (!m_takes)
