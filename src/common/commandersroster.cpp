@@ -101,7 +101,7 @@ void sCommandersRoster::readSources()
 {
     const cGameState& state = *getGameState();
     readFriendsInGame(state, m_friends);
-    const int friends = std::clamp(state.getInt(getProfileKeyName(kKeyFriendsInGameCount), 0), 0, kMaxFriendsInGame);
+    const int friends = state.getIntWithin(getProfileKeyName(kKeyFriendsInGameCount), 0, 0, kMaxFriendsInGame);
     for (int i = 0; i < friends + kStaleCommanderKeys; ++i)
     {
         cCommander commander;

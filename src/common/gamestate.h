@@ -115,6 +115,9 @@ public:
 
     // --- typed profile values (a null name is absent: get answers the default, set and add do nothing) ---
     int getInt(const char* name, int defaultValue) const;
+    // A count or an id read from the profile, held within lo..hi: a damaged or edited file may
+    // hold any number, and such a number must not size a list or a loop, nor overflow a sum.
+    int getIntWithin(const char* name, int defaultValue, int lo, int hi) const;
     void setInt(const char* name, int value);
     void addInt(const char* name, int delta);
     unsigned int getUInt(const char* name, unsigned int defaultValue) const;
@@ -182,7 +185,11 @@ public:
     cHeroTowerProperties setSlotHeroTower(int slot, const cHeroTowerProperties& record);
     // Slots holding a tower (kind other than -1).
     int getSlotHeroTowersCount() const;
-    // The slot a loaded record takes: the wanted one (at least 1), or the next free one after it.
+    // The most hero records a deck or the collection is read with, and the highest slot id a
+    // record is given: a player holds a few dozen.
+    static constexpr int kMaxHeroTowerRecords = 1024;
+    // The slot a loaded record takes: the wanted one (held within 1..kMaxHeroTowerRecords), or
+    // the next free one after it.
     int findFreeSlot(int wanted) const;
     static int findFreeSlotIn(const std::map<int, cHeroTowerProperties>& slots, int wanted);
     // The deck slots as the profile holds them, by the slot rule above (the roster reads them too).

@@ -35,9 +35,8 @@ namespace
     const char* const kDefaultProfileName = "default_user";
     const char* const kDefectiveProfileView = "mainmenu/defective_profile_dlg.xml";
     constexpr int kGameVersion = 10600;
-    // A damaged count must not keep the readers of the hero towers looping for billions of
-    // absent keys; a player holds a few dozen.
-    constexpr int kMaxHeroTowerRecords = 1024;
+    // The world scores are indexed by world number; the content's numbers stay far below.
+    constexpr int kMaxWorldScores = 4096;
 
     cGameState::DefectiveProfileDialogCreator s_defectiveDialogCreator = nullptr;
     cGameState::BattleHeroTowersSource s_battleHeroTowers = nullptr;
@@ -211,7 +210,7 @@ void cGameState::load()
     getComplexity().m_autoHealth = getFloat("auto_health_factor", m_startingAutoHealth[m_complexity]);
 
     m_worldScores.clear();
-    const int scores = getInt(getProfileKeyName(kKeyWorldsScoreCount), 0);
+    const int scores = getIntWithin(getProfileKeyName(kKeyWorldsScoreCount), 0, 0, kMaxWorldScores);
     for (int i = 0; i < scores; ++i)
         m_worldScores.push_back(getInt(formatProfileKey1(kKeyWorldScore, i), 0));
 
@@ -328,13 +327,13 @@ void cGameState::readSlotHeroTowers(std::map<int, cHeroTowerProperties>& slots) 
     // Ids count from 1; a profile whose ids start at 0 shifts every later id by one. A record
     // never replaces one loaded before it: it takes the next free slot.
     slots.clear();
-    const int heroes = std::min(getInt(getProfileKeyName(kKeyHeroTowersCount), 0), kMaxHeroTowerRecords);
+    const int heroes = getIntWithin(getProfileKeyName(kKeyHeroTowersCount), 0, 0, kMaxHeroTowerRecords);
     int shift = 0;
     for (int i = 0; i < heroes; ++i)
     {
         cHeroTowerProperties record;
         const bool parsed = record.fromString(getString(formatProfileKey1(kKeyHeroTowerSlot, i), nullptr));
-        const int id = getInt(formatProfileKey1(kKeyHeroTowerSlotId, i), 0);
+        const int id = getIntWithin(formatProfileKey1(kKeyHeroTowerSlotId, i), 0, 0, kMaxHeroTowerRecords);
         if (id == 0)
             shift = 1;
         // A missing or damaged record is no hero at all (never one of kind 0).
@@ -352,7 +351,7 @@ void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& col
     // Each record goes to the position stored as an Int under its own name, which no save
     // writes, so the records come back reversed (the roster writes them reversed).
     collection.clear();
-    const int collected = std::min(getInt(getProfileKeyName(kKeyHeroTowersInCollection), 0), kMaxHeroTowerRecords);
+    const int collected = getIntWithin(getProfileKeyName(kKeyHeroTowersInCollection), 0, 0, kMaxHeroTowerRecords);
     for (int i = 0; i < collected; ++i)
     {
         const char* name = formatProfileKey1(kKeyHeroTowersInCollectionSlot, i);
@@ -362,9 +361,9 @@ void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& col
             Engine::debugLog("(EE) Hero tower record %d of the collection is missing or damaged: skipped", i);
             continue;
         }
-        const int position = getInt(name, 0);
-        if (position >= 0 && position <= static_cast<int>(collection.size()))
-            collection.insert(collection.begin() + position, record);
+        // A damaged position still keeps the hero: it goes to the nearest end.
+        const int position = getIntWithin(name, 0, 0, static_cast<int>(collection.size()));
+        collection.insert(collection.begin() + position, record);
     }
 }
 
