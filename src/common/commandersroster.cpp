@@ -94,7 +94,7 @@ void sCommandersRoster::rebuild()
     // The store's collection may differ from what was written here.
     state->getCommandersStore().onValuesWrittenElsewhere();
     if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-        profile->save();
+        state->storeProfile(*profile);
 }
 
 void sCommandersRoster::readSources()

@@ -88,6 +88,10 @@ public:
     // be opened; true when written, held for the end of a save burst, or when no profile is left
     // to write into (nothing failed).
     bool save();
+    // Writes the profile's files as the tables hold them (no member is written into them first)
+    // and reports the outcome to the failed-save state, so that a failure is told at once; true
+    // when written.
+    bool storeProfile(Engine::cProfile& profile);
     // The starting values of a new profile (nothing is saved).
     void initNewProfile();
     // Adds the handlers of the online login's user id and user record to the service manager's
@@ -315,8 +319,6 @@ private:
     // when its view exists; before the main menu has registered its creator (the start-up check)
     // it waits for it.
     void showDefectiveProfileDialog(iDefectiveProfileDialog::eDamage damage);
-    // Writes the profile's files and reports the outcome to the failed-save state; true when written.
-    bool storeProfile(Engine::cProfile& profile);
     void writeSlotKeys();
     void writeCollectionKeys();
     void writeWorldMissionCounts();

@@ -171,7 +171,7 @@ Engine::cProfile* cGameState::openCurrentProfile()
         name = kDefaultProfileName;
     auto* profile = new Engine::cProfile(name.c_str());
     if (!userFileExists(profile->getProfileFilePath()))
-        profile->save();
+        storeProfile(*profile);
     return profile;
 }
 
@@ -315,6 +315,10 @@ bool cGameState::save()
 
 bool cGameState::storeProfile(Engine::cProfile& profile)
 {
+    // Every profile was deleted and the next one is not made yet: there is nothing to write
+    // into, and no write failed.
+    if (profile.getProfileCount() == 0)
+        return true;
     const bool written = profile.save();
     if (!written)
         Engine::debugLog("(EE) Profile not stored: %s", Engine::getErrorString().c_str());
