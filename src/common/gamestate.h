@@ -99,8 +99,11 @@ public:
     // as "login_client_user_id" and save, as does this call when the client already knows a
     // user id the profile does not hold. The destructor removes them.
     void subscribeLoginClient();
-    // Starts the current player over with a new profile of the same name, and saves it.
-    void resetProfile();
+    // Starts the current player over with a new profile of the same name, and saves it. False
+    // when the profile list could not record the open profile's deletion: the list still names
+    // it with its files, so nothing is made anew and the profile object is opened again as its
+    // files hold it (the caller tells the player).
+    bool resetProfile();
     // Saves that could not be written, and the notice that tells the player (once until every
     // failing file has been written again).
     cSaveFailures& getSaveFailures() { return *m_saveFailures; }

@@ -480,7 +480,7 @@ void cGameState::resetAutoHealth()
         m_complexityBlocks[level].m_autoHealth = m_startingAutoHealth[level];
 }
 
-void cGameState::resetProfile()
+bool cGameState::resetProfile()
 {
     Engine::cProfile* profile = Engine::cProfile::getInstance();
     if (!profile)
@@ -489,8 +489,16 @@ void cGameState::resetProfile()
     // (a list that could not be written at a switch still names the profile left).
     const std::string name = profile->getName();
     profile->deleteProfile(name.c_str());
-    reportUnwrittenList();
+    const bool deleted = !profile->hasUnwrittenList();
     delete profile;
+    if (!deleted)
+    {
+        // Made anew now, the profile would mix new values with the old ones its files keep
+        // under the ID the list still gives it: it stays whole as its files hold it.
+        Engine::debugLog("(EE) '%s' not started over: the profile list was not written; the profile is kept", name.c_str());
+        new Engine::cProfile(name.c_str());
+        return false;
+    }
 
     profile = new Engine::cProfile(name.c_str());
     reportUnwrittenList();
@@ -503,6 +511,7 @@ void cGameState::resetProfile()
     restoreBonusActions();
     storeProfile(*profile);
     checkPlatformAchievements();
+    return true;
 }
 
 void cGameState::onProfileCreated()
