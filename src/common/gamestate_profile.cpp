@@ -177,6 +177,11 @@ Engine::cProfile* cGameState::openCurrentProfile()
 
 void cGameState::load()
 {
+    // What the load sets off may ask for a save (an achievement it completes, such as the fifth
+    // day of play in a row): written in the middle, the members not read yet would overwrite the
+    // profile's values, and before the first load ends the save would start this load again
+    // without end. The saves are held and written once, when the load is done.
+    const cProfileSaveBurst burst;
     openCurrentProfile();
     loadTowersHierarchies(false);
     loadBaseUpgradesHierarchies(false);
