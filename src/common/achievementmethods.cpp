@@ -16,6 +16,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -187,7 +188,8 @@ void updatePlayDaysAchievement()
     const char* lastKey = getProfileKeyName(kKeyLastPlayDay);
     const char* countKey = getProfileKeyName(kKeyDayPerDayPlayCount);
     const int32_t last = state->getLong(lastKey, today);
-    int count = state->getInt(countKey, 1);
+    // Held below the int's end, so that one more day never overflows it.
+    int count = state->getIntWithin(countKey, 1, 1, std::numeric_limits<int>::max() - 1);
     if (today != last)
     {
         if (static_cast<int64_t>(today) - last == 1)

@@ -5,15 +5,6 @@
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
 
-#include <algorithm>
-
-namespace
-{
-    // A damaged count must not keep the reader looping for billions of absent keys; no player
-    // meets this many friends.
-    constexpr int kMaxListEntries = 4096;
-}
-
 bool readCommanderValue(const cGameState& state, const char* name, cCommander& out)
 {
     const char* text = state.getString(name, nullptr);
@@ -28,7 +19,7 @@ bool readCommanderValue(const cGameState& state, const char* name, cCommander& o
 
 void readCommanderList(const cGameState& state, int countKey, int itemKey, std::vector<cCommander>& out)
 {
-    const int count = std::min(state.getInt(getProfileKeyName(countKey), 0), kMaxListEntries);
+    const int count = state.getIntWithin(getProfileKeyName(countKey), 0, 0, kMaxCommanderListEntries);
     for (int i = 0; i < count; ++i)
     {
         cCommander commander;

@@ -94,7 +94,7 @@ void sCommandersRoster::rebuild()
     // The store's collection may differ from what was written here.
     state->getCommandersStore().onValuesWrittenElsewhere();
     if (Engine::cProfile* profile = Engine::cProfile::getInstance())
-        profile->save();
+        state->storeProfile(*profile);
 }
 
 void sCommandersRoster::readSources()
@@ -103,8 +103,8 @@ void sCommandersRoster::readSources()
     readFriendsInGame(state, m_friends);
     // Every friend has had a commander, and so may one that a later friends list dropped: the
     // collection's own count is read as well, so that a list that shrank loses no commander.
-    const int friends = std::clamp(state.getInt(getProfileKeyName(kKeyFriendsInGameCount), 0), 0, kMaxFriendsInGame);
-    const int listed = std::clamp(state.getInt(getProfileKeyName(kKeyCommandersCount), 0), 0, kMaxFriendsInGame);
+    const int friends = state.getIntWithin(getProfileKeyName(kKeyFriendsInGameCount), 0, 0, kMaxFriendsInGame);
+    const int listed = state.getIntWithin(getProfileKeyName(kKeyCommandersCount), 0, 0, kMaxFriendsInGame);
     for (int i = 0; i < std::max(friends, listed) + kStaleCommanderKeys; ++i)
     {
         cCommander commander;

@@ -16,7 +16,8 @@ namespace
     void appendToBattleList(cGameState& state, int countKey, int itemKey, std::vector<cCommander>& list,
                             const cCommander& commander)
     {
-        const int count = state.getInt(getProfileKeyName(countKey), 0);
+        // Below the readers' bound, so that the entry is read back and the count never overflows.
+        const int count = state.getIntWithin(getProfileKeyName(countKey), 0, 0, kMaxCommanderListEntries - 1);
         state.setString(formatProfileKey1(itemKey, count), commander.toText().c_str());
         state.setInt(getProfileKeyName(countKey), count + 1);
         list.push_back(commander);

@@ -80,7 +80,7 @@ void cBotsStore::loadUsedBots()
     const cGameState* state = getGameState();
     if (!state)
         return;
-    const int count = std::min(state->getInt(getProfileKeyName(kKeyBotsCount), 0), kMaxFriendsInGame);
+    const int count = state->getIntWithin(getProfileKeyName(kKeyBotsCount), 0, 0, kMaxFriendsInGame);
     for (int i = 0; i < count; ++i)
     {
         const char* id = state->getString(formatProfileKey1(kKeyUsedBot, i), "");
@@ -181,7 +181,7 @@ void cFriendsInGameStore::unlistFriend(const cFriendInfo& info)
 void readFriendsInGame(const cGameState& state, std::vector<cFriendInfo>& out)
 {
     // A damaged count must not keep the reader looping over billions of absent keys.
-    const int count = std::min(state.getInt(getProfileKeyName(kKeyFriendsInGameCount), 0), kMaxFriendsInGame);
+    const int count = state.getIntWithin(getProfileKeyName(kKeyFriendsInGameCount), 0, 0, kMaxFriendsInGame);
     for (int i = 0; i < count; ++i)
     {
         const char* text = state.getString(formatProfileKey1(kKeyFriendInGame, i), nullptr);

@@ -13,6 +13,7 @@
 
 #include "clock.h"
 #include "convert.h"
+#include "debug.h"
 #include "logic/profile.h"
 #include "logic/properties.h"
 #include "signals.h"
@@ -144,6 +145,15 @@ cGameConfig* cGameState::getGameConfig() const
 int cGameState::getInt(const char* name, int defaultValue) const
 {
     return readValue<Engine::cIntProperties>(name, defaultValue);
+}
+
+int cGameState::getIntWithin(const char* name, int defaultValue, int lo, int hi) const
+{
+    const int value = getInt(name, defaultValue);
+    const int held = std::clamp(value, lo, hi);
+    if (held != value)
+        Engine::debugLog("(WW) Profile value '%s' = %d is out of %d..%d: read as %d", name, value, lo, hi, held);
+    return held;
 }
 
 void cGameState::setInt(const char* name, int value)

@@ -88,6 +88,10 @@ public:
     // be opened; true when written, held for the end of a save burst, or when no profile is left
     // to write into (nothing failed).
     bool save();
+    // Writes the profile's files as the tables hold them (no member is written into them first)
+    // and reports the outcome to the failed-save state, so that a failure is told at once; true
+    // when written.
+    bool storeProfile(Engine::cProfile& profile);
     // The starting values of a new profile (nothing is saved).
     void initNewProfile();
     // Adds the handlers of the online login's user id and user record to the service manager's
@@ -95,8 +99,11 @@ public:
     // as "login_client_user_id" and save, as does this call when the client already knows a
     // user id the profile does not hold. The destructor removes them.
     void subscribeLoginClient();
-    // Starts the current player over with a new profile of the same name, and saves it.
-    void resetProfile();
+    // Starts the current player over with a new profile of the same name, and saves it. False
+    // when the profile list could not record the open profile's deletion: the list still names
+    // it with its files, so nothing is made anew and the profile object is opened again as its
+    // files hold it (the caller tells the player).
+    bool resetProfile();
     // Saves that could not be written, and the notice that tells the player (once until every
     // failing file has been written again).
     cSaveFailures& getSaveFailures() { return *m_saveFailures; }
@@ -115,6 +122,9 @@ public:
 
     // --- typed profile values (a null name is absent: get answers the default, set and add do nothing) ---
     int getInt(const char* name, int defaultValue) const;
+    // A count or an id read from the profile, held within lo..hi: a damaged or edited file may
+    // hold any number, and such a number must not size a list or a loop, nor overflow a sum.
+    int getIntWithin(const char* name, int defaultValue, int lo, int hi) const;
     void setInt(const char* name, int value);
     void addInt(const char* name, int delta);
     unsigned int getUInt(const char* name, unsigned int defaultValue) const;
@@ -182,7 +192,11 @@ public:
     cHeroTowerProperties setSlotHeroTower(int slot, const cHeroTowerProperties& record);
     // Slots holding a tower (kind other than -1).
     int getSlotHeroTowersCount() const;
-    // The slot a loaded record takes: the wanted one (at least 1), or the next free one after it.
+    // The most hero records a deck or the collection is read with, and the highest slot id a
+    // record is given: a player holds a few dozen.
+    static constexpr int kMaxHeroTowerRecords = 1024;
+    // The slot a loaded record takes: the wanted one (held within 1..kMaxHeroTowerRecords), or
+    // the next free one after it.
     int findFreeSlot(int wanted) const;
     static int findFreeSlotIn(const std::map<int, cHeroTowerProperties>& slots, int wanted);
     // The deck slots as the profile holds them, by the slot rule above (the roster reads them too).
@@ -308,8 +322,6 @@ private:
     // when its view exists; before the main menu has registered its creator (the start-up check)
     // it waits for it.
     void showDefectiveProfileDialog(iDefectiveProfileDialog::eDamage damage);
-    // Writes the profile's files and reports the outcome to the failed-save state; true when written.
-    bool storeProfile(Engine::cProfile& profile);
     void writeSlotKeys();
     void writeCollectionKeys();
     void writeWorldMissionCounts();

@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "signals.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace
@@ -62,7 +63,8 @@ int cGameState::findFreeSlot(int wanted) const
 
 int cGameState::findFreeSlotIn(const std::map<int, cHeroTowerProperties>& slots, int wanted)
 {
-    int slot = std::max(wanted, 1);
+    // A deck never holds more records than the bound, so the search ends below twice of it.
+    int slot = std::clamp(wanted, 1, kMaxHeroTowerRecords);
     while (slots.count(slot))
         ++slot;
     return slot;

@@ -35,9 +35,8 @@ namespace
     const char* const kDefaultProfileName = "default_user";
     const char* const kDefectiveProfileView = "mainmenu/defective_profile_dlg.xml";
     constexpr int kGameVersion = 10600;
-    // A damaged count must not keep the readers of the hero towers looping for billions of
-    // absent keys; a player holds a few dozen.
-    constexpr int kMaxHeroTowerRecords = 1024;
+    // The world scores are indexed by world number; the content's numbers stay far below.
+    constexpr int kMaxWorldScores = 4096;
 
     cGameState::DefectiveProfileDialogCreator s_defectiveDialogCreator = nullptr;
     cGameState::BattleHeroTowersSource s_battleHeroTowers = nullptr;
@@ -172,12 +171,17 @@ Engine::cProfile* cGameState::openCurrentProfile()
         name = kDefaultProfileName;
     auto* profile = new Engine::cProfile(name.c_str());
     if (!userFileExists(profile->getProfileFilePath()))
-        profile->save();
+        storeProfile(*profile);
     return profile;
 }
 
 void cGameState::load()
 {
+    // What the load sets off may ask for a save (an achievement it completes, such as the fifth
+    // day of play in a row): written in the middle, the members not read yet would overwrite the
+    // profile's values, and before the first load ends the save would start this load again
+    // without end. The saves are held and written once, when the load is done.
+    const cProfileSaveBurst burst;
     openCurrentProfile();
     loadTowersHierarchies(false);
     loadBaseUpgradesHierarchies(false);
@@ -211,7 +215,7 @@ void cGameState::load()
     getComplexity().m_autoHealth = getFloat("auto_health_factor", m_startingAutoHealth[m_complexity]);
 
     m_worldScores.clear();
-    const int scores = getInt(getProfileKeyName(kKeyWorldsScoreCount), 0);
+    const int scores = getIntWithin(getProfileKeyName(kKeyWorldsScoreCount), 0, 0, kMaxWorldScores);
     for (int i = 0; i < scores; ++i)
         m_worldScores.push_back(getInt(formatProfileKey1(kKeyWorldScore, i), 0));
 
@@ -316,6 +320,10 @@ bool cGameState::save()
 
 bool cGameState::storeProfile(Engine::cProfile& profile)
 {
+    // Every profile was deleted and the next one is not made yet: there is nothing to write
+    // into, and no write failed.
+    if (profile.getProfileCount() == 0)
+        return true;
     const bool written = profile.save();
     if (!written)
         Engine::debugLog("(EE) Profile not stored: %s", Engine::getErrorString().c_str());
@@ -328,13 +336,13 @@ void cGameState::readSlotHeroTowers(std::map<int, cHeroTowerProperties>& slots) 
     // Ids count from 1; a profile whose ids start at 0 shifts every later id by one. A record
     // never replaces one loaded before it: it takes the next free slot.
     slots.clear();
-    const int heroes = std::min(getInt(getProfileKeyName(kKeyHeroTowersCount), 0), kMaxHeroTowerRecords);
+    const int heroes = getIntWithin(getProfileKeyName(kKeyHeroTowersCount), 0, 0, kMaxHeroTowerRecords);
     int shift = 0;
     for (int i = 0; i < heroes; ++i)
     {
         cHeroTowerProperties record;
         const bool parsed = record.fromString(getString(formatProfileKey1(kKeyHeroTowerSlot, i), nullptr));
-        const int id = getInt(formatProfileKey1(kKeyHeroTowerSlotId, i), 0);
+        const int id = getIntWithin(formatProfileKey1(kKeyHeroTowerSlotId, i), 0, 0, kMaxHeroTowerRecords);
         if (id == 0)
             shift = 1;
         // A missing or damaged record is no hero at all (never one of kind 0).
@@ -352,7 +360,7 @@ void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& col
     // Each record goes to the position stored as an Int under its own name, which no save
     // writes, so the records come back reversed (the roster writes them reversed).
     collection.clear();
-    const int collected = std::min(getInt(getProfileKeyName(kKeyHeroTowersInCollection), 0), kMaxHeroTowerRecords);
+    const int collected = getIntWithin(getProfileKeyName(kKeyHeroTowersInCollection), 0, 0, kMaxHeroTowerRecords);
     for (int i = 0; i < collected; ++i)
     {
         const char* name = formatProfileKey1(kKeyHeroTowersInCollectionSlot, i);
@@ -362,9 +370,9 @@ void cGameState::readCollectionHeroTowers(std::vector<cHeroTowerProperties>& col
             Engine::debugLog("(EE) Hero tower record %d of the collection is missing or damaged: skipped", i);
             continue;
         }
-        const int position = getInt(name, 0);
-        if (position >= 0 && position <= static_cast<int>(collection.size()))
-            collection.insert(collection.begin() + position, record);
+        // A damaged position still keeps the hero: it goes to the nearest end.
+        const int position = getIntWithin(name, 0, 0, static_cast<int>(collection.size()));
+        collection.insert(collection.begin() + position, record);
     }
 }
 
@@ -477,7 +485,7 @@ void cGameState::resetAutoHealth()
         m_complexityBlocks[level].m_autoHealth = m_startingAutoHealth[level];
 }
 
-void cGameState::resetProfile()
+bool cGameState::resetProfile()
 {
     Engine::cProfile* profile = Engine::cProfile::getInstance();
     if (!profile)
@@ -486,8 +494,16 @@ void cGameState::resetProfile()
     // (a list that could not be written at a switch still names the profile left).
     const std::string name = profile->getName();
     profile->deleteProfile(name.c_str());
-    reportUnwrittenList();
+    const bool deleted = !profile->hasUnwrittenList();
     delete profile;
+    if (!deleted)
+    {
+        // Made anew now, the profile would mix new values with the old ones its files keep
+        // under the ID the list still gives it: it stays whole as its files hold it.
+        Engine::debugLog("(EE) '%s' not started over: the profile list was not written; the profile is kept", name.c_str());
+        new Engine::cProfile(name.c_str());
+        return false;
+    }
 
     profile = new Engine::cProfile(name.c_str());
     reportUnwrittenList();
@@ -500,6 +516,7 @@ void cGameState::resetProfile()
     restoreBonusActions();
     storeProfile(*profile);
     checkPlatformAchievements();
+    return true;
 }
 
 void cGameState::onProfileCreated()

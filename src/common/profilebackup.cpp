@@ -170,34 +170,42 @@ void restartGame(const zbk::cSavedProfile* backup)
 {
     // A download still on its way must not replace the progress the player starts now.
     s_pendingRestore.clear();
-    deleteMissionSave();
     Engine::iReportSystem* report = Engine::getReportSystem();
-    if (backup)
-    {
-        if (report)
-            report->logEvent("tap_load_profile_backup", 0);
-        // Taken while the profile is open: the block may hold these files and no others.
-        const std::vector<std::string> allowed = profileBackupFiles(false);
-        const bool saving = isProfileSavingEnabled();
-        setProfileSavingEnabled(false);
-        replaceGameState();
-        if (!zbk::cSaveFile::restoreFromFile(*backup, allowed))
-            Engine::debugLog("restartGame: the profile backup was not restored; the progress stays as it was");
-        setProfileSavingEnabled(saving);
-    }
-    else
+    if (!backup)
     {
         if (report)
             report->logEvent("tap_restart_game", 0);
-        if (cGameState* state = getGameState())
-            state->resetProfile();
+        // Left, made anew and opened as the options' Restart Game does it (kept whole, and told,
+        // when the list cannot record it).
+        if (getGameState())
+            restartOpenProfile();
+        else
+        {
+            deleteMissionSave();
+            announceProfileOpened();
+        }
+        return;
     }
+    deleteMissionSave();
+    if (report)
+        report->logEvent("tap_load_profile_backup", 0);
+    // Taken while the profile is open: the block may hold these files and no others.
+    const std::vector<std::string> allowed = profileBackupFiles(false);
+    // The profile is left as a switch leaves it: what its holders keep (the queued records and
+    // banners, the waiting tournament notices) goes with it, never into the restored one.
+    saveClosingProfile();
+    const bool saving = isProfileSavingEnabled();
+    setProfileSavingEnabled(false);
+    replaceGameState();
+    if (!zbk::cSaveFile::restoreFromFile(*backup, allowed))
+        Engine::debugLog("restartGame: the profile backup was not restored; the progress stays as it was");
+    setProfileSavingEnabled(saving);
     // Opened as a switch opens a profile: the hierarchies' levels would keep the replaced
     // progress's upgrades, and the holders of its state (the running actions, the tournament's
     // party, the seasons' counts) would write it over the restored profile at the next save.
     announceProfileOpened();
     // A new game state keeps the online login's user id as the old one did.
-    if (cGameState* state = getGameState(); state && backup)
+    if (cGameState* state = getGameState())
         state->subscribeLoginClient();
 }
 

@@ -4,6 +4,7 @@
 #include "common/eventsaccess.h"
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
+#include "common/missionsave.h"
 #include "common/savefailures.h"
 #include "common/shellservices.h"
 
@@ -12,6 +13,13 @@
 #include "signals.h"
 
 #include <utility>
+
+namespace
+{
+    // Without the message file's text the player is still told, in plain English.
+    const wchar_t* const kRestartKeptNotice =
+        L"The game was not restarted: the list of profiles cannot be saved into %s. Your progress is kept as it was.";
+}
 
 cSignal0& getProfileClosingSignal()
 {
@@ -78,4 +86,20 @@ void switchProfile(std::string name)
     saveClosingProfile();
     replaceProfileObject(std::move(name));
     announceProfileOpened();
+}
+
+bool restartOpenProfile()
+{
+    cGameState* state = getGameState();
+    if (!state)
+        return false;
+    saveClosingProfile();
+    const bool madeAnew = state->resetProfile();
+    if (madeAnew)
+        deleteMissionSave();
+    else
+        state->getSaveFailures().reportUndone(cSaveFailures::kProfileFiles, Engine::cProfile::getProfilesFolder() + "profiles.xml",
+                                              "restartkept", kRestartKeptNotice);
+    announceProfileOpened();
+    return madeAnew;
 }

@@ -38,3 +38,9 @@ void announceProfileOpened();
 // Leaves the open profile (saveClosingProfile) and opens the named one (replaceProfileObject,
 // announceProfileOpened). The name is taken by value: it may be the closing profile's own.
 void switchProfile(std::string name);
+// Restart Game: leaves the open profile (saveClosingProfile), makes it anew under its name
+// (cGameState::resetProfile, then its mission save goes) and opens it (announceProfileOpened).
+// When the list cannot record that, the profile is opened again whole as its files hold it,
+// its mission save kept, and the player is told that the game was not restarted. True when
+// made anew; false without a game state too.
+bool restartOpenProfile();

@@ -39,14 +39,33 @@ void cSaveFailures::report(eFile file, bool written, const std::string& name)
         return;
     }
     // Told already while another file fails: one notice covers them all.
+    if (!markFailing(file, name))
+        return;
+    m_noticeEntry = nullptr;
+    m_noticeFallback = nullptr;
+    m_noticePending = true;
+    showPendingNotice();
+}
+
+void cSaveFailures::reportUndone(eFile file, const std::string& name, const char* entry, const wchar_t* fallback)
+{
+    markFailing(file, name);
+    // The player asked for something that did not happen: told whatever was told before.
+    m_noticeEntry = entry;
+    m_noticeFallback = fallback;
+    m_noticePending = true;
+    showPendingNotice();
+}
+
+bool cSaveFailures::markFailing(eFile file, const std::string& name)
+{
     const bool wasFailing = isFailing();
     m_failing[file] = true;
     if (wasFailing)
-        return;
+        return false;
     m_folder = diskFolderOf(name);
     Engine::debugLog("(EE) Progress cannot be saved into %s", m_folder.c_str());
-    m_noticePending = true;
-    showPendingNotice();
+    return true;
 }
 
 void cSaveFailures::forget(eFile file)
@@ -72,9 +91,9 @@ bool cSaveFailures::isFailing() const
 
 std::wstring cSaveFailures::composeNotice() const
 {
-    std::wstring text = findTextMessage(kMessages, kEntry);
+    std::wstring text = findTextMessage(kMessages, m_noticeEntry ? m_noticeEntry : kEntry);
     if (text.empty())
-        text = kFallback;
+        text = m_noticeFallback ? m_noticeFallback : kFallback;
     const std::wstring folder = Engine::utf8ToWide(m_folder);
     if (!replaceFirstPlaceholder(text, L"%s", folder))
         text += L"\n" + folder;

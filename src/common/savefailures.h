@@ -22,6 +22,11 @@ public:
     // disk the notice names. A failure when nothing was failing makes the notice due; it is
     // shown at once when the message box exists, else it waits for it.
     void report(eFile file, bool written, const std::string& name);
+    // A failed write that left the player's request undone (Restart Game could not record the
+    // profile made anew, so the profile was kept as it was): a failure of the file as above,
+    // told at once (or when the message box exists) with the message file's entry, whatever was
+    // told before; fallback stands in for a missing entry. Both texts hold "%s" for the folder.
+    void reportUndone(eFile file, const std::string& name, const char* entry, const wchar_t* fallback);
     // The file is gone (a mission save deleted at the mission's end): nothing of it is owed any
     // longer, as if it had been written.
     void forget(eFile file);
@@ -35,9 +40,14 @@ public:
 private:
     // The notice's text: the message file's, with the folder in place of its "%s".
     std::wstring composeNotice() const;
+    // Marks the file failing; true when nothing was failing before (the folder is then its).
+    bool markFailing(eFile file, const std::string& name);
 
     bool m_failing[kFileCount] = {};
     bool m_noticePending = false;
     // The disk folder of the first file that failed since the state was last clear.
     std::string m_folder;
+    // The text of the notice due: the failed-save one (null) unless an undone request's.
+    const char* m_noticeEntry = nullptr;
+    const wchar_t* m_noticeFallback = nullptr;
 };

@@ -11,8 +11,6 @@
 namespace
 {
     constexpr wchar_t kBackspace = 8;
-    constexpr wchar_t kLineFeed = 10;
-    constexpr wchar_t kCarriageReturn = 13;
 
     Engine::iXML* namedChild(Engine::iXML* node, const char* childName)
     {
@@ -84,8 +82,12 @@ void guiEditBox::typeCharacter(wchar_t character)
         if (!m_typed.empty())
             m_typed.pop_back();
     }
-    else if (character == kLineFeed || character == kCarriageReturn)
+    else if (character < L' ')
+    {
+        // Enter, the back key (Escape) and the other control characters are keys, not text:
+        // nothing to type, and nothing refused either.
         return;
+    }
     else
     {
         if (!m_font->hasGlyph(character) || (!m_filter.empty() && m_filter.find(character) == std::wstring::npos) ||

@@ -1,6 +1,7 @@
 // The create-profile dialog's layout, its checks on the name and the making of the profile.
 #include "mainmenu/createprofile.h"
 
+#include "common/backrequest.h"
 #include "common/gamestate.h"
 #include "common/profileswitch.h"
 #include "common/xmlrelease.h"
@@ -30,7 +31,7 @@ namespace
     const wchar_t* const kBlankEndNote = L"NAME_ENDS_IN_BLANK";
 }
 
-cCreateProfile::cCreateProfile(bool withClose)
+cCreateProfile::cCreateProfile(bool withClose) : m_withClose(withClose)
 {
     Engine::iXML* document = findLayout(kLayout);
     if (!document)
@@ -146,7 +147,22 @@ bool cCreateProfile::processInput(float dt)
         m_okButton->setEnabled(isAcceptableName(name));
     updateNote(name);
 
-    if (!cDialog::processInput(dt))
+    // The back key is no click on a difficulty box. The normal form closes as with its close
+    // button. The first-profile form cannot be left without a profile: the request stays for
+    // the main menu under it, which asks whether to quit the game, and the form keeps what was
+    // typed and chosen.
+    const bool back = isBackPressed();
+    if (back)
+        clearBackPressed();
+    const bool fired = cDialog::processInput(dt);
+    if (back && !fired)
+    {
+        if (m_withClose)
+            return true;
+        backPressed = true;
+        return false;
+    }
+    if (!fired)
         return false;
     switch (m_result)
     {

@@ -22,7 +22,9 @@ public:
 
     // The dialog, then the exists message while it is shown.
     void draw() override;
-    // True when the dialog is finished (closed, or the profile was created).
+    // True when the dialog is finished (closed, also by the back key in the normal form, or the
+    // profile was created). The back key never changes the difficulty; the first-profile form
+    // leaves it to the main menu.
     bool processInput(float dt) override;
     // 1 easy, 2 hard; the boxes follow.
     void setComplexity(int complexity);
@@ -67,4 +69,6 @@ private:
     guiCheckBox* m_hardBox = nullptr;
     std::unique_ptr<cDialog> m_existsDialog;
     int m_complexity = 1;
+    // The normal form (with its close button); false for the first-profile form.
+    bool m_withClose = true;
 };

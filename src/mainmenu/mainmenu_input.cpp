@@ -60,7 +60,9 @@ void cMainMenu::onProfilesClosed()
     cGameState* state = getGameState();
     if (!state || !state->checkProfiles())
         return;
-    // No profile is left (or none can be read): the default one is made and opened.
+    // No profile is left (or none can be read): the default one is made and opened, the one
+    // left behind closed first as a switch closes it.
+    saveClosingProfile();
     replaceProfileObject(Engine::wideToUtf8(m_defaultProfileName));
     state->resetProfile();
     announceProfileOpened();

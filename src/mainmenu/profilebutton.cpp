@@ -35,6 +35,10 @@ bool hasUsableProfile()
         return false;
     std::list<std::string> names;
     profile->getProfileNames(names);
+    // Every profile deleted leaves the object of the last one, which the next profile made
+    // replaces: nothing is to be kept in it.
+    if (names.empty())
+        return false;
     return !(names.size() == 1 && names.front() == kPlaceholderProfileName);
 }
 

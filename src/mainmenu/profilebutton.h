@@ -15,5 +15,6 @@ extern const char* const kPlaceholderProfileName;
 // "is_first_launch" is 1, or the placeholder is the only profile (a first start left at the
 // first-profile dialog saves it, and the next start would otherwise open the menu on it).
 bool needsFirstProfile();
-// True when a current profile exists and it is not the placeholder standing alone.
+// True when a current profile exists, the list holds a profile (every one deleted leaves none)
+// and it is not the placeholder standing alone.
 bool hasUsableProfile();

@@ -147,9 +147,9 @@ void cProfiles::deleteSelected()
     Engine::cProfile* profile = Engine::cProfile::getInstance();
     if (!profile || selection < 0 || selection >= static_cast<int>(m_names.size()))
         return;
-    // Another profile goes: the open one is left as a switch leaves it, its progress written.
-    if (m_names[selection] != profile->getName())
-        saveClosingProfile();
+    // The open profile is left as a switch leaves it, whichever goes: its holders' queued records,
+    // banners and notices go with it (into its files, deleted with it when it is the one that goes).
+    saveClosingProfile();
     profile->deleteProfile(m_names[selection].c_str());
     reportUnwrittenList();
     // The deleted object writes nothing more: the profile now current is opened and its progress

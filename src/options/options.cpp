@@ -346,26 +346,28 @@ void cOptions::onRestartConfirmed(void* data)
 {
     auto* options = static_cast<cOptions*>(data);
     report("tap_restart_game");
-    deleteMissionSave();
     cGameState* state = getGameState();
     cEventsStore* events = getEventsStore();
+    bool madeAnew = true;
     if (state && events)
     {
-        state->resetProfile();
-        // The profile made anew is opened as a switch opens one: the hierarchies' levels, or the
-        // shop would show the erased game's upgrades as owned, and every holder of its state
-        // (the running actions, the tournament's party, the seasons' counts).
-        announceProfileOpened();
+        // The profile is left as a switch leaves it and the one made anew opened as a switch
+        // opens one: the hierarchies' levels, or the shop would show the erased game's upgrades
+        // as owned, and every holder of its state (the running actions, the tournament's party,
+        // the seasons' counts). A list that cannot record it keeps the profile whole, told.
+        madeAnew = restartOpenProfile();
         events->update(0.0f);
     }
+    else
+        deleteMissionSave();
     if (cMainMenu* menu = cMainMenu::getInstance())
         menu->onProfileChanged();
     if (options)
     {
-        options->m_gameRestarted = true;
+        options->m_gameRestarted = options->m_gameRestarted || madeAnew;
         options->readVolumesIntoSliders();
     }
-    if (state)
+    if (state && madeAnew)
     {
         state->setInt("halloween_dialog_show", 1);
         state->setInt("new_commanders_dialog_shown", 1);

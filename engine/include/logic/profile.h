@@ -80,7 +80,8 @@ namespace Engine
         static bool profilesBackupExists();
         // The CurrentUser of the list (or its backup), empty when missing. A CurrentUser that no
         // profile can be named (blank, or only characters the list cannot hold) makes the list
-        // damaged and gives the first listed profile instead (empty when none). Reports whether
+        // damaged and gives the profile that opens in its place instead: the smallest name of
+        // those a load of the list keeps, by the load's own rules (empty when none). Reports whether
         // the file parsed cleanly as the writer writes it, and whether that profile has stored
         // values for a load to read: its property file, or the backup that stands in for a
         // missing or damaged one, or a thing in the file's place that the load refuses as damaged

@@ -12,6 +12,7 @@
 #include "textencoding.h"
 #include "xml/xml.h"
 
+#include <map>
 #include <set>
 
 namespace Engine
@@ -44,31 +45,58 @@ namespace Engine
             return state;
         }
 
-        // The smallest name of the entries a load of the list keeps (see readProfileList: a
-        // name that can be a profile's, a readable ID, the first entry of a name and of an ID),
-        // with its ID; false when it keeps none.
-        bool findFirstProfile(iXML& document, std::string& name, uint32_t& id)
+        // The entries of a list document that a load keeps, by name: a name that can be a
+        // profile's, with a readable ID, the first entry of a name, and the first of an ID (two
+        // names on one ID would share one property file). Told on the trace when trace is set.
+        std::map<std::string, uint32_t> readKeptEntries(iXML& document, bool trace)
         {
-            bool found = false;
-            std::set<std::string> names;
+            std::map<std::string, uint32_t> kept;
             std::set<uint32_t> ids;
             auto child = document.childrenBegin();
             for (int i = 0, count = document.getChildCount(); i < count; ++i, ++child)
             {
-                const std::string candidate = storableName(readNameAttribute(child->second, "Name"));
-                uint32_t candidateId = 0;
-                if (!isProfileName(candidate) || !readProfileIdText(child->second.getAttribute("ID"), candidateId))
-                    continue;
-                if (!names.insert(candidate).second || !ids.insert(candidateId).second)
-                    continue;
-                if (!found || candidate < name)
+                const std::string name = storableName(readNameAttribute(child->second, "Name"));
+                // Listed, such an entry would open as a profile that can never save. Its files
+                // stay where they are, and no new profile takes its ID while they are there.
+                if (!isProfileName(name))
                 {
-                    name = candidate;
-                    id = candidateId;
-                    found = true;
+                    if (trace)
+                        debugLog("(WW) A profile entry without a usable name (ID '%s') is left out of the list; its files are kept.",
+                                 wideToUtf8(child->second.getAttribute("ID")).c_str());
+                    continue;
                 }
+                uint32_t id = 0;
+                if (!readProfileIdText(child->second.getAttribute("ID"), id))
+                {
+                    // Never read as some other number: that would give the name another one's files.
+                    if (trace)
+                        debugLog("(WW) Profile '%s' left out of the list: its ID is damaged.", name.c_str());
+                    continue;
+                }
+                if (kept.count(name) != 0)
+                    continue; // the first entry of a name wins
+                if (!ids.insert(id).second)
+                {
+                    if (trace)
+                        debugLog("(WW) Profile '%s' left out of the list: its ID %u belongs to another profile.", name.c_str(),
+                                 static_cast<unsigned>(id));
+                    continue;
+                }
+                kept.emplace(name, id);
             }
-            return found;
+            return kept;
+        }
+
+        // The smallest name of the entries a load of the list keeps, with its ID; false when it
+        // keeps none.
+        bool findFirstProfile(iXML& document, std::string& name, uint32_t& id)
+        {
+            const std::map<std::string, uint32_t> kept = readKeptEntries(document, false);
+            if (kept.empty())
+                return false;
+            name = kept.begin()->first;
+            id = kept.begin()->second;
+            return true;
         }
     }
 
@@ -84,37 +112,8 @@ namespace Engine
             m_currentUser = currentUser;
         wstringToBool(m_nowPlaying, document.getAttribute("NowPlaying"));
 
-        std::set<uint32_t> ids;
-        auto child = document.childrenBegin();
-        for (int i = 0, count = document.getChildCount(); i < count; ++i, ++child)
-        {
-            const std::string name = storableName(readNameAttribute(child->second, "Name"));
-            // Listed, such an entry would open as a profile that can never save. Its files stay
-            // where they are, and no new profile takes its ID while they are there.
-            if (!isProfileName(name))
-            {
-                debugLog("(WW) A profile entry without a usable name (ID '%s') is left out of the list; its files are kept.",
-                         wideToUtf8(child->second.getAttribute("ID")).c_str());
-                continue;
-            }
-            uint32_t id = 0;
-            if (!readProfileIdText(child->second.getAttribute("ID"), id))
-            {
-                // Never read as some other number: that would give the name another one's files.
-                debugLog("(WW) Profile '%s' left out of the list: its ID is damaged.", name.c_str());
-                continue;
-            }
-            if (m_profiles.count(name) != 0)
-                continue; // the first entry of a name wins
-            // Two names on one ID would share one property file (a damaged list): the first keeps it.
-            if (!ids.insert(id).second)
-            {
-                debugLog("(WW) Profile '%s' left out of the list: its ID %u belongs to another profile.", name.c_str(),
-                         static_cast<unsigned>(id));
-                continue;
-            }
-            m_profiles.emplace(name, id);
-        }
+        for (const auto& entry : readKeptEntries(document, true))
+            m_profiles.insert(entry);
         m_listDirty = false;
     }
 
@@ -190,8 +189,11 @@ namespace Engine
         // The backup copied from a list that held this same text holds it too.
         m_writtenList = sWrittenText{listName, text, unchanged && backedUp};
         m_listDirty = false;
-        getErrorString() = backupError;
-        return backedUp;
+        // The list itself is whole: only its backup still holds the list before the last one,
+        // and the next write tries the copy again.
+        if (!backedUp)
+            debugLog("(WW) Profile list written, but its backup was not refreshed: %s", backupError.c_str());
+        return true;
     }
 
     std::string& cProfile::readCurrentUser(std::string& out, bool* clean, bool* userFileExists, const bool& fromBackup)

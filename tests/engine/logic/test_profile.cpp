@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <list>
 #include <string>
 #include <vector>
@@ -155,6 +156,27 @@ TEST_F(ProfileTest, DeletingTheOpenMiddleProfileKeepsTheOthersAndWritesNothingMo
     std::list<std::string> names = {"kept"};
     m_profile->getProfileNames(names);
     EXPECT_EQ(names, (std::list<std::string>{"kept", "A", "C"}));
+}
+
+TEST_F(ProfileTest, ABackupThatCannotBeRefreshedLeavesTheListWrittenAndADeleteRemovesTheFiles)
+{
+    makeProfile("A", 1);
+    makeProfile("B", 2);
+    // A folder stands where the list's backup is copied: only that copy fails.
+    std::filesystem::remove(m_world.path("profiles.xml.backup"));
+    std::filesystem::create_directories(m_world.path("profiles.xml.backup") + "/held");
+    m_world.restart();
+
+    open("B");
+    EXPECT_FALSE(m_profile->hasUnwrittenList()) << "the list itself was written at the open";
+    cIntProperties::setValue("who", 22);
+    EXPECT_TRUE(m_profile->save());
+    EXPECT_EQ(m_world.read("profiles.xml"), listText(3, "B", true, entry("A", 1) + entry("B", 2)));
+    m_profile->deleteProfile("B");
+    EXPECT_FALSE(m_profile->hasUnwrittenList());
+    EXPECT_EQ(m_world.read("profiles.xml"), listText(3, "A", true, entry("A", 1)));
+    for (const char* name : {"00000002.xml", "00000002.xml.backup"})
+        EXPECT_FALSE(m_world.exists(name)) << name << " goes with its profile";
 }
 
 TEST_F(ProfileTest, DeletingTheOnlyProfileRemovesTheListAndAnUnlistedNameNothing)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -326,6 +327,25 @@ TEST_F(ProfileDamageTest, AListNamingNoCurrentProfileKeepsItsProfilesWhenNoBacku
         std::filesystem::remove_all(m_world.user());
         m_world.restart();
     }
+}
+
+TEST_F(ProfileDamageTest, TheProfileStandingInForAnUnusableCurrentUserIsTheOneTheListsLoadOpensFirst)
+{
+    // The load keeps C (ID 1) and the second B (ID 2): the first B's ID is C's.
+    makeProfile("C", 1);
+    makeProfile("B", 2);
+    m_world.writePlain("profiles.xml", listText(3, "   ", false, entry("C", 1) + entry("B", 1) + entry("B", 2)));
+    m_world.restart();
+
+    std::string current;
+    bool userFileExists = false;
+    EXPECT_EQ(cProfile::readCurrentUser(current, nullptr, &userFileExists, false), "B");
+    EXPECT_TRUE(userFileExists);
+    open(current);
+    EXPECT_EQ(intValue("who"), 2) << "B's own file";
+    std::list<std::string> names;
+    m_profile->getProfileNames(names);
+    EXPECT_EQ(names, (std::list<std::string>{"B", "C"}));
 }
 
 TEST_F(ProfileDamageTest, TheBackupReplacesTheDamagedFileAndTheFirstSalvageCopyStays)

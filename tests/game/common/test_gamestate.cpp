@@ -2,6 +2,7 @@
 // version upgrade, slot and collection records as they load and save, world stars and scores,
 // the battle's hero list, the damaged-profile path, and a whole profile saved and reloaded.
 #include "progressfixture.h"
+#include "recordingnotices.h"
 
 #include "common/commandersstore.h"
 #include "common/friendstores.h"
@@ -10,14 +11,19 @@
 #include "common/tutorialmanager.h"
 
 #include "debug.h"
+#include "textencoding.h"
 #include "sound/soundmanager.h"
 #include "xml/xml.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <list>
+#include <map>
 #include <utility>
 #include <unistd.h>
 #include <vector>
 
+using progresstest::cRecordingNotices;
 using progresstest::ProgressTest;
 
 namespace
@@ -512,6 +518,87 @@ TEST_F(ProgressTest, ADamagedListWhoseBackupCannotBeCopiedOverItIsToldAndKeepsIt
     EXPECT_EQ(names, std::list<std::string>{Engine::cProfile::getInstance()->getName()});
     EXPECT_NE(Engine::cProfile::getInstance()->getName(), "");
     EXPECT_EQ(restart().getCoins(), 4321);
+    cGameState::setDefectiveProfileDialogCreator(nullptr);
+}
+
+TEST_F(ProgressTest, EveryCountAndIdTheLoadReadsIsHeldWithinItsBoundsAndTheProfileIsKept)
+{
+    dataFile("mainmenu/defective_profile_dlg.xml", "<dialog/>");
+    s_dialogsShown.clear();
+    cGameState::setDefectiveProfileDialogCreator(&makeCountingDialog);
+    const cRecordingNotices notices;
+    // A player's file as the game writes it: coins, a world's score, a deck whose ids start at 0,
+    // two heroes in the collection, a commander, a friend and a used bot, and yesterday's play.
+    auto text = [](const std::string& value) { return Engine::escapeXml(value); };
+    const std::map<std::string, std::pair<const char*, std::string>> stored = {
+        {"coins", {"Int", "4321"}},
+        {"worlds_score_count", {"Int", "2"}},
+        {"world_1_score", {"Int", "880"}},
+        {"hero_towers_count", {"Int", "3"}},
+        {"hero_tower_0_slot_id", {"Int", "0"}},
+        {"hero_tower_1_slot_id", {"Int", "2"}},
+        {"hero_tower_2_slot_id", {"Int", "2"}},
+        {"hero_tower_0_slot", {"String", text(record(2).toString())}},
+        {"hero_tower_1_slot", {"String", text(record(3).toString())}},
+        {"hero_tower_2_slot", {"String", text(record(4).toString())}},
+        {"hero_towers_in_collection", {"Int", "2"}},
+        {"hero_towers_in_collection_0_slot", {"String", text(record(5).toString())}},
+        {"hero_towers_in_collection_1_slot", {"String", text(record(6).toString())}},
+        {"commanders_count", {"Int", "1"}},
+        {"commander_0", {"String", text(commanderOf("3_owner").toText())}},
+        {"friends_in_game_count", {"Int", "1"}},
+        {"bots_count", {"Int", "1"}},
+        {"LAST_PLAY_DAY", {"Long", "20512"}},
+        {"DAY_PER_DAY_PLAY_COUNT", {"Int", "2"}},
+        {"last_world", {"Int", "1"}},
+        {"last_mission", {"Int", "3"}},
+        {"complexity", {"Int", "1"}},
+    };
+    // Each row's keys all take the damaged value; the collection's positions are the Ints under
+    // its records' own names.
+    const std::vector<std::vector<std::string>> rows = {
+        {"worlds_score_count"},
+        {"hero_towers_count"},
+        {"hero_tower_1_slot_id", "hero_tower_2_slot_id"},
+        {"hero_tower_0_slot_id", "hero_tower_1_slot_id", "hero_tower_2_slot_id"},
+        {"hero_towers_in_collection"},
+        {"hero_towers_in_collection_0_slot", "hero_towers_in_collection_1_slot"},
+        {"commanders_count"},
+        {"friends_in_game_count"},
+        {"bots_count"},
+        {"DAY_PER_DAY_PLAY_COUNT"},
+        {"last_world", "last_mission"},
+        {"complexity"},
+    };
+    for (const std::vector<std::string>& keys : rows)
+        for (const char* value : {"2147483647", "-2147483648", "1e20"})
+        {
+            SCOPED_TRACE(keys.front() + " = " + value);
+            std::string file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
+            for (const auto& [key, typed] : stored)
+                if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                    file += "<p n=\"" + key + "\" v=\"" + typed.second + "\" t=\"" + typed.first + "\" />\n";
+            for (const std::string& key : keys)
+                file += "<p n=\"" + key + "\" v=\"" + value + "\" t=\"Int\" />\n";
+            stopState();
+            stopServices();
+            std::filesystem::remove_all(userPath("profiles"));
+            qmtest::writeFile(userPath("profiles/profiles.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" "
+                                                                 "CurrentUser=\"Tester\" NowPlaying=\"0\" >\n<Profile Name=\"Tester\" ID=\"1\" />\n</Profiles>");
+            qmtest::writeFile(userPath("profiles/00000001.xml"), file + "</props>");
+
+            cGameState& state = loadState();
+            EXPECT_TRUE(s_dialogsShown.empty()) << "the profile is no damaged one";
+            EXPECT_EQ(state.getCoins(), 4321) << "the profile is kept";
+            EXPECT_LE(state.getWorldScores().size(), 4096u);
+            EXPECT_LE(state.getSlotHeroTowers().size(), 3u);
+            for (const auto& [slot, tower] : state.getSlotHeroTowers())
+                EXPECT_TRUE(slot >= 1 && slot <= 2 * cGameState::kMaxHeroTowerRecords) << slot;
+            EXPECT_LE(state.getCollectionHeroTowersCount(), 2);
+            EXPECT_LE(state.getCommandersStore().getCommanderCount(), 1u);
+            EXPECT_GE(state.getInt("DAY_PER_DAY_PLAY_COUNT", 0), 1);
+            EXPECT_TRUE(state.save());
+        }
     cGameState::setDefectiveProfileDialogCreator(nullptr);
 }
 

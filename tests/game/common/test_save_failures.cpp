@@ -138,6 +138,44 @@ TEST_F(SaveFailuresTest, ANoticeDueBeforeTheMessageBoxExistsWaitsForItUnlessASav
     EXPECT_TRUE(notices.texts().empty());
 }
 
+TEST_F(SaveFailuresTest, AWriteOfANewProfileOrOfTheRebuiltRosterThatFailsIsToldAtOnce)
+{
+    struct sCase
+    {
+        const char* what;
+        std::function<void(cGameState&)> write;
+    };
+    const sCase cases[] = {
+        // A new profile's first files are written as it opens.
+        {"a new profile opened",
+         [](cGameState& state) {
+             const qmtest::cFileSizeLimit fullDisk(kFullDisk);
+             state.openCurrentProfile();
+         }},
+        {"the commanders' roster rebuilt",
+         [](cGameState& state) {
+             state.load();
+             const qmtest::cFileSizeLimit fullDisk(kFullDisk);
+             state.rebuildCommandersRoster();
+         }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        startServices();
+        cGameState& state = makeState();
+        Engine::cStringManager strings;
+        const noticetest::cRecordingMessageBoxes notices;
+        c.write(state);
+        EXPECT_TRUE(state.getSaveFailures().isFailing()) << "before any save of the game state";
+        EXPECT_EQ(notices.texts(), std::vector<std::string>{expectedNotice()});
+
+        stopState();
+        stopServices();
+        std::filesystem::remove_all(userPath(""));
+    }
+}
+
 TEST_F(SaveFailuresTest, ASaveThroughADeletedProfileIsToldAsFailedAndWithNoProfileLeftNothingIsOwed)
 {
     cGameState& state = loadState();

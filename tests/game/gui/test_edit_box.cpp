@@ -108,12 +108,14 @@ namespace
         EXPECT_EQ(narrower->getText(), L"WW");
     }
 
-    TEST_F(EditBoxTest, BackspaceEmptiesEnterIsIgnoredAndOnlyActiveBoxesType)
+    TEST_F(EditBoxTest, BackspaceEmptiesEnterAndEscapeAreIgnoredAndOnlyActiveBoxesType)
     {
         auto box = editBox("size=\"400,30\"");
         type("ab");
         key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
         EXPECT_EQ(box->getText(), L"ab");
+        EXPECT_EQ(box->getRefusedCount(), 0) << "keys are no refused characters";
         for (int i = 0; i < 3; ++i)
             key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
         EXPECT_EQ(box->getText(), L"");

@@ -63,19 +63,30 @@ namespace
         }
     };
 
-    TEST_F(CreateProfileTest, TheFirstProfileFormHasNoCloseAndTheBackKeyTicksEasyWithoutClosing)
+    TEST_F(CreateProfileTest, TheFirstProfileFormHasNoCloseAndNeitherFormsBackKeyChangesTheDifficulty)
     {
-        auto dialog = open(false);
-        EXPECT_FALSE(dialog->getCloseButton()->isVisible());
-        EXPECT_FALSE(dialog->getCloseButton()->isEnabled());
-        clickWith(kHardX, kBoxY, [&] { dialog->processInput(1.0f / 60.0f); });
-        EXPECT_EQ(dialog->getComplexity(), 2);
-        typeEscape();
-        EXPECT_FALSE(ownerFrame(*dialog));
-        EXPECT_EQ(dialog->getComplexity(), 1);
-        EXPECT_TRUE(dialog->isShown());
-        // Where the close button would be, nothing reacts.
-        EXPECT_FALSE(clickOwner(*dialog, kCloseX, kOkY));
+        // The normal form closes on the back key as on its close button; the first-profile form
+        // stays and leaves the request to the main menu (which asks whether to quit the game).
+        for (const bool withClose : {false, true})
+        {
+            SCOPED_TRACE(withClose ? "the normal form" : "the first-profile form");
+            auto dialog = open(withClose);
+            EXPECT_EQ(dialog->getCloseButton()->isVisible(), withClose);
+            EXPECT_EQ(dialog->getCloseButton()->isEnabled(), withClose);
+            clickWith(kHardX, kBoxY, [&] { dialog->processInput(1.0f / 60.0f); });
+            EXPECT_EQ(dialog->getComplexity(), 2);
+            typeEscape();
+            EXPECT_EQ(ownerFrame(*dialog), withClose);
+            EXPECT_EQ(dialog->getComplexity(), 2) << "hard stays chosen";
+            EXPECT_EQ(isBackPressed(), !withClose) << "the request left for the menu";
+            clearBackPressed();
+            if (!withClose)
+            {
+                EXPECT_TRUE(dialog->isShown());
+                // Where the close button would be, nothing reacts.
+                EXPECT_FALSE(clickOwner(*dialog, kCloseX, kOkY));
+            }
+        }
     }
 
     TEST_F(CreateProfileTest, OkIsEnabledOnlyForANameThatDoesNotEndInABlank)

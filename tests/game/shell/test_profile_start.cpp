@@ -5,7 +5,9 @@
 #include "shelltestkit.h"
 #include "../common/recordingmessageboxes.h"
 
+#include "clock.h"
 #include "common/messagebox.h"
+#include "common/notices.h"
 #include "common/savefailures.h"
 #include "common/shellaccess.h"
 #include "file/wholefile.h"
@@ -15,6 +17,12 @@
 #include <sys/stat.h>
 
 using namespace shelltest;
+
+namespace
+{
+    // The achievement of five days of play in a row.
+    constexpr int kPlayDaysAchievement = 15;
+}
 
 TEST_F(ShellTest, AProfileRestoredFromItsBackupIsReadBeforeTheFirstSaveWritesIt)
 {
@@ -54,6 +62,28 @@ TEST_F(ShellTest, AProfileRestoredFromItsBackupIsReadBeforeTheFirstSaveWritesIt)
             EXPECT_NE(readUserFile(file).find("<p n=\"coins\" v=\"4321\" t=\"Int\" />"), std::string::npos) << file;
         stopEngine();
     }
+}
+
+TEST_F(ShellTest, TheFifthDayOfPlayInARowStartsTheGameAndCompletesItsAchievement)
+{
+    // The player played the last four days, yesterday among them.
+    const long long yesterday = Engine::getClock().wallSeconds() / 86400 - 1;
+    const std::string folder = m_dir + "/home/quillmarch/profiles/";
+    qmtest::writeFile(folder + "profiles.xml", kTesterProfiles);
+    qmtest::writeFile(folder + "00000001.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n"
+                                               "<p n=\"coins\" v=\"4321\" t=\"Int\" />\n<p n=\"is_first_launch\" v=\"0\" t=\"Int\" />\n"
+                                               "<p n=\"LAST_PLAY_DAY\" v=\""
+                                                   + std::to_string(yesterday)
+                                                   + "\" t=\"Long\" />\n<p n=\"DAY_PER_DAY_PLAY_COUNT\" v=\"4\" t=\"Int\" />\n</props>");
+    ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+    cGameState* state = getGameState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getInt("DAY_PER_DAY_PLAY_COUNT", 0), 5);
+    ASSERT_NE(getNotices(), nullptr);
+    EXPECT_TRUE(getNotices()->isAchievementComplete(kPlayDaysAchievement));
+    EXPECT_EQ(state->getCoins(), 4321) << "the save the achievement asked for wrote the progress read";
+    EXPECT_NE(readUserFile("profiles/00000001.xml").find("<p n=\"DAY_PER_DAY_PLAY_COUNT\" v=\"5\" t=\"Int\" />"), std::string::npos);
+    EXPECT_NE(readUserFile("profiles/00000001.xml").find("<p n=\"coins\" v=\"4321\" t=\"Int\" />"), std::string::npos);
 }
 
 TEST_F(ShellTest, AStartThatCannotSaveTellsThePlayerOnceTheMenuIsBuiltAndGoesOn)

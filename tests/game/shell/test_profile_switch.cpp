@@ -1,9 +1,12 @@
 // Another profile opened in the running game (chosen in the profiles dialog, the next one after
-// the open one is deleted there, the open one made anew by Restart Game): every object that keeps
-// a profile's state in memory (the bonus actions, the effective defence, the tournament's event
-// manager, the seasons' managers) shows and pays the opened profile's own state, and at quit each
-// profile's file holds its own. A profile left whose save fails is told as any failed save.
+// the open one is deleted there, every one deleted, the open one made anew by Restart Game or
+// restored from a backup): every object that keeps a profile's state in memory (the bonus
+// actions, the effective defence, the tournament's event manager, the seasons' managers, the
+// waiting banners) shows and pays the opened profile's own state, and at quit each profile's file
+// holds its own. A profile left whose save fails is told as any failed save; a Restart Game the
+// list cannot record keeps the profile whole and says so.
 #include "shelltestkit.h"
+#include "savedprofilekit.h"
 #include "../common/recordingmessageboxes.h"
 
 #include "actions/actionsmanager.h"
@@ -11,6 +14,7 @@
 #include "actions/effectivedefenseaction.h"
 #include "clock.h"
 #include "common/bonusactionsaccess.h"
+#include "common/profilebackup.h"
 #include "common/profileswitch.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
@@ -42,6 +46,8 @@ namespace
     constexpr int kProfilesOkX = 200 + 190 + 90, kProfilesOkY = 90 + 370 + 28;
     constexpr int kProfilesDeleteX = 200 + 400 + 60, kProfilesDeleteY = 90 + 150 + 22;
     constexpr int kDeleteYesX = 260 + 80 + 60, kDeleteYesY = 200 + 166 + 22;
+    // The banner of stars received.
+    constexpr int kStarsReceivedNotice = 53;
 
     // One value a holder keeps in memory: its profile key, what each profile stores, and what the
     // holder shows (or pays) while that profile is open, or a profile made anew.
@@ -398,6 +404,113 @@ TEST_F(ProfileSwitchTest, ARecordAndABannerOfTheFrameOfTheSwitchStayWithTheProfi
         frame();
     EXPECT_FALSE(isBonusActionActive(kActionBonus)) << "Bob's own";
     Engine::setClock(nullptr);
+}
+
+TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
+{
+    // A banner of the profile left, waiting behind the one showing.
+    struct sBannerProbe : iNotificationListener
+    {
+        void onMove(const float*) override {}
+        void onArrived() override {}
+        void onDraw() override { ++drawn; }
+        void onFinished() override { finished = true; }
+        int drawn = 0;
+        bool finished = false;
+    };
+    struct sPath
+    {
+        const char* what;
+        // Leaves Ann; the banners are queued just before the step that leaves her.
+        std::function<void(const std::function<void()>& queueBanners)> leave;
+    };
+    const sPath paths[] = {
+        {"Bob chosen in the profiles dialog", [this](const auto& queue) { ASSERT_NO_FATAL_FAILURE(switchThroughTheDialog("Bob", queue)); }},
+        {"Ann deleted in the profiles dialog",
+         [this](const auto& queue) {
+             ASSERT_NO_FATAL_FAILURE(openTheDialog());
+             clickAt({0.0f, 0.0f}, kProfilesDeleteX, kProfilesDeleteY);
+             queue();
+             clickAt({0.0f, 0.0f}, kDeleteYesX, kDeleteYesY);
+             ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Bob");
+         }},
+        {"every profile deleted in the profiles dialog",
+         [this](const auto& queue) {
+             ASSERT_NO_FATAL_FAILURE(openTheDialog());
+             clickAt({0.0f, 0.0f}, kProfilesDeleteX, kProfilesDeleteY);
+             clickAt({0.0f, 0.0f}, kDeleteYesX, kDeleteYesY);
+             // Bob, now open, goes too.
+             clickAt({0.0f, 0.0f}, kProfilesDeleteX, kProfilesDeleteY);
+             queue();
+             clickAt({0.0f, 0.0f}, kDeleteYesX, kDeleteYesY);
+             ASSERT_EQ(Engine::cProfile::getInstance()->getProfileCount(), 0u);
+         }},
+        {"Restart Game in the options",
+         [](const auto& queue) {
+             queue();
+             cOptions::onRestartConfirmed(nullptr);
+         }},
+        {"Ann's backup restored",
+         [](const auto& queue) {
+             const std::unique_ptr<zbk::cSavedProfile> backup = backupOfCurrentFiles();
+             queue();
+             restartGame(backup.get());
+         }},
+    };
+    for (const sPath& path : paths)
+    {
+        SCOPED_TRACE(path.what);
+        ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+        sBannerProbe waiting;
+        auto queueBanners = [&waiting] {
+            getNotification()->notifyKind(kStarsReceivedNotice);
+            getNotification()->notify(sNotificationRequest{kStarsReceivedNotice, &waiting});
+        };
+        ASSERT_NO_FATAL_FAILURE(path.leave(queueBanners));
+        EXPECT_TRUE(waiting.finished) << "Ann's waiting banner goes with her";
+        for (int i = 0; i < 10; ++i)
+            frame();
+        EXPECT_EQ(waiting.drawn, 0) << "never shown over the profile opened next";
+        stopEngine();
+        std::filesystem::remove_all(m_dir + "/home");
+    }
+}
+
+TEST_F(ProfileSwitchTest, RestartGameThatTheListCannotRecordKeepsTheProfileWholeAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    // Ann has both missions of the first world, coins and stars, and a battle saved.
+    cGameState* state = getGameState();
+    state->setInt("world_0_mission_0_state", 4);
+    state->setInt("world_0_mission_1_state", 3);
+    state->setCoins(4321);
+    state->setStars(55);
+    ASSERT_TRUE(state->save());
+    ASSERT_TRUE(state->save());
+    const std::string missionSave = m_dir + kProfilesFolder + "00000001.save";
+    qmtest::writeFile(missionSave, "a battle");
+    failListWrites(true);
+    {
+        const noticetest::cRecordingMessageBoxes notices;
+        cOptions::onRestartConfirmed(nullptr);
+        ASSERT_EQ(notices.texts().size(), 1u);
+        EXPECT_NE(notices.texts()[0].find("not restarted"), std::string::npos) << notices.texts()[0];
+    }
+    ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
+    state = getGameState();
+    EXPECT_EQ(state->getInt("world_0_mission_1_state", 0), 3);
+    EXPECT_EQ(state->getCoins(), 4321);
+    EXPECT_EQ(state->getStars(), 55) << "nothing of Ann is made anew";
+    EXPECT_TRUE(std::filesystem::exists(missionSave)) << "her battle stays";
+    failListWrites(false);
+
+    // The next start reads her whole.
+    stopEngine();
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    const std::map<std::string, std::string> ann = storedValues("profiles/00000001.xml");
+    EXPECT_EQ(ann.at("coins"), "4321");
+    EXPECT_EQ(ann.at("stars"), "55");
+    EXPECT_EQ(ann.at("world_0_mission_1_state"), "3");
 }
 
 TEST_F(ProfileSwitchTest, ASecondProfileOfAnOlderVersionGetsItsOwnStartAfterTheUpdate)

@@ -1,6 +1,7 @@
 // The shell's small services with the real engine behind them: text lookup, the menu music
 // switch, first start, ads, payment group and bought currency, the backup summary.
 #include "shelltestkit.h"
+#include "savedprofilekit.h"
 
 #include "actions/actionsmanager.h"
 #include "actions/bonusactionbase.h"
@@ -16,7 +17,6 @@
 #include "events/eventinfo.h"
 #include "events/eventsstore.h"
 #include "services/savedprofile.h"
-#include "services/transports/base64.h"
 #include "shell/firststart.h"
 
 #include <rapidjson/document.h>
@@ -97,21 +97,6 @@ TEST_F(ShellTest, RestartingTheGameStartsTheProfileOverAndSummarisesIt)
     ASSERT_NE(getGameState(), nullptr);
     EXPECT_EQ(getGameState()->getInt("finish_missions_count", 0), 0);
     EXPECT_EQ(backupSummary(), "Missions: 0, Score: 0");
-}
-
-namespace
-{
-    // The saved profile of the current files, as the backup service would hand it back.
-    std::unique_ptr<zbk::cSavedProfile> backupOfCurrentFiles()
-    {
-        const zbk::sSavedProfileRecord record = zbk::cSavedProfile(profileBackupFiles(true)).serialize();
-        rapidjson::Document reply;
-        reply.SetObject();
-        const std::string data = zbk::base64Encode(record.data.data(), record.data.size());
-        reply.AddMember("profile_hash", rapidjson::Value(record.digest.c_str(), reply.GetAllocator()), reply.GetAllocator());
-        reply.AddMember("profile_data", rapidjson::Value(data.c_str(), reply.GetAllocator()), reply.GetAllocator());
-        return std::make_unique<zbk::cSavedProfile>(reply);
-    }
 }
 
 TEST_F(ShellTest, RestartingOnABackupReloadsTheBackedUpProgress)

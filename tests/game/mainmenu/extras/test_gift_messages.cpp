@@ -144,12 +144,29 @@ namespace
         EXPECT_EQ(m_state->getCoins(), m_coins + 500);
     }
 
-    TEST_F(GiftTest, AGiftAnsweredWhileTheFirstProfileFormIsOpenIsPaidIntoTheProfileThePlayerMakes)
+    // How the menu comes to have no profile of the player's own: the very first start (the
+    // placeholder alone), or every profile deleted in the profiles dialog.
+    enum class eNoProfile
     {
-        // The very first start: the placeholder alone, the first-profile form over the menu.
-        Engine::cProfile::getInstance()->deleteProfile("Gia");
-        addProfile("default_user");
-        m_state->load();
+        kFirstStart,
+        kEveryProfileDeleted
+    };
+    class HeldGiftTest : public GiftTest, public ::testing::WithParamInterface<eNoProfile>
+    {
+    };
+
+    TEST_P(HeldGiftTest, AGiftAnsweredWhileTheFirstProfileFormIsOpenIsPaidIntoTheProfileThePlayerMakes)
+    {
+        if (GetParam() == eNoProfile::kFirstStart)
+        {
+            Engine::cProfile::getInstance()->deleteProfile("Gia");
+            addProfile("default_user");
+            m_state->load();
+        }
+        else
+            for (const std::string& name : profileNames())
+                Engine::cProfile::getInstance()->deleteProfile(name.c_str());
+        const int stars = m_state->getStars();
         useCase("gift");
         enterMenu();
         ASSERT_NE(m_menu->getCreateProfile(), nullptr);
@@ -161,7 +178,7 @@ namespace
         }
         ASSERT_TRUE(m_menu->isGiftAnswered());
         EXPECT_EQ(m_menu->getGiftDialog(), nullptr) << "the gift waits for the player's profile";
-        EXPECT_EQ(m_state->getStars(), 0) << "nothing paid into the placeholder";
+        EXPECT_EQ(m_state->getStars(), stars) << "nothing paid into the placeholder or the deleted profile";
 
         // The form's OK (alone in the middle of the 520 x 340 form) makes Ann.
         typeInto(*m_menu->getCreateProfile(), "Ann");
@@ -176,6 +193,8 @@ namespace
         EXPECT_EQ(m_state->getStars(), 100) << "Ann's file holds the gift";
         EXPECT_EQ(m_state->getCoins(), getAppSettings().startCoins + 500);
     }
+
+    INSTANTIATE_TEST_SUITE_P(Starts, HeldGiftTest, ::testing::Values(eNoProfile::kFirstStart, eNoProfile::kEveryProfileDeleted));
 
     TEST_F(GiftTest, ItemsThatAreNotAmountsAreSkipped)
     {

@@ -1,10 +1,10 @@
 // The game program on the X display of its own, from the build tree on a fresh user
-// folder: the first-profile form comes up over the main menu (Escape leaves it open), "Alice" on
-// hard becomes the only profile, Play starts the first mission, SIGTERM ends the game with exit
-// 0, and the next start's Play asks for the selection screen: the world selector (first world
-// open with its star counter, the second unreached), whose back key returns to the main menu,
-// then the first world's missions, the first mission's goals view (closed, opened again and
-// accepted) and the mission mode.
+// folder: the first-profile form comes up over the main menu (Escape asks whether to quit, and
+// the form stays as it was when the answer is no), "Alice" on hard becomes the only profile, Play
+// starts the first mission, SIGTERM ends the game with exit 0, and the next start's Play asks for
+// the selection screen: the world selector (first world open with its star counter, the second
+// unreached), whose back key returns to the main menu, then the first world's missions, the first
+// mission's goals view (closed, opened again and accepted) and the mission mode.
 #include "menuprogram.h"
 #include "screenshot.h"
 
@@ -23,12 +23,15 @@ TEST(MainMenuProgramOnX, FirstProfileFirstMissionAndTheNextStartsSelection)
     sRun first;
     ASSERT_NO_FATAL_FAILURE(start(first, "first", home));
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form is open")) << first.text();
-    // Escape reaches the form before the name does: had it closed the form, the name would make
-    // no profile and the form would close twice.
-    xdotool({"key", "Escape"});
-    xdotool({"type", "--delay", "100", "Alice"});
+    ASSERT_TRUE(first.traced(inputGoesTo(1))) << first.text();
     // The form (520 x 340) is centred: hard at (290, 150) inside it, OK in its middle.
     clickGame(first.box, 220 + 290 + 20, 150 + 150 + 20);
+    // Escape on the form, which cannot be left without a profile, asks whether to quit the game;
+    // Escape again answers no, and the form is there as it was, hard still chosen.
+    ASSERT_TRUE(pressKeyUntil(first, "Escape", "The exit confirmation is open")) << first.text();
+    ASSERT_TRUE(first.traced("cDialog: appeared, takes clicks")) << first.text();
+    ASSERT_TRUE(pressKeyUntil(first, "Escape", inputGoesTo(1))) << first.text();
+    xdotool({"type", "--delay", "100", "Alice"});
     clickGame(first.box, 480, 150 + 250 + 28);
     ASSERT_TRUE(first.traced("cMainMenu: the first-profile form closed")) << first.text();
     EXPECT_EQ(first.count("cMainMenu: the first-profile form closed"), 1u) << first.text();
