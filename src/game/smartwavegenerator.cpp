@@ -2,6 +2,7 @@
 #include "game/smartwavegenerator.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/wave.h"
@@ -14,6 +15,10 @@
 namespace
 {
     const char* const kGeneratorFile = "game/smart_wave_generator.xml";
+    // "fhc" divides a wave distance: held away from 0 (a zero, a negative zero or a tiny one
+    // would make every health factor infinite) and from the float range's end.
+    constexpr float kLeastHealthDivisor = 0.01f;
+    constexpr float kMostHealthDivisor = 1.0e6f;
 
     void spread(sWaveEntry& entry, float factor)
     {
@@ -43,7 +48,7 @@ cSmartWaveGenerator::cSmartWaveGenerator()
     if (!document)
         return;
     wstringToFloat2(m_afc, document->getAttribute("afc"));
-    wstringToFloat(m_fhc, document->getAttribute("fhc"));
+    wstringToFloatWithin(m_fhc, document->getAttribute("fhc"), kLeastHealthDivisor, kMostHealthDivisor);
     wstringToFloat(m_afcAdditional, document->getAttribute("afc_additional"));
     releaseXml(document);
 }
