@@ -19,6 +19,10 @@ namespace
     // would make every health factor infinite) and from the float range's end.
     constexpr float kLeastHealthDivisor = 0.01f;
     constexpr float kMostHealthDivisor = 1.0e6f;
+    // The spread multiplies speed, attack and reward around 1: held between 0 and 10, and its
+    // shift per generated wave within a whole 1, so that the factors stay numbers.
+    constexpr float kMostSpread = 10.0f;
+    constexpr float kMostSpreadShift = 1.0f;
 
     void spread(sWaveEntry& entry, float factor)
     {
@@ -47,9 +51,9 @@ cSmartWaveGenerator::cSmartWaveGenerator()
     Engine::iXML* document = openDataXml(kGeneratorFile);
     if (!document)
         return;
-    wstringToFloat2(m_afc, document->getAttribute("afc"));
+    wstringToFloat2Within(m_afc, document->getAttribute("afc"), 0.0f, kMostSpread);
     wstringToFloatWithin(m_fhc, document->getAttribute("fhc"), kLeastHealthDivisor, kMostHealthDivisor);
-    wstringToFloat(m_afcAdditional, document->getAttribute("afc_additional"));
+    wstringToFloatWithin(m_afcAdditional, document->getAttribute("afc_additional"), -kMostSpreadShift, kMostSpreadShift);
     releaseXml(document);
 }
 
