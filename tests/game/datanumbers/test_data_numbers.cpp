@@ -76,6 +76,18 @@ namespace
         std::raise(signal);
     }
 
+#if defined(__SANITIZE_ADDRESS__)
+}
+
+// UBSan calls this before each report it prints (its halt does not run the death callback).
+extern "C" void __ubsan_on_report()
+{
+    reportCurrent();
+}
+
+namespace
+{
+#endif
     void installCrashReport()
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -155,6 +167,7 @@ namespace
         {"common/notifications.xml", "speed", "", "1e-30"},
         {"game/smart_wave_generator.xml", "fhc", "", "0"},
         {"game/smart_wave_generator.xml", "afc", "", "1e30"},
+        {"game/mission_score_ranges.xml", "value_min", "range[1]", "-2147483648"},
     };
 
     bool isFoundCase(const sSweepCase& c)
