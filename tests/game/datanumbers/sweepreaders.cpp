@@ -321,8 +321,9 @@ namespace datanumbers
         }
 
         // The texture table as the resource manager reads it when it is made (the atlases and
-        // their maps, then the table), and every name of it taken to its file and rectangle.
-        void readTextureTables()
+        // their maps, then the table), and the name of the case's entry (every name for a case
+        // outside the table) taken to its file, rectangle and font.
+        void readTextureTables(const sSweepCase& sweepCase)
         {
             Engine::cTextureTable table;
             Engine::iXML* atlases = getExistingXml("atlases.xml");
@@ -335,7 +336,11 @@ namespace datanumbers
             Engine::iXML* textures = getExistingXml("textures.xml");
             if (textures)
                 table.readTextureTable(*textures);
-            forEachXmlChild(textures, [&table](Engine::iXML* entry) {
+            const int only = sweepCase.file == "textures.xml" ? sweepCase.indexOf("texture") : -1;
+            int index = 0;
+            forEachXmlChild(textures, [&table, &index, only](Engine::iXML* entry) {
+                if (only >= 0 && index++ != only)
+                    return;
                 const std::string name = Engine::wideToUtf8(entry->getAttribute("name"));
                 for (float scale : {1.0f, 2.0f})
                 {
@@ -378,8 +383,8 @@ namespace datanumbers
                 // The engine's start reads these.
                 {"sys/constants.xml", [](const sSweepCase&) {}, nullptr, eReaderPhase::kEngineStart},
                 {"sys/strings.xml", [](const sSweepCase&) {}, nullptr, eReaderPhase::kEngineStart},
-                {"atlases.xml", [](const sSweepCase&) { readTextureTables(); }},
-                {"textures.xml", [](const sSweepCase&) { readTextureTables(); }},
+                {"atlases.xml", readTextureTables},
+                {"textures.xml", readTextureTables},
 
                 {"actions/actions.xml",
                  [](const sSweepCase&) {
