@@ -69,13 +69,6 @@ namespace
         (void)written;
     }
 
-    void onFatalSignal(int signal)
-    {
-        reportCurrent();
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
-
 #if defined(__SANITIZE_ADDRESS__)
 }
 
@@ -87,7 +80,15 @@ extern "C" void __ubsan_on_report()
 
 namespace
 {
+#else
+    void onFatalSignal(int signal)
+    {
+        reportCurrent();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 #endif
+
     void installCrashReport()
     {
 #if defined(__SANITIZE_ADDRESS__)
