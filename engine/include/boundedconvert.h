@@ -9,4 +9,10 @@
 #include <string>
 
 int* wstringToIntWithin(int& out, const std::wstring& text, int min, int max);
+// A negative number is held at min, never taken modulo the unsigned range.
+unsigned int* wstringToUIntWithin(unsigned int& out, const std::wstring& text, unsigned int min, unsigned int max);
 float* wstringToFloatWithin(float& out, const std::wstring& text, float min, float max);
+// Two floats with one separator character between them (as wstringToFloat2 reads them), each
+// held within min..max; out points at two values. A value that does not read keeps its own, as
+// does the second after a first that does not read.
+float* wstringToFloat2Within(float* out, const std::wstring& text, float min, float max);

@@ -1,6 +1,7 @@
 // Reading the tuning values of "common/app_settings.xml" (attributes of its root's children).
 #include "common/appsettings.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
@@ -9,6 +10,8 @@
 
 namespace
 {
+    constexpr unsigned int kMostSplineParameters = 1000;
+
     sAppSettings s_appSettings;
 
     void readServiceSettings(Engine::iXML& node, sAppSettings& s)
@@ -25,7 +28,8 @@ namespace
         wstringToFloat(s.secureStrikePower, node.getAttribute("APP_SETTINGS_SECURE_STRIKE_POWER"));
         wstringToFloat(s.godHandPower, node.getAttribute("APP_SETTINGS_GOD_HAND_POWER"));
         wstringToUInt(s.slotMovingSpeed, node.getAttribute("APP_SETTINGS_SLOT_MOVING_SPEED"));
-        wstringToUInt(s.splineParametersCount, node.getAttribute("APP_SETTINGS_SPLINE_PARAMETERS_COUNT"));
+        // A capacity reserved per road point: a few hundred at most is any road's need.
+        wstringToUIntWithin(s.splineParametersCount, node.getAttribute("APP_SETTINGS_SPLINE_PARAMETERS_COUNT"), 0, kMostSplineParameters);
         wstringToFloat(s.battleRadiusShiftTime, node.getAttribute("APP_SETTINGS_BATTLE_RADIUS_SHIFT_TIME"));
         wstringToUInt(s.maxLevelTowersCount, node.getAttribute("APP_SETTINGS_MAX_LEVEL_TOWERS_COUNT"));
         wstringToFloat(s.restHealthForSmoke, node.getAttribute("APP_SETTINGS_REST_HEALTH_FOR_SMOKE"));

@@ -41,7 +41,8 @@ void cBaseUpgradesHierarchy::loadLevels(int worldNumber)
     {
         visitPreorder(branch, [&](cBaseUpgradeNode* node, int number) {
             const char* key = formatProfileKey3(kKeyBaseUpgradeLevel, worldNumber, branch, number);
-            const int stored = state->getInt(key, -1);
+            // The profile may hold any number: held between locked and complete.
+            const int stored = std::clamp(state->getInt(key, -1), -1, node->getMaxSubLevel() + 1);
             if (node->getDepth() == 0)
             {
                 // Roots are always bought in full.

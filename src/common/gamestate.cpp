@@ -12,6 +12,7 @@
 #include "common/xmldocuments.h"
 
 #include "clock.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "logic/profile.h"
@@ -23,6 +24,9 @@
 
 namespace
 {
+    // The most lives a medal range names.
+    constexpr int kMostScoreLives = 1000000;
+
     cGameState* s_gameState = nullptr;
     // The shared buffer of getString.
     std::string s_stringBuffer;
@@ -127,10 +131,11 @@ void cGameState::readScoreRanges()
         Engine::iXML* range = nullptr;
         if (!document->getChildAt(static_cast<unsigned>(i), range, nullptr) || !range)
             continue;
+        // Lives counts: held where the medal sizes (max - min + 1) stay within the int range.
         m_scoreRanges[i].m_min = -1;
         m_scoreRanges[i].m_max = -1;
-        wstringToInt(m_scoreRanges[i].m_min, range->getAttribute("value_min"));
-        wstringToInt(m_scoreRanges[i].m_max, range->getAttribute("value_max"));
+        wstringToIntWithin(m_scoreRanges[i].m_min, range->getAttribute("value_min"), -1, kMostScoreLives);
+        wstringToIntWithin(m_scoreRanges[i].m_max, range->getAttribute("value_max"), -1, kMostScoreLives);
     }
     releaseXml(document);
 }

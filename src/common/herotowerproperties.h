@@ -7,6 +7,9 @@
 
 #include <string>
 
+// The most hero slots a deck has: a larger count in a layout is a damaged file.
+constexpr int kMostDeckSlots = 64;
+
 class cHeroTowerProperties : public cHeroRecord
 {
 public:

@@ -57,7 +57,9 @@ void cTowersHierarchy::loadMaxSubLevels(int worldNumber)
     for (int tower = 0; tower < getRootCount(); ++tower)
     {
         visitPreorder(tower, [&](cNode* node, int number) {
-            const int value = state->getInt(formatProfileKey3(kKeyTowerMaxSubLevel, worldNumber, tower, number), -1);
+            // The profile may hold any number: held between locked and the node's last level + 1.
+            const int value = std::clamp(state->getInt(formatProfileKey3(kKeyTowerMaxSubLevel, worldNumber, tower, number), -1), -1,
+                                         node->getTopLevel() + 1);
             node->setMaxSubLevel(number == 0 && value < 0 ? 1 : value);
         });
     }

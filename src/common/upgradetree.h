@@ -6,6 +6,7 @@
 
 #include "common/upgradenodevalues.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "xml/xml.h"
@@ -82,11 +83,13 @@ protected:
         Engine::iXML* roots = nullptr;
         if (!worldElement || !worldElement->getChild(childName, roots) || !roots)
             return;
+        // Prices scaled by them are never below 0: a negative one would pay the player.
         float sellCoefficient = 1.0f;
         float repairCoefficient = 1.0f;
-        wstringToFloat(sellCoefficient, roots->getAttribute("sell_coefficient"));
-        wstringToFloat(repairCoefficient, roots->getAttribute("repair_coefficient"));
-        wstringToFloat(m_heroPriceCoefficient, roots->getAttribute(heroCoefficientName));
+        constexpr float kMost = std::numeric_limits<float>::max();
+        wstringToFloatWithin(sellCoefficient, roots->getAttribute("sell_coefficient"), 0.0f, kMost);
+        wstringToFloatWithin(repairCoefficient, roots->getAttribute("repair_coefficient"), 0.0f, kMost);
+        wstringToFloatWithin(m_heroPriceCoefficient, roots->getAttribute(heroCoefficientName), 0.0f, kMost);
         const int count = std::min(roots->getChildCount(), 4);
         for (int i = 0; i < count; ++i)
         {
@@ -109,7 +112,8 @@ protected:
     tNode* rootAt(int index) const { return index >= 0 && index < getRootCount() ? m_roots[index] : nullptr; }
 
     // Ceiling of the root's first price × the hero price coefficient; 0 out of range. The
-    // coefficient comes from the file: a price past the int range is held at its ends.
+    // coefficient comes from the file: a price is held between 0 (a negative one would pay the
+    // player for the tower) and the int range's end.
     int heroPrice(int index) const
     {
         const tNode* root = rootAt(index);
@@ -118,8 +122,7 @@ protected:
         const double price = std::ceil(static_cast<double>(root->m_price[0]) * m_heroPriceCoefficient);
         if (price != price)
             return 0;
-        return static_cast<int>(std::clamp(price, static_cast<double>(std::numeric_limits<int>::min()),
-                                           static_cast<double>(std::numeric_limits<int>::max())));
+        return static_cast<int>(std::clamp(price, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
     }
 
     std::vector<tNode*> m_roots;

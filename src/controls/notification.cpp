@@ -23,6 +23,8 @@
 #include "textencoding.h"
 #include "xml/xml.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr int kBackgroundId = 0;
@@ -34,9 +36,15 @@ namespace
     constexpr int kFirstCombinedPart = 17;
     constexpr int kLastCombinedPart = 20;
     // Bounds of the layout's numbers: a banner shows for at most a minute (a longer one would
-    // hold the queue), and is no wider than the background tiles it.
+    // hold the queue), and is no wider than the background tiles it. Its places lie within a few
+    // screens of the top, and each slide takes at most kMostSlideTime: a speed too slow for that
+    // (or one that carries the banner nowhere in a float step) would hold every later notice
+    // behind it.
     constexpr float kMostIdleTime = 60.0f;
     constexpr int kMostWidth = cNotificationBack::kMostWidth;
+    constexpr float kMostOffset = 4096.0f;
+    constexpr float kMostSpeed = 100000.0f;
+    constexpr float kMostSlideTime = 10.0f;
 
     std::map<int, std::string> s_names;
 
@@ -56,10 +64,10 @@ namespace
             s_names[kind++] = name;
     }
 
-    Engine::cVector2 readPair(Engine::iXML* node, const char* key, const Engine::cVector2& fallback)
+    Engine::cVector2 readPair(Engine::iXML* node, const char* key, const Engine::cVector2& fallback, float most)
     {
         float pair[2] = {fallback.x, fallback.y};
-        wstringToFloat2(pair, node->getAttribute(key));
+        wstringToFloat2Within(pair, node->getAttribute(key), -most, most);
         return Engine::cVector2(pair[0], pair[1]);
     }
 
@@ -98,9 +106,11 @@ cNotification::cNotification() : m_gui(new guiManager)
     if (m_layout)
     {
         wstringToFloatWithin(m_idleTime, m_layout->getAttribute("idle_time"), 0.0f, kMostIdleTime);
-        m_speed = readPair(m_layout, "speed", m_speed);
-        m_start = readPair(m_layout, "start", m_start);
-        m_target = readPair(m_layout, "target", m_target);
+        m_speed = readPair(m_layout, "speed", m_speed, kMostSpeed);
+        m_start = readPair(m_layout, "start", m_start, kMostOffset);
+        m_target = readPair(m_layout, "target", m_target, kMostOffset);
+        if (m_speed.y > 0.0f && m_start.y < m_target.y)
+            m_speed.y = std::max(m_speed.y, (m_target.y - m_start.y) / kMostSlideTime);
         m_position = m_start;
         m_background = new cNotificationBack(kBackgroundId, m_layout, "background");
         m_gui->add(m_background);

@@ -2,6 +2,7 @@
 #include "game/smartwavegenerator.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/wave.h"
@@ -14,6 +15,14 @@
 namespace
 {
     const char* const kGeneratorFile = "game/smart_wave_generator.xml";
+    // "fhc" divides a wave distance: held away from 0 (a zero, a negative zero or a tiny one
+    // would make every health factor infinite) and from the float range's end.
+    constexpr float kLeastHealthDivisor = 0.01f;
+    constexpr float kMostHealthDivisor = 1.0e6f;
+    // The spread multiplies speed, attack and reward around 1: held between 0 and 10, and its
+    // shift per generated wave within a whole 1, so that the factors stay numbers.
+    constexpr float kMostSpread = 10.0f;
+    constexpr float kMostSpreadShift = 1.0f;
 
     void spread(sWaveEntry& entry, float factor)
     {
@@ -42,9 +51,9 @@ cSmartWaveGenerator::cSmartWaveGenerator()
     Engine::iXML* document = openDataXml(kGeneratorFile);
     if (!document)
         return;
-    wstringToFloat2(m_afc, document->getAttribute("afc"));
-    wstringToFloat(m_fhc, document->getAttribute("fhc"));
-    wstringToFloat(m_afcAdditional, document->getAttribute("afc_additional"));
+    wstringToFloat2Within(m_afc, document->getAttribute("afc"), 0.0f, kMostSpread);
+    wstringToFloatWithin(m_fhc, document->getAttribute("fhc"), kLeastHealthDivisor, kMostHealthDivisor);
+    wstringToFloatWithin(m_afcAdditional, document->getAttribute("afc_additional"), -kMostSpreadShift, kMostSpreadShift);
     releaseXml(document);
 }
 

@@ -2,8 +2,6 @@
 // on both axes.
 #pragma once
 
-#include <algorithm>
-
 namespace gfxCells
 {
     constexpr float kOrigin = -1024.0f;
@@ -11,12 +9,15 @@ namespace gfxCells
     constexpr int kCells = 128;
 
     // The cell of a coordinate, clamped to the grid; one that is not a number lands in the first.
+    // Clamped before the conversion: a coordinate far off the screen (a damaged layout) has no int.
     inline int cellOf(float coordinate)
     {
         const float cell = (coordinate - kOrigin) * (1.0f / kCellSize);
         if (!(cell > 0.0f))
             return 0;
-        return std::min(static_cast<int>(cell), kCells - 1);
+        if (cell >= static_cast<float>(kCells - 1))
+            return kCells - 1;
+        return static_cast<int>(cell);
     }
 
     // The cells a box covers, clamped to the grid.

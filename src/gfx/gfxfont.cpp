@@ -3,6 +3,7 @@
 #include "gfx/gfxfont.h"
 
 #include "config/stringmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "dxcolor.h"
 #include "gfx/gfxlayouttexture.h"
@@ -18,6 +19,10 @@
 namespace
 {
     constexpr float kDegreesToRadians = 0.017453292f;
+    // A layout's scale: text drawn 16 times its glyphs' size is larger than any screen, and the
+    // shrinking steps a scale down by 0.01 at a time, which a huge one would not end.
+    constexpr float kMostMultiplier = 16.0f;
+    constexpr float kShrinkStep = 0.01f;
 
     // The attributes a font reads, in byte order for one walk over the element's attributes.
     enum eFontAttribute
@@ -127,7 +132,7 @@ void gfxFont::load(Engine::iXML* node)
     node->getAttributes().values(kFontAttributeNames, kFontAttributes, values);
 
     readFloat(values[kSpaceWidth], m_spaceWidth);
-    readFloat(values[kMultiplier], m_multiplier);
+    wstringToFloatWithin(m_multiplier, values[kMultiplier], 0.0f, kMostMultiplier);
     readFloat(values[kInterSymbol], m_interSymbol);
     readFloat(values[kInterLinear], m_interLinear);
     float degrees = 0.0f;
@@ -228,8 +233,12 @@ void gfxFont::setMultiplier(float multiplier)
 void gfxFont::shrinkToBox()
 {
     // Bounded by the multiplier's sign: a box nothing fits ends just below zero, as a zero box does.
+    // A text that does not fit starts from at most the largest scale a layout gives, so that the
+    // steps are bounded whatever scale the code set (past 262144 a step would change nothing).
+    if (m_multiplier > kMostMultiplier && (getLineWidth(m_text, false) > m_size.x || getTextHeight(m_text, false) > m_size.y))
+        m_multiplier = kMostMultiplier;
     while (getLineWidth(m_text, false) > m_size.x && m_multiplier > 0.0f)
-        m_multiplier -= 0.01f;
+        m_multiplier -= kShrinkStep;
     while (getTextHeight(m_text, false) > m_size.y && m_multiplier > 0.0f)
-        m_multiplier -= 0.01f;
+        m_multiplier -= kShrinkStep;
 }

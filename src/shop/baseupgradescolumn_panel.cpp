@@ -63,7 +63,11 @@ void cPageBaseUpgrade::refresh()
     {
         m_accelerateButton->setVisible(false);
         if ((node->getBranch() == kBranchB || node->getBranch() == kBranchD) && node->getDepth() > 0)
-            m_accelerateButton->setPrice(node->getAccelerationCoinCost(static_cast<int>(static_cast<uint32_t>(level - 1) % 3u)));
+        {
+            // L - 1 taken unsigned, modulo the list's length (the file may give up to 100 levels).
+            const auto count = static_cast<uint32_t>(node->m_accelerationCost.size());
+            m_accelerateButton->setPrice(node->getAccelerationCoinCost(static_cast<int>(static_cast<uint32_t>(level - 1) % count)));
+        }
     }
     if (m_unavailable)
         m_unavailable->setVisible(false);

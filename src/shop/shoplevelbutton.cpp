@@ -271,7 +271,9 @@ void cShopLevelButton::draw()
         {
             // The rank icons are the perks' own, shared with other screens: take the alpha each time.
             m_rankIcon->setAlpha(m_alpha);
-            for (int i = 0; i < level; ++i)
+            // One per bought level, never more than the node has.
+            const int stars = std::min(level, getCompleteLevel());
+            for (int i = 0; i < stars; ++i)
             {
                 Engine::cVector2 at;
                 getStarPosition(i, at);

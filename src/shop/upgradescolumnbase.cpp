@@ -86,7 +86,8 @@ void cUpgradeTreePage<tNode, tButton>::addLevelButtons(tNode* node, Engine::iXML
         return;
     const bool root = m_count == 0;
     auto* button = new tButton(nextButtonId(), node, element, node->getIconName(), root);
-    const int stored = state->getInt(levelKey(m_count), -1);
+    // The profile may hold any number: the level is held between locked and complete.
+    const int stored = std::clamp(state->getInt(levelKey(m_count), -1), -1, getLastLevel(node) + 1);
     button->setLevel(root && stored < 0 ? 1 : stored, false);
     addButton(button);
     // An index past the node's children finds none.

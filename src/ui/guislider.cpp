@@ -4,6 +4,7 @@
 
 #include "common/pointer.h"
 #include "ui/progressbar.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "gui/flickscroll.h"
@@ -23,10 +24,11 @@ namespace
     // A layout coordinate toward zero as a whole number; one past any screen (a damaged layout,
     // not a number among them) is held at a million units, where the int arithmetic of the
     // track's boxes stays exact.
+    constexpr int kFarUnits = 1000000;
     int trunc(float v)
     {
-        constexpr float kFar = 1.0e6f;
-        return v > -kFar && v < kFar ? static_cast<int>(v) : (v > 0.0f ? 1000000 : -1000000);
+        constexpr float kFar = static_cast<float>(kFarUnits);
+        return v > -kFar && v < kFar ? static_cast<int>(v) : (v > 0.0f ? kFarUnits : -kFarUnits);
     }
 }
 
@@ -39,7 +41,8 @@ guiSlider::guiSlider(int id, Engine::iXML* node, const char* childName) : guiBut
         wstringToBool(m_vertical, button->getAttribute("vertical"));
         m_flick = std::make_unique<cFlickScroll>(m_vertical ? 0 : 1);
         m_position = readXmlPoint(button, "position");
-        wstringToLong(m_length, button->getAttribute("length"));
+        // Held where the int sums of the track's box stay exact, as the positions are.
+        wstringToIntWithin(m_length, button->getAttribute("length"), -kFarUnits, kFarUnits);
         wstringToFloat(m_min, button->getAttribute("min"));
         wstringToFloat(m_max, button->getAttribute("max"));
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <locale>
@@ -306,6 +307,14 @@ int* wstringToIntWithin(int& out, const std::wstring& text, int min, int max)
     return &out;
 }
 
+unsigned int* wstringToUIntWithin(unsigned int& out, const std::wstring& text, unsigned int min, unsigned int max)
+{
+    int64_t value = 0;
+    if (parseNumber(value, text))
+        out = static_cast<unsigned int>(std::clamp<int64_t>(value, min, max));
+    return &out;
+}
+
 float* wstringToFloatWithin(float& out, const std::wstring& text, float min, float max)
 {
     // Read wide, so that a number past the float range is held at the end rather than refused.
@@ -313,6 +322,19 @@ float* wstringToFloatWithin(float& out, const std::wstring& text, float min, flo
     if (parseNumber(value, text))
         out = static_cast<float>(std::clamp<double>(value, min, max));
     return &out;
+}
+
+float* wstringToFloat2Within(float* out, const std::wstring& text, float min, float max)
+{
+    // Read wide, as one value is: a number past the float range is held rather than refused.
+    // The reader never gives not-a-number, so that marks a value the text does not hold.
+    const double unread = std::numeric_limits<double>::quiet_NaN();
+    double values[2] = {unread, unread};
+    readSeries(values, 2, text);
+    for (int i = 0; i < 2; ++i)
+        if (!std::isnan(values[i]))
+            out[i] = static_cast<float>(std::clamp<double>(values[i], min, max));
+    return out;
 }
 
 std::string* wstringToString(std::string& out, const std::wstring& text)

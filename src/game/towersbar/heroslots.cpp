@@ -33,8 +33,6 @@ namespace
 {
     constexpr int kBuySlotHint = 4;
     constexpr int kSlotsAchievement = 12;
-    // A deck never has more slots than this; a larger "slots_total" is a damaged file.
-    constexpr int kMaxSlots = 64;
 
     // The slots of the deck as the running battle keeps them, for the game state's save.
     const cHeroSlots* s_battleSlots = nullptr;
@@ -82,10 +80,10 @@ cHeroSlots::cHeroSlots(Engine::iXML* barRoot)
             wstringToInt(m_baseCount, settings->getAttribute("slots_in_use"));
         }
     }
-    if (m_total < 0 || m_total > kMaxSlots)
+    if (m_total < 0 || m_total > kMostDeckSlots)
     {
-        Engine::debugLog("(EE) hero slots: slots_total %d out of 0..%d", m_total, kMaxSlots);
-        m_total = std::clamp(m_total, 0, kMaxSlots);
+        Engine::debugLog("(EE) hero slots: slots_total %d out of 0..%d", m_total, kMostDeckSlots);
+        m_total = std::clamp(m_total, 0, kMostDeckSlots);
     }
     m_baseCount = std::clamp(m_baseCount, 0, m_total);
 

@@ -6,6 +6,7 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "controls/towerheroslotbase.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "engine/reportsystem.h"
 #include "gfx/gfxsprite.h"
@@ -58,9 +59,10 @@ void cTowersListControl::load(Engine::iXML* node)
     Engine::iXML* child = nullptr;
     if (node->getChild("slots_settings", child))
     {
-        wstringToUInt(m_slotsTotal, child->getAttribute("slots_total"));
+        // A list makes a slot for each: no deck has more than kMostDeckSlots.
+        wstringToUIntWithin(m_slotsTotal, child->getAttribute("slots_total"), 0, kMostDeckSlots);
         unsigned inUse = static_cast<unsigned>(m_count);
-        wstringToUInt(inUse, child->getAttribute("slots_in_use"));
+        wstringToUIntWithin(inUse, child->getAttribute("slots_in_use"), 0, kMostDeckSlots);
         m_count = static_cast<int>(inUse);
         m_slotsInUse = inUse;
     }

@@ -521,26 +521,29 @@ TEST(ConvertLocale, TheCommaDecimalGuardRestoresTheCAndCppLocales)
 
 TEST(ConvertReaders, BoundedReadersHoldEveryNumberWithinTheirRange)
 {
+    // The unsigned reader holds within 2..100: a negative number is held at 2, never wrapped.
     struct sCase
     {
         const wchar_t* text;
         int expectedInt;
         float expectedFloat;
+        unsigned expectedUnsigned;
     } cases[] = {
-        {L"", 7, 7.0f},
-        {L"abc", 7, 7.0f},
-        {L"50", 50, 50.0f},
-        {L"-2147483648", -100, -100.0f},
-        {L"2147483647", 100, 100.0f},
-        {L"99999999999", 100, 100.0f},
-        {L"-99999999999", -100, -100.0f},
-        {L"65536", 100, 100.0f},
-        {L"1e30", 1, 100.0f},
-        {L"3.4e38", 3, 100.0f},
-        {L"1e39", 1, 100.0f},
-        {L"-1e39", -1, -100.0f},
-        {L"0", 0, 0.0f},
-        {L"-0.5", 0, -0.5f},
+        {L"", 7, 7.0f, 7u},
+        {L"abc", 7, 7.0f, 7u},
+        {L"50", 50, 50.0f, 50u},
+        {L"-2147483648", -100, -100.0f, 2u},
+        {L"2147483647", 100, 100.0f, 100u},
+        {L"99999999999", 100, 100.0f, 100u},
+        {L"-99999999999", -100, -100.0f, 2u},
+        {L"65536", 100, 100.0f, 100u},
+        {L"1e30", 1, 100.0f, 2u},
+        {L"3.4e38", 3, 100.0f, 3u},
+        {L"1e39", 1, 100.0f, 2u},
+        {L"-1e39", -1, -100.0f, 2u},
+        {L"0", 0, 0.0f, 2u},
+        {L"-1", -1, -1.0f, 2u},
+        {L"-0.5", 0, -0.5f, 2u},
     };
     for (const sCase& c : cases)
     {
@@ -550,5 +553,33 @@ TEST(ConvertReaders, BoundedReadersHoldEveryNumberWithinTheirRange)
         float f = 7.0f;
         wstringToFloatWithin(f, c.text, -100.0f, 100.0f);
         EXPECT_EQ(f, c.expectedFloat) << Engine::wideToUtf8(c.text);
+        unsigned u = 7u;
+        wstringToUIntWithin(u, c.text, 2u, 100u);
+        EXPECT_EQ(u, c.expectedUnsigned) << Engine::wideToUtf8(c.text);
+    }
+}
+
+TEST(ConvertReaders, TheBoundedPairHoldsEachValueAndKeepsThoseTheTextLacks)
+{
+    struct sCase
+    {
+        const wchar_t* text;
+        float first, second;
+    } cases[] = {
+        {L"", 7.0f, 8.0f},
+        {L"x,x", 7.0f, 8.0f},
+        {L"5,-6", 5.0f, -6.0f},
+        {L"1e30,-1e30", 100.0f, -100.0f},
+        {L"-2147483648 2147483647", -100.0f, 100.0f},
+        {L"1e39,1e-30", 100.0f, 1e-30f},
+        {L"50", 50.0f, 8.0f},
+        {L"x,50", 7.0f, 8.0f},
+    };
+    for (const sCase& c : cases)
+    {
+        float pair[2] = {7.0f, 8.0f};
+        wstringToFloat2Within(pair, c.text, -100.0f, 100.0f);
+        EXPECT_EQ(pair[0], c.first) << Engine::wideToUtf8(c.text);
+        EXPECT_EQ(pair[1], c.second) << Engine::wideToUtf8(c.text);
     }
 }

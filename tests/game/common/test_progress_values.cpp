@@ -277,7 +277,7 @@ TEST_F(ProgressTest, TowersHierarchyPricesLevelsAndLimits)
 }
 
 // Level counts, prices and coefficients past the int range must neither run for billions of
-// levels nor overflow: they are held at the range's ends.
+// levels nor overflow: they are held at the range's ends, and a price is never below 0.
 TEST_F(ProgressTest, TowersHierarchyHoldsOutOfRangeValues)
 {
     auto document = parse("<t><worlds><world world_number=\"0\">"
@@ -290,13 +290,13 @@ TEST_F(ProgressTest, TowersHierarchyHoldsOutOfRangeValues)
     EXPECT_EQ(root->getTopLevel(), 2) << "three levels at most";
     EXPECT_EQ(root->getTotalPrice(INT_MAX), INT_MAX);
     EXPECT_EQ(root->m_sellPrice[2], INT_MAX);
-    EXPECT_EQ(root->m_repairPrice[0], INT_MIN);
+    EXPECT_EQ(root->m_repairPrice[0], 0) << "a negative coefficient counts as 0";
     cArray<unsigned int, 3> scaled;
     scaled.fill(5);
     EXPECT_EQ(scaled.scale(std::nanf("")).scale(2.0f)[0], 0u) << "a NaN factor gives 0";
     scaled.fill(5);
     EXPECT_EQ(scaled.scale(-1.0f)[1], 0u) << "held at an unsigned range's end";
-    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), INT_MIN);
+    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), 0) << "a negative coefficient would pay for the tower";
     ASSERT_NE(root->getChild(0), nullptr);
     EXPECT_EQ(root->getChild(0)->getTopLevel(), -1);
     EXPECT_EQ(root->getChild(0)->getTotalPrice(0), INT_MAX) << "the parent's total, held";

@@ -288,6 +288,17 @@ namespace
         auto zero = font("auto_scale=\"1\" string=\"A\"");
         EXPECT_LE(zero->getMultiplier(), 0.0f);
         EXPECT_GT(zero->getMultiplier(), -0.02f);
+
+        // A huge scale, from the file or set by code, shrinks from the largest a layout gives
+        // (16): past 262144 a step of 0.01 changes nothing and the shrinking never ended.
+        auto huge = font("size=\"100,20\" auto_scale=\"1\" multiplier=\"1e6\" string=\"AAA\"");
+        EXPECT_NEAR(huge->getMultiplier(), 0.83f, 0.006f);
+        huge->setMultiplier(1e30f);
+        huge->setText(L"AAA");
+        EXPECT_NEAR(huge->getMultiplier(), 0.83f, 0.006f);
+        // A text that fits keeps its scale, and a scale below zero reads as zero.
+        EXPECT_EQ(font("multiplier=\"1e30\"")->getMultiplier(), 16.0f);
+        EXPECT_EQ(font("multiplier=\"-1\"")->getMultiplier(), 0.0f);
     }
 
     TEST_F(FontTest, FontsOfOneGlyphFileShareItsTable)

@@ -2,6 +2,11 @@
 // stencil clip rectangles, camera and zoom, and the logical size.
 #include "gfxtestkit.h"
 
+#include "gfx/gfxbatchqueue.h"
+#include "gfx/gfxcells.h"
+
+#include <cmath>
+
 using namespace gfxtest;
 
 namespace
@@ -218,5 +223,29 @@ namespace
             EXPECT_EQ(queue.getCount(), 0u);
             EXPECT_EQ(queue.getQuads(), 0u);
         }
+    }
+
+    // A quad far off the screen (a damaged layout's place) lies in the grid's edge cells: its
+    // coordinate has no int, and converting it unclamped gave a cell far outside the grid.
+    TEST(GfxBatchQueue, QuadsFarOffTheScreenLandInTheGridsEdgeCells)
+    {
+        const float nan = std::nanf("");
+        struct sCase
+        {
+            float coordinate;
+            int cell;
+        } cases[] = {{-1e30f, 0}, {-1024.0f, 0}, {nan, 0}, {0.0f, 32}, {3071.0f, 127}, {3.0e9f, 127}, {1e30f, 127}};
+        for (const sCase& c : cases)
+            EXPECT_EQ(gfxCells::cellOf(c.coordinate), c.cell) << c.coordinate;
+
+        // Two states in turn: each quad asks which later batch lies over its cells.
+        gfxBatchQueue queue;
+        sBatchState states[2];
+        states[1].m_deviceTexture = reinterpret_cast<Engine::iTexture*>(static_cast<uintptr_t>(0x1000));
+        Engine::sSpriteVertex v[4] = {};
+        int added = 0;
+        for (const float far : {1e30f, -1e30f, 3.0e9f, 1e30f})
+            queue.add(states[added++ % 2], v, {far, far, far + 8.0f, far + 8.0f}, false);
+        EXPECT_EQ(queue.getQuads(), 4u);
     }
 }

@@ -315,6 +315,32 @@ namespace
         EXPECT_FALSE(panel().getAccelerateButton()->isVisible());
     }
 
+    // A base upgrade may have up to 100 levels, each at its own acceleration cost: the panel takes
+    // the cost at L - 1 modulo the list's length (level 5 of five costs the fifth), and a level
+    // stored past the node's own is held at complete.
+    TEST_F(ShopBaseUpgradesTest, TheAccelerationCostFollowsTheWholeListAndStoredLevelsAreHeld)
+    {
+        const std::string file = qmtest::caseDir() + "/app/data/game/base_upgrades_hierarchy.xml";
+        std::string text = qmtest::readFile(file);
+        const std::string damage = "reload_timeout=\"10,8,6\" acceleration_coin_cost=\"2,2,2\" sub_levels=\"3\"";
+        const size_t at = text.find(damage);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, damage.size(), "reload_timeout=\"10,8,6,4,2\" acceleration_coin_cost=\"1,2,3,4,5\" sub_levels=\"5\"");
+        ASSERT_TRUE(qmtest::writeFile(file, text));
+        gamestatetest::endGameState(m_state);
+        clearHierarchies();
+        startState();
+        m_state->setInt(formatProfileKey3(kKeyBaseUpgradeLevel, 0, 3, 1), 5);
+        m_state->setInt(formatProfileKey3(kKeyBaseUpgradeLevel, 0, 0, 1), 100000000);
+        openShop("base_upgrades");
+        EXPECT_EQ(page(kPageA).getLevelButton(1)->getLevel(), 3) << "the mine's three levels bought";
+        click(kSelectorX, kSelectorDY);
+        click(170 + 40, 360 + 40);
+        ASSERT_EQ(page(kPageD).getSelectedIndex(), 1);
+        EXPECT_EQ(page(kPageD).getLevelButton(1)->getLevel(), 5);
+        EXPECT_EQ(panel().getAccelerateButton()->getPrice(), 5);
+    }
+
     TEST_F(ShopBaseUpgradesTest, DescriptionsTakeTheirNumbersFromTheGameData)
     {
         openShop("base_upgrades");

@@ -227,6 +227,30 @@ namespace
         EXPECT_LT(std::abs(channel(locked, 16) - channel(locked, 0)), 30) << std::hex << locked;
     }
 
+    // The bought level comes from the profile, which may hold any number: the shop holds it at
+    // the node's complete level, and a level button draws one rank icon per level its node has
+    // (a hundred million icons took 25 s a frame).
+    TEST_F(ShopTowersTest, AStoredLevelPastTheNodesOwnIsHeldAtCompleteAndDrawsItsOwnRanks)
+    {
+        m_state->setInt(levelKey(0, 0).c_str(), 100000000);
+        m_state->setInt(levelKey(0, 1).c_str(), -2000000000);
+        openShop();
+        cTowerLevelButton* root = tree(0).getLevelButton(0);
+        EXPECT_EQ(root->getLevel(), 3);
+        EXPECT_EQ(tree(0).getLevelButton(1)->getLevel(), -1);
+        // Set past the end from the code: ranks 0, 1 and 2 drawn, the last one's frame left.
+        root->setLevel(100000000, false);
+        root->getRankIcon()->setFrame(1);
+        shopFrame();
+        EXPECT_EQ(root->getRankIcon()->getFrame(), 2);
+        // The battle's hierarchy holds the same levels.
+        clearHierarchies();
+        loadTowersHierarchies(true);
+        ASSERT_NE(getCurrentTowersHierarchy(), nullptr);
+        EXPECT_EQ(getCurrentTowersHierarchy()->getRootNode(0)->getMaxSubLevel(), 3);
+        EXPECT_EQ(getCurrentTowersHierarchy()->getRootNode(0)->getChild(0)->getMaxSubLevel(), -1);
+    }
+
     TEST_F(ShopTowersTest, ALevelsDescriptionFollowsItsBoughtSubLevel)
     {
         const char* four = "<towers><lvl><button><out texture=\"tower_level_frame_out\" position=\"0,0\"/></button>"
