@@ -179,15 +179,18 @@ bool cDialog::processInput(float dt)
 {
     if (m_shown && !m_loaded)
     {
-        // A dialog without its layout can never be clicked: it answers as its cancel button
-        // once, so an owner waiting for it (the exit confirmation stops the whole game) goes on.
+        // A dialog without its layout can never be clicked: it answers once (as its cancel
+        // button unless its owner chose), so an owner waiting for it (the exit confirmation
+        // stops the whole game) goes on.
         m_result = 0;
         if (m_missingLayoutAnswered)
             return false;
         m_missingLayoutAnswered = true;
-        Engine::debugLog("(EE) cDialog::processInput, dialog without a layout answers %d", 2);
-        m_result = 2;
-        if (m_rightCallback)
+        Engine::debugLog("(EE) cDialog::processInput, dialog without a layout answers %d", m_missingLayoutAnswer);
+        m_result = m_missingLayoutAnswer;
+        if (m_result == 1 && m_leftCallback)
+            m_leftCallback(m_leftData);
+        else if (m_result == 2 && m_rightCallback)
             m_rightCallback(m_rightData);
         return true;
     }

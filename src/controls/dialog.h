@@ -60,6 +60,9 @@ public:
     void load(Engine::iXML* node);
     void setLeftCallback(tCallback callback, void* data);
     void setRightCallback(tCallback callback, void* data);
+    // The answer a shown dialog without its layout gives once (2, its cancel, unless set): a
+    // question whose cancel throws something away names its harmless answer here.
+    void setMissingLayoutAnswer(int answer) { m_missingLayoutAnswer = answer; }
     // Hands the widget to the manager and gives every widget the dialog's position as origin.
     void addObject(guiObject* widget);
     // The widget with the id, or null.
@@ -108,6 +111,7 @@ protected:
 private:
     // Set once a shown dialog without a layout has given its one answer.
     bool m_missingLayoutAnswered = false;
+    int m_missingLayoutAnswer = 2;
     // Set once the showing's first input run has traced that the dialog takes clicks.
     bool m_appearedTraced = false;
 };

@@ -39,6 +39,8 @@ void cMainMenu::showResumeDialog()
     m_resumeDialog = std::make_unique<cDialog>(kResumeLayout);
     m_resumeDialog->setLeftCallback(&cMainMenu::onResumeConfirmed, this);
     m_resumeDialog->setRightCallback(&cMainMenu::onResumeDeclined, this);
+    // Without its layout the question resumes: its other answer drops the saved mission.
+    m_resumeDialog->setMissingLayoutAnswer(1);
     m_resumeDialog->show(true);
 }
 

@@ -289,6 +289,8 @@ void cMissionSelector::showResumeDialog()
     m_resumeDialog = std::make_unique<cDialog>(kResumeFile);
     m_resumeDialog->setLeftCallback(&cMissionSelector::onResumeConfirmed, this);
     m_resumeDialog->setRightCallback(&cMissionSelector::onResumeDeclined, this);
+    // Without its layout the question resumes: its other answer drops the saved mission.
+    m_resumeDialog->setMissingLayoutAnswer(1);
     m_resumeDialog->show(true);
 }
 

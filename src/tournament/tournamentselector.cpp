@@ -442,6 +442,8 @@ void cTournamentSelector::askResume()
     m_resumeDialog = std::make_unique<cDialog>(kResumeFile);
     m_resumeDialog->setLeftCallback(&cTournamentSelector::resumeSavedGame, this);
     m_resumeDialog->setRightCallback(&cTournamentSelector::discardSavedGame, this);
+    // Without its layout the question resumes: its other answer drops the saved mission.
+    m_resumeDialog->setMissingLayoutAnswer(1);
     m_resumeDialog->show(true);
 }
 

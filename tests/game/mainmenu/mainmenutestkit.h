@@ -39,11 +39,14 @@ namespace mainmenutest
             DialogTest::TearDown();
         }
 
-        // The content, the scene, the dialog manager and the strings; no game state yet.
-        void startContent()
+        // The content (without the file left out, when one is named), the scene, the dialog
+        // manager and the strings; no game state yet.
+        void startContent(const char* leftOut = nullptr)
         {
             for (const char* folder : {"common", "game", "mainmenu", "fonts", "gui", "sounds", "sys/strings.xml", "atlases.xml", "textures.xml"})
                 copyGameData(folder);
+            if (leftOut)
+                std::filesystem::remove(dataFolder() + leftOut);
             startDialogs();
             m_strings = std::make_unique<Engine::cStringManager>();
         }

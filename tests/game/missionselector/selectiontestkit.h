@@ -41,16 +41,16 @@ namespace selectiontest
             return getToolTip();
         }
 
-        // The default content with the selection screen's files (the screen file left out when
-        // asked), the scene and the effects; no
-        // game state yet (tables are written between this and startState).
-        void startSelectionContent(bool withScreenFile = true)
+        // The default content with the selection screen's files (the screen file or another
+        // content file left out when asked), the scene and the effects; no game state yet
+        // (tables are written between this and startState).
+        void startSelectionContent(bool withScreenFile = true, const char* leftOut = nullptr)
         {
             for (const char* folder : {"missionselector", "particles", "effects", "backgrounds"})
                 copyGameData(folder);
             if (!withScreenFile)
                 std::filesystem::remove(dataFolder() + "missionselector/selectionmanager.xml");
-            startContent();
+            startContent(leftOut);
             readAppSettings();
             setExplodingManager(new cExplodingManager());
         }

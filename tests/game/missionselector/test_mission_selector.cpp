@@ -220,6 +220,22 @@ namespace
         EXPECT_TRUE(acceptGoals(*selector));
     }
 
+    // A question that cannot be shown must not throw the save away: it answers resume.
+    TEST_F(MissionSelectorTest, AResumeQuestionWithoutItsLayoutResumesAndKeepsTheSave)
+    {
+        startSelectionContent(true, "game/resume_saved_game_confirmation.xml");
+        startState();
+        auto selector = makeSelector();
+        selector->show(0);
+        frame(*selector);
+
+        writeSave(0, 0);
+        EXPECT_TRUE(tapMission(*selector, 0) || frame(*selector) == 1);
+        EXPECT_EQ(selector->getResumeDialog(), nullptr);
+        EXPECT_EQ(selector->getGoalsView(), nullptr);
+        EXPECT_TRUE(hasMissionSave());
+    }
+
     TEST_F(MissionSelectorTest, LastPlayedMissionChoosesTheGridsPage)
     {
         startSelectionContent();
