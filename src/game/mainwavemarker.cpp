@@ -158,13 +158,15 @@ void cMainWaveMarker::launchFlights()
         for (const sUpcomingSpawn& record : records)
         {
             const int kind = record.unitKind;
+            auto description = m_descriptions.find(kind);
+            const bool known = kind >= 0 && static_cast<size_t>(kind) < m_descriptions.size() && description != m_descriptions.end();
+            // The group's place in the row: the kinds before its own that the wave has (counted
+            // only for a kind the row knows, which a damaged file cannot make huge).
             int r = 0;
-            for (int j = 0; j < kind; ++j)
+            for (int j = 0; known && j < kind; ++j)
                 if (waveHasKind(j, false))
                     ++r;
-            auto description = m_descriptions.find(kind);
-            if (kind < 0 || static_cast<size_t>(kind) >= m_descriptions.size() || description == m_descriptions.end() ||
-                static_cast<size_t>(r) >= m_row.size())
+            if (!known || static_cast<size_t>(r) >= m_row.size())
             {
                 // A group the row cannot show stops the launch: no flights and no entry markers
                 // this wave (the flights already set up go with their tweens).

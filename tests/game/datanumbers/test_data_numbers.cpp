@@ -169,6 +169,7 @@ namespace
         {"game/smart_wave_generator.xml", "fhc", "", "0"},
         {"game/smart_wave_generator.xml", "afc", "", "1e30"},
         {"game/mission_score_ranges.xml", "value_min", "range[1]", "-2147483648"},
+        {"game/units.xml", "kind", "units[0]/soldier[0]", "2147483647"},
         {"game/collections_edit_view.xml", "slots_in_use", "collections[0]/hero_deck[0]/worlds[0]/world[0]/slots_settings[0]", "2147483647"},
     };
 
