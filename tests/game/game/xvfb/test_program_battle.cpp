@@ -354,16 +354,21 @@ namespace
     }
 
     // Puts each bubble that shows away with a tap at the field's left edge (a bubble takes a tap
-    // only once it has shown a moment: a tap that did nothing is given again).
+    // only once it has shown a moment: a tap that did nothing is given again). A bubble that
+    // comes up after the last look is the next caller's: only one that outlasts every tap fails.
     void putBubblesAway(sRun& run)
     {
-        for (int tries = 0; bubbleShows(run) && tries < 8; ++tries)
+        for (int tries = 0; bubbleShows(run); ++tries)
         {
+            if (tries == 8)
+            {
+                ADD_FAILURE() << "a hint's bubble did not go away\n" << run.text();
+                return;
+            }
             const size_t gone = run.count("cToolTip: the bubble is gone");
             clickGame(run.box, 8, 320);
             run.tracedTimes("cToolTip: the bubble is gone", gone + 1, 15s);
         }
-        EXPECT_FALSE(bubbleShows(run)) << "a hint's bubble did not go away";
     }
 
     // Waits for the line's times-th appearance while the battle plays on, putting away the
