@@ -6,6 +6,7 @@
 // it unchanged).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 int* wstringToIntWithin(int& out, const std::wstring& text, int min, int max);
@@ -16,3 +17,25 @@ float* wstringToFloatWithin(float& out, const std::wstring& text, float min, flo
 // held within min..max; out points at two values. A value that does not read keeps its own, as
 // does the second after a first that does not read.
 float* wstringToFloat2Within(float* out, const std::wstring& text, float min, float max);
+
+// The other forms, each as the ones above. A range as wide as the type is no range: name the one
+// the use can take. The one exception is an id compared only for equality, which says so in a
+// comment beside its read.
+int64_t* wstringToInt64Within(int64_t& out, const std::wstring& text, int64_t min, int64_t max);
+double* wstringToDoubleWithin(double& out, const std::wstring& text, double min, double max);
+uint16_t* wstringToUShortWithin(uint16_t& out, const std::wstring& text, uint16_t min, uint16_t max);
+// "0x" before hexadecimal digits reads them as such, as wstringToULong does.
+uint32_t* wstringToULongWithin(uint32_t& out, const std::wstring& text, uint32_t min, uint32_t max);
+// Two ints, three or four floats with one separator character between them, as wstringToFloat2Within.
+int* wstringToIntPairWithin(int* out, const std::wstring& text, int min, int max);
+float* wstringToFloat3Within(float* out, const std::wstring& text, float min, float max);
+float* wstringToFloat4Within(float* out, const std::wstring& text, float min, float max);
+
+// The same over narrow (UTF-8) text.
+int* stringToIntWithin(int& out, const std::string& text, int min, int max);
+unsigned int* stringToUIntWithin(unsigned int& out, const std::string& text, unsigned int min, unsigned int max);
+int64_t* stringToInt64Within(int64_t& out, const std::string& text, int64_t min, int64_t max);
+float* stringToFloatWithin(float& out, const std::string& text, float min, float max);
+double* stringToDoubleWithin(double& out, const std::string& text, double min, double max);
+uint32_t* stringToULongWithin(uint32_t& out, const std::string& text, uint32_t min, uint32_t max);
+float* stringToFloat2Within(float* out, const std::string& text, float min, float max);

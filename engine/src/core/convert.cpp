@@ -299,43 +299,90 @@ float* wstringToFloat3(float* out, const std::wstring& text) { return readSeries
 float* stringToFloat4(float* out, const std::string& text) { return readSeries(out, 4, text); }
 float* wstringToFloat4(float* out, const std::wstring& text) { return readSeries(out, 4, text); }
 
-int* wstringToIntWithin(int& out, const std::wstring& text, int min, int max)
+namespace
 {
-    int64_t value = 0;
-    if (parseNumber(value, text))
-        out = static_cast<int>(std::clamp<int64_t>(value, min, max));
-    return &out;
+    // A whole number read wide (a text past the int64 range leaves out as it was), held within
+    // min..max. Hexadecimal after "0x" only where the plain reader takes it.
+    template <class T, class Char>
+    T* readIntegerWithin(T& out, const std::basic_string<Char>& text, T min, T max, bool hex = false)
+    {
+        if (hex && text.size() >= 2 && text[0] == Char('0') && text[1] == Char('x'))
+        {
+            uint64_t value = 0;
+            sClassicStream<Char> in(text.substr(2));
+            in >> std::hex;
+            if (extract(in, value))
+                out = static_cast<T>(std::clamp<uint64_t>(value, static_cast<uint64_t>(min), static_cast<uint64_t>(max)));
+            return &out;
+        }
+        int64_t value = 0;
+        if (parseNumber(value, text))
+        {
+            // The ends compared in 64 bits: an unsigned max past the int64 range counts as its end.
+            const int64_t lo = static_cast<int64_t>(min);
+            const int64_t hi = static_cast<uint64_t>(max) > static_cast<uint64_t>(INT64_MAX) && std::is_unsigned_v<T>
+                                   ? INT64_MAX
+                                   : static_cast<int64_t>(max);
+            out = static_cast<T>(std::clamp<int64_t>(value, lo, hi));
+        }
+        return &out;
+    }
+
+    // A floating number read wide, so that a number past the float range is held at the end
+    // rather than refused.
+    template <class T, class Char>
+    T* readFloatWithin(T& out, const std::basic_string<Char>& text, T min, T max)
+    {
+        double value = 0.0;
+        if (parseNumber(value, text))
+            out = static_cast<T>(std::clamp<double>(value, min, max));
+        return &out;
+    }
+
+    // count values with one separator between them, each held; the reader never gives
+    // not-a-number, so that marks a value the text does not hold.
+    template <class T, class Char>
+    T* readSeriesWithin(T* out, int count, const std::basic_string<Char>& text, T min, T max)
+    {
+        const double unread = std::numeric_limits<double>::quiet_NaN();
+        double values[4] = {unread, unread, unread, unread};
+        readSeries(values, count, text);
+        for (int i = 0; i < count; ++i)
+            if (!std::isnan(values[i]))
+            {
+                const double held = std::clamp<double>(values[i], min, max);
+                if constexpr (std::is_integral_v<T>)
+                    out[i] = static_cast<T>(std::trunc(held));
+                else
+                    out[i] = static_cast<T>(held);
+            }
+        return out;
+    }
 }
 
+int* wstringToIntWithin(int& out, const std::wstring& text, int min, int max) { return readIntegerWithin(out, text, min, max); }
 unsigned int* wstringToUIntWithin(unsigned int& out, const std::wstring& text, unsigned int min, unsigned int max)
 {
-    int64_t value = 0;
-    if (parseNumber(value, text))
-        out = static_cast<unsigned int>(std::clamp<int64_t>(value, min, max));
-    return &out;
+    // A negative number is held at min: the value is read as a signed 64-bit number.
+    return readIntegerWithin(out, text, min, max);
 }
+float* wstringToFloatWithin(float& out, const std::wstring& text, float min, float max) { return readFloatWithin(out, text, min, max); }
+float* wstringToFloat2Within(float* out, const std::wstring& text, float min, float max) { return readSeriesWithin(out, 2, text, min, max); }
+int64_t* wstringToInt64Within(int64_t& out, const std::wstring& text, int64_t min, int64_t max) { return readIntegerWithin(out, text, min, max); }
+double* wstringToDoubleWithin(double& out, const std::wstring& text, double min, double max) { return readFloatWithin(out, text, min, max); }
+uint16_t* wstringToUShortWithin(uint16_t& out, const std::wstring& text, uint16_t min, uint16_t max) { return readIntegerWithin(out, text, min, max); }
+uint32_t* wstringToULongWithin(uint32_t& out, const std::wstring& text, uint32_t min, uint32_t max) { return readIntegerWithin(out, text, min, max, true); }
+int* wstringToIntPairWithin(int* out, const std::wstring& text, int min, int max) { return readSeriesWithin(out, 2, text, min, max); }
+float* wstringToFloat3Within(float* out, const std::wstring& text, float min, float max) { return readSeriesWithin(out, 3, text, min, max); }
+float* wstringToFloat4Within(float* out, const std::wstring& text, float min, float max) { return readSeriesWithin(out, 4, text, min, max); }
 
-float* wstringToFloatWithin(float& out, const std::wstring& text, float min, float max)
-{
-    // Read wide, so that a number past the float range is held at the end rather than refused.
-    double value = 0.0;
-    if (parseNumber(value, text))
-        out = static_cast<float>(std::clamp<double>(value, min, max));
-    return &out;
-}
-
-float* wstringToFloat2Within(float* out, const std::wstring& text, float min, float max)
-{
-    // Read wide, as one value is: a number past the float range is held rather than refused.
-    // The reader never gives not-a-number, so that marks a value the text does not hold.
-    const double unread = std::numeric_limits<double>::quiet_NaN();
-    double values[2] = {unread, unread};
-    readSeries(values, 2, text);
-    for (int i = 0; i < 2; ++i)
-        if (!std::isnan(values[i]))
-            out[i] = static_cast<float>(std::clamp<double>(values[i], min, max));
-    return out;
-}
+int* stringToIntWithin(int& out, const std::string& text, int min, int max) { return readIntegerWithin(out, text, min, max); }
+unsigned int* stringToUIntWithin(unsigned int& out, const std::string& text, unsigned int min, unsigned int max) { return readIntegerWithin(out, text, min, max); }
+int64_t* stringToInt64Within(int64_t& out, const std::string& text, int64_t min, int64_t max) { return readIntegerWithin(out, text, min, max); }
+float* stringToFloatWithin(float& out, const std::string& text, float min, float max) { return readFloatWithin(out, text, min, max); }
+double* stringToDoubleWithin(double& out, const std::string& text, double min, double max) { return readFloatWithin(out, text, min, max); }
+uint32_t* stringToULongWithin(uint32_t& out, const std::string& text, uint32_t min, uint32_t max) { return readIntegerWithin(out, text, min, max, true); }
+float* stringToFloat2Within(float* out, const std::string& text, float min, float max) { return readSeriesWithin(out, 2, text, min, max); }
 
 std::string* wstringToString(std::string& out, const std::wstring& text)
 {
