@@ -1,12 +1,13 @@
 # Every number the product reads from text names the range its use can take: the plain numeric
-# readers of convert.h (stringToInt, wstringToFloat, ...) are for the readers' own file and for
+# readers of convert.h (stringToInt, wstringToFloat, ...) and of the C++ library (std::stoi, atof,
+# ...: unbounded, and the former throw on a text that is no number) are for the readers' own file and for
 # tools and tests; product code calls the bounded readers of boundedconvert.h. The build fails on a
 # call of a plain one, with its file and line.
 # Run as a script: cmake -DQM_ROOT=<source root> -DQM_STAMP=<file> -P plainnumbers.cmake <folder>...
 # (the folders relative to the root); the stamp is written when every file passes.
 
 cmake_minimum_required(VERSION 3.20)
-set(pattern "(^|[^A-Za-z0-9_])w?stringTo(UShort|Int|UInt|Long|ULong|Float|Double|Int64|IntPair|Float2|Float3|Float4)[ \t]*\\(")
+set(pattern "(^|[^A-Za-z0-9_])(w?stringTo(UShort|Int|UInt|Long|ULong|Float|Double|Int64|IntPair|Float2|Float3|Float4)|std::sto(i|l|ul|ll|ull|f|d|ld)|ato(i|f|l|ll))[ \t]*\\(")
 # The readers themselves.
 set(allowed engine/include/convert.h engine/src/core/convert.cpp)
 
