@@ -385,7 +385,7 @@ private:
     void updateStrike(float dt);
     // A mission starts with its abilities idle: the repair's button enabled unless its waves
     // still run, a running god hand or freeze stopped with its button enabled and emptied, no
-    // strike.
+    // strike and the strike's button enabled.
     void resetAbilityButtons();
     // A resumed checkpoint's abilities: auto repair while the world still counts its waves, god
     // hand and freeze while time is left, each with its button taken as at its start; the others

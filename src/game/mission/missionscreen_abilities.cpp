@@ -344,7 +344,13 @@ void cMissionScreen::resetAbilityButtons()
             button->setProgress(0.0f);
         }
     }
+    // A strike cut short by the restart gives its button back as its end would have; the speed-up
+    // it switched off stays off (a mission begins without it).
     m_strikeActive = false;
+    m_strikeProgress = 0.0f;
+    m_speedUpBeforeStrike = false;
+    if (guiObject* strike = hud(kHudSecurityStrike))
+        strike->setEnabled(true);
 }
 
 void cMissionScreen::resumeAbilityButtons()

@@ -5,13 +5,16 @@
 // once (the shop and the options open over the battle and come back to one that asks nothing
 // more), the battle or the screen the way leads to stands as the player left it, and nothing was
 // paid, built or lost. The shop between missions leaves the next mission's deck as the player set
-// it there. Once a defeat is settled no press on the HUD spends a supply or asks for the shop.
+// it there. Once a defeat is settled no press on the HUD spends a supply or asks for the shop. A
+// restart gives back every ability button a running ability held.
 #include "missionscreenkit.h"
 
 #include "common/herotowerproperties.h"
 #include "common/missionsave.h"
 #include "game/mission/missionover.h"
 #include "game/towersbar/towersbar.h"
+#include "gui/guimanager.h"
+#include "gui/guiobject.h"
 
 #include <functional>
 #include <ostream>
@@ -354,6 +357,53 @@ TEST_F(RoundTripTest, AfterADefeatNoPressOnTheHudSpendsOrAsks)
             EXPECT_FALSE(m_screen->isBasePanelOpen(0));
             EXPECT_FALSE(m_screen->isBasePanelOpen(1));
             EXPECT_FALSE(m_screen->isStrikeActive());
+        }
+    }
+}
+
+// An ability running when the battle is begun again from the in-game menu (the strike within its
+// first second, paused) has its button back in the restarted mission: enabled, and a press after
+// a few seconds of the new battle spends the supply and fires it.
+TEST_F(RoundTripTest, ARestartGivesBackTheButtonOfEveryAbilityInUse)
+{
+    struct sAbility
+    {
+        const char* counter;
+        sPoint at;
+        int id;
+    };
+    const sAbility abilities[] = {
+        {"autorepairs", {568, 40}, cMissionScreen::kHudRepair},
+        {"securitystrikes", {640, 40}, cMissionScreen::kHudSecurityStrike},
+        {"godhands", {712, 40}, cMissionScreen::kHudGodHand},
+        {"freeze", {784, 40}, cMissionScreen::kHudFreeze},
+    };
+    for (const sAbility& ability : abilities)
+    {
+        SCOPED_TRACE(ability.counter);
+        ASSERT_NO_FATAL_FAILURE(startBattle(2));
+        guiObject* button = m_screen->getHud()->getObject(ability.id);
+        ASSERT_NE(button, nullptr);
+        m_screen->setPaused(false);
+        click(ability.at.x, ability.at.y);
+        ASSERT_EQ(m_state->getInt(ability.counter, -1), 1);
+        ASSERT_FALSE(button->isEnabled());
+        stepFor(0.25f);
+        m_screen->setPaused(true);
+
+        EXPECT_EQ(play({kBackKey, tapAt(kRestart), tapAt(kYes)}), std::vector<int>{});
+        ASSERT_EQ(m_screen->getState(), cGame::kRunning);
+        EXPECT_TRUE(button->isEnabled()) << "the restarted mission gives the button back";
+        EXPECT_FALSE(m_screen->isStrikeActive());
+
+        m_screen->setPaused(false);
+        stepFor(3.0f);
+        click(ability.at.x, ability.at.y);
+        EXPECT_EQ(m_state->getInt(ability.counter, -1), 0) << "a press fires it";
+        EXPECT_FALSE(button->isEnabled());
+        if (ability.id == cMissionScreen::kHudSecurityStrike)
+        {
+            EXPECT_TRUE(m_screen->isStrikeActive());
         }
     }
 }
