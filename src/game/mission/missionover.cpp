@@ -192,6 +192,7 @@ void cMissionOver::setResult(const sMissionResult& result)
     m_result = 0;
 
     m_missionResult = result;
+    m_resultWorld = currentWorldNumber();
     m_countedLives = static_cast<float>(result.lives);
     m_awardTotal = 0;
     m_medalIndex = 0;
@@ -562,7 +563,9 @@ void cMissionOver::recordResult()
     cGameState* state = getGameState();
     if (!state)
         return;
-    const int world = currentWorldNumber();
+    // "Next" pressed during the show has loaded the next mission, maybe of the next world, by
+    // now: the result is the one of the world played.
+    const int world = m_resultWorld;
     int count = m_defeat ? 1 : 0;
     if (m_defeat && m_missionResult.missionNumber == state->getInt("prev_mission", -1) && world == state->getInt("prev_world", -1))
         count = state->getInt("continuos_defeat_count", 0) + 1;

@@ -58,14 +58,16 @@ public:
     ~cMissionOver() override;
 
     void setMissionSelectorCallback(tSelectorCallback callback, void* data);
-    // Copies the result and prepares the show from its start.
+    // Copies the result and prepares the show from its start; the world played is the running
+    // mission's world now.
     void setResult(const sMissionResult& result);
     void draw() override;
     // The show and the buttons; true when a command was produced this frame (and, while hidden,
     // as long as the command that closed it is stored).
     bool processInput(float dt) override;
     void show(bool shown) override;
-    // Writes the previous-mission keys, once per result.
+    // Writes the previous-mission keys of the mission played, once per result (also when a
+    // button's callback has already started the next world).
     void recordResult();
     // One video advertisement; nothing without the video-ad manager.
     void showVideoAd(int placement);
@@ -154,6 +156,8 @@ private:
     tSelectorCallback m_selectorCallback = nullptr;
     void* m_selectorData = nullptr;
     sMissionResult m_missionResult;
+    // The number of the world the result was played in.
+    int m_resultWorld = 0;
     int m_defeat = 0;
 };
 

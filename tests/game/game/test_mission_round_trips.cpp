@@ -6,7 +6,8 @@
 // more), the battle or the screen the way leads to stands as the player left it, and nothing was
 // paid, built or lost. The shop between missions leaves the next mission's deck as the player set
 // it there. Once a defeat is settled no press on the HUD spends a supply or asks for the shop. A
-// restart gives back every ability button a running ability held.
+// restart gives back every ability button a running ability held, and "next" pressed during the
+// mission-over count records the result of the world played.
 #include "missionscreenkit.h"
 
 #include "common/herotowerproperties.h"
@@ -405,5 +406,44 @@ TEST_F(RoundTripTest, ARestartGivesBackTheButtonOfEveryAbilityInUse)
         {
             EXPECT_TRUE(m_screen->isStrikeActive());
         }
+    }
+}
+
+// "Next" pressed on the mission-over dialog while its count still runs, on the last mission of
+// the first world: the next world is loaded at once, and the result recorded is the one of the
+// world played (its defeats in a row go on, the next world's start at none).
+TEST_F(RoundTripTest, NextDuringTheCountIntoTheNextWorldRecordsTheWorldPlayed)
+{
+    struct sCase
+    {
+        const char* name;
+        bool defeat;
+        int defeatsInARow;
+    };
+    const sCase cases[] = {{"a second defeat", true, 2}, {"a victory", false, 0}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A defeat in this mission before.
+        start(0, 4, [](cGameState& state) {
+            state.setInt("new_packs_already_shown", 1);
+            state.setInt("prev_mission", 5);
+            state.setInt("prev_world", 0);
+            state.setInt("continuos_defeat_count", 1);
+        });
+        if (c.defeat)
+            ASSERT_NO_FATAL_FAILURE(loseToTheDialog());
+        else
+            ASSERT_NO_FATAL_FAILURE(winToTheDialog());
+        ASSERT_FALSE(m_screen->getMissionOverDialog(false)->isResultRecorded()) << "the count still runs";
+
+        EXPECT_EQ(play({tapAt(kOverNext)}), std::vector<int>{cMissionScreen::kCodeShopBeforeNext});
+        EXPECT_EQ(m_state->getCurrentWorld(), 1);
+        EXPECT_EQ(m_state->getCurrentMission(), 0);
+        EXPECT_EQ(m_state->getInt("prev_world", -1), 0);
+        EXPECT_EQ(m_state->getInt("prev_mission", -1), 5);
+        EXPECT_EQ(defeatsInARow(), c.defeatsInARow);
+        TearDown();
+        SetUp();
     }
 }
