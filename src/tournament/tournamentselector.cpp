@@ -513,6 +513,15 @@ int cTournamentSelector::update(float dt)
         updateTimeLeft();
     if (m_resumeDialog)
     {
+        // The back key cancels the question: the selector stays and so does the saved mission
+        // (its buttons answer it: resume, or a new battle that drops the save).
+        if (isBackPressed())
+        {
+            clearBackPressed();
+            Engine::debugLog("tournament selector: the resume question is closed, the save is kept");
+            m_resumeDialog.reset();
+            return kStay;
+        }
         if (m_resumeDialog->processInput(dt))
         {
             m_resumeDialog.reset();

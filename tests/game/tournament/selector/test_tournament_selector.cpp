@@ -35,8 +35,9 @@ namespace
     constexpr int kPlayButton[2] = {770, 540};
     constexpr int kRankButton[2] = {680, 242};
     constexpr int kRewardButton[2] = {860, 242};
-    // The resume question's left button (resume), centred on the screen.
+    // The resume question's buttons (resume, a new battle), centred on the screen.
     constexpr int kResumeButton[2] = {370, 416};
+    constexpr int kNewBattleButton[2] = {590, 416};
 
     std::wstring textOf(cTournamentSelector& selector, int id)
     {
@@ -397,7 +398,7 @@ namespace
         EXPECT_EQ(selector().getResumeDialog(), nullptr);
     }
 
-    TEST_F(TournamentPlayTest, ItsOwnSaveAsksAndEitherAnswerStartsTheMission)
+    TEST_F(TournamentPlayTest, ItsOwnSaveAsksEitherAnswerStartsTheMissionAndTheBackKeyKeepsTheSave)
     {
         open();
         // Resume keeps the save.
@@ -409,12 +410,22 @@ namespace
         EXPECT_TRUE(hasMissionSave());
         EXPECT_EQ(selector().getResumeDialog(), nullptr);
 
-        // The other answer (the back key) drops it.
-        m_state->setTournamentBattle(false);
+        // The back key cancels the question: it closes, the save stays, no battle starts and the
+        // key does not go on to leave the selector.
         EXPECT_EQ(click(kPlayButton[0], kPlayButton[1]), cSelectionManager::kStay);
         ASSERT_NE(selector().getResumeDialog(), nullptr);
         backPressed = true;
-        EXPECT_EQ(frame(), cSelectionManager::kStartMission);
+        EXPECT_EQ(frame(), cSelectionManager::kStay);
+        EXPECT_FALSE(backPressed);
+        EXPECT_EQ(selector().getResumeDialog(), nullptr);
+        EXPECT_EQ(m_screen->getMode(), cSelectionManager::kModeTournament);
+        EXPECT_TRUE(isMissionSaveOf(300, 1));
+
+        // A new battle drops it.
+        m_state->setTournamentBattle(false);
+        EXPECT_EQ(click(kPlayButton[0], kPlayButton[1]), cSelectionManager::kStay);
+        ASSERT_NE(selector().getResumeDialog(), nullptr);
+        EXPECT_EQ(click(kNewBattleButton[0], kNewBattleButton[1]), cSelectionManager::kStartMission);
         EXPECT_FALSE(hasMissionSave());
         expectTournamentBattle();
     }
