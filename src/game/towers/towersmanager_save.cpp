@@ -139,8 +139,9 @@ namespace
         if (record.kind == kTowerControl && !readPlanes(file, record.own))
             return false;
         record.node = walkToNode(record.kind, record.hero, depth);
-        const int topLevel = record.node ? std::max(record.node->getTopLevel(), 0) : 2;
-        return level >= 0 && level <= topLevel;
+        // A level above its node's top (a save made before the tree lost levels) is read: the
+        // tower's own load holds it at the top. No save holds a level below 0.
+        return level >= 0;
     }
 
     bool readTowers(Engine::iFile* file, std::vector<std::unique_ptr<sTowerRecord>>& out)

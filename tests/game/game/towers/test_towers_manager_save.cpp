@@ -164,8 +164,6 @@ TEST_F(TowersSaveTest, DamagedRecordsAddNoTower)
         cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut)});
     cases.push_back({"unknown kind", good});
     put<int32_t>(cases.back().bytes, 4, 4);
-    cases.push_back({"level beyond the node", good});
-    put<int32_t>(cases.back().bytes, levelAt, 3);
     cases.push_back({"negative level", good});
     put<int32_t>(cases.back().bytes, levelAt, -1);
     cases.push_back({"huge count", good});
@@ -187,6 +185,30 @@ TEST_F(TowersSaveTest, DamagedRecordsAddNoTower)
         EXPECT_FALSE(m_towers->loadRecord(&file)) << c.name;
         EXPECT_TRUE(m_towers->getTowers().empty()) << c.name;
         EXPECT_TRUE(m_towers->getDestroyedTowers().empty()) << c.name;
+    }
+}
+
+// A tree that lost levels since the save: the tower comes back at its node's top level.
+TEST_F(TowersSaveTest, ALevelAboveItsNodesTopComesBackAtTheTop)
+{
+    const std::vector<uint8_t> good = oneTowerRecord();
+    uint32_t heroLength = 0;
+    std::memcpy(&heroLength, good.data() + 8, 4);
+    const size_t levelAt = 12 + heroLength + 4;
+    const int top = m_root->getTopLevel();
+    ASSERT_GE(top, 1);
+    for (const int32_t level : {top + 1, std::numeric_limits<int32_t>::max()})
+    {
+        SCOPED_TRACE(level);
+        std::vector<uint8_t> bytes = good;
+        put<int32_t>(bytes, levelAt, level);
+        cBufferFile file(bytes);
+        ASSERT_TRUE(m_towers->loadRecord(&file));
+        ASSERT_EQ(m_towers->getTowers().size(), 1u);
+        EXPECT_EQ(m_towers->getTowers()[0]->getNode(), m_root);
+        EXPECT_EQ(m_towers->getTowers()[0]->getLevel(), top);
+        EXPECT_FLOAT_EQ(m_towers->getTowers()[0]->getPosition().x, 100.0f);
+        m_towers->clear();
     }
 }
 
