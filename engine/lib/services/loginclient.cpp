@@ -36,10 +36,13 @@ namespace zbk
         }
 
         // The pause before a request goes again after it failed that many times in a row: the
-        // first retry at once (the reaction the server asks for), then 2, 4, 8 seconds.
+        // first retry at once (the reaction the server asks for), then 2, 4, 8 seconds, and from
+        // then on the reconnect period.
         float retryPause(int failures)
         {
-            return failures <= 1 ? 0.0f : static_cast<float>(1 << std::min(failures - 1, 10));
+            if (failures <= 1)
+                return 0.0f;
+            return std::min(static_cast<float>(1 << std::min(failures - 1, 10)), cLoginClient::kReconnectSeconds);
         }
     }
 
@@ -87,6 +90,7 @@ namespace zbk
         }
         if (!Engine::isNetworkPresent())
             return;
+        m_sinceRefusal += elapsedSeconds;
         if (m_connectPause > 0.0f)
         {
             // A refused login or registration waits out its pause; the countdown waits with it.
@@ -118,14 +122,9 @@ namespace zbk
     {
         if (m_connectDue)
             return;
+        // The time since the refusal counts: the countdown's own period is pause enough.
         const int failures = m_failuresInARow[nextConnectType()];
-        if (failures >= kMaxTriesInARow)
-        {
-            Engine::debugLog("(WW) cLoginClient: request %d was refused %d times in a row; it is not sent again until the services are configured anew",
-                             nextConnectType(), failures);
-            return;
-        }
-        const float pause = retryPause(failures);
+        const float pause = retryPause(failures) - m_sinceRefusal;
         if (pause > 0.0f)
         {
             m_connectPause = pause;
@@ -336,7 +335,10 @@ namespace zbk
         if (type == kRequestBinding)
             countBindingFailure(code);
         else if (isRefusal(code) && type >= 0 && type < kRequestBinding)
+        {
             ++m_failuresInARow[type];
+            m_sinceRefusal = 0.0f;
+        }
         // A user the server does not know is registered anew, but never for a binding: a
         // binding refused so (whatever it was sent for) logs in again with the same user, so that
         // a server refusing every binding makes no new users.

@@ -46,9 +46,9 @@ namespace zbk
         static constexpr int kRequestBinding = 2;
         // Seconds between reconnects while no session key is held.
         static constexpr float kReconnectSeconds = 10.0f;
-        // A request that fails this many times in a row is not sent again by the client: a login
-        // or registration refused by the server until the services are configured anew, a
-        // binding left unanswered until it is asked for again.
+        // A binding left unanswered this many times in a row is given up until it is asked for
+        // again. Logins and registrations are never given up: a session is what every other
+        // client needs.
         static constexpr int kMaxTriesInARow = 5;
 
         // userId: the player's known user id, 0 for none; platform is sent as "platform".
@@ -70,8 +70,9 @@ namespace zbk
         void connect();
         // connect as the client's own retry (after a refusal, an ended session, the countdown,
         // another client's ended session): a request the server refused before goes again only
-        // after a pause that grows with each refusal in a row (the first at once, then 2, 4, 8
-        // seconds of updates), and not at all after kMaxTriesInARow of them.
+        // once a pause since the last refusal has passed, which grows with each refusal in a row
+        // (the first at once, then 2, 4, 8 seconds of updates) up to kReconnectSeconds, where it
+        // stays until a session comes.
         void reconnect();
         // The requests; nothing without an owner. False when nothing was sent.
         bool login(int userId, const std::string& deviceId, int platform);
@@ -158,8 +159,10 @@ namespace zbk
         // registrations (a session ends the row), unanswered bindings (an answer ends it).
         std::array<int, 3> m_failuresInARow{};
         // Seconds of updates before a refused connect, respectively the pending binding, may go
-        // again; m_connectDue: a connect waits for its pause to end.
+        // again; m_connectDue: a connect waits for its pause to end; m_sinceRefusal: seconds of
+        // updates since the last refused login or registration.
         float m_connectPause = 0.0f;
+        float m_sinceRefusal = 0.0f;
         float m_bindingPause = 0.0f;
         bool m_connectDue = false;
         SessionKeyListeners m_sessionKeyListeners;

@@ -428,35 +428,51 @@ TEST_F(LoginClient, ABindingTheServerDidNotAnswerGoesOutAgainWithTheNextSession)
     EXPECT_EQ(bind.value("network_user_id"), "early");
 }
 
-// A server that refuses every binding, or every login: the client never repeats a refused
-// request without a pause. The first retry goes at once (the reaction the server asks for), the
-// next ones 2, 4 and 8 seconds of updates later, and after five in a row it stops; the logins a
-// binding's refusal needs are not refused and go at once. A binding refused for an unknown user
-// logs in again as the same user: no new user is registered for it.
-TEST_F(LoginClient, RefusedRequestsGoAgainOnlyAfterGrowingPausesAndStop)
+// A server that refuses every binding, or the logins for a while: the client never repeats a
+// refused request without a pause. A refused binding goes again at once (the reaction the server
+// asks for), then 2, 4 and 8 seconds of updates later, and after five in a row it is given up;
+// the logins a binding's refusal needs are not refused and go at once. A binding refused for an
+// unknown user logs in again as the same user: no new user is registered for it. A login is
+// never given up: refused with a reaction (log in again) it waits 2, 4, 8 and then 10 seconds
+// between tries; refused plainly (a server in maintenance) it goes again with each reconnect
+// period; either way the server that answers again gets its login.
+TEST_F(LoginClient, RefusedRequestsGoAgainOnlyAfterGrowingPausesBindingsStopLoginsGoOn)
 {
     struct sCase
     {
         const char* name;
         std::string refusedPath;
         std::string refusal;
+        int refusals;
+        // Seconds of updates, and the requests of the refused path the server has seen by then.
+        std::vector<std::pair<float, size_t>> schedule;
     };
+    const std::vector<std::pair<float, size_t>> bindingSchedule = {{0.0f, 2}, {1.5f, 2}, {2.5f, 3}, {5.5f, 3},
+                                                                   {6.5f, 4}, {13.5f, 4}, {14.5f, 5}, {60.0f, 5}};
     const std::vector<sCase> cases = {
-        {"bindings: session ended", kBindPath, R"({"errorCode":106})"},
-        {"bindings: unknown user", kBindPath, R"({"errorCode":1003})"},
-        {"logins: log in again", kLoginPath, R"({"errorCode":1005})"},
+        {"bindings: session ended", kBindPath, R"({"errorCode":106})", 40, bindingSchedule},
+        {"bindings: unknown user", kBindPath, R"({"errorCode":1003})", 40, bindingSchedule},
+        {"logins: log in again",
+         kLoginPath,
+         R"({"errorCode":1005})",
+         7,
+         {{0.0f, 2}, {1.5f, 2}, {2.5f, 3}, {5.5f, 3}, {6.5f, 4}, {13.5f, 4}, {14.5f, 5}, {23.5f, 5}, {24.5f, 6},
+          {33.5f, 6}, {34.5f, 7}, {43.5f, 7}, {44.5f, 8}, {60.0f, 8}}},
+        {"logins: a server in maintenance",
+         kLoginPath,
+         R"({"errorCode":503})",
+         7,
+         {{0.0f, 1}, {1.5f, 2}, {10.5f, 2}, {11.5f, 3}, {40.5f, 5}, {41.5f, 6}, {50.5f, 6}, {51.5f, 7}, {60.5f, 7},
+          {61.5f, 8}, {80.0f, 8}}},
     };
-    // Seconds of updates, and the refused requests the server has seen by then.
-    const std::vector<std::pair<float, size_t>> schedule = {{0.0f, 2}, {1.5f, 2}, {2.5f, 3}, {5.5f, 3},
-                                                            {6.5f, 4}, {13.5f, 4}, {14.5f, 5}, {60.0f, 5}};
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         control(R"({"clear": true})");
-        // One refusal answer, forty times over.
+        zbk::loginReconnectCountdown() = 1.0f;
         const std::string one = answer(c.refusal);
         std::string refusals;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < c.refusals; ++i)
             refusals += (i ? "," : "[") + one.substr(1, one.size() - 2);
         refusals += "]";
         const bool bindings = c.refusedPath == kBindPath;
@@ -466,6 +482,7 @@ TEST_F(LoginClient, RefusedRequestsGoAgainOnlyAfterGrowingPausesAndStop)
             const int userId = login->getUserId();
             zbk::destroyServiceManager();
             script(kLoginPath, refusals);
+            zbk::loginReconnectCountdown() = 1.0f;
             login = &start(userId);
         }
         else
@@ -480,7 +497,7 @@ TEST_F(LoginClient, RefusedRequestsGoAgainOnlyAfterGrowingPausesAndStop)
             return n;
         };
         float elapsed = 0.0f;
-        for (const auto& [until, expected] : schedule)
+        for (const auto& [until, expected] : c.schedule)
         {
             for (; elapsed < until; elapsed += 0.1f)
             {
@@ -495,6 +512,11 @@ TEST_F(LoginClient, RefusedRequestsGoAgainOnlyAfterGrowingPausesAndStop)
                 EXPECT_EQ(count(kLoginPath), expected) << "each refused binding is followed by one login";
                 EXPECT_EQ(count(kRegisterPath), 1u) << "a user registered for a refused binding";
             }
+        }
+        if (!bindings)
+        {
+            EXPECT_FALSE(login->getSessionKey().empty()) << "the server answers again: a session";
+            EXPECT_EQ(count(kRegisterPath), 1u) << "the same user logged in";
         }
         zbk::destroyServiceManager();
     }
