@@ -69,7 +69,8 @@ int main(int, char**)
         std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));
         if (engine->run() < 0)
         {
-            // A fault ended a frame; the finish callback has saved the profile (the trace has more).
+            // A fault ended a frame (the finish callback has saved the profile) or the finish
+            // after the quit; the last-error text says which (the trace has more).
             std::fprintf(stderr, "quillmarch: %s\n", Engine::getErrorString().c_str());
             return 1;
         }

@@ -41,12 +41,27 @@ namespace Engine
                 return endAfterFault(std::current_exception());
             }
             if (result == eWindowEventResult::kQuit)
-            {
-                debugLog("(II) The quit event was taken: the finish callback runs.");
-                const bool finished = onFinish();
-                debugLog("(II) The finish callback returned %d.", finished ? 1 : 0);
-                return finished ? 1 : 0;
-            }
+                return endAfterQuit();
+        }
+    }
+
+    int cEngine::endAfterQuit()
+    {
+        debugLog("(II) The quit event was taken: the finish callback runs.");
+        try
+        {
+            const bool finished = onFinish();
+            debugLog("(II) The finish callback returned %d.", finished ? 1 : 0);
+            return finished ? 1 : 0;
+        }
+        catch (...)
+        {
+            // What the callback had not done yet stays undone; the engine's own services still
+            // end in their order when the engine is deleted.
+            const std::string what = describeFault(std::current_exception());
+            debugLog("(EE) A fault left the finish callback after the quit: %s. The game ends.", what.c_str());
+            getErrorString() = "a fault in the game's finish after the quit: " + what;
+            return kRunFault;
         }
     }
 

@@ -72,7 +72,8 @@ namespace Engine
         // The start callback, then one window event per turn and a frame whenever none is
         // waiting, until the quit event; returns what the finish callback returned. A fault (an
         // exception) that leaves an event or a frame is traced, the finish callback runs (it saves
-        // the profile), the last-error text says what happened, and kRunFault is returned.
+        // the profile), the last-error text says what happened, and kRunFault is returned. A fault
+        // that leaves the finish callback after the quit ends the run the same way.
         int run() override;
         static constexpr int kRunFault = -1;
         // Alt+Enter: switches between window and full screen as the settings and constants allow,
@@ -97,6 +98,9 @@ namespace Engine
         void runFrame();
         // The end of the loop after a fault left a frame: traced, then the finish callback.
         int endAfterFault(std::exception_ptr fault);
+        // The end of the loop after the quit event: the finish callback; a fault in it is traced
+        // and told as the run's fault.
+        int endAfterQuit();
         void answerRaiseRequest();
 
         // The window's rules call these.

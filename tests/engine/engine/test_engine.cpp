@@ -34,6 +34,7 @@ namespace
         bool finishResult = true;
         int closeRequests = 0;
         std::function<void()> atStart;
+        std::function<void()> atFinish;
     };
 
     sGameSide s_game;
@@ -56,6 +57,8 @@ namespace
     bool gameFinish(uint32_t userData)
     {
         s_game.log.push_back("finish " + std::to_string(userData) + (iGraphics::getInstance() ? " with graphics" : ""));
+        if (s_game.atFinish)
+            s_game.atFinish();
         return s_game.finishResult;
     }
 
@@ -392,6 +395,35 @@ TEST_F(EngineRun, AFaultLeavingAFrameOrAnEventEndsTheLoopThroughTheFinishCallbac
         m_engine.reset();
     }
     getErrorString().clear();
+}
+
+// A fault that leaves the finish callback after a normal quit ends the run as a fault in a frame
+// does: traced, told in the last-error text and answered by run (not thrown on as a failed
+// start), and the engine then ends in order and a new one starts and quits cleanly.
+TEST_F(EngineRun, AFaultLeavingTheFinishCallbackAfterTheQuitEndsTheRunInOrder)
+{
+    s_game.atFinish = [] { throw std::runtime_error("a broken save"); };
+    build();
+    if (isTraceEnabled())
+        testing::internal::CaptureStderr();
+    EXPECT_EQ(m_engine->run(), cEngine::kRunFault);
+    if (isTraceEnabled())
+    {
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_NE(trace.find("(EE) A fault left the finish callback after the quit: a broken save"), std::string::npos) << trace;
+    }
+    EXPECT_EQ(s_game.frames, 3);
+    EXPECT_EQ(s_game.log, (std::vector<std::string>{"start 7 with logic", "finish 7 with graphics"}));
+    EXPECT_EQ(getErrorString(), "a fault in the game's finish after the quit: a broken save");
+    m_engine.reset();
+    EXPECT_EQ(iEngine::getInstance(), nullptr);
+
+    s_game = sGameSide();
+    getErrorString().clear();
+    build();
+    EXPECT_EQ(m_engine->run(), 1);
+    EXPECT_EQ(s_game.log, (std::vector<std::string>{"start 7 with logic", "finish 7 with graphics"}));
+    EXPECT_TRUE(getErrorString().empty());
 }
 
 TEST_F(EngineRun, TheMaximiseButtonTurnsTheFullScreenSettingOn)
