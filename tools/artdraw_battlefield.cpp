@@ -283,6 +283,17 @@ namespace tools::art
                 part(p, [&] { roundedRect(cr, -10, -6, 8, 12, 2); }, darken(t.colour, 0.15));
                 break;
             }
+            case 'e': // the engineer: a hedgehog of three crossed beams ready to throw, on a small turret
+            {
+                part(p, [&] { circle(cr, 0, 0, 9); }, turret);
+                for (int i = 0; i < 3; ++i)
+                {
+                    const double a = i * M_PI / 3.0;
+                    const double c = std::cos(a) * 13, s = std::sin(a) * 13;
+                    part(p, [&] { polygon(cr, {16 - c - s * 0.15, -s + c * 0.15, 16 + c - s * 0.15, s + c * 0.15, 16 + c + s * 0.15, s - c * 0.15, 16 - c + s * 0.15, -s - c * 0.15}); }, dark);
+                }
+                break;
+            }
             default: // the control tower's radar: a dish on its mast
                 part(p, [&] {
                     cairo_new_sub_path(cr);

@@ -6,6 +6,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "controls/suppliescontrol.h"
 #include "debug.h"
 #include "vector2.h"
 
@@ -36,7 +37,8 @@ void cGame::useSupply(int id, int count)
     if (!state || !isSupplyId(id))
         return;
     state->addInt(getProfileKeyName(id), -count);
-    trackUseSupply(getProfileKeyName(id));
+    // Reported under the supply's name (auto_repair), not its counter's (autorepairs).
+    trackUseSupply(getSupplyName(supplyCounterToType(id)));
 }
 
 void cGame::spendResurrection()
@@ -47,7 +49,7 @@ void cGame::spendResurrection()
     if (!state)
         return;
     state->addInt(getProfileKeyName(kResurrections), -1);
-    trackUseSupply(getProfileKeyName(kResurrections));
+    trackUseSupply(getSupplyName(supplyCounterToType(kResurrections)));
     state->save();
 }
 

@@ -57,19 +57,21 @@ void guiButton::draw()
     drawLayers(nullptr);
 }
 
-void guiButton::drawLayers(const std::list<gfxSprite*>* extras)
+void guiButton::drawLayers(const std::list<gfxSprite*>* extras, bool effectUnder)
 {
     m_glow->beginRender();
     if (m_currentLayer)
     {
+        const Engine::cVector2 p = anchoredLayerPoint(m_currentLayer);
+        const bool effect = m_emitter && m_currentLayer != m_disabledLayer;
+        if (effect)
+            m_emitter->setTranslation(Engine::cVector2(p.x + m_particleDelta.x, p.y + m_particleDelta.y));
+        if (effect && effectUnder)
+            m_emitter->draw(-1);
         const Engine::cVector2& position = m_currentLayer->getPosition();
         m_currentLayer->renderTransformed(position.x + m_offset.x, position.y + m_offset.y, getAngle(), 1.0f, 0.0f);
-        const Engine::cVector2 p = anchoredLayerPoint(m_currentLayer);
-        if (m_emitter && m_currentLayer != m_disabledLayer)
-        {
-            m_emitter->setTranslation(Engine::cVector2(p.x + m_particleDelta.x, p.y + m_particleDelta.y));
+        if (effect && !effectUnder)
             m_emitter->draw(-1);
-        }
         if (extras)
             for (gfxSprite* extra : *extras)
             {

@@ -128,9 +128,10 @@ protected:
     Engine::cVector2 anchoredLayerPoint(gfxSprite* layer);
     // Deletes the captions.
     void clearCaptions();
-    // The glow around: the current layer rotated by the angle, the emitter unless disabled,
-    // the extra sprites (when given) around the anchored point, then the captions.
-    void drawLayers(const std::list<gfxSprite*>* extras);
+    // The glow around: the current layer rotated by the angle, the emitter unless disabled
+    // (over the layer, or under it when effectUnder is set), the extra sprites (when given)
+    // around the anchored point, then the captions.
+    void drawLayers(const std::list<gfxSprite*>* extras, bool effectUnder = false);
 
     bool m_pressed = false;
     Engine::cSoundResource* m_clickSound = nullptr;

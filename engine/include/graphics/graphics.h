@@ -245,6 +245,12 @@ namespace Engine
         // buffer, the scale and the game size follow it. True when it changed.
         bool followDrawable();
         sWindowRect windowFrame() const;
+        // The fit check once the window's frame is known: a framed window that does not fit
+        // the work area becomes full screen (saved, as at the start). A hidden window's frame
+        // reads as 0, so the check at the start may have passed a window that does not fit;
+        // this looks again at every frame until the frame shows, for a bounded number of
+        // frames. True when it asked for full screen.
+        bool checkWindowFit();
 
         // Device states and resets (graphics_states.cpp).
         void setupRenderStates();
@@ -285,6 +291,10 @@ namespace Engine
         // The frame of the framed window, the last the system reported (it stands for the
         // window style the game size is grown by).
         mutable sWindowRect m_windowFrame;
+        // Frames in which checkWindowFit still looks for a frame the system has not reported
+        // (from the start: a window manager puts its frame on within the first seconds).
+        static constexpr uint32_t kFrameLooks = 600;
+        uint32_t m_frameLooksLeft = 0;
         float m_scale = 1.0f;
         std::unique_ptr<iDevice> m_device;
         cMatrix4 m_projection;

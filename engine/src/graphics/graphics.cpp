@@ -36,6 +36,13 @@ namespace Engine
         setupDisplayMode();
         m_window.show();
         m_window.raise();
+        // The frame of a window that was hidden is known now, or at one of the first frames.
+        m_frameLooksLeft = kFrameLooks;
+        if (checkWindowFit())
+        {
+            setupDisplayMode();
+            m_modeChangePending = false;
+        }
 
         std::string error;
         if (makeDevice)

@@ -225,6 +225,29 @@ namespace Engine
         return m_windowFrame;
     }
 
+    bool cGraphics::checkWindowFit()
+    {
+        if (m_frameLooksLeft == 0)
+            return false;
+        if (m_fullscreen)
+        {
+            m_frameLooksLeft = 0;
+            return false;
+        }
+        --m_frameLooksLeft;
+        const sWindowRect frame = windowFrame();
+        if (frame.left == 0 && frame.top == 0 && frame.right == 0 && frame.bottom == 0)
+            return false;
+        m_frameLooksLeft = 0;
+        if (isWindowedAvailable())
+            return false;
+        // The display setup that the mode change runs makes it full screen and saves that.
+        debugLog("cGraphics: the window with its frame (%d, %d, %d, %d) does not fit the work area %dx%d; full screen", frame.left,
+                 frame.top, frame.right, frame.bottom, m_workAreaWidth, m_workAreaHeight);
+        m_modeChangePending = true;
+        return true;
+    }
+
     bool cGraphics::isWindowedAvailable() const
     {
         // The window a switch to windowed mode opens (setupDisplayMode: the game size the

@@ -19,6 +19,7 @@ namespace Engine
             return;
         if (m_resetPending && !recoverDevice())
             return;
+        checkWindowFit();
         if (m_modeChangePending && (!m_fullscreen || isWindowedAvailable()) && !recoverDevice())
             return;
         followDrawable();
@@ -52,6 +53,7 @@ namespace Engine
         {
             return;
         }
+        checkWindowFit();
         if (m_modeChangePending)
         {
             if (!m_fullscreen || isWindowedAvailable())

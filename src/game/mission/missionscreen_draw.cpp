@@ -6,6 +6,7 @@
 #include "controls/dialog.h"
 #include "controls/floatingtext.h"
 #include "effects/emitters/emitter.h"
+#include "game/constructions/constructionsmanager.h"
 #include "game/mainwavemarker.h"
 #include "game/mission/collectherotowers.h"
 #include "game/mission/confirmations.h"
@@ -45,11 +46,13 @@ void cMissionScreen::draw()
     if (m_panZoom)
         m_panZoom->applyToRenderer();
     drawUnits();
-    drawSeasonal();
     if (m_floating)
         m_floating->render();
     if (m_weather)
         m_weather->draw(-1);
+    // The constructions' top layer, last of the battlefield.
+    if (m_constructions)
+        m_constructions->draw(3);
     toScreenSpace();
 
     if (m_overlay && m_overlay->getDrawnWidth() > 0 && m_overlay->getDrawnHeight() > 0)
@@ -61,15 +64,32 @@ void cMissionScreen::draw()
     }
     if (m_healthPane)
         m_healthPane->render();
-    if (m_waveMarker)
-        m_waveMarker->draw();
-    if (m_waveTrails)
-        m_waveTrails->draw();
+    // A tower dragged out of the bar (or flying back to it) passes over the panes, under the
+    // camera again; the switch is made only while there is one.
+    if (m_towers && m_towers->getFloatedTower())
+    {
+        if (m_panZoom)
+            m_panZoom->applyToRenderer();
+        m_towers->drawFloatingTower();
+        toScreenSpace();
+    }
     if (m_battlefieldWidgets)
         m_battlefieldWidgets->draw();
-
+    if (m_waveMarker)
+        m_waveMarker->draw();
     if (m_statisticPanel)
         m_statisticPanel->draw();
+    if (m_waveTrails)
+        m_waveTrails->draw();
+    // The seasonal modifiers over the markers and the statistic, under the camera again (only
+    // in a battle that has them).
+    if (m_amenities || m_nasties)
+    {
+        if (m_panZoom)
+            m_panZoom->applyToRenderer();
+        drawSeasonal();
+        toScreenSpace();
+    }
     const cGameState* state = getGameState();
     if (m_hud && !(state && state->isHeroCollection()))
         m_hud->draw();

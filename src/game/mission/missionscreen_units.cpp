@@ -295,10 +295,6 @@ void cMissionScreen::drawUnits()
         m_enemies->drawHealthBars();
     if (cExplodingManager* exploding = getExplodingManager())
         exploding->drawExplosions();
-    if (m_constructions)
-        m_constructions->draw(3);
-    if (m_towers)
-        m_towers->drawFloatingTower();
 }
 
 iWaveUnits* cMissionScreen::getMissionWaveUnits()

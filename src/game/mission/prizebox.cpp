@@ -165,7 +165,8 @@ void cPrizeBoxButton::draw()
 {
     if (m_flyEmitter && m_flyEmitter->m_state != kHeldEmitter)
         m_flyEmitter->draw(-1);
-    guiButton::draw();
+    // The button's own effect under its picture.
+    drawLayers(nullptr, true);
 }
 
 // ---- cPrizeBox ----

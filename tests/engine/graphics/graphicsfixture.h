@@ -112,7 +112,9 @@ namespace graphicstest
             desc.iconPath = qmtest::sourcePath("../data/sys/icon.bmp");
             desc.width = width;
             desc.height = height;
-            m_window = std::make_unique<cWindowOnDisplay>(createEngineWindow(desc), m_desktop.m_width, m_desktop.m_height);
+            auto window = std::make_unique<cWindowOnDisplay>(createEngineWindow(desc), m_desktop.m_width, m_desktop.m_height);
+            m_display = window.get();
+            m_window = std::move(window);
         }
 
         // The window, then the graphics device with its GL device.
@@ -153,6 +155,8 @@ namespace graphicstest
         std::unique_ptr<cConstants> m_constants;
         std::unique_ptr<cSettings> m_settings;
         std::unique_ptr<iWindow> m_window;
+        // The same window, for what the display does to it.
+        cWindowOnDisplay* m_display = nullptr;
         std::unique_ptr<cGraphics> m_graphics;
     };
 }

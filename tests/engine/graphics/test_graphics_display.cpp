@@ -212,6 +212,56 @@ namespace
         EXPECT_FALSE(m_graphics->isModeChangePending());
     }
 
+    // A window manager's frame is known only once the window shows (at once or some frames
+    // later); the 800 x 600 window with a 37-line title bar and 4-line borders is 641 lines high.
+    // Where that outgrows the work area the game goes full screen and saves it, as when the frame
+    // was known from the start; where it fits the window stays.
+    struct sLateFrameCase
+    {
+        int workHeight;
+        bool frameAtShow;
+        bool fullscreen;
+    };
+
+    class GraphicsLateFrameTest : public GraphicsTest, public ::testing::WithParamInterface<sLateFrameCase>
+    {
+    };
+
+    TEST_P(GraphicsLateFrameTest, TheFitCheckMeasuresTheFrameOnceTheWindowShowsIt)
+    {
+        const sLateFrameCase& c = GetParam();
+        m_desktop.m_workWidth = 1920;
+        m_desktop.m_workHeight = c.workHeight;
+        startConfig();
+        m_settings->setBool("graphics", "fullscreen", false);
+        openWindow(800, 600);
+        m_display->manageFrame({4, 37, 4, 4}, c.frameAtShow);
+        m_graphics = std::make_unique<cGraphics>(*m_window);
+        if (!c.frameAtShow)
+        {
+            for (int frame = 0; frame < 3; ++frame)
+                m_graphics->present();
+            EXPECT_FALSE(m_graphics->isFullscreen()) << "no frame known yet";
+            m_display->knowFrame();
+            m_graphics->present();
+        }
+
+        EXPECT_EQ(m_graphics->isFullscreen(), c.fullscreen);
+        EXPECT_FALSE(m_graphics->isModeChangePending());
+        bool saved = false;
+        EXPECT_TRUE(m_settings->getBool("graphics", "fullscreen", saved));
+        EXPECT_EQ(saved, c.fullscreen);
+        if (!c.fullscreen)
+        {
+            EXPECT_EQ(m_graphics->getWidth(), 800);
+            EXPECT_EQ(m_graphics->getHeight(), 600);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Frames, GraphicsLateFrameTest,
+                             ::testing::Values(sLateFrameCase{620, true, true}, sLateFrameCase{620, false, true},
+                                               sLateFrameCase{641, false, false}));
+
     TEST_F(GraphicsDisplayTest, ShutDownWritesTheModeAndSpriteCountButNeverTheGameSize)
     {
         startConfig();

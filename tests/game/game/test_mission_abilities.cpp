@@ -1,9 +1,10 @@
 // The mission's ability buttons on the default content: the stock checks that send the player to
 // the shop, the buttons hidden in the very first mission, the security strike's ring and its
 // victims (spreading on under a dialog, held by a pause), god hand and freeze at the battle's
-// speed, and the repair's two waves.
+// speed, the repair's two waves, and the supplies' names in the reports.
 #include "missionscreenkit.h"
 
+#include "../common/recordingreports.h"
 #include "common/profilekeys.h"
 #include "common/shoptabs.h"
 #include "game/box.h"
@@ -22,6 +23,7 @@
 #include "motion/path.h"
 
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,31 @@ TEST_F(MissionAbilitiesTest, RepairLastsForTheRestOfThisWaveAndTheNext)
     EXPECT_FALSE(button(kRepair.id)->isEnabled());
     m_screen->startWave(2);
     EXPECT_TRUE(button(kRepair.id)->isEnabled());
+}
+
+// A supply used in the battle is reported under the supply's own name, not under the name of
+// the profile counter that holds its stock.
+TEST_F(MissionAbilitiesTest, ASupplyUsedIsReportedUnderItsOwnName)
+{
+    startWithStock(1);
+    progresstest::cScopedReports reports;
+    const std::pair<int, const char*> cases[] = {{28, "use_supply_auto_repair"},   {29, "use_supply_resurrection"},
+                                                 {30, "use_supply_security_strike"}, {31, "use_supply_god_hand"},
+                                                 {32, "use_supply_freeze"},        {33, "use_supply_level_up_to_max"}};
+    std::vector<std::string> expected;
+    for (const auto& [counter, name] : cases)
+    {
+        m_screen->useSupply(counter, 1);
+        expected.push_back(name);
+    }
+    m_screen->spendResurrection();
+    expected.push_back("use_supply_resurrection");
+
+    std::vector<std::string> reported;
+    for (const progresstest::sReportedEvent& event : reports.events())
+        if (event.name.rfind("use_supply_", 0) == 0)
+            reported.push_back(event.name);
+    EXPECT_EQ(reported, expected);
 }
 
 // Every mission of the two default worlds, with every ability button shown: the base as the

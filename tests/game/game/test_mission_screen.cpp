@@ -641,6 +641,25 @@ TEST_F(MissionScreenTest, TheHealthPaneIsDrawnWithoutHeroes)
     EXPECT_TRUE(near(at(440, 220), 0xFF00FFFF)) << std::hex << at(440, 220);
 }
 
+// A tower dragged out of the bar passes over the health pane (the pane lies over the battlefield).
+TEST_F(MissionScreenTest, ADraggedTowerPassesOverTheHealthPane)
+{
+    writeData("game/game.xml", "<game>" + box("health_pane", 400, 200, 80, 40, "FF00FFFF") + "</game>");
+    start();
+    loadTowersHierarchies(true);
+    cTowersManager* towers = getTowersManager();
+    towers->createFloatingTower(0, cTowersManager::kFloatingBought, 0);
+    ASSERT_TRUE(towers->isFloating());
+    Engine::cVector2 point(440.0f, 220.0f);
+    m_screen->getPanZoom()->screenToWorld(point);
+    towers->placeFloatingTower(true, point, kFrame);
+    // The picture as it stands: no update moves the tower away.
+    beginFrame();
+    m_screen->draw();
+    m_renderer->flush();
+    EXPECT_FALSE(near(at(440, 220), 0xFF00FFFF)) << std::hex << at(440, 220);
+}
+
 TEST_F(MissionScreenTest, AWoundedEnemyShowsItsHealthBarOverTheBattlefield)
 {
     start();

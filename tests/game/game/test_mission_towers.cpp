@@ -1,14 +1,16 @@
 // The towers of a running mission on the default content: a tower selected on the base's own
 // place when the mission is lost (the defeat takes the towers off that place while the panel
 // shows one), the battle money a player pays for towers counted in the checkpoint, the engineer
-// that throws only while the battle is fought, the panel let go as the result settles, and the
+// that throws only while the battle is fought and the one the shipped tree upgrades into, the panel let go as the result settles, and the
 // next world's managers replacing the battle's.
 #include "missionscreenkit.h"
 
 #include "bytefile.h"
 #include "common/missionsave.h"
+#include "common/profilekeys.h"
 #include "file/filemanager.h"
 #include "game/constructions/constructionsmanager.h"
+#include "game/constructions/engineeringconstruction.h"
 #include "game/mission/missionsave_records.h"
 #include "game/panzoom.h"
 #include "game/towers/engineer.h"
@@ -181,6 +183,56 @@ TEST_F(MissionTowersTest, AnEngineerThrowsDuringTheBattleAndNothingDuringTheHero
     ASSERT_EQ(m_screen->getState(), cGame::kCollectingHeroes);
     EXPECT_TRUE(constructions->getThrownConstructions().empty());
     EXPECT_EQ(engineer->getPlacedCount(), 0u);
+}
+
+// The basic tower's shipped tree leads through its fortified branch to the engineer: a tower
+// bought from the bar and upgraded along it becomes an engineer, which throws a hedgehog onto a
+// road while the battle runs.
+TEST_F(MissionTowersTest, TheShippedTreeUpgradesTheFortifiedTowerIntoAnEngineerThatThrowsOntoARoad)
+{
+    start();
+    loadTowersHierarchies(true);
+    // The shop has sold the whole tree of the first kind (its nodes numbered in document order).
+    for (int node = 0; node < 4; ++node)
+        m_state->setInt(formatProfileKey3(kKeyTowerMaxSubLevel, 0, 0, node), 3);
+    getTowersHierarchy(0)->loadMaxSubLevels(0);
+    cNode* fortified = getTowersHierarchy(0)->getRootNode(0)->getChild(1);
+    ASSERT_NE(fortified, nullptr);
+    ASSERT_NE(fortified->getChild(0), nullptr) << "the fortified branch leads on";
+    EXPECT_EQ(fortified->getChild(0)->getTowerName(), "tower_a_engineer");
+
+    m_state->setGameMoney(100000);
+    Engine::cVector2 place(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(place);
+    cTowerBase* tower = build(place);
+    ASSERT_NE(tower, nullptr);
+    // The root's levels, the second branch at its end, that branch's levels, then its first.
+    cTowersManager* towers = getTowersManager();
+    for (int step = 0; step < 6; ++step)
+    {
+        tower->fillExperience();
+        towers->upgradeTower(tower, tower->getNode()->getDepth() == 1);
+        ASSERT_EQ(towers->getTowers().size(), 1u);
+        tower = towers->getTowers().front();
+    }
+    auto* engineer = dynamic_cast<cEngineer*>(tower);
+    ASSERT_NE(engineer, nullptr) << tower->getNode()->getTowerName();
+    EXPECT_EQ(engineer->getConstructionKind(), cEngineer::kThrowHedgehog);
+    ASSERT_FALSE(engineer->getCoverage().empty()) << "the road passes within its reach";
+
+    cConstructionsManager* constructions = getConstructionsManager();
+    m_screen->setPaused(false);
+    ASSERT_TRUE(stepUntil([&] { return !constructions->getThrownConstructions().empty(); }, 120.0f))
+        << "it throws while the battle runs";
+    cEngineeringConstruction* thrown = constructions->getThrownConstructions().front();
+    bool onRoad = false;
+    for (const auto& path : *getEnemyManager()->getPaths())
+    {
+        Engine::cVector2 nearest;
+        if (path->getPoint(path->findNearestPoint(thrown->getPosition()), nearest))
+            onRoad = onRoad || (nearest - thrown->getPosition()).length() < 1.0f;
+    }
+    EXPECT_TRUE(onRoad) << "the hedgehog lies on a road";
 }
 
 // A tower whose panel is open when the result settles lets the panel go: neither its panel nor

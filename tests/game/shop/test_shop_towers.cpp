@@ -29,6 +29,7 @@
 #include "ui/tabbedcontrol.h"
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -36,6 +37,8 @@ namespace
 
     // Where the default layout puts the column's controls (960 x 640 screen): their middles.
     constexpr int kTowersRootX = 350, kTowersRootY = 200, kChild0X = 230, kChild1X = 470, kChildY = 390;
+    // The first family's engineer, below its branches.
+    constexpr int kEngineerX = 375, kEngineerY = 470;
     constexpr int kTowersBuyX = 750, kTowersBuyY = 508;
     constexpr int kTowersTabX = 120, kSuppliesTabX = 250, kTowersTabY = 102;
     constexpr int kTowersSelectorX = 90, kTowersSelectorBY = 275;
@@ -63,9 +66,10 @@ namespace
         for (int family = 0; family < 4; ++family)
         {
             SCOPED_TRACE(family);
-            ASSERT_EQ(tree(family).getLevelCount(), 3);
+            // The first family's fortified branch leads on to the engineer.
+            ASSERT_EQ(tree(family).getLevelCount(), family == 0 ? 4 : 3);
             EXPECT_EQ(tree(family).isShown(), family == 0);
-            for (int level = 0; level < 3; ++level)
+            for (int level = 0; level < tree(family).getLevelCount(); ++level)
                 EXPECT_EQ(tree(family).getLevelButton(level)->getLevel(), level == 0 ? 1 : -1) << level;
         }
         // The root is selected and its texts show.
@@ -418,18 +422,20 @@ namespace
         ASSERT_FALSE(m_notices.m_reported.empty());
         EXPECT_EQ(m_notices.m_reported.back(), (std::pair<int, float>(31, 0.0f)));
         EXPECT_EQ(m_notices.m_notified.back(), (std::pair<int, int>(26, 0)));
-        // Family 0 bought whole: a quarter of the families.
+        // Family 0 bought whole (its engineer opens with the second branch's end): a quarter of
+        // the families.
         click(kTowersBuyX, kTowersBuyY);
-        for (int child : {kChild0X, kChild1X})
+        for (const auto& [x, y] : {std::pair{kChild0X, kChildY}, std::pair{kChild1X, kChildY}, std::pair{kEngineerX, kEngineerY}})
         {
-            click(child, kChildY);
+            click(x, y);
             for (int i = 0; i < 3; ++i)
                 click(kTowersBuyX, kTowersBuyY);
         }
+        EXPECT_EQ(stored(0, 3), 3) << "the engineer bought whole";
         EXPECT_EQ(panel().getCompletionPercent(), 25);
         EXPECT_EQ(m_notices.m_reported.back(), (std::pair<int, float>(31, 25.0f)));
         // One report per sub-level bought (other achievements report their own kinds).
-        EXPECT_EQ(std::count_if(m_notices.m_reported.begin(), m_notices.m_reported.end(), [](const auto& r) { return r.first == 31; }), 8);
+        EXPECT_EQ(std::count_if(m_notices.m_reported.begin(), m_notices.m_reported.end(), [](const auto& r) { return r.first == 31; }), 11);
     }
 
     TEST_F(ShopTowersTest, TheUpgradesHintLightsTheBuyButtonOnceTheFirstMissionIsWon)
@@ -546,7 +552,7 @@ namespace
             {"a level without its picture", replaced(layout, "shop_tower_a_1", "shop_tower_x_1"), 0,
              [&] {
                  // It keeps its place in the numbering: its sibling's key stays its own.
-                 ASSERT_EQ(tree(0).getLevelCount(), 3);
+                 ASSERT_EQ(tree(0).getLevelCount(), 4);
                  EXPECT_FALSE(tree(0).getLevelButton(1)->hasSprite());
                  // The click on buy took the root to 2; this takes it to its end.
                  ASSERT_EQ(stored(0, 0), 2);

@@ -484,8 +484,8 @@ TEST(BattleProgramOnX, TheMenusShopAndOptionsCloseBackIntoTheBattleAndItsMapLead
 // battle-watch hints on. In the first the tower built grows ready to upgrade: the upgrade hint
 // points at it and lights the panel the player opens on it; the player taps the field away from
 // it and wins without the upgrade. In the second the player upgrades a tower (the hint, kept
-// from the first mission whose panel is gone, is told of it), and in the next wave the in-game
-// menu's restart, confirmed, begins that battle again.
+// from the first mission whose panel is gone, is told of it), and in the wave that runs the
+// in-game menu's restart, confirmed, begins that battle again.
 TEST(BattleProgramOnX, HintsOutliveAWonMissionAndAnUpgradeAndARestartFollowInTheNext)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
@@ -539,14 +539,18 @@ TEST(BattleProgramOnX, HintsOutliveAWonMissionAndAnUpgradeAndARestartFollowInThe
     ASSERT_TRUE(dragFromBarUntil(run, 450, 230, builtNext)) << run.text();
     ASSERT_TRUE(keyUntil(run, "2", "cMissionScreen: speed-up on")) << run.text();
     ASSERT_TRUE(playedUntil(run, "cTowerBase: ready to upgrade at (480, 288)", 1, 300s)) << run.text();
+    // The rest of the mission at the game's own pace: the upgrade and the menu come while it runs.
+    ASSERT_TRUE(keyUntil(run, "1", "cMissionScreen: speed-up off")) << run.text();
     ASSERT_TRUE(screenPointOf(run, builtNext, towerX, towerY)) << run.text();
     ASSERT_TRUE(tapUntil(run, towerX, towerY, "selected tower: kind 1 at (480, 288)")) << run.text();
     ASSERT_TRUE(tapUntil(run, towerX, towerY - 88, "hints: 6 told of an upgrade")) << run.text();
 
-    // Mid-wave, the back key's in-game menu, its restart and the question's yes.
-    const std::string wave = "cMissionScreen: wave 1 starts";
-    ASSERT_TRUE(playedUntil(run, wave, run.count(wave) + 1, 300s)) << run.text();
+    // Mid-wave (whichever wave runs: a fast or a slow run reaches the upgrade in any of them),
+    // the back key's in-game menu, which holds the battle, its restart and the question's yes.
+    const std::string won = "cMissionScreen: mission won";
+    const size_t wins = run.count(won);
     ASSERT_TRUE(keyUntil(run, "Escape", appeared("cInGameMenu"))) << run.text();
+    ASSERT_EQ(run.count(won), wins) << "the menu opened over the running mission\n" << run.text();
     const size_t questions = run.count(appeared("cDialog"));
     ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 130, 120 + 161, appeared("cDialog"), questions + 1)) << run.text();
     const size_t restarts = run.count(second);

@@ -46,7 +46,7 @@ namespace
             tabs.selectPage("towers");
             ASSERT_NE(column->getTowerPage(), nullptr);
             cPageTowerSub& family = *column->getTowerPage()->getFamilies().at(0);
-            ASSERT_EQ(family.getLevelCount(), 3);
+            ASSERT_EQ(family.getLevelCount(), 4) << "the root, its two branches and the engineer past the second";
             // The root's last sub-level opens both branches and selects the first, which then gets
             // its first sub-level.
             ASSERT_TRUE(family.buySelected());
