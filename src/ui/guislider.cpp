@@ -28,7 +28,7 @@ namespace
     int trunc(float v)
     {
         constexpr float kFar = static_cast<float>(kFarUnits);
-        return v > -kFar && v < kFar ? static_cast<int>(v) : (v > 0.0f ? kFarUnits : -kFarUnits);
+        return v > -kFar && v < kFar ? Engine::truncateToInt(v) : (v > 0.0f ? kFarUnits : -kFarUnits);
     }
 }
 

@@ -2,6 +2,7 @@
 // the shared region looked up in both masks (spread evenly over a region too large to walk).
 #include "ui/controlmesh.h"
 
+#include "mathutil.h"
 #include "ui/control.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ namespace Engine
             const float cell = std::trunc(static_cast<float>(count - 1) * offset / extent);
             if (!(cell > 0.0f))
                 return 0;
-            return cell >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(cell);
+            return cell >= static_cast<float>(count - 1) ? count - 1 : truncateToInt(cell);
         }
 
         // The most points tried along either side of the shared region: more than any mask has
