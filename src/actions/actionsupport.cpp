@@ -3,6 +3,7 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "engine/reportsystem.h"
 #include "events/eventsstore.h"
@@ -24,22 +25,22 @@ namespace actions
         return node;
     }
 
-    void readFloat(Engine::iXML* node, const char* name, float& value)
+    void readFloat(Engine::iXML* node, const char* name, float& value, float min, float max)
     {
         if (node)
-            wstringToFloat(value, node->getAttribute(name));
+            wstringToFloatWithin(value, node->getAttribute(name), min, max);
     }
 
-    void readInt(Engine::iXML* node, const char* name, int& value)
+    void readInt(Engine::iXML* node, const char* name, int& value, int min, int max)
     {
         if (node)
-            wstringToInt(value, node->getAttribute(name));
+            wstringToIntWithin(value, node->getAttribute(name), min, max);
     }
 
-    void readUInt(Engine::iXML* node, const char* name, unsigned int& value)
+    void readUInt(Engine::iXML* node, const char* name, unsigned int& value, unsigned int min, unsigned int max)
     {
         if (node)
-            wstringToUInt(value, node->getAttribute(name));
+            wstringToUIntWithin(value, node->getAttribute(name), min, max);
     }
 
     void writeFinishTime(cGameState& state, const char* key, double finishTime)

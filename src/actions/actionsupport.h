@@ -15,10 +15,17 @@ namespace actions
 {
     // The entry's child of that name, or null.
     Engine::iXML* settings(Engine::iXML* entry, const char* child);
-    // An absent, empty or unreadable attribute (or a null node) leaves the value as it is.
-    void readFloat(Engine::iXML* node, const char* name, float& value);
-    void readInt(Engine::iXML* node, const char* name, int& value);
-    void readUInt(Engine::iXML* node, const char* name, unsigned int& value);
+    // A number held within min..max; an absent, empty or unreadable attribute (or a null node)
+    // leaves the value as it is.
+    void readFloat(Engine::iXML* node, const char* name, float& value, float min, float max);
+    void readInt(Engine::iXML* node, const char* name, int& value, int min, int max);
+    void readUInt(Engine::iXML* node, const char* name, unsigned int& value, unsigned int min, unsigned int max);
+
+    // The longest an action may wait or last, in seconds (a year).
+    constexpr float kMaxActionSeconds = 366.0f * 24.0f * 3600.0f;
+    // The largest bonus percent, and the most missions a count may name.
+    constexpr float kMaxBonusPercent = 1000.0f;
+    constexpr int kMaxMissionCount = 1000000;
     void readWord(Engine::iXML* node, const char* name, std::string& value);
 
     // A finish time (seconds since 1970) in the profile as the shortest decimal text that reads

@@ -83,16 +83,16 @@ cBonusAction::~cBonusAction()
 void cBonusAction::load(Engine::iXML* entry)
 {
     Engine::iXML* condition = actions::settings(entry, "condition");
-    actions::readFloat(condition, "min_start_delay", m_minStartDelay);
-    actions::readFloat(condition, "max_start_delay", m_maxStartDelay);
+    actions::readFloat(condition, "min_start_delay", m_minStartDelay, 0.0f, actions::kMaxActionSeconds);
+    actions::readFloat(condition, "max_start_delay", m_maxStartDelay, 0.0f, actions::kMaxActionSeconds);
     std::string endTime;
     actions::readWord(condition, "halloween2014_end_time", endTime);
     if (!endTime.empty())
         parseDateTime(endTime, m_endDate);
     Engine::iXML* action = actions::settings(entry, "action");
-    actions::readFloat(action, "percent", m_percent);
-    actions::readFloat(action, "time", m_time);
-    actions::readInt(action, "first_start_after_level", m_firstStartAfterLevel);
+    actions::readFloat(action, "percent", m_percent, 0.0f, actions::kMaxBonusPercent);
+    actions::readFloat(action, "time", m_time, 0.0f, actions::kMaxActionSeconds);
+    actions::readInt(action, "first_start_after_level", m_firstStartAfterLevel, 0, actions::kMaxMissionCount);
     m_percentText = numberToWString(m_percent);
     restore();
 }

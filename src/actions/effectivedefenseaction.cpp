@@ -13,6 +13,8 @@ namespace
 {
     const char* const kCountdownKey = "bonus_effective_defence_countdown";
     const char* const kActiveKey = "is_active_effective_defence_action";
+    // The largest multiplier of the battle money the action may name.
+    constexpr float kMaxMultiplier = 1000.0f;
     const char* const kNotice = "start_effective_defense_action";
     const int kNotificationKind = 45;
 }
@@ -20,9 +22,9 @@ namespace
 void cEffectiveDefenseAction::load(Engine::iXML* entry)
 {
     Engine::iXML* condition = actions::settings(entry, "condition");
-    actions::readInt(condition, "repeat_mission_count", m_repeatMissionCount);
-    actions::readFloat(condition, "period", m_period);
-    actions::readFloat(actions::settings(entry, "action"), "bonus_money_multiplier", m_bonusMoneyMultiplier);
+    actions::readInt(condition, "repeat_mission_count", m_repeatMissionCount, 0, actions::kMaxMissionCount);
+    actions::readFloat(condition, "period", m_period, 0.0f, actions::kMaxActionSeconds);
+    actions::readFloat(actions::settings(entry, "action"), "bonus_money_multiplier", m_bonusMoneyMultiplier, 0.0f, kMaxMultiplier);
     if (!std::isfinite(m_bonusMoneyMultiplier) || m_bonusMoneyMultiplier <= 0.0f)
     {
         Engine::debugLog("(WW) Effective defence: bonus_money_multiplier %g reads as 1", static_cast<double>(m_bonusMoneyMultiplier));

@@ -2,6 +2,7 @@
 
 #include "actions/actionsupport.h"
 #include "common/gamestate.h"
+#include "mathutil.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,15 +11,17 @@ namespace
 {
     const char* const kCountdownKey = "new_year_bonus_action_countdown";
     const char* const kActiveKey = "is_active_new_year_bonus_action";
+    // The most stars the bonus may give.
+    constexpr unsigned kMaxBonusStars = 1000000;
 }
 
 void cNewYear2014BonusAction::load(Engine::iXML* entry)
 {
     if (Engine::iXML* action = actions::settings(entry, "action"))
     {
-        actions::readFloat(action, "percent", m_percent);
-        actions::readFloat(action, "time", m_time);
-        actions::readUInt(action, "bonus_stars", m_bonusStars);
+        actions::readFloat(action, "percent", m_percent, 0.0f, actions::kMaxBonusPercent);
+        actions::readFloat(action, "time", m_time, 0.0f, actions::kMaxActionSeconds);
+        actions::readUInt(action, "bonus_stars", m_bonusStars, 0u, kMaxBonusStars);
     }
     restore();
 }
@@ -56,12 +59,10 @@ void cNewYear2014BonusAction::restore()
 
 std::wstring cNewYear2014BonusAction::getDurationText() const
 {
-    // Whole seconds; a negative or unreadable time shows 0, an oversized one the largest.
+    // Whole seconds; a negative or unreadable time shows 0, one past the int's end that end.
     uint32_t total = 0;
-    if (m_time >= 4294967295.0f)
-        total = UINT32_MAX;
-    else if (m_time >= 1.0f)
-        total = static_cast<uint32_t>(m_time);
+    if (m_time >= 1.0f)
+        total = static_cast<uint32_t>(Engine::truncateToInt(m_time));
     const uint32_t hours = total / 3600;
     const uint32_t minutes = (total % 3600) / 60;
     const uint32_t seconds = total % 60;

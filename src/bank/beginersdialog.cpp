@@ -12,6 +12,7 @@
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -55,7 +56,8 @@ cBeginersDialog::~cBeginersDialog() = default;
 void cBeginersDialog::readAttributes(Engine::iXML* document)
 {
     m_purchaseKey = Engine::wideToUtf8(document->getAttribute("purchase_key"));
-    wstringToInt(m_afterMission, document->getAttribute("after_mission"));
+    // A count of finished missions.
+    wstringToIntWithin(m_afterMission, document->getAttribute("after_mission"), 0, 1000000);
     s_pack.price = document->getAttribute("packprice");
     s_pack.stars = document->getAttribute("packstars");
     s_pack.coins = document->getAttribute("packcoins");

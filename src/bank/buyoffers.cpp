@@ -9,6 +9,7 @@
 #include "gui/guitext.h"
 #include "ui/configurableguiunion.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "engine/engine.h"
 #include "engine/reportsystem.h"
@@ -114,7 +115,8 @@ cBuyCommandHandler* cBuyHealthsPage::createBuyHandler(const std::string& purchas
     sPrice price;
     price.load(priceNode);
     int amount = 0;
-    wstringToInt(amount, item->getAttribute("amount"));
+    // What the offer gives: never below nothing.
+    wstringToIntWithin(amount, item->getAttribute("amount"), 0, 100000000);
     const std::string type = Engine::wideToUtf8(item->getAttribute("type"));
     const int kind = type == "healths" ? 1 : type == "game_money" ? 2 : 0;
     return new cBuyHealthsOrGameMoney(purchaseKey, price, kind, amount);

@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "ui/guibuttonex.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "textencoding.h"
@@ -106,7 +107,8 @@ guiObject* cConversionUnion::createChild(Engine::iXML* node, const std::string& 
     if (type != "convertion_button")
         return nullptr;
     m_from = 0;
-    wstringToInt(m_from, node->getAttribute("from"));
+    // The amount a press converts: never below nothing, never near the balances' end.
+    wstringToIntWithin(m_from, node->getAttribute("from"), 0, 1000000);
     auto* button = new guiButtonEx(getNextChildId(), node);
     int received = 0;
     if (m_type == "stars_to_money")

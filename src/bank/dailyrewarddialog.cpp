@@ -11,9 +11,12 @@
 #include "mainmenu/dailyreward.h"
 #include "ui/guilistadv.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "textencoding.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <cmath>
 
@@ -49,8 +52,8 @@ cDailyRewardDialog::cDailyRewardDialog(cDailyRewardManager* manager) : m_manager
     if (document)
     {
         load(document);
-        wstringToFloat(m_closeDelay, document->getAttribute("close_delay"));
-        wstringToFloat(m_effectTime, document->getAttribute("effect_time"));
+        wstringToFloatWithin(m_closeDelay, document->getAttribute("close_delay"), 0.0f, kMaxLayoutSeconds);
+        wstringToFloatWithin(m_effectTime, document->getAttribute("effect_time"), 0.0f, kMaxLayoutSeconds);
         m_collectEffect = Engine::wideToUtf8(document->getAttribute("appear_effect"));
         buildRows(document);
         scrollToToday();
@@ -109,7 +112,7 @@ void cDailyRewardDialog::scrollToToday()
     if (pitch > 0)
     {
         const auto& clip = m_list->getClipRect();
-        const unsigned height = static_cast<unsigned>(std::fabs(clip.bottom - clip.top));
+        const unsigned height = static_cast<unsigned>(Engine::truncateToInt(std::fabs(clip.bottom - clip.top)));
         const unsigned visible = (height + pitch - 1) / pitch;
         target = current + static_cast<int>(visible / 2);
     }

@@ -2,12 +2,19 @@
 #include "editor/crossroadseditormode.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
 #include <sstream>
+
+namespace
+{
+    // The largest radius a crossroad may name, in pixels.
+    constexpr float kMaxRadius = 1.0e6f;
+}
 
 void cCrossroadsEditorMode::setNode(Engine::iXML* node)
 {
@@ -20,7 +27,7 @@ void cCrossroadsEditorMode::setNode(Engine::iXML* node)
     forEachXmlChild(findXmlChild(background, "crossroads"), [&](Engine::iXML* item) {
         sEditorCrossroad crossroad;
         crossroad.position = readXmlPoint(item, "position");
-        wstringToFloat(crossroad.radius, item->getAttribute("radius"));
+        wstringToFloatWithin(crossroad.radius, item->getAttribute("radius"), 0.0f, kMaxRadius);
         m_crossroads.push_back(crossroad);
     });
 }

@@ -14,6 +14,7 @@
 #include "common/utils.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/animatedtext.h"
@@ -21,6 +22,8 @@
 #include "gui/guimanager.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
+
+#include <climits>
 
 namespace
 {
@@ -212,7 +215,8 @@ std::string cEditor::findMapName() const
     for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
     {
         int worldNumber = -1;
-        wstringToInt(worldNumber, world->getAttribute("world_number"));
+        // A world number, compared only for equality.
+        wstringToIntWithin(worldNumber, world->getAttribute("world_number"), INT_MIN, INT_MAX);
         if (worldNumber == number)
             return readPathAttribute(world);
     }

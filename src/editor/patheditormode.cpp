@@ -4,6 +4,7 @@
 #include "common/pointer.h"
 #include "common/xmldocuments.h"
 #include "config/constants.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "game/panzoom.h"
 #include "gfx/gfxrenderer.h"
@@ -12,6 +13,7 @@
 #include "motion/path.h"
 #include "xml/xml.h"
 
+#include <climits>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -30,8 +32,9 @@ namespace
 
     int readId(Engine::iXML* element, const char* name)
     {
+        // An id, compared only for equality; -1 for none.
         int value = -1;
-        wstringToInt(value, element->getAttribute(name));
+        wstringToIntWithin(value, element->getAttribute(name), -1, INT_MAX);
         return value;
     }
 

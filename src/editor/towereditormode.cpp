@@ -5,18 +5,26 @@
 
 #include "common/pointer.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/wholefile.h"
 #include "game/panzoom.h"
 #include "gfx/gfxanimation.h"
 #include "resource/resourcemanager.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+namespace
+{
+    // The largest grid cell a skin may name, in pixels.
+    constexpr int kMaxCellSize = 1000000;
+}
 
 cTowerEditorMode::cTowerEditorMode() = default;
 
@@ -39,8 +47,8 @@ void cTowerEditorMode::readCellSkin()
     rect.right -= 2.0f;
     rect.bottom -= 2.0f;
     m_cellSprite->setRect(rect);
-    wstringToInt(m_cellSize, skin->getAttribute("cell_size"));
-    const int width = static_cast<int>(static_cast<float>(static_cast<int>(rect.right)) * m_cellSprite->getScale().x);
+    wstringToIntWithin(m_cellSize, skin->getAttribute("cell_size"), 0, kMaxCellSize);
+    const int width = Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(rect.right)) * m_cellSprite->getScale().x);
     m_cellScale = width > 0 ? static_cast<float>(m_cellSize) / static_cast<float>(width) : 0.0f;
 }
 
@@ -63,8 +71,8 @@ void cTowerEditorMode::setNode(Engine::iXML* node)
         return;
     const int width = getWorldWidth();
     const int height = getWorldHeight();
-    m_columns = static_cast<int>(std::ceil(static_cast<double>(width) / m_cellSize));
-    m_rows = static_cast<int>(std::ceil(static_cast<double>(height) / m_cellSize));
+    m_columns = Engine::truncateToInt(std::ceil(static_cast<float>(width) / static_cast<float>(m_cellSize)));
+    m_rows = Engine::truncateToInt(std::ceil(static_cast<float>(height) / static_cast<float>(m_cellSize)));
     if (m_columns <= 0 || m_rows <= 0)
     {
         m_columns = 0;
@@ -126,8 +134,8 @@ void cTowerEditorMode::update(float)
         return;
     if (local.x < 0.0f || local.y < 0.0f || local.x >= static_cast<float>(m_cellSize * m_columns) || local.y >= static_cast<float>(m_cellSize * m_rows))
         return;
-    const int column = static_cast<int>(local.x / static_cast<float>(m_cellSize));
-    const int row = static_cast<int>(local.y / static_cast<float>(m_cellSize));
+    const int column = Engine::truncateToInt(local.x / static_cast<float>(m_cellSize));
+    const int row = Engine::truncateToInt(local.y / static_cast<float>(m_cellSize));
     uint8_t& value = m_mask[static_cast<size_t>(row * m_columns + column)];
     value = value > 1 ? 0 : static_cast<uint8_t>(value + 1);
 }

@@ -2,6 +2,8 @@
 // on both axes.
 #pragma once
 
+#include "mathutil.h"
+
 namespace gfxCells
 {
     constexpr float kOrigin = -1024.0f;
@@ -17,7 +19,7 @@ namespace gfxCells
             return 0;
         if (cell >= static_cast<float>(kCells - 1))
             return kCells - 1;
-        return static_cast<int>(cell);
+        return Engine::truncateToInt(cell);
     }
 
     // The cells a box covers, clamped to the grid.

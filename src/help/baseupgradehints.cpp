@@ -12,7 +12,9 @@
 #include "help/pointerhint.h"
 #include "ui/tooltip.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
 namespace
@@ -57,11 +59,11 @@ namespace
         state = kFinished;
     }
 
-    Engine::cVector2 readPoint(Engine::iXML* node, const char* name)
+    Engine::cVector2 readPoint(Engine::iXML* node, const char* name, float min, float max)
     {
         float point[2] = {0.0f, 0.0f};
         if (node)
-            wstringToFloat2(point, node->getAttribute(name));
+            wstringToFloat2Within(point, node->getAttribute(name), min, max);
         return Engine::cVector2(point[0], point[1]);
     }
 
@@ -72,10 +74,10 @@ namespace
         Engine::iXML* node = nullptr;
         if (!config || !config->getChild(name, node) || !node)
             return nullptr;
-        start = readPoint(node, "start_pos");
-        target = readPoint(node, "default_target");
+        start = readPoint(node, "start_pos", -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+        target = readPoint(node, "default_target", -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         float timeout = 0.0f;
-        wstringToFloat(timeout, node->getAttribute("timeout"));
+        wstringToFloatWithin(timeout, node->getAttribute("timeout"), 0.0f, kMaxLayoutSeconds);
         blink.setDuration(timeout);
         Engine::iXML* pointer = nullptr;
         if (!node->getChild("pointer", pointer) || !pointer)

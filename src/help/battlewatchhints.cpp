@@ -7,7 +7,9 @@
 #include "common/tutorialmakers.h"
 #include "common/tutorialmanager.h"
 #include "ui/tooltip.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "game/game.h"
 #include "game/panzoom.h"
@@ -48,11 +50,12 @@ namespace
         return state && state->isPaused();
     }
 
-    // Reads a seconds attribute of the node named in the document root; absent stays as it is.
-    void readDelay(Engine::iXML* node, const char* name, float& out)
+    // Reads a seconds attribute of the node named in the document root, held within min..max;
+    // absent stays as it is.
+    void readDelay(Engine::iXML* node, const char* name, float& out, float min, float max)
     {
         if (node)
-            wstringToFloat(out, node->getAttribute(name));
+            wstringToFloatWithin(out, node->getAttribute(name), min, max);
     }
 
     Engine::iXML* findNode(Engine::iXML* config, const char* name)
@@ -302,7 +305,7 @@ void cTutorialAntitank::update(float dt)
 
 cTutorialRescueDeer::cTutorialRescueDeer(int id, Engine::iXML* config) : cTutorial(id, config)
 {
-    readDelay(findNode(config, "rescue_deer"), "tip_delay", m_tipDelay);
+    readDelay(findNode(config, "rescue_deer"), "tip_delay", m_tipDelay, 0.0f, kMaxLayoutSeconds);
 }
 
 void cTutorialRescueDeer::update(float dt)
@@ -313,12 +316,12 @@ void cTutorialRescueDeer::update(float dt)
 cTutorialUseDeer::cTutorialUseDeer(int id, Engine::iXML* config) : cTutorial(id, config)
 {
     Engine::iXML* node = findNode(config, "use_deer");
-    readDelay(node, "santa_glow_delay", m_santaGlowDelay);
-    readDelay(node, "santa_glow_duration", m_santaGlowDuration);
-    readDelay(node, "santa_tip_delay", m_santaTipDelay);
-    readDelay(node, "supply_glow_delay", m_supplyGlowDelay);
-    readDelay(node, "supply_glow_duration", m_supplyGlowDuration);
-    readDelay(node, "supply_tip_delay", m_supplyTipDelay);
+    readDelay(node, "santa_glow_delay", m_santaGlowDelay, 0.0f, kMaxLayoutSeconds);
+    readDelay(node, "santa_glow_duration", m_santaGlowDuration, 0.0f, kMaxLayoutSeconds);
+    readDelay(node, "santa_tip_delay", m_santaTipDelay, 0.0f, kMaxLayoutSeconds);
+    readDelay(node, "supply_glow_delay", m_supplyGlowDelay, 0.0f, kMaxLayoutSeconds);
+    readDelay(node, "supply_glow_duration", m_supplyGlowDuration, 0.0f, kMaxLayoutSeconds);
+    readDelay(node, "supply_tip_delay", m_supplyTipDelay, 0.0f, kMaxLayoutSeconds);
 }
 
 void cTutorialUseDeer::update(float dt)

@@ -9,7 +9,9 @@
 #include "shop/herotowerscollectionpage.h"
 #include "ui/dialogsmanager.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
 namespace
@@ -44,7 +46,7 @@ cTutorialForcingHero::cTutorialForcingHero(Engine::iXML* config) : cPointerHint(
     if (m_node)
     {
         float delta[2] = {0.0f, 0.0f};
-        wstringToFloat2(delta, m_node->getAttribute("source_delta"));
+        wstringToFloat2Within(delta, m_node->getAttribute("source_delta"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         m_sourceDelta = Engine::cVector2(delta[0], delta[1]);
     }
 }

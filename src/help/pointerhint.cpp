@@ -3,7 +3,9 @@
 
 #include "gfx/gfxanimation.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
 #include <cmath>
@@ -28,7 +30,7 @@ float readGlideSpeed(Engine::iXML* node, float fallback)
 {
     float speed = fallback;
     if (node)
-        wstringToFloat(speed, node->getAttribute("speed"));
+        wstringToFloatWithin(speed, node->getAttribute("speed"), 0.0f, kMaxLayoutCoordinate);
     // A speed that never arrives (0, negative or not a number) would stall the demonstration.
     return speed > 0.0f ? speed : fallback;
 }
@@ -41,7 +43,7 @@ cPointerHint::cPointerHint(int id, Engine::iXML* config, const char* nodeName) :
     if (!m_node)
         return;
     float timeout = 0.0f;
-    wstringToFloat(timeout, m_node->getAttribute("timeout"));
+    wstringToFloatWithin(timeout, m_node->getAttribute("timeout"), 0.0f, kMaxLayoutSeconds);
     m_pause.setDuration(timeout);
     Engine::iXML* pointer = nullptr;
     if (m_node->getChild("pointer", pointer) && pointer)

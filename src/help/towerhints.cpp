@@ -20,7 +20,9 @@
 #include "game/world.h"
 #include "help/battlewatchhints.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
 namespace
@@ -35,12 +37,13 @@ namespace
     constexpr int kRestartPhase = 4;
     constexpr int kGhostLayer = 5;
     constexpr unsigned kTowerPlace = 1;
+    constexpr unsigned kMaxPlaceNumber = 1000;
 
-    Engine::cVector2 readPoint(Engine::iXML* node, const char* name)
+    Engine::cVector2 readPoint(Engine::iXML* node, const char* name, float min, float max)
     {
         float point[2] = {0.0f, 0.0f};
         if (node)
-            wstringToFloat2(point, node->getAttribute(name));
+            wstringToFloat2Within(point, node->getAttribute(name), min, max);
         return Engine::cVector2(point[0], point[1]);
     }
 
@@ -119,10 +122,11 @@ void cTowerPointerHint::drawGhost()
 
 cTutorialTowerDeployment::cTutorialTowerDeployment(Engine::iXML* config) : cTowerPointerHint(kDeploymentHint, config, "tower_deployment")
 {
-    m_sourceDelta = readPoint(m_node, "source_delta");
-    m_defaultTarget = readPoint(m_node, "default_target");
+    m_sourceDelta = readPoint(m_node, "source_delta", -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    m_defaultTarget = readPoint(m_node, "default_target", -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     if (m_node)
-        wstringToUInt(m_placeNumber, m_node->getAttribute("slot"));
+        // A place number from 1, or 0 for none (any past the places there are points at the default).
+        wstringToUIntWithin(m_placeNumber, m_node->getAttribute("slot"), 0u, kMaxPlaceNumber);
 }
 
 cTutorialTowerDeployment::~cTutorialTowerDeployment() = default;
@@ -179,7 +183,7 @@ void cTutorialTowerDeployment::draw()
 
 cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* config) : cTowerPointerHint(kManagementHint, config, "towers_management")
 {
-    m_targetDelta = readPoint(m_node, "target_delta");
+    m_targetDelta = readPoint(m_node, "target_delta", -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
 }
 
 cTutorialTowersManagement::~cTutorialTowersManagement()

@@ -2,6 +2,7 @@
 #include "shell/splash.h"
 
 #include "common/pointer.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxsprite.h"
@@ -44,11 +45,13 @@ void cSplash::readSpeeds(Engine::iXML* element)
 {
     if (!element)
         return;
+    // Speeds in alpha a second, the timeout in seconds: a million is past any use (a negative
+    // one is read as such, to be refused below).
     // A fade of no (or no finite) speed would never end and hold the game on the splash: such
     // a value keeps the current one, as an absent attribute does.
     auto readPositive = [element](const char* name, float& value, bool zeroAllowed) {
         float read = value;
-        wstringToFloat(read, element->getAttribute(name));
+        wstringToFloatWithin(read, element->getAttribute(name), -1.0e6f, 1.0e6f);
         if (std::isfinite(read) && (read > 0.0f || (zeroAllowed && read == 0.0f)))
             value = read;
         else

@@ -42,7 +42,7 @@ namespace Engine
         if (std::isnan(position))
             return 0;
         position = std::clamp(position, -static_cast<float>(count), static_cast<float>(count));
-        return static_cast<int>(std::trunc(position));
+        return truncateToInt(position);
     }
 
     void cControl::setFrame(int frame)
