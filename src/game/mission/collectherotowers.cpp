@@ -4,6 +4,7 @@
 #include "common/pointer.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "game/mission/banner.h"
 #include "gui/guimanager.h"
@@ -21,9 +22,9 @@ cCollectHeroTowers::cCollectHeroTowers() : m_banners(std::make_unique<guiManager
     Engine::iXML* layout = openDataXml(kLayoutFile);
     if (!layout)
         return;
-    wstringToFloat(m_timeUp, layout->getAttribute("time_up"));
-    wstringToFloat(m_timeDown, layout->getAttribute("time_down"));
-    wstringToFloat(m_timeout, layout->getAttribute("timeout"));
+    wstringToFloatWithin(m_timeUp, layout->getAttribute("time_up"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_timeDown, layout->getAttribute("time_down"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_timeout, layout->getAttribute("timeout"), 0.0f, 3600.0f);
     Engine::iXML* element = nullptr;
     if (layout->getChild("mission_over", element) && element)
         m_banners->add(new cBanner(kMissionOver, element));

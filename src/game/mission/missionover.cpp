@@ -4,6 +4,7 @@
 
 #include "actions/actionsmanager.h"
 #include "common/analytics.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "common/gamestate.h"
 #include "common/mopubmanager.h"
@@ -93,8 +94,8 @@ cMissionOver::cMissionOver()
 
     if (Engine::iXML* timing = child(layout, "animation_effect"))
     {
-        wstringToFloat(m_timeForMedal, timing->getAttribute("time_for_medal"));
-        wstringToFloat(m_waitingTime, timing->getAttribute("waiting_time"));
+        wstringToFloatWithin(m_timeForMedal, timing->getAttribute("time_for_medal"), 0.0f, 3600.0f);
+        wstringToFloatWithin(m_waitingTime, timing->getAttribute("waiting_time"), 0.0f, 3600.0f);
     }
     if (child(layout, "award_increment_effect"))
         m_awardMover = std::make_unique<cFlyingEffect>(layout, "award_increment_effect");
