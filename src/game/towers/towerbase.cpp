@@ -7,6 +7,7 @@
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/explodingmanager.h"
 #include "file/binaryvalues.h"
@@ -89,11 +90,13 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
         if (description->getChild("platform", platform) && platform)
         {
             m_platform = std::make_unique<gfxSprite>(platform, nullptr);
-            wstringToUInt(m_platformSize, platform->getAttribute("platform_size"));
+            // A level the grid's cells hold.
+            wstringToUIntWithin(m_platformSize, platform->getAttribute("platform_size"), 0u, 255u);
             // Each side truncated, scaled and truncated again.
             const int width = m_platform->getDrawnWidth();
             const int height = m_platform->getDrawnHeight();
-            m_selfRadius = static_cast<float>(width + height) * 0.5f * 0.5f;
+            // Summed as floats: two sides near the int's end would wrap.
+            m_selfRadius = (static_cast<float>(width) + static_cast<float>(height)) * 0.5f * 0.5f;
             // The levels inside the node may each show their own platform: the "level" children,
             // in order, are levels 1, 2 and on.
             Engine::XMLList levels;
@@ -105,7 +108,7 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
         Engine::iXML* head = nullptr;
         if (description->getChild("head", head) && head)
             m_head = std::make_unique<gfxSprite>(head, nullptr);
-        wstringToFloat(m_selfRadius, description->getAttribute("self_radius"));
+        wstringToFloatWithin(m_selfRadius, description->getAttribute("self_radius"), 0.0f, 100000.0f);
         wstringToBool(m_showReload, description->getAttribute("show_reload"));
         Engine::iXML* guns = nullptr;
         if (description->getChild("guns", guns) && guns)
