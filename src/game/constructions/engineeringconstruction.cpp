@@ -13,6 +13,7 @@
 #include "effects/emitters/explodingmanager.h"
 #include "motion/splinepath.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -61,7 +62,7 @@ cEngineeringConstruction::cEngineeringConstruction(Engine::iXML* node, const Eng
         if (!size.empty())
         {
             float values[2] = {m_size.x, m_size.y};
-            wstringToFloat2(values, size);
+            wstringToFloat2Within(values, size, 0.0f, 100000.0f);
             m_size = Engine::cVector2(values[0], values[1]);
         }
         m_dustName = readWord(node, "dust_name", m_dustName);

@@ -9,6 +9,7 @@
 #include "effects/emitters/explodingmanager.h"
 #include "motion/path.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -95,7 +96,7 @@ cBU_EnergoWire::cBU_EnergoWire(Engine::iXML* node, const Engine::cVector2& posit
         if (!offset.empty())
         {
             float values[2] = {m_healthBarOffset.x, m_healthBarOffset.y};
-            wstringToFloat2(values, offset);
+            wstringToFloat2Within(values, offset, -1.0e6f, 1.0e6f);
             m_healthBarOffset = Engine::cVector2(values[0], values[1]);
         }
     }
@@ -161,7 +162,7 @@ namespace
         {
             const std::wstring text = node->getAttribute("self_radius");
             if (!text.empty())
-                wstringToFloat(radius, text);
+                wstringToFloatWithin(radius, text, 0.0f, 100000.0f);
         }
         return radius;
     }
