@@ -3,6 +3,7 @@
 
 #include "common/array.h"
 #include "common/utils.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/panzoom.h"
@@ -114,8 +115,8 @@ cEntryPointMarkerExt::cEntryPointMarkerExt(const std::vector<sUpcomingSpawn>& re
         m_arrowColour = m_arrow->getColor();
     }
     m_arrowBorders.load(worldNode->getAttribute("pointer_borders"));
-    wstringToFloat(m_shiftTime, worldNode->getAttribute("shift_time"));
-    wstringToFloat(m_blinkSpeed, worldNode->getAttribute("speed"));
+    wstringToFloatWithin(m_shiftTime, worldNode->getAttribute("shift_time"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_blinkSpeed, worldNode->getAttribute("speed"), 0.0f, 1000.0f);
 }
 
 cEntryPointMarkerExt::~cEntryPointMarkerExt()
