@@ -1,6 +1,7 @@
 // The mission-over dialog: its layout, the show of hearts, medals and stars, the record of the
 // result and the social posts.
 #include "game/mission/missionover.h"
+#include "game/heldbalance.h"
 
 #include "actions/actionsmanager.h"
 #include "common/analytics.h"
@@ -615,7 +616,7 @@ namespace
         if (reports)
             reports->logEventWithParams(event, static_cast<const char*>(nullptr));
         if (cGameState* state = getGameState())
-            state->setStars(state->getStars() + g_socialReward);
+            state->setStars(heldBalance(int64_t{state->getStars()} + g_socialReward));
         trackReceiveStars(g_socialReward, makePrefixedName("result_mission", prefix));
         posted = true;
         cMissionOver* dialog = getMissionOverDialog();
