@@ -6,6 +6,7 @@
 #include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "game/panzoom.h"
 #include "game/typemarker.h"
 #include "game/waveunits.h"
@@ -242,7 +243,7 @@ void cEntryPointMarkerExt::update(float dt)
             m_alphaRising = true;
         }
     }
-    const uint32_t alpha = static_cast<uint32_t>(std::lround(m_arrowAlpha * 255.0f));
+    const uint32_t alpha = static_cast<uint32_t>(std::clamp(Engine::roundToInt(m_arrowAlpha * 255.0f), 0, 255));
     m_arrow->setColor((alpha << 24) | (m_arrowColour & 0x00FFFFFFu));
 }
 

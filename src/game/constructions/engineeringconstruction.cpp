@@ -16,6 +16,7 @@
 #include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <cstdio>
 
@@ -165,6 +166,6 @@ void cEngineeringConstruction::damageOnDeath(iCollisionObject* vehicle)
     char line[160];
     std::snprintf(line, sizeof line,
                   "enemy damaged by construction death. enemy max_health %d, percent %f, result damage %f",
-                  static_cast<int>(enemy->getMaxHealth()), percent, amount);
+                  Engine::truncateToInt(enemy->getMaxHealth()), percent, amount);
     (void)line;
 }

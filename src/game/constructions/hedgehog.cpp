@@ -16,7 +16,9 @@
 #include "convert.h"
 #include "random.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -47,13 +49,7 @@ namespace
     // A float truncated toward zero into an int, NaN and out-of-range values held in range.
     int toDistance(float value)
     {
-        if (!(value == value))
-            return 0;
-        if (value >= 2147483520.0f)
-            return 2147483520;
-        if (value <= -2147483520.0f)
-            return -2147483520;
-        return static_cast<int>(value);
+        return Engine::truncateToInt(std::clamp(value, -2147483520.0f, 2147483520.0f));
     }
 
     // The emitter's states: playing, and held (it emits nothing).
@@ -108,7 +104,7 @@ int cHedgehog::getHealthPercent()
     if (!(m_maxHealth > 0.0f))
         return 0;
     const float percent = m_health / m_maxHealth * 100.0f;
-    return percent > 0.0f ? static_cast<int>(std::fmin(percent, 100000.0f)) : static_cast<int>(std::fmax(percent, -100000.0f));
+    return Engine::truncateToInt(std::clamp(percent, -100000.0f, 100000.0f));
 }
 
 void cHedgehog::draw()
@@ -203,7 +199,7 @@ void cHedgehog::updateOnRoad(float dt)
         {
             setPosition(point + m_lateralOffset);
             m_pathOffset += step;
-            m_angle = m_path->getDirectionAt(static_cast<unsigned>(std::fmax(m_pathOffset, 0.0f)));
+            m_angle = m_path->getDirectionAt(static_cast<unsigned>(std::max(Engine::truncateToInt(m_pathOffset), 0)));
         }
         if (moving != m_moving)
         {

@@ -12,6 +12,7 @@
 #include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <algorithm>
 
@@ -106,7 +107,7 @@ cBU_EnergoWire::~cBU_EnergoWire() = default;
 
 int cBU_EnergoWire::getHealthPercent()
 {
-    return m_maxHealth > 0.0f ? static_cast<int>(m_health / m_maxHealth * 100.0f) : 0;
+    return m_maxHealth > 0.0f ? Engine::truncateToInt(m_health / m_maxHealth * 100.0f) : 0;
 }
 
 void cBU_EnergoWire::takeDamage(float damage, const Engine::cVector2& hitPosition, int, cTowerBase*)

@@ -9,6 +9,7 @@
 #include "game/mission/banner.h"
 #include "gui/guimanager.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ void cCollectHeroTowers::update(float dt)
     if (m_state == kIdle)
         startNext();
     alpha = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
-    m_alpha = static_cast<int>(std::floor(alpha * 255.0f));
+    m_alpha = Engine::truncateToInt(std::floor(alpha * 255.0f));
     m_banners->setColor(static_cast<uint32_t>(m_alpha) << 24 | 0x00FFFFFFu);
 }
 

@@ -18,6 +18,7 @@
 #include "common/xmlrelease.h"
 #include "config/stringmanager.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "effects/arcflight.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
@@ -248,7 +249,7 @@ void cMissionOver::setResult(const sMissionResult& result)
         const std::wstring format = choice >= 1 && choice <= 4 && !m_socialKeys[choice - 1].empty() ? lookUp(m_socialKeys[choice - 1]) : std::wstring();
         const std::string title = Engine::wideToUtf8(lookUp(Engine::utf8ToWide(result.titleKey)));
         m_postText = fillTextPlaceholders(Engine::wideToUtf8(format), {std::to_string(result.missionNumber), title});
-        g_socialReward = std::max(1, static_cast<int>(static_cast<float>(result.totalAward) * 0.1f));
+        g_socialReward = std::max(1, Engine::truncateToInt(static_cast<float>(result.totalAward) * 0.1f));
         for (int id : {kPostFacebook, kPostTwitter})
             if (guiObject* button = m_gui->getObject(id))
             {
@@ -395,7 +396,7 @@ void cMissionOver::startMedal()
 {
     const int i = m_medalIndex;
     const int size = m_medalSizes[i];
-    const int amount = std::min(size, static_cast<int>(m_countedLives));
+    const int amount = std::min(size, Engine::truncateToInt(m_countedLives));
     if (i == 0)
         m_heartStep = m_countedLives / 100.0f;
     m_fillRate = m_timeForMedal > 0.0f ? static_cast<float>(amount) / m_timeForMedal : 0.0f;
@@ -443,7 +444,7 @@ void cMissionOver::pourHearts(float dt)
         m_progress = static_cast<float>(m_heartsTaken);
         setBackFill(i, m_progress / static_cast<float>(size));
         if (m_livesCounter)
-            m_livesCounter->setValue(static_cast<int>(m_countedLives), true);
+            m_livesCounter->setValue(Engine::truncateToInt(m_countedLives), true);
         if (m_countedLives > 0.0f && m_heartsTaken != size)
         {
             m_phaseTimer = m_fillRate > 0.0f ? 1.0f / m_fillRate : 0.0f;

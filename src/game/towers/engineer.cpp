@@ -18,6 +18,7 @@
 #include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <cmath>
 
@@ -218,8 +219,8 @@ void cEngineer::buildCoverage()
         return;
     const float radius = getAttackRadius();
     const float reach = radius * radius;
-    const int start = static_cast<int>((2.0f * s_constructionRadius + 45.0f) * kPointsPerUnit);
-    const int step = static_cast<int>(2.0f * s_constructionRadius * kPointsPerUnit);
+    const int start = Engine::truncateToInt((2.0f * s_constructionRadius + 45.0f) * kPointsPerUnit);
+    const int step = Engine::truncateToInt(2.0f * s_constructionRadius * kPointsPerUnit);
     for (const auto& path : *paths)
     {
         const unsigned count = path->getPointsCount();

@@ -18,6 +18,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/glow.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -284,13 +285,8 @@ int cTowerBase::getHealthPercent()
 
 int cTowerBase::toInt(float value)
 {
-    if (value != value)
-        return 0;
-    if (value <= -2.0e9f)
-        return -2000000000;
-    if (value >= 2.0e9f)
-        return 2000000000;
-    return static_cast<int>(value);
+    // Held two billion from zero (NaN gives 0): a sum of two such values stays an int.
+    return Engine::truncateToInt(std::clamp(value, -2.0e9f, 2.0e9f));
 }
 
 void cTowerBase::playRepairEffects()

@@ -20,6 +20,7 @@
 #include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "file/ifile.h"
 #include "game/game.h"
 #include "game/towersbar/heroslots.h"
@@ -557,8 +558,8 @@ bool cTowersBarV1::isInsideBack(guiImage* back, const Engine::cVector2& size, co
         return false;
     Engine::cVector2 corner(sprite->getPosition().x + back->getOffset().x, sprite->getPosition().y + back->getOffset().y);
     sprite->applyAnchor(corner.x, corner.y);
-    const float left = static_cast<float>(static_cast<int>(corner.x - size.x * 0.5f));
-    const float top = static_cast<float>(static_cast<int>(corner.y - size.y * 0.5f));
+    const float left = static_cast<float>(Engine::truncateToInt(corner.x - size.x * 0.5f));
+    const float top = static_cast<float>(Engine::truncateToInt(corner.y - size.y * 0.5f));
     const float width = static_cast<float>(sprite->getDrawnWidth());
     const float height = static_cast<float>(sprite->getDrawnHeight());
     return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
