@@ -30,7 +30,7 @@ namespace
 
     iWaveUnits* g_waveUnits = nullptr;
 
-    // The wave's bounds: its times in seconds, its counts (a count past this never ends the
+    // The wave's bounds: its times in seconds (a start before the wave's is at its start), its counts (a count past this never ends the
     // wave), a unit's money, and its factors (a speed factor of 0 holds a unit in place forever).
     constexpr float kMaxTime = 3600.0f;
     constexpr unsigned kMaxCount = 10000;
@@ -67,7 +67,7 @@ namespace
             wstringToFloat2Within(entry.range, node->getAttribute("range"), -kMaxWaveOffset, kMaxWaveOffset);
             if (std::trunc(entry.range[0]) == 0.0f && std::trunc(entry.range[1]) == 0.0f)
                 return false;
-            readNumber(node, "start_time", entry.nextSpawnTime, 0.0f, kMaxTime);
+            readNumber(node, "start_time", entry.nextSpawnTime, -kMaxTime, kMaxTime);
             entry.initialStartTime = entry.nextSpawnTime;
             return true;
         }
@@ -87,7 +87,7 @@ namespace
         // A sound number compared only for equality (any number above 0 marks a boss).
         readNumber(node, "boss", entry.bossSound, 0u, UINT_MAX);
         entry.boss = entry.bossSound > 0;
-        readNumber(node, "start_time", entry.nextSpawnTime, 0.0f, kMaxTime);
+        readNumber(node, "start_time", entry.nextSpawnTime, -kMaxTime, kMaxTime);
         entry.initialStartTime = entry.nextSpawnTime;
         readNumber(node, "count", entry.remainingCount, 0u, kMaxCount);
         entry.initialCount = entry.remainingCount;

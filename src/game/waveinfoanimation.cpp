@@ -13,8 +13,8 @@ void sWaveInfoAnimation::readPrefs(Engine::iXML* prefs)
 {
     if (!prefs)
         return;
-    // The growth ends at scale 1: a factor below it would hold the sign up for ever.
-    wstringToFloatWithin(scaleFactor, prefs->getAttribute("scale_factor"), 1.0f, 100.0f);
+    // A factor below 1 keeps the sign fading in until the splash is replaced.
+    wstringToFloatWithin(scaleFactor, prefs->getAttribute("scale_factor"), 0.0f, 100.0f);
     // Seconds; each is a divisor where it is above 0.
     wstringToFloatWithin(scaleTime, prefs->getAttribute("scale_time"), 0.0f, 3600.0f);
     wstringToFloatWithin(alphaTimeUp, prefs->getAttribute("alpha_time_up"), 0.0f, 3600.0f);

@@ -30,7 +30,8 @@ namespace
         auto style = std::make_unique<sWaveTrailStyle>();
         // Speeds and lengths along a road, and times in seconds.
         wstringToFloatWithin(style->trailSpeed, node->getAttribute("trail_speed"), 0.0f, kMaxLength);
-        wstringToFloatWithin(style->minAlpha, node->getAttribute("min_alpha"), 0.0f, 1.0f);
+        // An alpha byte.
+        wstringToFloatWithin(style->minAlpha, node->getAttribute("min_alpha"), 0.0f, 255.0f);
         wstringToFloatWithin(style->distanceToMinAlpha, node->getAttribute("distance_to_min_alpha"), 0.0f, kMaxLength);
         wstringToFloatWithin(style->trailTime, node->getAttribute("trail_time"), 0.0f, 3600.0f);
         int forward = 1;

@@ -41,9 +41,8 @@ namespace
 {
     unsigned s_shotCounters[kUnitIdCount] = {};
 
-    // A unit's speed is never 0 (a unit that never reaches the base never ends its wave); its
-    // health, lengths on the screen, and times in seconds.
-    constexpr float kMinSpeed = 1.0f;
+    // A unit's speed (0 stands, a target for the towers), its health, lengths on the screen,
+    // and times in seconds.
     constexpr float kMaxSpeed = 100000.0f;
     constexpr float kMaxHealth = 1.0e9f;
     constexpr float kMaxLength = 1.0e6f;
@@ -91,7 +90,7 @@ void cEnemyBase::load(uint32_t color)
     // A percentage, and the money a kill pays.
     wstringToIntWithin(m_bonusChance, node->getAttribute("bonus_chance"), 0, 100);
     wstringToUIntWithin(m_money, node->getAttribute("money"), 0u, 1000000u);
-    readFloat(node, "speed", m_ownSpeed, kMinSpeed, kMaxSpeed);
+    readFloat(node, "speed", m_ownSpeed, 0.0f, kMaxSpeed);
     m_speed = m_ownSpeed;
     readFloat(node, "health", m_health, 0.0f, kMaxHealth);
     m_maxHealth = m_health;
