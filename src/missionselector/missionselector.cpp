@@ -27,6 +27,7 @@
 #include "ui/tooltip.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -138,8 +139,9 @@ void cMissionSelector::show(int worldIndex)
         {
             std::snprintf(key, sizeof key, "last_played_mission_in_world_%d", number);
             const int fallback = m_openMission >= 0 ? m_openMission : 0;
-            const unsigned int last = static_cast<unsigned int>(state->getInt(key, fallback));
-            m_slider->setPage(static_cast<int>(last / static_cast<unsigned int>(m_columns * m_rows)));
+            // The profile's mission index, held to the world's missions.
+            const int last = std::clamp(state->getInt(key, fallback), 0, std::max(map.missions - 1, 0));
+            m_slider->setPage(last / (m_columns * m_rows));
             m_slider->arrange();
         }
         else if (m_slider)
