@@ -1,5 +1,6 @@
 // The mission selector: the grid of a world's missions, the resume question and the goals view.
 #include "missionselector/missionselector.h"
+#include "boundedconvert.h"
 
 #include "common/adpopup.h"
 #include "common/gamesoundmanager.h"
@@ -26,6 +27,7 @@
 #include "ui/tooltip.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -137,8 +139,9 @@ void cMissionSelector::show(int worldIndex)
         {
             std::snprintf(key, sizeof key, "last_played_mission_in_world_%d", number);
             const int fallback = m_openMission >= 0 ? m_openMission : 0;
-            const unsigned int last = static_cast<unsigned int>(state->getInt(key, fallback));
-            m_slider->setPage(static_cast<int>(last / static_cast<unsigned int>(m_columns * m_rows)));
+            // The profile's mission index, held to the world's missions.
+            const int last = std::clamp(state->getInt(key, fallback), 0, std::max(map.missions - 1, 0));
+            m_slider->setPage(last / (m_columns * m_rows));
             m_slider->arrange();
         }
         else if (m_slider)
@@ -337,15 +340,10 @@ bool cMissionSelector::isMissionStarLocked(int mission, int worldIndex)
     // The file's root element holds one child per world index.
     if (Engine::iXML* missionNode = childAt(childAt(document, worldIndex), mission))
     {
-        const std::wstring& stars = missionNode->getAttribute("stars_to_open");
-        try
-        {
-            locked = !stars.empty() && std::stoul(stars) != 0;
-        }
-        catch (...)
-        {
-            locked = false;
-        }
+        // A count of stars; none (or a text that is no count) leaves the mission open.
+        int stars = 0;
+        wstringToIntWithin(stars, missionNode->getAttribute("stars_to_open"), 0, 1000000);
+        locked = stars != 0;
     }
     releaseXml(document);
     return locked;

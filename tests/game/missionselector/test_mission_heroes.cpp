@@ -89,6 +89,33 @@ namespace
         EXPECT_EQ(items(heroes), std::make_pair(5, 1));
     }
 
+    // An edited profile marking more slots bought than the deck has (six, three in use) shows
+    // the slots there are, at the load and at a draw; flags that are no 1 buy nothing.
+    TEST_F(MissionHeroesTest, MoreBoughtFlagsThanSlotsShowOnlyTheDecksSlots)
+    {
+        struct sCase
+        {
+            const char* flags;
+            std::pair<int, int> shown;
+        } cases[] = {{"1 1 1 1 1 1 1 1 1 1 ", {6, 0}}, {"1 1 1 1 ", {6, 0}}, {"2 0 9 1 ", {4, 2}}};
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.flags);
+            startGoals();
+            setFlags(c.flags);
+            {
+                cMissionHeroes heroes;
+                heroes.load(deck());
+                heroes.rebuild();
+                EXPECT_EQ(items(heroes), c.shown);
+                heroes.draw();
+                EXPECT_EQ(items(heroes), c.shown);
+            }
+            TearDown();
+            SetUp();
+        }
+    }
+
     TEST_F(MissionHeroesTest, ADeckWithoutBuyButtonShowsItsSlotsOnly)
     {
         startGoals();

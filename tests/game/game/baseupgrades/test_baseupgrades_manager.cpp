@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -258,6 +259,47 @@ TEST_F(BaseUpgradesTest, TheConstructionRecordRoundTripsAndDamagedValuesFallBack
     cut.put<int32_t>(1);
     EXPECT_FALSE(loaded.loadRecord(&cut));
     EXPECT_EQ(loaded.getConstructionKind(), 1) << "a cut record changes nothing";
+}
+
+// A damaged save's charges are held to the level's count (the energy wire of depth 2 holds 2)
+// and its health to the wire's own maximum once placed.
+TEST_F(BaseUpgradesTest, ADamagedRecordsChargesAndHealthAreHeldToTheirMaximum)
+{
+    struct sCase
+    {
+        int32_t perLevel;
+        int32_t items;
+        float health;
+        int perLevelRead;
+        int itemsRead;
+    } cases[] = {{INT_MAX, INT_MAX, 1.0e30f, 2, 2}, {2, 7, 1.0e6f, 2, 2}, {-5, -5, 10.0f, 0, 0}, {2, INT_MIN, 10.0f, 2, 0}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.items);
+        begin(2);
+        cMemoryFile record;
+        record.put<int32_t>(1);
+        record.put(c.health);
+        record.put(c.perLevel);
+        record.put(c.items);
+        record.put<int32_t>(200);
+        ASSERT_TRUE(m_upgrades->loadRecord(&record));
+        EXPECT_EQ(m_upgrades->getItemsPerLevel(), c.perLevelRead);
+        EXPECT_EQ(m_upgrades->getItems(), c.itemsRead);
+        battle();
+        if (c.itemsRead > 0)
+        {
+            auto* wire = dynamic_cast<cBU_EnergoWire*>(m_upgrades->getConstruction());
+            ASSERT_NE(wire, nullptr);
+            EXPECT_GT(wire->getMaxHealth(), 0.0f);
+            EXPECT_LE(wire->getHealth(), wire->getMaxHealth());
+            EXPECT_LE(wire->getCharges(), wire->getMaxCharges());
+        }
+        else
+            EXPECT_EQ(m_upgrades->getConstruction(), nullptr) << "no charges, nothing placed";
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(BaseUpgradesTest, KindFiveInASaveLeavesTheMissionWithoutConstruction)
