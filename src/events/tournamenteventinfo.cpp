@@ -107,7 +107,8 @@ cTournamentEventInfo::cTournamentEventInfo(Engine::iXML* element) : cEventInfo(e
     sTournamentReward& reward = m_data.reward;
     reward.stars = readInt(element, "stars", 0, readRanges::kMostAmount);
     reward.coins = readInt(element, "coins", 0, readRanges::kMostAmount);
-    reward.rangUp = readInt(element, "rank_up", 0, kMostKind);
+    // Ranks gained, or lost when negative.
+    reward.rangUp = readInt(element, "rank_up", -kMostKind, kMostKind);
     reward.rang = readUInt(element, "rank", kMostKind);
     reward.type = readUInt(element, "type", kMostKind);
     // Older files kept only one place, the reward's.
