@@ -12,17 +12,17 @@ namespace
 {
     constexpr int kMostIndex = 1000;
 
-    int readInt(Engine::iXML* element, const char* name, int hi)
+    int readInt(Engine::iXML* element, const char* name, int lo, int hi)
     {
         int value = 0;
-        wstringToIntWithin(value, element->getAttribute(name), 0, hi);
+        wstringToIntWithin(value, element->getAttribute(name), lo, hi);
         return value;
     }
 
     // A table's index: checked against the table by its reader, so read a little wider.
     unsigned int readIndex(Engine::iXML* element, const char* name)
     {
-        return static_cast<unsigned int>(readInt(element, name, kMostIndex));
+        return static_cast<unsigned int>(readInt(element, name, 0, kMostIndex));
     }
 }
 
@@ -34,11 +34,12 @@ sTournamentReward readTournamentReward(Engine::iXML* element)
     reward.type = readIndex(element, "type");
     reward.rang = readIndex(element, "rang");
     reward.position = readIndex(element, "position");
-    reward.stars = readInt(element, "stars", readRanges::kMostAmount);
-    reward.coins = readInt(element, "coins", readRanges::kMostAmount);
-    reward.rangUp = readInt(element, "rang_up", kMostIndex);
+    reward.stars = readInt(element, "stars", 0, readRanges::kMostAmount);
+    reward.coins = readInt(element, "coins", 0, readRanges::kMostAmount);
+    // Ranks gained, or lost when negative.
+    reward.rangUp = readInt(element, "rang_up", -kMostIndex, kMostIndex);
     for (int i = 0; i < 6; ++i)
-        reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str(), readRanges::kMostAmount);
+        reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str(), 0, readRanges::kMostAmount);
     return reward;
 }
 
