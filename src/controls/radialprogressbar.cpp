@@ -23,6 +23,7 @@ namespace
     // Position, diffuse colour and one texture coordinate set: the sprite vertex.
     constexpr uint32_t kSpriteVertexFormat = 322;
     constexpr uint32_t kMaxCorners = 1024;
+    constexpr float kMostAngleOffset = 1.0e9f;
 }
 
 cRadialProgressBar::cRadialProgressBar(int id, Engine::iXML* node) : guiObject(id), m_corners(8)
@@ -71,7 +72,9 @@ void cRadialProgressBar::load(Engine::iXML* node)
     m_width = m_rect.right;
     if (!textureName.empty())
         resources->getTextureRect(textureName, m_rect);
-    wstringToFloatWithin(m_angleOffset, node->getAttribute("angle_offset"), -readRanges::kMostDegrees, readRanges::kMostDegrees);
+    // The start angle in degrees. Far from 0 a float angle cannot take the rim's step and the
+    // rim's own guard closes it at once; past a billion degrees the offset is held.
+    wstringToFloatWithin(m_angleOffset, node->getAttribute("angle_offset"), -kMostAngleOffset, kMostAngleOffset);
     wstringToBool(m_clockwise, node->getAttribute("clockwise"));
     wstringToBool(m_increase, node->getAttribute("increase"));
     // A finer rim than this is a damaged element: it would only cost time.
