@@ -5,11 +5,11 @@
 #include "common/gamestate.h"
 #include "common/notices.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "common/xmldocuments.h"
 
 #include "common/friendinfo.h"
 #include "common/splitwords.h"
-#include "common/readranges.h"
 #include "config/stringmanager.h"
 #include "boundedconvert.h"
 #include "convert.h"

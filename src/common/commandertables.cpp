@@ -3,8 +3,8 @@
 #include "common/commandertables.h"
 
 #include "common/commander.h"
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

@@ -1,8 +1,8 @@
 // Reading the campaign configuration and its lookups.
 #include "common/gameconfig.h"
 
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

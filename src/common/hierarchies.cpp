@@ -3,10 +3,10 @@
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
-#include "common/readranges.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

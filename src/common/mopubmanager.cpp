@@ -1,9 +1,9 @@
 // The video-ad manager without a video provider.
 #include "common/mopubmanager.h"
 
+#include "common/readranges.h"
 #include "common/reward.h"
 #include "common/xmldocuments.h"
-#include "common/readranges.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

@@ -4,8 +4,8 @@
 // screen that shows it, so the menu does not hold the shop's and the battle's pictures.
 #include "common/perks.h"
 
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

@@ -2,8 +2,8 @@
 #include "common/purchases.h"
 
 #include "common/bonusactionsaccess.h"
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

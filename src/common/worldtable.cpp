@@ -3,8 +3,8 @@
 
 #include "common/gameconfig.h"
 #include "common/gamestate.h"
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

@@ -3,8 +3,8 @@
 
 #include "common/backrequest.h"
 #include "common/pointer.h"
-#include "common/xmlrelease.h"
 #include "common/readranges.h"
+#include "common/xmlrelease.h"
 #include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"

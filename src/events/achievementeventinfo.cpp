@@ -6,9 +6,9 @@
 #include "common/gamestate.h"
 #include "common/notices.h"
 #include "common/profilemarks.h"
+#include "common/readranges.h"
 #include "common/reward.h"
 #include "common/xmldocuments.h"
-#include "common/readranges.h"
 #include "events/eventsstore.h"
 
 #include "boundedconvert.h"

@@ -4,9 +4,9 @@
 #include "common/analytics.h"
 #include "common/gamestate.h"
 #include "common/notices.h"
+#include "common/readranges.h"
 #include "common/reward.h"
 #include "common/xmldocuments.h"
-#include "common/readranges.h"
 
 #include "clock.h"
 #include "boundedconvert.h"

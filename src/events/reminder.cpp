@@ -1,8 +1,8 @@
 // The reminder: its settings, the two-minute check and the gift of stars.
 #include "events/reminder.h"
 
-#include "common/textmessages.h"
 #include "common/readranges.h"
+#include "common/textmessages.h"
 #include "events/eventsstore.h"
 #include "events/recievestarseventinfo.h"
 

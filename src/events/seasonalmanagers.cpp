@@ -3,8 +3,8 @@
 #include "events/seasonalmanagers.h"
 
 #include "common/gamestate.h"
-#include "common/xmlrelease.h"
 #include "common/readranges.h"
+#include "common/xmlrelease.h"
 #include "events/seasonalprogress.h"
 
 #include "clock.h"

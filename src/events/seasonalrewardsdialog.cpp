@@ -1,9 +1,9 @@
 // The seasonal rewards dialog with its lines, table and items, and the notification text filler.
 #include "events/seasonalrewardsdialog.h"
 
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
-#include "common/readranges.h"
 #include "controls/notification.h"
 #include "effects/particleeffect.h"
 #include "gui/guimanager.h"

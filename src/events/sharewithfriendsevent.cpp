@@ -5,8 +5,8 @@
 #include "events/eventsstore.h"
 #include "events/freemoneyeventinfo.h"
 
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 
 #include "boundedconvert.h"
 #include "convert.h"

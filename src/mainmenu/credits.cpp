@@ -1,9 +1,9 @@
 // The credits' scrolling, closing and achievement progress.
 #include "mainmenu/credits.h"
 
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
-#include "common/readranges.h"
 #include "controls/notification.h"
 #include "boundedconvert.h"
 #include "convert.h"

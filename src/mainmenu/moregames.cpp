@@ -2,9 +2,9 @@
 #include "mainmenu/moregames.h"
 
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/shellservices.h"
 #include "common/xmlrelease.h"
-#include "common/readranges.h"
 #include "controls/dialog.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"

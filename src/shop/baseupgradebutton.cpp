@@ -3,9 +3,9 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "common/tutorialmanager.h"
-#include "common/readranges.h"
 #include "controls/radialprogressbar.h"
 #include "boundedconvert.h"
 #include "convert.h"

@@ -3,9 +3,9 @@
 
 #include "common/gamestate.h"
 #include "common/perks.h"
+#include "common/readranges.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
-#include "common/readranges.h"
 #include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxanimation.h"

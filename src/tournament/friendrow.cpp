@@ -1,8 +1,8 @@
 // The standings row: a participant's picture, name, score and place, drawn relative to the row.
 #include "tournament/friendrow.h"
 
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 #include "boundedconvert.h"
 #include "convert.h"
 #include "events/tournamenteventinfo.h"

@@ -3,9 +3,9 @@
 
 #include "common/analytics.h"
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
-#include "common/readranges.h"
 #include "config/stringmanager.h"
 #include "boundedconvert.h"
 #include "convert.h"

@@ -2,8 +2,8 @@
 // score, moving up the standings as the player's score passes them.
 #include "tournament/trackingperson.h"
 
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 #include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxfont.h"

@@ -3,10 +3,10 @@
 
 #include "common/commandersstore.h"
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
-#include "common/readranges.h"
 #include "ui/tooltip.h"
 #include "gui/guibutton.h"
 #include "boundedconvert.h"

@@ -2,8 +2,8 @@
 #include "shop/roulette/roulettemodel.h"
 
 #include "common/gamestate.h"
-#include "common/xmldocuments.h"
 #include "common/readranges.h"
+#include "common/xmldocuments.h"
 #include "controls/suppliescontrol.h"
 #include "boundedconvert.h"
 #include "convert.h"
