@@ -271,10 +271,10 @@ TEST_F(TournamentWavesTest, NumbersPastTheIntRangeAreHeldAtItsEnds)
                       "<u enemy_id=\"bike\" count=\"2147483647\" delta_time=\"-2147483648\"/></units_params></g>");
     startServices();
     const cTournamentWaveGenerator generator;
-    // The doubled count does not wrap around.
+    // The count is held at 1000 units (doubled after the twentieth wave), the interval at 0.
     Engine::iXML* entry = fill(generator, "<e enemy_id=\"bike\" count=\"%\" delta_time=\"%\" random=\"1\"/>", 21);
-    EXPECT_EQ(attribute(entry, "count"), "4294967294");
-    EXPECT_EQ(attribute(entry, "delta_time"), "-2147483648");
+    EXPECT_EQ(attribute(entry, "count"), "2000");
+    EXPECT_EQ(attribute(entry, "delta_time"), "0");
     cWave source;
     sWaveEntry wide;
     wide.initialCount = 4;
