@@ -125,7 +125,8 @@ void cNewYear2014View::apply()
         if (cNewYear2014BonusAction* action = newYearAction())
         {
             const int stars = static_cast<int>(std::min(action->getBonusStars(), 1000000u));
-            state->setStars(state->getStars() + stars);
+            // Added in 64 bits and held at the int's end: a balance near it does not wrap to 0.
+            state->addCurrency(1, stars);
             trackReceiveStars(stars, "new_year_2014_bonus_action");
         }
     }
