@@ -91,6 +91,8 @@ guiList::guiList(int id, Engine::iXML* node) : guiObject(id)
     }
     wstringToUInt(m_anchor, node->getAttribute("anchor"));
     m_position = readXmlPoint(node, "position");
+    // The slider is laid out for the list as loaded (no items yet): an empty list shows no knob.
+    relayout();
     updateScroll();
 }
 
