@@ -137,6 +137,15 @@ void guiManager::cancelPress()
         child->cancelPress();
 }
 
+void guiManager::letGoOfPress()
+{
+    cancelPress();
+    if (m_captured)
+        m_captured->setMouseOver(false);
+    forgetPointer();
+    m_pressTaken = true;
+}
+
 void guiManager::reloadAll()
 {
     for (guiObject* child : m_objects)
@@ -176,7 +185,13 @@ void guiManager::draw()
 int guiManager::update(float dt, bool* outCaptured)
 {
     Engine::cVector2 position;
-    const bool down = isPointerDown(0, &position);
+    bool down = isPointerDown(0, &position);
+    // A press taken by something else stays taken until the pointer is up; a press beginning
+    // this frame is a new one.
+    if (m_pressTaken && (!down || isPointerChanged(0)))
+        m_pressTaken = false;
+    if (m_pressTaken)
+        down = false;
     if (down)
         m_pointer = position;
     // The pointer is routed from its press to its release, the frame of the release included

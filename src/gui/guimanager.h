@@ -48,6 +48,10 @@ public:
     void resetAll();
     // Every child lets go of its press without a click.
     void cancelPress();
+    // Something else took the press held now: every child lets go of it, the child holding the
+    // pointer is un-hovered, and until the pointer is up the manager routes it to no child, so
+    // its release clicks nothing. The next press is routed as usual.
+    void letGoOfPress();
     // Reloads every child's device objects.
     void reloadAll();
     // Gives every child the colour.
@@ -78,6 +82,8 @@ private:
     void forgetPointer();
 
     bool m_wasDown = false;
+    // The press held was taken by something else (letGoOfPress).
+    bool m_pressTaken = false;
     guiObject* m_captured = nullptr;
     Engine::cVector2 m_pointer;
     Engine::cRect m_clipRect;

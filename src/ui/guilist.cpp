@@ -92,6 +92,8 @@ guiList::guiList(int id, Engine::iXML* node) : guiObject(id)
     }
     wstringToUIntWithin(m_anchor, node->getAttribute("anchor"), 0u, static_cast<unsigned>(kMaxAnchor));
     m_position = readXmlPoint(node, "position");
+    // The slider is laid out for the list as loaded (no items yet): an empty list shows no knob.
+    relayout();
     updateScroll();
 }
 
@@ -277,12 +279,15 @@ void guiList::sortItems(ItemLess less)
 int guiList::update(float dt)
 {
     m_controls.update(dt);
-    letGoOfScrollingPress(m_slider && m_slider->isDragging());
     Engine::cVector2 pointer;
     const bool down = isPointerDown(0, &pointer);
-    if (!down || m_clipRect.contains(pointer))
+    // While the pointer is held outside the box the items are not updated: their own managers
+    // would judge the release where they last saw the pointer inside.
+    const bool outside = down && !m_clipRect.contains(pointer);
+    letGoOfPress((m_slider && m_slider->isDragging()) || outside);
+    if (!outside)
         m_clickedId = m_itemManager.update(dt);
-    endScrollingPress(down);
+    endPress(down);
     // A click that ends a drag or a coast is no choice of an item.
     if (!m_slider || m_slider->isIdle())
         selectClickedItem();
@@ -290,20 +295,20 @@ int guiList::update(float dt)
     return m_id;
 }
 
-void guiList::letGoOfScrollingPress(bool scrolling)
+void guiList::letGoOfPress(bool givenUp)
 {
     // A press beginning now is a new one, even when the list was not updated at the last release.
     if (isPointerChanged(0) && isPointerDown(0))
-        m_pressScrolled = false;
-    m_pressScrolled = m_pressScrolled || scrolling;
-    if (m_pressScrolled)
+        m_pressGivenUp = false;
+    m_pressGivenUp = m_pressGivenUp || givenUp;
+    if (m_pressGivenUp)
         m_itemManager.cancelPress();
 }
 
-void guiList::endScrollingPress(bool pointerDown)
+void guiList::endPress(bool pointerDown)
 {
     if (!pointerDown)
-        m_pressScrolled = false;
+        m_pressGivenUp = false;
 }
 
 void guiList::selectClickedItem()

@@ -37,8 +37,8 @@ public:
     // while the slider shows.
     void draw() override;
     // The controls, the items (unless the pointer is held outside the box), the selection and
-    // the scroll position from the slider; a press dragged into a scroll clicks nothing in the
-    // items. Returns the list's id.
+    // the scroll position from the slider; a press dragged into a scroll or out of the box
+    // clicks nothing in the items. Returns the list's id.
     int update(float dt) override;
     void setOffset(const Engine::cVector2& offset) override;
     const Engine::cVector2& getPosition() override;
@@ -109,13 +109,15 @@ protected:
     void selectClickedItem();
     // Takes the slider's value as the scroll position when it changed.
     void followSlider();
-    // A press that turned into a scroll clicks nothing inside the list: from the frame the list
-    // sees it scroll until the pointer is up, every item lets go of the press before the items
-    // are updated, so its release completes no click on the button it began on (which moved
-    // along under the pointer) and selects nothing.
-    void letGoOfScrollingPress(bool scrolling);
+    // A press the list gave up clicks nothing inside it: one that turned into a scroll (or, in a
+    // list whose items are carried, into a carry), or one held outside the box. From the frame
+    // the list sees that until the pointer is up, every item lets go of the press before the
+    // items are updated, so its release completes no click on the button it began on (which
+    // moved along under the pointer, or last saw the pointer over it before it left the box)
+    // and selects nothing, wherever the press comes back to.
+    void letGoOfPress(bool givenUp);
     // After the items' update: a press is over once the pointer is up.
-    void endScrollingPress(bool pointerDown);
+    void endPress(bool pointerDown);
     // An arrow's press: the arrow repeats for its list, which moves one step.
     static void stepFromArrow(guiButton* button, guiActionListener listener, float step);
 
@@ -138,6 +140,7 @@ protected:
     int32_t m_selection = -1;
     int32_t m_clickedId = 0;
     bool m_selectionImageBefore = false;
-    // The press held (or released this frame) has scrolled the list.
-    bool m_pressScrolled = false;
+    // The press held (or released this frame) was given up: it scrolled the list, carried an
+    // item or left the box.
+    bool m_pressGivenUp = false;
 };

@@ -125,10 +125,11 @@ int guiExtendedList::update(float dt)
             m_controls.update(dt);
     }
     // Unlike a plain list, the items are updated wherever the pointer is. A press the list
-    // scrolls with, decided or still undecided, clicks nothing.
-    letGoOfScrollingPress(m_state == kScrolling || (m_state == kUndecided && m_slider && m_slider->isDragging()));
+    // scrolls with (decided or still undecided), one that carries an item, and one held outside
+    // the box click nothing, even when released over the item they began on.
+    letGoOfPress(m_state != kUndecided || (m_slider && m_slider->isDragging()) || (down && !isInside(p)));
     m_clickedId = m_itemManager.update(dt);
-    endScrollingPress(down);
+    endPress(down);
     if (!down)
     {
         m_pressPoint = Engine::cVector2();

@@ -30,8 +30,8 @@ public:
     ~guiExtendedList() override;
 
     // Decides the gesture of a held press, scrolls only while scrolling is decided, and takes
-    // the selection from clicks on the items; a press the list scrolls with clicks nothing.
-    // Returns the list's id.
+    // the selection from clicks on the items; a press the list scrolls with, one that carries an
+    // item and one held outside the box click nothing. Returns the list's id.
     int update(float dt) override;
     // True inside the list's clip box.
     bool isInside(const Engine::cVector2& point) override;

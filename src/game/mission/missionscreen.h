@@ -466,6 +466,10 @@ private:
     void attachEditor();
     void updateEditor(float dt);
     void drawEditor();
+    // True while the editor holds pointer 0 (a press on its buttons or markers, a marker
+    // dragged); the HUD, the in-game menu and the tower panel then let go of that press, so its
+    // release clicks none of them even when it began on one.
+    bool takePressForEditor();
     // While the editor is active the battlefield, its camera and the towers bar take no pointer.
     bool isEditorActive() const;
 

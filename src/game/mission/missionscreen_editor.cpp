@@ -6,6 +6,9 @@
 #include "config/settings.h"
 #include "debug.h"
 #include "editor/editor.h"
+#include "game/mission/ingamemenu.h"
+#include "game/towers/towersmanager.h"
+#include "gui/guimanager.h"
 
 namespace
 {
@@ -36,6 +39,21 @@ void cMissionScreen::updateEditor(float dt)
 {
     if (m_editor)
         m_editor->update(dt);
+}
+
+bool cMissionScreen::takePressForEditor()
+{
+    const bool holds = m_editor && m_editor->holdsPointer();
+    // The tower panel too: the towers take their input inside the battle step, before the editor.
+    if (m_towers)
+        m_towers->setPointerTaken(holds);
+    if (!holds)
+        return false;
+    if (m_hud)
+        m_hud->letGoOfPress();
+    if (m_inGameMenu && m_inGameMenu->isLoaded())
+        m_inGameMenu->getGui().letGoOfPress();
+    return true;
 }
 
 void cMissionScreen::drawEditor()

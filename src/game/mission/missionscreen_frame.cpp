@@ -310,11 +310,9 @@ int cMissionScreen::update(float dt)
         m_waveSplash->update(dt);
 
     const bool missionOverShown = m_missionOver && m_missionOver->isShown();
-    // A press on what the editor draws over the HUD or the menu is the editor's.
-    const bool editorHolds = m_editor && m_editor->holdsPointer();
-    // The tower panel too: the towers take their input inside the battle step, before the editor.
-    if (m_towers)
-        m_towers->setPointerTaken(editorHolds);
+    // A press on what the editor draws over the HUD or the menu is the editor's, even one that
+    // began on a widget.
+    const bool editorHolds = takePressForEditor();
     const bool hudTakesInput = !editorHolds && !state->isHeroCollection() && !missionOverShown && !(m_inGameMenu && m_inGameMenu->isShown()) && m_hud;
     if (hudTakesInput && isResultSettled())
     {

@@ -14,6 +14,7 @@
 #include "common/xmlrelease.h"
 #include "gui/glow.h"
 #include "boundedconvert.h"
+#include "gui/guimanager.h"
 #include "convert.h"
 #include "debug.h"
 #include "common/pointer.h"
@@ -369,6 +370,13 @@ void cTowersManager::drawInfoPanel()
 cTowerBase* cTowersManager::getSelectedTower() const
 {
     return m_towerInfo->getTower();
+}
+
+void cTowersManager::setPointerTaken(bool taken)
+{
+    m_pointerTaken = taken;
+    if (taken && m_towerInfo && m_towerInfo->getButtons())
+        m_towerInfo->getButtons()->letGoOfPress();
 }
 
 bool cTowersManager::isFloating() const

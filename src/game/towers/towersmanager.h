@@ -200,8 +200,9 @@ public:
     // The pointer was the towers' in the last update (the panel, or a hero tower carried).
     bool isInputCaptured() const { return m_inputCaptured; }
     // Something drawn over the battlefield (the world editor's markers) holds pointer 0: the
-    // panel's buttons and the choice of a tower leave its press alone until this is cleared.
-    void setPointerTaken(bool taken) { m_pointerTaken = taken; }
+    // panel's buttons and the choice of a tower leave its press alone until this is cleared, and
+    // a panel button the press began on lets go of it (its release clicks nothing).
+    void setPointerTaken(bool taken);
     // Towers bought or placed from the hero slots in this battle; one placed while its star
     // payment is asked counts once that payment goes through.
     int getTowersBuilt() const { return m_towersBuilt; }

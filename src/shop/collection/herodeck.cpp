@@ -174,7 +174,7 @@ void cHeroDeck::removeDragged(bool apply, const cHeroTowerProperties& displaced)
     cTowersListControl::removeDragged(apply, displaced);
 }
 
-void cHeroDeck::hoverAt(const Engine::cVector2& point)
+void cHeroDeck::hoverAt(const Engine::cVector2& point, bool)
 {
     if (!m_list)
         return;

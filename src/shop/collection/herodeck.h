@@ -22,7 +22,7 @@ public:
     void removeDragged(bool apply, const cHeroTowerProperties& displaced) override;
     // Selects the slot a drop at the point would take (-1 when none is near); the list does not
     // scroll.
-    void hoverAt(const Engine::cVector2& point) override;
+    void hoverAt(const Engine::cVector2& point, bool commanderOnly = false) override;
     // The first usable slot without a hero; -1 when none.
     int getFreeIndex() override;
     // Shows the tower in the view as a deck hero; nothing without a view.

@@ -60,7 +60,7 @@ void cHeroDeckManager::processList(cTowersListControl* list, std::shared_ptr<cFl
         if (!floated)
             floated.reset((this->*create)());
         else
-            hoverOthers(list, floated->getPosition());
+            hoverOthers(list, floated->getPosition(), floated->getTower());
         return;
     }
     if (state == 3 || !floated)
@@ -94,11 +94,12 @@ cTowersListControl* cHeroDeckManager::offerDrop(cTowersListControl* source, cons
     return nullptr;
 }
 
-void cHeroDeckManager::hoverOthers(cTowersListControl* source, const Engine::cVector2& point)
+void cHeroDeckManager::hoverOthers(cTowersListControl* source, const Engine::cVector2& point, const cHeroTowerProperties* carried)
 {
+    const bool commanderOnly = carried && carried->m_kind == -1;
     for (cTowersListControl* list : {m_deck, m_collection, m_friends})
         if (list && list != source)
-            list->hoverAt(point);
+            list->hoverAt(point, commanderOnly);
 }
 
 void cHeroDeckManager::moveSelected(cTowersListControl* source, cTowersListControl* target, cFloatedSlot* floated)

@@ -50,8 +50,8 @@ private:
     // The other lists in the order deck, collection, friends: the first that takes the drop.
     cTowersListControl* offerDrop(cTowersListControl* source, const Engine::cVector2& point, const cHeroTowerProperties& tower,
                                   cHeroTowerProperties& displaced);
-    // The other lists show where a drop at the point would go.
-    void hoverOthers(cTowersListControl* source, const Engine::cVector2& point);
+    // The other lists show where a drop of the carried record at the point would go.
+    void hoverOthers(cTowersListControl* source, const Engine::cVector2& point, const cHeroTowerProperties* carried);
     cFloatedSlot* createDeckFloated();
     cFloatedSlot* createCollectionFloated();
     cFloatedSlot* createFriendsFloated();

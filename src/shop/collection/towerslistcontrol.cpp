@@ -93,7 +93,7 @@ void cTowersListControl::placeInParent(const Engine::cVector2& parentPosition, c
     m_list->setPosition(Engine::cVector2(x, y));
 }
 
-int cTowersListControl::pointIndex(const Engine::cVector2& point)
+int cTowersListControl::pointIndex(const Engine::cVector2& point, bool commanderOnly)
 {
     int index = m_list->findNearestItem(point, m_slotSize);
     if (index == -1)
@@ -101,7 +101,8 @@ int cTowersListControl::pointIndex(const Engine::cVector2& point)
     guiObject* item = m_list->getItem(index);
     if (!item)
         return -2;
-    if (index != m_count && point.x > item->getOffset().x + item->getPosition().x + m_slotSize.x * 0.5f)
+    // A hero goes between two items; a commander rides the hero it is dropped on.
+    if (!commanderOnly && index != m_count && point.x > item->getOffset().x + item->getPosition().x + m_slotSize.x * 0.5f)
         ++index;
     return index;
 }
@@ -116,7 +117,7 @@ bool cTowersListControl::dropAt(const Engine::cVector2& point, const cHeroTowerP
     int index = m_list->findNearestItem(point, m_slotSize);
     if (index != -1)
     {
-        index = pointIndex(point);
+        index = pointIndex(point, tower.m_kind == -1);
         if (index == -2)
             return false;
     }
@@ -132,13 +133,13 @@ void cTowersListControl::removeDragged(bool, const cHeroTowerProperties&)
     setSelection(-1);
 }
 
-void cTowersListControl::hoverAt(const Engine::cVector2& point)
+void cTowersListControl::hoverAt(const Engine::cVector2& point, bool commanderOnly)
 {
     if (!m_list)
         return;
     int index = -1;
     if (m_list->isInside(point))
-        index = pointIndex(point);
+        index = pointIndex(point, commanderOnly);
     // A missing nearest item is no place to drop: no selection.
     m_list->setSelection(index < -1 ? -1 : index);
 }

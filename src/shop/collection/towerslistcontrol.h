@@ -64,10 +64,11 @@ public:
     virtual bool dropAt(const Engine::cVector2& point, const cHeroTowerProperties& tower, cHeroTowerProperties& displaced);
     // The source side of a completed drop: rebuilds and clears the selection.
     virtual void removeDragged(bool apply, const cHeroTowerProperties& displaced);
-    // Selects the item a drop at the point would take (-1 outside the list). The list does not
-    // scroll: the point lies over the rows as they are (the list's own update, which would take a
-    // new scroll position, is held while another list carries a hero).
-    virtual void hoverAt(const Engine::cVector2& point);
+    // Selects the item a drop at the point would take (-1 outside the list); commanderOnly: the
+    // carried record is a commander without a hero. The list does not scroll: the point lies over
+    // the rows as they are (the list's own update, which would take a new scroll position, is
+    // held while another list carries a hero).
+    virtual void hoverAt(const Engine::cVector2& point, bool commanderOnly = false);
     virtual Engine::cVector2 getSlotSize() { return m_slotSize; }
     // Where a moved hero goes; -1 here.
     virtual int getFreeIndex() { return -1; }
@@ -121,10 +122,11 @@ public:
     gfxSprite* getFloatedSlotBackground() const { return m_floatedSlotBackground.get(); }
 
 protected:
-    // The index a drop or hover at the point takes: the nearest item, or the one after it when
-    // the point is past the item's middle (except on the item at the count); the item count
-    // for an empty list; -2 when the nearest item is missing.
-    int pointIndex(const Engine::cVector2& point);
+    // The index a drop or hover at the point takes: the nearest item, or for a hero (not for a
+    // commander alone, which rides the item it is dropped on) the one after it when the point is
+    // past the item's middle (except on the item at the count); the item count for an empty
+    // list; -2 when the nearest item is missing.
+    int pointIndex(const Engine::cVector2& point, bool commanderOnly);
 
     Engine::cVector2 m_listPosition;
     bool m_forceDrop = false;

@@ -10,6 +10,7 @@
 #include "gfx/gfxwebsprite.h"
 #include "gui/guiimage.h"
 #include "ui/guilist.h"
+#include "ui/guislider.h"
 #include "recordingdesktop.h"
 
 namespace
@@ -21,6 +22,8 @@ namespace
         start();
         openCenter();
         EXPECT_TRUE(noMessagesShown()) << "an empty centre says so";
+        ASSERT_NE(m_center->getList()->getSlider(), nullptr);
+        EXPECT_FALSE(m_center->getList()->getSlider()->isVisible()) << "and shows no scroll knob beside it";
 
         cEventInfo* welcome = postMessage("welcome_message");
         ASSERT_EQ(m_center->getMessageCount(), 1);

@@ -1,7 +1,8 @@
-// A press that becomes a scroll clicks nothing, in every list whose rows carry a paying button:
-// the message centre's friend rows and the achievements' rows on the default content, each with
-// the press on a button dragged until the list has scrolled (the rows, and the button, moving
-// along under the pointer) and then released; the same button tapped once the list is back pays.
+// A press that becomes a scroll or leaves its list clicks nothing, in every list whose rows carry
+// a paying button: the message centre's friend rows and the achievements' rows on the default
+// content, each with the press on a button dragged until the list has scrolled (the rows, and the
+// button, moving along under the pointer) and then released, or swiped sideways off the list in
+// one frame and released there; the same button tapped once the list is back pays.
 #include "messagecentertestkit.h"
 
 #include "common/appsettings.h"
@@ -61,7 +62,7 @@ namespace
         std::function<int()> balance;
     };
 
-    TEST_F(ScrolledPressTest, APressDraggedIntoAScrollTakesNothingWhileATapTakes)
+    TEST_F(ScrolledPressTest, APressDraggedIntoAScrollOrOffTheListTakesNothingWhileATapTakes)
     {
         const sListCase cases[] = {
             // Six newcomers' rows 100 apart in the list at (160, 96): the third row's "accept_btn"
@@ -122,8 +123,23 @@ namespace
             EXPECT_NEAR(list->getScroll() * static_cast<float>(list->getPitch()), static_cast<float>(c.drag), 1.0f) << "the rows followed";
             EXPECT_EQ(c.balance(), before) << "the scroll took the reward";
 
-            // Back at the start, a tap on the same button takes it.
+            // Back at the start, a quick swipe sideways off the list: the rows last saw the
+            // pointer over the button, and the release out there takes nothing.
             list->getSlider()->setValue(0.0f);
+            c.frame();
+            press(c.x, c.y);
+            c.frame();
+            move(955, c.y);
+            c.frame();
+            ASSERT_FALSE(list->getClipRect().contains(Engine::cVector2(955.0f, static_cast<float>(c.y))));
+            release(955, c.y);
+            for (int i = 0; i < 10; ++i)
+                c.frame();
+            EXPECT_EQ(list->getScroll(), 0.0f);
+            EXPECT_EQ(c.balance(), before) << "the swipe took the reward";
+
+            // A tap on the same button takes it.
+            move(c.x, c.y);
             c.frame();
             press(c.x, c.y);
             c.frame();

@@ -24,6 +24,8 @@
 #include "ui/guislider.h"
 
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -544,6 +546,71 @@ namespace
         EXPECT_TRUE(g_dialogsManager->isOpen(view));
         EXPECT_EQ(view->getMode(), cCommanderManagementView::kFromCollection);
         EXPECT_EQ(view->getIndex(), 1);
+    }
+
+    // Press, drag and release paths over the page's lists, each from a slot that opens a view at
+    // a tap: a slot pulled out of its list (the list carrying it) and brought back, or swiped
+    // sideways off its list and back, and released over itself opens nothing and pays nothing;
+    // the same tap on the hero without a commander opens the invite view, whose first opening
+    // pays; a commander dropped right of a hero's middle rides that hero, the last one as well.
+    TEST_F(CollectionDragsTest, APressThatCarriedOrLeftItsSlotOpensNothingAndACommanderRidesTheHeroUnderIt)
+    {
+        using tPoint = std::pair<int, int>;
+        struct sPath
+        {
+            const char* name;
+            tPoint from;
+            // Where the pointer is held a frame each before the release.
+            std::vector<tPoint> held;
+            tPoint to;
+            // The invite view opens (and pays its bonus) at the release.
+            bool invites;
+            // The heroes' commanders after the release.
+            const char* commanders[2];
+        };
+        const int x0 = itemX(0), x1 = itemX(1);
+        const sPath paths[] = {
+            {"a hero with a commander, pulled out and back", {x1, kCollectionY}, {{x1, kCollectionY - 25}, {x1, kCollectionY}}, {x1, kCollectionY}, false, {"", "friend_c"}},
+            {"a hero without one, pulled out and back", {x0, kCollectionY}, {{x0, kCollectionY - 25}, {x0, kCollectionY}}, {x0, kCollectionY}, false, {"", "friend_c"}},
+            {"the deck hero, pulled out and back", {x0, kDeckY}, {{x0, kDeckY - 25}, {x0, kDeckY}}, {x0, kDeckY}, false, {"", "friend_c"}},
+            {"a friend's commander, pulled out and back", {x0, kFriendsY}, {{x0, kFriendsY - 25}, {x0, kFriendsY}}, {x0, kFriendsY}, false, {"", "friend_c"}},
+            {"a hero without one, swiped off the list and back", {x0, kCollectionY}, {{955, kCollectionY}, {x0, kCollectionY}}, {x0, kCollectionY}, false, {"", "friend_c"}},
+            {"a hero without one, tapped", {x0, kCollectionY}, {}, {x0, kCollectionY}, true, {"", "friend_c"}},
+            {"a commander 30 px right of the first hero's middle", {x0, kFriendsY}, {{x0, kFriendsY - 25}, {x0 + 30, kCollectionY}}, {x0 + 30, kCollectionY}, false, {"friend_a", "friend_c"}},
+            {"a commander 30 px right of the last hero's middle", {x0, kFriendsY}, {{x0, kFriendsY - 25}, {x1 + 30, kCollectionY}}, {x1 + 30, kCollectionY}, false, {"friend_a", "friend_b"}},
+        };
+        cCommanderManagementView* management = page()->getManagementView();
+        ASSERT_NE(management, nullptr);
+        for (const sPath& path : paths)
+        {
+            SCOPED_TRACE(path.name);
+            const int coins = m_state->getCoins();
+            press(path.from.first, path.from.second);
+            frame();
+            for (const tPoint& at : path.held)
+            {
+                move(at.first, at.second);
+                frame();
+            }
+            frame();
+            release(path.to.first, path.to.second);
+            frame();
+            frame();
+            EXPECT_FALSE(g_dialogsManager->isOpen(management)) << "the management view";
+            cTemplateDialog* invite = collection().getInviteView();
+            EXPECT_EQ(invite && invite->isVisible(), path.invites) << "the invite view";
+            if (path.invites)
+            {
+                EXPECT_GE(m_state->getCoins(), coins + 100) << "its first opening pays";
+                closeInviteOf(collection());
+            }
+            else
+                EXPECT_EQ(m_state->getCoins(), coins);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(m_state->getCollectionHeroTower(i)->m_commander.m_owner.m_fuid, path.commanders[i]) << i;
+        }
+        // The last hero's own commander went back to the friends' list.
+        EXPECT_EQ(storeOwner(0), "friend_c");
     }
 
     // The page under the management view is drawn but not updated while the view is open: a

@@ -2,7 +2,8 @@
 // it (the developer setting), with pointer and key events pushed through SDL: which file a save
 // writes after the game state's world changed under the mission, the path mode's buttons on the
 // screen and taking their presses first, the hover after a click on one, and presses on the
-// editor's markers over the HUD, the tower panel and the in-game menu.
+// editor's markers over the HUD, the tower panel and the in-game menu, or carried from their
+// buttons onto a marker.
 #include "missionscreenkit.h"
 
 #include "bank/balancecommands.h"
@@ -16,6 +17,8 @@
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
 #include "motion/path.h"
+
+#include <functional>
 
 namespace
 {
@@ -244,4 +247,82 @@ TEST_F(EditorOverMission, AfterAClickOnDeletePointTheHoveredPointGoes)
     frame();
     EXPECT_EQ(road->getBasePointsCount(), points - 1);
     EXPECT_EQ(paths.getAction(), 0);
+}
+
+// A press that begins on the HUD's menu button, on the tower panel's upgrade or sell button or on
+// a button of the open in-game menu and is carried straight onto a road point drags the point;
+// the widget it began on lets go of it, so its release opens no menu and runs no upgrade, sale
+// or menu command.
+TEST_F(EditorOverMission, APressCarriedFromAWidgetOntoAMarkerClicksNothingAtItsRelease)
+{
+    cPathEditorMode& paths = openPathMode();
+    cPath* road = paths.getPaths()[0].get();
+    loadTowersHierarchies(true);
+    m_state->setInt("world_0_tower_0_level_0_max_sublevel", 3);
+    getTowersHierarchy(0)->loadMaxSubLevels(0);
+    cTowersManager* towers = getTowersManager();
+    Engine::cVector2 place(330.0f, 340.0f);
+    m_screen->getWorld()->snapToTowerPlace(place);
+    cTowerBase* tower = towers->createTower(0, getTowersHierarchy(0)->getRootNode(0), 0, &place, false);
+    towers->addTower(tower);
+    tower->fillExperience();
+    m_state->setGameMoney(1000);
+    cTowerInfo* panel = towers->getTowerInfo();
+    auto selected = [&](guiObject* button) {
+        panel->select(tower);
+        frame();
+        return button;
+    };
+
+    struct sCase
+    {
+        const char* name;
+        std::function<guiObject*()> widget;
+    };
+    const sCase cases[] = {
+        {"the HUD's menu button", [&] { return m_screen->getHud()->getObject(cMissionScreen::kHudBack); }},
+        {"the panel's upgrade", [&] { return selected(panel->getUpgradeButton(3, 0)); }},
+        {"the panel's sale", [&] { return selected(panel->getSellButton()); }},
+        {"the menu's mission button",
+         [&]() -> guiObject* {
+             typeEscape();
+             frame();
+             frame();
+             return m_screen->getInGameMenu()->findObject(cInGameMenu::kMissionId);
+         }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        guiObject* widget = c.widget();
+        ASSERT_TRUE(widget && widget->isVisible());
+        const int state = m_screen->getState();
+        const Engine::cVector2 from = middleOf(widget);
+        // The road point on free field, off the widget.
+        const Engine::cVector2 marker(480.0f, 300.0f);
+        ASSERT_FALSE(widget->isInside(marker));
+        const Engine::cVector2 local = toLocal(paths, marker);
+        road->setBasePoint(2, local.x, local.y);
+        road->rebuild();
+        const Engine::cVector2 before = road->getBasePoints()[2];
+
+        press(static_cast<int>(from.x), static_cast<int>(from.y));
+        int codes = frame();
+        // Straight onto the point, then along the field, and up.
+        for (const int dx : {0, 20, 40, 60})
+        {
+            move(static_cast<int>(marker.x) + dx, static_cast<int>(marker.y));
+            codes += frame();
+        }
+        release(static_cast<int>(marker.x) + 60, static_cast<int>(marker.y));
+        codes += frame();
+        codes += frame();
+        EXPECT_EQ(codes, 0);
+        EXPECT_EQ(m_screen->getState(), state) << "no menu opened or closed";
+        EXPECT_FALSE(m_screen->getConfirmation()->isOpen()) << "no sale asked";
+        EXPECT_EQ(towers->getTowers().size(), 1u);
+        EXPECT_EQ(tower->getLevel(), 0) << "no upgrade";
+        EXPECT_EQ(m_state->getGameMoney(), 1000);
+        EXPECT_GT(road->getBasePoints()[2].x - before.x, 30.0f) << "the point was dragged";
+    }
 }
