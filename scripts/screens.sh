@@ -132,6 +132,28 @@ go_to_bubble() {
     reach "$screen" "$text" "$before"
 }
 
+# A tap on the first mission opens its goals; when its battle was left unfinished, the resume
+# question comes first (pictured as SHOT when one is named), and its "New game" leads on to the
+# goals.
+open_goals() {
+    local shot_name=${1:-} goals dialogs deadline
+    put_bubble_away
+    goals=$(count 'goals view: "')
+    dialogs=$(count "cDialog: appeared, takes clicks")
+    click 255 200
+    deadline=$((SECONDS + 60))
+    while [ "$(count 'goals view: "')" -le "$goals" ]; do
+        if [ "$(count "cDialog: appeared, takes clicks")" -gt "$dialogs" ]; then
+            [ -z "$shot_name" ] || shot "$shot_name"
+            go "the first mission's goals" 'goals view: "' click 590 413
+            return 0
+        fi
+        kill -0 "$game_pid" 2> /dev/null || { echo "screens.sh: the game ended before the first mission's goals" >&2; exit 1; }
+        [ "$SECONDS" -lt "$deadline" ] || { echo "screens.sh: did not reach the first mission's goals within 60 s" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+
 window=""
 find_window() {
     local deadline=$((SECONDS + 60))
@@ -305,7 +327,7 @@ shot 14_missions 2
 go_to_bubble "the locked mission's notice" "cToolTip: a bubble shows hint" click 405 200
 shot 14_locked_mission 0.5
 go_to_bubble "the mission grid after the notice" "cToolTip: the bubble is gone" click 600 470
-go "the first mission's goals" "goals view: \"" click 255 200
+open_goals 15_resume_question
 shot 15_goals 2
 go "the mission grid after the goals" "goals view: closed" click 330 544
 shot 16_missions_again 1
@@ -328,7 +350,7 @@ go "the mission grid after the shop" " --- The shop is closed, back to mode: 2" 
 # mission-over dialog (a few minutes; the tutorial's bubbles wait for their buttons, which the
 # walk presses on the way).
 go "the first world's missions" "mission selector: world index 0, mission 4," click 180 320
-go "the first mission's goals" "goals view: \"" click 255 200
+open_goals
 battles=$(count " --- Input goes to mode: 3")
 go "the first battle again" "cMissionScreen: world index 0, mission 0 started" click 630 544
 reach "the first battle again" " --- Input goes to mode: 3" "$battles"

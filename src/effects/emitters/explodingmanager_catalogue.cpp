@@ -11,7 +11,6 @@
 
 #include "boundedconvert.h"
 #include "convert.h"
-#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "ember/emberparticles.h"
 #include "file/filemanager.h"
@@ -29,6 +28,8 @@ namespace
     constexpr int kMaxRepeats = 1000000;
     constexpr float kMaxPeriod = 1.0e6f;
     constexpr int kMaxParticles = 1000000;
+    // The farthest an effect's place or offset may lie, in pixels.
+    constexpr float kMaxLayoutCoordinate = 1.0e6f;
 
     std::unique_ptr<sParticleRecord> readRecord(Engine::iXML& node)
     {
