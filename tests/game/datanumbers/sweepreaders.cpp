@@ -596,13 +596,21 @@ namespace datanumbers
                      marks.draw();
                      flushDrawing();
                  }},
-                missionFile("game/game.xml"),
+                // The battle's layout: its abilities too, in a mission that shows their buttons.
+                {"game/game.xml", [](const sSweepCase&) { runMission(0, 1, useAbilities); }},
                 {"game/game_configs.xml",
                  [](const sSweepCase&) {
                      delete cGameConfig::getInstance();
                      new cGameConfig();
                      loadWorldTable(getGameState());
                      runScreen(kModeSelection);
+                     // The selection's score line: each world's score, the list of scores held
+                     // to the worlds there can be.
+                     cGameState* state = getGameState();
+                     ASSERT_NE(state, nullptr);
+                     for (int index = 0; index < getWorldTableSize(); ++index)
+                         expectWithinInt(state->getWorldScore(getWorldNumber(index)), "a world's score");
+                     EXPECT_LE(state->getWorldScores().size(), 4096u);
                  },
                  [] {
                      delete cGameConfig::getInstance();

@@ -1,8 +1,12 @@
 // The number sweep: every numeric attribute of every XML file of the data folder the build made
 // takes in turn the int range's ends, huge and tiny floats, 0, -1 and a text that is no number,
 // and the file is read by the game's own reader in the running game (the shell started on a
-// profile, at the main menu) and used as the game uses it (sweepreaders.cpp). No case may crash,
-// hang or, under the sanitizers, meet undefined behaviour.
+// profile, at the main menu) and used as the game uses it (sweepreaders.cpp; a battle's file by
+// a mission whose towers are built, upgraded, repaired and sold and whose wave runs to its end,
+// see sweeprunners.h). No case may crash, hang or, under the sanitizers, meet undefined
+// behaviour; nor leave a price, a reward or a balance below 0 or past the int's end, a camera or
+// a position that is not finite, or a wave or an ability that does not end within its bound of
+// logic steps.
 //
 // The whole sweep is long: QM_DATA_NUMBERS_STRIDE=N takes every N-th case (CTest gives the normal
 // build a share, the sanitizer build the whole, see tests/game/CMakeLists.txt), and the cases are
@@ -11,6 +15,7 @@
 #include "../shell/shelltestkit.h"
 
 #include "sweepcase.h"
+#include "sweeprunners.h"
 
 #include "common/gamestate.h"
 #include "common/tutorialmanager.h"
@@ -171,6 +176,7 @@ namespace
         {"game/mission_score_ranges.xml", "value_min", "range[1]", "-2147483648"},
         {"game/units.xml", "kind", "units[0]/soldier[0]", "2147483647"},
         {"game/collections_edit_view.xml", "slots_in_use", "collections[0]/hero_deck[0]/worlds[0]/world[0]/slots_settings[0]", "2147483647"},
+        {"game/game.xml", "freeze_slow_cooficent", "btnfreeze[0]", "-2147483648"},
     };
 
     bool isFoundCase(const sSweepCase& c)
@@ -321,6 +327,7 @@ namespace
                                 ADD_FAILURE() << "the game threw: " << exception.what();
                             }
                             dropDocument(reader.file, true);
+                            expectBalancesHeld();
                         }
                         guard.end();
                         ++ran;
