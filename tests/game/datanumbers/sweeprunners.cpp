@@ -265,7 +265,8 @@ namespace datanumbers
         state->setSpeedUp(false);
     }
 
-    void runMission(int worldIndex, int mission, const tBattleUse& use)
+    // The mission's load and first second; with whole, the uses and the wave's end too.
+    static void runMissionFor(int worldIndex, int mission, bool whole, const tBattleUse& use)
     {
         cGameState* state = getGameState();
         ASSERT_NE(state, nullptr);
@@ -284,15 +285,28 @@ namespace datanumbers
         screen->setPaused(false);
         for (int i = 0; i < 60; ++i)
             battleFrame(*screen);
-        useTowers(*screen);
-        if (use)
-            use(*screen);
-        runWaveToEnd(*screen);
+        if (whole)
+        {
+            useTowers(*screen);
+            if (use)
+                use(*screen);
+            runWaveToEnd(*screen);
+        }
         expectCameraFinite(*screen);
         expectBalancesHeld();
         screen->draw();
         flushDrawing();
         unloadScreen(*screen);
         appMode = previous;
+    }
+
+    void runMission(int worldIndex, int mission, const tBattleUse& use)
+    {
+        runMissionFor(worldIndex, mission, true, use);
+    }
+
+    void runMissionStart(int worldIndex, int mission)
+    {
+        runMissionFor(worldIndex, mission, false, {});
     }
 }

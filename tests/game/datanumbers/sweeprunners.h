@@ -34,6 +34,9 @@ namespace datanumbers
     // end at the highest speed (runWaveToEnd) and one drawing. The camera stays finite and the
     // balances within 0 and the int's end throughout.
     void runMission(int worldIndex, int mission, const tBattleUse& use = {});
+    // Only the start of that: the mission loaded, its first wave started and a second of the
+    // battle's logic run, one drawing.
+    void runMissionStart(int worldIndex, int mission);
     // Each tower kind of the bar built on a free place with battle money, filled with
     // experience and upgraded, damaged and repaired, then sold: no price below 0, no position
     // that is not finite, no balance below 0.

@@ -14,10 +14,12 @@
 // as shards.
 #include "../shell/shelltestkit.h"
 
+#include "profilesweep.h"
 #include "sweepcase.h"
 #include "sweeprunners.h"
 
 #include "common/gamestate.h"
+#include "common/profileswitch.h"
 #include "common/tutorialmanager.h"
 #include "enginestring.h"
 #include "file/resource.h"
@@ -187,9 +189,22 @@ namespace
         return false;
     }
 
-    int strideFromEnvironment()
+    // Profile entries that found a fault, run whatever the stride (each by one part): entry, value.
+    constexpr std::pair<const char*, const char*> kFoundProfileCases[] = {
+        {"HALLOWEEN_2014_PUMPKINS_COUNT", "-2147483648"},
+    };
+
+    bool isFoundProfileCase(const std::string& entry, const std::string& value)
     {
-        const char* text = std::getenv("QM_DATA_NUMBERS_STRIDE");
+        for (const auto& [name, found] : kFoundProfileCases)
+            if (entry == name && value == found)
+                return true;
+        return false;
+    }
+
+    int strideFromEnvironment(const char* name = "QM_DATA_NUMBERS_STRIDE")
+    {
+        const char* text = std::getenv(name);
         const int stride = text ? std::atoi(text) : 1;
         return std::max(stride, 1);
     }
@@ -344,6 +359,64 @@ namespace
             }
         }
         std::printf("%d cases of %lld ran (every %d-th, part %d of %d)\n", ran, index, stride, part, kParts);
+    }
+
+    // The profile sweep: every numeric entry of a rich profile (profilesweep.h) takes in turn the
+    // int range's ends, -1, 0 and a text that is no number, and the running game opens it as it
+    // opens a profile the player chose (the real load) and goes through what reads it
+    // (useOpenProfile). No case may crash, hang or meet undefined behaviour, and the load itself
+    // lowers no balance. QM_PROFILE_NUMBERS_STRIDE takes every N-th case, dealt to the parts as
+    // the data files' cases are; QM_DATA_NUMBERS_CASE picks cases by a part of their description.
+    TEST_P(DataNumbers, EveryNumberOfARichProfileIsHeld)
+    {
+        const int part = GetParam();
+        const int stride = strideFromEnvironment("QM_PROFILE_NUMBERS_STRIDE");
+        const std::string folder = m_dir + "/home/quillmarch/profiles/";
+        qmtest::writeFile(folder + "profiles.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" CurrentUser=\"Tester\" "
+                                                   "NowPlaying=\"0\" >\n<Profile Name=\"Tester\" ID=\"1\" />\n"
+                                                   "<Profile Name=\"Victim\" ID=\"2\" />\n</Profiles>");
+        qmtest::writeFile(folder + "00000001.xml", kTesterProperties);
+        qmtest::writeFile(folder + "00000002.xml", kTesterProperties);
+        installCrashReport();
+        cHangGuard guard;
+        ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+        keepPictures();
+        cGameState* state = getGameState();
+        ASSERT_NE(state, nullptr);
+        enrichProfile(*state);
+        ASSERT_TRUE(state->save());
+        const std::string rich = readUserFile("profiles/00000001.xml");
+        const std::vector<sProfileEntry> entries = findNumericEntries(rich);
+        ASSERT_GT(entries.size(), 40u) << "the rich profile's numbers:\n" << rich;
+        const char* onlyCase = std::getenv("QM_DATA_NUMBERS_CASE");
+        long long index = 0;
+        int ran = 0;
+        for (const sProfileEntry& entry : entries)
+            for (const std::string& value : profileValues())
+            {
+                const long long at = index++;
+                const std::string description = "profile " + entry.name + "=\"" + value + "\"";
+                const bool inShare = at % stride == 0 ? (at / stride) % kParts == part : isFoundProfileCase(entry.name, value) && at % kParts == part;
+                if (onlyCase ? description.find(onlyCase) == std::string::npos : !inShare)
+                    continue;
+                SCOPED_TRACE(description);
+                guard.begin(description);
+                ASSERT_TRUE(qmtest::writeFile(folder + "00000002.xml", withEntryValue(rich, entry, value)));
+                switchProfile("Victim");
+                state = getGameState();
+                ASSERT_NE(state, nullptr);
+                if (entry.name != "coins")
+                    EXPECT_GE(state->getCoins(), kRichCoins) << "the load lowered the coins";
+                if (entry.name != "stars")
+                    EXPECT_GE(state->getStars(), kRichStars) << "the load lowered the stars";
+                expectBalancesHeld();
+                useOpenProfile();
+                switchProfile("Tester");
+                guard.end();
+                ++ran;
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        std::printf("%d profile cases of %lld ran (every %d-th, part %d of %d)\n", ran, index, stride, part, kParts);
     }
 
     INSTANTIATE_TEST_SUITE_P(Parts, DataNumbers, ::testing::Range(0, kParts));
