@@ -23,6 +23,7 @@
 #include "gui/guiobject.h"
 #include "input/input.h"
 #include "random.h"
+#include "resource/resourcemanager.h"
 #include "ui/dialogsmanager.h"
 #include "ui/templatedialog.h"
 
@@ -93,6 +94,20 @@ namespace datanumbers
             screen.unloadAll();
             screen.onUnloaded();
         }
+    }
+
+    void dropDocument(const std::string& file, bool deleting)
+    {
+        auto* resources = Engine::cResourceManager::getInstance();
+        if (!resources)
+            return;
+        Engine::iResource* document = resources->findResource(Engine::cResourceManager::makeKey(file));
+        if (!document)
+            return;
+        if (deleting)
+            delete document;
+        else
+            resources->forgetResource(file);
     }
 
     void flushDrawing()

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <functional>
+#include <string>
 
 class cDialog;
 class cMissionScreen;
@@ -60,6 +61,11 @@ namespace datanumbers
         const long double wide = static_cast<long double>(value);
         EXPECT_TRUE(wide >= 0 && wide <= INT_MAX) << what << " is " << wide;
     }
+    // The document of a data file as the resource manager holds it, if any, leaves the
+    // manager's tables: the game's own objects that hold it keep it, and the next reader reads
+    // the file from the disk. With deleting, the document is deleted too (one the case's reader
+    // left there).
+    void dropDocument(const std::string& file, bool deleting);
     // Draws what was queued on the device.
     void flushDrawing();
 

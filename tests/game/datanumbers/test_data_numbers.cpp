@@ -212,24 +212,6 @@ namespace
     class DataNumbers : public ShellTest, public ::testing::WithParamInterface<int>
     {
     protected:
-        // The document of a data file as the resource manager holds it, if any, leaves the
-        // manager's tables: the game's own objects that hold it keep it, and the next reader
-        // reads the file from the disk. With deleting, the document is deleted too (one the
-        // case's reader left there).
-        static void dropDocument(const std::string& file, bool deleting)
-        {
-            auto* resources = Engine::cResourceManager::getInstance();
-            if (!resources)
-                return;
-            Engine::iResource* document = resources->findResource(Engine::cResourceManager::makeKey(file));
-            if (!document)
-                return;
-            if (deleting)
-                delete document;
-            else
-                resources->forgetResource(file);
-        }
-
         std::string dataPath(const std::string& file) const { return m_app + "data/" + file; }
 
         // Every picture of the data folder stays loaded for the rest of the sweep: a screen gives
