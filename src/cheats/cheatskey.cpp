@@ -17,7 +17,7 @@ namespace
     {
         int enabled = 0;
         Engine::iSettings* settings = Engine::iSettings::getInstance();
-        return settings && settings->getInt("developer", "cheats", enabled) && enabled == 1;
+        return settings && settings->getInt("developer", "cheats", enabled, 0, 1) && enabled == 1;
     }
 }
 

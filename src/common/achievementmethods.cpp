@@ -9,7 +9,9 @@
 
 #include "common/friendinfo.h"
 #include "common/splitwords.h"
+#include "common/readranges.h"
 #include "config/stringmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "textencoding.h"
@@ -49,7 +51,7 @@ namespace
     void addToCounter(const char* key)
     {
         if (cGameState* state = getGameState())
-            state->setInt(key, state->getInt(key, 0) + 1);
+            state->addInt(key, 1);
     }
 
     Engine::iXML* findSettingsElement(int kind)
@@ -97,7 +99,8 @@ namespace
             read = true;
             visitSettings([](int kind, Engine::iXML* child) {
                 int value = 0;
-                wstringToInt(value, child->getAttribute("key_value"));
+                // The target count an achievement's description shows.
+                wstringToIntWithin(value, child->getAttribute("key_value"), 0, readRanges::kMostAmount);
                 values[kind] = value;
             });
         }
@@ -114,7 +117,8 @@ namespace
             visitSettings([](int kind, Engine::iXML* child) {
                 sGroup group;
                 group.id = Engine::wideToUtf8(child->getAttribute("group_id"));
-                wstringToInt(group.priority, child->getAttribute("priority"));
+                // Only ordered against the group's other priorities.
+                wstringToIntWithin(group.priority, child->getAttribute("priority"), -readRanges::kMostAmount, readRanges::kMostAmount);
                 if (!group.id.empty())
                     table[kind] = group;
             });

@@ -172,26 +172,22 @@ void cCommandersStore::addFriendCommander(const cFriendInfo& info)
     // Without a bots store no new commander can be made.
     if (!cBotsStore::getInstance())
         return;
-    const char* additional = getProfileKeyName(kKeyCommandersAdditional);
-    const int shown = state->getInt(additional, 0);
     const unsigned index = getCommanderCount();
     cCommander commander(&info);
     if (m_applyBotStartValues)
         commander.applyBotStartValues(stripUidPrefix(info.m_fuid));
     insertCommander(&index, commander);
-    state->setInt(additional, shown + 1);
+    state->addInt(getProfileKeyName(kKeyCommandersAdditional), 1);
     m_commanderAdded.emit();
 }
 
 void cCommandersStore::removeFriendCommander(const cFriendInfo& info)
 {
     cGameState* state = getGameState();
-    const char* additional = getProfileKeyName(kKeyCommandersAdditional);
-    const int shown = state->getInt(additional, 0);
     const unsigned index = findCommander(&info);
     if (index >= getCommanderCount())
         return;
     removeCommander(&index);
-    state->setInt(additional, shown - 1);
+    state->addInt(getProfileKeyName(kKeyCommandersAdditional), -1);
     m_commanderRemoved.emit();
 }

@@ -4,7 +4,9 @@
 
 #include "common/commander.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "xml/xml.h"
@@ -14,6 +16,16 @@ namespace
     const char* const kCommandersFile = "game/commanders.xml";
 
     sCommanderTables s_tables;
+
+    // A commander's level or a skill's level: the tables list about ten.
+    constexpr unsigned kMostLevel = 100;
+    // Experience, of a level's threshold or a bot's start.
+    constexpr float kMostExperience = 1.0e9f;
+    // A skill's value and its step per level.
+    constexpr float kMostSkillValue = 1.0e6f;
+    // The experience a battle adds, and its medal factors.
+    constexpr float kMostExperienceConst = 1.0e6f;
+    constexpr float kMostMedalFactor = 1000.0f;
 
     // Every child of an element, in order.
     template <typename Visit>
@@ -47,10 +59,10 @@ namespace
         skill.m_name = element->getAttribute("name");
         skill.m_description = element->getAttribute("description");
         skill.m_unit = element->getAttribute("unit");
-        wstringToFloat(skill.m_startValue, element->getAttribute("start_value"));
-        wstringToFloat(skill.m_perLevelBonus, element->getAttribute("per_level_bonus"));
-        wstringToUInt(skill.m_required, element->getAttribute("required"));
-        wstringToUInt(skill.m_maxLevel, element->getAttribute("max_level"));
+        wstringToFloatWithin(skill.m_startValue, element->getAttribute("start_value"), -kMostSkillValue, kMostSkillValue);
+        wstringToFloatWithin(skill.m_perLevelBonus, element->getAttribute("per_level_bonus"), -kMostSkillValue, kMostSkillValue);
+        wstringToUIntWithin(skill.m_required, element->getAttribute("required"), 0, kMostLevel);
+        wstringToUIntWithin(skill.m_maxLevel, element->getAttribute("max_level"), 0, kMostLevel);
         Engine::iXML* child = nullptr;
         if (element->getChild("unlock", child) && child)
             skill.m_unlockPrice.load(child);
@@ -70,14 +82,14 @@ namespace
         if (!element->getChild("start_values", start) || !start)
             return;
         bot.setHasStartValues();
-        wstringToFloat(bot.m_experience, start->getAttribute("experience"));
+        wstringToFloatWithin(bot.m_experience, start->getAttribute("experience"), 0.0f, kMostExperience);
         Engine::iXML* levels = nullptr;
         if (!start->getChild("levels", levels) || !levels)
             return;
         bot.m_startLevels.assign(childCount(levels), 0u);
         forEachChild(levels, [&](unsigned i, Engine::iXML* level) {
             if (i < bot.m_startLevels.size())
-                wstringToUInt(bot.m_startLevels[i], level->getAttribute("start_level"));
+                wstringToUIntWithin(bot.m_startLevels[i], level->getAttribute("start_level"), 0, kMostLevel);
         });
     }
 
@@ -98,18 +110,18 @@ namespace
             tables.m_levels.assign(childCount(element), 0.0f);
             forEachChild(element, [&](unsigned i, Engine::iXML* level) {
                 if (i < tables.m_levels.size())
-                    wstringToFloat(tables.m_levels[i], level->getAttribute("experience"));
+                    wstringToFloatWithin(tables.m_levels[i], level->getAttribute("experience"), 0.0f, kMostExperience);
             });
         }
         element = nullptr;
         if (document->getChild("experience_adding", element) && element)
         {
-            wstringToFloat(tables.m_experienceConst, element->getAttribute("experience_const"));
-            wstringToFloat(tables.m_tournamentConst, element->getAttribute("tournament_const"));
-            wstringToFloat(tables.m_goldFactor, element->getAttribute("gold"));
-            wstringToFloat(tables.m_silverFactor, element->getAttribute("silver"));
-            wstringToFloat(tables.m_bronzeFactor, element->getAttribute("bronze"));
-            wstringToFloat(tables.m_noMedalFactor, element->getAttribute("none"));
+            wstringToFloatWithin(tables.m_experienceConst, element->getAttribute("experience_const"), 0.0f, kMostExperienceConst);
+            wstringToFloatWithin(tables.m_tournamentConst, element->getAttribute("tournament_const"), 0.0f, kMostExperienceConst);
+            wstringToFloatWithin(tables.m_goldFactor, element->getAttribute("gold"), 0.0f, kMostMedalFactor);
+            wstringToFloatWithin(tables.m_silverFactor, element->getAttribute("silver"), 0.0f, kMostMedalFactor);
+            wstringToFloatWithin(tables.m_bronzeFactor, element->getAttribute("bronze"), 0.0f, kMostMedalFactor);
+            wstringToFloatWithin(tables.m_noMedalFactor, element->getAttribute("none"), 0.0f, kMostMedalFactor);
         }
         element = nullptr;
         if (document->getChild("sale_costs", element) && element)
@@ -117,7 +129,8 @@ namespace
             tables.m_saleCosts.assign(childCount(element), 0u);
             forEachChild(element, [&](unsigned i, Engine::iXML* cost) {
                 if (i < tables.m_saleCosts.size())
-                    wstringToUInt(tables.m_saleCosts[i], cost->getAttribute("cost"));
+                    // Stars paid for a sold hero.
+                    wstringToUIntWithin(tables.m_saleCosts[i], cost->getAttribute("cost"), 0, readRanges::kMostAmount);
             });
         }
         element = nullptr;

@@ -2,7 +2,9 @@
 #include "common/gameconfig.h"
 
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -19,13 +21,13 @@ cGameConfig::cGameConfig()
         {
             sWorldConfig world;
             wstringToBool(world.is_coming_soon, worldElement->getAttribute("is_coming_soon"));
-            wstringToUInt(world.world_number, worldElement->getAttribute("world_number"));
+            wstringToUIntWithin(world.world_number, worldElement->getAttribute("world_number"), 0, readRanges::kMostWorldNumber);
             Engine::iXML* rangeElement = nullptr;
             for (unsigned j = 0; worldElement->getChildAt(j, rangeElement, nullptr); ++j)
             {
                 sMissionRange range;
-                wstringToInt(range.first_mission, rangeElement->getAttribute("first_mission"));
-                wstringToInt(range.last_mission, rangeElement->getAttribute("last_mission"));
+                wstringToIntWithin(range.first_mission, rangeElement->getAttribute("first_mission"), 0, readRanges::kMostMissionIndex);
+                wstringToIntWithin(range.last_mission, rangeElement->getAttribute("last_mission"), 0, readRanges::kMostMissionIndex);
                 wstringToString(range.purchase_name, rangeElement->getAttribute("purchase_name"));
                 world.ranges.push_back(range);
             }

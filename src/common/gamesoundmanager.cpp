@@ -4,6 +4,7 @@
 
 #include "common/xmldocuments.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "mathutil.h"
@@ -48,9 +49,10 @@ cGameSound::cGameSound(Engine::iXML* element)
     if (!element)
         return;
     wstringToBool(m_random, element->getAttribute("random"));
-    wstringToFloat(m_timeout, element->getAttribute("timeout"));
+    // Seconds between two plays, and the instances playing at once.
+    wstringToFloatWithin(m_timeout, element->getAttribute("timeout"), 0.0f, 3600.0f);
     unsigned int maxCount = 0;
-    wstringToUInt(maxCount, element->getAttribute("max_count"));
+    wstringToUIntWithin(maxCount, element->getAttribute("max_count"), 0, 1000);
     m_maxCount = maxCount;
     if (!element->getAttribute("filename").empty())
         addFile(element);

@@ -21,6 +21,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -169,8 +170,12 @@ void cGameState::setInt(const char* name, int value)
 
 void cGameState::addInt(const char* name, int delta)
 {
-    if (name)
-        Engine::cIntProperties::getValue(name) += delta;
+    if (!name)
+        return;
+    // Every added value is a count: summed in 64 bits and held within 0 and the int's end, so a
+    // count at either end neither wraps nor goes below nothing.
+    int& value = Engine::cIntProperties::getValue(name);
+    value = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(value) + delta, 0, std::numeric_limits<int>::max()));
 }
 
 unsigned int cGameState::getUInt(const char* name, unsigned int defaultValue) const

@@ -6,7 +6,9 @@
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "xml/xml.h"
@@ -50,7 +52,7 @@ namespace
             for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
             {
                 unsigned int number = 0;
-                wstringToUInt(number, world->getAttribute("world_number"));
+                wstringToUIntWithin(number, world->getAttribute("world_number"), 0, readRanges::kMostWorldNumber);
                 auto* hierarchy = new tHierarchy(world);
                 (hierarchy->*loadLevels)(static_cast<int>(number));
                 // A second world of the same number replaces the first.

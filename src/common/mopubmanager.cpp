@@ -3,7 +3,9 @@
 
 #include "common/reward.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -13,9 +15,10 @@ cMopubManager::cMopubManager()
     if (!document)
         return;
     m_currency = 0;
-    wstringToInt(m_currency, document->getAttribute("currency"));
-    wstringToInt(m_countReward, document->getAttribute("count_reward"));
-    wstringToFloat(m_countLives, document->getAttribute("count_lives"));
+    // The reward's kind (1 stars, 2 coins; another pays nothing) and its amount.
+    wstringToIntWithin(m_currency, document->getAttribute("currency"), 0, 2);
+    wstringToIntWithin(m_countReward, document->getAttribute("count_reward"), 0, readRanges::kMostAmount);
+    wstringToFloatWithin(m_countLives, document->getAttribute("count_lives"), 0.0f, static_cast<float>(readRanges::kMostAmount));
     releaseXml(document);
 }
 

@@ -5,7 +5,9 @@
 #include "common/perks.h"
 
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxanimation.h"
@@ -18,10 +20,15 @@ namespace
 {
     cPerks* s_perks = nullptr;
 
-    uint32_t readNumber(Engine::iXML* node, const char* key)
+    // A perk's chance is a percent, its value a percent of a tower's value or a count, its price
+    // in stars or coins.
+    constexpr unsigned int kMostPercent = 100;
+    constexpr unsigned int kMostValue = 10000;
+
+    uint32_t readNumber(Engine::iXML* node, const char* key, unsigned int most)
     {
         unsigned int value = 0;
-        wstringToUInt(value, node->getAttribute(key));
+        wstringToUIntWithin(value, node->getAttribute(key), 0, most);
         return value;
     }
 
@@ -73,7 +80,7 @@ cPerks::cPerks()
             if (!world)
                 continue;
             unsigned int number = 0;
-            wstringToUInt(number, world->getAttribute("world_number"));
+            wstringToUIntWithin(number, world->getAttribute("world_number"), 0, readRanges::kMostWorldNumber);
             // A later world of the same number is dropped before any of its icons is built.
             if (m_worlds.count(number))
                 continue;
@@ -105,9 +112,9 @@ void cPerks::loadWorld(Engine::iXML* world, PerkMap& perks)
         }
         else
             buildIcons(perk, node);
-        perk.m_chance = readNumber(node, "chanse");
-        perk.m_value = readNumber(node, "value");
-        perk.m_price = readNumber(node, "price");
+        perk.m_chance = readNumber(node, "chanse", kMostPercent);
+        perk.m_value = readNumber(node, "value", kMostValue);
+        perk.m_price = readNumber(node, "price", readRanges::kMostAmount);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "boundedconvert.h"
 #include "common/bankrequests.h"
 #include "common/gamestate.h"
+#include "common/readranges.h"
 
 #include "convert.h"
 #include "xml/xml.h"
@@ -17,8 +18,9 @@ void sPrice::load(Engine::iXML* element)
     m_amount = 0;
     m_type = 0;
     // Never negative: a negative price would pay the player for buying.
-    wstringToIntWithin(m_amount, element->getAttribute("price"), 0, std::numeric_limits<int>::max());
-    wstringToInt(m_type, element->getAttribute("type"));
+    wstringToIntWithin(m_amount, element->getAttribute("price"), 0, readRanges::kMostAmount);
+    // A kind compared only for equality with the stars' and the coins'.
+    wstringToIntWithin(m_type, element->getAttribute("type"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 void sPrice::formatText(std::wstring& out) const

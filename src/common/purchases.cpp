@@ -3,9 +3,12 @@
 
 #include "common/bonusactionsaccess.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -13,6 +16,9 @@
 namespace
 {
     cPurchases* s_purchases = nullptr;
+
+    // A promotion's extra percent of a purchase's amount: ten times the amount at most.
+    constexpr float kMostBonusPercent = 1000.0f;
 
     std::string readWord(Engine::iXML* node, const char* key)
     {
@@ -51,7 +57,7 @@ cPurchases::cPurchases()
             const std::wstring& price = node->getAttribute("default_price");
             if (!price.empty())
                 info.m_priceText = price;
-            wstringToInt(info.m_amount, node->getAttribute("amount"));
+            wstringToIntWithin(info.m_amount, node->getAttribute("amount"), 0, readRanges::kMostAmount);
             const std::string currency = readWord(node, "currency");
             if (currency == "coins")
                 info.m_currency = 2;
@@ -82,8 +88,8 @@ sPurchaseInfo cPurchases::getPurchase(const std::string& key)
         return info;
     // The larger of the two promotions' percents (the bonus action's, the New Year's).
     const float bonus = std::max(getActiveBonusPercent(1), 0.0f);
-    const float percent = std::max(getActiveBonusPercent(3), bonus);
-    info.m_bonusAmount = static_cast<int>(static_cast<float>(info.m_amount) * percent * 0.01f);
+    const float percent = std::clamp(std::max(getActiveBonusPercent(3), bonus), 0.0f, kMostBonusPercent);
+    info.m_bonusAmount = Engine::truncateToInt(static_cast<float>(info.m_amount) * percent * 0.01f);
     info.m_basePriceText = info.m_priceText;
     return info;
 }

@@ -4,7 +4,9 @@
 #include "common/gameconfig.h"
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -38,7 +40,7 @@ Engine::iXML* findWorldElement(Engine::iXML* document, unsigned int worldNumber)
     for (unsigned i = 0; worlds->getChildAt(i, world, nullptr); ++i)
     {
         unsigned int number = 0;
-        wstringToUInt(number, world->getAttribute("world_number"));
+        wstringToUIntWithin(number, world->getAttribute("world_number"), 0, readRanges::kMostWorldNumber);
         if (number == worldNumber)
             return world;
     }
@@ -63,11 +65,12 @@ void loadWorldTable(cGameState* state)
             if (Engine::iXML* world = findWorldElement(document, static_cast<unsigned>(entry.number)))
             {
                 unsigned int value = 0;
-                wstringToUInt(value, world->getAttribute("holiday_world"));
+                // A holiday kind: a handful, named by small numbers.
+                wstringToUIntWithin(value, world->getAttribute("holiday_world"), 0, 100);
                 entry.holidayKind = static_cast<int>(value);
                 wstringToString(entry.weatherName, world->getAttribute("weather_name"));
                 value = 0;
-                wstringToUInt(value, world->getAttribute("shop_number"));
+                wstringToUIntWithin(value, world->getAttribute("shop_number"), 0, readRanges::kMostWorldNumber);
                 entry.shopNumber = static_cast<int>(value);
             }
             s_worlds.push_back(entry);

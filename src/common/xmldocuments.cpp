@@ -1,6 +1,7 @@
 // Opening and releasing the data-folder documents read once.
 #include "common/xmldocuments.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/filemanager.h"
@@ -45,10 +46,15 @@ bool xmlChildAt(Engine::iXML* node, unsigned index, Engine::iXML*& item)
     return node && node->getChildAt(index, item, nullptr);
 }
 
+namespace
+{
+    constexpr float kMostPointUnits = 1.0e6f;
+}
+
 Engine::cVector2 readXmlPoint(Engine::iXML* node, const char* name)
 {
     float xy[2] = {0.0f, 0.0f};
     if (node)
-        wstringToFloat2(xy, node->getAttribute(name));
+        wstringToFloat2Within(xy, node->getAttribute(name), -kMostPointUnits, kMostPointUnits);
     return Engine::cVector2(xy[0], xy[1]);
 }

@@ -32,5 +32,6 @@ void forEachXmlChild(Engine::iXML* node, Visit visit)
         if (item)
             visit(item);
 }
-// The node's attribute of two floats; (0, 0) for a null node or an absent attribute.
+// The node's attribute of two floats, a point or size of the screen or a world, each held within
+// a million units either side of 0; (0, 0) for a null node or an absent attribute.
 Engine::cVector2 readXmlPoint(Engine::iXML* node, const char* name);

@@ -4,6 +4,8 @@
 #include "common/backrequest.h"
 #include "common/pointer.h"
 #include "common/xmlrelease.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
@@ -80,11 +82,12 @@ void cDialog::load(Engine::iXML* node)
     m_rightButton = nullptr;
 
     float offset[2] = {0.0f, 0.0f};
-    wstringToFloat2(offset, node->getAttribute("offset"));
+    wstringToFloat2Within(offset, node->getAttribute("offset"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
     m_offset = Engine::cVector2(offset[0], offset[1]);
     m_autoCenter = false;
     wstringToBool(m_autoCenter, node->getAttribute("autocenter"));
-    wstringToIntPair(m_boundingBox, node->getAttribute("bounding_box"));
+    // A box's width and height, in screen units.
+    wstringToIntPairWithin(m_boundingBox, node->getAttribute("bounding_box"), 0, static_cast<int>(readRanges::kMostScreenUnits));
 
     Engine::iXML* statics = nullptr;
     if (node->getChild("static", statics))

@@ -1,6 +1,9 @@
 // A friend's picture drawn in the place and size of the default avatar, under its frame.
 #include "controls/friendavatar.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
@@ -14,7 +17,7 @@ void cFriendAvatar::load(Engine::iXML* node)
     if (!node)
         return;
     float hotspot[2] = {0.0f, 0.0f};
-    wstringToFloat2(hotspot, node->getAttribute("avatar_hotspot"));
+    wstringToFloat2Within(hotspot, node->getAttribute("avatar_hotspot"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
     m_hotspot = Engine::cVector2(hotspot[0], hotspot[1]);
     Engine::iXML* child = nullptr;
     if (node->getChild("def_avatar", child))

@@ -21,6 +21,7 @@
 #include "logic/achievements.h"
 #include "signals.h"
 #include "textencoding.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void cNotification::setAchievementProgress(int kind, float value)
     auto it = getAchievementNames().find(kind);
     if (it != getAchievementNames().end())
         if (Engine::cAchievementsSystem* achievements = Engine::getAchievementsSystem())
-            achievements->setValue(it->second, static_cast<int32_t>(value));
+            achievements->setValue(it->second, Engine::truncateToInt(value));
     storeAchievementProgress(kind, value);
 }
 

@@ -1,6 +1,9 @@
 // The stretchable banner background of the notifications.
 #include "controls/notificationback.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "mathutil.h"
@@ -14,7 +17,7 @@ cNotificationBack::cNotificationBack(int id, Engine::iXML* node, const char* chi
     Engine::iXML* child = nullptr;
     if (!node || !childName || !node->getChild(childName, child))
         return;
-    wstringToFloat(m_depth, child->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, child->getAttribute("deep"), -readRanges::kMostDepth, readRanges::kMostDepth);
     Engine::iXML* element = nullptr;
     if (child->getChild("left", element))
         m_left = new gfxSprite(child, "left");

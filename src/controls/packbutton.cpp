@@ -7,7 +7,9 @@
 #include "common/shellaccess.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
+#include "common/readranges.h"
 #include "controls/radialprogressbar.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "file/resource.h"
@@ -41,8 +43,8 @@ namespace
     void readDelta(Engine::iXML* element, Engine::cVector2& delta)
     {
         float pair[2] = {delta.x, delta.y};
-        if (wstringToFloat2(pair, element->getAttribute("delta")))
-            delta = Engine::cVector2(pair[0], pair[1]);
+        wstringToFloat2Within(pair, element->getAttribute("delta"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+        delta = Engine::cVector2(pair[0], pair[1]);
     }
 }
 
@@ -59,7 +61,7 @@ cPackButton::cPackButton(int id, Engine::iXML* node, const char* childName)
     Engine::iXML* child = nullptr;
     if (!node || !childName || !node->getChild(childName, child))
         return;
-    wstringToFloat(m_depth, child->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, child->getAttribute("deep"), -readRanges::kMostDepth, readRanges::kMostDepth);
     load(child);
 }
 
@@ -174,7 +176,8 @@ int cPackButton::update(float)
 {
     int count = 0;
     if (!m_captions.empty())
-        wstringToInt(count, m_captions.front()->getText());
+        // The packs the caption shows: only whether there are any counts.
+        wstringToIntWithin(count, m_captions.front()->getText(), 0, readRanges::kMostAmount);
     cTutorialManager* tutorials = getTutorialManager();
     if (count > 0 && tutorials)
     {

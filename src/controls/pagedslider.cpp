@@ -2,8 +2,10 @@
 #include "controls/pagedslider.h"
 
 #include "common/anchors.h"
+#include "common/readranges.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guiobject.h"
@@ -11,6 +13,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -24,8 +27,8 @@ namespace
     void readPair(Engine::iXML* node, const char* key, Engine::cVector2& out)
     {
         float pair[2] = {out.x, out.y};
-        if (wstringToFloat2(pair, node->getAttribute(key)))
-            out = Engine::cVector2(pair[0], pair[1]);
+        wstringToFloat2Within(pair, node->getAttribute(key), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+        out = Engine::cVector2(pair[0], pair[1]);
     }
 }
 
@@ -75,14 +78,13 @@ void cSlider::load(Engine::iXML* node)
     {
         if (const std::wstring& sound = node->getAttribute("sound"); !sound.empty())
             m_page->setSound(Engine::wideToUtf8(sound));
-        wstringToUInt(m_anchor, node->getAttribute("anchor"));
-        wstringToFloat(pageWidth, node->getAttribute("page_width"));
+        // A kind compared only for equality.
+        wstringToUIntWithin(m_anchor, node->getAttribute("anchor"), 0, std::numeric_limits<unsigned int>::max());
+        wstringToFloatWithin(pageWidth, node->getAttribute("page_width"), 0.0f, readRanges::kMostScreenUnits);
         int scheme[2] = {m_columns, m_rows};
-        if (wstringToIntPair(scheme, node->getAttribute("icons_scheme")))
-        {
-            m_columns = scheme[0];
-            m_rows = scheme[1];
-        }
+        wstringToIntPairWithin(scheme, node->getAttribute("icons_scheme"), 1, kMostCellsAcross);
+        m_columns = scheme[0];
+        m_rows = scheme[1];
         readPair(node, "icons_padding", m_cellStep);
         readPair(node, "icons_delta", m_delta);
     }

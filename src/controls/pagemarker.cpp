@@ -1,6 +1,9 @@
 // Page dots, centred once at construction.
 #include "controls/pagemarker.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxanimation.h"
 #include "graphics/graphics.h"
@@ -11,8 +14,8 @@ cPageMarker::cPageMarker(Engine::iXML* node)
     Engine::iXML* marker = nullptr;
     if (!node || !node->getChild("page_marker", marker))
         return;
-    wstringToFloat(m_positionY, marker->getAttribute("position_y"));
-    wstringToFloat(m_delta, marker->getAttribute("delta"));
+    wstringToFloatWithin(m_positionY, marker->getAttribute("position_y"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+    wstringToFloatWithin(m_delta, marker->getAttribute("delta"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
     Engine::iXML* dot = nullptr;
     if (marker->getChild("marker", dot))
         m_animation = std::make_unique<gfxAnimation2>(dot);

@@ -2,6 +2,8 @@
 #include "controls/radialprogressbar.h"
 
 #include "common/anchors.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "device/device.h"
 #include "gfx/gfxlayouttexture.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -50,26 +53,29 @@ void cRadialProgressBar::load(Engine::iXML* node)
     if (m_texture)
         m_texture->release();
     m_texture = textureName.empty() ? nullptr : gfxGetLayoutTexture(textureName, "Radial bar");
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -readRanges::kMostDepth, readRanges::kMostDepth);
     float position[2] = {m_position.x, m_position.y};
-    if (wstringToFloat2(position, node->getAttribute("position")))
-        m_position = Engine::cVector2(position[0], position[1]);
-    wstringToInt(m_anchor, node->getAttribute("anchor"));
+    wstringToFloat2Within(position, node->getAttribute("position"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+    m_position = Engine::cVector2(position[0], position[1]);
+    // A kind compared only for equality.
+    wstringToIntWithin(m_anchor, node->getAttribute("anchor"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     wstringToBool(m_visible, node->getAttribute("visible"));
     wstringToBool(m_enabled, node->getAttribute("enable"));
-    float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (wstringToFloat4(rect, node->getAttribute("rect")))
+    if (!node->getAttribute("rect").empty())
+    {
+        float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        wstringToFloat4Within(rect, node->getAttribute("rect"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         m_rect = Engine::cRect(rect[0], rect[1], rect[2], rect[3]);
+    }
     // The rectangle is x, y, width, height: the diameter is its width, wherever it sits.
     m_width = m_rect.right;
     if (!textureName.empty())
         resources->getTextureRect(textureName, m_rect);
-    wstringToFloat(m_angleOffset, node->getAttribute("angle_offset"));
+    wstringToFloatWithin(m_angleOffset, node->getAttribute("angle_offset"), -readRanges::kMostDegrees, readRanges::kMostDegrees);
     wstringToBool(m_clockwise, node->getAttribute("clockwise"));
     wstringToBool(m_increase, node->getAttribute("increase"));
-    wstringToUInt(m_corners, node->getAttribute("corners"));
     // A finer rim than this is a damaged element: it would only cost time.
-    m_corners = std::min(m_corners, kMaxCorners);
+    wstringToUIntWithin(m_corners, node->getAttribute("corners"), 0, kMaxCorners);
     DXColor color(1.0f, 1.0f, 1.0f, 1.0f);
     wstringToColor(color, node->getAttribute("color"));
     m_color = color.getArgb();

@@ -2,6 +2,8 @@
 #include "controls/slidecontrols.h"
 
 #include "common/pointer.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guiimage.h"
@@ -16,7 +18,7 @@ cSlideControls::cSlideControls(int id, Engine::iXML* node) : guiObject(id)
 {
     if (node)
     {
-        wstringToFloat(m_depth, node->getAttribute("deep"));
+        wstringToFloatWithin(m_depth, node->getAttribute("deep"), -readRanges::kMostDepth, readRanges::kMostDepth);
         Engine::iXML* sliderNode = nullptr;
         Engine::iXML* background = nullptr;
         if (node->getChild("slider", sliderNode) && sliderNode && sliderNode->getChild("bg", background) && background)
@@ -25,8 +27,8 @@ cSlideControls::cSlideControls(int id, Engine::iXML* node) : guiObject(id)
         if (node->getChild("selected_item", selected) && selected)
             m_selectionImage = std::make_unique<guiImage>(0, selected);
         m_extents = readXmlPoint(node, "extents");
-        wstringToUInt(m_itemHeight, node->getAttribute("item_height"));
-        wstringToFloat(m_speed, node->getAttribute("speed"));
+        wstringToUIntWithin(m_itemHeight, node->getAttribute("item_height"), 0, static_cast<unsigned>(readRanges::kMostScreenUnits));
+        wstringToFloatWithin(m_speed, node->getAttribute("speed"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         m_position = readXmlPoint(node, "position");
     }
     m_slider = new guiSlider(0, node, "slider");

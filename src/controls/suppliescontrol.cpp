@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -90,7 +91,8 @@ int getSupplyCount(int kind)
 {
     const cGameState* state = getGameState();
     const char* name = counterName(kind);
-    return state && name ? state->getInt(name, 0) : 0;
+    // A stock: never below 0 (a damaged profile may hold any number).
+    return state && name ? state->getIntWithin(name, 0, 0, std::numeric_limits<int>::max()) : 0;
 }
 
 bool addSupplies(int kind, int delta)

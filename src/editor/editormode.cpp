@@ -92,8 +92,8 @@ void getLogicalScreen(float& width, float& height)
     height = 640.0f;
     if (Engine::iConstants* constants = Engine::iConstants::getInstance())
     {
-        constants->getFloat("graphics", "width", width, 960.0f);
-        constants->getFloat("graphics", "height", height, 640.0f);
+        constants->getFloat("graphics", "width", width, 960.0f, 1.0f, 16384.0f);
+        constants->getFloat("graphics", "height", height, 640.0f, 1.0f, 16384.0f);
     }
 }
 

@@ -1,7 +1,9 @@
 // The arc flight's states: waiting at the start, flying, fading.
 #include "effects/arcflight.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guiimage.h"
 #include "mathutil.h"
@@ -12,10 +14,13 @@
 
 namespace
 {
-    void readPoint(Engine::iXML* element, const char* key, Engine::cVector2& point)
+    // The largest scale the heart may grow to or start at.
+    constexpr float kMaxScale = 100.0f;
+
+    void readPoint(Engine::iXML* element, const char* key, Engine::cVector2& point, float min, float max)
     {
         float xy[2] = {point.x, point.y};
-        wstringToFloat2(xy, element->getAttribute(key));
+        wstringToFloat2Within(xy, element->getAttribute(key), min, max);
         point = Engine::cVector2(xy[0], xy[1]);
     }
 
@@ -34,14 +39,15 @@ void cArcFlight::load(Engine::iXML* node, const char* elementName)
     Engine::iXML* element = nullptr;
     if (!node || !elementName || !node->getChild(elementName, element))
         return;
-    wstringToFloat(m_movingTime, element->getAttribute("moving_time"));
-    readPoint(element, "max_arc", m_arc);
-    readPoint(element, "start_pos", m_start);
-    wstringToFloat(m_maxScale, element->getAttribute("max_scale"));
-    wstringToFloat(m_angleStep, element->getAttribute("angle_step"));
-    readPoint(element, "medal_offset", m_medalOffset);
-    wstringToFloat(m_scalingTime, element->getAttribute("scaling_time"));
-    wstringToFloat(m_initialScale, element->getAttribute("heart_initial_scale"));
+    wstringToFloatWithin(m_movingTime, element->getAttribute("moving_time"), 0.0f, kMaxLayoutSeconds);
+    readPoint(element, "max_arc", m_arc, -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    readPoint(element, "start_pos", m_start, -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    wstringToFloatWithin(m_maxScale, element->getAttribute("max_scale"), 0.0f, kMaxScale);
+    // Radians a second.
+    wstringToFloatWithin(m_angleStep, element->getAttribute("angle_step"), -kMaxLayoutDegrees, kMaxLayoutDegrees);
+    readPoint(element, "medal_offset", m_medalOffset, -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    wstringToFloatWithin(m_scalingTime, element->getAttribute("scaling_time"), 0.0f, kMaxLayoutSeconds);
+    wstringToFloatWithin(m_initialScale, element->getAttribute("heart_initial_scale"), 0.0f, kMaxScale);
     m_image = std::make_unique<guiImage>(0, element, "heart_image");
     m_loadedWidth = static_cast<float>(m_image->getWidth());
     m_loadedHeight = static_cast<float>(m_image->getHeight());

@@ -2,7 +2,9 @@
 #include "effects/flyingeffect.h"
 
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
 #include "gfx/gfxobject.h"
@@ -19,10 +21,10 @@ namespace
         if (!element->getChild(name, child))
             return;
         int value = anchor;
-        wstringToInt(value, child->getAttribute("anchor"));
+        wstringToIntWithin(value, child->getAttribute("anchor"), 0, kMaxAnchor);
         anchor = value;
         float xy[2] = {position.x, position.y};
-        wstringToFloat2(xy, child->getAttribute("position"));
+        wstringToFloat2Within(xy, child->getAttribute("position"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         position = Engine::cVector2(xy[0], xy[1]);
     }
 }
@@ -38,7 +40,7 @@ cFlyingEffect::cFlyingEffect(Engine::iXML* node, const char* elementName)
     readPlace(element, "start_position", m_startAnchor, m_startPosition);
     readPlace(element, "middle_position", m_middleAnchor, m_middlePosition);
     readPlace(element, "finish_position", m_finishAnchor, m_finishPosition);
-    wstringToFloat(m_flyingTime, element->getAttribute("flying_time"));
+    wstringToFloatWithin(m_flyingTime, element->getAttribute("flying_time"), 0.0f, kMaxLayoutSeconds);
     m_elapsed = m_flyingTime;
     computeCourse();
     cExplodingManager* manager = getExplodingManager();

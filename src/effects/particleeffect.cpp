@@ -9,7 +9,9 @@
 #include "gfx/gfxsprite.h"
 #include "gui/stencilmask.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
 #include <string>
@@ -21,11 +23,11 @@ cParticleEffect::cParticleEffect(int id, Engine::iXML* node, const Engine::cVect
         wstringToString(name, node->getAttribute("name"));
     if (name.empty())
         return;
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     float position[2] = {0.0f, 0.0f};
-    wstringToFloat2(position, node->getAttribute("position"));
+    wstringToFloat2Within(position, node->getAttribute("position"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     m_position = Engine::cVector2(position[0] + offset.x, position[1] + offset.y);
-    wstringToUInt(m_anchor, node->getAttribute("anchor"));
+    wstringToUIntWithin(m_anchor, node->getAttribute("anchor"), 0u, static_cast<unsigned>(kMaxAnchor));
     wstringToBool(m_visible, node->getAttribute("visible"));
     wstringToBool(m_enabled, node->getAttribute("enable"));
 

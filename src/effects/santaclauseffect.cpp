@@ -6,7 +6,9 @@
 #include "effects/emitters/emitter.h"
 #include "effects/particleeffect.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "sound/soundmanager.h"
 #include "xml/xml.h"
 
@@ -35,7 +37,7 @@ void cSantaClausEffect::load(Engine::iXML* element)
             std::string name;
             float delay = 0.0f;
             wstringToString(name, entry->getAttribute("name"));
-            wstringToFloat(delay, entry->getAttribute("delay"));
+            wstringToFloatWithin(delay, entry->getAttribute("delay"), 0.0f, kMaxLayoutSeconds);
             m_soundNames.push_back(name);
             m_soundDelays.push_back(delay);
         }
@@ -44,7 +46,7 @@ void cSantaClausEffect::load(Engine::iXML* element)
         for (unsigned i = 0; list->getChildAt(i, entry, nullptr); ++i)
         {
             float delay = 0.0f;
-            wstringToFloat(delay, entry->getAttribute("delay"));
+            wstringToFloatWithin(delay, entry->getAttribute("delay"), 0.0f, kMaxLayoutSeconds);
             m_effects.push_back(std::make_shared<cParticleEffect>(0, entry, Engine::cVector2(), true));
             m_effectDelays.push_back(delay);
         }

@@ -8,8 +8,10 @@
 #include "common/profilemarks.h"
 #include "common/reward.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 #include "events/eventsstore.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
@@ -80,7 +82,7 @@ void cAchievementEventInfo::loadReward()
     if (!item)
         return;
     m_amount = 0;
-    wstringToInt(m_amount, item->getAttribute("amount"));
+    wstringToIntWithin(m_amount, item->getAttribute("amount"), 0, readRanges::kMostAmount);
     const std::wstring& type = item->getAttribute("reward_type");
     m_rewardType = type == L"stars" ? 1 : type == L"coins" ? 2 : 0;
     if (iNotices* notices = getNotices())

@@ -1,6 +1,9 @@
 // The blink's tween and its sprite.
 #include "events/blinkingtween.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
@@ -72,10 +75,10 @@ void cBlinkingSprite::load(Engine::iXML* element)
 {
     if (!element)
         return;
-    wstringToFloat(m_bounceEnd, element->getAttribute("time"));
-    wstringToFloat(m_fallEnd, element->getAttribute("time2"));
-    wstringToFloat(m_alphaHighBound, element->getAttribute("alpha_high_bound"));
-    wstringToFloat(m_alphaLowBound, element->getAttribute("alpha_low_bound"));
+    wstringToFloatWithin(m_bounceEnd, element->getAttribute("time"), 0.0f, readRanges::kMostAnimationSeconds);
+    wstringToFloatWithin(m_fallEnd, element->getAttribute("time2"), 0.0f, readRanges::kMostAnimationSeconds);
+    wstringToFloatWithin(m_alphaHighBound, element->getAttribute("alpha_high_bound"), 0.0f, 1.0f);
+    wstringToFloatWithin(m_alphaLowBound, element->getAttribute("alpha_low_bound"), 0.0f, 1.0f);
     Engine::iXML* sprite = nullptr;
     if (element->getChild("s", sprite) && sprite)
         m_sprite = std::make_unique<gfxSprite>(sprite, nullptr);

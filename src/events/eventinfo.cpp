@@ -7,6 +7,7 @@
 #include "common/reward.h"
 #include "common/xmldocuments.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 namespace
@@ -50,10 +52,11 @@ cEventInfo::cEventInfo(Engine::iXML* element)
 {
     if (!element)
         return;
-    wstringToInt(m_eventType, element->getAttribute("event_type"));
-    unsigned int id = 0;
-    if (wstringToUInt(id, element->getAttribute("id")))
-        m_id = static_cast<int32_t>(id);
+    // The type and the id are compared only for equality.
+    wstringToIntWithin(m_eventType, element->getAttribute("event_type"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    unsigned int id = static_cast<uint32_t>(m_id);
+    wstringToUIntWithin(id, element->getAttribute("id"), 0, std::numeric_limits<unsigned int>::max());
+    m_id = static_cast<int32_t>(id);
     wstringToBool(m_isOld, element->getAttribute("is_old"));
     // The whole name: the defaults give names whole, so a name cut at a blank would never be found
     // again and its default would be posted anew at every start.

@@ -13,9 +13,11 @@
 #include "events/simplemessageeventinfo.h"
 #include "events/tournamenteventinfo.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "enginestring.h"
+#include "mathutil.h"
 #include "textencoding.h"
 #include "common/gamestate.h"
 #include "common/profilesaveburst.h"
@@ -32,6 +34,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace
@@ -321,7 +324,8 @@ cEventInfo* cEventsStore::createEvent(Engine::iXML* element)
     if (!element)
         return nullptr;
     int type = 0;
-    wstringToInt(type, element->getAttribute("event_type"));
+    // A type compared only for equality.
+    wstringToIntWithin(type, element->getAttribute("event_type"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     switch (type)
     {
     case kEventFreeMoney:
@@ -497,7 +501,7 @@ void cEventsStore::storeAchievementProgress(const std::string& name, float value
         return;
     if (static_cast<float>(event->m_progress) == value)
         return;
-    event->m_progress = static_cast<int32_t>(value);
+    event->m_progress = Engine::truncateToInt(value);
     if (event->m_rewardType == 0 && complete)
     {
         event->markDone();

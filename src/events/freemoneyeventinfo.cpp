@@ -6,8 +6,10 @@
 #include "common/notices.h"
 #include "common/reward.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
 #include "clock.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "platform/platform.h"
 #include "engine/reportsystem.h"
@@ -27,8 +29,9 @@ cFreeMoneyEventInfo::cFreeMoneyEventInfo(Engine::iXML* element) : cEventInfo(ele
     {
         // Read as a double: a float of seconds since 1970 would be off by up to two minutes. A
         // finish time that does not parse, or is not a number, leaves the cool-down over.
-        double finish = 0.0;
-        if (wstringToDouble(finish, element->getAttribute("finish_time")) && std::isfinite(finish))
+        double finish = -1.0;
+        wstringToDoubleWithin(finish, element->getAttribute("finish_time"), 0.0, readRanges::kLatestEpochSeconds);
+        if (finish >= 0.0)
             m_countdown.setFinishTime(finish);
     }
     readSettings();
@@ -53,9 +56,9 @@ void cFreeMoneyEventInfo::readSettings()
     Engine::iXML* settings = findConfigNode("free_page");
     if (!settings)
         return;
-    wstringToInt(m_amount, settings->getAttribute("amount"));
+    wstringToIntWithin(m_amount, settings->getAttribute("amount"), 0, readRanges::kMostAmount);
     float hours = 0.0f;
-    wstringToFloat(hours, settings->getAttribute("coldown"));
+    wstringToFloatWithin(hours, settings->getAttribute("coldown"), 0.0f, readRanges::kMostHours);
     m_cooldown = hours * 3600.0f;
     const std::wstring& type = settings->getAttribute("reward_type");
     if (type == L"stars")

@@ -40,7 +40,7 @@ cHalloween2014Manager::~cHalloween2014Manager()
 void cHalloween2014Manager::readStoredState()
 {
     const cGameState* state = getGameState();
-    m_pumpkinsCount = state ? state->getInt(kSeason.countKey, 0) : 0;
+    m_pumpkinsCount = state ? state->getIntWithin(kSeason.countKey, 0, 0, kMostSeasonUnits) : 0;
     m_startedValue = state ? state->getInt(kSeason.startedKey, 0) : 0;
 }
 

@@ -50,8 +50,11 @@ cNewYear2015Manager::~cNewYear2015Manager()
 void cNewYear2015Manager::readStoredState()
 {
     const cGameState* state = getGameState();
-    m_giftsCount = state ? state->getInt(kSeason.countKey, 0) : 0;
-    m_rewardStage = state ? state->getInt(kRewardStage, 0) : 0;
+    m_giftsCount = state ? state->getIntWithin(kSeason.countKey, 0, 0, kMostSeasonUnits) : 0;
+    // The stage is 0 before the first pay-out, 1 and 2 after each; a damaged one stays unlike 0
+    // (paid) and the step after a pay-out cannot overflow. The taking part is a state compared
+    // only for equality.
+    m_rewardStage = state ? state->getIntWithin(kRewardStage, 0, -1, 2) : 0;
     m_startedValue = state ? state->getInt(kSeason.startedKey, 0) : 0;
 }
 

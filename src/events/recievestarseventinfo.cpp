@@ -1,6 +1,9 @@
 // Receive-stars records in the events file.
 #include "events/recievestarseventinfo.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -8,7 +11,7 @@ cRecieveStarsEventInfo::cRecieveStarsEventInfo(Engine::iXML* element) : cEventIn
 {
     m_eventType = kEventRecieveStars;
     if (element)
-        wstringToInt(m_stars, element->getAttribute("stars"));
+        wstringToIntWithin(m_stars, element->getAttribute("stars"), 0, readRanges::kMostAmount);
 }
 
 void cRecieveStarsEventInfo::save(Engine::cXML* element)

@@ -2,10 +2,12 @@
 #include "events/reminder.h"
 
 #include "common/textmessages.h"
+#include "common/readranges.h"
 #include "events/eventsstore.h"
 #include "events/recievestarseventinfo.h"
 
 #include "config/stringmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "mathutil.h"
 #include "xml/xml.h"
@@ -41,8 +43,9 @@ void cReminder::load(Engine::iXML* document)
     const std::wstring& key = event->getAttribute("string");
     Engine::iStringManager* strings = Engine::iStringManager::getInstance();
     m_text = strings ? strings->getString(key) : key;
-    wstringToInt(m_startupPeriod, event->getAttribute("startup_period"));
-    wstringToInt(m_stars, event->getAttribute("stars"));
+    // Seconds, up to a year.
+    wstringToIntWithin(m_startupPeriod, event->getAttribute("startup_period"), 0, 365 * 24 * 3600);
+    wstringToIntWithin(m_stars, event->getAttribute("stars"), 0, readRanges::kMostAmount);
 }
 
 void cReminder::update(float)

@@ -1,11 +1,14 @@
 // The seasonal event buttons: the swing of their "button" child, the glow and the click.
 #include "events/seasonalbuttons.h"
 
+#include "common/readranges.h"
+
 #include "events/seasonalmanagers.h"
 #include "events/seasonalrewardsdialog.h"
 #include "gui/glow.h"
 #include "gui/guibutton.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "dxcolor.h"
@@ -28,13 +31,10 @@ void cSeasonalButton::load(Engine::iXML* node)
     guiUnion::load(node);
     if (!node)
         return;
-    wstringToFloat(m_shakeTime, node->getAttribute("shake_time"));
-    wstringToFloat(m_shakeCooldown, node->getAttribute("shake_cooldown"));
-    wstringToFloat(m_maxShakeAngle, node->getAttribute("max_shake_angle"));
-    wstringToUInt(m_shakesCount, node->getAttribute("shakes_count"));
-    for (float* value : {&m_shakeTime, &m_shakeCooldown, &m_maxShakeAngle})
-        if (!std::isfinite(*value))
-            *value = 0.0f;
+    wstringToFloatWithin(m_shakeTime, node->getAttribute("shake_time"), 0.0f, readRanges::kMostAnimationSeconds);
+    wstringToFloatWithin(m_shakeCooldown, node->getAttribute("shake_cooldown"), 0.0f, readRanges::kMostAnimationSeconds);
+    wstringToFloatWithin(m_maxShakeAngle, node->getAttribute("max_shake_angle"), -readRanges::kMostDegrees, readRanges::kMostDegrees);
+    wstringToUIntWithin(m_shakesCount, node->getAttribute("shakes_count"), 0, readRanges::kMostMenuItems);
     DXColor color;
     if (wstringToColor(color, node->getAttribute("glow_color")))
         m_glow->setColor(color.r, color.g, color.b);

@@ -4,12 +4,16 @@
 
 #include "common/gamestate.h"
 #include "common/xmlrelease.h"
+#include "common/readranges.h"
+#include "events/seasonalprogress.h"
 
 #include "clock.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "logic/dates.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -49,13 +53,12 @@ void sSeasonalReward::loadFrom(const char* file, int firstSupply)
             names[2 + i] = "supply" + std::to_string(firstSupply + i);
         for (int i = 0; i < 8; ++i)
         {
+            // A reward never takes anything away: neither the amount per unit nor the count of
+            // units is below 0.
             float value = 0.0f;
-            wstringToFloat(value, rewards->getAttribute(names[i].c_str()));
-            // A reward never takes anything away.
-            if (!std::isfinite(value) || value < 0.0f)
-                value = 0.0f;
+            wstringToFloatWithin(value, rewards->getAttribute(names[i].c_str()), 0.0f, static_cast<float>(readRanges::kMostAmount));
             perUnit[i] = value;
-            amounts[i] = static_cast<float>(count) * value;
+            amounts[i] = static_cast<float>(std::clamp(count, 0, kMostSeasonUnits)) * value;
         }
     }
     releaseXml(document);
@@ -70,7 +73,7 @@ void sSeasonalReward::pay() const
     state->setCoins(addAmount(state->getCoins(), amounts[1]));
     for (int i = 0; i < 6; ++i)
     {
-        const auto held = static_cast<uint32_t>(state->getInt(kSeasonalSupplyKeys[i], 0));
+        const int held = state->getIntWithin(kSeasonalSupplyKeys[i], 0, 0, INT_MAX);
         state->setInt(kSeasonalSupplyKeys[i], addAmount(static_cast<double>(held), amounts[2 + i]));
     }
 }
@@ -168,9 +171,8 @@ void readSeasonMissionStars(Engine::iXML* root, int stars[4])
         return;
     for (int i = 0; i < 4; ++i)
     {
-        wstringToInt(stars[i], mission->getAttribute(("star_" + std::to_string(i)).c_str()));
-        if (stars[i] < 0)
-            stars[i] = 0;
+        // Units a won mission brings.
+        wstringToIntWithin(stars[i], mission->getAttribute(("star_" + std::to_string(i)).c_str()), 0, kMostSeasonUnits);
     }
 }
 

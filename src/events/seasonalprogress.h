@@ -14,6 +14,9 @@ namespace Engine
     class iXML;
 }
 
+// Units a season's profile can have collected; a stored count is held within 0 and this.
+constexpr int kMostSeasonUnits = 1000000;
+
 // How a season names its profile values, its notice and its collected units.
 struct sSeasonNames
 {

@@ -3,6 +3,7 @@
 
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
+#include "common/readranges.h"
 #include "controls/notification.h"
 #include "effects/particleeffect.h"
 #include "gui/guimanager.h"
@@ -10,11 +11,14 @@
 
 #include "config/stringmanager.h"
 #include "debug.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "mathutil.h"
 #include "vector2.h"
 #include "xml/xml.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -28,7 +32,7 @@ namespace
     {
         if (!std::isfinite(amount) || std::fabs(amount) >= 2.0e9f)
             return 0;
-        return static_cast<int>(amount);
+        return Engine::truncateToInt(amount);
     }
 
     std::wstring twoDigits(int64_t value)
@@ -109,7 +113,7 @@ void cSeasonalRewardsLine::load(Engine::iXML* node)
     m_items.clear();
     guiUnion::load(node);
     if (node)
-        wstringToFloat(m_delta, node->getAttribute("delta"));
+        wstringToFloatWithin(m_delta, node->getAttribute("delta"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
 }
 
 guiObject* cSeasonalRewardsLine::createChild(Engine::iXML* node, const std::string& type)
@@ -119,7 +123,8 @@ guiObject* cSeasonalRewardsLine::createChild(Engine::iXML* node, const std::stri
     if (type != "reward" || !node)
         return nullptr;
     int rewardType = -1;
-    wstringToInt(rewardType, node->getAttribute("type"));
+    // A kind compared only for equality.
+    wstringToIntWithin(rewardType, node->getAttribute("type"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     auto* item = new cSeasonalRewardItem(getNextChildId());
     item->load(node);
     m_items[rewardType] = item;
@@ -177,9 +182,9 @@ void cSeasonalRewardsTable::load(Engine::iXML* node)
     cSeasonalRewardsLine::load(node);
     if (!node)
         return;
-    wstringToFloat(m_deltaY, node->getAttribute("deltaY"));
-    wstringToUInt(m_rows, node->getAttribute("rows"));
-    wstringToUInt(m_columns, node->getAttribute("columns"));
+    wstringToFloatWithin(m_deltaY, node->getAttribute("deltaY"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+    wstringToUIntWithin(m_rows, node->getAttribute("rows"), 0, readRanges::kMostMenuItems);
+    wstringToUIntWithin(m_columns, node->getAttribute("columns"), 0, readRanges::kMostMenuItems);
 }
 
 void cSeasonalRewardsTable::arrange()

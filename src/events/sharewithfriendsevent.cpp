@@ -6,7 +6,9 @@
 #include "events/freemoneyeventinfo.h"
 
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -39,9 +41,7 @@ cShareWithFriendsEvent::cShareWithFriendsEvent(Engine::iXML* element) : cEventIn
     loadSettings();
     double finish = 0.0;
     if (element)
-        wstringToDouble(finish, element->getAttribute("finish_time"));
-    if (!std::isfinite(finish))
-        finish = 0.0;
+        wstringToDoubleWithin(finish, element->getAttribute("finish_time"), 0.0, readRanges::kLatestEpochSeconds);
     m_countDown.setFinishTime(finish);
 }
 
@@ -57,17 +57,17 @@ void cShareWithFriendsEvent::loadSettings()
         return;
     }
     float hours = 0.0f;
-    wstringToFloat(hours, settings->getAttribute("hours"));
+    wstringToFloatWithin(hours, settings->getAttribute("hours"), 0.0f, readRanges::kMostHours);
     m_countDown.start(static_cast<float>(hours * 3600.0));
     m_countDown.restart();
-    wstringToInt(m_reward, settings->getAttribute("reward"));
+    wstringToIntWithin(m_reward, settings->getAttribute("reward"), 0, readRanges::kMostAmount);
     Engine::iXML* child = nullptr;
     for (unsigned i = 0; settings->getChildAt(i, child, nullptr); ++i)
     {
         if (!child)
             continue;
         int amount = 0;
-        wstringToInt(amount, child->getAttribute("reward"));
+        wstringToIntWithin(amount, child->getAttribute("reward"), 0, readRanges::kMostAmount);
         m_targets[Engine::wideToUtf8(child->getAttribute("name"))] = amount;
     }
 }

@@ -2,13 +2,16 @@
 #include "events/tournamenteventinfo.h"
 
 #include "common/placeholders.h"
+#include "common/readranges.h"
 #include "events/eventfields.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "texthelpers.h"
 #include "textencoding.h"
 #include "xml/xml.h"
 
+#include <limits>
 #include <string>
 
 namespace
@@ -18,19 +21,26 @@ namespace
         setXmlAttribute(element, name, std::to_wstring(value));
     }
 
-    int readInt(Engine::iXML* element, const char* name)
+    int readInt(Engine::iXML* element, const char* name, int lo, int hi)
     {
         int value = 0;
-        wstringToInt(value, element->getAttribute(name));
+        wstringToIntWithin(value, element->getAttribute(name), lo, hi);
         return value;
     }
 
-    unsigned int readUInt(Engine::iXML* element, const char* name)
+    unsigned int readUInt(Engine::iXML* element, const char* name, unsigned int hi)
     {
         unsigned int value = 0;
-        wstringToUInt(value, element->getAttribute(name));
+        wstringToUIntWithin(value, element->getAttribute(name), 0, hi);
         return value;
     }
+
+    // A score; a place among the players; a rank, a medal or a tournament's kind (a handful
+    // each); a user's id, compared only for equality.
+    constexpr int kMostScore = 1000000000;
+    constexpr int kMostPlace = 1000000;
+    constexpr int kMostKind = 1000;
+    constexpr int kAnyId = std::numeric_limits<int>::max();
 
     void writeUser(Engine::cXML* element, const sUserData& user)
     {
@@ -87,24 +97,24 @@ cTournamentEventInfo::cTournamentEventInfo(Engine::iXML* element) : cEventInfo(e
         return;
     m_action = readFirstWord(element, "action");
     readUser(element, m_data.user);
-    m_data.score = readInt(element, "score");
-    m_data.place = readInt(element, "place");
-    m_data.award = readInt(element, "award");
-    m_data.uid = readInt(element, "uid");
-    m_data.uscore = readInt(element, "uscore");
-    m_data.urank = readInt(element, "urank");
-    m_data.tournament_type = readInt(element, "tournament_type");
+    m_data.score = readInt(element, "score", 0, kMostScore);
+    m_data.place = readInt(element, "place", 0, kMostPlace);
+    m_data.award = readInt(element, "award", 0, kMostKind);
+    m_data.uid = readInt(element, "uid", -kAnyId - 1, kAnyId);
+    m_data.uscore = readInt(element, "uscore", 0, kMostScore);
+    m_data.urank = readInt(element, "urank", 0, kMostKind);
+    m_data.tournament_type = readInt(element, "tournament_type", 0, kMostKind);
     sTournamentReward& reward = m_data.reward;
-    reward.stars = readInt(element, "stars");
-    reward.coins = readInt(element, "coins");
-    reward.rangUp = readInt(element, "rank_up");
-    reward.rang = readUInt(element, "rank");
-    reward.type = readUInt(element, "type");
+    reward.stars = readInt(element, "stars", 0, readRanges::kMostAmount);
+    reward.coins = readInt(element, "coins", 0, readRanges::kMostAmount);
+    reward.rangUp = readInt(element, "rank_up", 0, kMostKind);
+    reward.rang = readUInt(element, "rank", kMostKind);
+    reward.type = readUInt(element, "type", kMostKind);
     // Older files kept only one place, the reward's.
     const bool separate = !element->getAttribute("reward_place").empty();
-    reward.position = readUInt(element, separate ? "reward_place" : "place");
+    reward.position = readUInt(element, separate ? "reward_place" : "place", kMostPlace);
     for (int i = 0; i < 6; ++i)
-        reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str());
+        reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str(), 0, readRanges::kMostAmount);
     m_data.msg_text = Engine::unescapeXmlW(element->getAttribute("msg_text"));
     m_data.tournament_id = readEscapedText(element, "tournament_id");
 
@@ -115,12 +125,12 @@ cTournamentEventInfo::cTournamentEventInfo(Engine::iXML* element) : cEventInfo(e
             continue;
         sTournamentUser player;
         readUser(child, player.user);
-        player.uid = readInt(child, "uid");
-        player.uscore = readInt(child, "uscore");
-        player.urank = readInt(child, "urank");
-        player.score = readInt(child, "score");
-        player.place = readInt(child, "place");
-        player.award = readInt(child, "award");
+        player.uid = readInt(child, "uid", -kAnyId - 1, kAnyId);
+        player.uscore = readInt(child, "uscore", 0, kMostScore);
+        player.urank = readInt(child, "urank", 0, kMostKind);
+        player.score = readInt(child, "score", 0, kMostScore);
+        player.place = readInt(child, "place", 0, kMostPlace);
+        player.award = readInt(child, "award", 0, kMostKind);
         m_data.users.push_back(player);
     }
     if (!m_data.users.empty())

@@ -3,11 +3,13 @@
 
 #include "common/friendinfo.h"
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "events/friendseventinfo.h"
 #include "friends/someservice.h"
 
 #include "textencoding.h"
 
+#include <algorithm>
 #include <sstream>
 
 const char* const kSendGiftRequest = "send_gift";
@@ -130,7 +132,8 @@ unsigned getGiftAmount(const cTournamentSendGiftCommand& command)
     // A sign would wrap around in an unsigned read.
     if (in.peek() == '-' || !(in >> amount) || amount > 0xffffffffUL)
         return 0;
-    return static_cast<unsigned>(amount);
+    // Stars a friend sends: a gift, never near the int's end.
+    return static_cast<unsigned>(std::min<unsigned long>(amount, readRanges::kMostAmount));
 }
 
 sUserData parseSender(const cPayloadCommand& command)

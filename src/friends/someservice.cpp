@@ -10,6 +10,7 @@
 
 #include "gfx/gfxwebsprite.h"
 
+#include "boundedconvert.h"
 #include "config/stringmanager.h"
 #include "debug.h"
 #include "resource/resourcemanager.h"
@@ -17,8 +18,12 @@
 #include "textencoding.h"
 #include "xml/xml.h"
 
+#include <algorithm>
+
 namespace
 {
+    constexpr float kMostRefreshSeconds = 24.0f * 3600.0f;
+
     std::wstring localisedText(Engine::iXML* node, const char* attribute)
     {
         const std::wstring key = node ? node->getAttribute(attribute) : std::wstring();
@@ -59,18 +64,13 @@ void cSomeService::readSettings(Engine::iXML* node)
 {
     if (node)
     {
-        const std::wstring period = node->getAttribute("request_time");
-        try
-        {
-            m_refreshPeriod = period.empty() ? 0.0f : std::stof(period);
-        }
-        catch (const std::exception&)
-        {
+        // Seconds between two refreshes, a day at most.
+        const std::wstring& period = node->getAttribute("request_time");
+        float seconds = -1.0f;
+        wstringToFloatWithin(seconds, period, 0.0f, kMostRefreshSeconds);
+        if (seconds < 0.0f && !period.empty())
             Engine::debugLog("(EE) Social service: \"request_time\" is not a number; refreshing when idle.");
-            m_refreshPeriod = 0.0f;
-        }
-        if (!(m_refreshPeriod >= 0.0f))
-            m_refreshPeriod = 0.0f;
+        m_refreshPeriod = std::max(seconds, 0.0f);
     }
     m_refreshCountdown = m_refreshPeriod;
     m_defaultAvatar = std::make_unique<gfxWebSprite>(node, "def_avatar");

@@ -3,6 +3,7 @@
 
 #include "common/utils.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxfont.h"
@@ -29,7 +30,8 @@ void cAnimatedText::loadSettings(Engine::iXML* node)
 {
     if (!node)
         return;
-    wstringToFloat(m_speed, node->getAttribute("speed"));
+    // Seconds to the target; 0 and below show it at once.
+    wstringToFloatWithin(m_speed, node->getAttribute("speed"), 0.0f, 3600.0f);
     m_glow = std::make_unique<cGlow>(0.5f, 0.9f, 0.5f);
 }
 

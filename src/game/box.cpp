@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/particleeffect.h"
 #include "game/burn.h"
@@ -46,8 +47,8 @@ void cBox::load(Engine::iXML* node, const Engine::cVector2& offset, const std::v
     Engine::iXML* base = child(node, "base");
     if (base)
     {
-        wstringToInt(m_blinkCount, base->getAttribute("count"));
-        wstringToFloat(m_blinkTime, base->getAttribute("timeout"));
+        wstringToIntWithin(m_blinkCount, base->getAttribute("count"), 0, 10000);
+        wstringToFloatWithin(m_blinkTime, base->getAttribute("timeout"), 0.0f, 3600.0f);
         // Twice the count must stay a number of half-blinks.
         m_blinkCount = std::clamp(m_blinkCount, 0, std::numeric_limits<int>::max() / 2);
     }

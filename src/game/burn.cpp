@@ -2,6 +2,7 @@
 #include "game/burn.h"
 
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
@@ -23,7 +24,8 @@ cBurn::cBurn(Engine::iXML* element)
         if (!item)
             continue;
         sEntry entry;
-        wstringToFloat(entry.threshold, item->getAttribute("threshold"));
+        // A unit's health.
+        wstringToFloatWithin(entry.threshold, item->getAttribute("threshold"), 0.0f, 1.0e9f);
         // A threshold that is not a number would leave the entries without an order.
         if (std::isnan(entry.threshold))
             entry.threshold = 0.0f;

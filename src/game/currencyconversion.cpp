@@ -2,6 +2,7 @@
 #include "game/currencyconversion.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -13,9 +14,14 @@ namespace
     constexpr int kStars = 1;
     constexpr int kCoins = 2;
 
+    // The next integer at or above the value, held within 0..INT_MAX: a price or an amount is
+    // never negative and never wraps (NaN gives 0).
     int roundUp(double value)
     {
-        return static_cast<int>(std::ceil(value));
+        const double up = std::ceil(value);
+        if (!(up > 0.0))
+            return 0;
+        return up >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(up);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "game/dissolvingmanager.h"
 
 #include "common/xmlrelease.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxsprite.h"
@@ -23,7 +24,7 @@ cDissolvingManager::cDissolvingManager()
         Engine::debugLog("(EE) file '%s' not found", kDissolvingsFile);
         return;
     }
-    wstringToUInt(m_maxCount, m_dissolvingsXml->getAttribute("max_count"));
+    wstringToUIntWithin(m_maxCount, m_dissolvingsXml->getAttribute("max_count"), 0u, 100000u);
 }
 
 cDissolvingManager::~cDissolvingManager()
@@ -44,7 +45,7 @@ const cDissolvingManager::sKind* cDissolvingManager::findKind(const std::string&
     sKind kind;
     kind.m_sprite = std::make_unique<gfxSprite>(node, nullptr);
     float timeout = kDefaultTimeout;
-    wstringToFloat(timeout, node->getAttribute("timeout"));
+    wstringToFloatWithin(timeout, node->getAttribute("timeout"), 0.0f, 3600.0f);
     // A mark that never fades would hold its place under the cap for the whole mission.
     if (!(timeout > 0.0f) || !std::isfinite(timeout))
     {

@@ -3,8 +3,10 @@
 
 #include "common/array.h"
 #include "common/utils.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "game/panzoom.h"
 #include "game/typemarker.h"
 #include "game/waveunits.h"
@@ -114,8 +116,8 @@ cEntryPointMarkerExt::cEntryPointMarkerExt(const std::vector<sUpcomingSpawn>& re
         m_arrowColour = m_arrow->getColor();
     }
     m_arrowBorders.load(worldNode->getAttribute("pointer_borders"));
-    wstringToFloat(m_shiftTime, worldNode->getAttribute("shift_time"));
-    wstringToFloat(m_blinkSpeed, worldNode->getAttribute("speed"));
+    wstringToFloatWithin(m_shiftTime, worldNode->getAttribute("shift_time"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_blinkSpeed, worldNode->getAttribute("speed"), 0.0f, 1000.0f);
 }
 
 cEntryPointMarkerExt::~cEntryPointMarkerExt()
@@ -241,7 +243,7 @@ void cEntryPointMarkerExt::update(float dt)
             m_alphaRising = true;
         }
     }
-    const uint32_t alpha = static_cast<uint32_t>(std::lround(m_arrowAlpha * 255.0f));
+    const uint32_t alpha = static_cast<uint32_t>(std::clamp(Engine::roundToInt(m_arrowAlpha * 255.0f), 0, 255));
     m_arrow->setColor((alpha << 24) | (m_arrowColour & 0x00FFFFFFu));
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxfont.h"
 #include "xml/xml.h"
@@ -107,18 +108,20 @@ void cHealthsInfo::load(Engine::iXML* node, const char* childName)
     getTextPosition(position);
     setPosition(position);
 
-    wstringToInt(m_lastChanceThreshold, child->getAttribute("heart_beating_last_chance_threshold"));
-    wstringToInt(m_mediumThreshold, child->getAttribute("heart_beating_medium_threshold"));
-    wstringToInt(m_lightThreshold, child->getAttribute("heart_beating_light_threshold"));
-    wstringToFloat(m_baseHitFrequency, child->getAttribute("enemy_hit_base_heart_frequency"));
-    wstringToFloat(m_lightFrequency, child->getAttribute("heart_beating_light_frequency"));
-    wstringToFloat(m_mediumFrequency, child->getAttribute("heart_beating_medium_frequency"));
-    wstringToFloat(m_lastChanceFrequency, child->getAttribute("heart_beating_last_chance_frequency"));
-    wstringToFloat(m_lastChanceIncrement, child->getAttribute("heart_beating_last_chance_inc_frequency"));
-    wstringToFloat(m_beatingScale, child->getAttribute("beating_heart_scale"));
-    wstringToFloat(m_baseHitScale, child->getAttribute("enemy_hit_base_scale"));
+    // Lives counts, as a mission gives them.
+    wstringToIntWithin(m_lastChanceThreshold, child->getAttribute("heart_beating_last_chance_threshold"), 0, 100000);
+    wstringToIntWithin(m_mediumThreshold, child->getAttribute("heart_beating_medium_threshold"), 0, 100000);
+    wstringToIntWithin(m_lightThreshold, child->getAttribute("heart_beating_light_threshold"), 0, 100000);
+    // Beats a second and the beat's scale.
+    wstringToFloatWithin(m_baseHitFrequency, child->getAttribute("enemy_hit_base_heart_frequency"), 0.0f, 100.0f);
+    wstringToFloatWithin(m_lightFrequency, child->getAttribute("heart_beating_light_frequency"), 0.0f, 100.0f);
+    wstringToFloatWithin(m_mediumFrequency, child->getAttribute("heart_beating_medium_frequency"), 0.0f, 100.0f);
+    wstringToFloatWithin(m_lastChanceFrequency, child->getAttribute("heart_beating_last_chance_frequency"), 0.0f, 100.0f);
+    wstringToFloatWithin(m_lastChanceIncrement, child->getAttribute("heart_beating_last_chance_inc_frequency"), 0.0f, 100.0f);
+    wstringToFloatWithin(m_beatingScale, child->getAttribute("beating_heart_scale"), 0.0f, 100.0f);
+    wstringToFloatWithin(m_baseHitScale, child->getAttribute("enemy_hit_base_scale"), 0.0f, 100.0f);
     float interval = 0.0f;
-    wstringToFloat(interval, child->getAttribute("enemy_hit_interval"));
+    wstringToFloatWithin(interval, child->getAttribute("enemy_hit_interval"), 0.0f, 3600.0f);
     m_beat.frequency = m_baseHitFrequency;
     m_beat.amplitude = m_baseHitScale;
     m_hitCountdown.setDuration(interval);

@@ -2,6 +2,7 @@
 #include "game/infostring.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/wholefile.h"
@@ -55,15 +56,16 @@ cInfoString::cInfoString()
     if (Engine::iXML* dot = findXmlChild(layout, "dot"))
     {
         m_dot = std::make_unique<gfxSprite>(dot, nullptr);
-        wstringToFloat(m_spacing, dot->getAttribute("dots_delta"));
-        wstringToFloat(m_amplitude, dot->getAttribute("amplitude"));
+        wstringToFloatWithin(m_spacing, dot->getAttribute("dots_delta"), 0.0f, 1000.0f);
+        wstringToFloatWithin(m_amplitude, dot->getAttribute("amplitude"), -10000.0f, 10000.0f);
     }
     if (Engine::iXML* font = findXmlChild(layout, "font"))
     {
         int width = 0;
         int height = 0;
-        wstringToInt(width, font->getAttribute("width"));
-        wstringToInt(height, font->getAttribute("height"));
+        // A side past the bound stays past it and is refused below.
+        wstringToIntWithin(width, font->getAttribute("width"), 0, kMaxGlyphSide + 1);
+        wstringToIntWithin(height, font->getAttribute("height"), 0, kMaxGlyphSide + 1);
         // Both are whole attributes: a blank may be one of the symbols, or part of the file name.
         const std::string symbols = Engine::wideToUtf8(font->getAttribute("symbols"));
         const std::string file = Engine::wideToUtf8(font->getAttribute("file"));

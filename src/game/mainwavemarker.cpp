@@ -3,6 +3,7 @@
 
 #include "common/hierarchies.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/panzoom.h"
@@ -22,15 +23,20 @@ namespace
     // An instant start runs this many times faster than the battle.
     constexpr float kInstantSpeed = 1000.0f;
 
-    void readFloat(Engine::iXML* node, const char* name, float& value)
+    // The marker's times in seconds and its shifts on the screen.
+    constexpr float kMaxTime = 3600.0f;
+    constexpr float kMaxShift = 1000000.0f;
+
+    // The attribute's number held within min..max; the value as it was without one.
+    void readFloat(Engine::iXML* node, const char* name, float& value, float min, float max)
     {
-        wstringToFloat(value, node->getAttribute(name));
+        wstringToFloatWithin(value, node->getAttribute(name), min, max);
     }
 
     void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value)
     {
         float pair[2] = {value.x, value.y};
-        if (wstringToFloat2(pair, node->getAttribute(name)))
+        if (wstringToFloat2Within(pair, node->getAttribute(name), -kMaxShift, kMaxShift))
             value = Engine::cVector2(pair[0], pair[1]);
     }
 }
@@ -66,17 +72,18 @@ void cMainWaveMarker::loadConfig()
         if (m_worldNode->getChildAt(static_cast<unsigned>(i), child, nullptr))
             m_descriptions[i] = child;
     }
-    readFloat(m_worldNode, "delay_time", m_delay);
-    readFloat(m_worldNode, "appearing_time", m_appearingTime);
-    readFloat(m_worldNode, "assignment_time", m_assignmentTime);
+    readFloat(m_worldNode, "delay_time", m_delay, 0.0f, kMaxTime);
+    readFloat(m_worldNode, "appearing_time", m_appearingTime, 0.0f, kMaxTime);
+    readFloat(m_worldNode, "assignment_time", m_assignmentTime, 0.0f, kMaxTime);
     readPair(m_worldNode, "markers_delta", m_markersDelta);
     readPair(m_worldNode, "flying_markers_delta", m_flyingDelta);
     m_borders.load(m_worldNode->getAttribute("borders"));
-    int maxCount = 0;
-    if (wstringToInt(maxCount, m_worldNode->getAttribute("max_displayed_count")) && maxCount >= 0)
+    // A negative count leaves the default; a row holds at most this many markers.
+    int maxCount = -1;
+    if (wstringToIntWithin(maxCount, m_worldNode->getAttribute("max_displayed_count"), -1, 10000) && maxCount >= 0)
         m_maxCount = static_cast<unsigned>(maxCount);
-    wstringToInt(m_deltaXForTournament, m_worldNode->getAttribute("delta_x_for_tournament"));
-    readFloat(m_worldNode, "markers_delta_left", m_markersDeltaLeft);
+    wstringToIntWithin(m_deltaXForTournament, m_worldNode->getAttribute("delta_x_for_tournament"), -1000000, 1000000);
+    readFloat(m_worldNode, "markers_delta_left", m_markersDeltaLeft, -kMaxShift, kMaxShift);
 }
 
 bool cMainWaveMarker::waveHasKind(int kind, bool next) const

@@ -2,6 +2,7 @@
 #include "game/missionmanager.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/background.h"
 #include "file/binaryvalues.h"
@@ -10,6 +11,7 @@
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
 
+#include <climits>
 #include <cmath>
 
 cMissionManager::cMissionManager() : m_waveGenerator(std::make_unique<cSmartWaveGenerator>()), m_box(std::make_unique<cBox>()), m_background(std::make_unique<cBackground>()) {}
@@ -64,9 +66,10 @@ void cMissionManager::loadObjects(Engine::iXML* node, const Engine::cVector2& of
     m_objects.reserve(objects ? objects->getChildCount() : 0);
     forEachXmlChild(objects, [&](Engine::iXML* item) {
         sObject object;
-        wstringToInt(object.animationId, item->getAttribute("id"));
+        // Any id picks an animation by its remainder by their count.
+        wstringToIntWithin(object.animationId, item->getAttribute("id"), INT_MIN, INT_MAX);
         float xy[2] = {0.0f, 0.0f};
-        wstringToFloat2(xy, item->getAttribute("position"));
+        wstringToFloat2Within(xy, item->getAttribute("position"), -1.0e6f, 1.0e6f);
         object.position = Engine::cVector2(xy[0], xy[1]) + offset;
         m_objects.push_back(object);
     });

@@ -3,6 +3,7 @@
 #include "game/roadlayer.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "motion/path.h"
@@ -22,7 +23,8 @@ void cRoadLayer::load(Engine::iXML* element)
     if (!element)
         return;
     float step = m_step;
-    if (wstringToFloat(step, element->getAttribute("step")) && step >= 2.0f)
+    // A step below 2 is refused; above the bound it would leave a road a single piece.
+    if (wstringToFloatWithin(step, element->getAttribute("step"), 0.0f, 100000.0f) && step >= 2.0f)
         m_step = step;
     loadLayer(element, "edge", m_edge);
     loadLayer(element, "surface", m_surface);
@@ -33,7 +35,7 @@ void cRoadLayer::loadLayer(Engine::iXML* element, const char* name, sLayer& laye
     Engine::iXML* node = findXmlChild(element, name);
     if (!node)
         return;
-    wstringToFloat(layer.width, node->getAttribute("width"));
+    wstringToFloatWithin(layer.width, node->getAttribute("width"), 0.0f, 100000.0f);
     Engine::iXML* strip = findXmlChild(node, "strip");
     Engine::iXML* joint = findXmlChild(node, "joint");
     if (!strip || !joint || !(layer.width > 0.0f))

@@ -2,18 +2,28 @@
 #include "game/smartmovegenerator.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "xml/xml.h"
+
+#include <climits>
 
 namespace
 {
     const char* const kMoveTemplatesFile = "game/smart_move_generator.xml";
 
-    float readFloat(Engine::iXML* node, const char* name)
+    // A window's start and length in seconds: one past this would hold a wave's next spawn off
+    // for ever.
+    constexpr float kMaxWindowTime = 3600.0f;
+    // A concentration's divisor of the interval (0 and below leave the window out).
+    constexpr float kMaxCoef = 100.0f;
+
+    // The attribute's number held within min..max; 0 without one.
+    float readFloat(Engine::iXML* node, const char* name, float min, float max)
     {
         float value = 0.0f;
-        wstringToFloat(value, node->getAttribute(name));
+        wstringToFloatWithin(value, node->getAttribute(name), min, max);
         return value;
     }
 
@@ -62,7 +72,8 @@ cSmartMoveGenerator::cSmartMoveGenerator()
             if (!node)
                 continue;
             unsigned type = 0;
-            wstringToUInt(type, node->getAttribute("type"));
+            // A kind compared only for equality.
+            wstringToUIntWithin(type, node->getAttribute("type"), 0u, UINT_MAX);
             std::string name;
             wstringToString(name, node->getAttribute("name"));
             std::unique_ptr<IMoveLogic> logic;
@@ -72,7 +83,8 @@ cSmartMoveGenerator::cSmartMoveGenerator()
                 auto delay = std::make_unique<cDelayMoveLogic>();
                 for (unsigned w = 0; node->getChildAt(w, window, nullptr); ++w)
                     if (window)
-                        delay->addWindow(readFloat(window, "start"), readFloat(window, "duration"));
+                        delay->addWindow(readFloat(window, "start", 0.0f, kMaxWindowTime),
+                                         readFloat(window, "duration", 0.0f, kMaxWindowTime));
                 logic = std::move(delay);
             }
             else if (type == 1)
@@ -80,8 +92,9 @@ cSmartMoveGenerator::cSmartMoveGenerator()
                 auto concentration = std::make_unique<cConcentrationMoveLogic>();
                 for (unsigned w = 0; node->getChildAt(w, window, nullptr); ++w)
                     if (window)
-                        concentration->addWindow(readFloat(window, "start"), readFloat(window, "duration"),
-                                                 readFloat(window, "coef"));
+                        concentration->addWindow(readFloat(window, "start", 0.0f, kMaxWindowTime),
+                                                 readFloat(window, "duration", 0.0f, kMaxWindowTime),
+                                                 readFloat(window, "coef", 0.0f, kMaxCoef));
                 logic = std::move(concentration);
             }
             else

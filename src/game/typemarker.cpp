@@ -2,6 +2,7 @@
 #include "game/typemarker.h"
 
 #include "common/gamestate.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "game/wave.h"
 #include "xml/xml.h"
@@ -15,7 +16,7 @@ namespace
     {
         float pair[2] = {0.0f, 0.0f};
         if (node)
-            wstringToFloat2(pair, node->getAttribute(name));
+            wstringToFloat2Within(pair, node->getAttribute(name), 0.0f, 100000.0f);
         return Engine::cVector2(pair[0], pair[1]);
     }
 
@@ -40,8 +41,8 @@ cTypeMarker::cTypeMarker(Engine::iXML* description, const sUpcomingSpawn& record
     m_smallSize = readPair(description, "small_size");
     if (description)
     {
-        wstringToFloat(m_warningDelta, description->getAttribute("warning_delta"));
-        wstringToFloat(m_bigInterval, description->getAttribute("big_interval"));
+        wstringToFloatWithin(m_warningDelta, description->getAttribute("warning_delta"), 0.0f, 3600.0f);
+        wstringToFloatWithin(m_bigInterval, description->getAttribute("big_interval"), 0.0f, 3600.0f);
     }
     m_currentSize = m_bigSize;
 }

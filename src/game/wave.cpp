@@ -4,6 +4,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/notices.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/game.h"
@@ -16,6 +17,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -28,15 +30,25 @@ namespace
 
     iWaveUnits* g_waveUnits = nullptr;
 
-    // An absent or unreadable attribute keeps the value.
-    void readNumber(Engine::iXML* node, const char* name, float& value)
+    // The wave's bounds: its times in seconds, its counts (a count past this never ends the
+    // wave), a unit's money, and its factors (a speed factor of 0 holds a unit in place forever).
+    constexpr float kMaxTime = 3600.0f;
+    constexpr unsigned kMaxCount = 10000;
+    constexpr float kMaxMoney = 1000000.0f;
+    constexpr float kMinFactor = 0.01f;
+    constexpr float kMaxFactor = 1000.0f;
+    // A random entry's range counts waves before and after its own.
+    constexpr float kMaxWaveOffset = 1000.0f;
+
+    // An absent or unreadable attribute keeps the value; a number is held within min..max.
+    void readNumber(Engine::iXML* node, const char* name, float& value, float min, float max)
     {
-        wstringToFloat(value, node->getAttribute(name));
+        wstringToFloatWithin(value, node->getAttribute(name), min, max);
     }
 
-    void readNumber(Engine::iXML* node, const char* name, unsigned& value)
+    void readNumber(Engine::iXML* node, const char* name, unsigned& value, unsigned min, unsigned max)
     {
-        wstringToUInt(value, node->getAttribute(name));
+        wstringToUIntWithin(value, node->getAttribute(name), min, max);
     }
 
     bool isRandomName(const std::string& name)
@@ -52,10 +64,10 @@ namespace
         if (isRandomName(name))
         {
             entry.unitId = sWaveEntry::kRandomUnit;
-            wstringToFloat2(entry.range, node->getAttribute("range"));
+            wstringToFloat2Within(entry.range, node->getAttribute("range"), -kMaxWaveOffset, kMaxWaveOffset);
             if (std::trunc(entry.range[0]) == 0.0f && std::trunc(entry.range[1]) == 0.0f)
                 return false;
-            readNumber(node, "start_time", entry.nextSpawnTime);
+            readNumber(node, "start_time", entry.nextSpawnTime, 0.0f, kMaxTime);
             entry.initialStartTime = entry.nextSpawnTime;
             return true;
         }
@@ -65,27 +77,30 @@ namespace
             Engine::debugLog("(WW) cWave: unknown unit \"%s\" left out", name.c_str());
             return false;
         }
-        readNumber(node, "order", entry.order);
+        // Any order sorts, and only its remainder by 32 names the prize box's bit.
+        readNumber(node, "order", entry.order, 0u, UINT_MAX);
         DXColor colour(0xFFFFFFFF);
         wstringToColor(colour, node->getAttribute("color"));
         entry.colour = colour.toArgb();
-        readNumber(node, "path_id", entry.pathId);
-        readNumber(node, "boss", entry.bossSound);
+        // An id compared only for equality with a path's.
+        readNumber(node, "path_id", entry.pathId, 0u, UINT_MAX);
+        // A sound number compared only for equality (any number above 0 marks a boss).
+        readNumber(node, "boss", entry.bossSound, 0u, UINT_MAX);
         entry.boss = entry.bossSound > 0;
-        readNumber(node, "start_time", entry.nextSpawnTime);
+        readNumber(node, "start_time", entry.nextSpawnTime, 0.0f, kMaxTime);
         entry.initialStartTime = entry.nextSpawnTime;
-        readNumber(node, "count", entry.remainingCount);
+        readNumber(node, "count", entry.remainingCount, 0u, kMaxCount);
         entry.initialCount = entry.remainingCount;
-        readNumber(node, "delta_time", entry.interval);
+        readNumber(node, "delta_time", entry.interval, 0.0f, kMaxTime);
         entry.factorMoney = 1.0f;
-        readNumber(node, "factor_money", entry.factorMoney);
-        readNumber(node, "money", entry.money);
+        readNumber(node, "factor_money", entry.factorMoney, 0.0f, kMaxFactor);
+        readNumber(node, "money", entry.money, 0.0f, kMaxMoney);
         entry.factorSpeedMove = entry.factorSpeedAttack = entry.factorHitPower = entry.factorHealth = entry.factorPerk = 1.0f;
-        readNumber(node, "factor_speed_move", entry.factorSpeedMove);
-        readNumber(node, "factor_speed_attack", entry.factorSpeedAttack);
-        readNumber(node, "factor_hit_power", entry.factorHitPower);
-        readNumber(node, "factor_health", entry.factorHealth);
-        readNumber(node, "factor_perk", entry.factorPerk);
+        readNumber(node, "factor_speed_move", entry.factorSpeedMove, kMinFactor, kMaxFactor);
+        readNumber(node, "factor_speed_attack", entry.factorSpeedAttack, kMinFactor, kMaxFactor);
+        readNumber(node, "factor_hit_power", entry.factorHitPower, 0.0f, kMaxFactor);
+        readNumber(node, "factor_health", entry.factorHealth, kMinFactor, kMaxFactor);
+        readNumber(node, "factor_perk", entry.factorPerk, 0.0f, kMaxFactor);
         wstringToString(entry.moveTemplate, node->getAttribute("move_template"));
 
         const sComplexity& complexity = state.getComplexity();

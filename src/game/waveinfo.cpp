@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxfont.h"
 #include "xml/xml.h"
@@ -26,7 +27,8 @@ void cWaveInfo::loadShift(Engine::iXML* node)
     if (!node)
         return;
     m_delta = readXmlPoint(node, "delta");
-    wstringToInt(m_tournamentDeltaX, node->getAttribute("tournament_delta_x"));
+    // A shift on the screen.
+    wstringToIntWithin(m_tournamentDeltaX, node->getAttribute("tournament_delta_x"), -1000000, 1000000);
 }
 
 void cWaveInfo::draw()

@@ -1,6 +1,7 @@
 // The grow-and-fade run of the wave number and the wave splash.
 #include "game/waveinfoanimation.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -12,11 +13,13 @@ void sWaveInfoAnimation::readPrefs(Engine::iXML* prefs)
 {
     if (!prefs)
         return;
-    wstringToFloat(scaleFactor, prefs->getAttribute("scale_factor"));
-    wstringToFloat(scaleTime, prefs->getAttribute("scale_time"));
-    wstringToFloat(alphaTimeUp, prefs->getAttribute("alpha_time_up"));
-    wstringToFloat(alphaTimeDown, prefs->getAttribute("alpha_time_down"));
-    wstringToFloat(flatTime, prefs->getAttribute("flat_time"));
+    // The growth ends at scale 1: a factor below it would hold the sign up for ever.
+    wstringToFloatWithin(scaleFactor, prefs->getAttribute("scale_factor"), 1.0f, 100.0f);
+    // Seconds; each is a divisor where it is above 0.
+    wstringToFloatWithin(scaleTime, prefs->getAttribute("scale_time"), 0.0f, 3600.0f);
+    wstringToFloatWithin(alphaTimeUp, prefs->getAttribute("alpha_time_up"), 0.0f, 3600.0f);
+    wstringToFloatWithin(alphaTimeDown, prefs->getAttribute("alpha_time_down"), 0.0f, 3600.0f);
+    wstringToFloatWithin(flatTime, prefs->getAttribute("flat_time"), 0.0f, 3600.0f);
 }
 
 void sWaveInfoAnimation::start()

@@ -2,6 +2,7 @@
 #include "game/waveinfoeffect.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
@@ -25,7 +26,7 @@ cWaveInfoEffect::cWaveInfoEffect(const char* fileName)
                 if (!digits->getChildAt(i, node, nullptr) || !node)
                     continue;
                 unsigned name = 0;
-                wstringToUInt(name, node->getAttribute("name"));
+                wstringToUIntWithin(name, node->getAttribute("name"), 0u, count - 1);
                 const unsigned digit = name % count;
                 if (m_digits[digit])
                 {

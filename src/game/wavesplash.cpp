@@ -2,6 +2,7 @@
 #include "game/wavesplash.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
@@ -11,7 +12,7 @@ cWaveSplash::cWaveSplash(const char* fileName)
 {
     if (Engine::iXML* document = getExistingXml(fileName))
     {
-        wstringToFloat(m_delay, document->getAttribute("delay"));
+        wstringToFloatWithin(m_delay, document->getAttribute("delay"), 0.0f, 3600.0f);
         m_animation.readPrefs(findXmlChild(document, "prefs"));
         if (Engine::iXML* sign = findXmlChild(document, "sign"))
             m_sign = std::make_unique<gfxSprite>(sign, nullptr);

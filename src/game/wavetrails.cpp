@@ -2,6 +2,7 @@
 #include "game/wavetrails.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "game/panzoom.h"
@@ -9,6 +10,7 @@
 #include "motion/path.h"
 #include "xml/xml.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +19,8 @@ namespace
     const char* const kTrailsFile = "game/wave_trails.xml";
     // Spline points of the file's distances and speeds to the paths' own.
     constexpr float kSplineScale = 1.923077f;
+    // The longest length along a road the styles name, in the file's units.
+    constexpr float kMaxLength = 1000000.0f;
     const char* const kStyleNames[cWaveTrails::kStyleCount] = {"air_sprite", "not_active_air", "ground_sprite", "not_active_ground"};
 
     // The style's values in the file's units (absent ones keep their defaults), then its
@@ -24,17 +28,19 @@ namespace
     std::unique_ptr<sWaveTrailStyle> readStyle(Engine::iXML* node)
     {
         auto style = std::make_unique<sWaveTrailStyle>();
-        wstringToFloat(style->trailSpeed, node->getAttribute("trail_speed"));
-        wstringToFloat(style->minAlpha, node->getAttribute("min_alpha"));
-        wstringToFloat(style->distanceToMinAlpha, node->getAttribute("distance_to_min_alpha"));
-        wstringToFloat(style->trailTime, node->getAttribute("trail_time"));
+        // Speeds and lengths along a road, and times in seconds.
+        wstringToFloatWithin(style->trailSpeed, node->getAttribute("trail_speed"), 0.0f, kMaxLength);
+        wstringToFloatWithin(style->minAlpha, node->getAttribute("min_alpha"), 0.0f, 1.0f);
+        wstringToFloatWithin(style->distanceToMinAlpha, node->getAttribute("distance_to_min_alpha"), 0.0f, kMaxLength);
+        wstringToFloatWithin(style->trailTime, node->getAttribute("trail_time"), 0.0f, 3600.0f);
         int forward = 1;
-        wstringToInt(forward, node->getAttribute("forward_alpha"));
+        // A flag: any number but 0 sets it.
+        wstringToIntWithin(forward, node->getAttribute("forward_alpha"), INT_MIN, INT_MAX);
         style->forward = forward != 0;
-        wstringToFloat(style->deltaFromStart, node->getAttribute("delta_from_start"));
-        wstringToFloat(style->deltaFromEnd, node->getAttribute("delta_from_end"));
-        wstringToFloat(style->spriteStep, node->getAttribute("sprite_step"));
-        wstringToFloat(style->deltaToNextTrail, node->getAttribute("delta_to_next_trail"));
+        wstringToFloatWithin(style->deltaFromStart, node->getAttribute("delta_from_start"), -kMaxLength, kMaxLength);
+        wstringToFloatWithin(style->deltaFromEnd, node->getAttribute("delta_from_end"), -kMaxLength, kMaxLength);
+        wstringToFloatWithin(style->spriteStep, node->getAttribute("sprite_step"), 0.0f, kMaxLength);
+        wstringToFloatWithin(style->deltaToNextTrail, node->getAttribute("delta_to_next_trail"), -kMaxLength, kMaxLength);
         for (float* value : {&style->trailSpeed, &style->distanceToMinAlpha, &style->deltaFromStart, &style->deltaFromEnd,
                              &style->spriteStep, &style->deltaToNextTrail})
             *value *= kSplineScale;

@@ -5,6 +5,7 @@
 #include "common/utils.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/binaryvalues.h"
@@ -15,6 +16,7 @@
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "gui/glow.h"
+#include "mathutil.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
@@ -22,7 +24,9 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -37,17 +41,29 @@ namespace
     int g_worldWidth = 1024;
     int g_worldHeight = 768;
 
-    int readInt(Engine::iXML* node, const char* name, int fallback)
+    // The field's largest side in world units (a map picture larger than any texture), and the
+    // largest grid cell.
+    constexpr float kMaxWorldSide = 16384.0f;
+    constexpr int kMaxCellSize = 4096;
+    // A mission's start money and lives, and the list indices a map names.
+    constexpr int kMaxStartMoney = 1000000;
+    constexpr int kMaxLives = 100000;
+    constexpr int kMaxListIndex = 100000;
+    // A crossroad's radius over the map.
+    constexpr float kMaxRadius = 100000.0f;
+
+    // The attribute's number held within min..max; the fallback without one.
+    int readInt(Engine::iXML* node, const char* name, int fallback, int min, int max)
     {
         int value = fallback;
         if (node)
-            wstringToInt(value, node->getAttribute(name));
+            wstringToIntWithin(value, node->getAttribute(name), min, max);
         return value;
     }
 
     int truncProduct(float size, float scale)
     {
-        return static_cast<int>(size * scale);
+        return Engine::truncateToInt(size * scale);
     }
 }
 
@@ -60,9 +76,9 @@ void getWorldSize(int& width, int& height)
         {
             // A missing attribute gives 0 x 0: the field then follows the background's size.
             float size[2] = {0.0f, 0.0f};
-            wstringToFloat2(size, document->getAttribute("world_size"));
-            g_worldWidth = static_cast<int>(size[0]);
-            g_worldHeight = static_cast<int>(size[1]);
+            wstringToFloat2Within(size, document->getAttribute("world_size"), 0.0f, kMaxWorldSide);
+            g_worldWidth = Engine::truncateToInt(size[0]);
+            g_worldHeight = Engine::truncateToInt(size[1]);
         }
     }
     width = g_worldWidth;
@@ -145,7 +161,7 @@ void cWorld::setCellSkin(Engine::iXML* element)
     rect.right -= 2.0f;
     rect.bottom -= 2.0f;
     skin->setRect(rect);
-    m_cellSize = readInt(element, "cell_size", 0);
+    m_cellSize = readInt(element, "cell_size", 0, 0, kMaxCellSize);
     const int skinWidth = truncProduct(rect.right, skin->getScale().x);
     // A skin without width would divide by zero: it is drawn at scale 0 (not at all).
     m_cellScale = skinWidth != 0 ? static_cast<float>(m_cellSize) / static_cast<float>(skinWidth) : 0.0f;
@@ -177,7 +193,7 @@ bool cWorld::selectWorld(int worldIndex)
     if (m_mapDocument)
     {
         m_missionsToOpenNextWorld = -1;
-        wstringToInt(m_missionsToOpenNextWorld, m_mapDocument->getAttribute("missions_to_open_next_world"));
+        wstringToIntWithin(m_missionsToOpenNextWorld, m_mapDocument->getAttribute("missions_to_open_next_world"), -1, kMaxListIndex);
     }
     else
         Engine::debugLog("(WW) cWorld: world %d names no readable map document \"%s\"", m_worldNumber, path.c_str());
@@ -215,8 +231,8 @@ bool cWorld::loadMission(int missionIndex)
     if (missionIndex < 0 || !m_mapDocument->getChildAt(static_cast<unsigned>(missionIndex), mission, nullptr) || !mission)
         return false;
 
-    m_moneyStart = readInt(mission, "money_start", 0);
-    m_lives = readInt(mission, "lives", 0);
+    m_moneyStart = readInt(mission, "money_start", 0, 0, kMaxStartMoney);
+    m_lives = readInt(mission, "lives", 0, 0, kMaxLives);
     if (cGameState* state = getGameState())
     {
         state->setGameMoney(m_moneyStart);
@@ -289,7 +305,7 @@ void cWorld::loadCrossroads(Engine::iXML* background, const Engine::cVector2& of
     forEachXmlChild(findXmlChild(background, "crossroads"), [&](Engine::iXML* item) {
         sCrossroadPlace place;
         place.centre = readXmlPoint(item, "position") + offset;
-        wstringToFloat(place.radius, item->getAttribute("radius"));
+        wstringToFloatWithin(place.radius, item->getAttribute("radius"), 0.0f, kMaxRadius);
         m_crossroads.push_back(place);
     });
 }
@@ -325,8 +341,9 @@ void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
     forEachXmlChild(findXmlChild(background, "pathes"), [&](Engine::iXML* item) {
         std::vector<Engine::cVector2> points;
         forEachXmlChild(item, [&](Engine::iXML* point) { points.push_back(readXmlPoint(point, "point") + offset); });
-        const int id = readInt(item, "id", -1);
-        const int baseIndex = readInt(item, "base_index", 0);
+        // Path ids are compared only for equality.
+        const int id = readInt(item, "id", -1, INT_MIN, INT_MAX);
+        const int baseIndex = readInt(item, "base_index", 0, -1, kMaxListIndex);
         for (bool reversed : {false, true})
         {
             auto path = std::make_unique<cPath>(static_cast<unsigned>(points.size()));
@@ -358,14 +375,14 @@ void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
 void cWorld::readSatellites(Engine::iXML* background, const Engine::cVector2& offset)
 {
     forEachXmlChild(findXmlChild(background, "satellite_pathes"), [&](Engine::iXML* item) {
-        cPath* main = findPath(readInt(item, "satellite_of", -1));
+        cPath* main = findPath(readInt(item, "satellite_of", -1, INT_MIN, INT_MAX));
         if (!main)
         {
             Engine::debugLog("(WW) cWorld: a satellite path follows no main path, dropped");
             return;
         }
         auto satellite = std::make_unique<cPath>(static_cast<unsigned>(item->getChildCount()));
-        satellite->setId(readInt(item, "id", -1));
+        satellite->setId(readInt(item, "id", -1, INT_MIN, INT_MAX));
         main->addNextPath(satellite.get());
         forEachXmlChild(item, [&](Engine::iXML* point) { satellite->addBasePoint(readXmlPoint(point, "point") + offset); });
         satellite->build();
@@ -515,9 +532,11 @@ std::shared_ptr<cWorld::sMissionIconConfig> getMissionIconConfig(int worldIndex,
         return config;
     config->icon = std::make_unique<gfxAnimation2>(icon);
     int showIndex = 0;
-    wstringToInt(showIndex, icon->getAttribute("need_show_index"));
+    // A flag: any number but 0 sets it.
+    wstringToIntWithin(showIndex, icon->getAttribute("need_show_index"), INT_MIN, INT_MAX);
     config->showIndex = showIndex != 0;
-    wstringToULong(config->anchor, icon->getAttribute("button_anchor"));
+    // A corner compared only for equality.
+    wstringToULongWithin(config->anchor, icon->getAttribute("button_anchor"), 0u, UINT32_MAX);
     config->additionalGoal = findXmlChild(icon, "additional_goal");
     return config;
 }

@@ -6,6 +6,7 @@
 #include "game/towers/towerbase.h"
 #include "gfx/gfxsprite.h"
 #include "motion/path.h"
+#include "mathutil.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace
     // Truncation toward zero of a float quotient, as the grid's cell arithmetic does.
     int truncDiv(float value, int cell)
     {
-        return static_cast<int>(value / static_cast<float>(cell));
+        return Engine::truncateToInt(value / static_cast<float>(cell));
     }
 }
 

@@ -13,6 +13,10 @@
 namespace
 {
     constexpr int kMostSheetFrames = 1000000;
+    // Every mode bit (once, backwards, ping-pong); the farthest a place or a hotspot may reach.
+    constexpr unsigned kAllModes = kAnimationOnce | kAnimationBackwards | kAnimationPingPong;
+    constexpr float kMostCoordinate = 1.0e6f;
+    constexpr int kMostHotspot = 1000000;
     // Far beyond any display: a frame's update catches up at most a few dozen frames, where a
     // damaged rate would step through billions of them in one update.
     constexpr float kMostFramesPerSecond = 1000.0f;
@@ -80,7 +84,7 @@ void gfxAnimation2::load(Engine::iXML* node)
     if (!node)
         return;
     m_frameTime = readFrameTime(node);
-    wstringToUInt(m_mode, node->getAttribute("mode"));
+    wstringToUIntWithin(m_mode, node->getAttribute("mode"), 0u, kAllModes);
     // A sheet of a million frames is far beyond any texture; the bound keeps the cells' offsets exact.
     wstringToIntWithin(m_frameCount, node->getAttribute("frames"), 0, kMostSheetFrames);
     m_baseRect = m_rect;
@@ -165,12 +169,12 @@ void gfxAnimation::load(Engine::iXML* node)
     if (!node)
         return;
     m_frameTime = readFrameTime(node);
-    wstringToUInt(m_mode, node->getAttribute("mode"));
+    wstringToUIntWithin(m_mode, node->getAttribute("mode"), 0u, kAllModes);
     float position[2] = {m_animationPosition.x, m_animationPosition.y};
-    wstringToFloat2(position, node->getAttribute("position"));
+    wstringToFloat2Within(position, node->getAttribute("position"), -kMostCoordinate, kMostCoordinate);
     m_animationPosition = Engine::cVector2(position[0], position[1]);
     int hotspot[2] = {m_hotspotOffset.x, m_hotspotOffset.y};
-    wstringToIntPair(hotspot, node->getAttribute("hotspot"));
+    wstringToIntPairWithin(hotspot, node->getAttribute("hotspot"), -kMostHotspot, kMostHotspot);
     m_hotspotOffset.x = hotspot[0];
     m_hotspotOffset.y = hotspot[1];
 

@@ -11,6 +11,7 @@
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <algorithm>
 #include <iterator>
@@ -23,6 +24,14 @@ namespace
     // shrinking steps a scale down by 0.01 at a time, which a huge one would not end.
     constexpr float kMostMultiplier = 16.0f;
     constexpr float kShrinkStep = 0.01f;
+    // The farthest a font's place, size or spacing may reach, in pixels; the largest angle, in
+    // degrees.
+    constexpr float kMostCoordinate = 1.0e6f;
+    constexpr float kMostDegrees = 36000.0f;
+    // An alignment: 0 the left or top, 2 the right or bottom, any other the middle.
+    constexpr uint32_t kLastAlign = 3;
+    // The anchor kinds, 0 to 8.
+    constexpr uint32_t kLastAnchor = 8;
 
     // The attributes a font reads, in byte order for one walk over the element's attributes.
     enum eFontAttribute
@@ -55,10 +64,11 @@ namespace
         "size", "spacewidth", "string", "texture", "use_filter"};
     static_assert(std::is_sorted(std::begin(kFontAttributeNames), std::end(kFontAttributeNames)));
 
-    // Reads a float attribute's text into value; an absent or unreadable one leaves it.
-    void readFloat(const std::wstring& text, float& value)
+    // Reads a float attribute's text into value, held within min..max; an absent or unreadable
+    // one leaves it.
+    void readFloat(const std::wstring& text, float& value, float min, float max)
     {
-        wstringToFloat(value, text);
+        wstringToFloatWithin(value, text, min, max);
     }
 
     void readBool(const std::wstring& text, bool& value)
@@ -66,17 +76,17 @@ namespace
         wstringToBool(value, text);
     }
 
-    void readUnsigned(const std::wstring& text, uint32_t& value)
+    void readUnsigned(const std::wstring& text, uint32_t& value, uint32_t min, uint32_t max)
     {
         unsigned int read = value;
-        wstringToUInt(read, text);
+        wstringToUIntWithin(read, text, min, max);
         value = read;
     }
 
-    void readPair(const std::wstring& text, Engine::cVector2& value)
+    void readPair(const std::wstring& text, Engine::cVector2& value, float min, float max)
     {
         float pair[2] = {value.x, value.y};
-        wstringToFloat2(pair, text);
+        wstringToFloat2Within(pair, text, min, max);
         value = Engine::cVector2(pair[0], pair[1]);
     }
 }
@@ -111,7 +121,7 @@ void gfxFont::setAlpha(float alpha)
 {
     // Clamped so that 1.2 cannot wrap the byte around to a nearly transparent 50.
     const float clamped = std::clamp(alpha, 0.0f, 1.0f);
-    const uint32_t byte = static_cast<uint32_t>(clamped * 255.0f);
+    const uint32_t byte = static_cast<uint32_t>(Engine::truncateToInt(clamped * 255.0f));
     m_alpha = clamped;
     m_color = (m_color & 0x00FFFFFFu) | (byte << 24);
 }
@@ -131,17 +141,17 @@ void gfxFont::load(Engine::iXML* node)
     std::wstring values[kFontAttributes];
     node->getAttributes().values(kFontAttributeNames, kFontAttributes, values);
 
-    readFloat(values[kSpaceWidth], m_spaceWidth);
+    readFloat(values[kSpaceWidth], m_spaceWidth, -kMostCoordinate, kMostCoordinate);
     wstringToFloatWithin(m_multiplier, values[kMultiplier], 0.0f, kMostMultiplier);
-    readFloat(values[kInterSymbol], m_interSymbol);
-    readFloat(values[kInterLinear], m_interLinear);
+    readFloat(values[kInterSymbol], m_interSymbol, -kMostCoordinate, kMostCoordinate);
+    readFloat(values[kInterLinear], m_interLinear, -kMostCoordinate, kMostCoordinate);
     float degrees = 0.0f;
-    readFloat(values[kAngle], degrees);
+    readFloat(values[kAngle], degrees, -kMostDegrees, kMostDegrees);
     m_angle = degrees * kDegreesToRadians;
     readBool(values[kLocalized], m_localized);
-    readPair(values[kPosition], m_position);
-    readUnsigned(values[kAlign], m_align);
-    readUnsigned(values[kAlignVertical], m_alignVertical);
+    readPair(values[kPosition], m_position, -kMostCoordinate, kMostCoordinate);
+    readUnsigned(values[kAlign], m_align, 0, kLastAlign);
+    readUnsigned(values[kAlignVertical], m_alignVertical, 0, kLastAlign);
     const std::wstring& colorText = values[kColor];
     if (!colorText.empty())
     {
@@ -150,10 +160,10 @@ void gfxFont::load(Engine::iXML* node)
         m_color = color.toArgb();
     }
     readBool(values[kMultiline], m_multiline);
-    readPair(values[kSize], m_size);
+    readPair(values[kSize], m_size, 0.0f, kMostCoordinate);
     readBool(values[kAutoReduce], m_autoReduce);
     readBool(values[kAutoScale], m_autoScale);
-    readUnsigned(values[kAnchor], m_anchor);
+    readUnsigned(values[kAnchor], m_anchor, 0, kLastAnchor);
     readBool(values[kAnchorRelativeParent], m_anchorRelativeParent);
 
     std::string textureName;

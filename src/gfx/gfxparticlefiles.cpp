@@ -9,6 +9,7 @@
 #include "file/wholefile.h"
 
 #include "ember/embergraphics.h"
+#include "mathutil.h"
 
 #include <cstring>
 
@@ -216,8 +217,8 @@ EmberParticles::EmberGraphics::ITexture* EmberBitmapsFile::getBitmap(const char*
     *vFrom = f.vFrom;
     *uTo = f.uTo;
     *vTo = f.vTo;
-    *width = static_cast<int32_t>((f.uTo - f.uFrom) * static_cast<float>(m_width));
-    *height = static_cast<int32_t>((f.vTo - f.vFrom) * static_cast<float>(m_height));
+    *width = Engine::truncateToInt((f.uTo - f.uFrom) * static_cast<float>(m_width));
+    *height = Engine::truncateToInt((f.vTo - f.vFrom) * static_cast<float>(m_height));
     return m_texture.get();
 }
 

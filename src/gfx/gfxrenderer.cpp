@@ -164,7 +164,7 @@ void gfxRenderer::endScene()
 
 void gfxRenderer::clear(float r, float g, float b, float a)
 {
-    auto byte = [](float c) { return static_cast<uint32_t>(static_cast<int>(c * 255.0f)) & 0xFFu; };
+    auto byte = [](float c) { return static_cast<uint32_t>(Engine::truncateToInt(c * 255.0f)) & 0xFFu; };
     const uint32_t color = (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
     if (m_device)
         m_device->clear(0, nullptr, Engine::kClearTarget, color, 1.0f, 0);

@@ -1,6 +1,7 @@
 // Sprites: loading from XML, texture coordinates, colours, and the quad handed to the renderer.
 #include "gfx/gfxsprite.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxlayouttexture.h"
@@ -16,6 +17,12 @@
 
 namespace
 {
+    // The farthest a sprite's place, size or rectangle may reach, in pixels, and its hotspot.
+    constexpr float kMostCoordinate = 1.0e6f;
+    constexpr int kMostHotspot = 1000000;
+    // The anchor kinds, 0 to 8.
+    constexpr unsigned kLastAnchor = 8;
+
     // The attributes a sprite reads, in byte order for one walk over the element's attributes.
     enum eSpriteAttribute
     {
@@ -287,16 +294,16 @@ void gfxSprite::load(Engine::iXML* node)
     node->getAttributes().values(kSpriteAttributeNames, kSpriteAttributes, values);
 
     float pair[2] = {m_position.x, m_position.y};
-    wstringToFloat2(pair, values[kPosition]);
+    wstringToFloat2Within(pair, values[kPosition], -kMostCoordinate, kMostCoordinate);
     m_position = Engine::cVector2(pair[0], pair[1]);
     int hotspot[2] = {m_hotspot.x, m_hotspot.y};
-    wstringToIntPair(hotspot, values[kHotspot]);
+    wstringToIntPairWithin(hotspot, values[kHotspot], -kMostHotspot, kMostHotspot);
     m_hotspot.x = hotspot[0];
     m_hotspot.y = hotspot[1];
-    wstringToUInt(m_anchor, values[kAnchor]);
+    wstringToUIntWithin(m_anchor, values[kAnchor], 0u, kLastAnchor);
 
     float alpha = 1.0f;
-    wstringToFloat(alpha, values[kAlpha]);
+    wstringToFloatWithin(alpha, values[kAlpha], 0.0f, 1.0f);
     DXColor color(1.0f, 1.0f, 1.0f, alpha);
     wstringToColor(color, values[kColor]);
     setColor(color.toArgb());
@@ -329,7 +336,7 @@ void gfxSprite::load(Engine::iXML* node)
     m_flipH = flipH;
 
     float rectValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const bool hasRect = wstringToFloat4(rectValues, values[kRect]) != nullptr;
+    const bool hasRect = wstringToFloat4Within(rectValues, values[kRect], -kMostCoordinate, kMostCoordinate) != nullptr;
     Engine::cRect rect;
     rect.empty = true;
     if (hasRect)
@@ -339,7 +346,7 @@ void gfxSprite::load(Engine::iXML* node)
     const float readWidth = rect.right;
     const float readHeight = rect.bottom;
     float size[2] = {readWidth, readHeight};
-    wstringToFloat2(size, values[kSpriteSize]);
+    wstringToFloat2Within(size, values[kSpriteSize], 0.0f, kMostCoordinate);
     if (!textureName.empty())
         resources->getTextureRect(textureName, rect);
     // Absent a texture there is nothing to cut; an untextured quad keeps its coordinates.

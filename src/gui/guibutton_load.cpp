@@ -3,7 +3,9 @@
 
 #include "common/layoutsound.h"
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
@@ -73,21 +75,22 @@ void guiButton::load(Engine::iXML* node)
 {
     if (!node)
         return;
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
 
     unsigned state = 0;
     Engine::iXML* button = nullptr;
     if (node->getChild("button", button))
     {
         float offset[2] = {m_pressedOffset.x, m_pressedOffset.y};
-        if (wstringToFloat2(offset, button->getAttribute("pressed_offset")))
+        if (wstringToFloat2Within(offset, button->getAttribute("pressed_offset"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate))
             m_pressedOffset = Engine::cVector2(offset[0], offset[1]);
         loadState(button);
         Engine::XMLList groups;
         button->getChildren("group", groups);
         for (Engine::iXML* group : groups)
             loadState(group);
-        wstringToUInt(state, button->getAttribute("state"));
+        // A state number, compared only for equality (held where it stays an int).
+        wstringToUIntWithin(state, button->getAttribute("state"), 0u, static_cast<unsigned>(INT_MAX));
     }
     setState(static_cast<int>(state));
 
@@ -121,7 +124,7 @@ void guiButton::load(Engine::iXML* node)
             delete m_emitter;
         m_emitter = emitter;
         float delta[2] = {m_particleDelta.x, m_particleDelta.y};
-        if (wstringToFloat2(delta, particle->getAttribute("delta")))
+        if (wstringToFloat2Within(delta, particle->getAttribute("delta"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate))
             m_particleDelta = Engine::cVector2(delta[0], delta[1]);
         if (m_emitter && m_currentLayer)
         {
@@ -151,7 +154,8 @@ void guiButton::loadState(Engine::iXML* section)
     }
     group.m_disabled = spriteFromChild(section, "disabled");
     unsigned groupId = 0;
-    wstringToUInt(groupId, section->getAttribute("group_id"));
+    // A group id, compared only for equality (held where it stays an int).
+    wstringToUIntWithin(groupId, section->getAttribute("group_id"), 0u, static_cast<unsigned>(INT_MAX));
     // A group number already present keeps its sprites.
     m_groups.emplace(static_cast<int>(groupId), std::move(group));
 }

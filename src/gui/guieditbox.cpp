@@ -2,7 +2,9 @@
 // cursor placed after the text.
 #include "gui/guieditbox.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxsprite.h"
 #include "input/input.h"
@@ -29,7 +31,7 @@ guiEditBox::guiEditBox(int id, Engine::iXML* node, const char* childName) : guiT
     if (element->getChild("cursor", cursor))
     {
         float flash = 0.5f;
-        wstringToFloat(flash, cursor->getAttribute("flash"));
+        wstringToFloatWithin(flash, cursor->getAttribute("flash"), 0.0f, kMaxLayoutSeconds);
         m_blink.setDuration(flash);
         m_blink.m_spare = 1.0f;
         m_cursor = new gfxSprite(cursor, nullptr);

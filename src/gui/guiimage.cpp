@@ -1,7 +1,9 @@
 // Image, animation and fading background widgets over the drawing layer's sprites.
 #include "gui/guiimage.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
 #include "mathutil.h"
@@ -47,7 +49,7 @@ Engine::iXML* guiImage::findElement(Engine::iXML* node, const char* childName)
 
 void guiImage::readDepth(Engine::iXML* element)
 {
-    wstringToFloat(m_depth, element->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, element->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
 }
 
 void guiImage::draw()

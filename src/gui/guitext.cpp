@@ -1,10 +1,13 @@
 // Text widgets over the drawing layer's bitmap fonts.
 #include "gui/guitext.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "gfx/gfxfont.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 namespace
 {
@@ -36,7 +39,7 @@ void guiText::load(Engine::iXML* node)
     delete m_font;
     m_font = new gfxFont(node);
     m_layoutText = m_font->getText();
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     const std::wstring& before = node->getAttribute("string_before");
     if (!before.empty())
         m_stringBefore = before;
@@ -119,7 +122,7 @@ guiTextUrgent::guiTextUrgent(int id, Engine::iXML* node, const char* childName) 
 
 void guiTextUrgent::loadUrgent(Engine::iXML* node)
 {
-    wstringToFloat(m_speed, node->getAttribute("speed"));
+    wstringToFloatWithin(m_speed, node->getAttribute("speed"), 0.0f, kMaxLayoutCoordinate);
     DXColor color(1.0f, 1.0f, 1.0f, 1.0f);
     wstringToColor(color, node->getAttribute("color"));
     m_color = color.getArgb();
@@ -150,7 +153,7 @@ int guiTextUrgent::update(float dt)
     // A step from a damaged speed can carry the alpha far past either end: the colour takes 0 to 1.
     const float alpha = m_alpha > 1.0f ? 1.0f : (m_alpha > 0.0f ? m_alpha : 0.0f);
     if (m_font)
-        m_font->setColor((m_color & 0x00FFFFFFu) | (static_cast<uint32_t>(static_cast<int>(alpha * 255.0f)) << 24));
+        m_font->setColor((m_color & 0x00FFFFFFu) | (static_cast<uint32_t>(Engine::truncateToInt(alpha * 255.0f)) << 24));
     return m_id;
 }
 

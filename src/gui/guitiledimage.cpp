@@ -2,8 +2,11 @@
 #include "gui/guitiledimage.h"
 
 #include "common/anchors.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
@@ -25,19 +28,19 @@ namespace
         const float count = length / tile;
         if (!std::isfinite(count))
             return 0;
-        return static_cast<int>(std::fmax(-2.0f, std::fmin(count, static_cast<float>(guiTiledImage::kMaxTilesCount))));
+        return Engine::truncateToInt(std::fmax(-2.0f, std::fmin(count, static_cast<float>(guiTiledImage::kMaxTilesCount))));
     }
 
-    void readPair(Engine::iXML* node, const char* key, float out[2])
+    void readPair(Engine::iXML* node, const char* key, float out[2], float min, float max)
     {
-        wstringToFloat2(out, node->getAttribute(key));
+        wstringToFloat2Within(out, node->getAttribute(key), min, max);
     }
 }
 
 guiTiledImage::guiTiledImage(int id, Engine::iXML* node) : guiObject(id)
 {
     if (node)
-        wstringToFloat(m_depth, node->getAttribute("deep"));
+        wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     create(node);
 }
 
@@ -66,15 +69,16 @@ void guiTiledImage::create(Engine::iXML* node)
     first->getRect(source);
     const float rx = source.left, ry = source.top, rw = source.right, rh = source.bottom;
     int tileSize[2] = {0, 0};
-    wstringToIntPair(tileSize, node->getAttribute("tile_size"));
+    wstringToIntPairWithin(tileSize, node->getAttribute("tile_size"), 0, static_cast<int>(kMaxLayoutCoordinate));
     float unused[2] = {0.0f, 0.0f};
-    readPair(node, "top_left", unused);
-    readPair(node, "bottom_right", unused);
-    wstringToIntPair(m_tiles_count, node->getAttribute("tiles_count"));
+    readPair(node, "top_left", unused, -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    readPair(node, "bottom_right", unused, -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    // A negative count is told and taken as 1 below.
+    wstringToIntPairWithin(m_tiles_count, node->getAttribute("tiles_count"), -1, kMaxTilesCount);
     float extents[2] = {0.0f, 0.0f};
-    readPair(node, "extents", extents);
+    readPair(node, "extents", extents, 0.0f, kMaxLayoutCoordinate);
     float position[2] = {m_position.x, m_position.y};
-    readPair(node, "position", position);
+    readPair(node, "position", position, -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     m_position = Engine::cVector2(position[0], position[1]);
 
     const float tw = static_cast<float>(tileSize[0]), th = static_cast<float>(tileSize[1]);

@@ -3,12 +3,15 @@
 
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
+#include "common/readranges.h"
 #include "controls/notification.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "engine/reportsystem.h"
 #include "ui/appeareffect.h"
 #include "ui/guiscissors.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 namespace
@@ -55,7 +58,8 @@ guiObject* cCredits::createChild(Engine::iXML* node, const std::string& type)
     {
         auto* authors = new guiUnion(getNextChildId());
         authors->load(node);
-        wstringToFloat(m_speed, node->getAttribute("speed"));
+        // Screen units a second the authors scroll by.
+        wstringToFloatWithin(m_speed, node->getAttribute("speed"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         m_authorsHeight = authors->getSize()[1];
         m_authors = authors;
         return authors;
@@ -67,7 +71,7 @@ int cCredits::watchedPercent(float scrolled, int height)
 {
     if (height <= 0)
         return -1;
-    return static_cast<int>(scrolled * 100.0f / static_cast<float>(height));
+    return Engine::truncateToInt(scrolled * 100.0f / static_cast<float>(height));
 }
 
 void cCredits::show()

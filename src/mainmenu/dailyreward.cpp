@@ -7,6 +7,7 @@
 #include "common/xmlrelease.h"
 #include "ui/simple_dialog.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "delegates.h"
@@ -35,6 +36,11 @@ namespace
     constexpr int kModeMainMenu = 1;
     constexpr int kModeMission = 3;
 
+    // The bonus's factor on the packs; the reminder's interval and the server's timeout, in seconds.
+    constexpr float kMostCoefficient = 100.0f;
+    constexpr unsigned kMostIntervalSeconds = 365 * 24 * 3600;
+    constexpr float kMostTimeoutSeconds = 3600.0f;
+
     cDailyRewardManager::tDialogOpener s_opener = nullptr;
 
     // The first word of an attribute's text.
@@ -51,8 +57,10 @@ namespace
     // An unsigned 16-bit attribute; 0 when absent, unreadable or out of range.
     uint16_t readCount(Engine::iXML* node, const char* name)
     {
-        int value = 0;
-        if (!wstringToInt(value, node->getAttribute(name)) || value < 0 || value > 0xFFFF)
+        // Read one past either end, so that a number out of range can be told and given 0.
+        int value = -1;
+        wstringToIntWithin(value, node->getAttribute(name), -1, 0x10000);
+        if (value < 0 || value > 0xFFFF)
             return 0;
         return static_cast<uint16_t>(value);
     }
@@ -194,8 +202,10 @@ void cDailyRewardManager::load()
     Engine::iXML* node = nullptr;
     if (document->getChild("multiplier_coefficient", node) && node)
     {
-        float coefficient = 1.0f;
-        if (wstringToFloat(coefficient, node->getAttribute("coefficient")) && coefficient > 0.0f)
+        // A factor on the packs' counts; 0 (also a text that is no number) keeps the default.
+        float coefficient = 0.0f;
+        wstringToFloatWithin(coefficient, node->getAttribute("coefficient"), 0.0f, kMostCoefficient);
+        if (coefficient > 0.0f)
             m_bonusCoefficient = coefficient;
         m_purchaseKey = firstWord(node->getAttribute("purchase_key"));
     }
@@ -203,14 +213,15 @@ void cDailyRewardManager::load()
     {
         m_reminderId = firstWord(node->getAttribute("id"));
         m_reminderText = node->getAttribute("string");
-        unsigned interval = 0;
-        if (wstringToUInt(interval, node->getAttribute("interval")))
-            m_reminderInterval = interval;
+        unsigned interval = m_reminderInterval;
+        wstringToUIntWithin(interval, node->getAttribute("interval"), 0, kMostIntervalSeconds);
+        m_reminderInterval = interval;
     }
     if (document->getChild("request_timeout", node) && node)
     {
         float seconds = 0.0f;
-        if (wstringToFloat(seconds, node->getAttribute("seconds")) && seconds > 0.0f)
+        wstringToFloatWithin(seconds, node->getAttribute("seconds"), 0.0f, kMostTimeoutSeconds);
+        if (seconds > 0.0f)
             m_requestTimer.setDuration(seconds);
     }
     Engine::iXML* packs = nullptr;

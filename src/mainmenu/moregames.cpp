@@ -4,6 +4,7 @@
 #include "common/gamestate.h"
 #include "common/shellservices.h"
 #include "common/xmlrelease.h"
+#include "common/readranges.h"
 #include "controls/dialog.h"
 #include "controls/pagemarker.h"
 #include "controls/slidepage.h"
@@ -15,6 +16,7 @@
 #include "gui/guitext.h"
 #include "ui/guibuttonex.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "engine/reportsystem.h"
 #include "platform/platform.h"
@@ -44,18 +46,19 @@ namespace
         return word;
     }
 
+    // A length, offset or size on the screen.
     float readFloat(Engine::iXML* node, const char* name, float fallback)
     {
         float value = fallback;
-        wstringToFloat(value, node->getAttribute(name));
-        return std::isfinite(value) ? value : fallback;
+        wstringToFloatWithin(value, node->getAttribute(name), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+        return value;
     }
 
     Engine::cVector2 readPair(Engine::iXML* node, const char* name)
     {
         float values[2] = {0.0f, 0.0f};
-        wstringToFloat2(values, node->getAttribute(name));
-        return Engine::cVector2(std::isfinite(values[0]) ? values[0] : 0.0f, std::isfinite(values[1]) ? values[1] : 0.0f);
+        wstringToFloat2Within(values, node->getAttribute(name), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+        return Engine::cVector2(values[0], values[1]);
     }
 }
 
@@ -122,11 +125,11 @@ cMoregames::cMoregames(const char* layoutFile) : m_buttons(std::make_unique<guiM
     {
         m_slider->readMotion(selector);
         int scheme[2] = {1, 1};
-        wstringToIntPair(scheme, selector->getAttribute("icons_scheme"));
         // A page holds at least one column and one row (the page count divides by them), and
         // no more than a screen could show many times over (the layout walks every cell).
-        m_columns = std::clamp(scheme[0], 1, kMostCellsAcross);
-        m_rows = std::clamp(scheme[1], 1, kMostCellsAcross);
+        wstringToIntPairWithin(scheme, selector->getAttribute("icons_scheme"), 1, kMostCellsAcross);
+        m_columns = scheme[0];
+        m_rows = scheme[1];
         m_iconsDelta = readPair(selector, "icons_delta");
         m_iconSize = readPair(selector, "icon_size");
         m_nextPageOffset = readFloat(selector, "next_page_offset", 0.0f);

@@ -21,7 +21,7 @@ cPerformanceTest::cPerformanceTest()
 {
     int stored = -1;
     if (Engine::iSettings* settings = Engine::iSettings::getInstance())
-        settings->getInt(kSection, kKey, stored);
+        settings->getInt(kSection, kKey, stored, -1, 2);
     if (stored >= 0)
     {
         m_frame = -1;

@@ -1,6 +1,9 @@
 // The message centre's button: its counts, its shake and its glow.
 #include "messagecenter/messagecenterbutton.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "dxcolor.h"
@@ -38,10 +41,10 @@ void cMessageCenterButton::load(Engine::iXML* node)
     const std::wstring glowColor = node->getAttribute("glow_color");
     if (!glowColor.empty() && wstringToColor(color, glowColor))
         m_glow->setColor(color.r, color.g, color.b);
-    wstringToFloat(m_shakeCooldown, node->getAttribute("shake_cooldown"));
-    wstringToFloat(m_shakeTime, node->getAttribute("shake_time"));
-    wstringToFloat(m_maxShakeAngle, node->getAttribute("max_shake_angle"));
-    wstringToUInt(m_shakesCount, node->getAttribute("shakes_count"));
+    wstringToFloatWithin(m_shakeCooldown, node->getAttribute("shake_cooldown"), 0.0f, readRanges::kMostAnimationSeconds);
+    wstringToFloatWithin(m_shakeTime, node->getAttribute("shake_time"), 0.0f, readRanges::kMostAnimationSeconds);
+    wstringToFloatWithin(m_maxShakeAngle, node->getAttribute("max_shake_angle"), -readRanges::kMostDegrees, readRanges::kMostDegrees);
+    wstringToUIntWithin(m_shakesCount, node->getAttribute("shakes_count"), 0, readRanges::kMostMenuItems);
 }
 
 void cMessageCenterButton::draw()

@@ -1,5 +1,6 @@
 // The mission button: icon, medal, number, next-mission marker and the holiday extra-goal badge.
 #include "missionselector/missionbutton.h"
+#include "boundedconvert.h"
 
 #include "common/appsettings.h"
 #include "common/gamestate.h"
@@ -15,6 +16,7 @@
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
+#include <climits>
 #include <string>
 
 namespace
@@ -40,15 +42,9 @@ cMissionButton::cMissionButton(int number, gfxAnimation2* medals, Engine::iXML* 
     m_icon = std::make_unique<gfxSprite>(iconNode, nullptr);
     if (iconNode)
     {
-        const std::wstring& levelType = iconNode->getAttribute("level_type");
-        try
-        {
-            m_levelType = levelType.empty() ? 0u : static_cast<unsigned int>(std::stoul(levelType));
-        }
-        catch (...)
-        {
-            m_levelType = 0;
-        }
+        // A kind compared only for equality; 0 without one.
+        m_levelType = 0;
+        wstringToUIntWithin(m_levelType, iconNode->getAttribute("level_type"), 0u, UINT_MAX);
     }
 }
 
@@ -123,15 +119,9 @@ void cMissionButton::draw()
         m_number->renderAt(at + m_numberDelta);
         if (m_additionalGoal)
         {
+            // The number shown, compared only with 0.
             int shown = 0;
-            try
-            {
-                shown = std::stoi(m_number->getText());
-            }
-            catch (...)
-            {
-                shown = 0;
-            }
+            wstringToIntWithin(shown, m_number->getText(), INT_MIN, INT_MAX);
             if (shown != 0)
                 drawAdditionalGoal(shown - 1);
         }

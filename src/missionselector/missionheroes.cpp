@@ -6,6 +6,7 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
@@ -15,7 +16,8 @@
 #include "shop/collection/listslots.h"
 #include "xml/xml.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace
@@ -23,7 +25,7 @@ namespace
     Engine::cVector2 readPoint(Engine::iXML* node, const char* key)
     {
         float values[2] = {0.0f, 0.0f};
-        wstringToFloat2(values, node->getAttribute(key));
+        wstringToFloat2Within(values, node->getAttribute(key), -1.0e6f, 1.0e6f);
         return Engine::cVector2(values[0], values[1]);
     }
 }
@@ -39,7 +41,7 @@ void cMissionHeroes::draw()
         const int additional = additionalCount();
         if (additional != m_lastAdditional)
         {
-            m_count = additional + m_baseCount;
+            m_count = heldCount(additional);
             rebuild();
             m_lastAdditional = additional;
         }
@@ -75,7 +77,7 @@ void cMissionHeroes::load(Engine::iXML* node)
         state->setString(flagsKey, flags.c_str());
     }
     m_baseCount = m_count;
-    m_count += additionalCount();
+    m_count = heldCount(additionalCount());
 
     Engine::iXML* proto = nullptr;
     if (world->getChild("tower_icon_proto", proto) && proto)
@@ -99,9 +101,23 @@ int cMissionHeroes::additionalCount()
     // character; one that is not a number counts as not bought.
     const std::string flags = state->getString(getProfileKeyName(kKeyHeroTowersAdditional), "");
     int count = 0;
-    for (size_t at = 0; at < flags.size(); at += 2)
-        count += std::strtol(flags.c_str() + at, nullptr, 10) == 1 ? 1 : 0;
+    for (size_t at = 0; at < flags.size() && count < kMostDeckSlots; at += 2)
+    {
+        // A flag compared only for equality with 1: the digits up to the next blank.
+        const size_t end = flags.find(' ', at);
+        int flag = 0;
+        stringToIntWithin(flag, flags.substr(at, end == std::string::npos ? std::string::npos : end - at), INT_MIN, INT_MAX);
+        count += flag == 1 ? 1 : 0;
+    }
     return count;
+}
+
+int cMissionHeroes::heldCount(int additional) const
+{
+    // An edited profile may mark more slots bought than the deck has: the view shows the slots
+    // there are (the ones in use always).
+    const int most = std::max(static_cast<int>(m_slotsTotal), m_baseCount);
+    return std::clamp(m_baseCount + std::max(additional, 0), 0, most);
 }
 
 void cMissionHeroes::rebuild()

@@ -30,6 +30,9 @@ public:
     int getBaseCount() const { return m_baseCount; }
 
 private:
+    // The base count and the bought slots, held within the slots the deck has.
+    int heldCount(int additional) const;
+
     bool m_hasHero = false;
     int m_lastAdditional = 0;
     int m_baseCount = 0;

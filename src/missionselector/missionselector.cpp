@@ -1,5 +1,6 @@
 // The mission selector: the grid of a world's missions, the resume question and the goals view.
 #include "missionselector/missionselector.h"
+#include "boundedconvert.h"
 
 #include "common/adpopup.h"
 #include "common/gamesoundmanager.h"
@@ -337,15 +338,10 @@ bool cMissionSelector::isMissionStarLocked(int mission, int worldIndex)
     // The file's root element holds one child per world index.
     if (Engine::iXML* missionNode = childAt(childAt(document, worldIndex), mission))
     {
-        const std::wstring& stars = missionNode->getAttribute("stars_to_open");
-        try
-        {
-            locked = !stars.empty() && std::stoul(stars) != 0;
-        }
-        catch (...)
-        {
-            locked = false;
-        }
+        // A count of stars; none (or a text that is no count) leaves the mission open.
+        int stars = 0;
+        wstringToIntWithin(stars, missionNode->getAttribute("stars_to_open"), 0, 1000000);
+        locked = stars != 0;
     }
     releaseXml(document);
     return locked;

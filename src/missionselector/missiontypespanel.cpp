@@ -1,12 +1,14 @@
 // The shared part of the goals view's enemy and supply panels.
 #include "missionselector/missiontypespanel.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 cMissionTypesPanel::cMissionTypesPanel() : guiUnion(0) {}
@@ -29,7 +31,8 @@ bool cMissionTypesPanel::loadOrderAndLayouts(Engine::iXML* node, const char* ord
         Engine::iXML* child = nullptr;
         unsigned type = 0;
         if (order->getChildAt(static_cast<unsigned>(i), child, nullptr) && child)
-            wstringToUInt(type, child->getAttribute("type"));
+            // A kind compared only for equality, kept within the int it is stored in.
+            wstringToUIntWithin(type, child->getAttribute("type"), 0u, INT_MAX);
         m_order[i] = static_cast<int>(type);
     }
     Engine::iXML* positions = nullptr;
@@ -42,7 +45,7 @@ bool cMissionTypesPanel::loadOrderAndLayouts(Engine::iXML* node, const char* ord
         for (int k = 0; k < entries; ++k)
         {
             float values[2] = {0.0f, 0.0f};
-            wstringToFloat2(values, layout->getAttribute(("pos_" + std::to_string(k)).c_str()));
+            wstringToFloat2Within(values, layout->getAttribute(("pos_" + std::to_string(k)).c_str()), -1.0e6f, 1.0e6f);
             points[static_cast<size_t>(k)] = Engine::cVector2(values[0], values[1]);
         }
         m_layouts.push_back(std::move(points));

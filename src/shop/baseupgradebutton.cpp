@@ -5,7 +5,9 @@
 #include "common/profilekeys.h"
 #include "common/shellaccess.h"
 #include "common/tutorialmanager.h"
+#include "common/readranges.h"
 #include "controls/radialprogressbar.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "gfx/gfxsprite.h"
@@ -47,7 +49,8 @@ int cBaseUpgradeButton::update(float)
 {
     int count = 0;
     if (!m_captions.empty())
-        wstringToInt(count, m_captions.front()->getText());
+        // The items the caption shows: only whether there are any counts.
+        wstringToIntWithin(count, m_captions.front()->getText(), 0, readRanges::kMostAmount);
     if (count > 0)
         if (cTutorialManager* tutorials = getTutorialManager())
             tutorials->createTutorial(kItemsHint);

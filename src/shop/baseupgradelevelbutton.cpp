@@ -9,12 +9,13 @@
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
 #include "controls/radialprogressbar.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxsprite.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
-#include <cwchar>
 #include <sstream>
 
 namespace
@@ -37,12 +38,14 @@ namespace
     }
 
     // The first number of an attribute's list ("6,8,10" gives 6); 0 when it has none.
+    // A unit's health or a bullet's power (the first of a level list): never below 0.
     float firstNumber(Engine::iXML* node, const char* attribute)
     {
-        if (!node)
-            return 0.0f;
-        const std::wstring text = node->getAttribute(attribute);
-        return static_cast<float>(std::wcstod(text.c_str(), nullptr));
+        constexpr float kMostValue = 1.0e9f;
+        float value = 0.0f;
+        if (node)
+            wstringToFloatWithin(value, node->getAttribute(attribute), 0.0f, kMostValue);
+        return value;
     }
 
     // Replaces the first "%d" of the text; a text without one stays.
@@ -69,7 +72,7 @@ namespace
         float r = second / first * 100.0f;
         if (r >= 100.0f)
             r -= 100.0f;
-        return static_cast<int>(r + 0.5f);
+        return Engine::roundToInt(r);
     }
 }
 namespace

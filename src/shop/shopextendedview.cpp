@@ -315,7 +315,8 @@ void cShopExtendedView::show()
     cTabbedControlPageBase* page = activePage(m_tabControl);
     if (page && page->getTabButton() && m_topParticles)
         m_topParticles->setPosition(page->getTabButton()->getPosition());
-    const int heroes = state->getInt("hero_towers_in_collection_additional", 0) + state->getSlotHeroTowersCount();
+    const int heroes =
+        state->getIntWithin("hero_towers_in_collection_additional", 0, 0, cGameState::kMaxHeroTowerRecords) + state->getSlotHeroTowersCount();
     report("heroes_count", "count", std::to_string(heroes));
     Engine::debugLog("cShopExtendedView: shown with %d stars and %d coins", state->getStars(), state->getCoins());
 }

@@ -6,7 +6,9 @@
 #include "common/perks.h"
 #include "common/shellaccess.h"
 #include "common/worldtable.h"
+#include "common/readranges.h"
 #include "config/stringmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/emitters/explodingmanager.h"
@@ -14,6 +16,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/xmlpoint.h"
 #include "ui/guiunion.h"
+#include "mathutil.h"
 #include "xml/xml.h"
 
 #include <algorithm>
@@ -105,9 +108,9 @@ void cShopLevelButton::loadSelection(Engine::iXML* page)
         m_selectionSprite = std::make_unique<gfxSprite>(selection, nullptr);
     else
         m_selectionSprite.reset();
-    float delta[2] = {0.0f, 0.0f};
-    if (wstringToFloat2(delta, page->getAttribute("rank_delta")))
-        m_rankDelta = Engine::cVector2(delta[0], delta[1]);
+    float delta[2] = {m_rankDelta.x, m_rankDelta.y};
+    wstringToFloat2Within(delta, page->getAttribute("rank_delta"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+    m_rankDelta = Engine::cVector2(delta[0], delta[1]);
     Engine::iXML* particles = nullptr;
     if (page->getChild("particles", particles) && particles)
     {
@@ -250,7 +253,7 @@ void cShopLevelButton::draw()
         m_shopIcon->setAlpha(m_alpha);
         m_shopIcon->renderAt(px, py);
     }
-    const uint32_t tint = (static_cast<uint32_t>(m_alpha * 255.0f) << 24) | 0x00FFFFFFu;
+    const uint32_t tint = (static_cast<uint32_t>(std::clamp(Engine::truncateToInt(m_alpha * 255.0f), 0, 255)) << 24) | 0x00FFFFFFu;
     gfxSprite* const stateLayer = m_currentLayer;
     if (level < 0 && m_grayedSprite)
     {

@@ -5,6 +5,8 @@
 #include "common/perks.h"
 #include "common/towershierarchy.h"
 #include "common/worldtable.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxanimation.h"
 #include "xml/xml.h"
@@ -36,12 +38,13 @@ cTowerStars::cTowerStars(int id, Engine::iXML* parent, const char* childName) : 
     Engine::iXML* node = nullptr;
     if (!parent || !parent->getChild(childName, node) || !node)
         return;
-    wstringToFloat(m_depth, node->getAttribute("deep"));
-    wstringToFloat(m_delta, node->getAttribute("delta"));
-    float position[2] = {0.0f, 0.0f};
-    if (wstringToFloat2(position, node->getAttribute("position")))
-        m_position = Engine::cVector2(position[0], position[1]);
-    wstringToUInt(m_align, node->getAttribute("align"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -readRanges::kMostDepth, readRanges::kMostDepth);
+    wstringToFloatWithin(m_delta, node->getAttribute("delta"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+    float position[2] = {m_position.x, m_position.y};
+    wstringToFloat2Within(position, node->getAttribute("position"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+    m_position = Engine::cVector2(position[0], position[1]);
+    // 0 centred, 2 drawn leftwards from the right, any other rightwards from the left.
+    wstringToUIntWithin(m_align, node->getAttribute("align"), 0, 3);
 }
 
 cTowerStars::~cTowerStars() = default;

@@ -11,7 +11,9 @@
 #include "common/towershierarchy.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
+#include "common/readranges.h"
 #include "controls/pricebutton.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/emitters/emitter.h"
@@ -353,7 +355,7 @@ void cUpgradesColumnPage<tPanel>::load(Engine::iXML* column)
         std::string effect;
         wstringToString(effect, glow->getAttribute("name"));
         float at[2] = {0.0f, 0.0f};
-        wstringToFloat2(at, glow->getAttribute("position"));
+        wstringToFloat2Within(at, glow->getAttribute("position"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         const Engine::cVector2 position(at[0], at[1]);
         delete m_glow;
         m_glow = exploding->createEmitter(effect.c_str(), &position, false);

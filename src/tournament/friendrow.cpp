@@ -2,6 +2,8 @@
 #include "tournament/friendrow.h"
 
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "events/tournamenteventinfo.h"
 #include "gfx/gfxfont.h"
@@ -15,10 +17,12 @@
 
 namespace
 {
+    constexpr float kMostFontScale = 100.0f;
+
     Engine::cVector2 readPoint(Engine::iXML* node, const char* key)
     {
         float values[2] = {0.0f, 0.0f};
-        wstringToFloat2(values, node->getAttribute(key));
+        wstringToFloat2Within(values, node->getAttribute(key), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         return Engine::cVector2(values[0], values[1]);
     }
 
@@ -26,7 +30,7 @@ namespace
     float readScale(Engine::iXML* node, const char* key)
     {
         float scale = 1.0f;
-        wstringToFloat(scale, node->getAttribute(key));
+        wstringToFloatWithin(scale, node->getAttribute(key), 0.0f, kMostFontScale);
         return scale;
     }
 }

@@ -1,9 +1,14 @@
 // The reward line: reward items by type, shown by count and centred in one row.
 #include "tournament/rewardsline.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "tournament/rewarditem.h"
 #include "xml/xml.h"
+
+#include <limits>
 
 cRewardsLine::cRewardsLine(int command, Engine::iXML* element) : guiUnion(command)
 {
@@ -23,7 +28,7 @@ void cRewardsLine::load(Engine::iXML* node)
 void cRewardsLine::readDelta(Engine::iXML* node)
 {
     m_delta = 0.0f;
-    wstringToFloat(m_delta, node->getAttribute("delta"));
+    wstringToFloatWithin(m_delta, node->getAttribute("delta"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
 }
 
 guiObject* cRewardsLine::createChild(Engine::iXML* node, const std::string& type)
@@ -33,7 +38,8 @@ guiObject* cRewardsLine::createChild(Engine::iXML* node, const std::string& type
     if (type != "reward" || !node)
         return nullptr;
     int rewardType = -1;
-    wstringToInt(rewardType, node->getAttribute("type"));
+    // A kind compared only for equality.
+    wstringToIntWithin(rewardType, node->getAttribute("type"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     cRewardItem* item = new cRewardItem(getNextChildId(), node);
     m_items[rewardType] = item;
     return item;

@@ -1,6 +1,9 @@
 // The reward table: the reward items in a centred grid, row by row in type order.
 #include "tournament/rewardstable.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "tournament/rewarditem.h"
 #include "xml/xml.h"
@@ -20,9 +23,9 @@ void cRewardsTable::load(Engine::iXML* node)
     m_deltaY = 0.0f;
     m_rows = 0;
     m_columns = 0;
-    wstringToFloat(m_deltaY, node->getAttribute("deltaY"));
-    wstringToUInt(m_rows, node->getAttribute("rows"));
-    wstringToUInt(m_columns, node->getAttribute("columns"));
+    wstringToFloatWithin(m_deltaY, node->getAttribute("deltaY"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
+    wstringToUIntWithin(m_rows, node->getAttribute("rows"), 0, readRanges::kMostMenuItems);
+    wstringToUIntWithin(m_columns, node->getAttribute("columns"), 0, readRanges::kMostMenuItems);
 }
 
 void cRewardsTable::arrange()

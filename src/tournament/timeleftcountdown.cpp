@@ -3,6 +3,7 @@
 
 #include "clock.h"
 #include "tournament/tournamenteventmanager.h"
+#include "mathutil.h"
 
 #include <algorithm>
 
@@ -23,8 +24,7 @@ cTimeLeftCountDown::sTimeLeft cTimeLeftCountDown::getTimeLeft()
     const int64_t elapsed = Engine::getClock().wallMilliseconds() - m_startTime;
     m_remaining = m_starting - static_cast<float>(static_cast<double>(elapsed) * 0.001);
     // Whole seconds; a tournament longer than an int's seconds is not one the server sends.
-    const double left = std::min<double>(std::max(m_remaining, 0.0f), 2147483647.0);
-    int total = static_cast<int>(left);
+    int total = Engine::truncateToInt(std::max(m_remaining, 0.0f));
     sTimeLeft out;
     out.days = total / 86400;
     total %= 86400;

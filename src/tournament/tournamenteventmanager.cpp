@@ -8,12 +8,15 @@
 
 #include "clock.h"
 #include "common/apppause.h"
+#include "common/friendstores.h"
 #include "common/gamestate.h"
 #include "common/operation.h"
 #include "common/profileswitch.h"
 #include "common/textmessages.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 #include "config/stringmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "engine/engine.h"
@@ -27,6 +30,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -45,11 +49,16 @@ namespace
         return node && node->getAttributes().count(name) != 0;
     }
 
-    void readInt(Engine::iXML* node, const char* name, int& into)
+    void readInt(Engine::iXML* node, const char* name, int& into, int lo, int hi)
     {
         if (hasAttribute(node, name))
-            wstringToInt(into, node->getAttribute(name));
+            wstringToIntWithin(into, node->getAttribute(name), lo, hi);
     }
+
+    // Missions a tournament cycles through; its waves; a notice's seconds before the end.
+    constexpr int kMostMissions = 1000;
+    constexpr int kMostWaves = 10000;
+    constexpr int kMostNoticeSeconds = 365 * 24 * 3600;
 
     void readText(Engine::iXML* node, const char* name, std::wstring& into, bool translate)
     {
@@ -141,16 +150,16 @@ void cTournamentEventManager::readSettings(Engine::iXML* document)
 {
     if (!document)
         return;
-    readInt(document, "missions_count", m_missionsCount);
+    readInt(document, "missions_count", m_missionsCount, 1, kMostMissions);
     readText(document, "guest_name_tempate", m_guestNameTemplate, true);
-    readInt(document, "waves_for_achievement", m_wavesForAchievement);
+    readInt(document, "waves_for_achievement", m_wavesForAchievement, 0, kMostWaves);
 
     if (Engine::iXML* awards = findXmlChild(document, "awards"))
     {
-        readInt(awards, "first_place", m_awards[0]);
-        readInt(awards, "second_place", m_awards[1]);
-        readInt(awards, "third_place", m_awards[2]);
-        readInt(awards, "stars_per_friend", m_awards[3]);
+        readInt(awards, "first_place", m_awards[0], 0, readRanges::kMostAmount);
+        readInt(awards, "second_place", m_awards[1], 0, readRanges::kMostAmount);
+        readInt(awards, "third_place", m_awards[2], 0, readRanges::kMostAmount);
+        readInt(awards, "stars_per_friend", m_awards[3], 0, readRanges::kMostAmount);
     }
     if (Engine::iXML* rewards = findXmlChild(document, "rewards"))
     {
@@ -171,7 +180,8 @@ void cTournamentEventManager::readSettings(Engine::iXML* document)
         m_rankNames.assign(kRanks, std::wstring());
         int rank = 0;
         forEachXmlChild(ranks, [this, &rank](Engine::iXML* element) {
-            readInt(element, "rank", rank);
+            // Checked against the ranks there are below; read wider so the check can see it.
+            readInt(element, "rank", rank, -1, kRanks + 1);
             if (rank < 1 || rank > kRanks)
             {
                 Engine::debugLog("(WW) cTournamentEventManager: a rank name outside 1-%d (%d) is skipped", kRanks, rank);
@@ -189,17 +199,17 @@ void cTournamentEventManager::readSettings(Engine::iXML* document)
             if (!element)
                 continue;
             sTournamentTimedMessage message;
-            readInt(element, "time", message.time);
+            readInt(element, "time", message.time, 0, kMostNoticeSeconds);
             message.msg = element->getAttribute("msg");
             m_notifications.push_back(message);
         }
     }
     readText(findXmlChild(document, "text"), "string", m_newFriendsText, false);
     readText(findXmlChild(document, "tournament_world_title"), "string", m_worldTitle, false);
-    readInt(findXmlChild(document, "tournament_world_number"), "value", m_worldNumber);
+    readInt(findXmlChild(document, "tournament_world_number"), "value", m_worldNumber, 0, static_cast<int>(readRanges::kMostWorldNumber));
     if (Engine::iXML* gift = findXmlChild(document, "gift"))
     {
-        readInt(gift, "gift_amount", m_giftAmount);
+        readInt(gift, "gift_amount", m_giftAmount, 0, readRanges::kMostAmount);
         readText(gift, "gift_message", m_giftMessage, false);
         readText(gift, "gift_text", m_giftText, true);
     }
@@ -228,7 +238,7 @@ void cTournamentEventManager::readStoredState()
     }
     m_tournamentType = state->getInt("last_tournament_type_number", 0);
     m_partyId = state->getInt("last_tournament_party_number", -1);
-    m_friendsCount = state->getInt("friends_count", 0);
+    m_friendsCount = state->getIntWithin("friends_count", 0, 0, kMaxFriendsInGame);
     m_missionNumber = state->getInt("last_tournament_mission_number", 0);
     m_guestMode = state->getInt("tournament_guest_mode", 0) != 0;
     m_player.rank = state->getInt("last_tournament_rank_number", 15);
@@ -351,7 +361,9 @@ void cTournamentEventManager::setTournamentId(const std::string& id)
 void cTournamentEventManager::setTimeToFinish(float seconds)
 {
     m_secondsToFinish = seconds;
-    m_finishTime = Engine::getClock().wallSeconds() + static_cast<int64_t>(seconds);
+    // The server's number: one that is no number counts as none, one past a century as a century.
+    constexpr float kMostSeconds = 100.0f * 365.0f * 24.0f * 3600.0f;
+    m_finishTime = Engine::getClock().wallSeconds() + (std::isnan(seconds) ? 0 : static_cast<int64_t>(std::clamp(seconds, -kMostSeconds, kMostSeconds)));
 }
 
 bool cTournamentEventManager::hasPlayer()

@@ -15,6 +15,8 @@
 #include "social/facebookcomponent.h"
 #include "textencoding.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace
@@ -69,7 +71,7 @@ void cTournamentEventManager::receiveGift(const std::string& senderSocialId, int
     }
     if (cGameState* state = getGameState())
     {
-        state->setStars(state->getStars() + amount);
+        state->addCurrency(1, std::max(amount, 0));
         state->save();
     }
     trackReceiveStars(amount, "gift_from_user_" + senderSocialId);
@@ -81,7 +83,7 @@ void cTournamentEventManager::onFriendsList(const UserList& records)
     const int newCount = count - m_friendsCount;
     if (newCount > 0)
     {
-        const int stars = newCount * m_awards[kStarsPerFriend];
+        const int stars = static_cast<int>(std::min<long long>(static_cast<long long>(newCount) * m_awards[kStarsPerFriend], INT_MAX));
         std::wstring text = m_newFriendsText;
         replaceFirstPlaceholder(text, L"%d", std::to_wstring(newCount));
         replaceFirstPlaceholder(text, L"%d", std::to_wstring(stars));

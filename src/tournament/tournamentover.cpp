@@ -5,7 +5,9 @@
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
+#include "common/readranges.h"
 #include "config/stringmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/particleeffect.h"
@@ -28,6 +30,9 @@
 
 namespace
 {
+    // Lives and strikes a resumed tournament grants.
+    constexpr int kMostGranted = 1000;
+
     const char* const kLayoutFile = "game/tournament_over.xml";
     const char* const kShareTitle = "Quillmarch 4";
 
@@ -126,9 +131,9 @@ cTournamentOver::cTournamentOver()
     if (Engine::iXML* settings = findXmlChild(root, "resume_survival_settings"))
     {
         // An empty or unreadable attribute leaves its 0.
-        wstringToInt(m_price, settings->getAttribute("price"));
-        wstringToInt(m_lifes, settings->getAttribute("lifes"));
-        wstringToInt(m_securityStrike, settings->getAttribute("security_strike"));
+        wstringToIntWithin(m_price, settings->getAttribute("price"), 0, readRanges::kMostAmount);
+        wstringToIntWithin(m_lifes, settings->getAttribute("lifes"), 0, kMostGranted);
+        wstringToIntWithin(m_securityStrike, settings->getAttribute("security_strike"), 0, kMostGranted);
         m_hasResumeSettings = true;
     }
     if (Engine::iXML* node = findXmlChild(root, "btnfacebook"))

@@ -2,6 +2,8 @@
 // score, kept pending in the profile until the server confirms it.
 #include "tournament/tournamenteventmanager.h"
 
+#include "boundedconvert.h"
+
 #include "common/gamestate.h"
 #include "debug.h"
 #include "events/tournamenteventinfo.h"
@@ -10,6 +12,8 @@
 #include "textencoding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace
@@ -155,15 +159,9 @@ int cTournamentEventManager::getUserMissionIndex(const std::string& userId)
     const cTournamentEventManager* manager = getInstance();
     if (!manager)
         return 0;
-    long long id = 0;
-    try
-    {
-        id = std::stoll(userId);
-    }
-    catch (const std::exception&)
-    {
-        return 0;
-    }
+    // An id, only taken modulo the missions: any number that is not negative.
+    int64_t id = 0;
+    stringToInt64Within(id, userId, 0, std::numeric_limits<int64_t>::max());
     const long long count = std::max(manager->m_missionsCount, 1);
     return static_cast<int>(id % count);
 }

@@ -48,7 +48,7 @@ namespace
         int counter = 0;
         if (skipCount < 1)
         {
-            counter = state->getInt("last_tournament_nostop_count", 0) + 1 + typeNumber;
+            counter = state->getIntWithin("last_tournament_nostop_count", 0, 0, kNonStopLimit) + 1 + typeNumber;
             if (counter > kNonStopLimit)
             {
                 counter = 0;

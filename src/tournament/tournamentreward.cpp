@@ -1,5 +1,8 @@
 #include "tournament/tournamentreward.h"
 
+#include "common/readranges.h"
+
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -7,17 +10,19 @@
 
 namespace
 {
-    int readInt(Engine::iXML* element, const char* name)
+    constexpr int kMostIndex = 1000;
+
+    int readInt(Engine::iXML* element, const char* name, int hi)
     {
         int value = 0;
-        wstringToInt(value, element->getAttribute(name));
+        wstringToIntWithin(value, element->getAttribute(name), 0, hi);
         return value;
     }
 
+    // A table's index: checked against the table by its reader, so read a little wider.
     unsigned int readIndex(Engine::iXML* element, const char* name)
     {
-        const int value = readInt(element, name);
-        return value < 0 ? 0u : static_cast<unsigned int>(value);
+        return static_cast<unsigned int>(readInt(element, name, kMostIndex));
     }
 }
 
@@ -29,11 +34,11 @@ sTournamentReward readTournamentReward(Engine::iXML* element)
     reward.type = readIndex(element, "type");
     reward.rang = readIndex(element, "rang");
     reward.position = readIndex(element, "position");
-    reward.stars = readInt(element, "stars");
-    reward.coins = readInt(element, "coins");
-    reward.rangUp = readInt(element, "rang_up");
+    reward.stars = readInt(element, "stars", readRanges::kMostAmount);
+    reward.coins = readInt(element, "coins", readRanges::kMostAmount);
+    reward.rangUp = readInt(element, "rang_up", kMostIndex);
     for (int i = 0; i < 6; ++i)
-        reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str());
+        reward.supply[i] = readInt(element, ("supply" + std::to_string(i + 1)).c_str(), readRanges::kMostAmount);
     return reward;
 }
 

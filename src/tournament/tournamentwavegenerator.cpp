@@ -3,6 +3,7 @@
 
 #include "common/placeholders.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "game/enemies/enemymanager.h"
 #include "game/wave.h"
@@ -22,6 +23,12 @@ namespace
     constexpr int kAircraftPath = 2;
     // From this wave index on, the tuned counts double.
     constexpr int kDoubleCountAfter = 20;
+    // Units of one entry, and their change per wave; seconds between two; the factors on a
+    // unit's health and money; the interval's factor per wave.
+    constexpr float kMostUnits = 1000.0f;
+    constexpr int kMostIntervalSeconds = 3600;
+    constexpr float kMostFactor = 1.0e6f;
+    constexpr float kMostIntervalMultiplier = 10.0f;
 
     // The attribute's first word (empty for an absent one).
     std::wstring firstWord(Engine::iXML* node, const char* name)
@@ -69,9 +76,9 @@ void cTournamentWaveGenerator::loadSettings(Engine::iXML* root)
     if (!root)
         return;
     if (Engine::iXML* count = findXmlChild(root, "enemy_count"))
-        wstringToFloat(m_countDelta, count->getAttribute("delta"));
+        wstringToFloatWithin(m_countDelta, count->getAttribute("delta"), -kMostUnits, kMostUnits);
     if (Engine::iXML* frequency = findXmlChild(root, "enemy_frequece"))
-        wstringToFloat(m_intervalMultiplier, frequency->getAttribute("multiplier"));
+        wstringToFloatWithin(m_intervalMultiplier, frequency->getAttribute("multiplier"), 0.0f, kMostIntervalMultiplier);
     if (Engine::iXML* units = findXmlChild(root, "units_params"))
         forEachXmlChild(units, [this](Engine::iXML* unit) {
             std::string name;
@@ -80,10 +87,10 @@ void cTournamentWaveGenerator::loadSettings(Engine::iXML* root)
             int interval = 0;
             float health = 0.0f;
             float money = 0.0f;
-            wstringToInt(count, unit->getAttribute("count"));
-            wstringToInt(interval, unit->getAttribute("delta_time"));
-            wstringToFloat(health, unit->getAttribute("factor_health"));
-            wstringToFloat(money, unit->getAttribute("factor_money"));
+            wstringToIntWithin(count, unit->getAttribute("count"), 0, static_cast<int>(kMostUnits));
+            wstringToIntWithin(interval, unit->getAttribute("delta_time"), 0, kMostIntervalSeconds);
+            wstringToFloatWithin(health, unit->getAttribute("factor_health"), 0.0f, kMostFactor);
+            wstringToFloatWithin(money, unit->getAttribute("factor_money"), 0.0f, kMostFactor);
             m_unitParams[name] = {static_cast<float>(count), static_cast<float>(interval), health, money};
         });
     if (Engine::iXML* waves = findXmlChild(root, "waves_params"))
@@ -93,7 +100,7 @@ void cTournamentWaveGenerator::loadSettings(Engine::iXML* root)
         float factor = 0.0f;
         size_t index = 0;
         forEachXmlChild(waves, [&](Engine::iXML* wave) {
-            wstringToFloat(factor, wave->getAttribute("factor_health"));
+            wstringToFloatWithin(factor, wave->getAttribute("factor_health"), 0.0f, kMostFactor);
             if (index < m_waveHealthFactors.size())
                 m_waveHealthFactors[index++] = factor;
         });
@@ -113,7 +120,8 @@ void cTournamentWaveGenerator::fillWaveTemplate(Engine::iXML* wave, int waveInde
     Engine::iXML* enemies = wave ? findXmlChild(wave, "enemies") : nullptr;
     forEachXmlChild(enemies, [&](Engine::iXML* entry) {
         int random = -1;
-        wstringToInt(random, entry->getAttribute("random"));
+        // A choice: 0 or less none, 1 and 2 one kind each, more either kind.
+        wstringToIntWithin(random, entry->getAttribute("random"), -1, 3);
         if (random <= 0)
             return;
         const int lo = random == 2 ? kAircraftUnit : 0;

@@ -6,6 +6,7 @@
 #include "common/xmldocuments.h"
 #include "config/stringmanager.h"
 #include "controls/suppliescontrol.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/particleeffect.h"
@@ -27,6 +28,9 @@
 
 namespace
 {
+    // A share's bonus: ten times the reward's stars at most.
+    constexpr int kMostSocialPercent = 1000;
+
     const char* const kShareTitle = "Quillmarch 4";
     constexpr int kSupplyRewards = 6;
 
@@ -88,7 +92,7 @@ cTournamentWin::cTournamentWin(Engine::iXML* layout, sTournamentEventData data)
     load(root);
 
     int percent = 0;
-    wstringToInt(percent, root->getAttribute("social_percent_bonus"));
+    wstringToIntWithin(percent, root->getAttribute("social_percent_bonus"), 0, kMostSocialPercent);
     m_socialBonus = socialBonus(percent, m_data.reward.stars);
 
     if (Engine::iXML* particles = findXmlChild(root, "particlesontop"))

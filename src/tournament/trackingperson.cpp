@@ -3,6 +3,8 @@
 #include "tournament/trackingperson.h"
 
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxwebsprite.h"
@@ -10,6 +12,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -27,9 +30,10 @@ cTrackingPerson::cTrackingPerson(Engine::iXML* layout, const std::string& elemen
     if (!element)
         return;
     unsigned int anchor = 0;
-    wstringToUInt(anchor, element->getAttribute("anchor"));
+    // A kind compared only for equality.
+    wstringToUIntWithin(anchor, element->getAttribute("anchor"), 0, std::numeric_limits<unsigned int>::max());
     float position[2] = {0.0f, 0.0f};
-    wstringToFloat2(position, element->getAttribute("position"));
+    wstringToFloat2Within(position, element->getAttribute("position"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
     m_position = Engine::cVector2(position[0], position[1]);
     m_avatar = std::make_unique<gfxWebSprite>(element, "avatar_person");
     m_avatarFrame = std::make_unique<gfxSprite>(element, "avatar_frame");

@@ -2,7 +2,9 @@
 #include "ui/appeareffect.h"
 
 #include "common/anchors.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gfx/gfxrenderer.h"
 #include "xml/xml.h"
 
@@ -20,12 +22,12 @@ void cAppearEffect::load(Engine::iXML* node, const char* childName)
         Engine::iXML* child = nullptr;
         if (childName && node->getChild(childName, child) && child)
             element = child;
-        wstringToFloat(m_delay, element->getAttribute("delay"));
+        wstringToFloatWithin(m_delay, element->getAttribute("delay"), 0.0f, kMaxLayoutSeconds);
         float pair[2] = {m_appearPos.x, m_appearPos.y};
-        wstringToFloat2(pair, element->getAttribute("appear_pos"));
+        wstringToFloat2Within(pair, element->getAttribute("appear_pos"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         m_appearPos = Engine::cVector2(pair[0], pair[1]);
-        wstringToInt(m_appearAnchor, element->getAttribute("appear_anchor"));
-        wstringToFloat(m_appearTime, element->getAttribute("appear_time"));
+        wstringToIntWithin(m_appearAnchor, element->getAttribute("appear_anchor"), 0, kMaxAnchor);
+        wstringToFloatWithin(m_appearTime, element->getAttribute("appear_time"), 0.0f, kMaxLayoutSeconds);
         bool useZoom = false;
         wstringToBool(useZoom, element->getAttribute("appear_use_zoom"));
         m_startZoom = useZoom ? kDotZoom : 1.0f;

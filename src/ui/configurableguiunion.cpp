@@ -2,6 +2,7 @@
 // command handler, which the union owns and refreshes every frame.
 #include "ui/configurableguiunion.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "ui/commandhandler.h"
 #include "ui/guifactory.h"
@@ -53,7 +54,8 @@ void cConfigurableGuiUnion::load(Engine::iXML* node)
 {
     guiUnion::load(node);
     if (node)
-        wstringToInt(m_priority, node->getAttribute("priority"));
+        // An order among the unions: ranked, never summed.
+        wstringToIntWithin(m_priority, node->getAttribute("priority"), -1000000, 1000000);
 }
 
 guiObject* cConfigurableGuiUnion::createChild(Engine::iXML* node, const std::string& type)

@@ -2,7 +2,9 @@
 #include "ui/draganddropbase.h"
 
 #include "common/pointer.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "xml/xml.h"
 
 namespace
@@ -18,12 +20,12 @@ cVerticalHorizontalDragAdnDropBase::cVerticalHorizontalDragAdnDropBase(Engine::i
     if (!node)
         return;
     float degrees = 0.0f;
-    if (wstringToFloat(degrees, node->getAttribute("sector_start")))
+    if (wstringToFloatWithin(degrees, node->getAttribute("sector_start"), -kMaxLayoutDegrees, kMaxLayoutDegrees))
         m_sectorStart = degrees * kDegreesToRadians;
     degrees = 0.0f;
-    if (wstringToFloat(degrees, node->getAttribute("sector_end")))
+    if (wstringToFloatWithin(degrees, node->getAttribute("sector_end"), -kMaxLayoutDegrees, kMaxLayoutDegrees))
         m_sectorEnd = degrees * kDegreesToRadians;
-    wstringToFloat(m_distance, node->getAttribute("distance_to_change_list_state"));
+    wstringToFloatWithin(m_distance, node->getAttribute("distance_to_change_list_state"), 0.0f, kMaxLayoutCoordinate);
 }
 
 void cVerticalHorizontalDragAdnDropBase::update(float)

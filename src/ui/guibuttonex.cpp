@@ -1,10 +1,13 @@
 // Extended buttons and check boxes.
 #include "ui/guibuttonex.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
+
+#include <climits>
 
 namespace
 {
@@ -118,7 +121,8 @@ void guiButtonEx::loadState(Engine::iXML* section)
     extras.m_pressed = extrasOf(section, hasChildren(section, "pressed") ? "pressed" : "out");
     extras.m_disabled = extrasOf(section, "disabled");
     unsigned groupId = 0;
-    wstringToUInt(groupId, section->getAttribute("group_id"));
+    // A group id, compared only for equality (held where it stays an int).
+    wstringToUIntWithin(groupId, section->getAttribute("group_id"), 0u, static_cast<unsigned>(INT_MAX));
     m_extraGroups.emplace(static_cast<int>(groupId), std::move(extras));
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/anchors.h"
 #include "common/pointer.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
@@ -38,7 +39,7 @@ guiList::guiList(int id, Engine::iXML* node) : guiObject(id)
 {
     if (!node)
         return;
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
 
     const intptr_t self = reinterpret_cast<intptr_t>(this);
     if (Engine::iXML* sliderNode = childOf(node, "slider"))
@@ -79,17 +80,17 @@ guiList::guiList(int id, Engine::iXML* node) : guiObject(id)
 
     wstringToBool(m_selectionImageBefore, node->getAttribute("selection_image_before"));
     wstringToBool(m_vertical, node->getAttribute("vertical"));
-    m_extents = readXmlPoint(node, "extents");
-    wstringToUInt(m_itemOffset, node->getAttribute("item_offset"));
-    wstringToLong(m_topScissorsOffset, node->getAttribute("top_scissors_offset"));
-    wstringToLong(m_bottomScissorsOffset, node->getAttribute("bottom_scissors_offset"));
+    m_extents = readXmlPointWithin(node, "extents", 0.0f, kMaxLayoutCoordinate);
+    wstringToUIntWithin(m_itemOffset, node->getAttribute("item_offset"), 0u, static_cast<unsigned>(kMaxLayoutCoordinate));
+    wstringToIntWithin(m_topScissorsOffset, node->getAttribute("top_scissors_offset"), -static_cast<int>(kMaxLayoutCoordinate), static_cast<int>(kMaxLayoutCoordinate));
+    wstringToIntWithin(m_bottomScissorsOffset, node->getAttribute("bottom_scissors_offset"), -static_cast<int>(kMaxLayoutCoordinate), static_cast<int>(kMaxLayoutCoordinate));
 
     if (m_slider)
     {
         m_slider->setFlickArea(Engine::cRect(0.0f, 0.0f, m_extents.x, m_extents.y));
         m_scroll = m_slider->getValue();
     }
-    wstringToUInt(m_anchor, node->getAttribute("anchor"));
+    wstringToUIntWithin(m_anchor, node->getAttribute("anchor"), 0u, static_cast<unsigned>(kMaxAnchor));
     m_position = readXmlPoint(node, "position");
     updateScroll();
 }

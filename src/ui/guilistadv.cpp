@@ -2,7 +2,9 @@
 #include "ui/guilistadv.h"
 
 #include "common/pointer.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "ui/guislider.h"
 #include "xml/xml.h"
@@ -23,13 +25,13 @@ guiExtendedList::guiExtendedList(int id, Engine::iXML* node) : guiList(id, node)
     if (!node)
         return;
     float degrees = 0.0f;
-    wstringToFloat(degrees, node->getAttribute("sector_start"));
+    wstringToFloatWithin(degrees, node->getAttribute("sector_start"), -kMaxLayoutDegrees, kMaxLayoutDegrees);
     m_sectorStart = degrees * kRadiansPerDegree;
     degrees = 0.0f;
-    wstringToFloat(degrees, node->getAttribute("sector_end"));
+    wstringToFloatWithin(degrees, node->getAttribute("sector_end"), -kMaxLayoutDegrees, kMaxLayoutDegrees);
     m_sectorEnd = degrees * kRadiansPerDegree;
-    wstringToFloat(m_changeStateDistance, node->getAttribute("distance_to_change_list_state"));
-    wstringToFloat(m_dropDistance, node->getAttribute("distance_to_drop"));
+    wstringToFloatWithin(m_changeStateDistance, node->getAttribute("distance_to_change_list_state"), 0.0f, kMaxLayoutCoordinate);
+    wstringToFloatWithin(m_dropDistance, node->getAttribute("distance_to_drop"), 0.0f, kMaxLayoutCoordinate);
 }
 
 guiExtendedList::~guiExtendedList() = default;

@@ -3,7 +3,9 @@
 
 #include "common/anchors.h"
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
 #include "textencoding.h"
@@ -53,9 +55,9 @@ void guiProgressButton::load(Engine::iXML* node)
     if (name.empty())
         return;
     float position[2] = {0.0f, 0.0f};
-    wstringToFloat2(position, particle->getAttribute("position"));
+    wstringToFloat2Within(position, particle->getAttribute("position"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     unsigned int anchor = 0;
-    wstringToUInt(anchor, particle->getAttribute("anchor"));
+    wstringToUIntWithin(anchor, particle->getAttribute("anchor"), 0u, static_cast<unsigned>(kMaxAnchor));
     if (anchor != 0)
         anchorToScreen(static_cast<int>(anchor), position[0], position[1]);
     m_emitterPosition = Engine::cVector2(position[0], position[1]);

@@ -2,7 +2,9 @@
 #include "ui/guiscissors.h"
 
 #include "common/anchors.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gfx/gfxrenderer.h"
 #include "mathutil.h"
 #include "rect.h"
@@ -12,14 +14,14 @@ cGuiScissors::cGuiScissors(int id, Engine::iXML* node) : guiObject(id)
 {
     if (!node)
         return;
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     float pair[2] = {0.0f, 0.0f};
-    wstringToFloat2(pair, node->getAttribute("position"));
+    wstringToFloat2Within(pair, node->getAttribute("position"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     m_position = Engine::cVector2(pair[0], pair[1]);
     pair[0] = pair[1] = 0.0f;
-    wstringToFloat2(pair, node->getAttribute("scissors_size"));
+    wstringToFloat2Within(pair, node->getAttribute("scissors_size"), 0.0f, kMaxLayoutCoordinate);
     m_size = Engine::cVector2(pair[0], pair[1]);
-    wstringToUInt(m_anchor, node->getAttribute("anchor"));
+    wstringToUIntWithin(m_anchor, node->getAttribute("anchor"), 0u, static_cast<unsigned>(kMaxAnchor));
     wstringToBool(m_visible, node->getAttribute("visible"));
     wstringToBool(m_enabled, node->getAttribute("enable"));
 }

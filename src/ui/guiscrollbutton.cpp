@@ -1,7 +1,9 @@
 // The list's arrow button: repeats its scroll step while held.
 #include "ui/guiscrollbutton.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "ui/guilist.h"
 #include "ui/guislider.h"
 #include "xml/xml.h"
@@ -10,9 +12,9 @@ guiScrollButton::guiScrollButton(int id, Engine::iXML* node) : guiButtonEx(id, n
 {
     if (!node)
         return;
-    wstringToFloat(m_shift, node->getAttribute("shift"));
-    wstringToFloat(m_delay, node->getAttribute("time"));
-    wstringToFloat(m_interval, node->getAttribute("time2"));
+    wstringToFloatWithin(m_shift, node->getAttribute("shift"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    wstringToFloatWithin(m_delay, node->getAttribute("time"), 0.0f, kMaxLayoutSeconds);
+    wstringToFloatWithin(m_interval, node->getAttribute("time2"), 0.0f, kMaxLayoutSeconds);
 }
 
 int guiScrollButton::update(float dt)

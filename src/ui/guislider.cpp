@@ -43,8 +43,8 @@ guiSlider::guiSlider(int id, Engine::iXML* node, const char* childName) : guiBut
         m_position = readXmlPoint(button, "position");
         // Held where the int sums of the track's box stay exact, as the positions are.
         wstringToIntWithin(m_length, button->getAttribute("length"), -kFarUnits, kFarUnits);
-        wstringToFloat(m_min, button->getAttribute("min"));
-        wstringToFloat(m_max, button->getAttribute("max"));
+        wstringToFloatWithin(m_min, button->getAttribute("min"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+        wstringToFloatWithin(m_max, button->getAttribute("max"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
 
         const Engine::sIntPoint2 start{trunc(m_position.x), trunc(m_position.y)};
         if (m_vertical)
@@ -56,7 +56,7 @@ guiSlider::guiSlider(int id, Engine::iXML* node, const char* childName) : guiBut
         m_wheelRect = std::make_unique<Engine::cRect>(*m_trackRect);
 
         m_extraHotspot = readXmlPoint(button, "slider_extra_hotspot");
-        m_extraSize = readXmlPoint(button, "slider_extra_size");
+        m_extraSize = readXmlPointWithin(button, "slider_extra_size", 0.0f, kMaxLayoutCoordinate);
         if (m_extraSize.x != 0.0f && m_extraSize.y != 0.0f)
             *m_wheelRect = Engine::cRect::fromPositionSize(
                 {trunc(m_extraHotspot.x + m_position.x), trunc(m_extraHotspot.y + m_position.y)}, trunc(m_extraSize.x), trunc(m_extraSize.y));

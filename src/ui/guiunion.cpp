@@ -5,6 +5,7 @@
 #include "common/anchors.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
+#include "mathutil.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ namespace
     // The position converted by the anchor against a screen of that size.
     Engine::cVector2 anchoredOnScreen(int anchor, const Engine::cVector2& position, const Engine::cVector2& screen)
     {
-        const int box[2] = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+        const int box[2] = {Engine::truncateToInt(screen.x), Engine::truncateToInt(screen.y)};
         Engine::cVector2 point = position;
         anchorToRect(anchor, Engine::cVector2(screen.x * 0.5f, screen.y * 0.5f), box, point.x, point.y);
         return point;
@@ -134,8 +135,8 @@ void guiUnion::setChildVisible(const std::string& name, bool visible)
 
 void guiUnion::setSize(float width, float height)
 {
-    m_size[0] = static_cast<int>(width);
-    m_size[1] = static_cast<int>(height);
+    m_size[0] = Engine::truncateToInt(width);
+    m_size[1] = Engine::truncateToInt(height);
     m_hotspot = Engine::cVector2(width * 0.5f, height * 0.5f);
 }
 

@@ -2,7 +2,9 @@
 // element's child order (by element name, then document order), each filed by its tag.
 #include "ui/guiunion.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "gui/guimanager.h"
 #include "ui/guifactory.h"
@@ -22,7 +24,7 @@ namespace
     void readPoint(Engine::iXML* node, const char* key, Engine::cVector2& point)
     {
         float values[2] = {point.x, point.y};
-        wstringToFloat2(values, node->getAttribute(key));
+        wstringToFloat2Within(values, node->getAttribute(key), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         point = Engine::cVector2(values[0], values[1]);
     }
 }
@@ -40,7 +42,7 @@ void guiUnion::load(Engine::iXML* node)
     wstringToBool(relative, node->getAttribute("anchor_relative_parent"));
     setAnchorRelativeParent(relative);
     unsigned int anchor = static_cast<unsigned int>(getAnchor());
-    wstringToUInt(anchor, node->getAttribute("anchor"));
+    wstringToUIntWithin(anchor, node->getAttribute("anchor"), 0u, static_cast<unsigned>(kMaxAnchor));
     setAnchor(static_cast<int>(anchor));
 
     // "autocenter" wins over "anchor" and "position", whatever their order in the element.
@@ -54,12 +56,12 @@ void guiUnion::load(Engine::iXML* node)
 
     // The hotspot falls back to the middle on every load, so a second load without "hotspot"
     // forgets the one an earlier load read.
-    wstringToIntPair(m_size, node->getAttribute("size"));
+    wstringToIntPairWithin(m_size, node->getAttribute("size"), 0, static_cast<int>(kMaxLayoutCoordinate));
     m_hotspot = Engine::cVector2(static_cast<float>(m_size[0] / 2), static_cast<float>(m_size[1] / 2));
     readPoint(node, "hotspot", m_hotspot);
 
     wstringToBool(m_visible, node->getAttribute("visible"));
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
 
     m_children = std::make_unique<guiManager>();
     m_names.clear();

@@ -88,7 +88,7 @@ void cProgressBar::setProgress(float fraction)
 {
     if (!m_shown)
         return;
-    const int percent = static_cast<int>(std::ceil(fraction * 100.0f));
+    const int percent = Engine::truncateToInt(std::ceil(fraction * 100.0f));
     if (percent == m_percent && percent < 100)
         return;
     m_percent = percent;

@@ -1,7 +1,9 @@
 // The cut fill of the progress bars and its constant-rate approach to a new value.
 #include "ui/progressbase.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gfx/gfxsprite.h"
 #include "xml/xml.h"
 
@@ -68,7 +70,8 @@ void cAnimatedProgress::load(Engine::iXML* node)
 {
     cProgressBase::load(node);
     if (node)
-        wstringToFloat(m_speed, node->getAttribute("speed"));
+        // Seconds to reach the target: 0 or below jumps there.
+        wstringToFloatWithin(m_speed, node->getAttribute("speed"), 0.0f, kMaxLayoutSeconds);
 }
 
 void cAnimatedProgress::setTarget(float value, bool immediate)

@@ -3,7 +3,9 @@
 
 #include "common/pointer.h"
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gui/guibutton.h"
 #include "gui/guimanager.h"
 #include "ui/tooltip.h"
@@ -14,7 +16,7 @@
 cTabbedControlBase::cTabbedControlBase(int id, Engine::iXML* node) : guiUnion(id)
 {
     if (node)
-        wstringToFloat(m_depth, node->getAttribute("deep"));
+        wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     guiUnion::load(node);
 }
 

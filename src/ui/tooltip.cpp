@@ -7,7 +7,9 @@
 #include "common/shellaccess.h"
 #include "common/shownflagsreload.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "gfx/gfxrenderer.h"
 #include "gui/guimanager.h"
@@ -41,7 +43,7 @@ cToolTip::cToolTip() : m_gui(new guiManager), m_countdown(0.0f)
     if (!document)
         return;
     float required = 0.0f;
-    wstringToFloat(required, document->getAttribute("required_timeout"));
+    wstringToFloatWithin(required, document->getAttribute("required_timeout"), 0.0f, kMaxLayoutSeconds);
     m_countdown.setDuration(required);
     m_gui->add(new cToolTipBack(kBubbleId, document, "background"));
     Engine::iXML* tips = nullptr;
@@ -54,11 +56,11 @@ cToolTip::cToolTip() : m_gui(new guiManager), m_countdown(0.0f)
             sToolTipEntry entry;
             entry.shown = getShownFlag(i) != 0;
             entry.text = element->getAttribute("text");
-            wstringToFloat(entry.width, element->getAttribute("width"));
+            wstringToFloatWithin(entry.width, element->getAttribute("width"), 0.0f, kMaxLayoutCoordinate);
             float position[2] = {0.0f, 0.0f};
-            wstringToFloat2(position, element->getAttribute("position"));
+            wstringToFloat2Within(position, element->getAttribute("position"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
             entry.position = Engine::cVector2(position[0], position[1]);
-            wstringToFloat(entry.timeout, element->getAttribute("timeout"));
+            wstringToFloatWithin(entry.timeout, element->getAttribute("timeout"), 0.0f, kMaxLayoutSeconds);
             // A damaged timeout (negative or not a number) would keep the bubble up for good.
             if (!(entry.timeout >= 0.0f && entry.timeout < 3600.0f))
                 entry.timeout = 0.5f;

@@ -1,12 +1,15 @@
 // The hint bubble's variants, placement and drawing.
 #include "ui/tooltipback.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "gfx/gfxfont.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
 #include "rect.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +69,7 @@ cToolTipBack::cToolTipBack(int id, Engine::iXML* node) : guiObject(id)
 {
     if (!node)
         return;
-    wstringToFloat(m_depth, node->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, node->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     load(node);
 }
 
@@ -75,7 +78,7 @@ cToolTipBack::cToolTipBack(int id, Engine::iXML* node, const char* childName) : 
     Engine::iXML* child = nullptr;
     if (!node || !childName || !node->getChild(childName, child))
         return;
-    wstringToFloat(m_depth, child->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, child->getAttribute("deep"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
     load(child);
 }
 
@@ -94,7 +97,7 @@ void cToolTipBack::load(Engine::iXML* node)
         Engine::iXML* child = nullptr;
         if (!node->getChild(name, child))
             continue;
-        wstringToFloat(variant->arrowDelta, child->getAttribute("arrow_delta"));
+        wstringToFloatWithin(variant->arrowDelta, child->getAttribute("arrow_delta"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         replace(variant->left, new gfxSprite(child, "left"));
         replace(variant->middle, new gfxSprite(child, "middle"));
         replace(variant->right, new gfxSprite(child, "right"));
@@ -131,7 +134,7 @@ void cToolTipBack::layout(float width)
         return;
     const float cell = static_cast<float>(variant->middle->getDrawnWidth());
     // A bubble wider than any screen is a damaged layout: its cells are bounded.
-    m_cellCount = static_cast<int32_t>(std::ceil((width > 0.0f ? std::min(width, kMaxWidth) : 0.0f) / cell));
+    m_cellCount = Engine::truncateToInt(std::ceil((width > 0.0f ? std::min(width, kMaxWidth) : 0.0f) / cell));
     m_arrowOffset = variant->arrowDelta;
     m_width = cell * static_cast<float>(m_cellCount);
     if (variant->text)

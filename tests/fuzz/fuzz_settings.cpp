@@ -95,12 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string group;
         DXColor color;
         Engine::cVector3 vector;
-        settings.getInt("graphics", "width", width);
-        settings.getFloat("Sound", "Music", music);
+        settings.getInt("graphics", "width", width, -1, 16385);
+        settings.getFloat("Sound", "Music", music, 0.0f, 1.0f);
         settings.getBool("graphics", "fullscreen", fullscreen);
         settings.getString("payments", "group", group);
         settings.getColor("graphics", "color", color);
-        settings.getVector3("graphics", "vector", vector);
+        settings.getVector3("graphics", "vector", vector, -1.0e6f, 1.0e6f);
         for (const auto& [section, key] : {std::pair{"graphics", "width"}, {"Sound", "Music"}, {"graphics", "fullscreen"},
                                            {"payments", "group"}, {"graphics", "color"}, {"graphics", "vector"}})
             expected[section].try_emplace(key);

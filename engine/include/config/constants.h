@@ -22,23 +22,24 @@ namespace Engine
         virtual bool getWString(const std::string& section, const std::string& key, std::wstring& value) = 0;
         // The text as UTF-8.
         virtual bool getString(const std::string& section, const std::string& key, std::string& value) = 0;
-        // Three numbers with one separator between two of them; a bad text leaves the rest alone.
-        virtual bool getVector3(const std::string& section, const std::string& key, cVector3& value) = 0;
+        // Three numbers with one separator between two of them, each held within min..max; a bad
+        // text leaves the rest alone.
+        virtual bool getVector3(const std::string& section, const std::string& key, cVector3& value, float min, float max) = 0;
         // A hexadecimal colour; an empty or bad text leaves the colour alone.
         virtual bool getColor(const std::string& section, const std::string& key, DXColor& value) = 0;
 
         // The lookups with a default: true when the section holds the key. A miss stores the
         // default's text under the key, gives the default and returns false. A text that does not
-        // start with a number leaves the value alone.
-        virtual bool getFloat(const std::string& section, const std::string& key, float& value, float defaultValue) = 0;
+        // start with a number leaves the value alone; a number is held within min..max.
+        virtual bool getFloat(const std::string& section, const std::string& key, float& value, float defaultValue, float min, float max) = 0;
         // The data's "unsigned long" is 32 bits wide.
-        virtual bool getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t defaultValue) = 0;
+        virtual bool getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t defaultValue, uint32_t min, uint32_t max) = 0;
         // The data's "long" is 32 bits wide.
-        virtual bool getLong(const std::string& section, const std::string& key, int32_t& value, int32_t defaultValue) = 0;
+        virtual bool getLong(const std::string& section, const std::string& key, int32_t& value, int32_t defaultValue, int32_t min, int32_t max) = 0;
         // An unsigned int.
-        virtual bool getUInt(const std::string& section, const std::string& key, unsigned int& value, unsigned int defaultValue) = 0;
+        virtual bool getUInt(const std::string& section, const std::string& key, unsigned int& value, unsigned int defaultValue, unsigned int min, unsigned int max) = 0;
         // An int.
-        virtual bool getInt(const std::string& section, const std::string& key, int& value, int defaultValue) = 0;
+        virtual bool getInt(const std::string& section, const std::string& key, int& value, int defaultValue, int min, int max) = 0;
         // A number: 0 is false, 1 is true, anything else (the word true too) leaves the value alone.
         virtual bool getBool(const std::string& section, const std::string& key, bool& value, bool defaultValue) = 0;
     };
@@ -54,13 +55,13 @@ namespace Engine
         // The lookups of iConstants.
         bool getWString(const std::string& section, const std::string& key, std::wstring& value) override;
         bool getString(const std::string& section, const std::string& key, std::string& value) override;
-        bool getVector3(const std::string& section, const std::string& key, cVector3& value) override;
+        bool getVector3(const std::string& section, const std::string& key, cVector3& value, float min, float max) override;
         bool getColor(const std::string& section, const std::string& key, DXColor& value) override;
-        bool getFloat(const std::string& section, const std::string& key, float& value, float defaultValue) override;
-        bool getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t defaultValue) override;
-        bool getLong(const std::string& section, const std::string& key, int32_t& value, int32_t defaultValue) override;
-        bool getUInt(const std::string& section, const std::string& key, unsigned int& value, unsigned int defaultValue) override;
-        bool getInt(const std::string& section, const std::string& key, int& value, int defaultValue) override;
+        bool getFloat(const std::string& section, const std::string& key, float& value, float defaultValue, float min, float max) override;
+        bool getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t defaultValue, uint32_t min, uint32_t max) override;
+        bool getLong(const std::string& section, const std::string& key, int32_t& value, int32_t defaultValue, int32_t min, int32_t max) override;
+        bool getUInt(const std::string& section, const std::string& key, unsigned int& value, unsigned int defaultValue, unsigned int min, unsigned int max) override;
+        bool getInt(const std::string& section, const std::string& key, int& value, int defaultValue, int min, int max) override;
         bool getBool(const std::string& section, const std::string& key, bool& value, bool defaultValue) override;
 
     private:

@@ -19,24 +19,25 @@ namespace Engine
 
         // The getters: true when the section holds the key, the value converted from its text. A
         // miss enters the key with an empty text (so it is saved) and leaves the value alone, as
-        // does a text that does not read as the type. Callers preset their default.
+        // does a text that does not read as the type. Callers preset their default. A number is held
+        // within min..max.
         virtual bool getColor(const std::string& section, const std::string& key, DXColor& value) = 0;
         // The text as stored.
         virtual bool getWString(const std::string& section, const std::string& key, std::wstring& value) = 0;
         // The text as UTF-8.
         virtual bool getString(const std::string& section, const std::string& key, std::string& value) = 0;
         // Three numbers with one separator between two of them.
-        virtual bool getVector3(const std::string& section, const std::string& key, cVector3& value) = 0;
+        virtual bool getVector3(const std::string& section, const std::string& key, cVector3& value, float min, float max) = 0;
         // A float.
-        virtual bool getFloat(const std::string& section, const std::string& key, float& value) = 0;
+        virtual bool getFloat(const std::string& section, const std::string& key, float& value, float min, float max) = 0;
         // The data's "unsigned long" is 32 bits wide.
-        virtual bool getULong(const std::string& section, const std::string& key, uint32_t& value) = 0;
+        virtual bool getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t min, uint32_t max) = 0;
         // The data's "long" is 32 bits wide.
-        virtual bool getLong(const std::string& section, const std::string& key, int32_t& value) = 0;
+        virtual bool getLong(const std::string& section, const std::string& key, int32_t& value, int32_t min, int32_t max) = 0;
         // An unsigned int.
-        virtual bool getUInt(const std::string& section, const std::string& key, unsigned int& value) = 0;
-        // An int; a number beyond its range leaves the value alone.
-        virtual bool getInt(const std::string& section, const std::string& key, int& value) = 0;
+        virtual bool getUInt(const std::string& section, const std::string& key, unsigned int& value, unsigned int min, unsigned int max) = 0;
+        // An int.
+        virtual bool getInt(const std::string& section, const std::string& key, int& value, int min, int max) = 0;
         // Only the numbers 0 and 1 count; anything else (the word true too) leaves the value alone.
         virtual bool getBool(const std::string& section, const std::string& key, bool& value) = 0;
 
@@ -76,12 +77,12 @@ namespace Engine
         bool getColor(const std::string& section, const std::string& key, DXColor& value) override;
         bool getWString(const std::string& section, const std::string& key, std::wstring& value) override;
         bool getString(const std::string& section, const std::string& key, std::string& value) override;
-        bool getVector3(const std::string& section, const std::string& key, cVector3& value) override;
-        bool getFloat(const std::string& section, const std::string& key, float& value) override;
-        bool getULong(const std::string& section, const std::string& key, uint32_t& value) override;
-        bool getLong(const std::string& section, const std::string& key, int32_t& value) override;
-        bool getUInt(const std::string& section, const std::string& key, unsigned int& value) override;
-        bool getInt(const std::string& section, const std::string& key, int& value) override;
+        bool getVector3(const std::string& section, const std::string& key, cVector3& value, float min, float max) override;
+        bool getFloat(const std::string& section, const std::string& key, float& value, float min, float max) override;
+        bool getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t min, uint32_t max) override;
+        bool getLong(const std::string& section, const std::string& key, int32_t& value, int32_t min, int32_t max) override;
+        bool getUInt(const std::string& section, const std::string& key, unsigned int& value, unsigned int min, unsigned int max) override;
+        bool getInt(const std::string& section, const std::string& key, int& value, int min, int max) override;
         bool getBool(const std::string& section, const std::string& key, bool& value) override;
 
         // The setters of iSettings.

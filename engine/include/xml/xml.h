@@ -46,15 +46,17 @@ namespace Engine
         virtual bool getChildAt(unsigned index, iXML*& child, std::string* name) = 0;
 
         // The first child of a name read as a typed value; false (value untouched) without one.
+        // A number is held within min..max; an empty or unreadable text gives the zero value
+        // (held the same way).
         virtual bool getChildBool(const std::string& name, bool& value) = 0;
+        // The packed 0xAARRGGBB value in decimal: every 32-bit value is a colour.
         virtual bool getChildColor(const std::string& name, DXColor& value) = 0;
-        virtual bool getChildVector2(const std::string& name, cVector2& value) = 0;
-        virtual bool getChildLongLong(const std::string& name, int64_t& value) = 0;
-        virtual bool getChildDouble(const std::string& name, double& value) = 0;
-        virtual bool getChildFloat(const std::string& name, float& value) = 0;
-        virtual bool getChildULong(const std::string& name, uint32_t& value) = 0;
-        virtual bool getChildLong(const std::string& name, int32_t& value) = 0;
-        virtual bool getChildInt(const std::string& name, int& value) = 0;
+        virtual bool getChildVector2(const std::string& name, cVector2& value, float min, float max) = 0;
+        virtual bool getChildLongLong(const std::string& name, int64_t& value, int64_t min, int64_t max) = 0;
+        virtual bool getChildFloat(const std::string& name, float& value, float min, float max) = 0;
+        // Decimal, or hexadecimal after "0x".
+        virtual bool getChildULong(const std::string& name, uint32_t& value, uint32_t min, uint32_t max) = 0;
+        virtual bool getChildInt(const std::string& name, int& value, int min, int max) = 0;
         virtual bool getChildWString(const std::string& name, std::wstring& value) = 0;
         virtual bool getChildString(const std::string& name, std::string& value) = 0;
 
@@ -66,16 +68,7 @@ namespace Engine
         // The text, as UTF-8 or wide.
         virtual std::string getString() = 0;
         virtual std::wstring getWString() = 0;
-        // The text read as a typed value; the zero value when it is empty or unreadable.
-        virtual float getFloat() = 0;
-        virtual double getDouble() = 0;
-        virtual int getInt() = 0;
-        virtual unsigned int getUInt() = 0;
-        virtual int32_t getLong() = 0;
-        virtual uint32_t getULong() = 0;
-        virtual int64_t getLongLong() = 0;
-        virtual cVector2 getVector2() = 0;
-        virtual DXColor getColor() = 0;
+        // The text read as a flag: 0 is false, 1 is true; false when it is empty or unreadable.
         virtual bool getBool() = 0;
 
         // The attribute at an index in name order; the end position when out of range.
@@ -128,28 +121,17 @@ namespace Engine
         bool getChildAt(unsigned index, iXML*& child, std::string* name) override;
         bool getChildBool(const std::string& name, bool& value) override;
         bool getChildColor(const std::string& name, DXColor& value) override;
-        bool getChildVector2(const std::string& name, cVector2& value) override;
-        bool getChildLongLong(const std::string& name, int64_t& value) override;
-        bool getChildDouble(const std::string& name, double& value) override;
-        bool getChildFloat(const std::string& name, float& value) override;
-        bool getChildULong(const std::string& name, uint32_t& value) override;
-        bool getChildLong(const std::string& name, int32_t& value) override;
-        bool getChildInt(const std::string& name, int& value) override;
+        bool getChildVector2(const std::string& name, cVector2& value, float min, float max) override;
+        bool getChildLongLong(const std::string& name, int64_t& value, int64_t min, int64_t max) override;
+        bool getChildFloat(const std::string& name, float& value, float min, float max) override;
+        bool getChildULong(const std::string& name, uint32_t& value, uint32_t min, uint32_t max) override;
+        bool getChildInt(const std::string& name, int& value, int min, int max) override;
         bool getChildWString(const std::string& name, std::wstring& value) override;
         bool getChildString(const std::string& name, std::string& value) override;
         int getDescendants(const std::string& name, XMLList& out) override;
         XMLChildren::iterator childrenBegin() override { return m_children.begin(); }
         std::string getString() override;
         std::wstring getWString() override;
-        float getFloat() override;
-        double getDouble() override;
-        int getInt() override;
-        unsigned int getUInt() override;
-        int32_t getLong() override;
-        uint32_t getULong() override;
-        int64_t getLongLong() override;
-        cVector2 getVector2() override;
-        DXColor getColor() override;
         bool getBool() override;
         XMLAttributes::const_iterator getAttributeAt(unsigned index) override;
         std::wstring getAttribute(const char* name) override;

@@ -1,10 +1,12 @@
 // Reply bodies and int-or-text numbers of the tournament services.
 #include "services/replyjson.h"
 
-#include "convert.h"
+#include "boundedconvert.h"
 #include "services/jsonmembers.h"
 #include "services/transports/httptransport.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace zbk::json
@@ -20,19 +22,27 @@ namespace zbk::json
         return !readError(document, code, message);
     }
 
-    bool readIntOrText(const rapidjson::Value& object, const char* name, int& value)
+    bool readIntOrText(const rapidjson::Value& object, const char* name, int& value, int min, int max)
     {
-        if (readInt(object, name, value))
+        int number = 0;
+        if (readInt(object, name, number))
+        {
+            value = std::clamp(number, min, max);
             return true;
+        }
         std::string text;
         if (!readString(object, name, text))
             return false;
-        // The reader leaves the number as it was for an empty or unreadable text.
-        unsigned int number = value >= 0 ? static_cast<unsigned int>(value) : 0u;
-        stringToUInt(number, text);
-        if (number > static_cast<unsigned int>(std::numeric_limits<int>::max()))
+        // The reader leaves the number as it was for an empty or unreadable text; one past either
+        // end of 0..INT_MAX is held just past it, and counts as absent.
+        constexpr int64_t kUnread = std::numeric_limits<int64_t>::min();
+        int64_t wide = kUnread;
+        stringToInt64Within(wide, text, -1, int64_t{std::numeric_limits<int>::max()} + 1);
+        if (wide == kUnread)
+            return true;
+        if (wide < 0 || wide > std::numeric_limits<int>::max())
             return false;
-        value = static_cast<int>(number);
+        value = std::clamp(static_cast<int>(wide), min, max);
         return true;
     }
 }

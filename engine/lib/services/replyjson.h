@@ -16,7 +16,8 @@ namespace zbk::json
     bool readReplyBody(std::vector<uint8_t>& body, rapidjson::Document& document, int& code, std::string& message);
 
     // The member when it is a whole number in the int range, or a string of decimal digits
-    // within that range (an empty or unreadable text leaves the value as it was); a number
-    // beyond the range or any other type counts as absent.
-    bool readIntOrText(const rapidjson::Value& object, const char* name, int& value);
+    // within 0 and the int's end (an empty or unreadable text leaves the value as it was), held
+    // within min..max; a number beyond the int range, a negative text or any other type counts
+    // as absent.
+    bool readIntOrText(const rapidjson::Value& object, const char* name, int& value, int min, int max);
 }

@@ -4,6 +4,8 @@
 
 #include "config/settings.h"
 
+#include <climits>
+
 namespace zbk
 {
     namespace
@@ -12,6 +14,10 @@ namespace zbk
         constexpr int kServiceBilling = 0x01;
         constexpr int kDefaultFlags = 0x3E;
         constexpr int kDefaultPlatform = 4;
+        // Every client selection bit, the billing one included.
+        constexpr int kAllFlags = 0x3F;
+        // The platform codes the services know fit in a byte.
+        constexpr int kMaxPlatform = 255;
     }
 
     bool createServiceManagerFromSettings()
@@ -26,11 +32,11 @@ namespace zbk
         std::string signingKey;
         settings->getString(kSettingsSection, "signing_key", signingKey);
         int flags = kDefaultFlags;
-        settings->getInt(kSettingsSection, "services_flags", flags);
+        settings->getInt(kSettingsSection, "services_flags", flags, 0, kAllFlags);
         int userId = 0;
-        settings->getInt(kSettingsSection, "user_id", userId);
+        settings->getInt(kSettingsSection, "user_id", userId, 0, INT_MAX);
         int platform = kDefaultPlatform;
-        settings->getInt(kSettingsSection, "platform", platform);
+        settings->getInt(kSettingsSection, "platform", platform, 0, kMaxPlatform);
         createServiceManager(signingKey, url, flags & ~kServiceBilling, &userId, platform);
         // A signature under an empty key proves nothing: without a key requests go unsigned.
         if (signingKey.empty())

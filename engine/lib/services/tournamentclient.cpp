@@ -10,6 +10,7 @@
 #include "services/servicemanager.h"
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 
 namespace zbk
@@ -20,6 +21,8 @@ namespace zbk
                                       "/profile_read",   "/profile_update",  "/get_rating_page",
                                       "/get_user_rating", "/level",          "/level"};
         constexpr int kRequestCount = 9;
+        // The longest a tournament may still run, a year: a farther end is held there.
+        constexpr int kLongestTournamentSeconds = 366 * 24 * 60 * 60;
         constexpr int kSessionRejected = 2001;
 
         // One "user_id" per whitespace-separated word of the text, in order.
@@ -190,7 +193,7 @@ namespace zbk
                 int score = 0;
                 // An element without both members (or not an object) adds nothing.
                 if (json::readString(element, TagName::user_id, userId) &&
-                    json::readIntOrText(element, TagName::score, score))
+                    json::readIntOrText(element, TagName::score, score, 0, INT_MAX))
                     scores[userId] = score;
             }
         }
@@ -200,9 +203,10 @@ namespace zbk
     void cTournamentClient::readTournamentReply(const rapidjson::Value& reply)
     {
         sTournamentInfo info;
-        json::readIntOrText(reply, "seconds_to_finish", info.secondsToFinish);
-        json::readIntOrText(reply, "tournament_id", info.tournamentId);
-        json::readIntOrText(reply, TagName::count_users_in_tournamnet, info.participants);
+        json::readIntOrText(reply, "seconds_to_finish", info.secondsToFinish, 0, kLongestTournamentSeconds);
+        // An id, compared only for equality.
+        json::readIntOrText(reply, "tournament_id", info.tournamentId, INT_MIN, INT_MAX);
+        json::readIntOrText(reply, TagName::count_users_in_tournamnet, info.participants, 0, INT_MAX);
         // A time already past ends the tournament now rather than wrapping far into the future.
         info.secondsToFinish = std::max(info.secondsToFinish, 0);
         info.startTime = Engine::getClock().wallSeconds();
@@ -221,12 +225,12 @@ namespace zbk
                     continue;
                 sPlayerProfile profile;
                 json::readString(element, TagName::user_id, profile.userId);
-                json::readIntOrText(element, "exp", profile.exp);
-                json::readIntOrText(element, "max_score", profile.maxScore);
-                json::readIntOrText(element, "tournament_games", profile.tournamentGames);
-                json::readIntOrText(element, "first_places", profile.firstPlaces);
-                json::readIntOrText(element, "second_places", profile.secondPlaces);
-                json::readIntOrText(element, "third_places", profile.thirdPlaces);
+                json::readIntOrText(element, "exp", profile.exp, 0, INT_MAX);
+                json::readIntOrText(element, "max_score", profile.maxScore, 0, INT_MAX);
+                json::readIntOrText(element, "tournament_games", profile.tournamentGames, 0, INT_MAX);
+                json::readIntOrText(element, "first_places", profile.firstPlaces, 0, INT_MAX);
+                json::readIntOrText(element, "second_places", profile.secondPlaces, 0, INT_MAX);
+                json::readIntOrText(element, "third_places", profile.thirdPlaces, 0, INT_MAX);
                 profiles.push_back(std::move(profile));
             }
         }
@@ -244,7 +248,7 @@ namespace zbk
             std::string elementLevel;
             std::string userId;
             int score = 0;
-            if (!json::readIntOrText(element, TagName::score, score) ||
+            if (!json::readIntOrText(element, TagName::score, score, 0, INT_MAX) ||
                 !json::readString(element, TagName::user_id, userId) || !json::readString(element, "level", elementLevel))
             {
                 ZBK_ASSERT_MESSAGE("not all info in get_level_scores response");

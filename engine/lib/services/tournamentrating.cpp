@@ -4,6 +4,8 @@
 #include "services/tournamentclient.h"
 #include "services/transports/httptransport.h"
 
+#include <climits>
+
 namespace zbk
 {
     void readRatingResponse(const rapidjson::Value& reply, cTournamentClient::sRatingPage& rating)
@@ -11,10 +13,11 @@ namespace zbk
         using TagName = cTournamentClient::TagName;
         if (!json::findMember(reply, TagName::count_users_in_tournamnet))
             ZBK_ASSERT_MESSAGE("not find TagName::count_users_in_tournamnet");
-        json::readIntOrText(reply, TagName::count_users_in_tournamnet, rating.participants);
+        json::readIntOrText(reply, TagName::count_users_in_tournamnet, rating.participants, 0, INT_MAX);
         if (!json::findMember(reply, TagName::tournament_num))
             ZBK_ASSERT_MESSAGE("not find TagName::tournament_num");
-        json::readIntOrText(reply, TagName::tournament_num, rating.tournamentNum);
+        // An id, compared only for equality.
+        json::readIntOrText(reply, TagName::tournament_num, rating.tournamentNum, INT_MIN, INT_MAX);
         const rapidjson::Value* ranks = json::findMember(reply, TagName::ranks);
         if (!ranks || !ranks->IsArray())
             return;
@@ -24,8 +27,8 @@ namespace zbk
                 continue;
             cTournamentClient::sRatingEntry entry;
             json::readString(element, TagName::user_id, entry.userId);
-            json::readIntOrText(element, TagName::rank, entry.rank);
-            json::readIntOrText(element, TagName::score, entry.score);
+            json::readIntOrText(element, TagName::rank, entry.rank, 0, INT_MAX);
+            json::readIntOrText(element, TagName::score, entry.score, 0, INT_MAX);
             rating.entries.push_back(std::move(entry));
         }
     }

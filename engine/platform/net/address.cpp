@@ -22,7 +22,10 @@ namespace Engine
         {
             if (text.empty() || text.size() > 5 || !onlyOf(text, "0123456789"))
                 return false;
-            unsigned long value = std::stoul(text);
+            // At most five digits: the sum cannot overflow.
+            unsigned int value = 0;
+            for (const char digit : text)
+                value = value * 10 + static_cast<unsigned int>(digit - '0');
             if (value > 65535)
                 return false;
             port = static_cast<uint16_t>(value);

@@ -3,6 +3,7 @@
 #include "config/constants.h"
 
 #include "config/settingsformat.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "textencoding.h"
 
@@ -46,12 +47,12 @@ namespace Engine
         return found;
     }
 
-    bool cConstants::getVector3(const std::string& section, const std::string& key, cVector3& value)
+    bool cConstants::getVector3(const std::string& section, const std::string& key, cVector3& value, float min, float max)
     {
         bool found = false;
         const std::wstring& text = lookup(section, key, std::wstring(), found);
         float xyz[3] = {value.x, value.y, value.z};
-        wstringToFloat3(xyz, text);
+        wstringToFloat3Within(xyz, text, min, max);
         value = cVector3(xyz[0], xyz[1], xyz[2]);
         return found;
     }
@@ -65,39 +66,39 @@ namespace Engine
 
     // --- with a default: the default's text is stored, then read like a stored text ---
 
-    bool cConstants::getFloat(const std::string& section, const std::string& key, float& value, float defaultValue)
+    bool cConstants::getFloat(const std::string& section, const std::string& key, float& value, float defaultValue, float min, float max)
     {
         bool found = false;
-        wstringToFloat(value, lookup(section, key, floatToWString(defaultValue), found));
+        wstringToFloatWithin(value, lookup(section, key, floatToWString(defaultValue), found), min, max);
         return found;
     }
 
-    bool cConstants::getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t defaultValue)
+    bool cConstants::getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t defaultValue, uint32_t min, uint32_t max)
     {
         bool found = false;
-        wstringToULong(value, lookup(section, key, int64ToWString(defaultValue), found));
+        wstringToULongWithin(value, lookup(section, key, int64ToWString(defaultValue), found), min, max);
         return found;
     }
 
-    bool cConstants::getLong(const std::string& section, const std::string& key, int32_t& value, int32_t defaultValue)
+    bool cConstants::getLong(const std::string& section, const std::string& key, int32_t& value, int32_t defaultValue, int32_t min, int32_t max)
     {
         bool found = false;
-        wstringToLong(value, lookup(section, key, intToWString(defaultValue), found));
+        wstringToIntWithin(value, lookup(section, key, intToWString(defaultValue), found), min, max);
         return found;
     }
 
     bool cConstants::getUInt(const std::string& section, const std::string& key, unsigned int& value,
-                             unsigned int defaultValue)
+                             unsigned int defaultValue, unsigned int min, unsigned int max)
     {
         bool found = false;
-        wstringToUInt(value, lookup(section, key, int64ToWString(defaultValue), found));
+        wstringToUIntWithin(value, lookup(section, key, int64ToWString(defaultValue), found), min, max);
         return found;
     }
 
-    bool cConstants::getInt(const std::string& section, const std::string& key, int& value, int defaultValue)
+    bool cConstants::getInt(const std::string& section, const std::string& key, int& value, int defaultValue, int min, int max)
     {
         bool found = false;
-        wstringToInt(value, lookup(section, key, intToWString(defaultValue), found));
+        wstringToIntWithin(value, lookup(section, key, intToWString(defaultValue), found), min, max);
         return found;
     }
 

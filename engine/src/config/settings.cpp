@@ -3,6 +3,7 @@
 #include "config/settings.h"
 
 #include "config/settingsformat.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/filemanager.h"
@@ -93,47 +94,47 @@ namespace Engine
         return found;
     }
 
-    bool cSettings::getVector3(const std::string& section, const std::string& key, cVector3& value)
+    bool cSettings::getVector3(const std::string& section, const std::string& key, cVector3& value, float min, float max)
     {
         bool found = false;
         float xyz[3] = {value.x, value.y, value.z};
-        wstringToFloat3(xyz, lookup(section, key, found));
+        wstringToFloat3Within(xyz, lookup(section, key, found), min, max);
         value = cVector3(xyz[0], xyz[1], xyz[2]);
         return found;
     }
 
-    bool cSettings::getFloat(const std::string& section, const std::string& key, float& value)
+    bool cSettings::getFloat(const std::string& section, const std::string& key, float& value, float min, float max)
     {
         bool found = false;
-        wstringToFloat(value, lookup(section, key, found));
+        wstringToFloatWithin(value, lookup(section, key, found), min, max);
         return found;
     }
 
-    bool cSettings::getULong(const std::string& section, const std::string& key, uint32_t& value)
+    bool cSettings::getULong(const std::string& section, const std::string& key, uint32_t& value, uint32_t min, uint32_t max)
     {
         bool found = false;
-        wstringToULong(value, lookup(section, key, found));
+        wstringToULongWithin(value, lookup(section, key, found), min, max);
         return found;
     }
 
-    bool cSettings::getLong(const std::string& section, const std::string& key, int32_t& value)
+    bool cSettings::getLong(const std::string& section, const std::string& key, int32_t& value, int32_t min, int32_t max)
     {
         bool found = false;
-        wstringToLong(value, lookup(section, key, found));
+        wstringToIntWithin(value, lookup(section, key, found), min, max);
         return found;
     }
 
-    bool cSettings::getUInt(const std::string& section, const std::string& key, unsigned int& value)
+    bool cSettings::getUInt(const std::string& section, const std::string& key, unsigned int& value, unsigned int min, unsigned int max)
     {
         bool found = false;
-        wstringToUInt(value, lookup(section, key, found));
+        wstringToUIntWithin(value, lookup(section, key, found), min, max);
         return found;
     }
 
-    bool cSettings::getInt(const std::string& section, const std::string& key, int& value)
+    bool cSettings::getInt(const std::string& section, const std::string& key, int& value, int min, int max)
     {
         bool found = false;
-        wstringToInt(value, lookup(section, key, found));
+        wstringToIntWithin(value, lookup(section, key, found), min, max);
         return found;
     }
 

@@ -1,6 +1,7 @@
 // Text forms shared by the constants, the settings and the string dump.
 #include "config/settingsformat.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "enginestring.h"
@@ -49,9 +50,10 @@ namespace Engine
 
     void readBoolText(bool& value, const std::wstring& text)
     {
-        // Read as a number first, so " 1abc" counts as 1 as a stream would read it.
+        // Read as a number first, so " 1abc" counts as 1 as a stream would read it; any number
+        // but 0 and 1 is held at -1 or 2, which count as neither.
         int64_t number = -1;
-        wstringToInt64(number, text);
+        wstringToInt64Within(number, text, -1, 2);
         if (number == 0 || number == 1)
             value = number == 1;
     }

@@ -21,6 +21,8 @@ namespace Engine
         }
 
         constexpr float kMaxRenderRate = 200.0f;
+        // The highest frame rate the constants may name.
+        constexpr float kMaxFrameRate = 1000.0f;
         constexpr float kFrameRateSampleSeconds = 0.1f;
     }
 
@@ -28,8 +30,8 @@ namespace Engine
     {
         if (iConstants* constants = iConstants::getInstance())
         {
-            constants->getFloat("Time", "MinFps", m_minFps, 15.0f);
-            constants->getFloat("Time", "MaxFps", m_maxFps, 200.0f);
+            constants->getFloat("Time", "MinFps", m_minFps, 15.0f, 0.0f, kMaxFrameRate);
+            constants->getFloat("Time", "MaxFps", m_maxFps, 200.0f, 0.0f, kMaxFrameRate);
         }
         // A zero, negative or unreadable rate would make the pacing sleep meaningless.
         if (!(m_minFps > 0.0f) || !std::isfinite(m_minFps))

@@ -16,6 +16,8 @@ namespace Engine
     {
         // Larger game sizes are taken for damaged settings.
         constexpr int kMaxGameSide = 16384;
+        // The most sprites the settings may have reserved ahead.
+        constexpr unsigned int kMaxReservedSprites = 1u << 20;
 
         // The game size the settings ask for ("graphics" width and height), starting from the
         // base size where they name none; false (with the numbers read) for an unusable one.
@@ -23,8 +25,8 @@ namespace Engine
         {
             if (iSettings* settings = iSettings::getInstance())
             {
-                settings->getInt("graphics", "width", width);
-                settings->getInt("graphics", "height", height);
+                settings->getInt("graphics", "width", width, -1, kMaxGameSide + 1);
+                settings->getInt("graphics", "height", height, -1, kMaxGameSide + 1);
             }
             return width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide;
         }
@@ -68,8 +70,8 @@ namespace Engine
         if (!constants)
             return;
         int width = 0, height = 0;
-        constants->getInt("graphics", "width", width, 0);
-        constants->getInt("graphics", "height", height, 0);
+        constants->getInt("graphics", "width", width, 0, -1, kMaxGameSide + 1);
+        constants->getInt("graphics", "height", height, 0, -1, kMaxGameSide + 1);
         if (width > 0 && height > 0 && width <= kMaxGameSide && height <= kMaxGameSide)
         {
             m_gameWidth = m_baseWidth = width;
@@ -101,7 +103,7 @@ namespace Engine
         {
             settings->getBool("graphics", "fullscreen", m_fullscreen);
             unsigned int reserve = m_reservedSprites;
-            settings->getUInt("graphics", "reserve_sprite_count", reserve);
+            settings->getUInt("graphics", "reserve_sprite_count", reserve, 0, kMaxReservedSprites);
             m_reservedSprites = reserve;
         }
         if (iConstants* constants = iConstants::getInstance())

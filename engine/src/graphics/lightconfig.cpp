@@ -4,6 +4,7 @@
 
 #include "config/constants.h"
 #include "debug.h"
+#include "mathutil.h"
 
 #include <string>
 
@@ -14,6 +15,8 @@ namespace Engine
         // Bounds that keep a damaged constants file from asking for absurd amounts of memory.
         constexpr int kMaxTables = 256;
         constexpr unsigned int kMaxLights = 64;
+        // The largest position, direction part, range, falloff or attenuation a light may name.
+        constexpr float kMaxLightNumber = 1.0e6f;
 
         ColorValue toColorValue(const DXColor& color)
         {
@@ -38,20 +41,20 @@ namespace Engine
             const std::string prefix = "light_" + std::to_string(index) + "_";
             sLight light;
             unsigned int type = 0;
-            constants.getUInt(section, prefix + "type", type, 0);
+            constants.getUInt(section, prefix + "type", type, 0, 0, static_cast<unsigned int>(eLightType::kDirectional));
             light.type = static_cast<eLightType>(type);
             readColor(constants, section, prefix + "diffuse", light.diffuse);
             readColor(constants, section, prefix + "specular", light.specular);
             readColor(constants, section, prefix + "ambient", light.ambient);
-            constants.getVector3(section, prefix + "position", light.position);
-            constants.getVector3(section, prefix + "direction", light.direction);
-            constants.getFloat(section, prefix + "range", light.range, 0.0f);
-            constants.getFloat(section, prefix + "falloff", light.falloff, 0.0f);
-            constants.getFloat(section, prefix + "attenuation0", light.attenuation0, 0.0f);
-            constants.getFloat(section, prefix + "attenuation1", light.attenuation1, 0.0f);
-            constants.getFloat(section, prefix + "attenuation2", light.attenuation2, 0.0f);
-            constants.getFloat(section, prefix + "theta", light.theta, 0.0f);
-            constants.getFloat(section, prefix + "phi", light.phi, 0.0f);
+            constants.getVector3(section, prefix + "position", light.position, -kMaxLightNumber, kMaxLightNumber);
+            constants.getVector3(section, prefix + "direction", light.direction, -kMaxLightNumber, kMaxLightNumber);
+            constants.getFloat(section, prefix + "range", light.range, 0.0f, 0.0f, kMaxLightNumber);
+            constants.getFloat(section, prefix + "falloff", light.falloff, 0.0f, 0.0f, kMaxLightNumber);
+            constants.getFloat(section, prefix + "attenuation0", light.attenuation0, 0.0f, 0.0f, kMaxLightNumber);
+            constants.getFloat(section, prefix + "attenuation1", light.attenuation1, 0.0f, 0.0f, kMaxLightNumber);
+            constants.getFloat(section, prefix + "attenuation2", light.attenuation2, 0.0f, 0.0f, kMaxLightNumber);
+            constants.getFloat(section, prefix + "theta", light.theta, 0.0f, 0.0f, kPi);
+            constants.getFloat(section, prefix + "phi", light.phi, 0.0f, 0.0f, kPi);
             // The constants' y axis points up, the game's down.
             light.direction = cVector3(light.direction.x, -light.direction.y, light.direction.z);
             light.direction.normalize();
@@ -66,7 +69,7 @@ namespace Engine
         if (!constants)
             return tables;
         int count = 0;
-        constants->getInt("lightConfig", "count", count, 0);
+        constants->getInt("lightConfig", "count", count, 0, -1, kMaxTables + 1);
         if (count < 0 || count > kMaxTables)
         {
             debugLog("(EE) cGraphics: %d light tables asked for, none read (at most %d)", count, kMaxTables);
@@ -77,7 +80,7 @@ namespace Engine
         {
             const std::string section = "lights" + std::to_string(i);
             unsigned int lights = 0;
-            constants->getUInt(section, "count", lights, 0);
+            constants->getUInt(section, "count", lights, 0, 0, kMaxLights + 1);
             if (lights > kMaxLights)
             {
                 debugLog("(EE) cGraphics: light table %d asks for %u lights, %u read", i, lights, kMaxLights);

@@ -2,11 +2,14 @@
 // Numbers go through the "C"-locale converters, never through the stream's own formatting.
 #include "logic/properties.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "textencoding.h"
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <ostream>
 
@@ -70,35 +73,39 @@ namespace Engine
             else
             {
                 const std::wstring wide = utf8ToWide(text);
-                typename sPropertyValue<Type>::type value{};
+                // The store keeps each record's value as the file gives it, any value of its
+                // type (the file round-trips through it unchanged): each key's range is named
+                // where the game reads the key from the store. A number past the type's range is
+                // held at its end.
+                using tValue = typename sPropertyValue<Type>::type;
+                tValue value{};
                 if constexpr (Type == kFloat)
-                    wstringToFloat(value, wide);
+                    wstringToFloatWithin(value, wide, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
                 else if constexpr (Type == kDouble)
-                    wstringToDouble(value, wide);
-                else if constexpr (Type == kInt)
-                    wstringToInt(value, wide);
+                    wstringToDoubleWithin(value, wide, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+                else if constexpr (Type == kInt || Type == kLong)
+                    wstringToIntWithin(value, wide, std::numeric_limits<tValue>::min(), std::numeric_limits<tValue>::max());
                 else if constexpr (Type == kUInt)
-                    wstringToUInt(value, wide);
-                else if constexpr (Type == kLong)
-                    wstringToLong(value, wide);
+                    wstringToUIntWithin(value, wide, 0u, std::numeric_limits<tValue>::max());
                 else if constexpr (Type == kULong)
-                    wstringToULong(value, wide);
+                    wstringToULongWithin(value, wide, 0u, std::numeric_limits<tValue>::max());
                 else if constexpr (Type == kLongLong)
-                    wstringToInt64(value, wide);
+                    wstringToInt64Within(value, wide, std::numeric_limits<tValue>::min(), std::numeric_limits<tValue>::max());
                 else if constexpr (Type == kBool)
                     wstringToBool(value, wide);
                 else if constexpr (Type == kUInt16)
-                    wstringToUShort(value, wide);
+                    wstringToUShortWithin(value, wide, 0, std::numeric_limits<tValue>::max());
                 else if constexpr (Type == kDXColor)
                 {
-                    unsigned int packed = 0;
-                    wstringToUInt(packed, wide);
+                    // Any 32-bit value is a packed colour.
+                    uint32_t packed = 0;
+                    wstringToULongWithin(packed, wide, 0u, UINT32_MAX);
                     value = DXColor(packed);
                 }
                 else
                 {
                     float xy[2] = {0.0f, 0.0f};
-                    wstringToFloat2(xy, wide);
+                    wstringToFloat2Within(xy, wide, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
                     value = cVector2(xy[0], xy[1]);
                 }
                 return value;

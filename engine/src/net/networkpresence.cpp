@@ -9,7 +9,8 @@ namespace Engine
     {
         int forced = -1;
         if (iSettings* settings = iSettings::getInstance())
-            settings->getInt(platform::kNetworkSection, platform::kForceOnlineKey, forced);
+            // -1 leaves it to the machine, 0 and 1 force it.
+            settings->getInt(platform::kNetworkSection, platform::kForceOnlineKey, forced, -1, 1);
         return platform::isNetworkPresent(forced);
     }
 }

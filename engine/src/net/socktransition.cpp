@@ -2,6 +2,7 @@
 // exchange, pushed messages, the proxy tunnel, time-outs and latency.
 #include "net/socktransition.h"
 
+#include "boundedconvert.h"
 #include "clock.h"
 #include "config/settings.h"
 #include "debug.h"
@@ -68,8 +69,9 @@ namespace Engine
         if (colon != std::string::npos)
         {
             std::string digits = text.substr(colon + 1);
+            // A port number; one past the last port is held there.
             if (!digits.empty() && digits.size() <= 5 && digits.find_first_not_of("0123456789") == std::string::npos)
-                m_proxyPort = std::stoi(digits);
+                stringToIntWithin(m_proxyPort, digits, 0, 65535);
         }
         bool enabled = false;
         settings->getBool("network", "proxy_enable", enabled);

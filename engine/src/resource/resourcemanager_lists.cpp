@@ -2,6 +2,7 @@
 // had before.
 #include "resource/resourcemanager.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "resource/animation.h"
 #include "resource/font.h"
@@ -11,6 +12,8 @@
 #include "resource/texture.h"
 #include "textencoding.h"
 #include "xml/xml.h"
+
+#include <climits>
 
 namespace Engine
 {
@@ -24,9 +27,10 @@ namespace Engine
             if (!list->getChildAt(i, child, nullptr) || !child)
                 continue;
             const std::string path = wideToUtf8(child->getAttribute("Path"));
-            // A missing or unreadable type leaves this: the entry is of no kind.
+            // A missing or unreadable type leaves this: the entry is of no kind. A kind, compared
+            // only for equality.
             int type = kResourceNone;
-            wstringToInt(type, child->getAttribute("Type"));
+            wstringToIntWithin(type, child->getAttribute("Type"), INT_MIN, INT_MAX);
             switch (type)
             {
             case kResourceTexture:

@@ -1,6 +1,7 @@
 // Reading "atlases.xml", the atlas maps and "textures.xml", and resolving names through them.
 #include "resource/texturetable.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/filenames.h"
@@ -18,6 +19,9 @@ namespace Engine
             std::replace(text.begin(), text.end(), '\\', '/');
             return text;
         }
+
+        // The farthest a texture's rectangle or a part's place and size may reach, in pixels.
+        constexpr float kMaxTextureCoordinate = 1.0e6f;
 
         std::wstring childText(iXML& element, const char* name)
         {
@@ -38,7 +42,7 @@ namespace Engine
         void readRect(iXML& element, const char* name, cRect& rect)
         {
             float values[4] = {rect.left, rect.top, rect.right, rect.bottom};
-            wstringToFloat4(values, element.getAttribute(name));
+            wstringToFloat4Within(values, element.getAttribute(name), -kMaxTextureCoordinate, kMaxTextureCoordinate);
             rect.left = values[0];
             rect.top = values[1];
             rect.right = values[2];
@@ -77,13 +81,13 @@ namespace Engine
                 if (entry->getChildWString("Pos", text))
                 {
                     float pos[2] = {0.0f, 0.0f};
-                    wstringToFloat2(pos, text);
+                    wstringToFloat2Within(pos, text, -kMaxTextureCoordinate, kMaxTextureCoordinate);
                     record.pos = cVector2(pos[0], pos[1]);
                 }
                 if (entry->getChildWString("Size", text))
                 {
                     float size[2] = {0.0f, 0.0f};
-                    wstringToFloat2(size, text);
+                    wstringToFloat2Within(size, text, 0.0f, kMaxTextureCoordinate);
                     record.size = cVector2(size[0], size[1]);
                 }
                 m_subTextures.emplace(name, record); // the first entry of a name wins

@@ -85,12 +85,12 @@ namespace Engine
         float music = 0.0f;
         iSettings* settings = iSettings::getInstance();
         if (settings)
-            settings->getFloat("Sound", "Sound", volume);
+            settings->getFloat("Sound", "Sound", volume, 0.0f, 1.0f);
         m_volume = clampVolume(volume);
         // Without a "Music" key the music takes the sound volume.
         music = m_volume;
         if (settings)
-            settings->getFloat("Sound", "Music", music);
+            settings->getFloat("Sound", "Music", music, 0.0f, 1.0f);
         setMusicVolume(clampVolume(music));
         return true;
     }

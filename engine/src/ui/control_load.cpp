@@ -2,10 +2,12 @@
 // keys of the same element.
 #include "ui/control.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Engine
@@ -14,10 +16,21 @@ namespace Engine
     {
         constexpr float kDegreesToRadians = 0.017453292f;
 
-        void readVector(iXML& node, const char* name, cVector2& value)
+        // The farthest a control's place, size or depth may reach, in pixels.
+        constexpr float kMaxCoordinate = 1.0e6f;
+        // The largest angle, in degrees or radians; the largest scale and tiling.
+        constexpr float kMaxAngle = 1.0e5f;
+        constexpr float kMaxScale = 1.0e4f;
+        // The render flags all lie in the low ten bits.
+        constexpr uint32_t kRenderFlags = 0x3FF;
+        // The light tables a control may name (-1 for none), the longest blend, in seconds.
+        constexpr int kMaxLightTable = 255;
+        constexpr float kMaxBlendSeconds = 3600.0f;
+
+        void readVector(iXML& node, const char* name, cVector2& value, float min, float max)
         {
             float pair[2] = {value.x, value.y};
-            wstringToFloat2(pair, node.getAttribute(name));
+            wstringToFloat2Within(pair, node.getAttribute(name), min, max);
             value = cVector2(pair[0], pair[1]);
         }
 
@@ -26,7 +39,7 @@ namespace Engine
         void readDegrees(iXML& node, const char* name, float& radians)
         {
             float degrees = std::numeric_limits<float>::quiet_NaN();
-            wstringToFloat(degrees, node.getAttribute(name));
+            wstringToFloatWithin(degrees, node.getAttribute(name), -kMaxAngle, kMaxAngle);
             if (!std::isnan(degrees))
                 radians = degrees * kDegreesToRadians;
         }
@@ -39,16 +52,16 @@ namespace Engine
         cView::load(node);
 
         float deep = 0.0f;
-        wstringToFloat(deep, node->getAttribute("deep"));
+        wstringToFloatWithin(deep, node->getAttribute("deep"), -kMaxCoordinate, kMaxCoordinate);
         setDeep(deep);
 
-        readVector(*node, "position", m_position);
-        readVector(*node, "size", m_size);
-        wstringToFloat(m_angle, node->getAttribute("angle"));
-        readVector(*node, "tile", m_tile);
+        readVector(*node, "position", m_position, -kMaxCoordinate, kMaxCoordinate);
+        readVector(*node, "size", m_size, 0.0f, kMaxCoordinate);
+        wstringToFloatWithin(m_angle, node->getAttribute("angle"), -kMaxAngle, kMaxAngle);
+        readVector(*node, "tile", m_tile, 0.0f, kMaxScale);
         wstringToColor(m_color, node->getAttribute("color"));
-        wstringToFloat(*m_alphaTarget, node->getAttribute("alpha"));
-        wstringToULong(m_renderType, node->getAttribute("RenderType"));
+        wstringToFloatWithin(*m_alphaTarget, node->getAttribute("alpha"), 0.0f, 1.0f);
+        wstringToULongWithin(m_renderType, node->getAttribute("RenderType"), 0u, kRenderFlags);
         if (m_tile.x > 0.0f && m_tile.y > 0.0f)
             m_renderType |= kRenderMirror; // the texture repeats over the control
 
@@ -60,15 +73,15 @@ namespace Engine
         readDegrees(*node, "pitch", m_pitch);
         readDegrees(*node, "yaw", m_yaw);
         float scale[3] = {m_scale.x, m_scale.y, m_scale.z};
-        wstringToFloat3(scale, node->getAttribute("scale"));
+        wstringToFloat3Within(scale, node->getAttribute("scale"), -kMaxScale, kMaxScale);
         m_scale = cVector3(scale[0], scale[1], scale[2]);
         wstringToBool(m_lightingEnable, node->getAttribute("LightingEnable"));
-        wstringToInt(m_lightTable, node->getAttribute("LightTable"));
+        wstringToIntWithin(m_lightTable, node->getAttribute("LightTable"), -1, kMaxLightTable);
         wstringToColor(m_ambientColor, node->getAttribute("AmbientColor"));
         wstringToColor(m_specularColor, node->getAttribute("SpecularColor"));
         wstringToColor(m_emissiveColor, node->getAttribute("EmissiveColor"));
-        wstringToFloat(m_power, node->getAttribute("Power"));
-        wstringToFloat(m_animBlendTime, node->getAttribute("AnimBlendTime"));
+        wstringToFloatWithin(m_power, node->getAttribute("Power"), 0.0f, kMaxScale);
+        wstringToFloatWithin(m_animBlendTime, node->getAttribute("AnimBlendTime"), 0.0f, kMaxBlendSeconds);
         wstringToBool(m_aniblend, node->getAttribute("IsAniblend"));
 
         cState::load(node);

@@ -1,5 +1,5 @@
 // The pixel-mask overlap test of two controls: their boxes first, then every integer point of
-// the shared region looked up in both masks.
+// the shared region looked up in both masks (spread evenly over a region too large to walk).
 #include "ui/controlmesh.h"
 
 #include "ui/control.h"
@@ -34,6 +34,30 @@ namespace Engine
             return cell >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(cell);
         }
 
+        // The most points tried along either side of the shared region: more than any mask has
+        // cells, so a region up to this many pixels a side is walked point by point.
+        constexpr int kMaxSteps = 4096;
+
+        // The integer points from start on, one unit apart, that lie before end, and their
+        // spacing; past kMaxSteps points, kMaxSteps spread evenly from start over the span. No
+        // points where the span is empty or not finite.
+        void stepsOver(double start, double end, int& count, double& step)
+        {
+            const double span = end - start;
+            count = 0;
+            step = 1.0;
+            if (!(span > 0.0) || !std::isfinite(span))
+                return;
+            const double points = std::ceil(span);
+            if (points <= kMaxSteps)
+            {
+                count = static_cast<int>(points);
+                return;
+            }
+            count = kMaxSteps;
+            step = span / kMaxSteps;
+        }
+
         // Missing data (no mask, no rows, no word for the column) counts as set.
         bool maskSet(const std::vector<sMaskRow>* masks, const sBox& box, float x, float y)
         {
@@ -66,10 +90,23 @@ namespace Engine
         const float top = std::max(boxA.top, boxB.top);
         const float right = std::min(boxA.left + boxA.width, boxB.left + boxB.width);
         const float bottom = std::min(boxA.top + boxA.height, boxB.top + boxB.height);
-        for (float y = std::trunc(top); y < bottom; y += 1.0f)
-            for (float x = std::trunc(left); x < right; x += 1.0f)
+        // Counted in whole steps: a float stepped by 1 stops moving past 2^24.
+        const double startX = std::trunc(left);
+        const double startY = std::trunc(top);
+        int columns = 0, rows = 0;
+        double stepX = 1.0, stepY = 1.0;
+        stepsOver(startX, right, columns, stepX);
+        stepsOver(startY, bottom, rows, stepY);
+        for (int j = 0; j < rows; ++j)
+        {
+            const float y = static_cast<float>(startY + j * stepY);
+            for (int i = 0; i < columns; ++i)
+            {
+                const float x = static_cast<float>(startX + i * stepX);
                 if (maskSet(masksA, boxA, x, y) && maskSet(masksB, boxB, x, y))
                     return true;
+            }
+        }
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // and the texture, mesh and animation got by name from the resource manager.
 #include "ui/state.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "enginestring.h"
@@ -19,6 +20,15 @@ namespace Engine
 {
     namespace
     {
+        // The most frames an animation may count, and columns or rows its picture may hold (their
+        // product stays far inside the unsigned range).
+        constexpr unsigned kMaxFrames = 1u << 16;
+        constexpr unsigned kMaxGridSide = 4096;
+        // The farthest a frame's size, offset or rectangle may reach, in pixels; the longest
+        // animation, in seconds.
+        constexpr float kMaxCoordinate = 1.0e6f;
+        constexpr float kMaxAnimSeconds = 3600.0f;
+
         // A resource got by name; null with a trace line when the manager is missing or the
         // resource's reader throws (a damaged or missing mesh or animation file).
         template <class T, class Get>
@@ -77,10 +87,10 @@ namespace Engine
             return std::string();
 
         float frameSize[2] = {m_frame_size.x, m_frame_size.y};
-        wstringToFloat2(frameSize, document->getAttribute("frame_size"));
+        wstringToFloat2Within(frameSize, document->getAttribute("frame_size"), 0.0f, kMaxCoordinate);
         m_frame_size = cVector2(frameSize[0], frameSize[1]);
         const std::string texture = attributeText(*document, "texture");
-        wstringToUInt(m_anim_frames_count, document->getAttribute("count"));
+        wstringToUIntWithin(m_anim_frames_count, document->getAttribute("count"), 0u, kMaxFrames);
         m_anim_columns = 1;
         m_anim_rows = 1;
 
@@ -93,12 +103,12 @@ namespace Engine
                 continue;
             sStateFrame& frame = m_animframe_list[static_cast<size_t>(i)];
             float offset[2] = {0.0f, 0.0f};
-            wstringToFloat2(offset, child->getAttribute("frame_offset"));
+            wstringToFloat2Within(offset, child->getAttribute("frame_offset"), -kMaxCoordinate, kMaxCoordinate);
             frame.offset = cVector2(offset[0], offset[1]);
             float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             if (!child->getAttribute("rect").empty())
             {
-                wstringToFloat4(rect, child->getAttribute("rect"));
+                wstringToFloat4Within(rect, child->getAttribute("rect"), -kMaxCoordinate, kMaxCoordinate);
                 frame.rect = cRect(rect[0], rect[1], rect[2], rect[3]);
             }
         }
@@ -126,9 +136,9 @@ namespace Engine
         else
         {
             textureName = attributeText(*node, "Picture");
-            wstringToUInt(m_anim_frames_count, node->getAttribute("frames_count"));
-            wstringToUInt(m_anim_columns, node->getAttribute("anim_columns"));
-            wstringToUInt(m_anim_rows, node->getAttribute("anim_rows"));
+            wstringToUIntWithin(m_anim_frames_count, node->getAttribute("frames_count"), 0u, kMaxFrames);
+            wstringToUIntWithin(m_anim_columns, node->getAttribute("anim_columns"), 0u, kMaxGridSide);
+            wstringToUIntWithin(m_anim_rows, node->getAttribute("anim_rows"), 0u, kMaxGridSide);
             atLeastOne(m_anim_columns, "anim_columns");
             atLeastOne(m_anim_rows, "anim_rows");
             atLeastOne(m_anim_frames_count, "frames_count");
@@ -146,7 +156,7 @@ namespace Engine
             m_animation->release();
         m_animation = fetch<cAnimation>("animation", animationName, [&](cResourceManager& r) { return r.getAnimation(animationName); });
 
-        wstringToFloat(m_anim_length, node->getAttribute("anim_length"));
+        wstringToFloatWithin(m_anim_length, node->getAttribute("anim_length"), 0.0f, kMaxAnimSeconds);
         wstringToBool(m_play_animation, node->getAttribute("PlayAnimation"));
         wstringToBool(m_anim_loop, node->getAttribute("anim_loop"));
     }

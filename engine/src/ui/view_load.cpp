@@ -1,6 +1,7 @@
 // Reading a view's flags and fade speed from the attributes of an XML element.
 #include "ui/view.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -17,7 +18,8 @@ namespace Engine
         wstringToBool(visible, node->getAttribute("Visible"));
         wstringToBool(enabled, node->getAttribute("Enable"));
         wstringToBool(updateEnabled, node->getAttribute("AbsoluteEnable"));
-        wstringToFloat(m_fadeSpeed, node->getAttribute("TranparencySpeed"));
+        // Alpha per second: 0 never fades; a million fades within any frame.
+        wstringToFloatWithin(m_fadeSpeed, node->getAttribute("TranparencySpeed"), 0.0f, 1.0e6f);
 
         if (visible)
             showNow();

@@ -3,11 +3,14 @@
 #include "xml/xml.h"
 #include "xml/xmlallocator.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "textencoding.h"
 #include "vector2.h"
 #include "xmltext.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <new>
 #include <vector>
@@ -158,70 +161,62 @@ namespace Engine
         cXML* child = firstChild(name);
         if (!child)
             return false;
-        value = child->getColor();
+        // An unreadable text leaves 0, the all-zero colour; any 32-bit value is a colour.
+        uint32_t packed = 0;
+        stringToULongWithin(packed, child->getString(), 0u, UINT32_MAX);
+        value = DXColor(packed);
         return true;
     }
 
-    bool cXML::getChildVector2(const std::string& name, cVector2& value)
+    bool cXML::getChildVector2(const std::string& name, cVector2& value, float min, float max)
     {
         cXML* child = firstChild(name);
         if (!child)
             return false;
-        value = child->getVector2();
+        const float zero = std::clamp(0.0f, min, max);
+        float xy[2] = {zero, zero};
+        stringToFloat2Within(xy, child->getString(), min, max);
+        value = cVector2(xy[0], xy[1]);
         return true;
     }
 
-    bool cXML::getChildLongLong(const std::string& name, int64_t& value)
+    bool cXML::getChildLongLong(const std::string& name, int64_t& value, int64_t min, int64_t max)
     {
         cXML* child = firstChild(name);
         if (!child)
             return false;
-        value = child->getLongLong();
+        value = std::clamp<int64_t>(0, min, max);
+        stringToInt64Within(value, child->getString(), min, max);
         return true;
     }
 
-    bool cXML::getChildDouble(const std::string& name, double& value)
+    bool cXML::getChildFloat(const std::string& name, float& value, float min, float max)
     {
         cXML* child = firstChild(name);
         if (!child)
             return false;
-        value = child->getDouble();
+        value = std::clamp(0.0f, min, max);
+        stringToFloatWithin(value, child->getString(), min, max);
         return true;
     }
 
-    bool cXML::getChildFloat(const std::string& name, float& value)
+    bool cXML::getChildULong(const std::string& name, uint32_t& value, uint32_t min, uint32_t max)
     {
         cXML* child = firstChild(name);
         if (!child)
             return false;
-        value = child->getFloat();
+        value = std::clamp<uint32_t>(0, min, max);
+        stringToULongWithin(value, child->getString(), min, max);
         return true;
     }
 
-    bool cXML::getChildULong(const std::string& name, uint32_t& value)
+    bool cXML::getChildInt(const std::string& name, int& value, int min, int max)
     {
         cXML* child = firstChild(name);
         if (!child)
             return false;
-        value = child->getULong();
-        return true;
-    }
-
-    bool cXML::getChildLong(const std::string& name, int32_t& value)
-    {
-        cXML* child = firstChild(name);
-        if (!child)
-            return false;
-        value = child->getLong();
-        return true;
-    }
-
-    bool cXML::getChildInt(const std::string& name, int& value)
-    {
-        cXML* child = firstChild(name);
-        if (!child)
-            return false;
-        value = child->getInt();
+        value = std::clamp(0, min, max);
+        stringToIntWithin(value, child->getString(), min, max);
         return true;
     }
 
@@ -254,71 +249,6 @@ namespace Engine
     {
         const std::string_view text = m_text.view();
         return documentTextToWide(text.data(), text.size());
-    }
-
-    float cXML::getFloat()
-    {
-        float value = 0.0f;
-        stringToFloat(value, std::string(m_text.view()));
-        return value;
-    }
-
-    double cXML::getDouble()
-    {
-        double value = 0.0;
-        stringToDouble(value, std::string(m_text.view()));
-        return value;
-    }
-
-    int cXML::getInt()
-    {
-        int value = 0;
-        stringToInt(value, std::string(m_text.view()));
-        return value;
-    }
-
-    unsigned int cXML::getUInt()
-    {
-        unsigned int value = 0;
-        stringToUInt(value, std::string(m_text.view()));
-        return value;
-    }
-
-    int32_t cXML::getLong()
-    {
-        int32_t value = 0;
-        stringToLong(value, std::string(m_text.view()));
-        return value;
-    }
-
-    uint32_t cXML::getULong()
-    {
-        uint32_t value = 0;
-        stringToULong(value, std::string(m_text.view()));
-        return value;
-    }
-
-    int64_t cXML::getLongLong()
-    {
-        int64_t value = 0;
-        stringToInt64(value, std::string(m_text.view()));
-        return value;
-    }
-
-    cVector2 cXML::getVector2()
-    {
-        float xy[2] = {0.0f, 0.0f};
-        stringToFloat2(xy, std::string(m_text.view()));
-        return cVector2(xy[0], xy[1]);
-    }
-
-    DXColor cXML::getColor()
-    {
-        // Element text holds the packed 0xAARRGGBB value in decimal (4294967295 is opaque white).
-        // An unreadable text leaves 0, the all-zero colour.
-        unsigned int packed = 0;
-        stringToUInt(packed, std::string(m_text.view()));
-        return DXColor(static_cast<uint32_t>(packed));
     }
 
     bool cXML::getBool()

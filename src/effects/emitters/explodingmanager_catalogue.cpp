@@ -9,7 +9,9 @@
 #include "common/worldtable.h"
 #include "common/xmlrelease.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
+#include "gui/xmlpoint.h"
 #include "debug.h"
 #include "ember/emberparticles.h"
 #include "file/filemanager.h"
@@ -22,6 +24,11 @@ namespace
 {
     constexpr const char* kCatalogue = "particles/particles.xml";
     constexpr const char* kSimplifiedCatalogue = "particlesSimplified/particles.xml";
+    // The most repeats an effect may name, its longest period (the emitter counts it in whole
+    // units) and the most particles the catalogue may allow.
+    constexpr int kMaxRepeats = 1000000;
+    constexpr float kMaxPeriod = 1.0e6f;
+    constexpr int kMaxParticles = 1000000;
 
     std::unique_ptr<sParticleRecord> readRecord(Engine::iXML& node)
     {
@@ -29,13 +36,14 @@ namespace
         wstringToString(record->m_name, node.getAttribute("name"));
         wstringToString(record->m_fileName, node.getAttribute("filename"));
         float pair[2] = {0.0f, 0.0f};
-        wstringToFloat2(pair, node.getAttribute("position"));
+        wstringToFloat2Within(pair, node.getAttribute("position"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         record->m_position = Engine::cVector2(pair[0], pair[1]);
         pair[0] = pair[1] = 0.0f;
-        wstringToFloat2(pair, node.getAttribute("offset"));
+        wstringToFloat2Within(pair, node.getAttribute("offset"), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         record->m_offset = Engine::cVector2(pair[0], pair[1]);
-        wstringToInt(record->m_loop, node.getAttribute("loop"));
-        wstringToFloat(record->m_period, node.getAttribute("period"));
+        // The repeats: -1 for ever.
+        wstringToIntWithin(record->m_loop, node.getAttribute("loop"), -1, kMaxRepeats);
+        wstringToFloatWithin(record->m_period, node.getAttribute("period"), 0.0f, kMaxPeriod);
         wstringToBool(record->m_random, node.getAttribute("random"));
         wstringToBool(record->m_withoutAcceleration, node.getAttribute("without_acceleration"));
         wstringToBool(record->m_ignoreGamePause, node.getAttribute("ignore_game_pause"));
@@ -72,7 +80,8 @@ void cExplodingManager::loadParticles()
     Engine::iXML* particles = nullptr;
     if (document->getChild("particles", particles) && particles)
     {
-        wstringToInt(m_maxParticles, particles->getAttribute("max_particles"));
+        // -1 for no limit.
+        wstringToIntWithin(m_maxParticles, particles->getAttribute("max_particles"), -1, kMaxParticles);
         Engine::iXML* child = nullptr;
         for (unsigned i = 0; particles->getChildAt(i, child, nullptr); ++i)
         {

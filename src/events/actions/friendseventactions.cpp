@@ -53,7 +53,8 @@ void cFriendsNewFriendAppearedActionEvent::onCommand(const std::string& name)
     payAndTake(
         [&](cGameState& state) {
             before = state.getStars();
-            state.setStars(before + static_cast<int>(getAppSettings().newFriendBonus));
+            // Added in 64 bits and held at the int's end (the bonus is read within 0..1e6).
+            state.addCurrency(1, static_cast<int>(getAppSettings().newFriendBonus));
         },
         [&](cGameState& state) { state.setStars(before); });
 }

@@ -29,7 +29,7 @@ void cAmenityBase::activate()
 void cAmenityBase::load(Engine::iXML* element)
 {
     Engine::iXML* appearing = m_shows.load(element);
-    halloween::readFloat(appearing, "delay", m_appearDelay);
+    halloween::readFloat(appearing, "delay", m_appearDelay, 0.0f, halloween::kMostSeconds);
 }
 
 bool cAmenityBase::updateCommon(float dt)
@@ -65,7 +65,7 @@ void cAmenity1::load(Engine::iXML* element)
         return;
     m_flight.load(element, m_shows.main);
     if (Engine::iXML* pulser = childOf(element, "money_pulser"))
-        halloween::readFloat(pulser, "money_pulser_time", m_moneyPulserTime);
+        halloween::readFloat(pulser, "money_pulser_time", m_moneyPulserTime, 0.0f, halloween::kMostSeconds);
     // No pulse runs until the money arrives.
     m_moneyPulseElapsed = m_moneyPulserTime;
 }
@@ -132,7 +132,7 @@ void cAmenity2::load(Engine::iXML* element)
     if (!element || !towers)
         return;
     if (Engine::iXML* pulser = childOf(element, "money_pulser"))
-        halloween::readFloat(pulser, "money_pulser_time", m_autoRepairTime);
+        halloween::readFloat(pulser, "money_pulser_time", m_autoRepairTime, 0.0f, halloween::kMostSeconds);
     m_autoRepairElapsed = m_autoRepairTime;
     if (Engine::iXML* main = childOf(element, "main_ember"))
         for (const Engine::cVector2& position : towers->getRepairTargetPositions())
@@ -212,8 +212,8 @@ void cAmenity3::load(Engine::iXML* element)
     cTowersManager* towers = battleTowers();
     if (!element || !towers)
         return;
-    halloween::readFloat(element, "health_factor_coef", m_healthFactorCoef);
-    halloween::readFloat(element, "speed_factor_coef", m_speedFactorCoef);
+    halloween::readFloat(element, "health_factor_coef", m_healthFactorCoef, 0.0f, halloween::kMostScale);
+    halloween::readFloat(element, "speed_factor_coef", m_speedFactorCoef, 0.0f, halloween::kMostScale);
     if (Engine::iXML* main = childOf(element, "main_ember"))
         for (const Engine::cVector2& position : towers->getAllTowerPositions())
             halloween::appendEffects(m_shows.main, main, position);

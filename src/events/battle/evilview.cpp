@@ -7,6 +7,8 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/emitters/emitter.h"
@@ -101,13 +103,13 @@ void cHalloween2013ComplexitySelector::load(Engine::iXML* root)
     Engine::iXML* complexities = childOf(childOf(root, "model"), "complexities");
     if (Engine::iXML* easy = childOf(complexities, "easy_complexity"))
     {
-        halloween::readFloat(easy, "coef", m_easyCoef);
-        halloween::readUnsigned(easy, "cost", m_easyCost);
+        halloween::readFloat(easy, "coef", m_easyCoef, 0.0f, halloween::kMostScale);
+        halloween::readUnsigned(easy, "cost", m_easyCost, 0, readRanges::kMostAmount);
     }
     if (Engine::iXML* hard = childOf(complexities, "hard_complexity"))
     {
-        halloween::readFloat(hard, "coef", m_hardCoef);
-        halloween::readUnsigned(hard, "cost", m_hardCost);
+        halloween::readFloat(hard, "coef", m_hardCoef, 0.0f, halloween::kMostScale);
+        halloween::readUnsigned(hard, "cost", m_hardCost, 0, readRanges::kMostAmount);
     }
 }
 
@@ -221,7 +223,7 @@ void cEvilView::load(Engine::iXML* root)
         cTemplateDialog::load(evil);
         wstringToString(m_evilName, evil->getAttribute("name"));
         wstringToString(m_evilSound, evil->getAttribute("evil_sound"));
-        halloween::readFloat(evil, "evil_sound_delay", m_evilSoundDelay);
+        halloween::readFloat(evil, "evil_sound_delay", m_evilSoundDelay, 0.0f, halloween::kMostSeconds);
     }
     else
         Engine::debugLog("(EE) Halloween evil: no evil in %s; it never appears", kFile);
@@ -231,11 +233,11 @@ void cEvilView::load(Engine::iXML* root)
         wstringToString(m_snowSound, snow->getAttribute("snow_sound"));
     }
     Engine::iXML* fade = childOf(childOf(childOf(view, "common"), "evil_view"), "appearing_effect");
-    halloween::readFloat(fade, "appear_time", m_fadeTime);
-    halloween::readFloat(fade, "delay", m_fadeDelay);
+    halloween::readFloat(fade, "appear_time", m_fadeTime, 0.0f, halloween::kMostSeconds);
+    halloween::readFloat(fade, "delay", m_fadeDelay, 0.0f, halloween::kMostSeconds);
     Engine::iXML* appearing = childOf(childOf(root, "model"), "appearing");
-    halloween::readFloat(appearing, "probability", m_probability);
-    halloween::readFloat(appearing, "delay", m_appearCountdown);
+    halloween::readFloat(appearing, "probability", m_probability, 0.0f, 1.0f);
+    halloween::readFloat(appearing, "delay", m_appearCountdown, 0.0f, halloween::kMostSeconds);
 }
 
 bool cEvilView::rollAppearance(int waveIndex)
@@ -378,8 +380,9 @@ bool isMissionListed(int missionNumber, Engine::iXML* node)
         // Read twice from different starts: an unreadable number leaves them apart.
         int number = 0;
         int check = 1;
-        wstringToInt(number, child->getAttribute("number"));
-        wstringToInt(check, child->getAttribute("number"));
+        // A mission's index, compared only for equality.
+        wstringToIntWithin(number, child->getAttribute("number"), 0, readRanges::kMostMissionIndex);
+        wstringToIntWithin(check, child->getAttribute("number"), 0, readRanges::kMostMissionIndex);
         if (number == check && number == missionNumber)
             return true;
     }

@@ -2,6 +2,8 @@
 #include "events/battle/halloweenmodifiers.h"
 
 #include "common/gamesoundmanager.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/emitters/emitter.h"
@@ -30,7 +32,7 @@ namespace halloween
             std::string name;
             wstringToString(name, entry->getAttribute("name"));
             float delay = 0.0f;
-            readFloat(entry, "delay", delay);
+            readFloat(entry, "delay", delay, 0.0f, kMostSeconds);
             names.push_back(name);
             delays.push_back(delay);
         }
@@ -148,29 +150,25 @@ namespace halloween
         return r - r % ratio;
     }
 
-    void readFloat(Engine::iXML* node, const char* name, float& value)
-    {
-        if (!node)
-            return;
-        float read = value;
-        if (wstringToFloat(read, node->getAttribute(name)) && std::isfinite(read))
-            value = read;
-    }
-
-    void readUnsigned(Engine::iXML* node, const char* name, unsigned& value)
+    void readFloat(Engine::iXML* node, const char* name, float& value, float lo, float hi)
     {
         if (node)
-            wstringToUInt(value, node->getAttribute(name));
+            wstringToFloatWithin(value, node->getAttribute(name), lo, hi);
     }
 
-    void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value)
+    void readUnsigned(Engine::iXML* node, const char* name, unsigned& value, unsigned lo, unsigned hi)
+    {
+        if (node)
+            wstringToUIntWithin(value, node->getAttribute(name), lo, hi);
+    }
+
+    void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value, float most)
     {
         if (!node)
             return;
         float pair[2] = {value.x, value.y};
-        wstringToFloat2(pair, node->getAttribute(name));
-        if (std::isfinite(pair[0]) && std::isfinite(pair[1]))
-            value = Engine::cVector2(pair[0], pair[1]);
+        wstringToFloat2Within(pair, node->getAttribute(name), -most, most);
+        value = Engine::cVector2(pair[0], pair[1]);
     }
 
     Engine::iXML* childOf(Engine::iXML* node, const char* name)
@@ -193,8 +191,8 @@ namespace halloween
         appendEffects(appearing, appearingNode, screenCentre());
         if (Engine::iXML* mainNode = childOf(element, "main_ember"))
         {
-            readFloat(mainNode, "main_effect_delay", mainDelay);
-            readFloat(mainNode, "main_effect_time", mainTime);
+            readFloat(mainNode, "main_effect_delay", mainDelay, 0.0f, kMostSeconds);
+            readFloat(mainNode, "main_effect_time", mainTime, 0.0f, kMostSeconds);
         }
         return appearingNode;
     }
@@ -248,16 +246,17 @@ namespace halloween
     {
         if (!element)
             return;
-        readUnsigned(element, "low_bound", lowBound);
-        readUnsigned(element, "high_bound", highBound);
-        readUnsigned(element, "ratio", ratio);
+        // Battle money paid by the flight: a bonus, never past a sane top.
+        readUnsigned(element, "low_bound", lowBound, 0, readRanges::kMostAmount);
+        readUnsigned(element, "high_bound", highBound, 0, readRanges::kMostAmount);
+        readUnsigned(element, "ratio", ratio, 1, readRanges::kMostAmount);
         if (Engine::iXML* main = childOf(element, "main_ember"))
         {
             appendEffects(mainEffects, main, Engine::cVector2());
-            readPair(main, "main_effect_aim", aim);
-            readPair(main, "main_effect_max_arc", maxArc);
-            readFloat(main, "max_scale", maxScale);
-            readUnsigned(main, "period", period);
+            readPair(main, "main_effect_aim", aim, readRanges::kMostScreenUnits);
+            readPair(main, "main_effect_max_arc", maxArc, readRanges::kMostScreenUnits);
+            readFloat(main, "max_scale", maxScale, 0.0f, kMostScale);
+            readUnsigned(main, "period", period, 0, readRanges::kMostMenuItems);
         }
     }
 

@@ -70,10 +70,14 @@ namespace halloween
     // below 1 counts as 1 and a high bound below the low one as the low one.
     unsigned drawAmount(unsigned low, unsigned high, unsigned ratio);
 
-    // Attribute readers that leave the value alone when the node or attribute is missing.
-    void readFloat(Engine::iXML* node, const char* name, float& value);
-    void readUnsigned(Engine::iXML* node, const char* name, unsigned& value);
-    void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value);
+    // Attribute readers that leave the value alone when the node or attribute is missing, and
+    // hold a number read within lo..hi (a pair within most either side of 0).
+    void readFloat(Engine::iXML* node, const char* name, float& value, float lo, float hi);
+    void readUnsigned(Engine::iXML* node, const char* name, unsigned& value, unsigned lo, unsigned hi);
+    void readPair(Engine::iXML* node, const char* name, Engine::cVector2& value, float most);
+    // A delay or a show's duration, in seconds; a scale or a factor of a show or of a unit.
+    constexpr float kMostSeconds = 3600.0f;
+    constexpr float kMostScale = 100.0f;
 
     // The node's child of that name; null without it (or without the node).
     Engine::iXML* childOf(Engine::iXML* node, const char* name);

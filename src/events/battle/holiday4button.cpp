@@ -7,16 +7,19 @@
 #include "common/shellaccess.h"
 #include "common/xmldocuments.h"
 #include "gui/glow.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/explodingmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
 #include "game/game.h"
 #include "common/gamesoundmanager.h"
+#include "common/readranges.h"
 #include "game/panzoom.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "gui/xmlpoint.h"
+#include "mathutil.h"
 #include "motion/path.h"
 #include "resource/resourcemanager.h"
 #include "resource/soundresource.h"
@@ -36,11 +39,12 @@ namespace
 
     using buttonFaces::spriteOf;
 
+    // A position or an offset on the screen.
     Engine::cVector2 readPair(Engine::iXML* node, const char* name)
     {
         float pair[2] = {0.0f, 0.0f};
         if (node)
-            wstringToFloat2(pair, node->getAttribute(name));
+            wstringToFloat2Within(pair, node->getAttribute(name), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         return Engine::cVector2(pair[0], pair[1]);
     }
 }
@@ -57,7 +61,7 @@ cHoliday4Button::cHoliday4Button(int id, cPanZoom* panZoom)
         Engine::debugLog("(WW:cHoliday4Button) %s is missing: the button has nothing to show", kLayoutFile);
         return;
     }
-    wstringToFloat(m_depth, m_itemXml->getAttribute("deep"));
+    wstringToFloatWithin(m_depth, m_itemXml->getAttribute("deep"), -readRanges::kMostDepth, readRanges::kMostDepth);
     if (getExplodingManager())
         load(m_itemXml.get());
 }
@@ -70,7 +74,7 @@ cHoliday4Button::~cHoliday4Button()
 
 void cHoliday4Button::load(Engine::iXML* root)
 {
-    wstringToFloat(m_dummyRadius, root->getAttribute("dummy_construction_radius"));
+    wstringToFloatWithin(m_dummyRadius, root->getAttribute("dummy_construction_radius"), 0.0f, readRanges::kMostScreenUnits);
     m_barrierPosition = readPair(root, "pos_of_construction_barier");
     wstringToString(m_flySound, root->getAttribute("fly_sound"));
     wstringToString(m_flySpeedSound, root->getAttribute("fly_speed_sound"));
@@ -87,8 +91,9 @@ void cHoliday4Button::load(Engine::iXML* root)
     Engine::iXML* caption = nullptr;
     if (root->getChild("caption", caption))
     {
-        wstringToULong(m_captionColor, caption->getAttribute("color"));
-        wstringToULong(m_captionAddColor, caption->getAttribute("add_color"));
+        // Packed colours: every 32-bit value is one.
+        wstringToULongWithin(m_captionColor, caption->getAttribute("color"), 0, 0xFFFFFFFFu);
+        wstringToULongWithin(m_captionAddColor, caption->getAttribute("add_color"), 0, 0xFFFFFFFFu);
         buttonFaces::appendCaptions(m_captions, caption);
     }
 
@@ -255,9 +260,9 @@ void cHoliday4Button::buildCandidates()
     const auto* paths = enemies ? enemies->getPaths() : nullptr;
     if (!paths)
         return;
-    const int first = static_cast<int>((m_dummyRadius * 2.0f + kStartMargin) * kPointsPerUnit);
+    const int first = Engine::truncateToInt((m_dummyRadius * 2.0f + kStartMargin) * kPointsPerUnit);
     // A radius below 0 in the content never walks backwards or stands still.
-    const int step = std::max(static_cast<int>(m_dummyRadius * 2.0f * kPointsPerUnit), 0) + 1;
+    const int step = std::max(Engine::truncateToInt(m_dummyRadius * 2.0f * kPointsPerUnit), 0) + 1;
     for (const auto& path : *paths)
     {
         const unsigned count = path->getPointsCount();

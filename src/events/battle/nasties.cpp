@@ -23,6 +23,9 @@ using halloween::childOf;
 
 namespace
 {
+    constexpr unsigned kMostTowers = 1000;
+    constexpr float kMostShake = 1000.0f;
+
     sShakeParameters shakeOf(const float values[5])
     {
         sShakeParameters shake;
@@ -42,8 +45,8 @@ cNastyBase::~cNastyBase() = default;
 void cNastyBase::load(Engine::iXML* element)
 {
     Engine::iXML* appearing = m_shows.load(element);
-    halloween::readFloat(appearing, "appearing_delay", m_appearingDelay);
-    halloween::readFloat(appearing, "appearing_time", m_appearingTime);
+    halloween::readFloat(appearing, "appearing_delay", m_appearingDelay, 0.0f, halloween::kMostSeconds);
+    halloween::readFloat(appearing, "appearing_time", m_appearingTime, 0.0f, halloween::kMostSeconds);
 }
 
 void cNastyBase::stopMainEffects()
@@ -91,8 +94,8 @@ void cNasty1::load(Engine::iXML* element)
     m_flight.load(element, m_shows.main);
     if (Engine::iXML* pulser = childOf(element, "money_pulser"))
     {
-        halloween::readFloat(pulser, "pulser_effect_delay", m_pulserEffectDelay);
-        halloween::readFloat(pulser, "pulser_effect_time", m_pulserEffectTime);
+        halloween::readFloat(pulser, "pulser_effect_delay", m_pulserEffectDelay, 0.0f, halloween::kMostSeconds);
+        halloween::readFloat(pulser, "pulser_effect_time", m_pulserEffectTime, 0.0f, halloween::kMostSeconds);
     }
 }
 
@@ -198,7 +201,8 @@ void cNasty2::load(Engine::iXML* element)
     if (!element || !towers)
         return;
     towers->setNasty(this);
-    halloween::readUnsigned(element, "towers_count", m_towersCount);
+    // Towers disabled: never more than a battle holds.
+    halloween::readUnsigned(element, "towers_count", m_towersCount, 0, kMostTowers);
     if (Engine::iXML* main = childOf(element, "main_ember"))
     {
         const std::vector<Engine::cVector2> positions = towers->getTowerPositions();
@@ -208,9 +212,10 @@ void cNasty2::load(Engine::iXML* element)
     }
     if (Engine::iXML* shake = childOf(element, "damped_sin_effect"))
     {
-        halloween::readFloat(shake, "initial_amplitude", m_shake[0]);
-        halloween::readFloat(shake, "attenuation_constant", m_shake[1]);
-        halloween::readFloat(shake, "omega", m_shake[2]);
+        // A damped sine: its amplitude, its damping per second and its angular speed.
+        halloween::readFloat(shake, "initial_amplitude", m_shake[0], -kMostShake, kMostShake);
+        halloween::readFloat(shake, "attenuation_constant", m_shake[1], 0.0f, kMostShake);
+        halloween::readFloat(shake, "omega", m_shake[2], -kMostShake, kMostShake);
         m_shake[3] = 0.0f;
         m_shake[4] = m_shows.mainTime;
     }
@@ -281,8 +286,8 @@ void cNasty3::load(Engine::iXML* element)
     cNastyBase::load(element);
     if (!element)
         return;
-    halloween::readFloat(element, "health_factor_coef", m_healthFactorCoef);
-    halloween::readFloat(element, "speed_factor_coef", m_speedFactorCoef);
+    halloween::readFloat(element, "health_factor_coef", m_healthFactorCoef, 0.0f, halloween::kMostScale);
+    halloween::readFloat(element, "speed_factor_coef", m_speedFactorCoef, 0.0f, halloween::kMostScale);
     DXColor colour(m_colour);
     if (wstringToColor(colour, element->getAttribute("color")))
         m_colour = colour.toArgb();

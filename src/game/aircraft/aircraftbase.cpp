@@ -28,6 +28,7 @@
 #include "gfx/gfxanimation.h"
 #include "motion/splinepath.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "sound/soundmanager.h"
 #include "xml/xml.h"
@@ -85,19 +86,28 @@ namespace
         return std::make_shared<cLinearTween>(from, to, seconds);
     }
 
-    void readDegrees(Engine::iXML* node, const char* key, float& radians)
+    // Speeds and lengths on the screen; an acceleration divides a speed's change into the
+    // ramp's seconds, so it is never 0 (a ramp that never ends).
+    constexpr float kMaxSpeed = 100000.0f;
+    constexpr float kMinAcceleration = 0.1f;
+    constexpr float kMaxLength = 1.0e6f;
+    constexpr float kMaxScale = 100.0f;
+
+    // The attribute's degrees held within min..max, as radians.
+    void readDegrees(Engine::iXML* node, const char* key, float& radians, float min, float max)
     {
         // Converted only when given: the defaults are radians already.
         float degrees = 0.0f;
         const std::wstring text = node ? node->getAttribute(key) : std::wstring();
-        if (!text.empty() && wstringToFloat(degrees, text))
+        if (!text.empty() && wstringToFloatWithin(degrees, text, min, max))
             radians = degrees * kDegree;
     }
 
-    void readFloat(Engine::iXML* node, const char* key, float& value)
+    // The attribute's number held within min..max; the value as it was without one.
+    void readFloat(Engine::iXML* node, const char* key, float& value, float min, float max)
     {
         if (node)
-            wstringToFloat(value, node->getAttribute(key));
+            wstringToFloatWithin(value, node->getAttribute(key), min, max);
     }
 
     void readText(Engine::iXML* node, const char* key, std::string& value)
@@ -153,19 +163,20 @@ cAircraftBase::cAircraftBase(Engine::iXML* description, int type)
       m_approachRadius(30.0f, 0.0f)
 {
     Engine::iXML* node = description;
-    readDegrees(node, "battle_speed_deg", m_battleSpeed);
-    readDegrees(node, "acceleration_to_battle_speed_deg", m_acceleration);
-    readFloat(node, "dist_between", m_distBetween);
-    readFloat(node, "aim_slow_coefficient", m_aimSlowCoefficient);
+    readDegrees(node, "battle_speed_deg", m_battleSpeed, 0.0f, kMaxSpeed);
+    readDegrees(node, "acceleration_to_battle_speed_deg", m_acceleration, kMinAcceleration, kMaxSpeed);
+    readFloat(node, "dist_between", m_distBetween, -kMaxLength, kMaxLength);
+    // A factor of the speed while aiming.
+    readFloat(node, "aim_slow_coefficient", m_aimSlowCoefficient, 0.0f, 1.0f);
     readText(node, "aiming_effect_aim_name", m_aimEffectName);
     readText(node, "aiming_effect_plane_name", m_planeEffectName);
-    readFloat(node, "falling_speed", m_fallingSpeed);
-    readFloat(node, "acceleration_falling_speed", m_fallingAcceleration);
+    readFloat(node, "falling_speed", m_fallingSpeed, 0.0f, kMaxSpeed);
+    readFloat(node, "acceleration_falling_speed", m_fallingAcceleration, kMinAcceleration, kMaxSpeed);
     float radius[2] = {m_approachRadius.x, m_approachRadius.y};
-    if (node && wstringToFloat2(radius, node->getAttribute("approach_radius")))
+    if (node && wstringToFloat2Within(radius, node->getAttribute("approach_radius"), 0.0f, kMaxLength))
         m_approachRadius = Engine::cVector2(radius[0], radius[1]);
-    readFloat(node, "scale_min", m_scaleMin);
-    readFloat(node, "scale_max", m_scaleMax);
+    readFloat(node, "scale_min", m_scaleMin, 0.0f, kMaxScale);
+    readFloat(node, "scale_max", m_scaleMax, 0.0f, kMaxScale);
     readText(node, "falling_sound", m_fallingSound);
     readText(node, "explosion_sound", m_explosionSound);
     m_requestedState = kStatePath;

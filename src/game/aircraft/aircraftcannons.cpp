@@ -9,9 +9,12 @@
 #include "game/game.h"
 #include "game/towers/towerbase.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "xml/xml.h"
+
+#include <climits>
 
 namespace
 {
@@ -19,7 +22,8 @@ namespace
     int cannonType(Engine::iXML* element)
     {
         unsigned type = 0;
-        if (!element || !wstringToUInt(type, element->getAttribute("type")))
+        // A kind compared only for equality.
+        if (!element || !wstringToUIntWithin(type, element->getAttribute("type"), 0u, UINT_MAX))
             return -1;
         return type <= 1 ? static_cast<int>(type) : -1;
     }

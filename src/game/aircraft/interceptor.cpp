@@ -22,6 +22,7 @@
 #include "ember/emberparticles.h"
 #include "gfx/gfxsprite.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "mathutil.h"
 #include "xml/xml.h"
@@ -87,15 +88,21 @@ namespace
         return !node->getAttribute(key).empty();
     }
 
-    void readFloat(Engine::iXML* node, const char* key, float& value)
+    // Speeds, lengths and scales on the screen (an acceleration of 0 keeps the speed).
+    constexpr float kMaxSpeed = 100000.0f;
+    constexpr float kMaxLength = 1.0e6f;
+    constexpr float kMaxScale = 100.0f;
+
+    // The attribute's number held within min..max; the value as it was without one.
+    void readFloat(Engine::iXML* node, const char* key, float& value, float min, float max)
     {
-        wstringToFloat(value, node->getAttribute(key));
+        wstringToFloatWithin(value, node->getAttribute(key), min, max);
     }
 
     void readPair(Engine::iXML* node, const char* key, Engine::cVector2& value)
     {
         float pair[2] = {value.x, value.y};
-        if (wstringToFloat2(pair, node->getAttribute(key)))
+        if (wstringToFloat2Within(pair, node->getAttribute(key), -kMaxLength, kMaxLength))
             value = Engine::cVector2(pair[0], pair[1]);
     }
 
@@ -136,28 +143,28 @@ void cInterceptor::loadParameters(Engine::iXML* element)
     Engine::iXML* child = nullptr;
     if (!element || !element->getChild("interceptor", child) || !child)
         return;
-    readFloat(child, "dist_between", m_distBetween);
+    readFloat(child, "dist_between", m_distBetween, -kMaxLength, kMaxLength);
     readList(child, "reload_time", m_reloadTime);
     readPair(child, "patrolling_radius", m_patrolOffset);
-    readFloat(child, "rotation_speed_deg", m_rotationSpeed);
-    readFloat(child, "acceleration_patrolling_speed", m_accelerationPatrolling);
+    readFloat(child, "rotation_speed_deg", m_rotationSpeed, 0.0f, kMaxSpeed);
+    readFloat(child, "acceleration_patrolling_speed", m_accelerationPatrolling, 0.0f, kMaxSpeed);
     readList(child, "rotation_to_target_speed_deg", m_rotationToTargetSpeedDeg);
     readList(child, "acceleration_to_target_speed_deg", m_accelerationToTargetSpeedDeg);
     readPair(child, "battle_radius", m_battleOffset);
-    readFloat(child, "battle_speed_deg", m_battleSpeed);
-    readFloat(child, "acceleration_to_battle_speed_deg", m_accelerationToBattleSpeed);
-    readFloat(child, "battle_distance", m_battleDistance);
+    readFloat(child, "battle_speed_deg", m_battleSpeed, 0.0f, kMaxSpeed);
+    readFloat(child, "acceleration_to_battle_speed_deg", m_accelerationToBattleSpeed, 0.0f, kMaxSpeed);
+    readFloat(child, "battle_distance", m_battleDistance, 0.0f, kMaxLength);
     readList(child, "health", m_maxHealth);
     readList(child, "health", m_health);
     // Summed in floats: a sprite's size from a damaged file may lie at either end of the int range.
     m_selfRadius = (static_cast<float>(m_sprite->getDrawnWidth()) + static_cast<float>(m_sprite->getDrawnHeight())) * 0.25f;
-    readFloat(child, "self_radius", m_selfRadius);
+    readFloat(child, "self_radius", m_selfRadius, 0.0f, kMaxLength);
     readList(child, "explode_on_distance", m_crashPushDistance);
     readList(child, "falling_speed", m_fallingSpeedDeg);
     readPair(child, "approach_radius", m_approachRadius);
     readList(child, "acceleration_falling_speed", m_accelerationFallingSpeedDeg);
-    readFloat(child, "scale_max", m_scaleMax);
-    readFloat(child, "scale_min", m_scaleMin);
+    readFloat(child, "scale_max", m_scaleMax, 0.0f, kMaxScale);
+    readFloat(child, "scale_min", m_scaleMin, 0.0f, kMaxScale);
     wstringToString(m_smokeEffectName, child->getAttribute("smoke_effect_name"));
     Engine::iXML* cannons = nullptr;
     if (child->getChild("cannons", cannons) && cannons)

@@ -10,6 +10,7 @@
 #include "common/hierarchies.h"
 
 #include "debug.h"
+#include "mathutil.h"
 #include "file/binaryvalues.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ bool cBaseUpgrade::loadRecord(Engine::iFile* file)
 
 int cBaseUpgrade::getHealthPercent()
 {
-    return static_cast<int>(std::ceil(m_health * 100.0f / 100.0f));
+    return Engine::truncateToInt(std::ceil(m_health * 100.0f / 100.0f));
 }
 
 float cBaseUpgrade::getRequiredExperience() const

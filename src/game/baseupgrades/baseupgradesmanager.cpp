@@ -206,7 +206,7 @@ void cBaseUpgradesManager::placeConstruction()
     made->setMaxCharges(m_itemsPerLevel);
     if (m_constructionHealth > 0.0f && (m_constructionKind == 1 || m_constructionKind == 2))
         if (auto* wire = dynamic_cast<cBU_EnergoWire*>(made))
-            wire->setHealth(m_constructionHealth);
+            wire->setHealth(std::min(m_constructionHealth, wire->getMaxHealth()));
     made->startDeployment();
 }
 

@@ -6,11 +6,13 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/wires.h"
+#include "common/baseupgradeshierarchy.h"
 #include "game/game.h"
 
 #include "debug.h"
 #include "file/binaryvalues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +22,8 @@ namespace
     using Engine::writeValue;
 
     constexpr uint32_t kEntryBytes = 12;
+    // The most charges a construction holds.
+    constexpr int kMaxItems = 10000;
 
     void writeEntry(Engine::iFile& file, const sAlliedUnitEntry& entry)
     {
@@ -84,9 +88,15 @@ bool cBaseUpgradesManager::loadRecord(Engine::iFile* file)
         !readValue(*file, items) || !readValue(*file, distance))
         return false;
     m_constructionKind = kind >= -1 && kind <= 2 ? kind : -1;
+    // The health is held to the construction's own maximum where it is placed.
     m_constructionHealth = std::isfinite(health) && health > 0.0f ? health : 0.0f;
-    m_itemsPerLevel = itemsPerLevel;
-    m_items = items;
+    // A damaged save holds no more charges than the level's count (when the upgrade is known) and
+    // no more left than that.
+    int most = kMaxItems;
+    if (m_node && m_level >= 1 && m_level <= 3)
+        most = static_cast<int>(std::min<unsigned>(m_node->m_itemsCount[m_level - 1], static_cast<unsigned>(kMaxItems)));
+    m_itemsPerLevel = std::clamp(itemsPerLevel, 0, most);
+    m_items = std::clamp(items, 0, m_itemsPerLevel);
     m_distance = distance >= 0 && distance <= 3000 ? distance : 300;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/emitters/emitter.h"
@@ -18,6 +19,8 @@
 namespace
 {
     constexpr float kPi = 3.14159265f;
+    // The largest scale a bullet's picture is drawn at.
+    constexpr float kMaxScale = 100.0f;
 
     // The holiday's own version of a sound when the battle has one ("feast<H>_<name>").
     std::string resolveHolidaySound(const std::string& name)
@@ -119,9 +122,10 @@ void cBulletBase::load(Engine::iXML* element, unsigned level)
     if (element->getChild("bullet", picture) && picture)
     {
         m_sprite = std::make_unique<gfxSprite>(picture, nullptr);
-        wstringToFloat(m_scaleMin, picture->getAttribute("scale_min"));
-        wstringToFloat(scaleMax, picture->getAttribute("scale_max"));
-        wstringToFloat(m_rotateSpeed, picture->getAttribute("rotate_speed"));
+        wstringToFloatWithin(m_scaleMin, picture->getAttribute("scale_min"), 0.0f, kMaxScale);
+        wstringToFloatWithin(scaleMax, picture->getAttribute("scale_max"), 0.0f, kMaxScale);
+        // Radians a second.
+        wstringToFloatWithin(m_rotateSpeed, picture->getAttribute("rotate_speed"), -1000.0f, 1000.0f);
         if (m_rotateSpeed > 0.0f)
             m_rotation = Engine::randomFloat(-kPi, kPi);
     }
@@ -147,7 +151,8 @@ void cBulletBase::load(Engine::iXML* element, unsigned level)
         m_endEffect = readString(effect, "end_effect");
     }
     m_scaleRange = scaleMax - m_scaleMin;
-    wstringToFloat(m_rangePowerLoss, element->getAttribute("range_power_loss"));
+    // The share of the power lost at the edge of the reach.
+    wstringToFloatWithin(m_rangePowerLoss, element->getAttribute("range_power_loss"), 0.0f, 1.0f);
 }
 
 void cBulletBase::explodeTurned(const std::string& name, const Engine::cVector2& point)
@@ -236,9 +241,9 @@ void cBombBullet::loadBomb(Engine::iXML* element)
     if (!element || !element->getChild("bomb_bullet", bomb) || !bomb)
         return;
     m_sprite = std::make_unique<gfxSprite>(bomb, nullptr);
-    wstringToFloat(m_scaleMin, bomb->getAttribute("scale_min"));
+    wstringToFloatWithin(m_scaleMin, bomb->getAttribute("scale_min"), 0.0f, kMaxScale);
     // Kept as the start scale itself, not as a difference.
-    wstringToFloat(m_scaleRange, bomb->getAttribute("scale_max"));
+    wstringToFloatWithin(m_scaleRange, bomb->getAttribute("scale_max"), 0.0f, kMaxScale);
 }
 
 void cBombBullet::move(float dt)

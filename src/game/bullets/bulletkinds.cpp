@@ -7,6 +7,7 @@
 #include "gfx/gfxsprite.h"
 #include "common/towershierarchy.h"
 #include "effects/emitters/matrix.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
@@ -67,8 +68,9 @@ void cBulletFireball::loadEffects(Engine::iXML* element)
     Engine::iXML* fireball = nullptr;
     if (element && element->getChild("fireball", fireball) && fireball)
     {
-        wstringToUInt(m_effectCount, fireball->getAttribute("count"));
-        wstringToFloat(m_effectSpacing, fireball->getAttribute("delta"));
+        // At most the fireballs drawn.
+        wstringToUIntWithin(m_effectCount, fireball->getAttribute("count"), 0u, 64u);
+        wstringToFloatWithin(m_effectSpacing, fireball->getAttribute("delta"), -1.0e6f, 1.0e6f);
         wstringToString(name, fireball->getAttribute("name"));
         m_rowHalfWidth = static_cast<float>(m_effectCount > 0 ? m_effectCount - 1 : 0) * m_effectSpacing * 0.5f;
     }
@@ -182,8 +184,9 @@ cPiercingBullet::cPiercingBullet(Engine::iXML* element, const Engine::cVector2& 
     if (element)
     {
         m_piercing = readLevelValue(element, "piercing", level);
-        wstringToFloat(m_piercingRange, element->getAttribute("piercing_range"));
-        wstringToFloat(m_radiusFactor, element->getAttribute("piercing_bullet_radius_coof"));
+        // Each below 1 counts as 1.
+        wstringToFloatWithin(m_piercingRange, element->getAttribute("piercing_range"), 0.0f, 1.0e6f);
+        wstringToFloatWithin(m_radiusFactor, element->getAttribute("piercing_bullet_radius_coof"), 0.0f, 1000.0f);
         Engine::iXML* picture = nullptr;
         if (element->getChild("piercing", picture) && picture)
             m_sprite = std::make_unique<gfxSprite>(picture, nullptr);

@@ -7,6 +7,7 @@
 #include "common/xmldocuments.h"
 #include "gfx/gfxsprite.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -14,13 +15,14 @@
 
 namespace
 {
-    float readFloat(Engine::iXML* node, const char* name, float fallback)
+    // The attribute's number held within min..max; the fallback without one.
+    float readFloat(Engine::iXML* node, const char* name, float fallback, float min, float max)
     {
         const std::wstring text = node ? node->getAttribute(name) : std::wstring();
         if (text.empty())
             return fallback;
         float value = fallback;
-        if (!wstringToFloat(value, text) || !std::isfinite(value))
+        if (!wstringToFloatWithin(value, text, min, max) || !std::isfinite(value))
             return fallback;
         return value;
     }
@@ -42,7 +44,7 @@ cBaseMine::cBaseMine(Engine::iXML* node, const Engine::cVector2& position, cTowe
         if (!offset.empty())
         {
             float values[2] = {0.0f, 0.0f};
-            wstringToFloat2(values, offset);
+            wstringToFloat2Within(values, offset, -1.0e6f, 1.0e6f);
             m_chargeBarOffset = Engine::cVector2(values[0], values[1]);
         }
         wstringToString(m_explosionSound, node->getAttribute("explosion_sound"));
@@ -53,9 +55,9 @@ cBaseMine::cBaseMine(Engine::iXML* node, const Engine::cVector2& position, cTowe
     }
     m_blastDamage = atLevel(damage, level);
     m_damageRadius = atLevel(radius, level);
-    m_reloadTime = readFloat(node, "reload_time", 1.0f);
+    m_reloadTime = readFloat(node, "reload_time", 1.0f, 0.0f, 3600.0f);
     // Without "self_radius" the mine triggers where its footprint lies.
-    m_triggerRadius = readFloat(node, "self_radius", getSize().x * 0.5f);
+    m_triggerRadius = readFloat(node, "self_radius", getSize().x * 0.5f, 0.0f, 100000.0f);
 }
 
 cBaseMine::~cBaseMine() = default;

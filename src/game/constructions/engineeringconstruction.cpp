@@ -13,8 +13,10 @@
 #include "effects/emitters/explodingmanager.h"
 #include "motion/splinepath.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <cstdio>
 
@@ -61,7 +63,7 @@ cEngineeringConstruction::cEngineeringConstruction(Engine::iXML* node, const Eng
         if (!size.empty())
         {
             float values[2] = {m_size.x, m_size.y};
-            wstringToFloat2(values, size);
+            wstringToFloat2Within(values, size, 0.0f, 100000.0f);
             m_size = Engine::cVector2(values[0], values[1]);
         }
         m_dustName = readWord(node, "dust_name", m_dustName);
@@ -164,6 +166,6 @@ void cEngineeringConstruction::damageOnDeath(iCollisionObject* vehicle)
     char line[160];
     std::snprintf(line, sizeof line,
                   "enemy damaged by construction death. enemy max_health %d, percent %f, result damage %f",
-                  static_cast<int>(enemy->getMaxHealth()), percent, amount);
+                  Engine::truncateToInt(enemy->getMaxHealth()), percent, amount);
     (void)line;
 }

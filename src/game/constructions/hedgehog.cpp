@@ -12,10 +12,13 @@
 #include "effects/emitters/explodingmanager.h"
 #include "motion/path.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "random.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,14 +33,15 @@ namespace
         return atLevel(values, level);
     }
 
-    float readFloat(Engine::iXML* node, const char* name, float fallback)
+    // The attribute's number held within min..max; the fallback without one.
+    float readFloat(Engine::iXML* node, const char* name, float fallback, float min, float max)
     {
         float value = fallback;
         if (node)
         {
             const std::wstring text = node->getAttribute(name);
             if (!text.empty())
-                wstringToFloat(value, text);
+                wstringToFloatWithin(value, text, min, max);
         }
         return value;
     }
@@ -45,13 +49,7 @@ namespace
     // A float truncated toward zero into an int, NaN and out-of-range values held in range.
     int toDistance(float value)
     {
-        if (!(value == value))
-            return 0;
-        if (value >= 2147483520.0f)
-            return 2147483520;
-        if (value <= -2147483520.0f)
-            return -2147483520;
-        return static_cast<int>(value);
+        return Engine::truncateToInt(std::clamp(value, -2147483520.0f, 2147483520.0f));
     }
 
     // The emitter's states: playing, and held (it emits nothing).
@@ -68,12 +66,12 @@ cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position, cTowe
 {
     const int level = getOwnerLevel();
     m_explodeDamage = perLevel(node, "explode_damage", 0.0f, level);
-    m_maxHealth = readFloat(node, "hp", 500.0f);
+    m_maxHealth = readFloat(node, "hp", 500.0f, 0.0f, 1.0e9f);
     m_health = m_maxHealth;
     m_resistance = perLevel(node, "resistance", 1.0f, level);
     m_livingDistance = toDistance(perLevel(node, "living_distance", 50.0f, level));
     m_livingTime = perLevel(node, "living_time", 7.0f, level);
-    m_collisionRadius = readFloat(node, "self_radius", (m_size.x + m_size.y) * 0.25f);
+    m_collisionRadius = readFloat(node, "self_radius", (m_size.x + m_size.y) * 0.25f, 0.0f, 100000.0f);
     if (m_path)
         m_pathOffset = static_cast<float>(m_path->findNearestPoint(m_position));
     m_explodeChance = perLevel(node, "explode_chance", 0.0f, level);
@@ -93,7 +91,7 @@ cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position, cTowe
         if (!offset.empty())
         {
             float values[2] = {m_healthBarOffset.x, m_healthBarOffset.y};
-            wstringToFloat2(values, offset);
+            wstringToFloat2Within(values, offset, -1.0e6f, 1.0e6f);
             m_healthBarOffset = Engine::cVector2(values[0], values[1]);
         }
     }
@@ -106,7 +104,7 @@ int cHedgehog::getHealthPercent()
     if (!(m_maxHealth > 0.0f))
         return 0;
     const float percent = m_health / m_maxHealth * 100.0f;
-    return percent > 0.0f ? static_cast<int>(std::fmin(percent, 100000.0f)) : static_cast<int>(std::fmax(percent, -100000.0f));
+    return Engine::truncateToInt(std::clamp(percent, -100000.0f, 100000.0f));
 }
 
 void cHedgehog::draw()
@@ -201,7 +199,7 @@ void cHedgehog::updateOnRoad(float dt)
         {
             setPosition(point + m_lateralOffset);
             m_pathOffset += step;
-            m_angle = m_path->getDirectionAt(static_cast<unsigned>(std::fmax(m_pathOffset, 0.0f)));
+            m_angle = m_path->getDirectionAt(static_cast<unsigned>(std::max(Engine::truncateToInt(m_pathOffset), 0)));
         }
         if (moving != m_moving)
         {
@@ -275,14 +273,14 @@ cHoliday4Item::cHoliday4Item(Engine::iXML* node, const Engine::cVector2& target,
     , m_start(start)
     , m_target(target)
 {
-    m_deploymentTime = readFloat(node, "deployment_time", 0.0f);
+    m_deploymentTime = readFloat(node, "deployment_time", 0.0f, 0.0f, 3600.0f);
     if (node)
     {
         const std::wstring arc = node->getAttribute("deployment_max_arc");
         if (!arc.empty())
         {
             float values[2] = {0.0f, 0.0f};
-            wstringToFloat2(values, arc);
+            wstringToFloat2Within(values, arc, -1.0e6f, 1.0e6f);
             m_arc = Engine::cVector2(values[0], values[1]);
         }
     }

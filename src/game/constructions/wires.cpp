@@ -9,8 +9,10 @@
 #include "effects/emitters/explodingmanager.h"
 #include "motion/path.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <algorithm>
 
@@ -95,7 +97,7 @@ cBU_EnergoWire::cBU_EnergoWire(Engine::iXML* node, const Engine::cVector2& posit
         if (!offset.empty())
         {
             float values[2] = {m_healthBarOffset.x, m_healthBarOffset.y};
-            wstringToFloat2(values, offset);
+            wstringToFloat2Within(values, offset, -1.0e6f, 1.0e6f);
             m_healthBarOffset = Engine::cVector2(values[0], values[1]);
         }
     }
@@ -105,7 +107,7 @@ cBU_EnergoWire::~cBU_EnergoWire() = default;
 
 int cBU_EnergoWire::getHealthPercent()
 {
-    return m_maxHealth > 0.0f ? static_cast<int>(m_health / m_maxHealth * 100.0f) : 0;
+    return m_maxHealth > 0.0f ? Engine::truncateToInt(m_health / m_maxHealth * 100.0f) : 0;
 }
 
 void cBU_EnergoWire::takeDamage(float damage, const Engine::cVector2& hitPosition, int, cTowerBase*)
@@ -161,7 +163,7 @@ namespace
         {
             const std::wstring text = node->getAttribute("self_radius");
             if (!text.empty())
-                wstringToFloat(radius, text);
+                wstringToFloatWithin(radius, text, 0.0f, 100000.0f);
         }
         return radius;
     }

@@ -1,6 +1,7 @@
 // The flying unit's shadow: its description and drawing.
 #include "game/enemies/aircraftshadow.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "dxcolor.h"
 #include "gfx/gfxanimation.h"
@@ -15,10 +16,11 @@ void cAircraftShadow::load(Engine::iXML* unit)
     Engine::iXML* aircraft = nullptr;
     if (!unit || !unit->getChild("aircraft", aircraft) || !aircraft)
         return;
-    wstringToFloat(m_altitude, aircraft->getAttribute("altitude"));
+    // Heights over the ground on the screen.
+    wstringToFloatWithin(m_altitude, aircraft->getAttribute("altitude"), 0.0f, 1.0e6f);
     m_altitudeMax = m_altitude;
     m_altitudeMin = m_altitude;
-    wstringToFloat(m_altitudeMin, aircraft->getAttribute("altitude_lower"));
+    wstringToFloatWithin(m_altitudeMin, aircraft->getAttribute("altitude_lower"), 0.0f, 1.0e6f);
     DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
     wstringToColor(colour, aircraft->getAttribute("shadow_color"));
 

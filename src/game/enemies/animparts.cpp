@@ -1,6 +1,7 @@
 // Animated parts of a unit: reading, placing on the owner and drawing.
 #include "game/enemies/animparts.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/matrix.h"
 #include "gfx/gfxanimation.h"
@@ -17,7 +18,7 @@ cAnimParts::cAnimParts(Engine::iXML* part)
     if (part)
     {
         float offset[2] = {0.0f, 0.0f};
-        wstringToFloat2(offset, part->getAttribute("position"));
+        wstringToFloat2Within(offset, part->getAttribute("position"), -1.0e6f, 1.0e6f);
         m_offset = Engine::cVector2(offset[0], offset[1]);
     }
     m_animation = std::make_unique<gfxAnimation2>(part);

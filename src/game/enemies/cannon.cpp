@@ -16,6 +16,7 @@
 #include "effects/emitters/matrix.h"
 #include "gfx/gfxsprite.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "mathutil.h"
 #include "xml/xml.h"
@@ -70,7 +71,7 @@ cCannon::cCannon(Engine::iXML* element)
     if (element)
     {
         float offset[2] = {0.0f, 0.0f};
-        if (wstringToFloat2(offset, element->getAttribute("position")))
+        if (wstringToFloat2Within(offset, element->getAttribute("position"), -1.0e6f, 1.0e6f))
             m_offset = Engine::cVector2(offset[0], offset[1]);
         wstringToString(m_bulletName, element->getAttribute("bullet_name"));
         m_bulletsPerBurst.load(element->getAttribute("bullet_count_per_time"));
@@ -78,7 +79,8 @@ cCannon::cCannon(Engine::iXML* element)
         m_attackPeriod.load(element->getAttribute("attack_speed"));
         m_constructionAttackPeriod.load(element->getAttribute("construction_attack_speed"));
         m_attackRadius.load(element->getAttribute("attack_radius"));
-        wstringToFloat(m_rotationSpeed, element->getAttribute("rotation_speed"));
+        // Degrees a second.
+        wstringToFloatWithin(m_rotationSpeed, element->getAttribute("rotation_speed"), 0.0f, 100000.0f);
         m_halfAttackSector.load(element->getAttribute("half_attack_sector"));
         m_aiming = createAiming(element->getAttribute("aiming_type"), this);
     }
@@ -205,7 +207,8 @@ Engine::cVector2 cCannon::pickAimPoint()
 void cCannon::fireAt(const Engine::cVector2& aimPoint)
 {
     // The bullet leaves from the end of the barrel.
-    const float length = static_cast<float>(m_sprite->getDrawnWidth() - m_sprite->getHotspot().x);
+    // Taken as floats: a width and a hotspot near the int's ends would wrap.
+    const float length = static_cast<float>(m_sprite->getDrawnWidth()) - static_cast<float>(m_sprite->getHotspot().x);
     const Engine::cVector2 muzzle(m_worldPosition.x + length * std::cos(m_angle), m_worldPosition.y + length * std::sin(m_angle));
     if (cBulletsManager* bullets = getBulletsManager())
         bullets->createTargetedBullet(m_bulletName, muzzle, aimPoint, m_modifiers.factor_hit_power, m_target);

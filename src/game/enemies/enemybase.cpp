@@ -27,6 +27,7 @@
 #include "gui/glow.h"
 #include "motion/path.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "dxcolor.h"
 #include "debug.h"
@@ -40,9 +41,18 @@ namespace
 {
     unsigned s_shotCounters[kUnitIdCount] = {};
 
-    void readFloat(Engine::iXML* node, const char* key, float& value)
+    // A unit's speed is never 0 (a unit that never reaches the base never ends its wave); its
+    // health, lengths on the screen, and times in seconds.
+    constexpr float kMinSpeed = 1.0f;
+    constexpr float kMaxSpeed = 100000.0f;
+    constexpr float kMaxHealth = 1.0e9f;
+    constexpr float kMaxLength = 1.0e6f;
+    constexpr float kMaxTime = 3600.0f;
+
+    // The attribute's number held within min..max; the value as it was without one.
+    void readFloat(Engine::iXML* node, const char* key, float& value, float min, float max)
     {
-        wstringToFloat(value, node->getAttribute(key));
+        wstringToFloatWithin(value, node->getAttribute(key), min, max);
     }
 }
 
@@ -78,18 +88,19 @@ void cEnemyBase::load(uint32_t color)
     if (!m_description)
         return;
     Engine::iXML* node = m_description;
-    wstringToInt(m_bonusChance, node->getAttribute("bonus_chance"));
-    wstringToUInt(m_money, node->getAttribute("money"));
-    readFloat(node, "speed", m_ownSpeed);
+    // A percentage, and the money a kill pays.
+    wstringToIntWithin(m_bonusChance, node->getAttribute("bonus_chance"), 0, 100);
+    wstringToUIntWithin(m_money, node->getAttribute("money"), 0u, 1000000u);
+    readFloat(node, "speed", m_ownSpeed, kMinSpeed, kMaxSpeed);
     m_speed = m_ownSpeed;
-    readFloat(node, "health", m_health);
+    readFloat(node, "health", m_health, 0.0f, kMaxHealth);
     m_maxHealth = m_health;
-    readFloat(node, "time_stop_before_shoot", m_timeStopBeforeShoot);
+    readFloat(node, "time_stop_before_shoot", m_timeStopBeforeShoot, 0.0f, kMaxTime);
     float offset[2] = {m_healthBarOffset.x, m_healthBarOffset.y};
-    wstringToFloat2(offset, node->getAttribute("health_delta"));
+    wstringToFloat2Within(offset, node->getAttribute("health_delta"), -kMaxLength, kMaxLength);
     m_healthBarOffset = Engine::cVector2(offset[0], offset[1]);
     wstringToBool(m_withoutDamage, node->getAttribute("without_damage"));
-    readFloat(node, "track_delta", m_trackDelta);
+    readFloat(node, "track_delta", m_trackDelta, -kMaxLength, kMaxLength);
     wstringToString(m_trackName, node->getAttribute("track_name"));
     wstringToString(m_wreckName, node->getAttribute("wreck_name"));
     wstringToString(m_partsName, node->getAttribute("parts_name"));
@@ -108,12 +119,12 @@ void cEnemyBase::load(uint32_t color)
     // Summed in floats: a sprite's size from a damaged file may lie at either end of the int range.
     if (m_animation)
         m_radius = (static_cast<float>(m_animation->getDrawnHeight()) + static_cast<float>(m_animation->getDrawnWidth())) * 0.25f;
-    readFloat(node, "self_radius", m_radius);
+    readFloat(node, "self_radius", m_radius, 0.0f, kMaxLength);
 
     // Shot thinning: of the units of one type only every period-th may fire. A period of 0 would
     // divide by zero and counts as 1.
     unsigned period = 1;
-    wstringToUInt(period, node->getAttribute("shoot_period"));
+    wstringToUIntWithin(period, node->getAttribute("shoot_period"), 0u, 100000u);
     if (period == 0)
         period = 1;
     unsigned previous = 0;
@@ -151,7 +162,7 @@ void cEnemyBase::initDeviation()
 {
     float d = 10.0f;
     if (m_description)
-        readFloat(m_description, "path_deviation", d);
+        readFloat(m_description, "path_deviation", d, 0.0f, kMaxLength);
     m_deviation.x = d - Engine::randomFloat(0.0f, 2.0f * d);
     m_deviation.y = d - Engine::randomFloat(0.0f, 2.0f * d);
 }

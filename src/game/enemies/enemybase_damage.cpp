@@ -1,6 +1,7 @@
 // cEnemyBase as a target: hits, burning and smoke, and the death sequence with its remains,
 // explosions, sounds and reward.
 #include "game/enemies/enemybase.h"
+#include "game/heldbalance.h"
 
 #include "common/gamesoundmanager.h"
 #include "game/collisionobject.h"
@@ -140,7 +141,7 @@ void cEnemyBase::die(const Engine::cVector2& point, int damageKind, cTowerBase* 
     const double earned = std::trunc(static_cast<double>(m_money) + static_cast<double>(bonus)) * getBattleMoneyMultiplier();
     const int reward = static_cast<int>(std::clamp(earned, 0.0, 2147483647.0));
     if (state)
-        state->setGameMoney(static_cast<int>(std::min<int64_t>(int64_t(state->getGameMoney()) + reward, 2147483647)));
+        state->setGameMoney(heldBalance(int64_t{state->getGameMoney()} + reward));
     if (getTargetKind() != kTargetAlliedUnit)
         if (const cGame* game = getRunningMission())
             if (cFloatingText* text = game->getFloatingText())

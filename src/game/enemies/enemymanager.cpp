@@ -31,11 +31,13 @@
 #include "events/simplemessageeventinfo.h"
 #include "motion/path.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -158,7 +160,7 @@ void cEnemyManager::buildUnitTables()
         if (!child)
             continue;
         int id = -1;
-        wstringToInt(id, child->getAttribute("internal_id"));
+        wstringToIntWithin(id, child->getAttribute("internal_id"), -1, kUnitIdCount);
         if (id < 0 || id >= kUnitIdCount)
             continue;
         t.names.emplace(name, id);
@@ -166,8 +168,9 @@ void cEnemyManager::buildUnitTables()
         wstringToString(alternative, child->getAttribute("alternative_id"));
         if (!alternative.empty())
             t.alternatives.emplace(alternative, name);
+        // A kind compared only for equality, kept within the int it is stored in.
         unsigned kind = 0;
-        wstringToUInt(kind, child->getAttribute("kind"));
+        wstringToUIntWithin(kind, child->getAttribute("kind"), 0u, INT_MAX);
         t.kinds[id] = static_cast<int>(kind);
     }
 }
@@ -242,8 +245,9 @@ cEnemyBase* cEnemyManager::createUnit(int internalId)
         Engine::iXML* description = nullptr;
         if (!t.units->getChild(entry.first, description) || !description)
             return nullptr;
+        // A kind compared only for equality.
         unsigned kind = 0;
-        wstringToUInt(kind, description->getAttribute("kind"));
+        wstringToUIntWithin(kind, description->getAttribute("kind"), 0u, UINT_MAX);
         switch (kind)
         {
         case 0:

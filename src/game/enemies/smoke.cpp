@@ -2,6 +2,7 @@
 #include "game/enemies/smoke.h"
 
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
@@ -13,7 +14,7 @@ cSmoke::cSmoke(Engine::iXML* effect, const Engine::cVector2& ownerPosition)
     if (effect)
     {
         float offset[2] = {0.0f, 0.0f};
-        wstringToFloat2(offset, effect->getAttribute("position"));
+        wstringToFloat2Within(offset, effect->getAttribute("position"), -1.0e6f, 1.0e6f);
         m_offset = Engine::cVector2(offset[0], offset[1]);
         wstringToString(m_name, effect->getAttribute("name"));
     }

@@ -10,6 +10,7 @@
 
 #include "motion/splinepath.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
@@ -20,7 +21,7 @@ cTankBase::cTankBase(Engine::iXML* description, int type) : cEnemyBase(descripti
     // The base drew a deviation before this class existed.
     initDeviation();
     if (description)
-        wstringToFloat(m_pressure, description->getAttribute("pressure"));
+        wstringToFloatWithin(m_pressure, description->getAttribute("pressure"), 0.0f, 1000.0f);
 }
 
 cTankBase::~cTankBase()

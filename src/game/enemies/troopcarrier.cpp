@@ -9,22 +9,27 @@
 #include "common/gamestate.h"
 #include "gfx/gfxanimation.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
 
 #include <map>
 #include <string>
 
+namespace
+{
+    // The most troops one carrier releases.
+    constexpr int kMaxTroops = 10000;
+}
+
 cTroopCarrier::cTroopCarrier(Engine::iXML* description, uint32_t color) : m_color(color)
 {
     Engine::iXML* carrier = nullptr;
     if (!description || !description->getChild("troop_carrier", carrier) || !carrier)
         return;
-    wstringToInt(m_count, carrier->getAttribute("count"));
     // A negative count would never reach 0: the unit would release troops for ever and never
     // finish. It counts as none.
-    if (m_count < 0)
-        m_count = 0;
+    wstringToIntWithin(m_count, carrier->getAttribute("count"), 0, kMaxTroops);
     if (m_count == 0)
         return;
     std::string name;
@@ -34,7 +39,7 @@ cTroopCarrier::cTroopCarrier(Engine::iXML* description, uint32_t color) : m_colo
     if (it == ids.end())
         return;
     m_unitType = it->second;
-    wstringToFloat(m_interval, carrier->getAttribute("delta_time"));
+    wstringToFloatWithin(m_interval, carrier->getAttribute("delta_time"), 0.0f, 3600.0f);
     Engine::iXML* wreck = nullptr;
     if (carrier->getChild("base_destroyed", wreck) && wreck)
     {

@@ -144,7 +144,7 @@ void cTrooperBase::checkRoute()
         };
         const bool blocked = blocks(ahead) || blocks(behind);
         unsigned index = 0;
-        cPath* following = home->chooseNextPath(static_cast<unsigned>(m_pathOffset), index);
+        cPath* following = home->chooseNextPath(static_cast<unsigned>(std::max(Engine::truncateToInt(m_pathOffset), 0)), index);
         if (!blocked || !following)
             return;
         m_jumping = true;
@@ -153,7 +153,7 @@ void cTrooperBase::checkRoute()
     }
     else
     {
-        const unsigned from = static_cast<unsigned>(std::max(m_pathOffset, 0.0f));
+        const unsigned from = static_cast<unsigned>(std::max(Engine::truncateToInt(m_pathOffset), 0));
         const float nearest = static_cast<float>(home->findNearestPointFrom(m_position, from));
         if (!home->getPointAt(nearest + kAhead, ahead) || !home->getPointAt(nearest - kBehind, behind))
             return;

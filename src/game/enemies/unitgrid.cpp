@@ -2,6 +2,7 @@
 // counting sort so that each cell lists its points in list order until sortCells orders them
 // by rank.
 #include "game/enemies/unitgrid.h"
+#include "mathutil.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,7 +20,7 @@ int cUnitGrid::cellX(float x) const
     // Places outside the box (or not a number) fall into the edge cells.
     if (!(cell > 0.0f))
         return 0;
-    return std::min(static_cast<int>(cell), m_columns - 1);
+    return std::min(Engine::truncateToInt(cell), m_columns - 1);
 }
 
 int cUnitGrid::cellY(float y) const
@@ -27,7 +28,7 @@ int cUnitGrid::cellY(float y) const
     const float cell = (y - m_top) * m_inverseCell;
     if (!(cell > 0.0f))
         return 0;
-    return std::min(static_cast<int>(cell), m_rows - 1);
+    return std::min(Engine::truncateToInt(cell), m_rows - 1);
 }
 
 void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
@@ -59,8 +60,8 @@ void cUnitGrid::build(const std::vector<Engine::cVector2>& points)
     m_inverseCell = 1.0f / cellSize;
     // Far more than the rounding of a place's cell, at any scale of the places.
     m_cellSlack = 1.0f + 1.0e-5f * std::max({std::fabs(left), std::fabs(right), std::fabs(top), std::fabs(bottom), cellSize});
-    m_columns = std::min(kMaxCellsPerSide, static_cast<int>((right - left) * m_inverseCell) + 1);
-    m_rows = std::min(kMaxCellsPerSide, static_cast<int>((bottom - top) * m_inverseCell) + 1);
+    m_columns = std::min(kMaxCellsPerSide, Engine::truncateToInt((right - left) * m_inverseCell) + 1);
+    m_rows = std::min(kMaxCellsPerSide, Engine::truncateToInt((bottom - top) * m_inverseCell) + 1);
     const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
     m_cellStart.assign(cells + 1, 0u);
     std::vector<uint32_t> cellOf(points.size());

@@ -6,6 +6,7 @@
 #include "common/gamestate.h"
 #include "common/shellaccess.h"
 #include "common/shellservices.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "effects/emitters/explodingmanager.h"
@@ -18,10 +19,14 @@
 #include "gui/guibutton.h"
 #include "xml/xml.h"
 
+#include <climits>
 #include <string>
 
 namespace
 {
+    // The bounds of the layout's times (seconds) and of its offsets (screen units).
+    constexpr float kMaxTime = 3600.0f;
+    constexpr float kMaxCoordinate = 1.0e6f;
     // The lives button's glow plays once when it is made.
     constexpr int kDisplayPlays = 1;
 
@@ -54,9 +59,9 @@ void sSlideAnimator::load(Engine::iXML* element)
     if (!element)
         return;
     float pair[2] = {displacement.x, displacement.y};
-    if (wstringToFloat2(pair, element->getAttribute("displacement")))
+    if (wstringToFloat2Within(pair, element->getAttribute("displacement"), -kMaxCoordinate, kMaxCoordinate))
         displacement = Engine::cVector2(pair[0], pair[1]);
-    wstringToFloat(duration, element->getAttribute("delta_time"));
+    wstringToFloatWithin(duration, element->getAttribute("delta_time"), 0.0f, kMaxTime);
 }
 
 void sSlideAnimator::show()
@@ -140,9 +145,9 @@ void cBuyGameMoneyButton::load(Engine::iXML* node)
         return;
     m_button->addActionListener("press", &cBuyGameMoneyButton::onPress, reinterpret_cast<intptr_t>(this));
     m_animator = std::make_unique<sSlideAnimator>(m_button, node);
-    wstringToInt(m_coinsThreshold, node->getAttribute("show_when_coins_less_than"));
+    wstringToIntWithin(m_coinsThreshold, node->getAttribute("show_when_coins_less_than"), 0, INT_MAX);
     float hideAfter = 0.0f;
-    wstringToFloat(hideAfter, node->getAttribute("hide_after"));
+    wstringToFloatWithin(hideAfter, node->getAttribute("hide_after"), 0.0f, kMaxTime);
     m_hideTimer.setDuration(hideAfter);
     reset();
 }
@@ -278,15 +283,15 @@ void cBuyHealthsButton::load(Engine::iXML* node)
         return;
     cConfigurableGuiUnion::load(node);
     unsigned protection = 0;
-    wstringToUInt(protection, node->getAttribute("player_base_protection_time"));
+    wstringToUIntWithin(protection, node->getAttribute("player_base_protection_time"), 0u, 3600u);
     m_protection.setDuration(static_cast<float>(protection));
     m_protection.restart();
     m_protection.m_running = false;
-    wstringToUInt(m_timeLeftToShow, node->getAttribute("time_left_to_show_button"));
-    wstringToInt(m_livesThreshold, node->getAttribute("lives_left_to_show_button"));
-    wstringToInt(m_timeLeftToShowTournament, node->getAttribute("time_left_to_show_button_tournament"));
+    wstringToUIntWithin(m_timeLeftToShow, node->getAttribute("time_left_to_show_button"), 0u, 3600u);
+    wstringToIntWithin(m_livesThreshold, node->getAttribute("lives_left_to_show_button"), 0, INT_MAX);
+    wstringToIntWithin(m_timeLeftToShowTournament, node->getAttribute("time_left_to_show_button_tournament"), 0, 3600);
     float showAfter = 0.0f;
-    wstringToFloat(showAfter, node->getAttribute("show_after"));
+    wstringToFloatWithin(showAfter, node->getAttribute("show_after"), 0.0f, kMaxTime);
     m_showAfter.setDuration(showAfter);
 
     auto readRates = [](Engine::iXML* list, std::vector<sPrice>& rates) {
@@ -296,8 +301,9 @@ void cBuyHealthsButton::load(Engine::iXML* node)
             if (!list->getChildAt(static_cast<unsigned>(i), rate, nullptr) || !rate)
                 return;
             unsigned healths = 0;
-            wstringToUInt(healths, rate->getAttribute("healths"));
-            // A count of 0 or past the list names no entry.
+            // A count of 0 or past the list names no entry (held where a count past the list
+            // stays past it).
+            wstringToUIntWithin(healths, rate->getAttribute("healths"), 0u, 1000000u);
             if (healths == 0 || healths > rates.size())
                 continue;
             rates[healths - 1].load(rate);
@@ -318,7 +324,7 @@ void cBuyHealthsButton::load(Engine::iXML* node)
     {
         wstringToString(m_closeEffect, close->getAttribute("name"));
         float pair[2] = {0.0f, 0.0f};
-        if (wstringToFloat2(pair, close->getAttribute("position")))
+        if (wstringToFloat2Within(pair, close->getAttribute("position"), -kMaxCoordinate, kMaxCoordinate))
             m_closeOffset = Engine::cVector2(pair[0], pair[1]);
     }
     if (Engine::iXML* display = childOf(node, "display_effect"))
@@ -326,7 +332,7 @@ void cBuyHealthsButton::load(Engine::iXML* node)
         std::string name;
         wstringToString(name, display->getAttribute("name"));
         float pair[2] = {0.0f, 0.0f};
-        if (wstringToFloat2(pair, display->getAttribute("position")))
+        if (wstringToFloat2Within(pair, display->getAttribute("position"), -kMaxCoordinate, kMaxCoordinate))
             m_displayOffset = Engine::cVector2(pair[0], pair[1]);
         if (cExplodingManager* effects = getExplodingManager(); effects && !name.empty())
         {

@@ -4,10 +4,12 @@
 #include "common/pointer.h"
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "game/mission/banner.h"
 #include "gui/guimanager.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <cmath>
 
@@ -21,9 +23,9 @@ cCollectHeroTowers::cCollectHeroTowers() : m_banners(std::make_unique<guiManager
     Engine::iXML* layout = openDataXml(kLayoutFile);
     if (!layout)
         return;
-    wstringToFloat(m_timeUp, layout->getAttribute("time_up"));
-    wstringToFloat(m_timeDown, layout->getAttribute("time_down"));
-    wstringToFloat(m_timeout, layout->getAttribute("timeout"));
+    wstringToFloatWithin(m_timeUp, layout->getAttribute("time_up"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_timeDown, layout->getAttribute("time_down"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_timeout, layout->getAttribute("timeout"), 0.0f, 3600.0f);
     Engine::iXML* element = nullptr;
     if (layout->getChild("mission_over", element) && element)
         m_banners->add(new cBanner(kMissionOver, element));
@@ -112,7 +114,7 @@ void cCollectHeroTowers::update(float dt)
     if (m_state == kIdle)
         startNext();
     alpha = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
-    m_alpha = static_cast<int>(std::floor(alpha * 255.0f));
+    m_alpha = Engine::truncateToInt(std::floor(alpha * 255.0f));
     m_banners->setColor(static_cast<uint32_t>(m_alpha) << 24 | 0x00FFFFFFu);
 }
 

@@ -1,9 +1,11 @@
 // The mission-over dialog: its layout, the show of hearts, medals and stars, the record of the
 // result and the social posts.
 #include "game/mission/missionover.h"
+#include "game/heldbalance.h"
 
 #include "actions/actionsmanager.h"
 #include "common/analytics.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "common/gamestate.h"
 #include "common/mopubmanager.h"
@@ -16,6 +18,7 @@
 #include "common/xmlrelease.h"
 #include "config/stringmanager.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "effects/arcflight.h"
 #include "effects/emitters/emitter.h"
 #include "effects/emitters/explodingmanager.h"
@@ -93,8 +96,8 @@ cMissionOver::cMissionOver()
 
     if (Engine::iXML* timing = child(layout, "animation_effect"))
     {
-        wstringToFloat(m_timeForMedal, timing->getAttribute("time_for_medal"));
-        wstringToFloat(m_waitingTime, timing->getAttribute("waiting_time"));
+        wstringToFloatWithin(m_timeForMedal, timing->getAttribute("time_for_medal"), 0.0f, 3600.0f);
+        wstringToFloatWithin(m_waitingTime, timing->getAttribute("waiting_time"), 0.0f, 3600.0f);
     }
     if (child(layout, "award_increment_effect"))
         m_awardMover = std::make_unique<cFlyingEffect>(layout, "award_increment_effect");
@@ -246,7 +249,7 @@ void cMissionOver::setResult(const sMissionResult& result)
         const std::wstring format = choice >= 1 && choice <= 4 && !m_socialKeys[choice - 1].empty() ? lookUp(m_socialKeys[choice - 1]) : std::wstring();
         const std::string title = Engine::wideToUtf8(lookUp(Engine::utf8ToWide(result.titleKey)));
         m_postText = fillTextPlaceholders(Engine::wideToUtf8(format), {std::to_string(result.missionNumber), title});
-        g_socialReward = std::max(1, static_cast<int>(static_cast<float>(result.totalAward) * 0.1f));
+        g_socialReward = std::max(1, Engine::truncateToInt(static_cast<float>(result.totalAward) * 0.1f));
         for (int id : {kPostFacebook, kPostTwitter})
             if (guiObject* button = m_gui->getObject(id))
             {
@@ -393,7 +396,7 @@ void cMissionOver::startMedal()
 {
     const int i = m_medalIndex;
     const int size = m_medalSizes[i];
-    const int amount = std::min(size, static_cast<int>(m_countedLives));
+    const int amount = std::min(size, Engine::truncateToInt(m_countedLives));
     if (i == 0)
         m_heartStep = m_countedLives / 100.0f;
     m_fillRate = m_timeForMedal > 0.0f ? static_cast<float>(amount) / m_timeForMedal : 0.0f;
@@ -441,7 +444,7 @@ void cMissionOver::pourHearts(float dt)
         m_progress = static_cast<float>(m_heartsTaken);
         setBackFill(i, m_progress / static_cast<float>(size));
         if (m_livesCounter)
-            m_livesCounter->setValue(static_cast<int>(m_countedLives), true);
+            m_livesCounter->setValue(Engine::truncateToInt(m_countedLives), true);
         if (m_countedLives > 0.0f && m_heartsTaken != size)
         {
             m_phaseTimer = m_fillRate > 0.0f ? 1.0f / m_fillRate : 0.0f;
@@ -614,7 +617,7 @@ namespace
         if (reports)
             reports->logEventWithParams(event, static_cast<const char*>(nullptr));
         if (cGameState* state = getGameState())
-            state->setStars(state->getStars() + g_socialReward);
+            state->setStars(heldBalance(int64_t{state->getStars()} + g_socialReward));
         trackReceiveStars(g_socialReward, makePrefixedName("result_mission", prefix));
         posted = true;
         cMissionOver* dialog = getMissionOverDialog();

@@ -13,7 +13,7 @@ namespace
     {
         int enabled = 0;
         Engine::iSettings* settings = Engine::iSettings::getInstance();
-        return settings && settings->getInt("developer", "world_editor", enabled) && enabled == 1;
+        return settings && settings->getInt("developer", "world_editor", enabled, 0, 1) && enabled == 1;
     }
 }
 

@@ -2,6 +2,7 @@
 // base that leads to defeat, the hero collection after a victory, the accounting of the result
 // in the profile, and the mission-over dialog the player leaves the mission from.
 #include "game/mission/missionscreen.h"
+#include "game/heldbalance.h"
 
 #include "game/aircraft/interceptorsmanager.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
@@ -460,7 +461,7 @@ void cMissionScreen::payMissionAward()
     std::snprintf(worldStars, sizeof(worldStars), "world_%d_stars", worldNumber);
     state->addInt(worldStars, m_starsAwarded);
     state->setInt(formatProfileKey2(kKeyMissionState, worldNumber, mission), m_missionResult);
-    state->setStars(state->getStars() + m_starsAwarded);
+    state->setStars(heldBalance(int64_t{state->getStars()} + m_starsAwarded));
     state->save();
     trackReceiveStars(m_starsAwarded, makeIndexedName(mission, "mission_award"));
 }

@@ -22,6 +22,7 @@
 #include "controls/floatingtext.h"
 #include "controls/glowbuttons.h"
 #include "ui/tooltip.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "editor/editor.h"
@@ -68,11 +69,26 @@
 #include "ui/guibuttonex.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
 {
     const char* const kLayoutFile = "game/game.xml";
+    // A rate of 0 would make a price in the other currency endless, a negative one a price that
+    // pays; a rate past this bound a price beyond any balance.
+    constexpr float kMinCurrencyRate = 0.01f;
+    constexpr float kMaxCurrencyRate = 1000.0f;
+    // The longest count-down or ability the layout may set, in seconds.
+    constexpr float kMaxTime = 3600.0f;
+    // The security strike's ring: its radius over the map and its spreading speed, never 0 (a
+    // ring that never reaches its radius never ends the strike).
+    constexpr float kMaxStrikeRadius = 10000.0f;
+    constexpr float kMinStrikeSpeed = 1.0f;
+    constexpr float kMaxStrikeSpeed = 100000.0f;
+    // The camera's zoom factors: the largest zoom is a divisor of the screen size.
+    constexpr float kMinZoom = 0.1f;
+    constexpr float kMaxZoom = 10.0f;
     const char* const kSupplyCounters[] = {"autorepairs", "ressurections", "securitystrikes", "godhands", "freeze", "level_up_to_max"};
 
     void (*g_openExitConfirmation)() = nullptr;
@@ -83,10 +99,11 @@ namespace
         return node && node->getChild(name, out) ? out : nullptr;
     }
 
-    void readFloat(Engine::iXML* node, const char* name, float& value)
+    // The attribute's number held within min..max; the value as it was without one.
+    void readFloat(Engine::iXML* node, const char* name, float& value, float min, float max)
     {
         if (node)
-            wstringToFloat(value, node->getAttribute(name));
+            wstringToFloatWithin(value, node->getAttribute(name), min, max);
     }
 
     // The number of the world after the index in the world table; -1 after the last one.
@@ -201,25 +218,28 @@ void cMissionScreen::readLayout()
     }
     float coinsToStars = kDefaultCoinsToStars;
     float starsToMoney = kDefaultStarsToMoney;
-    readFloat(layout, "coins_to_stars", coinsToStars);
-    readFloat(layout, "stars_to_money", starsToMoney);
+    readFloat(layout, "coins_to_stars", coinsToStars, kMinCurrencyRate, kMaxCurrencyRate);
+    readFloat(layout, "stars_to_money", starsToMoney, kMinCurrencyRate, kMaxCurrencyRate);
     setCurrencyRates(coinsToStars, starsToMoney);
 
     if (child(layout, "btnback"))
         m_hud->add(new guiButtonEx(kHudBack, layout, "btnback"));
 
     float deathTime = 0.0f;
-    readFloat(layout, "time_out_after_death", deathTime);
+    readFloat(layout, "time_out_after_death", deathTime, 0.0f, kMaxTime);
     m_deathCountDown.setDuration(deathTime);
     m_deathPauseShown = false;
     m_godHandDuration = 1.0f;
-    readFloat(child(layout, "btnrepair"), "time", m_godHandDuration);
-    readFloat(child(layout, "btngodhand"), "time", m_godHandDuration);
+    readFloat(child(layout, "btnrepair"), "time", m_godHandDuration, 0.0f, kMaxAbilityTime);
+    readFloat(child(layout, "btngodhand"), "time", m_godHandDuration, 0.0f, kMaxAbilityTime);
     m_freezeDuration = 1.0f;
-    readFloat(child(layout, "btnfreeze"), "time", m_freezeDuration);
-    readFloat(child(layout, "btnfreeze"), "freeze_slow_cooficent", m_freezeSlowFactor);
-    readFloat(child(layout, "btnsecuritystrike"), "radius", m_strikeRadius);
-    readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed);
+    readFloat(child(layout, "btnfreeze"), "time", m_freezeDuration, 0.0f, kMaxAbilityTime);
+    readFloat(child(layout, "btnfreeze"), "freeze_slow_cooficent", m_freezeSlowFactor, 0.0f, 1.0f);
+    readFloat(child(layout, "btnsecuritystrike"), "radius", m_strikeRadius, 0.0f, kMaxStrikeRadius);
+    readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed, kMinStrikeSpeed, kMaxStrikeSpeed);
+    // A layout without the speed spreads the ring at the slowest one: a ring that never grows
+    // never ends the strike.
+    m_strikeSpeed = std::max(m_strikeSpeed, kMinStrikeSpeed);
     clearSupplyCounters();
     readAbilityButtons(layout);
     readBaseUpgradeButtons(layout);
@@ -236,8 +256,9 @@ void cMissionScreen::readLayout()
         m_hud->add(new cGlowCheckBox(kHudSpeedUp, layout, "btnspeedup"));
 
     Engine::iXML* zoom = child(layout, "zoom");
-    readFloat(zoom, "zoom_in_factor", m_zoomInFactor);
-    readFloat(zoom, "zoom_initial", m_zoomInitial);
+    readFloat(zoom, "zoom_in_factor", m_zoomInFactor, kMinZoom, kMaxZoom);
+    // 0 and any zoom below the fit are the fit (the camera holds its zoom between the two).
+    readFloat(zoom, "zoom_initial", m_zoomInitial, 0.0f, kMaxZoom);
     m_overlay.reset();
     m_healthPane.reset();
     if (child(layout, "overlay"))
@@ -248,7 +269,7 @@ void cMissionScreen::readLayout()
     if (Engine::iXML* floating = child(layout, "floating"))
         m_floating = std::make_unique<cFloatingText>(floating);
     m_floatingText = m_floating.get();
-    readFloat(layout, "time_out_after_last_enemy_hit_the_base", m_lastHitTimeout);
+    readFloat(layout, "time_out_after_last_enemy_hit_the_base", m_lastHitTimeout, 0.0f, kMaxTime);
     releaseXml(layout);
 }
 

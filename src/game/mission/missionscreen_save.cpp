@@ -231,10 +231,12 @@ bool cMissionScreen::loadState(Engine::iFile* file, bool currentFormat)
         else if (evilView == 0)
             m_evilViewActive = false;
     }
-    m_godHandTimeLeft = godHandLeft;
-    m_godHandDuration = godHandDuration > 0.0f ? godHandDuration : 1.0f;
-    m_freezeTimeLeft = freezeLeft;
-    m_freezeDuration = freezeDuration > 0.0f ? freezeDuration : 1.0f;
+    // A damaged save's time never outlasts the longest ability the layout may set, nor the
+    // ability's own duration.
+    m_godHandDuration = godHandDuration > 0.0f ? std::min(godHandDuration, kMaxAbilityTime) : 1.0f;
+    m_godHandTimeLeft = std::min(godHandLeft, m_godHandDuration);
+    m_freezeDuration = freezeDuration > 0.0f ? std::min(freezeDuration, kMaxAbilityTime) : 1.0f;
+    m_freezeTimeLeft = std::min(freezeLeft, m_freezeDuration);
     resumeAbilityButtons();
     return loadBaseUpgradeRecords(*file);
 }

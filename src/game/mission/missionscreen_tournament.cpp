@@ -5,6 +5,7 @@
 // falls the score goes to the player's tournament and the over dialog shows it with the ranking.
 // Its resume buys the mission back for stars; closing it returns to the tournament selector.
 #include "game/mission/missionscreen.h"
+#include "game/heldbalance.h"
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
@@ -205,7 +206,7 @@ bool cMissionScreen::resumeTournament()
     }
     const int lives = m_tournamentOver->getLifes();
     const int strikes = m_tournamentOver->getSecurityStrike();
-    state->setStars(stars - price);
+    state->setStars(heldBalance(int64_t{stars} - price));
     state->setInt(kStrikesCounter, std::max(0, state->getInt(kStrikesCounter, 0)) + strikes);
     m_tournamentOver->show(false);
     m_tournamentOver.reset();

@@ -4,6 +4,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/pointer.h"
 #include "common/shellaccess.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/explodingmanager.h"
 #include "game/game.h"
@@ -21,11 +22,14 @@ namespace
     // Rocking goes on until the swing is within this angle of upright.
     constexpr float kUpright = 5.0f * kDegree;
     constexpr int kHeldEmitter = 2;
+    // The bounds of the layout's times (seconds) and of its points (screen units).
+    constexpr float kMaxTime = 3600.0f;
+    constexpr float kMaxCoordinate = 1.0e6f;
 
     void readPair(Engine::iXML* node, const char* name, Engine::cVector2& out)
     {
         float pair[2] = {out.x, out.y};
-        if (wstringToFloat2(pair, node->getAttribute(name)))
+        if (wstringToFloat2Within(pair, node->getAttribute(name), -kMaxCoordinate, kMaxCoordinate))
             out = Engine::cVector2(pair[0], pair[1]);
     }
 
@@ -56,15 +60,15 @@ void cPrizeBoxButton::load(Engine::iXML* node)
 {
     if (!node)
         return;
-    wstringToFloat(m_delay, node->getAttribute("delay"));
-    wstringToFloat(m_rockTime, node->getAttribute("rock_time"));
-    wstringToFloat(m_rockPeriod, node->getAttribute("rock_period"));
+    wstringToFloatWithin(m_delay, node->getAttribute("delay"), 0.0f, kMaxTime);
+    wstringToFloatWithin(m_rockTime, node->getAttribute("rock_time"), 0.0f, kMaxTime);
+    wstringToFloatWithin(m_rockPeriod, node->getAttribute("rock_period"), 0.0f, kMaxTime);
     float sector = 0.0f;
-    if (wstringToFloat(sector, node->getAttribute("sector")))
+    if (wstringToFloatWithin(sector, node->getAttribute("sector"), 0.0f, 360.0f))
         m_sector = sector * kDegree;
     wstringToString(m_dropSound, node->getAttribute("drop_sound"));
     wstringToString(m_flySound, node->getAttribute("fly_sound"));
-    wstringToFloat(m_flightTime, node->getAttribute("fly_to_hide_time"));
+    wstringToFloatWithin(m_flightTime, node->getAttribute("fly_to_hide_time"), 0.0f, kMaxTime);
     m_flightTimeLeft = m_flightTime;
     readPair(node, "hide_pos", m_hidePosition);
     readPair(node, "max_arc", m_arc);
@@ -180,8 +184,8 @@ cPrizeBox::cPrizeBox(Engine::iXML* element) : guiObject(0)
     if (element->getChild("effect", child))
     {
         wstringToString(m_flyingSound, child->getAttribute("flying_sound"));
-        wstringToFloat(m_delay, child->getAttribute("deployment_delay"));
-        wstringToFloat(m_duration, child->getAttribute("deployment_time"));
+        wstringToFloatWithin(m_delay, child->getAttribute("deployment_delay"), 0.0f, kMaxTime);
+        wstringToFloatWithin(m_duration, child->getAttribute("deployment_time"), 0.0f, kMaxTime);
         readPair(child, "deployment_max_arc", m_arc);
         readPair(child, "deployment_to", m_target);
     }

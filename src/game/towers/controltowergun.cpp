@@ -6,6 +6,7 @@
 #include "game/enemies/enemymanager.h"
 #include "game/game.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "mathutil.h"
 #include "xml/xml.h"
@@ -20,8 +21,9 @@ cControlTowerGun::cControlTowerGun(cTowerBase* tower, Engine::iXML* element)
 {
     if (!element)
         return;
-    wstringToFloat(m_bigSector, element->getAttribute("big_sector"));
-    wstringToFloat(m_smallSector, element->getAttribute("small_sector"));
+    // Degrees of one sweep.
+    wstringToFloatWithin(m_bigSector, element->getAttribute("big_sector"), 0.0f, 360.0f);
+    wstringToFloatWithin(m_smallSector, element->getAttribute("small_sector"), 0.0f, 360.0f);
 }
 
 cEnemyBase* cControlTowerGun::chooseTarget(const Engine::cVector2& position, float radius, float minRadius,

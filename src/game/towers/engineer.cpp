@@ -15,8 +15,10 @@
 #include "gfx/gfxanimation.h"
 #include "motion/path.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <cmath>
 
@@ -50,14 +52,14 @@ cEngineer::cEngineer(Engine::iXML* worldNode, int kind, cNode* node)
         {
             m_animation = std::make_unique<gfxAnimation2>(animation);
             int frame = 0;
-            if (wstringToInt(frame, animation->getAttribute("throw_frame")) && frame > 0)
+            if (wstringToIntWithin(frame, animation->getAttribute("throw_frame"), 0, 100000) && frame > 0)
                 m_throwFrame = static_cast<unsigned>(frame);
         }
         m_constructionNode = findXmlChild(description, "construction");
         if (m_constructionNode)
         {
             float radius = s_constructionRadius;
-            if (wstringToFloat(radius, m_constructionNode->getAttribute("self_radius")) && std::isfinite(radius))
+            if (wstringToFloatWithin(radius, m_constructionNode->getAttribute("self_radius"), 0.0f, 100000.0f) && std::isfinite(radius))
                 s_constructionRadius = radius;
         }
         m_maxConstructions.load(description->getAttribute("max_constructions"));
@@ -217,8 +219,8 @@ void cEngineer::buildCoverage()
         return;
     const float radius = getAttackRadius();
     const float reach = radius * radius;
-    const int start = static_cast<int>((2.0f * s_constructionRadius + 45.0f) * kPointsPerUnit);
-    const int step = static_cast<int>(2.0f * s_constructionRadius * kPointsPerUnit);
+    const int start = Engine::truncateToInt((2.0f * s_constructionRadius + 45.0f) * kPointsPerUnit);
+    const int step = Engine::truncateToInt(2.0f * s_constructionRadius * kPointsPerUnit);
     for (const auto& path : *paths)
     {
         const unsigned count = path->getPointsCount();

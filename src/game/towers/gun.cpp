@@ -7,6 +7,7 @@
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
 #include "common/utils.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "ember/emberparticles.h"
@@ -30,6 +31,8 @@
 namespace
 {
     constexpr float kDegreesToRadians = 0.017453292f;
+    // A muzzle's offset on the screen, and a lead along a road, in its points.
+    constexpr float kMaxOffset = 1.0e6f;
 
     bool isBattlePaused()
     {
@@ -86,14 +89,15 @@ cGun::cGun(Engine::iXML* element, cTowerBase* tower)
     if (element)
     {
         float pair[2] = {0.0f, 0.0f};
-        if (wstringToFloat2(pair, element->getAttribute("position")))
+        if (wstringToFloat2Within(pair, element->getAttribute("position"), -kMaxOffset, kMaxOffset))
             m_muzzleOffset = Engine::cVector2(pair[0], pair[1]);
         float pair2[2] = {0.0f, 0.0f};
-        if (wstringToFloat2(pair2, element->getAttribute("position2")))
+        if (wstringToFloat2Within(pair2, element->getAttribute("position2"), -kMaxOffset, kMaxOffset))
             m_muzzleOffset2 = Engine::cVector2(pair2[0], pair2[1]);
         wstringToString(m_bulletName, element->getAttribute("bullet_name"));
-        wstringToFloat(m_rotationSpeed, element->getAttribute("rotation_speed"));
-        wstringToFloat(m_forestalling, element->getAttribute("forestalling"));
+        // Degrees a second.
+        wstringToFloatWithin(m_rotationSpeed, element->getAttribute("rotation_speed"), 0.0f, 100000.0f);
+        wstringToFloatWithin(m_forestalling, element->getAttribute("forestalling"), -kMaxOffset, kMaxOffset);
         wstringToString(fireName, element->getAttribute("fire_name"));
         m_bulletCountPerTime.load(element->getAttribute("bullet_count_per_time"));
         m_nextBulletDelay.load(element->getAttribute("next_bullet_delay"));

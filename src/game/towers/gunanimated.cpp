@@ -1,6 +1,7 @@
 // The barrel's recoil and its drawing.
 #include "game/towers/gunanimated.h"
 
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxanimation.h"
 #include "vector2.h"
@@ -12,8 +13,9 @@ cGunAnimated::cGunAnimated(Engine::iXML* element)
 {
     if (element)
     {
-        wstringToFloat(m_speed, element->getAttribute("animation_speed"));
-        wstringToFloat(m_delta, element->getAttribute("animation_delta"));
+        // The recoil's speed and length on the screen.
+        wstringToFloatWithin(m_speed, element->getAttribute("animation_speed"), 0.0f, 1.0e6f);
+        wstringToFloatWithin(m_delta, element->getAttribute("animation_delta"), 0.0f, 1.0e6f);
         m_animation = std::make_unique<gfxAnimation2>(element);
         m_animation->setPlaying(true);
     }

@@ -7,6 +7,7 @@
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/explodingmanager.h"
 #include "file/binaryvalues.h"
@@ -17,6 +18,7 @@
 #include "gfx/gfxsprite.h"
 #include "gui/glow.h"
 #include "xml/xml.h"
+#include "mathutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,11 +91,13 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
         if (description->getChild("platform", platform) && platform)
         {
             m_platform = std::make_unique<gfxSprite>(platform, nullptr);
-            wstringToUInt(m_platformSize, platform->getAttribute("platform_size"));
+            // A level the grid's cells hold.
+            wstringToUIntWithin(m_platformSize, platform->getAttribute("platform_size"), 0u, 255u);
             // Each side truncated, scaled and truncated again.
             const int width = m_platform->getDrawnWidth();
             const int height = m_platform->getDrawnHeight();
-            m_selfRadius = static_cast<float>(width + height) * 0.5f * 0.5f;
+            // Summed as floats: two sides near the int's end would wrap.
+            m_selfRadius = (static_cast<float>(width) + static_cast<float>(height)) * 0.5f * 0.5f;
             // The levels inside the node may each show their own platform: the "level" children,
             // in order, are levels 1, 2 and on.
             Engine::XMLList levels;
@@ -105,7 +109,7 @@ cTowerBase::cTowerBase(Engine::iXML* worldNode, int kind, cNode* node)
         Engine::iXML* head = nullptr;
         if (description->getChild("head", head) && head)
             m_head = std::make_unique<gfxSprite>(head, nullptr);
-        wstringToFloat(m_selfRadius, description->getAttribute("self_radius"));
+        wstringToFloatWithin(m_selfRadius, description->getAttribute("self_radius"), 0.0f, 100000.0f);
         wstringToBool(m_showReload, description->getAttribute("show_reload"));
         Engine::iXML* guns = nullptr;
         if (description->getChild("guns", guns) && guns)
@@ -281,13 +285,8 @@ int cTowerBase::getHealthPercent()
 
 int cTowerBase::toInt(float value)
 {
-    if (value != value)
-        return 0;
-    if (value <= -2.0e9f)
-        return -2000000000;
-    if (value >= 2.0e9f)
-        return 2000000000;
-    return static_cast<int>(value);
+    // Held two billion from zero (NaN gives 0): a sum of two such values stays an int.
+    return Engine::truncateToInt(std::clamp(value, -2.0e9f, 2.0e9f));
 }
 
 void cTowerBase::playRepairEffects()

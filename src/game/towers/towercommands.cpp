@@ -2,6 +2,7 @@
 // level-up supply, commanders, the hero swap) and the commanders of its towers at the end of a
 // battle.
 #include "game/towers/towersmanager.h"
+#include "game/heldbalance.h"
 
 #include "common/analytics.h"
 #include "common/commandersstore.h"
@@ -102,7 +103,7 @@ void cTowersManager::requestSuppliesShop()
 void cTowersManager::payCoins(cGameState& state, int amount, const std::string& target)
 {
     trackSpendGameMoney(amount, target);
-    state.setGameMoney(state.getGameMoney() - amount);
+    state.setGameMoney(heldBalance(int64_t{state.getGameMoney()} - amount));
     const long long spent = static_cast<long long>(state.getMissionCounter(kCounterMoneySpent)) + amount;
     state.setMissionCounter(kCounterMoneySpent, static_cast<int>(std::min<long long>(spent, INT_MAX)));
 }
@@ -114,7 +115,7 @@ void cTowersManager::sellSelectedTower()
     auto it = std::find(m_towers.begin(), m_towers.end(), tower);
     if (!state || !tower || it == m_towers.end())
         return;
-    state->setGameMoney(state->getGameMoney() + tower->getSellPrice());
+    state->setGameMoney(heldBalance(int64_t{state->getGameMoney()} + tower->getSellPrice()));
     playSound("sell_tower");
     m_towerInfo->select(nullptr);
     tellModifiersTowerGone(tower);

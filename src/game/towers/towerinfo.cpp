@@ -9,6 +9,7 @@
 #include "common/towershierarchy.h"
 #include "common/xmlrelease.h"
 #include "controls/towerinfobuttons.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "dxcolor.h"
 #include "enginestring.h"
@@ -114,7 +115,7 @@ cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* panZoom) : m_world(world), m_pan
 
 void cTowerInfo::read(Engine::iXML* root)
 {
-    wstringToFloat4(m_borderDelta, root->getAttribute("border_delta"));
+    wstringToFloat4Within(m_borderDelta, root->getAttribute("border_delta"), -1.0e6f, 1.0e6f);
     for (float& margin : m_borderDelta)
         if (!std::isfinite(margin))
         {
@@ -125,7 +126,7 @@ void cTowerInfo::read(Engine::iXML* root)
     if (root->getChild("range", range) && range)
     {
         m_rangeSprite = std::make_unique<gfxSprite>(range, nullptr);
-        wstringToFloat(m_rangeDiameter, range->getAttribute("diameter"));
+        wstringToFloatWithin(m_rangeDiameter, range->getAttribute("diameter"), 0.0f, 100000.0f);
         DXColor good(0xFFFFFFFFu);
         wstringToColor(good, range->getAttribute("color_good"));
         DXColor wrong = good;

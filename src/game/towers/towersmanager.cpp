@@ -13,6 +13,7 @@
 #include "common/xmldocuments.h"
 #include "common/xmlrelease.h"
 #include "gui/glow.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "common/pointer.h"
@@ -85,7 +86,7 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
     if (worldNode->getChild("dead_tower", dead) && dead)
         m_deadTowerSprite = std::make_unique<gfxSprite>(dead, nullptr);
     float radius = 35.0f;
-    wstringToFloat(radius, worldNode->getAttribute("tower_max_test_radius"));
+    wstringToFloatWithin(radius, worldNode->getAttribute("tower_max_test_radius"), 0.0f, 100000.0f);
     m_selectRadiusSquared = radius * radius;
 }
 

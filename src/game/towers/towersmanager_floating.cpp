@@ -2,6 +2,7 @@
 // bar (or picked up from the map while heroes are placed), its placement with the payment in
 // battle money or stars, and the hero slot records a placed hero tower takes.
 #include "game/towers/towersmanager.h"
+#include "game/heldbalance.h"
 
 #include "game/aircraft/interceptorsmanager.h"
 
@@ -285,7 +286,7 @@ void cTowersManager::buildTowerForStars()
     }
     takeSelectedHeroSlot(m_pendingPurchase);
     ++m_towersBuilt;
-    state->setStars(state->getStars() - stars);
+    state->setStars(heldBalance(int64_t{state->getStars()} - stars));
     // The amount spent, not the balance left.
     trackSpendStars(stars, makeIndexedName(m_pendingPurchase->getKind(), "build_tower"));
     m_purchaseCancelled = false;

@@ -2,6 +2,7 @@
 // star offer when the battle money is short, and the hero walk up the recorded path as far as
 // the shop has unlocked it.
 #include "game/towers/towersmanager.h"
+#include "game/heldbalance.h"
 
 #include "common/analytics.h"
 #include "common/gamesoundmanager.h"
@@ -68,9 +69,9 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool branchArg)
     bool paid = false;
     if (inStars)
     {
-        if (state->getStars() - price < 0)
+        if (int64_t{state->getStars()} - price < 0)
             return;
-        state->setStars(state->getStars() - price);
+        state->setStars(heldBalance(int64_t{state->getStars()} - price));
         trackSpendStars(price, name);
         paid = true;
     }

@@ -3,11 +3,14 @@
 
 #include "common/gamesoundmanager.h"
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "effects/emitters/emitter.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guitext.h"
 #include "xml/xml.h"
+
+#include <climits>
 
 cBonusButton::cBonusButton(int id, Engine::iXML* node) : guiButton(id, node)
 {
@@ -28,9 +31,9 @@ void cBonusButton::load(Engine::iXML* node)
         return;
     if (!node->getAttribute("to_pos").empty())
         m_target = readXmlPoint(node, "to_pos");
-    wstringToFloat(m_delay, node->getAttribute("delay"));
-    wstringToFloat(m_flyTime, node->getAttribute("fly_time"));
-    wstringToFloat(m_targetScale, node->getAttribute("to_scale"));
+    wstringToFloatWithin(m_delay, node->getAttribute("delay"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_flyTime, node->getAttribute("fly_time"), 0.0f, 3600.0f);
+    wstringToFloatWithin(m_targetScale, node->getAttribute("to_scale"), 0.0f, 100.0f);
 }
 
 void cBonusButton::setPosition(const Engine::cVector2& position)
@@ -123,7 +126,8 @@ void cBonusCheckBox::loadCheckBox(Engine::iXML* node)
         if (m_shown)
             swapLayers();
         int state = 0;
-        if (wstringToInt(state, button->getAttribute("state")))
+        // A flag: any number but 0 sets it.
+        if (wstringToIntWithin(state, button->getAttribute("state"), INT_MIN, INT_MAX))
             ticked = state != 0;
         if (findXmlChild(button, "out2"))
             m_secondOut = std::make_unique<gfxSprite>(button, "out2");

@@ -1,5 +1,6 @@
 // The buy-slot confirmations of the hero pane.
 #include "game/towersbar/buyheroslots.h"
+#include "game/heldbalance.h"
 
 #include "common/analytics.h"
 #include "common/bankrequests.h"
@@ -44,9 +45,9 @@ namespace
             return false;
         }
         if (withStars)
-            state->setStars(balance - price);
+            state->setStars(heldBalance(int64_t{balance} - price));
         else
-            state->setCoins(balance - price);
+            state->setCoins(heldBalance(int64_t{balance} - price));
         state->markAdditionalHeroTower(index, slots->getTotal());
         const std::string target = makeIndexedName(index, "buy_hero_slot");
         if (withStars)

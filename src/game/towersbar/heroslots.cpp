@@ -11,6 +11,7 @@
 #include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "controls/notification.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "file/binaryvalues.h"
@@ -28,6 +29,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -73,11 +75,13 @@ cHeroSlots::cHeroSlots(Engine::iXML* barRoot)
         m_iconsDelta = readXmlPoint(hero, "icons_delta");
         m_rankDelta = readXmlPoint(hero, "rank_delta");
         m_rankIconDelta = readXmlPoint(hero, "rank_icon_delta");
-        wstringToInt(m_anchor, hero->getAttribute("anchor"));
+        // A corner compared only for equality.
+        wstringToIntWithin(m_anchor, hero->getAttribute("anchor"), INT_MIN, INT_MAX);
         if (Engine::iXML* settings = findXmlChild(hero, "slots_settings"))
         {
-            wstringToInt(m_total, settings->getAttribute("slots_total"));
-            wstringToInt(m_baseCount, settings->getAttribute("slots_in_use"));
+            // A count past the slots stays past them and is told below.
+            wstringToIntWithin(m_total, settings->getAttribute("slots_total"), -1, kMostDeckSlots + 1);
+            wstringToIntWithin(m_baseCount, settings->getAttribute("slots_in_use"), 0, kMostDeckSlots);
         }
     }
     if (m_total < 0 || m_total > kMostDeckSlots)

@@ -10,6 +10,7 @@
 #include "common/tutorialmanager.h"
 #include "common/xmldocuments.h"
 #include "controls/commanderavatar.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "game/towersbar/heroslots.h"
 #include "game/towersbar/towerslot.h"
@@ -22,6 +23,8 @@
 namespace
 {
     constexpr int kBuySlotHint = 4;
+    // The most a deck slot may cost in stars or coins.
+    constexpr unsigned kMaxSlotPrice = 1000000;
     const char* const kSlotBase = "game/slots/tower_hero_slot_base.xml";
 }
 
@@ -55,7 +58,8 @@ void cTowerHeroSlot::loadPriceButtons(Engine::iXML* slots, unsigned shopNumber)
 {
     if (!slots)
         return;
-    wstringToFloat(m_depth, slots->getAttribute("deep"));
+    // A button's press depth on the screen.
+    wstringToFloatWithin(m_depth, slots->getAttribute("deep"), -1000.0f, 1000.0f);
     const cTowersHierarchy* hierarchy = getTowersHierarchy(shopNumber);
     for (int kind = 0; kind < kKinds; ++kind)
     {
@@ -106,8 +110,8 @@ void cTowerHeroSlot::setTower(const cHeroTowerProperties* tower)
     cTowerHeroSlotBase::setTower(tower);
     if (Engine::iXML* base = getExistingXml(kSlotBase))
     {
-        wstringToFloat(m_heroIconScale, base->getAttribute("hero_icon_scale"));
-        wstringToFloat(m_rankIconScale, base->getAttribute("rank_icon_scale"));
+        wstringToFloatWithin(m_heroIconScale, base->getAttribute("hero_icon_scale"), 0.0f, 100.0f);
+        wstringToFloatWithin(m_rankIconScale, base->getAttribute("rank_icon_scale"), 0.0f, 100.0f);
     }
     m_shown = getPriceButton(tower->m_kind);
     if (tower->m_commander.m_kind != 0 && m_avatar)
@@ -236,8 +240,9 @@ cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(int id, Engine::iXML* hero, c
     if (Engine::iXML* slots = findXmlChild(settings, "additional_slots"); slots && index >= 0 &&
                                                                             slots->getChildAt(static_cast<unsigned>(index), entry, nullptr) && entry)
     {
-        wstringToUInt(m_priceStars, entry->getAttribute("price_stars"));
-        wstringToUInt(m_priceCoins, entry->getAttribute("price_coins"));
+        // A price shown and paid as an int.
+        wstringToUIntWithin(m_priceStars, entry->getAttribute("price_stars"), 0u, kMaxSlotPrice);
+        wstringToUIntWithin(m_priceCoins, entry->getAttribute("price_coins"), 0u, kMaxSlotPrice);
     }
     if (bought == index)
     {

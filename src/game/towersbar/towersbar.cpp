@@ -17,8 +17,10 @@
 #include "common/xmldocuments.h"
 #include "controls/dialog.h"
 #include "ui/tooltip.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
+#include "mathutil.h"
 #include "file/ifile.h"
 #include "game/game.h"
 #include "game/towersbar/heroslots.h"
@@ -35,6 +37,7 @@
 #include "xml/xml.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -124,8 +127,9 @@ void sPaneMover::read(Engine::iXML* node)
 {
     if (!node)
         return;
+    // A corner compared only for equality.
     uint32_t anchor = 0;
-    if (wstringToULong(anchor, node->getAttribute("anchor")))
+    if (wstringToULongWithin(anchor, node->getAttribute("anchor"), 0u, UINT32_MAX))
         m_anchor = anchor;
     m_rawStart = readXmlPoint(node, "start");
     m_rawTarget = readXmlPoint(node, "target");
@@ -203,7 +207,8 @@ void cTowersBarV1::loadLayout(Engine::iXML* root)
     if (cTowersManager* towers = getTowersManager())
         towers->setHeroSlots(m_heroSlots.get());
 
-    wstringToFloat(m_hideDelta, root->getAttribute("hide_delta"));
+    // Lengths on the screen.
+    wstringToFloatWithin(m_hideDelta, root->getAttribute("hide_delta"), 0.0f, 1.0e6f);
     m_leftBackSize = readXmlPoint(root, "left_btns_back_size");
     m_rightBackSize = readXmlPoint(root, "right_btns_back_size");
     if (findXmlChild(root, "btndone"))
@@ -224,8 +229,8 @@ void cTowersBarV1::loadLayout(Engine::iXML* root)
     {
         m_leftTipDelta = readXmlPoint(tip, "left_tip_delta");
         m_tipDelta = readXmlPoint(tip, "delta");
-        wstringToFloat(m_tipWidth, tip->getAttribute("width"));
-        wstringToFloat(m_hideLength, tip->getAttribute("hide_length"));
+        wstringToFloatWithin(m_tipWidth, tip->getAttribute("width"), 0.0f, 1.0e6f);
+        wstringToFloatWithin(m_hideLength, tip->getAttribute("hide_length"), 0.0f, 1.0e6f);
     }
 
     if (Engine::iXML* slots = findXmlChild(world, "slots"))
@@ -553,8 +558,8 @@ bool cTowersBarV1::isInsideBack(guiImage* back, const Engine::cVector2& size, co
         return false;
     Engine::cVector2 corner(sprite->getPosition().x + back->getOffset().x, sprite->getPosition().y + back->getOffset().y);
     sprite->applyAnchor(corner.x, corner.y);
-    const float left = static_cast<float>(static_cast<int>(corner.x - size.x * 0.5f));
-    const float top = static_cast<float>(static_cast<int>(corner.y - size.y * 0.5f));
+    const float left = static_cast<float>(Engine::truncateToInt(corner.x - size.x * 0.5f));
+    const float top = static_cast<float>(Engine::truncateToInt(corner.y - size.y * 0.5f));
     const float width = static_cast<float>(sprite->getDrawnWidth());
     const float height = static_cast<float>(sprite->getDrawnHeight());
     return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;

@@ -9,7 +9,9 @@
 #include "common/shellaccess.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
+#include "common/readranges.h"
 #include "controls/notification.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/towerslistcontrol.h"
@@ -44,8 +46,8 @@ cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(int id, Engine::iXML* eleme
     Engine::iXML* slot = nullptr;
     if (settings->getChild("additional_slots", slots) && flagIndex >= 0 && slots->getChildAt(static_cast<unsigned>(flagIndex), slot, nullptr))
     {
-        wstringToUInt(m_priceStars, slot->getAttribute("price_stars"));
-        wstringToUInt(m_priceCoins, slot->getAttribute("price_coins"));
+        wstringToUIntWithin(m_priceStars, slot->getAttribute("price_stars"), 0, readRanges::kMostAmount);
+        wstringToUIntWithin(m_priceCoins, slot->getAttribute("price_coins"), 0, readRanges::kMostAmount);
     }
     if (m_flagIndex == bought)
     {

@@ -3,6 +3,8 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxrenderer.h"
 #include "gfx/gfxsprite.h"
@@ -16,7 +18,7 @@ namespace
     Engine::cVector2 readPoint(Engine::iXML* node, const char* key)
     {
         float values[2] = {0.0f, 0.0f};
-        wstringToFloat2(values, node->getAttribute(key));
+        wstringToFloat2Within(values, node->getAttribute(key), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         return Engine::cVector2(values[0], values[1]);
     }
 }

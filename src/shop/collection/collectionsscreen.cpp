@@ -6,8 +6,10 @@
 #include "common/shellaccess.h"
 #include "common/tutorial.h"
 #include "common/tutorialmanager.h"
+#include "common/readranges.h"
 #include "ui/tooltip.h"
 #include "gui/guibutton.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "shop/collection/collectionlistsettings.h"
 #include "shop/collection/collectionviews.h"
@@ -110,7 +112,7 @@ cCollectionsLists::~cCollectionsLists()
 void cCollectionsLists::load(Engine::iXML* screen, Engine::iXML* lists)
 {
     float offset[2] = {0.0f, 0.0f};
-    wstringToFloat2(offset, screen->getAttribute("detachment_tip_offset"));
+    wstringToFloat2Within(offset, screen->getAttribute("detachment_tip_offset"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
     m_detachmentTipOffset = Engine::cVector2(offset[0], offset[1]);
     if (!lists)
         return;

@@ -6,12 +6,15 @@
 #include "common/herotowerproperties.h"
 #include "common/hierarchies.h"
 #include "common/placeholders.h"
+#include "common/readranges.h"
 #include "controls/friendavatar.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxsprite.h"
 #include "gfx/gfxwebsprite.h"
 #include "gui/guimanager.h"
 #include "gui/guitext.h"
+#include "mathutil.h"
 #include "textencoding.h"
 #include "ui/guibuttonex.h"
 #include "ui/guiprogressbutton.h"
@@ -34,7 +37,7 @@ namespace
     Engine::cVector2 readVector(Engine::iXML* node, const char* name)
     {
         float pair[2] = {0.0f, 0.0f};
-        wstringToFloat2(pair, node->getAttribute(name));
+        wstringToFloat2Within(pair, node->getAttribute(name), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         return Engine::cVector2(pair[0], pair[1]);
     }
 }
@@ -254,7 +257,7 @@ void cCommanderInfoControl::setHero(const cHeroTowerProperties* hero, bool flag)
         float next = 0.0f;
         levelBounds(*m_hero, current, next);
         std::wstring text = m_currVsTotal->getText();
-        const bool a = replaceFirstPlaceholder(text, L"%dc", intToWString(static_cast<int>(commander.m_experience)));
+        const bool a = replaceFirstPlaceholder(text, L"%dc", intToWString(Engine::truncateToInt(commander.m_experience)));
         const bool b = replaceFirstPlaceholder(text, L"%dt", intToWString(static_cast<int>(next)));
         if (a || b)
             m_currVsTotal->setText(text);

@@ -311,7 +311,7 @@ bool cCommanderManagementView::removeHero()
         const bool panelFlag = false;
         setHero(alone, &mode, &index, &panelFlag);
         const char* additionalKey = getProfileKeyName(kKeyCommandersAdditional);
-        state->setInt(additionalKey, state->getInt(additionalKey, 0) + 1);
+        state->addInt(additionalKey, 1);
         if (m_commandersList)
         {
             m_commandersList->setCount(m_commandersList->getCount() + 1);
@@ -440,7 +440,7 @@ void cConfirmationHeroSale::confirm()
     const int price = m_view->getSalePrice();
     if (!m_view->removeHero())
         return;
-    state->setStars(state->getStars() + price);
+    state->addCurrency(1, price);
     state->save();
     trackReceiveStars(price, "sell_hero");
 }

@@ -2,6 +2,7 @@
 // commanders between heroes and the store, and the store's signals.
 #include "shop/collection/commanderscollection.h"
 
+#include "common/commanderlists.h"
 #include "common/commandersstore.h"
 #include "common/friendstores.h"
 #include "common/gamesoundmanager.h"
@@ -75,7 +76,8 @@ void cCommandersCollection::load(Engine::iXML* node)
 int cCommandersCollection::additionalCount()
 {
     cGameState* state = getGameState();
-    return state ? state->getInt(getProfileKeyName(kKeyCommandersAdditional), 0) : 0;
+    // A count of slots: never more than the commanders' list can hold.
+    return state ? state->getIntWithin(getProfileKeyName(kKeyCommandersAdditional), 0, 0, kMaxCommanderListEntries) : 0;
 }
 
 void cCommandersCollection::rebuild()

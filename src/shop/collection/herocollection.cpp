@@ -75,7 +75,8 @@ void cHeroCollection::load(Engine::iXML* node)
 int cHeroCollection::additionalCount()
 {
     cGameState* state = getGameState();
-    return state ? state->getInt(additionalKey(), 0) : 0;
+    // A count of slots: never more than the collection's records can be.
+    return state ? state->getIntWithin(additionalKey(), 0, 0, cGameState::kMaxHeroTowerRecords) : 0;
 }
 
 void cHeroCollection::rebuild()

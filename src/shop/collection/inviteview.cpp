@@ -11,6 +11,7 @@
 #include "common/reward.h"
 #include "common/textmessages.h"
 #include "common/xmlrelease.h"
+#include "common/readranges.h"
 #include "controls/pagedslider.h"
 #include "convert.h"
 #include "debug.h"
@@ -100,10 +101,9 @@ void cInviteView::load(Engine::iXML* node)
     cTemplateDialog::load(node);
     if (!node)
         return;
-    // A bonus is never negative (nor a huge unsigned number read from a minus sign) and pays
-    // within the int range.
+    // A bonus is never negative (nor a huge unsigned number read from a minus sign).
     int bonus = static_cast<int>(m_firstTimeBonus);
-    wstringToIntWithin(bonus, node->getAttribute("first_time_bonus"), 0, std::numeric_limits<int>::max());
+    wstringToIntWithin(bonus, node->getAttribute("first_time_bonus"), 0, readRanges::kMostAmount);
     m_firstTimeBonus = static_cast<unsigned>(bonus);
     m_noBotsText = node->getAttribute("no_available_bots");
     Engine::iXML* child = nullptr;
@@ -111,9 +111,12 @@ void cInviteView::load(Engine::iXML* node)
         m_listItemProto = child;
     if (node->getChild("commanders_slider", child) && child)
     {
-        float rect[4] = {0, 0, 0, 0};
-        if (wstringToFloat4(rect, child->getAttribute("rect")))
+        if (!child->getAttribute("rect").empty())
+        {
+            float rect[4] = {0, 0, 0, 0};
+            wstringToFloat4Within(rect, child->getAttribute("rect"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
             m_sliderRect = Engine::cRect(rect[0], rect[1], rect[2], rect[3]);
+        }
         m_slider->load(child);
     }
     if (node->getChild("slider_item", child))

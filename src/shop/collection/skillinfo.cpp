@@ -14,10 +14,12 @@
 #include "engine/reportsystem.h"
 #include "gui/guibutton.h"
 #include "gui/guitext.h"
+#include "mathutil.h"
 #include "shop/collection/commandermanagementview.h"
 #include "shop/collection/managementhooks.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -178,7 +180,7 @@ void cSkillInfo::setSkill(unsigned skillId, const cHeroTowerProperties* tower)
     {
         text = m_requirementsTemplate;
         replaceFirstPlaceholder(text, L"%dc", intToWString(points));
-        replaceFirstPlaceholder(text, L"%dr", intToWString(static_cast<int>(pointsPrice)));
+        replaceFirstPlaceholder(text, L"%dr", intToWString(Engine::truncateToInt(pointsPrice)));
         setChildText(kRequirements, text);
     }
 
@@ -193,7 +195,7 @@ void cSkillInfo::setSkill(unsigned skillId, const cHeroTowerProperties* tower)
         {
             buy->setVisible(!m_locked);
             text = translate(m_buyUnlockKey);
-            replaceFirstPlaceholder(text, L"%d", intToWString(static_cast<int>(commander.getUnlockPrice(&skillId))));
+            replaceFirstPlaceholder(text, L"%d", intToWString(Engine::truncateToInt(commander.getUnlockPrice(&skillId))));
             buy->setText(text, 0);
             buy->setState(0);
         }
@@ -202,7 +204,7 @@ void cSkillInfo::setSkill(unsigned skillId, const cHeroTowerProperties* tower)
             buy->setVisible(!m_locked);
             const int type = cCommander::getSkillLevelPriceType(&skillId, &nextLevel);
             text = translate(m_buyLearnKey);
-            replaceFirstPlaceholder(text, L"%d", intToWString(static_cast<int>(cCommander::getSkillLevelPrice(&skillId, &nextLevel, &type))));
+            replaceFirstPlaceholder(text, L"%d", intToWString(Engine::truncateToInt(cCommander::getSkillLevelPrice(&skillId, &nextLevel, &type))));
             buy->setText(text, 0);
             if (type == kStars)
                 buy->setState(2);
@@ -220,7 +222,7 @@ void cSkillInfo::setSkill(unsigned skillId, const cHeroTowerProperties* tower)
         if (reachable && hasNext && state && pointsPrice <= static_cast<float>(points))
         {
             text = translate(m_trainLearnKey);
-            replaceFirstPlaceholder(text, L"%d", intToWString(static_cast<int>(pointsPrice)));
+            replaceFirstPlaceholder(text, L"%d", intToWString(Engine::truncateToInt(pointsPrice)));
             train->setText(text, 0);
             train->setState(1);
         }
@@ -267,7 +269,7 @@ void cSkillInfo::buy()
         if (nextLevel <= skill.m_maxLevel)
         {
             const int type = cCommander::getSkillLevelPriceType(&skillId, &nextLevel);
-            const int amount = static_cast<int>(cCommander::getSkillLevelPrice(&skillId, &nextLevel, &type));
+            const int amount = Engine::truncateToInt(cCommander::getSkillLevelPrice(&skillId, &nextLevel, &type));
             const char* method = nullptr;
             if (type == kStars)
             {
@@ -302,23 +304,31 @@ void cSkillInfo::buy()
     }
     else
     {
-        const int price = static_cast<int>(commander.getUnlockPrice(&skillId));
+        const int price = Engine::truncateToInt(commander.getUnlockPrice(&skillId));
         if (price > state->getCoins())
             m_view->openBankBuyPage();
         else
         {
-            state->setCoins(state->getCoins() - price);
-            trackSpendCoins(price, skillTarget(skillId, 1));
-            cCommander::setSkillTrainingReport(true);
+            // The experience the skill's level needs is added; a stored level that lags the
+            // experience the commander already has comes up to it. The price is paid only when
+            // the skill is then unlocked.
             cHeroTowerProperties changed = *m_heroTower;
-            const float missing = cCommander::getLevelExperience(skill.m_required) - changed.m_commander.m_experience;
+            const float missing = std::max(cCommander::getLevelExperience(skill.m_required) - changed.m_commander.m_experience, 0.0f);
             const bool noEvent = false;
-            if (missing > 0.0f)
-                changed.m_commander.addExperience(&missing, &noEvent);
-            changed.m_commander.m_hasNewSkill = false;
-            m_view->storeHero(changed);
-            m_view->markExperienceSeen();
+            cCommander::setSkillTrainingReport(true);
+            changed.m_commander.addExperience(&missing, &noEvent);
             cCommander::setSkillTrainingReport(false);
+            if (changed.m_commander.isSkillReachable(&skillId))
+            {
+                state->setCoins(state->getCoins() - price);
+                trackSpendCoins(price, skillTarget(skillId, 1));
+                changed.m_commander.m_hasNewSkill = false;
+                m_view->storeHero(changed);
+                m_view->markExperienceSeen();
+            }
+            else
+                Engine::debugLog("(WW) skill panel: skill %u needs level %u, which no experience reaches: nothing is paid", skillId,
+                                 skill.m_required + 1);
         }
     }
     reloadBattleHeroSlots();
@@ -347,7 +357,7 @@ void cSkillInfo::train()
     if (reachable && level == -1)
         return;
     const unsigned nextLevel = static_cast<unsigned>(level + 1);
-    const int price = static_cast<int>(cCommander::getSkillLevelPrice(&skillId, &nextLevel, &kTrainingPoints));
+    const int price = Engine::truncateToInt(cCommander::getSkillLevelPrice(&skillId, &nextLevel, &kTrainingPoints));
     if (reachable && m_view && nextLevel <= skill.m_maxLevel && price <= state->getTrainingPoints())
     {
         trackSpendTrainingPoints(price, level + 1);

@@ -17,6 +17,8 @@
 #include "ui/templatedialog.h"
 #include "xml/xml.h"
 
+#include <limits>
+
 cSelectionModifiedListControl::cSelectionModifiedListControl(int id, Engine::iXML* node, cTowersListControl* owner)
     : guiExtendedList(id, node)
     , m_owner(owner)
@@ -70,9 +72,9 @@ void cTowersListControl::load(Engine::iXML* node)
     {
         m_list.reset();
         m_list = std::make_unique<cSelectionModifiedListControl>(1, child, this);
-        int64_t anchor = m_relativeParentAnchor;
-        wstringToInt64(anchor, child->getAttribute("relative_parent_anchor"));
-        m_relativeParentAnchor = static_cast<int>(anchor);
+        // A kind compared only for equality (-1 for none).
+        wstringToIntWithin(m_relativeParentAnchor, child->getAttribute("relative_parent_anchor"), std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max());
         m_listPosition = m_list->getPosition();
     }
     if (node->getChild("floated_slot", child))

@@ -3,17 +3,21 @@
 
 #include "common/gamestate.h"
 #include "common/xmldocuments.h"
+#include "common/readranges.h"
 #include "controls/suppliescontrol.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "debug.h"
 #include "gfx/gfxsprite.h"
 #include "gui/guimanager.h"
+#include "mathutil.h"
 #include "random.h"
 #include "shop/roulette/prize.h"
 #include "ui/guibuttonex.h"
 #include "vector2.h"
 #include "xml/xml.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -23,6 +27,10 @@ namespace
     constexpr float kDegreesToRadians = 3.14f / 180.0f;
     // The most sectors a wheel is read with: one a degree.
     constexpr uint32_t kMaxSectors = 360;
+    // An arrow's speeds in degrees per second, and its slowing per second.
+    constexpr unsigned kMostArrowSpeed = 36000;
+    constexpr unsigned kUnreadSpeed = kMostArrowSpeed + 1;
+    constexpr float kMostSlowCoefficient = 1.0e6f;
 
     Engine::iXML* childOf(Engine::iXML* node, const char* name)
     {
@@ -52,8 +60,10 @@ void cRouletteModel::load(Engine::iXML* wheel)
     if (!wheel)
         return;
     m_wheel = wheel;
-    wstringToFloat(m_distanceToSectors, wheel->getAttribute("distance_to_sectors"));
-    wstringToUInt(m_sectorsCount, wheel->getAttribute("sectors_count"));
+    wstringToFloatWithin(m_distanceToSectors, wheel->getAttribute("distance_to_sectors"), -readRanges::kMostScreenUnits,
+                         readRanges::kMostScreenUnits);
+    // Read one past the most, so that a damaged count can be told from a full wheel.
+    wstringToUIntWithin(m_sectorsCount, wheel->getAttribute("sectors_count"), 0, kMaxSectors + 1);
     // A wheel has at most a sector a degree; a larger count (a negative one read as unsigned
     // among them) is a damaged layout, and the wheel is left without sectors.
     if (m_sectorsCount > kMaxSectors)
@@ -96,13 +106,20 @@ void cRouletteModel::load(Engine::iXML* wheel)
         sHotspot& hotspot = arrow->picture->getHotspot();
         arrow->picture->setHotspot(hotspot.x - halfDrawn(m_wheelPicture->getDrawnWidth()),
                                    hotspot.y + halfDrawn(arrow->picture->getDrawnHeight()));
-        const std::wstring& minSpeed = entry->getAttribute("min_arrow_speed");
-        const std::wstring& maxSpeed = entry->getAttribute("max_arrow_speed");
-        const bool hasMin = !minSpeed.empty() && wstringToUInt(arrow->minSpeed, minSpeed);
-        const bool hasMax = !maxSpeed.empty() && wstringToUInt(arrow->maxSpeed, maxSpeed);
-        wstringToFloat(arrow->slowCoefficient, entry->getAttribute("slow_coof"));
+        // Degrees per second; a speed the text does not hold keeps the arrow still.
+        unsigned minSpeed = kUnreadSpeed;
+        unsigned maxSpeed = kUnreadSpeed;
+        wstringToUIntWithin(minSpeed, entry->getAttribute("min_arrow_speed"), 0, kMostArrowSpeed);
+        wstringToUIntWithin(maxSpeed, entry->getAttribute("max_arrow_speed"), 0, kMostArrowSpeed);
+        const bool hasMin = minSpeed != kUnreadSpeed;
+        const bool hasMax = maxSpeed != kUnreadSpeed;
+        if (hasMin)
+            arrow->minSpeed = minSpeed;
+        if (hasMax)
+            arrow->maxSpeed = maxSpeed;
+        wstringToFloatWithin(arrow->slowCoefficient, entry->getAttribute("slow_coof"), 0.0f, kMostSlowCoefficient);
         int clockwise = 0;
-        wstringToInt(clockwise, entry->getAttribute("clockwise"));
+        wstringToIntWithin(clockwise, entry->getAttribute("clockwise"), -1, 1);
         arrow->clockwise = clockwise != 0;
         arrow->canSpin = hasMin && hasMax && arrow->slowCoefficient > 0.0f;
         m_arrows.push_back(std::move(arrow));
@@ -131,7 +148,7 @@ void cRouletteModel::setChest(const std::string& name)
     m_currentChest = name;
     // A chest that does not say how many arrows spin spins one.
     unsigned count = 1;
-    wstringToUInt(count, chest->getAttribute("arrows"));
+    wstringToUIntWithin(count, chest->getAttribute("arrows"), 0, kMaxSectors);
     for (size_t i = 0; i < m_arrows.size() && i < count; ++i)
     {
         m_arrows[i]->angle = static_cast<float>(Engine::rand15() % 360);
@@ -150,7 +167,7 @@ std::unique_ptr<cPrize> cRouletteModel::createPrize(Engine::iXML* entry)
     if (name == "stars")
     {
         unsigned stars = 0;
-        wstringToUInt(stars, entry->getAttribute("star_count"));
+        wstringToUIntWithin(stars, entry->getAttribute("star_count"), 0, readRanges::kMostAmount);
         prize = std::make_unique<cPrizeStars>(static_cast<int>(stars));
         pictureKey = "stars";
     }
@@ -220,7 +237,7 @@ int cRouletteModel::sectorAt(float angle) const
     float a = static_cast<float>(std::fmod(static_cast<double>(angle), 360.0));
     if (a < 0.0f)
         a += 360.0f;
-    unsigned sector = static_cast<unsigned>(a / (360.0f / static_cast<float>(m_sectorsCount)));
+    unsigned sector = static_cast<unsigned>(std::max(Engine::truncateToInt(a / (360.0f / static_cast<float>(m_sectorsCount))), 0));
     if (sector >= m_sectorsCount)
         sector = 0;
     return static_cast<int>(sector);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 
@@ -34,13 +36,13 @@ TEST_F(ConstantsTest, MissingKeyGetsItsDefaultStoredForLaterLookups)
     load("<Time MinFps=\"30\"/>");
 
     float fps = -1.0f;
-    EXPECT_TRUE(m_constants->getFloat("Time", "MinFps", fps, 15.0f));
+    EXPECT_TRUE(m_constants->getFloat("Time", "MinFps", fps, 15.0f, 0.0f, 1000.0f));
     EXPECT_EQ(fps, 30.0f);
 
-    EXPECT_FALSE(m_constants->getFloat("Time", "MaxFps", fps, 200.0f));
+    EXPECT_FALSE(m_constants->getFloat("Time", "MaxFps", fps, 200.0f, 0.0f, 1000.0f));
     EXPECT_EQ(fps, 200.0f);
     // The default is now in the table: a lookup with another default finds it.
-    EXPECT_TRUE(m_constants->getFloat("Time", "MaxFps", fps, 1.0f));
+    EXPECT_TRUE(m_constants->getFloat("Time", "MaxFps", fps, 1.0f, 0.0f, 1000.0f));
     EXPECT_EQ(fps, 200.0f);
 
     // Defaults are stored as the texts a stream would write: numbers plainly, a bool as 0 or 1.
@@ -48,11 +50,11 @@ TEST_F(ConstantsTest, MissingKeyGetsItsDefaultStoredForLaterLookups)
     EXPECT_FALSE(m_constants->getBool("graphics", "show_fps", flag, true));
     EXPECT_TRUE(flag);
     int count = 0;
-    EXPECT_FALSE(m_constants->getInt("lightConfig", "count", count, -4));
+    EXPECT_FALSE(m_constants->getInt("lightConfig", "count", count, -4, -10, 10));
     uint32_t lights = 0;
-    EXPECT_FALSE(m_constants->getULong("lights0", "count", lights, 4000000000u));
+    EXPECT_FALSE(m_constants->getULong("lights0", "count", lights, 4000000000u, 0, UINT32_MAX));
     float range = 0.0f;
-    EXPECT_FALSE(m_constants->getFloat("lights0", "light_0_range", range, 0.25f));
+    EXPECT_FALSE(m_constants->getFloat("lights0", "light_0_range", range, 0.25f, 0.0f, 1000.0f));
     std::wstring text;
     EXPECT_TRUE(m_constants->getWString("graphics", "show_fps", text));
     EXPECT_EQ(text, L"1");
@@ -79,8 +81,8 @@ TEST_F(ConstantsTest, LookupsWithoutDefaultEnterAnEmptyTextOnAMiss)
     EXPECT_EQ(color, before);
 
     cVector3 position(1.0f, 2.0f, 3.0f);
-    EXPECT_FALSE(m_constants->getVector3("lights0", "light_0_position", position));
-    EXPECT_TRUE(m_constants->getVector3("lights0", "light_0_position", position));
+    EXPECT_FALSE(m_constants->getVector3("lights0", "light_0_position", position, -10.0f, 10.0f));
+    EXPECT_TRUE(m_constants->getVector3("lights0", "light_0_position", position, -10.0f, 10.0f));
     EXPECT_EQ(position.y, 2.0f);
 
     std::string narrow = "kept";
@@ -102,11 +104,11 @@ TEST_F(ConstantsTest, StoredTextsReadAsStreamsReadThem)
         const char* key;
         int expected;
     };
-    for (const sIntCase& c : {sIntCase{"spaced", 12}, sIntCase{"minus", -7}, sIntCase{"huge", 5},
+    for (const sIntCase& c : {sIntCase{"spaced", 12}, sIntCase{"minus", -7}, sIntCase{"huge", 100},
                               sIntCase{"empty", 5}, sIntCase{"none", 5}, sIntCase{"fraction", 2}})
     {
         int value = 5;
-        EXPECT_TRUE(m_constants->getInt("values", c.key, value, 0)) << c.key;
+        EXPECT_TRUE(m_constants->getInt("values", c.key, value, 0, -100, 100)) << c.key;
         EXPECT_EQ(value, c.expected) << c.key;
     }
 
@@ -127,13 +129,14 @@ TEST_F(ConstantsTest, StoredTextsReadAsStreamsReadThem)
     }
 
     float fraction = 0.0f;
-    EXPECT_TRUE(m_constants->getFloat("values", "fraction", fraction, 0.0f));
+    EXPECT_TRUE(m_constants->getFloat("values", "fraction", fraction, 0.0f, 0.0f, 100.0f));
     EXPECT_EQ(fraction, 25.0f);
     unsigned int minus = 0;
-    EXPECT_TRUE(m_constants->getUInt("values", "minus", minus, 0));
-    EXPECT_EQ(minus, 4294967289u);
+    // A negative number is held at the range's low end, never taken modulo the unsigned range.
+    EXPECT_TRUE(m_constants->getUInt("values", "minus", minus, 0, 3u, 10u));
+    EXPECT_EQ(minus, 3u);
     int32_t spaced = 0;
-    EXPECT_TRUE(m_constants->getLong("values", "spaced", spaced, 0));
+    EXPECT_TRUE(m_constants->getLong("values", "spaced", spaced, 0, 0, 100));
     EXPECT_EQ(spaced, 12);
 }
 
@@ -152,9 +155,9 @@ TEST_F(ConstantsTest, SectionsOfOneNameMergeAndNamesAreCaseSensitive)
     EXPECT_EQ(color.toArgb(), 0xFF000002u); // the later element wins
 
     float minFps = 0.0f;
-    EXPECT_FALSE(m_constants->getFloat("time", "MinFps", minFps, 15.0f));
+    EXPECT_FALSE(m_constants->getFloat("time", "MinFps", minFps, 15.0f, 0.0f, 1000.0f));
     EXPECT_EQ(minFps, 15.0f);
-    EXPECT_FALSE(m_constants->getFloat("Time", "minfps", minFps, 16.0f));
+    EXPECT_FALSE(m_constants->getFloat("Time", "minfps", minFps, 16.0f, 0.0f, 1000.0f));
     EXPECT_EQ(minFps, 16.0f);
 }
 
@@ -165,12 +168,12 @@ TEST_F(ConstantsTest, MissingFileIsEmptyAndDamagedFileKeepsWhatWasRead)
     float fps = 0.0f;
     {
         cConstants absent("sys/absent.xml");
-        EXPECT_FALSE(absent.getFloat("Time", "MinFps", fps, 15.0f));
+        EXPECT_FALSE(absent.getFloat("Time", "MinFps", fps, 15.0f, 0.0f, 1000.0f));
         EXPECT_EQ(fps, 15.0f);
     }
     cConstants damaged("sys/damaged.xml");
-    EXPECT_TRUE(damaged.getFloat("Time", "MinFps", fps, 15.0f));
+    EXPECT_TRUE(damaged.getFloat("Time", "MinFps", fps, 15.0f, 0.0f, 1000.0f));
     EXPECT_EQ(fps, 30.0f);
-    EXPECT_FALSE(damaged.getFloat("Time", "MaxFps", fps, 200.0f));
+    EXPECT_FALSE(damaged.getFloat("Time", "MaxFps", fps, 200.0f, 0.0f, 1000.0f));
     EXPECT_EQ(fps, 200.0f);
 }

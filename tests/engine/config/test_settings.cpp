@@ -101,7 +101,7 @@ TEST_F(SettingsTest, SettersWriteTheirTypesTextsAndGettersReadThemBack)
 
     reopen();
     cVector3 vector;
-    EXPECT_TRUE(m_settings->getVector3("v", "vector", vector));
+    EXPECT_TRUE(m_settings->getVector3("v", "vector", vector, -10.0f, 10.0f));
     EXPECT_EQ(vector.x, 1.0f);
     EXPECT_EQ(vector.y, 2.5f);
     EXPECT_EQ(vector.z, -3.0f);
@@ -109,10 +109,10 @@ TEST_F(SettingsTest, SettersWriteTheirTypesTextsAndGettersReadThemBack)
     EXPECT_TRUE(m_settings->getColor("v", "black", color));
     EXPECT_EQ(color, DXColor(0.0f, 0.0f, 0.0f, 1.0f));
     int32_t longValue = 0;
-    EXPECT_TRUE(m_settings->getLong("v", "long", longValue));
+    EXPECT_TRUE(m_settings->getLong("v", "long", longValue, INT32_MIN, 0));
     EXPECT_EQ(longValue, INT32_MIN);
     uint32_t ulongValue = 0;
-    EXPECT_TRUE(m_settings->getULong("v", "ulong", ulongValue));
+    EXPECT_TRUE(m_settings->getULong("v", "ulong", ulongValue, 0, UINT32_MAX));
     EXPECT_EQ(ulongValue, UINT32_MAX);
     std::string utf8;
     EXPECT_TRUE(m_settings->getString("v", "utf8", utf8));
@@ -123,7 +123,7 @@ TEST_F(SettingsTest, MissesAreSavedEmptyAndUnreadableTextsKeepTheCallersValue)
 {
     open();
     int performance = -1;
-    EXPECT_FALSE(m_settings->getInt("device", "performance", performance));
+    EXPECT_FALSE(m_settings->getInt("device", "performance", performance, -1, 2));
     EXPECT_EQ(performance, -1);
     ASSERT_TRUE(m_settings->save());
     EXPECT_EQ(file(), written(L"<device performance=\"\" />"));
@@ -133,7 +133,7 @@ TEST_F(SettingsTest, MissesAreSavedEmptyAndUnreadableTextsKeepTheCallersValue)
     m_settings->setWString("n", "big", L"99999999999");
     m_settings->setWString("n", "text", L"abc");
     reopen();
-    EXPECT_TRUE(m_settings->getInt("device", "performance", performance));
+    EXPECT_TRUE(m_settings->getInt("device", "performance", performance, -1, 2));
     EXPECT_EQ(performance, -1);
 
     for (const char* key : {"two", "word"})
@@ -142,11 +142,12 @@ TEST_F(SettingsTest, MissesAreSavedEmptyAndUnreadableTextsKeepTheCallersValue)
         EXPECT_TRUE(m_settings->getBool("b", key, value)) << key;
         EXPECT_TRUE(value) << key;
     }
-    for (const char* key : {"big", "text"})
+    // A number past the range asked is held at its end; a text that is no number keeps the value.
+    for (const auto& [key, expected] : {std::pair{"big", 100}, std::pair{"text", 7}})
     {
         int value = 7;
-        EXPECT_TRUE(m_settings->getInt("n", key, value)) << key;
-        EXPECT_EQ(value, 7) << key;
+        EXPECT_TRUE(m_settings->getInt("n", key, value, 0, 100)) << key;
+        EXPECT_EQ(value, expected) << key;
     }
 }
 
@@ -190,10 +191,10 @@ TEST_F(SettingsTest, NumbersUseTheClassicLocaleUnderACommaDecimalLocale)
     float big = 0.0f;
     int count = 0;
     cVector3 vector;
-    EXPECT_TRUE(m_settings->getFloat("Sound", "Music", music));
-    EXPECT_TRUE(m_settings->getFloat("Sound", "big", big));
-    EXPECT_TRUE(m_settings->getInt("Sound", "count", count));
-    EXPECT_TRUE(m_settings->getVector3("Sound", "vector", vector));
+    EXPECT_TRUE(m_settings->getFloat("Sound", "Music", music, 0.0f, 1.0f));
+    EXPECT_TRUE(m_settings->getFloat("Sound", "big", big, 0.0f, 1.0e6f));
+    EXPECT_TRUE(m_settings->getInt("Sound", "count", count, 0, 10000000));
+    EXPECT_TRUE(m_settings->getVector3("Sound", "vector", vector, -10.0f, 10.0f));
     EXPECT_EQ(music, 0.75f);
     EXPECT_EQ(big, 1234.5f);
     EXPECT_EQ(count, 1234567);
@@ -201,9 +202,9 @@ TEST_F(SettingsTest, NumbersUseTheClassicLocaleUnderACommaDecimalLocale)
 
     cConstants constants("sys/constants.xml");
     float minFps = 0.0f;
-    EXPECT_TRUE(constants.getFloat("Time", "MinFps", minFps, 15.0f));
+    EXPECT_TRUE(constants.getFloat("Time", "MinFps", minFps, 15.0f, 0.0f, 1000.0f));
     EXPECT_EQ(minFps, 2.5f);
-    EXPECT_FALSE(constants.getFloat("Time", "MaxFps", minFps, 0.5f));
+    EXPECT_FALSE(constants.getFloat("Time", "MaxFps", minFps, 0.5f, 0.0f, 1000.0f));
     EXPECT_EQ(minFps, 0.5f);
 }
 
@@ -223,7 +224,7 @@ TEST_F(SettingsTest, DamagedFileKeepsWhatWasReadAndTheNextSaveIsWhole)
 
     reopen();
     unsigned int width = 0;
-    EXPECT_TRUE(m_settings->getUInt("graphics", "width", width));
+    EXPECT_TRUE(m_settings->getUInt("graphics", "width", width, 0, 16384));
     EXPECT_EQ(width, 1024u);
     EXPECT_EQ(text("child", "x"), L"<missing>");
 }
@@ -233,10 +234,10 @@ TEST_F(SettingsTest, FirstSaveIntoAFreshUserFolderIsReadable)
     ASSERT_FALSE(std::filesystem::exists(m_folder.user()));
     open();
     int performance = -1;
-    EXPECT_FALSE(m_settings->getInt("device", "performance", performance));
+    EXPECT_FALSE(m_settings->getInt("device", "performance", performance, -1, 2));
     m_settings->setInt("device", "performance", 2);
     reopen();
-    EXPECT_TRUE(m_settings->getInt("device", "performance", performance));
+    EXPECT_TRUE(m_settings->getInt("device", "performance", performance, -1, 2));
     EXPECT_EQ(performance, 2);
 
     // Only the file itself is left behind, no temporary.

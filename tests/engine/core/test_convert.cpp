@@ -11,9 +11,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <locale>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <type_traits>
@@ -582,4 +585,153 @@ TEST(ConvertReaders, TheBoundedPairHoldsEachValueAndKeepsThoseTheTextLacks)
         EXPECT_EQ(pair[0], c.first) << Engine::wideToUtf8(c.text);
         EXPECT_EQ(pair[1], c.second) << Engine::wideToUtf8(c.text);
     }
+}
+
+TEST(ConvertReaders, EveryBoundedFormHoldsItsNumbersWithinTheRangeAndKeepsTheValueWithoutOne)
+{
+    // Each form reads into values preset to 7 with the range lo..hi; the values come back as
+    // doubles (every expected one is exact in each type).
+    using tRead = std::function<std::vector<double>(const std::string&, double, double)>;
+    const auto wide = [](const std::string& text) { return Engine::utf8ToWide(text); };
+    const auto series = [](const auto* values, int count) { return std::vector<double>(values, values + count); };
+    const std::map<std::string, tRead> forms = {
+        {"Int64", [&](const std::string& t, double lo, double hi) {
+             int64_t v = 7;
+             wstringToInt64Within(v, wide(t), static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+             return std::vector<double>{static_cast<double>(v)};
+         }},
+        {"Double", [&](const std::string& t, double lo, double hi) {
+             double v = 7;
+             wstringToDoubleWithin(v, wide(t), lo, hi);
+             return std::vector<double>{v};
+         }},
+        {"UShort", [&](const std::string& t, double lo, double hi) {
+             uint16_t v = 7;
+             wstringToUShortWithin(v, wide(t), static_cast<uint16_t>(lo), static_cast<uint16_t>(hi));
+             return std::vector<double>{static_cast<double>(v)};
+         }},
+        {"ULong", [&](const std::string& t, double lo, double hi) {
+             uint32_t v = 7;
+             wstringToULongWithin(v, wide(t), static_cast<uint32_t>(lo), static_cast<uint32_t>(hi));
+             return std::vector<double>{static_cast<double>(v)};
+         }},
+        {"IntPair", [&](const std::string& t, double lo, double hi) {
+             int v[2] = {7, 7};
+             wstringToIntPairWithin(v, wide(t), static_cast<int>(lo), static_cast<int>(hi));
+             return series(v, 2);
+         }},
+        {"Float3", [&](const std::string& t, double lo, double hi) {
+             float v[3] = {7, 7, 7};
+             wstringToFloat3Within(v, wide(t), static_cast<float>(lo), static_cast<float>(hi));
+             return series(v, 3);
+         }},
+        {"Float4", [&](const std::string& t, double lo, double hi) {
+             float v[4] = {7, 7, 7, 7};
+             wstringToFloat4Within(v, wide(t), static_cast<float>(lo), static_cast<float>(hi));
+             return series(v, 4);
+         }},
+        {"narrow Int", [&](const std::string& t, double lo, double hi) {
+             int v = 7;
+             stringToIntWithin(v, t, static_cast<int>(lo), static_cast<int>(hi));
+             return std::vector<double>{static_cast<double>(v)};
+         }},
+        {"narrow UInt", [&](const std::string& t, double lo, double hi) {
+             unsigned v = 7;
+             stringToUIntWithin(v, t, static_cast<unsigned>(lo), static_cast<unsigned>(hi));
+             return std::vector<double>{static_cast<double>(v)};
+         }},
+        {"narrow Int64", [&](const std::string& t, double lo, double hi) {
+             int64_t v = 7;
+             stringToInt64Within(v, t, static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+             return std::vector<double>{static_cast<double>(v)};
+         }},
+        {"narrow Float", [&](const std::string& t, double lo, double hi) {
+             float v = 7;
+             stringToFloatWithin(v, t, static_cast<float>(lo), static_cast<float>(hi));
+             return std::vector<double>{v};
+         }},
+        {"narrow Double", [&](const std::string& t, double lo, double hi) {
+             double v = 7;
+             stringToDoubleWithin(v, t, lo, hi);
+             return std::vector<double>{v};
+         }},
+        {"narrow ULong", [&](const std::string& t, double lo, double hi) {
+             uint32_t v = 7;
+             stringToULongWithin(v, t, static_cast<uint32_t>(lo), static_cast<uint32_t>(hi));
+             return std::vector<double>{static_cast<double>(v)};
+         }},
+        {"narrow Float2", [&](const std::string& t, double lo, double hi) {
+             float v[2] = {7, 7};
+             stringToFloat2Within(v, t, static_cast<float>(lo), static_cast<float>(hi));
+             return series(v, 2);
+         }},
+    };
+    struct sCase
+    {
+        const char* form;
+        const char* text;
+        double lo, hi;
+        std::vector<double> expected;
+    };
+    const sCase cases[] = {
+        // In range, past each end, past the type's range, no number.
+        {"Int64", "-9000000000", -1e10, 1e10, {-9000000000.0}},
+        {"Int64", "9223372036854775807", -100, 100, {100}},
+        {"Int64", "-9223372036854775808", -100, 100, {-100}},
+        {"Int64", "99999999999999999999", -100, 100, {7}},
+        {"Int64", "x", -100, 100, {7}},
+        {"Double", "-2.5", -100, 100, {-2.5}},
+        {"Double", "1e308", -100, 100, {100}},
+        {"Double", "-1e308", -100, 100, {-100}},
+        {"Double", "1e309", -100, 100, {7}},
+        {"Double", "", -100, 100, {7}},
+        {"UShort", "50", 2, 100, {50}},
+        {"UShort", "-5", 2, 100, {2}},
+        {"UShort", "101", 2, 100, {100}},
+        {"UShort", "70000", 2, 65535, {65535}},
+        {"UShort", "abc", 2, 100, {7}},
+        {"ULong", "50", 2, 100, {50}},
+        {"ULong", "0x1f", 2, 100, {31}},
+        {"ULong", "0xff", 2, 100, {100}},
+        {"ULong", "0x0", 2, 100, {2}},
+        {"ULong", "-1", 2, 100, {2}},
+        {"ULong", "4294967296", 2, 4294967295.0, {4294967295.0}},
+        {"ULong", "0x100000000", 2, 4294967295.0, {4294967295.0}},
+        {"ULong", "0xg", 2, 100, {7}},
+        {"IntPair", "5,-6", -100, 100, {5, -6}},
+        {"IntPair", "1000 -1000", -100, 100, {100, -100}},
+        {"IntPair", "99999999999,-99999999999", -100, 100, {100, -100}},
+        {"IntPair", "x,5", -100, 100, {7, 7}},
+        {"Float3", "1,2,3", -100, 100, {1, 2, 3}},
+        {"Float3", "1e39,-1e39,5", -100, 100, {100, -100, 5}},
+        {"Float3", "4", -100, 100, {4, 7, 7}},
+        {"Float4", "1 2 3 4", -100, 100, {1, 2, 3, 4}},
+        {"Float4", "200,-200,1e30,-5", -100, 100, {100, -100, 100, -5}},
+        {"Float4", "", -100, 100, {7, 7, 7, 7}},
+        {"narrow Int", "-50", -100, 100, {-50}},
+        {"narrow Int", "101", -100, 100, {100}},
+        {"narrow Int", "-2147483649", -100, 100, {-100}},
+        {"narrow Int", "no", -100, 100, {7}},
+        {"narrow UInt", "50", 2, 100, {50}},
+        {"narrow UInt", "-1", 2, 100, {2}},
+        {"narrow UInt", "4294967296", 2, 100, {100}},
+        {"narrow UInt", "", 2, 100, {7}},
+        {"narrow Int64", "-9000000000", -1e10, 1e10, {-9000000000.0}},
+        {"narrow Int64", "20000000000", -1e10, 1e10, {1e10}},
+        {"narrow Int64", "-99999999999999999999", -100, 100, {7}},
+        {"narrow Float", "2.5", -100, 100, {2.5}},
+        {"narrow Float", "-1e39", -100, 100, {-100}},
+        {"narrow Float", "1e30", -100, 100, {100}},
+        {"narrow Float", "x", -100, 100, {7}},
+        {"narrow Double", "-1e309", -100, 100, {7}},
+        {"narrow Double", "1e300", -100, 100, {100}},
+        {"narrow ULong", "0x1f", 2, 100, {31}},
+        {"narrow ULong", "0x1ff", 2, 100, {100}},
+        {"narrow ULong", "-7", 2, 100, {2}},
+        {"narrow ULong", "nothing", 2, 100, {7}},
+        {"narrow Float2", "1e30,abc", -100, 100, {100, 7}},
+        {"narrow Float2", "-5 200", -100, 100, {-5, 100}},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(forms.at(c.form)(c.text, c.lo, c.hi), c.expected) << c.form << " \"" << c.text << "\"";
 }

@@ -226,11 +226,11 @@ namespace
         EXPECT_TRUE(m_settings->getBool("graphics", "fullscreen", fullscreen));
         EXPECT_TRUE(fullscreen);
         unsigned int sprites = 0;
-        EXPECT_TRUE(m_settings->getUInt("graphics", "reserve_sprite_count", sprites));
+        EXPECT_TRUE(m_settings->getUInt("graphics", "reserve_sprite_count", sprites, 0, 1u << 20));
         EXPECT_EQ(sprites, 512u);
         int width = -1, height = -1;
-        m_settings->getInt("graphics", "width", width);
-        m_settings->getInt("graphics", "height", height);
+        m_settings->getInt("graphics", "width", width, -1, 16385);
+        m_settings->getInt("graphics", "height", height, -1, 16385);
         EXPECT_EQ(width, -1);
         EXPECT_EQ(height, -1);
     }

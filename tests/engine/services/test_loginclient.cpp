@@ -73,7 +73,7 @@ namespace
         int storedUserId()
         {
             int userId = -100;
-            m_settings->getInt("zbk", "user_id", userId);
+            m_settings->getInt("zbk", "user_id", userId, -100, INT_MAX);
             return userId;
         }
 

@@ -218,8 +218,8 @@ TEST_F(SoundManagerTest, VolumesFromSettingsAreKeptWithinRange)
 
         // Shut-down writes the volumes in force back.
         float sound = -1.0f, music = -1.0f;
-        EXPECT_TRUE(settings.getFloat("Sound", "Sound", sound));
-        EXPECT_TRUE(settings.getFloat("Sound", "Music", music));
+        EXPECT_TRUE(settings.getFloat("Sound", "Sound", sound, 0.0f, 1.0f));
+        EXPECT_TRUE(settings.getFloat("Sound", "Music", music, 0.0f, 1.0f));
         EXPECT_EQ(sound, c.soundVolume);
         EXPECT_EQ(music, c.musicVolume);
     }

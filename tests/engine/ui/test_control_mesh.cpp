@@ -266,4 +266,37 @@ namespace
             row.m_bits.resize(0);
         EXPECT_TRUE(controlsOverlap(*a, *b, &shortRows, &shortRows));
     }
+
+    TEST_F(ControlMeshTest, OverlapEndsForBoxesPastTheFloatsUnitSteps)
+    {
+        // Past 2^24 a float stepped by one stops moving: the same pair moved there gives the same
+        // answers, and boxes far wider than any mask are still looked over, to the end.
+        cProbeControl* a = control("a");
+        cProbeControl* b = control("b");
+        const auto leftHalf = maskOf(40, 40, [](int x, int) { return x < 20; });
+        const auto rightHalf = maskOf(40, 40, [](int x, int) { return x >= 20; });
+        const auto leftQuarter = maskOf(40, 40, [](int x, int) { return x < 10; });
+        const auto rightQuarter = maskOf(40, 40, [](int x, int) { return x >= 30; });
+        const auto empty = maskOf(40, 40, [](int, int) { return false; });
+        struct sCase
+        {
+            float offset;
+            float size;
+            const std::vector<sMaskRow>* maskA;
+            const std::vector<sMaskRow>* maskB;
+            bool overlap;
+        };
+        const float far = 33554432.0f; // 2^25
+        for (const sCase& c : {sCase{far, 40.0f, &rightHalf, &leftHalf, true}, sCase{far, 40.0f, &leftQuarter, &leftHalf, false},
+                               sCase{far, 40.0f, &rightHalf, &rightQuarter, false}, sCase{0.0f, 1.0e30f, &rightHalf, &leftHalf, true},
+                               sCase{0.0f, 1.0e30f, &empty, nullptr, false}, sCase{far, 1.0e9f, &rightHalf, &rightQuarter, false}})
+        {
+            // a's box at offset .. offset + size, b's half a box to its right.
+            a->setSize(cVector2(c.size, c.size));
+            b->setSize(cVector2(c.size, c.size));
+            a->setPosition(cVector2(c.offset + c.size / 2.0f, c.size / 2.0f));
+            b->setPosition(cVector2(c.offset + c.size, c.size / 2.0f));
+            EXPECT_EQ(controlsOverlap(*a, *b, c.maskA, c.maskB), c.overlap) << c.offset << " " << c.size;
+        }
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -135,24 +136,24 @@ TEST(XmlRead, TypedReadersGiveZeroForEmptyOrUnreadableText)
     auto doc = fromText("<r><i> 12</i><e></e><w>abc</w><f>1.5e2</f><h>0x1f</h><v>3,4</v>"
                         "<c>4294967295</c><b>2</b><big>-9000000000</big></r>");
     int i = -1;
-    EXPECT_TRUE(doc->getChildInt("i", i));
+    EXPECT_TRUE(doc->getChildInt("i", i, -100, 100));
     EXPECT_EQ(i, 12);
-    EXPECT_TRUE(doc->getChildInt("e", i));
+    EXPECT_TRUE(doc->getChildInt("e", i, -100, 100));
     EXPECT_EQ(i, 0);
     i = 7;
-    EXPECT_TRUE(doc->getChildInt("w", i));
+    EXPECT_TRUE(doc->getChildInt("w", i, -100, 100));
     EXPECT_EQ(i, 0);
-    EXPECT_FALSE(doc->getChildInt("none", i));
+    EXPECT_FALSE(doc->getChildInt("none", i, -100, 100));
     EXPECT_EQ(i, 0);
 
     float f = 0;
-    EXPECT_TRUE(doc->getChildFloat("f", f));
+    EXPECT_TRUE(doc->getChildFloat("f", f, 0.0f, 1000.0f));
     EXPECT_FLOAT_EQ(f, 150.0f);
     uint32_t hex = 0;
-    EXPECT_TRUE(doc->getChildULong("h", hex));
+    EXPECT_TRUE(doc->getChildULong("h", hex, 0u, 100u));
     EXPECT_EQ(hex, 31u);
     cVector2 v;
-    EXPECT_TRUE(doc->getChildVector2("v", v));
+    EXPECT_TRUE(doc->getChildVector2("v", v, -10.0f, 10.0f));
     EXPECT_FLOAT_EQ(v.x, 3.0f);
     EXPECT_FLOAT_EQ(v.y, 4.0f);
     DXColor colour;
@@ -162,8 +163,25 @@ TEST(XmlRead, TypedReadersGiveZeroForEmptyOrUnreadableText)
     EXPECT_TRUE(doc->getChildBool("b", b));
     EXPECT_TRUE(b);
     int64_t big = 0;
-    EXPECT_TRUE(doc->getChildLongLong("big", big));
+    EXPECT_TRUE(doc->getChildLongLong("big", big, INT64_MIN, 0));
     EXPECT_EQ(big, -9000000000LL);
+
+    // A number past the range asked is held at its end; an unreadable one gives the zero value
+    // held the same way.
+    EXPECT_TRUE(doc->getChildInt("i", i, 20, 30));
+    EXPECT_EQ(i, 20);
+    EXPECT_TRUE(doc->getChildInt("w", i, 5, 30));
+    EXPECT_EQ(i, 5);
+    EXPECT_TRUE(doc->getChildFloat("f", f, 0.0f, 100.0f));
+    EXPECT_FLOAT_EQ(f, 100.0f);
+    EXPECT_TRUE(doc->getChildULong("h", hex, 0u, 16u));
+    EXPECT_EQ(hex, 16u);
+    EXPECT_TRUE(doc->getChildVector2("v", v, 3.5f, 10.0f));
+    EXPECT_FLOAT_EQ(v.x, 3.5f);
+    EXPECT_FLOAT_EQ(v.y, 4.0f);
+    EXPECT_TRUE(doc->getChildLongLong("big", big, -1000, 1000));
+    EXPECT_EQ(big, -1000);
+
     std::string word;
     EXPECT_TRUE(doc->getChildString("w", word));
     EXPECT_EQ(word, "abc");

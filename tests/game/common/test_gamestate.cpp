@@ -16,6 +16,7 @@
 #include "xml/xml.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -708,6 +709,26 @@ TEST_F(ProgressTest, TypedAccessorsTakeANullNameAsAbsent)
     state.addInt("counted", 2);
     state.addInt("counted", 3);
     EXPECT_EQ(state.getInt("counted", 0), 5);
+}
+
+// A count added to (a supply stock bought, "finish_missions_count" after a win) neither wraps at
+// the int's end nor goes below nothing, also from a damaged stored value.
+TEST_F(ProgressTest, AddedCountsStayWithinNothingAndTheIntsEnd)
+{
+    cGameState& state = loadState();
+    struct sCase
+    {
+        int stored;
+        int delta;
+        int expected;
+    };
+    for (const sCase& c : {sCase{INT_MAX, 1, INT_MAX}, sCase{INT_MAX - 1, INT_MAX, INT_MAX}, sCase{0, -1, 0},
+                           sCase{INT_MIN, -1, 0}, sCase{-5, 1, 0}, sCase{7, -3, 4}})
+    {
+        state.setInt("finish_missions_count", c.stored);
+        state.addInt("finish_missions_count", c.delta);
+        EXPECT_EQ(state.getInt("finish_missions_count", -1), c.expected) << c.stored << " + " << c.delta;
+    }
 }
 
 namespace

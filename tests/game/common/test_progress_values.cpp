@@ -429,7 +429,7 @@ TEST_F(ProgressTest, ASettingsFileKeepsTheDefaultsOfWhatItLacks)
              " APP_SETTINGS_GOD_HAND_POWER=\"\"/><worlds_settings APP_SETTINGS_HOLIDAY_4_WORLD=\"1\"/></s>");
     startServices();
     const sAppSettings& settings = getAppSettings();
-    EXPECT_EQ(settings.startCoins, -7);
+    EXPECT_EQ(settings.startCoins, 0) << "a negative start is held at 0 where it is read";
     EXPECT_EQ(settings.saveVersionForWriting, 3u);
     EXPECT_EQ(settings.suppliesAvailable[4], 1u);
     EXPECT_EQ(settings.suppliesAvailable[3], 0u);

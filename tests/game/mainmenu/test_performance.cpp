@@ -43,7 +43,7 @@ namespace
         int storedLevel()
         {
             int level = -1;
-            m_settings->getInt("device", "performance", level);
+            m_settings->getInt("device", "performance", level, -100, 100);
             return level;
         }
 

@@ -23,6 +23,8 @@
 #include "shop/collection/floated_slot.h"
 #include "ui/guislider.h"
 
+#include <climits>
+
 namespace
 {
     using namespace collectionstest;
@@ -41,6 +43,23 @@ namespace
         EXPECT_EQ(collection().getCaption()->getText(), L"Hero collection: 0 places");
         // No commander: only the invite slot.
         EXPECT_EQ(friends().getList()->getItemCount(), 1u);
+    }
+
+    // The profile's count of collection places, damaged: held to the records a collection can
+    // have, never below none.
+    TEST_F(CollectionsTest, TheCollectionsPlacesAreHeldToTheRecordsItCanHave)
+    {
+        for (const auto& [stored, shown] : {std::pair{INT_MAX, L"Hero collection: 1024 places"}, std::pair{-5, L"Hero collection: 0 places"}})
+        {
+            SCOPED_TRACE(stored);
+            m_state->setInt("hero_towers_in_collection_additional", stored);
+            openCollections();
+            ASSERT_NE(collection().getCaption(), nullptr);
+            EXPECT_EQ(collection().getCaption()->getText(), shown);
+            EXPECT_EQ(collection().getList()->getItemCount(), 0u) << "no record to show";
+            unloadMode(kModeShop);
+            appMode = kModeNone;
+        }
     }
 }
 

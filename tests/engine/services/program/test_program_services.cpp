@@ -134,7 +134,7 @@ TEST(ServicesProgram, RegistersOnceThenLogsInWithTheKeptUserId)
     int kept = 0;
     {
         cProgramFolders program(home);
-        ASSERT_TRUE(program.settings().getInt("zbk", "user_id", userId));
+        ASSERT_TRUE(program.settings().getInt("zbk", "user_id", userId, 0, INT_MAX));
         EXPECT_GT(userId, 0);
         kept = program.profileInt("login_client_user_id");
     }

@@ -176,6 +176,7 @@ namespace
             EXPECT_FLOAT_EQ(reward.perUnit[2], 0.6f);
             EXPECT_EQ(reward.perUnit[7], 0.0f) << "not a number counts as nothing";
             EXPECT_EQ(reward.perUnit[3], 0.0f) << "a reward never takes away";
+            m_state->setStars(INT_MAX - 10);
             reward.pay();
             EXPECT_EQ(profile("autorepairs"), added);
             EXPECT_EQ(m_state->getStars(), INT_MAX) << "a huge amount stops at the largest balance";
@@ -187,6 +188,52 @@ namespace
         const std::tm empty = parseEventDate(L"");
         EXPECT_EQ(std::vector<int>({empty.tm_year, empty.tm_mon, empty.tm_mday, empty.tm_hour, empty.tm_min, empty.tm_sec}),
                   std::vector<int>(6, 0));
+    }
+
+    // A profile's count below 0 (a damaged or edited file) pays nothing: the season's rewards never
+    // take stars, coins or supplies away.
+    TEST_F(SeasonalManagersTest, ANegativeStoredCountTakesNothingAway)
+    {
+        const std::string rewards = "<rewards stars=\"2\" coins=\"10\" supply1=\"1\"/>";
+        writeDocument(kHalloween, halloweenFile(rewards));
+        writeDocument(kNewYear, newYearFile(rewards));
+        struct sCase
+        {
+            bool newYear;
+            int count;
+        };
+        for (const sCase& c : {sCase{false, -25}, sCase{false, INT_MIN}, sCase{true, -10}})
+        {
+            SCOPED_TRACE(testing::Message() << (c.newYear ? "gifts " : "pumpkins ") << c.count);
+            m_state->setInt(c.newYear ? "NEWYEAR_2015_STARTED" : "HALLOWEEN_2014_STARTED", 1);
+            m_state->setInt(c.newYear ? "NEWYEAR_2015_GIFTS_COUNT" : "HALLOWEEN_2014_PUMPKINS_COUNT", c.count);
+            m_state->setInt(c.newYear ? "NEWYEAR_2015_REWARD_STAGE" : "HALLOWEEN_2014_PRESENTED", 0);
+            m_state->setInt("autorepairs", 3);
+            m_state->setInt("ressurections", 3);
+            m_state->setStars(100);
+            m_state->setCoins(1000);
+            at(c.newYear ? "2014-12-31 13:00:00" : "2014-11-04 08:00:00");
+            s_mode = 1;
+            if (c.newYear)
+            {
+                auto manager = newYear();
+                manager->update(0.1f);
+                EXPECT_EQ(profile("NEWYEAR_2015_REWARD_STAGE"), 1) << "the stage was paid";
+            }
+            else
+            {
+                auto manager = halloween();
+                manager->update(0.1f);
+                EXPECT_EQ(profile("HALLOWEEN_2014_PRESENTED"), 1) << "the season was paid";
+            }
+            EXPECT_EQ(m_state->getStars(), 100);
+            EXPECT_EQ(m_state->getCoins(), 1000);
+            EXPECT_EQ(profile("autorepairs"), 3);
+            EXPECT_EQ(profile("ressurections"), 3);
+            closeDialogs();
+            setHalloween2014Manager(nullptr);
+            setNewYear2015Manager(nullptr);
+        }
     }
 
     TEST_F(SeasonalManagersTest, NewYearPaysBothStagesWithOneMessage)

@@ -7,6 +7,8 @@
 #include "game/animatedtext.h"
 #include "shop/collection/currenciesinfobar.h"
 
+#include <climits>
+
 namespace
 {
     using namespace heromgmttest;
@@ -141,6 +143,19 @@ namespace
         EXPECT_EQ(m_state->getStars(), 205);
         EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1);
         EXPECT_EQ(m_state->getCommandersStore().getCommanderCount(), 2u);
+    }
+
+    // The price is added in 64 bits: a balance near the int's end stops there and never wraps.
+    TEST_F(ManagementViewTest, ASaleNearTheLargestBalanceStopsThere)
+    {
+        m_state->setSlotHeroTower(1, tower(1, commander("sold", 1), 2));
+        m_state->setStars(INT_MAX - 10);
+        cCommanderManagementView& view = open(m_state->getSlotHeroTower(1), 1, 0);
+        click(kSellX, kBottomY);
+        ASSERT_NE(view.getSaleConfirmation(), nullptr);
+        click(kConfirmX, kConfirmY);
+        EXPECT_EQ(m_state->getSlotHeroTower(1).m_kind, -1);
+        EXPECT_EQ(m_state->getStars(), INT_MAX);
     }
 
     TEST_F(ManagementViewTest, SellingAHeroWithoutCommanderRemovesOnlyTheTower)

@@ -119,6 +119,22 @@ namespace
         EXPECT_FALSE(visible(panel(), "required_level"));
     }
 
+    // A stored level behind the experience the commander has (a damaged or edited profile): the
+    // unlock brings the level up to it, so the price buys the skill.
+    TEST_F(SkillsTest, AnUnlockBringsALaggingLevelUpToItsExperience)
+    {
+        m_state->setCoins(100);
+        cCommander lagging = commander("a", 0);
+        lagging.m_experience = cCommander::getLevelExperience(2);
+        openSkill(lagging, 4);
+        EXPECT_EQ(caption("buy_btn"), L"Unlock: 30");
+        click(kBuyX, kBuyY);
+        EXPECT_EQ(m_state->getCoins(), 70);
+        EXPECT_EQ(storeEntry(0)->m_level, 2u);
+        EXPECT_EQ(level(4), 0) << "the skill is unlocked";
+        EXPECT_FALSE(visible(panel(), "required_level"));
+    }
+
     TEST_F(SkillsTest, DescriptionsFollowTheLevelAndTheDiscountSign)
     {
         struct sCase
