@@ -131,11 +131,7 @@ namespace datanumbers
         expectNotLowered(loaded, "the main menu");
         runScreen(kModeSelection);
         expectNotLowered(loaded, "the selection");
-        for (int page = 0; page < 4; ++page)
-        {
-            state->setInt(getProfileKeyName(kKeyShopLastOpenedPage), page);
-            runScreen(kModeShop);
-        }
+        runShopPages();
         expectNotLowered(loaded, "the shop's pages");
         if (std::unique_ptr<cTemplateDialog> collection{cCollectionsEditView::create()})
             runTemplateDialog(*collection);

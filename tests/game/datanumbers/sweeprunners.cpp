@@ -6,6 +6,8 @@
 #include "common/missionsave.h"
 #include "common/shellaccess.h"
 #include "common/shellstate.h"
+#include "common/profilekeys.h"
+#include "common/shoptabs.h"
 #include "common/towershierarchy.h"
 #include "common/hierarchies.h"
 #include "common/tutorialmanager.h"
@@ -159,6 +161,19 @@ namespace datanumbers
             loadScreen(*current);
             current->afterLoad();
         }
+    }
+
+    void runShopPages()
+    {
+        cGameState* state = getGameState();
+        ASSERT_NE(state, nullptr);
+        const std::string last = state->getString(getProfileKeyName(kKeyShopLastOpenedPage), "");
+        for (int tab = 0; tab < 4; ++tab)
+        {
+            state->setString(getProfileKeyName(kKeyShopLastOpenedPage), getShopTabName(tab));
+            runScreen(kModeShop);
+        }
+        state->setString(getProfileKeyName(kKeyShopLastOpenedPage), last.c_str());
     }
 
     void expectBalancesHeld()

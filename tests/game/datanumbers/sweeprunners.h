@@ -26,6 +26,10 @@ namespace datanumbers
     // of its update, one drawing, and its unloading; the current mode's screen is unloaded
     // first and loaded again after.
     void runScreen(int mode);
+    // The shop entered on each of its four pages (towers, supplies, collections, base upgrades:
+    // the page the profile says was open last), as runScreen enters it.
+    void runShopPages();
+
     // What a case does in a loaded battle besides the common run (see runMission).
     using tBattleUse = std::function<void(cMissionScreen&)>;
 
