@@ -17,6 +17,8 @@
 #include "common/appsettings.h"
 #include "common/botlist.h"
 #include "common/commander.h"
+#include "common/commandersstore.h"
+#include "common/herotowerproperties.h"
 #include "common/gameconfig.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
@@ -361,6 +363,40 @@ namespace datanumbers
             releaseXml(atlases);
         }
 
+        // A hero of the deck with a commander sold in the collection as the player sells it (the
+        // view's price, the sale's confirmation): the price within the int, no star taken. The
+        // deck, the stars and the commanders are put back after.
+        void sellDeckHero()
+        {
+            cGameState* state = getGameState();
+            ASSERT_NE(state, nullptr);
+            cFriendInfo owner;
+            owner.m_fuid = "sweep";
+            owner.m_name = "Friend";
+            const cCommander commander(&owner);
+            const cHeroTowerProperties saved = state->getSlotHeroTower(1);
+            const int stars = state->getStars();
+            const unsigned commanders = state->getCommandersStore().getCommanderCount();
+            state->setSlotHeroTower(1, cHeroTowerProperties(1, 0.0f, 0, 2, &commander));
+            {
+                cCommanderManagementView view(nullptr, nullptr, nullptr);
+                const int mode = 1, index = 0;
+                const bool flag = true;
+                view.setHero(state->getSlotHeroTower(1), &mode, &index, &flag);
+                expectWithinInt(view.getSalePrice(), "a hero's sale price");
+                cConfirmationHeroSale sale(&view);
+                sale.confirm();
+            }
+            EXPECT_GE(state->getStars(), stars) << "selling a hero took stars";
+            state->setStars(stars);
+            while (state->getCommandersStore().getCommanderCount() > commanders)
+            {
+                const unsigned last = state->getCommandersStore().getCommanderCount() - 1;
+                state->getCommandersStore().removeCommander(&last);
+            }
+            state->setSlotHeroTower(1, saved);
+        }
+
         void readTournamentSettings()
         {
             cTournamentEventManager manager;
@@ -482,7 +518,7 @@ namespace datanumbers
                 {"common/suppliescontrol.xml",
                  [](const sSweepCase&) {
                      cSuppliesControl supplies;
-                     withInstalled(&getSuppliesControl, &setSuppliesControl, &supplies, [] { runScreen(kModeShop); });
+                     withInstalled(&getSuppliesControl, &setSuppliesControl, &supplies, [] { runShopPages(); });
                  }},
                 {"common/tooltip.xml", readToolTips},
                 {"common/transactions_dlg.xml",
@@ -499,11 +535,15 @@ namespace datanumbers
                 {"game/base_upgrades_hierarchy.xml",
                  [](const sSweepCase&) {
                      loadBaseUpgradesHierarchies(true);
-                     runScreen(kModeShop);
+                     runShopPages();
                      runMission(0, 0);
                  },
                  [] { loadBaseUpgradesHierarchies(true); }},
-                missionFile("game/baseupgrades_world_0.xml"),
+                {"game/baseupgrades_world_0.xml",
+                 [](const sSweepCase&) {
+                     runShopPages();
+                     runMission(0, 0);
+                 }},
                 templateDialog<cBeginersDialog>("game/beginers_pack_dialog.xml"),
                 missionFile("game/bullets.xml"),
                 {"game/cheats.xml",
@@ -531,6 +571,7 @@ namespace datanumbers
                  [](const sSweepCase&) {
                      cCommander::loadConfig();
                      runScreen(kModeShop);
+                     sellDeckHero();
                  },
                  [] { cCommander::loadConfig(); }},
                 {"game/complexity.xml", [](const sSweepCase&) { readComplexity(); }},
@@ -596,13 +637,21 @@ namespace datanumbers
                      marks.draw();
                      flushDrawing();
                  }},
-                missionFile("game/game.xml"),
+                // The battle's layout: its abilities too, in a mission that shows their buttons.
+                {"game/game.xml", [](const sSweepCase&) { runMission(0, 1, useAbilities); }},
                 {"game/game_configs.xml",
                  [](const sSweepCase&) {
                      delete cGameConfig::getInstance();
                      new cGameConfig();
                      loadWorldTable(getGameState());
                      runScreen(kModeSelection);
+                     // The selection's score line: each world's score, the list of scores held
+                     // to the worlds there can be.
+                     cGameState* state = getGameState();
+                     ASSERT_NE(state, nullptr);
+                     for (int index = 0; index < getWorldTableSize(); ++index)
+                         expectWithinInt(state->getWorldScore(getWorldNumber(index)), "a world's score");
+                     EXPECT_LE(state->getWorldScores().size(), 4096u);
                  },
                  [] {
                      delete cGameConfig::getInstance();

@@ -1,8 +1,12 @@
 // The number sweep: every numeric attribute of every XML file of the data folder the build made
 // takes in turn the int range's ends, huge and tiny floats, 0, -1 and a text that is no number,
 // and the file is read by the game's own reader in the running game (the shell started on a
-// profile, at the main menu) and used as the game uses it (sweepreaders.cpp). No case may crash,
-// hang or, under the sanitizers, meet undefined behaviour.
+// profile, at the main menu) and used as the game uses it (sweepreaders.cpp; a battle's file by
+// a mission whose towers are built, upgraded, repaired and sold and whose wave runs to its end,
+// see sweeprunners.h). No case may crash, hang or, under the sanitizers, meet undefined
+// behaviour; nor leave a price, a reward or a balance below 0 or past the int's end, a camera or
+// a position that is not finite, or a wave or an ability that does not end within its bound of
+// logic steps.
 //
 // The whole sweep is long: QM_DATA_NUMBERS_STRIDE=N takes every N-th case (CTest gives the normal
 // build a share, the sanitizer build the whole, see tests/game/CMakeLists.txt), and the cases are
@@ -10,9 +14,12 @@
 // as shards.
 #include "../shell/shelltestkit.h"
 
+#include "profilesweep.h"
 #include "sweepcase.h"
+#include "sweeprunners.h"
 
 #include "common/gamestate.h"
+#include "common/profileswitch.h"
 #include "common/tutorialmanager.h"
 #include "enginestring.h"
 #include "file/resource.h"
@@ -171,6 +178,7 @@ namespace
         {"game/mission_score_ranges.xml", "value_min", "range[1]", "-2147483648"},
         {"game/units.xml", "kind", "units[0]/soldier[0]", "2147483647"},
         {"game/collections_edit_view.xml", "slots_in_use", "collections[0]/hero_deck[0]/worlds[0]/world[0]/slots_settings[0]", "2147483647"},
+        {"game/game.xml", "freeze_slow_cooficent", "btnfreeze[0]", "-2147483648"},
     };
 
     bool isFoundCase(const sSweepCase& c)
@@ -181,9 +189,22 @@ namespace
         return false;
     }
 
-    int strideFromEnvironment()
+    // Profile entries that found a fault, run whatever the stride (each by one part): entry, value.
+    constexpr std::pair<const char*, const char*> kFoundProfileCases[] = {
+        {"HALLOWEEN_2014_PUMPKINS_COUNT", "-2147483648"},
+    };
+
+    bool isFoundProfileCase(const std::string& entry, const std::string& value)
     {
-        const char* text = std::getenv("QM_DATA_NUMBERS_STRIDE");
+        for (const auto& [name, found] : kFoundProfileCases)
+            if (entry == name && value == found)
+                return true;
+        return false;
+    }
+
+    int strideFromEnvironment(const char* name = "QM_DATA_NUMBERS_STRIDE")
+    {
+        const char* text = std::getenv(name);
         const int stride = text ? std::atoi(text) : 1;
         return std::max(stride, 1);
     }
@@ -191,24 +212,6 @@ namespace
     class DataNumbers : public ShellTest, public ::testing::WithParamInterface<int>
     {
     protected:
-        // The document of a data file as the resource manager holds it, if any, leaves the
-        // manager's tables: the game's own objects that hold it keep it, and the next reader
-        // reads the file from the disk. With deleting, the document is deleted too (one the
-        // case's reader left there).
-        static void dropDocument(const std::string& file, bool deleting)
-        {
-            auto* resources = Engine::cResourceManager::getInstance();
-            if (!resources)
-                return;
-            Engine::iResource* document = resources->findResource(Engine::cResourceManager::makeKey(file));
-            if (!document)
-                return;
-            if (deleting)
-                delete document;
-            else
-                resources->forgetResource(file);
-        }
-
         std::string dataPath(const std::string& file) const { return m_app + "data/" + file; }
 
         // Every picture of the data folder stays loaded for the rest of the sweep: a screen gives
@@ -321,6 +324,7 @@ namespace
                                 ADD_FAILURE() << "the game threw: " << exception.what();
                             }
                             dropDocument(reader.file, true);
+                            expectBalancesHeld();
                         }
                         guard.end();
                         ++ran;
@@ -337,6 +341,64 @@ namespace
             }
         }
         std::printf("%d cases of %lld ran (every %d-th, part %d of %d)\n", ran, index, stride, part, kParts);
+    }
+
+    // The profile sweep: every numeric entry of a rich profile (profilesweep.h) takes in turn the
+    // int range's ends, -1, 0 and a text that is no number, and the running game opens it as it
+    // opens a profile the player chose (the real load) and goes through what reads it
+    // (useOpenProfile). No case may crash, hang or meet undefined behaviour, and the load itself
+    // lowers no balance. QM_PROFILE_NUMBERS_STRIDE takes every N-th case, dealt to the parts as
+    // the data files' cases are; QM_DATA_NUMBERS_CASE picks cases by a part of their description.
+    TEST_P(DataNumbers, EveryNumberOfARichProfileIsHeld)
+    {
+        const int part = GetParam();
+        const int stride = strideFromEnvironment("QM_PROFILE_NUMBERS_STRIDE");
+        const std::string folder = m_dir + "/home/quillmarch/profiles/";
+        qmtest::writeFile(folder + "profiles.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" CurrentUser=\"Tester\" "
+                                                   "NowPlaying=\"0\" >\n<Profile Name=\"Tester\" ID=\"1\" />\n"
+                                                   "<Profile Name=\"Victim\" ID=\"2\" />\n</Profiles>");
+        qmtest::writeFile(folder + "00000001.xml", kTesterProperties);
+        qmtest::writeFile(folder + "00000002.xml", kTesterProperties);
+        installCrashReport();
+        cHangGuard guard;
+        ASSERT_NO_FATAL_FAILURE(startToMainMenu());
+        keepPictures();
+        cGameState* state = getGameState();
+        ASSERT_NE(state, nullptr);
+        enrichProfile(*state);
+        ASSERT_TRUE(state->save());
+        const std::string rich = readUserFile("profiles/00000001.xml");
+        const std::vector<sProfileEntry> entries = findNumericEntries(rich);
+        ASSERT_GT(entries.size(), 40u) << "the rich profile's numbers:\n" << rich;
+        const char* onlyCase = std::getenv("QM_DATA_NUMBERS_CASE");
+        long long index = 0;
+        int ran = 0;
+        for (const sProfileEntry& entry : entries)
+            for (const std::string& value : profileValues())
+            {
+                const long long at = index++;
+                const std::string description = "profile " + entry.name + "=\"" + value + "\"";
+                const bool inShare = at % stride == 0 ? (at / stride) % kParts == part : isFoundProfileCase(entry.name, value) && at % kParts == part;
+                if (onlyCase ? description.find(onlyCase) == std::string::npos : !inShare)
+                    continue;
+                SCOPED_TRACE(description);
+                guard.begin(description);
+                ASSERT_TRUE(qmtest::writeFile(folder + "00000002.xml", withEntryValue(rich, entry, value)));
+                switchProfile("Victim");
+                state = getGameState();
+                ASSERT_NE(state, nullptr);
+                if (entry.name != "coins")
+                    EXPECT_GE(state->getCoins(), kRichCoins) << "the load lowered the coins";
+                if (entry.name != "stars")
+                    EXPECT_GE(state->getStars(), kRichStars) << "the load lowered the stars";
+                expectBalancesHeld();
+                useOpenProfile();
+                switchProfile("Tester");
+                guard.end();
+                ++ran;
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        std::printf("%d profile cases of %lld ran (every %d-th, part %d of %d)\n", ran, index, stride, part, kParts);
     }
 
     INSTANTIATE_TEST_SUITE_P(Parts, DataNumbers, ::testing::Range(0, kParts));
