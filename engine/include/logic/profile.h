@@ -38,7 +38,9 @@ namespace Engine
 
         // Writes the list and the property file, each old file kept as its backup, then emits the
         // save signal. False (last-error text) when a file could not be replaced whole: that file
-        // then stays as it was; false too, writing nothing, when deleted or nameless.
+        // then stays as it was; false too, writing nothing, when deleted or nameless. A backup that
+        // could not be refreshed is traced and counts for nothing: the file itself was saved, and
+        // the next save tries the copy again.
         bool save();
         // Writes the list file when marked dirty, or deletes it when no profile is left; false as for save.
         bool saveProfileList();

@@ -179,6 +179,29 @@ TEST_F(ProfileTest, ABackupThatCannotBeRefreshedLeavesTheListWrittenAndADeleteRe
         EXPECT_FALSE(m_world.exists(name)) << name << " goes with its profile";
 }
 
+// A property file whose backup cannot be refreshed is still saved, and the save says so; the next
+// save refreshes the backup.
+TEST_F(ProfileTest, APropertyBackupThatCannotBeRefreshedLeavesTheFileSaved)
+{
+    makeProfile("A", 1);
+    ASSERT_TRUE(m_world.exists("00000001.xml.backup"));
+    std::filesystem::remove(m_world.path("00000001.xml.backup"));
+    std::filesystem::create_directories(m_world.path("00000001.xml.backup") + "/held");
+    m_world.restart();
+
+    open("A");
+    cIntProperties::setValue("who", 2);
+    EXPECT_TRUE(m_profile->saveProperties());
+    cIntProperties::setValue("who", 3);
+    EXPECT_TRUE(m_profile->save());
+    const std::string saved = propsText(intRecord("coins", kStartingCoins) + intRecord("who", 3));
+    EXPECT_EQ(m_world.read("00000001.xml"), saved);
+    std::filesystem::remove_all(m_world.path("00000001.xml.backup"));
+    cIntProperties::setValue("who", 4);
+    EXPECT_TRUE(m_profile->save());
+    EXPECT_EQ(m_world.read("00000001.xml.backup"), saved);
+}
+
 TEST_F(ProfileTest, DeletingTheOnlyProfileRemovesTheListAndAnUnlistedNameNothing)
 {
     makeProfile("A", 1);
