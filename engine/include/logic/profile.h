@@ -47,9 +47,11 @@ namespace Engine
         // Writes the typed tables into the property file, the old one backed up; false as for save
         // (deleted or nameless included).
         bool saveProperties();
-        // Unlists a profile, deletes its ID's files and makes the smallest name left current; the
-        // object then writes nothing more (its saves fail): the caller opens the current profile
-        // anew. Nothing for an unknown name.
+        // Unlists a profile and deletes its ID's files. The open profile's delete makes the
+        // smallest name left current; the object then writes nothing more (its saves fail): the
+        // caller opens the current profile anew. Another profile's delete leaves the open one open
+        // and writable; when the list cannot record it, that profile stays listed and its files
+        // stay (hasUnwrittenList). Nothing for an unknown name.
         void deleteProfile(const char* name);
         // Appends every profile name in ascending byte order.
         void getProfileNames(std::list<std::string>& out) const;

@@ -406,9 +406,9 @@ TEST_F(ProfileSwitchTest, ARecordAndABannerOfTheFrameOfTheSwitchStayWithTheProfi
     Engine::setClock(nullptr);
 }
 
-TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
+namespace
 {
-    // A banner of the profile left, waiting behind the one showing.
+    // A banner waiting behind the one showing: whether it was drawn, and whether it ended.
     struct sBannerProbe : iNotificationListener
     {
         void onMove(const float*) override {}
@@ -418,6 +418,17 @@ TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
         int drawn = 0;
         bool finished = false;
     };
+
+    // A banner showing and the probe's waiting behind it.
+    void queueBanners(sBannerProbe& waiting)
+    {
+        getNotification()->notifyKind(kStarsReceivedNotice);
+        getNotification()->notify(sNotificationRequest{kStarsReceivedNotice, &waiting});
+    }
+}
+
+TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
+{
     struct sPath
     {
         const char* what;
@@ -462,11 +473,7 @@ TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
         SCOPED_TRACE(path.what);
         ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
         sBannerProbe waiting;
-        auto queueBanners = [&waiting] {
-            getNotification()->notifyKind(kStarsReceivedNotice);
-            getNotification()->notify(sNotificationRequest{kStarsReceivedNotice, &waiting});
-        };
-        ASSERT_NO_FATAL_FAILURE(path.leave(queueBanners));
+        ASSERT_NO_FATAL_FAILURE(path.leave([&waiting] { queueBanners(waiting); }));
         EXPECT_TRUE(waiting.finished) << "Ann's waiting banner goes with her";
         for (int i = 0; i < 10; ++i)
             frame();
@@ -545,4 +552,48 @@ TEST_F(ProfileSwitchTest, QuitClosesTheProfileAsASwitchDoes)
     getProfileClosingSignal().disconnect(&holder, &sHolder::onClosing);
     ASSERT_NO_FATAL_FAILURE(startEngine());
     EXPECT_EQ(storedValues("profiles/00000001.xml")["closing_holder_probe"], "1");
+}
+
+// Another profile deleted in the profiles dialog, then OK: the open one stays open as it was,
+// never closed or read again, its banners waiting and then shown, its holders its own.
+TEST_F(ProfileSwitchTest, DeletingAnotherProfileLeavesTheOpenOneAndItsBannersAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    const Engine::cProfile* const annObject = Engine::cProfile::getInstance();
+    struct sHolder
+    {
+        void onClosing(std::uint32_t) { ++closings; }
+        void onOpened(std::uint32_t) { ++openings; }
+        int closings = 0, openings = 0;
+    } holder;
+    getProfileClosingSignal().connect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().connect(&holder, &sHolder::onOpened);
+    sBannerProbe waiting;
+
+    ASSERT_NO_FATAL_FAILURE(openTheDialog());
+    cProfiles* dialog = menu()->getProfiles();
+    const auto bob = std::find(dialog->getNames().begin(), dialog->getNames().end(), "Bob");
+    ASSERT_NE(bob, dialog->getNames().end());
+    dialog->getList()->setSelection(static_cast<int>(bob - dialog->getNames().begin()));
+    clickAt({0.0f, 0.0f}, kProfilesDeleteX, kProfilesDeleteY);
+    ASSERT_NE(dialog->getConfirmDialog(), nullptr) << "the delete question";
+    queueBanners(waiting);
+    clickAt({0.0f, 0.0f}, kDeleteYesX, kDeleteYesY);
+    ASSERT_EQ(dialog->getConfirmDialog(), nullptr);
+    EXPECT_EQ(dialog->getNames(), std::vector<std::string>{"Ann"});
+    EXPECT_FALSE(std::filesystem::exists(m_dir + kProfilesFolder + "00000002.xml")) << "Bob's files go";
+    ASSERT_NO_FATAL_FAILURE(closeTheDialogWithOk());
+
+    getProfileClosingSignal().disconnect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().disconnect(&holder, &sHolder::onOpened);
+    EXPECT_EQ(Engine::cProfile::getInstance(), annObject) << "Ann's profile object stays";
+    EXPECT_EQ(holder.closings, 0) << "Ann is not closed";
+    EXPECT_EQ(holder.openings, 0) << "nor opened again";
+    EXPECT_FALSE(waiting.finished) << "her waiting banner stays";
+    for (int i = 0; i < 4000 && !waiting.finished; ++i)
+        frame();
+    EXPECT_GT(waiting.drawn, 0) << "and shows once the one before it has gone";
+    ASSERT_TRUE(waiting.finished);
+    expectShown(kAnns, "Ann's own after Bob's delete");
+    EXPECT_EQ(listedCurrentUser(), "Ann");
 }
