@@ -44,6 +44,10 @@ namespace Engine
         bool save();
         // Writes the list file when marked dirty, or deletes it when no profile is left; false as for save.
         bool saveProfileList();
+        // Writes the list file now, even when it already holds the list: whether the list can be
+        // written at all, found before anything depends on it. False as for save (and then
+        // hasUnwrittenList).
+        bool rewriteProfileList();
         // Writes the typed tables into the property file, the old one backed up; false as for save
         // (deleted or nameless included).
         bool saveProperties();

@@ -486,7 +486,8 @@ TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
 TEST_F(ProfileSwitchTest, RestartGameThatTheListCannotRecordKeepsTheProfileWholeAndSaysSo)
 {
     ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
-    // Ann has both missions of the first world, coins and stars, and a battle saved.
+    // Ann has both missions of the first world, coins and stars, and a battle saved; a battle
+    // runs, paused under the options, and her banners wait.
     cGameState* state = getGameState();
     state->setInt("world_0_mission_0_state", 4);
     state->setInt("world_0_mission_1_state", 3);
@@ -496,6 +497,22 @@ TEST_F(ProfileSwitchTest, RestartGameThatTheListCannotRecordKeepsTheProfileWhole
     ASSERT_TRUE(state->save());
     const std::string missionSave = m_dir + kProfilesFolder + "00000001.save";
     qmtest::writeFile(missionSave, "a battle");
+    ASSERT_TRUE(state->setGameMoney(350));
+    ASSERT_TRUE(state->setLives(12));
+    state->setCurrentWave(3);
+    state->setPaused(true);
+    sBannerProbe waiting;
+    queueBanners(waiting);
+    // A holder that would hear the profile closed or opened again.
+    struct sHolder
+    {
+        void onClosing(std::uint32_t) { ++closings; }
+        void onOpened(std::uint32_t) { ++openings; }
+        int closings = 0, openings = 0;
+    } holder;
+    getProfileClosingSignal().connect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().connect(&holder, &sHolder::onOpened);
+    const Engine::cProfile* const annObject = Engine::cProfile::getInstance();
     failListWrites(true);
     {
         const noticetest::cRecordingMessageBoxes notices;
@@ -503,13 +520,28 @@ TEST_F(ProfileSwitchTest, RestartGameThatTheListCannotRecordKeepsTheProfileWhole
         ASSERT_EQ(notices.texts().size(), 1u);
         EXPECT_NE(notices.texts()[0].find("not restarted"), std::string::npos) << notices.texts()[0];
     }
+    getProfileClosingSignal().disconnect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().disconnect(&holder, &sHolder::onOpened);
+    EXPECT_EQ(holder.closings, 0) << "nothing is closed";
+    EXPECT_EQ(holder.openings, 0) << "nor opened again";
+    EXPECT_EQ(Engine::cProfile::getInstance(), annObject) << "the profile object stays";
     ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
     state = getGameState();
     EXPECT_EQ(state->getInt("world_0_mission_1_state", 0), 3);
     EXPECT_EQ(state->getCoins(), 4321);
     EXPECT_EQ(state->getStars(), 55) << "nothing of Ann is made anew";
     EXPECT_TRUE(std::filesystem::exists(missionSave)) << "her battle stays";
+    EXPECT_EQ(state->getGameMoney(), 350);
+    EXPECT_EQ(state->getLives(), 12);
+    EXPECT_EQ(state->getCurrentWave(), 3);
+    EXPECT_TRUE(state->isPaused()) << "the battle under the options stands as it stood";
+    EXPECT_FALSE(waiting.finished) << "her waiting banner stays";
     failListWrites(false);
+    // Nothing else is queued: it shows once the one before it has gone, and runs its course.
+    for (int i = 0; i < 4000 && !waiting.finished; ++i)
+        frame();
+    EXPECT_GT(waiting.drawn, 0);
+    ASSERT_TRUE(waiting.finished);
 
     // The next start reads her whole.
     stopEngine();
