@@ -115,9 +115,9 @@ namespace Engine
         const std::string idText = formatProfileId(found->second);
         const uint32_t id = found->second;
         // Another profile goes: the open one stays open, its tables its own.
-        const bool open = found->first == m_name;
+        const bool openOne = found->first == m_name;
         m_profiles.erase(found);
-        if (open)
+        if (openOne)
         {
             m_currentUser = m_profiles.empty() ? std::string() : m_profiles.begin()->first;
             m_name = m_currentUser;
@@ -129,7 +129,7 @@ namespace Engine
         {
             // The list may still name the profile: its files stay so that it still opens, and
             // another profile's entry stays with them.
-            if (!open)
+            if (!openOne)
                 m_profiles.emplace(name, id);
             debugLog("(EE) Profile list not written, files of %s kept: %s", idText.c_str(), getErrorString().c_str());
             return;
