@@ -102,7 +102,8 @@ public:
     // Starts the current player over with a new profile of the same name, and saves it. False
     // when the profile list could not record the open profile's deletion: the list still names
     // it with its files, so nothing is made anew and the profile object is opened again as its
-    // files hold it (the caller tells the player).
+    // files hold it, without the new-profile values (a running battle keeps its money, lives,
+    // wave and pause); the caller tells the player.
     bool resetProfile();
     // Saves that could not be written, and the notice that tells the player (once until every
     // failing file has been written again).

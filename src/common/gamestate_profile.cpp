@@ -501,7 +501,11 @@ bool cGameState::resetProfile()
         // Made anew now, the profile would mix new values with the old ones its files keep
         // under the ID the list still gives it: it stays whole as its files hold it.
         Engine::debugLog("(EE) '%s' not started over: the profile list was not written; the profile is kept", name.c_str());
+        // Opened again without the new-profile values: they would reset the running battle's
+        // money, lives, wave and pause under a profile that is kept.
+        Engine::cProfile::setStartingValuesHook(nullptr);
         new Engine::cProfile(name.c_str());
+        Engine::cProfile::setStartingValuesHook(&cGameState::onProfileCreated);
         return false;
     }
 

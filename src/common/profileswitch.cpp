@@ -88,18 +88,35 @@ void switchProfile(std::string name)
     announceProfileOpened();
 }
 
+namespace
+{
+    void reportRestartKept(cGameState& state)
+    {
+        state.getSaveFailures().reportUndone(cSaveFailures::kProfileFiles, Engine::cProfile::getProfilesFolder() + "profiles.xml",
+                                             "restartkept", kRestartKeptNotice);
+    }
+}
+
 bool restartOpenProfile()
 {
     cGameState* state = getGameState();
     if (!state)
         return false;
+    // Whether the list can record the profile made anew is found before anything is closed or
+    // reset: a profile kept leaves the running battle, its banners and every holder as they stood.
+    if (Engine::cProfile* profile = Engine::cProfile::getInstance(); profile && !profile->rewriteProfileList())
+    {
+        Engine::debugLog("(EE) '%s' not started over: the profile list cannot be written (%s); nothing is changed", profile->getName().c_str(),
+                         Engine::getErrorString().c_str());
+        reportRestartKept(*state);
+        return false;
+    }
     saveClosingProfile();
     const bool madeAnew = state->resetProfile();
     if (madeAnew)
         deleteMissionSave();
     else
-        state->getSaveFailures().reportUndone(cSaveFailures::kProfileFiles, Engine::cProfile::getProfilesFolder() + "profiles.xml",
-                                              "restartkept", kRestartKeptNotice);
+        reportRestartKept(*state);
     announceProfileOpened();
     return madeAnew;
 }

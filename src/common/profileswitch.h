@@ -40,7 +40,8 @@ void announceProfileOpened();
 void switchProfile(std::string name);
 // Restart Game: leaves the open profile (saveClosingProfile), makes it anew under its name
 // (cGameState::resetProfile, then its mission save goes) and opens it (announceProfileOpened).
-// When the list cannot record that, the profile is opened again whole as its files hold it,
-// its mission save kept, and the player is told that the game was not restarted. True when
-// made anew; false without a game state too.
+// Whether the list can record that is tried first (a write of the list): when it cannot, nothing
+// is closed, reset or reopened (the running battle, its banners and every holder stay as they
+// stood), the mission save is kept, and the player is told that the game was not restarted.
+// True when made anew; false without a game state too.
 bool restartOpenProfile();

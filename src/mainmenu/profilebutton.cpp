@@ -1,7 +1,6 @@
 // The profile button's refresher and the first-profile test.
 #include "mainmenu/profilebutton.h"
 
-#include "common/gamestate.h"
 #include "debug.h"
 #include "logic/profile.h"
 
@@ -44,7 +43,7 @@ bool hasUsableProfile()
 
 bool needsFirstProfile()
 {
-    if (cGameState* state = getGameState(); state && state->getInt("is_first_launch", 0) == 1)
-        return true;
+    // "is_first_launch" marks a profile that has not played yet (a new one, or one started over by
+    // Restart Game): it is still the player's own, and the form would only offer a second one.
     return !hasUsableProfile();
 }

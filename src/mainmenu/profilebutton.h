@@ -11,9 +11,10 @@ void refreshProfileButton();
 
 // The name of the placeholder profile that the game state makes before a player has one.
 extern const char* const kPlaceholderProfileName;
-// True when the player still has to make a first profile: no current profile, the profile's
-// "is_first_launch" is 1, or the placeholder is the only profile (a first start left at the
-// first-profile dialog saves it, and the next start would otherwise open the menu on it).
+// True when the player still has to make a first profile: no current profile, none listed, or
+// the placeholder is the only profile (a first start left at the first-profile dialog saves it,
+// and the next start would otherwise open the menu on it). A profile that has not played yet
+// (its "is_first_launch" is 1: made just now, or started over) is the player's and needs none.
 bool needsFirstProfile();
 // True when a current profile exists, the list holds a profile (every one deleted leaves none)
 // and it is not the placeholder standing alone.

@@ -138,7 +138,11 @@ void cProfiles::openDeleteQuestion()
 
 void cProfiles::switchToSelected()
 {
-    switchProfile(m_names[m_list->getSelection()]);
+    const std::string& name = m_names[m_list->getSelection()];
+    // The open profile chosen again stays open as it is: nothing of it is closed or read again.
+    if (const Engine::cProfile* profile = Engine::cProfile::getInstance(); profile && profile->getName() == name)
+        return;
+    switchProfile(name);
 }
 
 void cProfiles::deleteSelected()
@@ -147,10 +151,20 @@ void cProfiles::deleteSelected()
     Engine::cProfile* profile = Engine::cProfile::getInstance();
     if (!profile || selection < 0 || selection >= static_cast<int>(m_names.size()))
         return;
-    // The open profile is left as a switch leaves it, whichever goes: its holders' queued records,
-    // banners and notices go with it (into its files, deleted with it when it is the one that goes).
+    const std::string name = m_names[selection];
+    if (name != profile->getName())
+    {
+        // Another profile goes: the open one stays open, with its holders, its queued records
+        // and its banners.
+        profile->deleteProfile(name.c_str());
+        reportUnwrittenList();
+        fillList();
+        return;
+    }
+    // The open profile is left as a switch leaves it: its holders' queued records, banners and
+    // notices go with it (into its files, deleted with it).
     saveClosingProfile();
-    profile->deleteProfile(m_names[selection].c_str());
+    profile->deleteProfile(name.c_str());
     reportUnwrittenList();
     // The deleted object writes nothing more: the profile now current is opened and its progress
     // read at once, whichever way the dialog is left. With none left the create dialog follows.

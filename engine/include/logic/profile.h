@@ -38,16 +38,24 @@ namespace Engine
 
         // Writes the list and the property file, each old file kept as its backup, then emits the
         // save signal. False (last-error text) when a file could not be replaced whole: that file
-        // then stays as it was; false too, writing nothing, when deleted or nameless.
+        // then stays as it was; false too, writing nothing, when deleted or nameless. A backup that
+        // could not be refreshed is traced and counts for nothing: the file itself was saved, and
+        // the next save tries the copy again.
         bool save();
         // Writes the list file when marked dirty, or deletes it when no profile is left; false as for save.
         bool saveProfileList();
+        // Writes the list file now, even when it already holds the list: whether the list can be
+        // written at all, found before anything depends on it. False as for save (and then
+        // hasUnwrittenList).
+        bool rewriteProfileList();
         // Writes the typed tables into the property file, the old one backed up; false as for save
         // (deleted or nameless included).
         bool saveProperties();
-        // Unlists a profile, deletes its ID's files and makes the smallest name left current; the
-        // object then writes nothing more (its saves fail): the caller opens the current profile
-        // anew. Nothing for an unknown name.
+        // Unlists a profile and deletes its ID's files. The open profile's delete makes the
+        // smallest name left current; the object then writes nothing more (its saves fail): the
+        // caller opens the current profile anew. Another profile's delete leaves the open one open
+        // and writable; when the list cannot record it, that profile stays listed and its files
+        // stay (hasUnwrittenList). Nothing for an unknown name.
         void deleteProfile(const char* name);
         // Appends every profile name in ascending byte order.
         void getProfileNames(std::list<std::string>& out) const;

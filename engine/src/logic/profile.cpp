@@ -113,15 +113,24 @@ namespace Engine
         if (found == m_profiles.end())
             return;
         const std::string idText = formatProfileId(found->second);
+        const uint32_t id = found->second;
+        // Another profile goes: the open one stays open, its tables its own.
+        const bool openOne = found->first == m_name;
         m_profiles.erase(found);
-        m_currentUser = m_profiles.empty() ? std::string() : m_profiles.begin()->first;
-        m_name = m_currentUser;
-        // Marked first: whatever happens below, this object must never save its tables again.
-        m_deleted = true;
+        if (openOne)
+        {
+            m_currentUser = m_profiles.empty() ? std::string() : m_profiles.begin()->first;
+            m_name = m_currentUser;
+            // Marked first: whatever happens below, this object must never save its tables again.
+            m_deleted = true;
+        }
         m_listDirty = true;
         if (!saveProfileList())
         {
-            // The list may still name the profile: its files stay so that it still opens.
+            // The list may still name the profile: its files stay so that it still opens, and
+            // another profile's entry stays with them.
+            if (!openOne)
+                m_profiles.emplace(name, id);
             debugLog("(EE) Profile list not written, files of %s kept: %s", idText.c_str(), getErrorString().c_str());
             return;
         }

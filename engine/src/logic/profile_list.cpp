@@ -148,6 +148,19 @@ namespace Engine
         return written;
     }
 
+    bool cProfile::rewriteProfileList()
+    {
+        if (!isWritable())
+        {
+            refuseUnwritable();
+            return false;
+        }
+        // Forgotten, the text on the disk is written again whatever it holds.
+        m_writtenList = sWrittenText();
+        m_listDirty = true;
+        return saveProfileList();
+    }
+
     bool cProfile::writeProfileList()
     {
         if (!m_listDirty)

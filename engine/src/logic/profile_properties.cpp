@@ -58,8 +58,11 @@ namespace Engine
         m_propertiesSound = true;
         // The backup copied from a file that held this same text holds it too.
         m_writtenProperties = sWrittenText{path, text, unchanged && backedUp};
-        getErrorString() = backupError;
-        return backedUp;
+        // The file itself is whole and saved: only its backup still holds the file before the
+        // last one, and the next save tries the copy again.
+        if (!backedUp)
+            debugLog("(WW) Profile file written, but its backup was not refreshed: %s", backupError.c_str());
+        return true;
     }
 
     void cProfile::dumpProperties() const

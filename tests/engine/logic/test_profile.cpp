@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Engine;
 using namespace profiletest;
 
@@ -177,6 +179,66 @@ TEST_F(ProfileTest, ABackupThatCannotBeRefreshedLeavesTheListWrittenAndADeleteRe
     EXPECT_EQ(m_world.read("profiles.xml"), listText(3, "A", true, entry("A", 1)));
     for (const char* name : {"00000002.xml", "00000002.xml.backup"})
         EXPECT_FALSE(m_world.exists(name)) << name << " goes with its profile";
+}
+
+// Deleting a profile that is not the open one unlists it and removes its files, and the open one
+// stays open with its values and saves on; a delete the list cannot record leaves that profile
+// listed with its files.
+TEST_F(ProfileTest, DeletingAnotherProfileLeavesTheOpenOneOpenAndWritable)
+{
+    makeProfile("A", 1);
+    makeProfile("B", 2);
+    makeProfile("C", 3);
+    m_world.restart();
+    open("B");
+    cIntProperties::setValue("who", 22);
+
+    // Every write of the list fails: a folder stands where its new copy is written.
+    const std::string blocked = m_world.path(".profiles.xml.tmp-" + std::to_string(getpid()));
+    std::filesystem::create_directories(blocked + "/held");
+    const std::string list = m_world.read("profiles.xml");
+    m_profile->deleteProfile("C");
+    EXPECT_TRUE(m_profile->hasUnwrittenList());
+    EXPECT_EQ(m_world.read("profiles.xml"), list);
+    EXPECT_TRUE(m_world.exists("00000003.xml")) << "C's files stay with its entry";
+    std::filesystem::remove_all(blocked);
+
+    m_profile->deleteProfile("A");
+    EXPECT_FALSE(m_profile->hasUnwrittenList());
+    EXPECT_EQ(m_profile->getName(), "B");
+    EXPECT_EQ(intValue("who"), 22);
+    EXPECT_EQ(m_world.read("profiles.xml"), listText(4, "B", true, entry("B", 2) + entry("C", 3)));
+    for (const char* name : {"00000001.xml", "00000001.xml.backup"})
+        EXPECT_FALSE(m_world.exists(name)) << name;
+    EXPECT_TRUE(m_profile->save()) << "B saves on";
+    close();
+    open("B");
+    EXPECT_EQ(intValue("who"), 22);
+    open("C");
+    EXPECT_EQ(intValue("who"), 3);
+}
+
+// A property file whose backup cannot be refreshed is still saved, and the save says so; the next
+// save refreshes the backup.
+TEST_F(ProfileTest, APropertyBackupThatCannotBeRefreshedLeavesTheFileSaved)
+{
+    makeProfile("A", 1);
+    ASSERT_TRUE(m_world.exists("00000001.xml.backup"));
+    std::filesystem::remove(m_world.path("00000001.xml.backup"));
+    std::filesystem::create_directories(m_world.path("00000001.xml.backup") + "/held");
+    m_world.restart();
+
+    open("A");
+    cIntProperties::setValue("who", 2);
+    EXPECT_TRUE(m_profile->saveProperties());
+    cIntProperties::setValue("who", 3);
+    EXPECT_TRUE(m_profile->save());
+    const std::string saved = propsText(intRecord("coins", kStartingCoins) + intRecord("who", 3));
+    EXPECT_EQ(m_world.read("00000001.xml"), saved);
+    std::filesystem::remove_all(m_world.path("00000001.xml.backup"));
+    cIntProperties::setValue("who", 4);
+    EXPECT_TRUE(m_profile->save());
+    EXPECT_EQ(m_world.read("00000001.xml.backup"), saved);
 }
 
 TEST_F(ProfileTest, DeletingTheOnlyProfileRemovesTheListAndAnUnlistedNameNothing)

@@ -104,6 +104,32 @@ TEST_F(SaveFailuresTest, AFailedSaveIsToldOnceKeepsTheOldFilesAndTheNextWrittenS
     }
 }
 
+// A property file whose backup cannot be refreshed (a folder stands where it is copied) is still
+// saved: the save is no failed one, the player is not told, and the next save refreshes the backup.
+TEST_F(SaveFailuresTest, APropertyBackupThatCannotBeRefreshedIsNoFailedSave)
+{
+    const std::string backup = "profiles/00000001.xml.backup";
+    cGameState& state = loadState();
+    Engine::cStringManager strings;
+    const noticetest::cRecordingMessageBoxes notices;
+    state.setCoins(4321);
+    state.save();
+    state.save();
+    ASSERT_TRUE(std::filesystem::is_regular_file(userPath(backup)));
+    std::filesystem::remove(userPath(backup));
+    std::filesystem::create_directories(userPath(backup) + "/held");
+
+    state.setCoins(5000);
+    EXPECT_TRUE(state.save());
+    EXPECT_FALSE(state.getSaveFailures().isFailing());
+    EXPECT_TRUE(notices.texts().empty()) << notices.texts().front();
+    std::filesystem::remove_all(userPath(backup));
+    state.setCoins(6000);
+    EXPECT_TRUE(state.save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(userPath(backup))) << "refreshed";
+    EXPECT_EQ(restart().getCoins(), 6000);
+}
+
 TEST_F(SaveFailuresTest, ANoticeDueBeforeTheMessageBoxExistsWaitsForItUnlessASaveIsWrittenFirst)
 {
     cGameState& state = loadState();

@@ -185,7 +185,10 @@ namespace
         EXPECT_EQ(s_refreshes, 1);
     }
 
-    TEST_F(CreateProfileTest, ThePlaceholderAloneStillNeedsAFirstProfile)
+    // The form is for a player without a profile of his own: the placeholder alone, first
+    // launch or not. A profile of the player's that has not played yet (made just now, or started
+    // over by Restart Game, both marked as a first launch) is his and needs no other.
+    TEST_F(CreateProfileTest, ThePlaceholderAloneStillNeedsAFirstProfileAndTheFirstLaunchOfAnotherDoesNot)
     {
         EXPECT_TRUE(needsFirstProfile());
         // A first start left at the first-profile dialog keeps the placeholder, and shut-down
@@ -194,7 +197,11 @@ namespace
         EXPECT_TRUE(needsFirstProfile());
         addProfile("Bob");
         m_state->load();
-        EXPECT_TRUE(needsFirstProfile()) << "a new profile's first launch";
+        ASSERT_EQ(m_state->getInt("is_first_launch", 0), 1);
+        EXPECT_FALSE(needsFirstProfile()) << "a new profile's first launch";
+        ASSERT_TRUE(m_state->resetProfile());
+        ASSERT_EQ(m_state->getInt("is_first_launch", 0), 1);
+        EXPECT_FALSE(needsFirstProfile()) << "the profile started over";
         m_state->setInt("is_first_launch", 0);
         EXPECT_FALSE(needsFirstProfile());
     }

@@ -171,6 +171,21 @@ namespace
         EXPECT_NE(m_menu->getCreateProfile(), nullptr);
     }
 
+    // Restart Game made the player's profile anew (its first launch again): the menu entered
+    // next opens on it with no first-profile form, and Play begins the first mission.
+    TEST_F(MainMenuScreenTest, AProfileStartedOverIsThePlayersOwnAtTheMenu)
+    {
+        makeVeteran("Dan");
+        ASSERT_TRUE(m_state->resetProfile());
+        m_state->load();
+        ASSERT_EQ(m_state->getInt("is_first_launch", 0), 1);
+        enterMenu();
+        EXPECT_EQ(m_menu->getCreateProfile(), nullptr);
+        EXPECT_EQ(clickMenu(kPlayX, kPlayY), 0);
+        EXPECT_EQ(s_missionsStarted, 1);
+        EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "Dan");
+    }
+
     TEST_F(MainMenuScreenTest, PlayWithoutASaveGoesToTheSelectionAndASaveIsAskedAboutWhichTheBackKeyKeeps)
     {
         makeVeteran("Bob");

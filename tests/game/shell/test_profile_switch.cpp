@@ -406,9 +406,9 @@ TEST_F(ProfileSwitchTest, ARecordAndABannerOfTheFrameOfTheSwitchStayWithTheProfi
     Engine::setClock(nullptr);
 }
 
-TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
+namespace
 {
-    // A banner of the profile left, waiting behind the one showing.
+    // A banner waiting behind the one showing: whether it was drawn, and whether it ended.
     struct sBannerProbe : iNotificationListener
     {
         void onMove(const float*) override {}
@@ -418,6 +418,17 @@ TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
         int drawn = 0;
         bool finished = false;
     };
+
+    // A banner showing and the probe's waiting behind it.
+    void queueBanners(sBannerProbe& waiting)
+    {
+        getNotification()->notifyKind(kStarsReceivedNotice);
+        getNotification()->notify(sNotificationRequest{kStarsReceivedNotice, &waiting});
+    }
+}
+
+TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
+{
     struct sPath
     {
         const char* what;
@@ -462,11 +473,7 @@ TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
         SCOPED_TRACE(path.what);
         ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
         sBannerProbe waiting;
-        auto queueBanners = [&waiting] {
-            getNotification()->notifyKind(kStarsReceivedNotice);
-            getNotification()->notify(sNotificationRequest{kStarsReceivedNotice, &waiting});
-        };
-        ASSERT_NO_FATAL_FAILURE(path.leave(queueBanners));
+        ASSERT_NO_FATAL_FAILURE(path.leave([&waiting] { queueBanners(waiting); }));
         EXPECT_TRUE(waiting.finished) << "Ann's waiting banner goes with her";
         for (int i = 0; i < 10; ++i)
             frame();
@@ -479,7 +486,8 @@ TEST_F(ProfileSwitchTest, EveryWayOfLeavingAProfileTakesItsWaitingBannersWithIt)
 TEST_F(ProfileSwitchTest, RestartGameThatTheListCannotRecordKeepsTheProfileWholeAndSaysSo)
 {
     ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
-    // Ann has both missions of the first world, coins and stars, and a battle saved.
+    // Ann has both missions of the first world, coins and stars, and a battle saved; a battle
+    // runs, paused under the options, and her banners wait.
     cGameState* state = getGameState();
     state->setInt("world_0_mission_0_state", 4);
     state->setInt("world_0_mission_1_state", 3);
@@ -489,6 +497,22 @@ TEST_F(ProfileSwitchTest, RestartGameThatTheListCannotRecordKeepsTheProfileWhole
     ASSERT_TRUE(state->save());
     const std::string missionSave = m_dir + kProfilesFolder + "00000001.save";
     qmtest::writeFile(missionSave, "a battle");
+    ASSERT_TRUE(state->setGameMoney(350));
+    ASSERT_TRUE(state->setLives(12));
+    state->setCurrentWave(3);
+    state->setPaused(true);
+    sBannerProbe waiting;
+    queueBanners(waiting);
+    // A holder that would hear the profile closed or opened again.
+    struct sHolder
+    {
+        void onClosing(std::uint32_t) { ++closings; }
+        void onOpened(std::uint32_t) { ++openings; }
+        int closings = 0, openings = 0;
+    } holder;
+    getProfileClosingSignal().connect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().connect(&holder, &sHolder::onOpened);
+    const Engine::cProfile* const annObject = Engine::cProfile::getInstance();
     failListWrites(true);
     {
         const noticetest::cRecordingMessageBoxes notices;
@@ -496,13 +520,28 @@ TEST_F(ProfileSwitchTest, RestartGameThatTheListCannotRecordKeepsTheProfileWhole
         ASSERT_EQ(notices.texts().size(), 1u);
         EXPECT_NE(notices.texts()[0].find("not restarted"), std::string::npos) << notices.texts()[0];
     }
+    getProfileClosingSignal().disconnect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().disconnect(&holder, &sHolder::onOpened);
+    EXPECT_EQ(holder.closings, 0) << "nothing is closed";
+    EXPECT_EQ(holder.openings, 0) << "nor opened again";
+    EXPECT_EQ(Engine::cProfile::getInstance(), annObject) << "the profile object stays";
     ASSERT_EQ(Engine::cProfile::getInstance()->getName(), "Ann");
     state = getGameState();
     EXPECT_EQ(state->getInt("world_0_mission_1_state", 0), 3);
     EXPECT_EQ(state->getCoins(), 4321);
     EXPECT_EQ(state->getStars(), 55) << "nothing of Ann is made anew";
     EXPECT_TRUE(std::filesystem::exists(missionSave)) << "her battle stays";
+    EXPECT_EQ(state->getGameMoney(), 350);
+    EXPECT_EQ(state->getLives(), 12);
+    EXPECT_EQ(state->getCurrentWave(), 3);
+    EXPECT_TRUE(state->isPaused()) << "the battle under the options stands as it stood";
+    EXPECT_FALSE(waiting.finished) << "her waiting banner stays";
     failListWrites(false);
+    // Nothing else is queued: it shows once the one before it has gone, and runs its course.
+    for (int i = 0; i < 4000 && !waiting.finished; ++i)
+        frame();
+    EXPECT_GT(waiting.drawn, 0);
+    ASSERT_TRUE(waiting.finished);
 
     // The next start reads her whole.
     stopEngine();
@@ -545,4 +584,48 @@ TEST_F(ProfileSwitchTest, QuitClosesTheProfileAsASwitchDoes)
     getProfileClosingSignal().disconnect(&holder, &sHolder::onClosing);
     ASSERT_NO_FATAL_FAILURE(startEngine());
     EXPECT_EQ(storedValues("profiles/00000001.xml")["closing_holder_probe"], "1");
+}
+
+// Another profile deleted in the profiles dialog, then OK: the open one stays open as it was,
+// never closed or read again, its banners waiting and then shown, its holders its own.
+TEST_F(ProfileSwitchTest, DeletingAnotherProfileLeavesTheOpenOneAndItsBannersAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithTwoProfiles());
+    const Engine::cProfile* const annObject = Engine::cProfile::getInstance();
+    struct sHolder
+    {
+        void onClosing(std::uint32_t) { ++closings; }
+        void onOpened(std::uint32_t) { ++openings; }
+        int closings = 0, openings = 0;
+    } holder;
+    getProfileClosingSignal().connect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().connect(&holder, &sHolder::onOpened);
+    sBannerProbe waiting;
+
+    ASSERT_NO_FATAL_FAILURE(openTheDialog());
+    cProfiles* dialog = menu()->getProfiles();
+    const auto bob = std::find(dialog->getNames().begin(), dialog->getNames().end(), "Bob");
+    ASSERT_NE(bob, dialog->getNames().end());
+    dialog->getList()->setSelection(static_cast<int>(bob - dialog->getNames().begin()));
+    clickAt({0.0f, 0.0f}, kProfilesDeleteX, kProfilesDeleteY);
+    ASSERT_NE(dialog->getConfirmDialog(), nullptr) << "the delete question";
+    queueBanners(waiting);
+    clickAt({0.0f, 0.0f}, kDeleteYesX, kDeleteYesY);
+    ASSERT_EQ(dialog->getConfirmDialog(), nullptr);
+    EXPECT_EQ(dialog->getNames(), std::vector<std::string>{"Ann"});
+    EXPECT_FALSE(std::filesystem::exists(m_dir + kProfilesFolder + "00000002.xml")) << "Bob's files go";
+    ASSERT_NO_FATAL_FAILURE(closeTheDialogWithOk());
+
+    getProfileClosingSignal().disconnect(&holder, &sHolder::onClosing);
+    getProfileOpenedSignal().disconnect(&holder, &sHolder::onOpened);
+    EXPECT_EQ(Engine::cProfile::getInstance(), annObject) << "Ann's profile object stays";
+    EXPECT_EQ(holder.closings, 0) << "Ann is not closed";
+    EXPECT_EQ(holder.openings, 0) << "nor opened again";
+    EXPECT_FALSE(waiting.finished) << "her waiting banner stays";
+    for (int i = 0; i < 4000 && !waiting.finished; ++i)
+        frame();
+    EXPECT_GT(waiting.drawn, 0) << "and shows once the one before it has gone";
+    ASSERT_TRUE(waiting.finished);
+    expectShown(kAnns, "Ann's own after Bob's delete");
+    EXPECT_EQ(listedCurrentUser(), "Ann");
 }

@@ -560,3 +560,48 @@ TEST(BattleProgramOnX, HintsOutliveAWonMissionAndAnUpgradeAndARestartFollowInThe
     ASSERT_TRUE(run.tracedTimes(firstWave, firstWaves + 1)) << run.text();
     stop(run);
 }
+
+// Restart Game over a battle: the back key's in-game menu, its options, Restart game and the
+// question's yes end the battle at the main menu, where the profile started over is the player's
+// own: no first-profile form, and Play goes straight into the first mission as for a new player.
+// The next launch opens on it too, with the one profile listed.
+TEST(BattleProgramOnX, RestartGameOverABattleLandsOnTheMenuWithThePlayersOwnProfile)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the test starts its own Xvfb and sets DISPLAY";
+    const std::string home = qmtest::caseDir() + "/home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const std::string form = "cMainMenu: the first-profile form is open";
+    const std::string firstMission = "cMainMenu: first mission, world index 0, mission 0";
+    {
+        sRun run;
+        ASSERT_NO_FATAL_FAILURE(openFirstMission(run, "restart", home));
+        ASSERT_TRUE(run.traced(inputGoesTo(3))) << run.text();
+        ASSERT_TRUE(keyUntil(run, "Escape", appeared("cInGameMenu"))) << run.text();
+        // The in-game menu (480 x 400, centred): options right of the middle.
+        ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 350, 120 + 229, " --- Precaching resources for mode: 5")) << run.text();
+        ASSERT_TRUE(run.traced(inputGoesTo(5))) << run.text();
+        // The options (640 x 480, centred): "btnrestart" (180 x 56 at 230, 280); its question
+        // (480 x 288, centred): yes on the left.
+        const size_t questions = run.count(appeared("cDialog"));
+        ASSERT_TRUE(clickScreenUntil(run, 960, 640, 160 + 230 + 90, 80 + 280 + 28, appeared("cDialog"), questions + 1)) << run.text();
+        const size_t menus = run.count(inputGoesTo(1));
+        ASSERT_TRUE(clickScreenUntil(run, 960, 640, 240 + 40 + 90, 176 + 212 + 28, " --- The game started over: the battle under the options ends"))
+            << run.text();
+        ASSERT_TRUE(run.tracedTimes("cMainMenu: the menu is built", 2)) << run.text();
+        ASSERT_TRUE(run.tracedTimes(inputGoesTo(1), menus + 1)) << run.text();
+        EXPECT_EQ(run.count(form), 1u) << "only the first launch's\n" << run.text();
+        // The menu answers Play: the profile made anew begins at the first mission.
+        ASSERT_TRUE(clickScreenUntil(run, 960, 640, 480, 364, firstMission, run.count(firstMission) + 1)) << run.text();
+        stop(run);
+    }
+    const std::string list = readUserFile(home + "/quillmarch/profiles/profiles.xml");
+    EXPECT_NE(list.find("CurrentUser=\"Bob\""), std::string::npos) << list;
+    EXPECT_EQ(list.find("<Profile "), list.rfind("<Profile ")) << "Bob alone\n" << list;
+
+    sRun next;
+    ASSERT_NO_FATAL_FAILURE(start(next, "next", home));
+    ASSERT_TRUE(next.traced(inputGoesTo(1))) << next.text();
+    EXPECT_EQ(next.count(form), 0u) << next.text();
+    stop(next);
+}
