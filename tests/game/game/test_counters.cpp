@@ -18,7 +18,7 @@ using namespace gfxtest;
 
 namespace
 {
-    constexpr float kPi = std::numbers::pi_v<float>;
+    constexpr float kPiSeconds = std::numbers::pi_v<float>;
 
     std::string counterNode(const char* name, const std::string& attributes)
     {
@@ -247,9 +247,9 @@ TEST_F(CounterTest, LowLivesBeatContinuouslyOneHalfSineAtATime)
 {
     auto lives = livesCounter(20);
     // One beat of frequency 4 lasts pi / 4 s; the heart swells to 1.1 halfway.
-    lives->update(kPi / 8.0f);
+    lives->update(kPiSeconds / 8.0f);
     EXPECT_NEAR(lives->getHeart()->getFont()->getMultiplier(), 1.1f, 1e-4f);
-    lives->update(kPi / 8.0f);
+    lives->update(kPiSeconds / 8.0f);
     EXPECT_TRUE(lives->getBeat().isActive());
     lives->update(0.01f);
     EXPECT_FALSE(lives->getBeat().isActive()) << "the beat ends";
@@ -267,8 +267,8 @@ TEST_F(CounterTest, BaseHitPlaysOneStrongBeatAndItsIntervalHoldsTheThresholdBeat
     EXPECT_TRUE(lives->getBeat().isActive());
     EXPECT_FLOAT_EQ(lives->getBeat().frequency, 6.0f);
     EXPECT_FLOAT_EQ(lives->getBeat().amplitude, 0.5f);
-    EXPECT_NEAR(run(*lives, kPi / 12.0f), 1.5f, 1e-3f);
-    run(*lives, kPi / 12.0f + 0.05f);
+    EXPECT_NEAR(run(*lives, kPiSeconds / 12.0f), 1.5f, 1e-3f);
+    run(*lives, kPiSeconds / 12.0f + 0.05f);
     EXPECT_FALSE(lives->getBeat().isActive()) << "one beat of about 0.52 s";
     run(*lives, 2.3f);
     EXPECT_FALSE(lives->getBeat().isActive()) << "20 lives, but the hit's 3 s are not over";
