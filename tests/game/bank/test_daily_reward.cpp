@@ -216,7 +216,7 @@ namespace
         }
     }
 
-    TEST_F(DailyRewardTest, AHugeBonusCoefficientPaysAtMostTheIntRange)
+    TEST_F(DailyRewardTest, AHugeBonusCoefficientIsHeldWhereItIsRead)
     {
         std::ofstream(dataFolder() + "mainmenu/daily_reward.xml", std::ios::trunc)
             << "<daily_reward><multiplier_coefficient coefficient=\"1e30\"/>" << kThreePacks << "</daily_reward>";
@@ -229,7 +229,8 @@ namespace
         manager.onServerTime("2026-03-10 08:00:00");
         manager.collectReward();
         EXPECT_GT(m_state->getStars(), 0);
-        EXPECT_EQ(m_state->getInt("autorepairs", 0), INT_MAX);
+        // Paid as a coefficient of 100, the most the file may give, pays it.
+        EXPECT_EQ(m_state->getInt("autorepairs", 0), 100);
     }
 
     TEST_F(DailyRewardTest, DamagedPacksFilesGiveEmptyPacksAndNoRewardWithoutPacks)
