@@ -46,11 +46,22 @@ namespace Engine
 
     // ---- Small functions ----
 
+    // (int)x: truncated toward zero. NaN gives 0; values past the int range give its nearest end
+    // (converting a float outside the int range is undefined). Inline: the drawing calls it for
+    // every quad and unit.
+    inline int truncateToInt(float x)
+    {
+        if (x != x)
+            return 0;
+        if (x >= 2147483648.0f)
+            return 2147483647;
+        if (x <= -2147483648.0f)
+            return -2147483647 - 1;
+        return static_cast<int>(x);
+    }
     // (int)(x + 0.5) truncated: halves round up when x >= 0, toward zero when x < 0.
     // NaN gives 0; values past the int range give its nearest end.
-    int roundToInt(float x);
-    // (int)x: truncated toward zero. NaN gives 0; values past the int range give its nearest end.
-    int truncateToInt(float x);
+    inline int roundToInt(float x) { return truncateToInt(x + 0.5f); }
 
     // The largest finite float.
     constexpr float floatMax() { return 3.4028235e38f; }

@@ -2,8 +2,6 @@
 // on both axes.
 #pragma once
 
-#include "mathutil.h"
-
 namespace gfxCells
 {
     constexpr float kOrigin = -1024.0f;
@@ -19,7 +17,7 @@ namespace gfxCells
             return 0;
         if (cell >= static_cast<float>(kCells - 1))
             return kCells - 1;
-        return Engine::truncateToInt(cell);
+        return static_cast<int>(cell); // within 0..kCells - 1 here
     }
 
     // The cells a box covers, clamped to the grid.

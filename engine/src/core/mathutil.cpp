@@ -59,23 +59,6 @@ namespace Engine
         return static_cast<float>(std::asin(static_cast<double>(x)));
     }
 
-    int roundToInt(float x)
-    {
-        return truncateToInt(x + 0.5f);
-    }
-
-    int truncateToInt(float x)
-    {
-        if (std::isnan(x))
-            return 0;
-        // Converting a float outside the int range is undefined, so hold it at the ends.
-        if (x >= 2147483648.0f)
-            return INT_MAX;
-        if (x <= -2147483648.0f)
-            return INT_MIN;
-        return static_cast<int>(x);
-    }
-
     // ---- Random numbers ----
 
     int getRandom(int seed)
