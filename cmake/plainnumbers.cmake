@@ -27,10 +27,11 @@ foreach(i RANGE ${last})
         continue()
       endif()
       file(STRINGS ${source} lines REGEX "${pattern}")
-      # A line holding ";" comes back in pieces; the pieces that hold the call are shown.
       foreach(line IN LISTS lines)
         if(line MATCHES "${pattern}")
           string(STRIP "${line}" line)
+          # Kept one entry of the list: its ";" would cut it into several.
+          string(REPLACE ";" "\\;" line "${line}")
           list(APPEND offenders "  ${shown}: ${line}")
           math(EXPR count "${count} + 1")
         endif()
