@@ -30,9 +30,11 @@ namespace
 
     iWaveUnits* g_waveUnits = nullptr;
 
-    // The wave's bounds: its times in seconds (a start before the wave's is at its start), its counts (a count past this never ends the
-    // wave), a unit's money, and its factors (a speed factor of 0 holds a unit in place forever).
-    constexpr float kMaxTime = 3600.0f;
+    // The wave's bounds: its times in seconds (a start before the wave's is at its start; an entry
+    // that waits longer than five minutes, or as long between two units, only leaves the player
+    // waiting), its counts (a count past this never ends the wave), a unit's money, and its factors
+    // (a speed factor of 0 holds a unit in place forever).
+    constexpr float kMaxTime = 300.0f;
     constexpr unsigned kMaxCount = 10000;
     constexpr float kMaxMoney = 1000000.0f;
     constexpr float kMinFactor = 0.01f;
