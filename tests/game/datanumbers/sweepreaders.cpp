@@ -38,9 +38,11 @@
 #include "controls/starsdialog.h"
 #include "controls/suppliescontrol.h"
 #include "effects/emitters/explodingmanager.h"
+#include "events/actions/messageactions.h"
 #include "events/actions/sharewithfriendsactions.h"
 #include "events/battle/holiday4button.h"
 #include "events/eventsstore.h"
+#include "events/friendseventinfo.h"
 #include "events/halloweenmessagebox.h"
 #include "events/reminder.h"
 #include "events/seasonalmanagers.h"
@@ -74,11 +76,15 @@
 #include "mainmenu/messageboxdlg.h"
 #include "mainmenu/moregames.h"
 #include "mainmenu/profiles.h"
+#include "messagecenter/message.h"
 #include "messagecenter/messagecenter.h"
 #include "missionselector/missiongoalsview.h"
 #include "shop/collection/buybotconfirmation.h"
 #include "shop/collection/collectionseditview.h"
 #include "shop/collection/commandermanagementview.h"
+#include "shop/collection/skillinfo.h"
+#include "shop/collection/skillselector.h"
+#include "ui/dialogsmanager.h"
 #include "shop/collection/inviteview.h"
 #include "shop/confirmationremovingmissionsave.h"
 #include "shop/roulette/rouletteview.h"
@@ -397,6 +403,105 @@ namespace datanumbers
             state->setSlotHeroTower(1, saved);
         }
 
+        // The commander panel of the collection learns the next level of the first skill and
+        // unlocks the one out of reach: a price never pays the player or takes a balance below 0,
+        // and a price taken learns what it paid for.
+        void learnSkills()
+        {
+            cGameState* state = getGameState();
+            ASSERT_NE(state, nullptr);
+            cFriendInfo owner;
+            owner.m_fuid = "sweep";
+            owner.m_name = "Friend";
+            cCommander commander(&owner);
+            if (!commander.m_skillLevels.empty())
+                commander.m_skillLevels[0] = 0;
+            const cHeroTowerProperties saved = state->getSlotHeroTower(1);
+            const int stars = state->getStars();
+            const int coins = state->getCoins();
+            const unsigned commanders = state->getCommandersStore().getCommanderCount();
+            constexpr int kPlenty = 1000000;
+            state->setStars(kPlenty);
+            state->setCoins(kPlenty);
+            state->setSlotHeroTower(1, cHeroTowerProperties(1, 0.0f, 0, 2, &commander));
+            {
+                cCommanderManagementView view(nullptr, nullptr, nullptr);
+                const int mode = 1, index = 0;
+                const bool flag = true;
+                view.setHero(state->getSlotHeroTower(1), &mode, &index, &flag);
+                // Its frames lay out the skill buttons.
+                view.show();
+                for (int i = 0; i < 3; ++i)
+                    g_dialogsManager->update(kSweepFrame);
+                g_dialogsManager->render();
+                flushDrawing();
+                for (int skill : {0, 4})
+                {
+                    cSkillSelector* selector = view.getSkillSelector();
+                    cSkillButton* button = selector ? selector->getButton(skill) : nullptr;
+                    cSkillInfo* panel = selector ? selector->getSkillInfo() : nullptr;
+                    auto* buy = panel ? dynamic_cast<guiButton*>(panel->getChild("buy_btn")) : nullptr;
+                    if (!button || !buy)
+                        continue;
+                    button->fireRelease();
+                    const int starsBefore = state->getStars();
+                    const int coinsBefore = state->getCoins();
+                    const cCommander before = view.getHero().m_commander;
+                    cSkillInfo::onBuyClicked(buy);
+                    const cCommander& after = view.getHero().m_commander;
+                    EXPECT_LE(state->getStars(), starsBefore) << "learning skill " << skill << " paid stars";
+                    EXPECT_LE(state->getCoins(), coinsBefore) << "learning skill " << skill << " paid coins";
+                    EXPECT_GE(state->getStars(), 0) << "learning skill " << skill;
+                    EXPECT_GE(state->getCoins(), 0) << "learning skill " << skill;
+                    if (state->getStars() < starsBefore || state->getCoins() < coinsBefore)
+                    {
+                        EXPECT_TRUE(after.m_level != before.m_level || after.m_skillLevels != before.m_skillLevels)
+                            << "skill " << skill << " was paid for and nothing was learnt";
+                    }
+                }
+                view.close();
+                g_dialogsManager->update(0.0f);
+            }
+            state->setStars(stars);
+            state->setCoins(coins);
+            while (state->getCommandersStore().getCommanderCount() > commanders)
+            {
+                const unsigned last = state->getCommandersStore().getCommanderCount() - 1;
+                state->getCommandersStore().removeCommander(&last);
+            }
+            state->setSlotHeroTower(1, saved);
+        }
+
+        // A new friend's record answered through its row of the message centre: the bonus the
+        // settings give never takes stars.
+        void acceptNewFriendBonus()
+        {
+            cGameState* state = getGameState();
+            cEventsStore* events = getEventsStore();
+            ASSERT_NE(state, nullptr);
+            ASSERT_NE(events, nullptr);
+            const int stars = state->getStars();
+            // The rows' actions, as the program installs them when it starts.
+            installMessageActions();
+            auto* record = new cFriendsEventInfo("friends_new_friend_appeared", sFriendsEventData{});
+            events->postEvent(record, 0);
+            events->update(0.0f);
+            cMessageCenter center;
+            center.show();
+            for (int i = 0; i < 3; ++i)
+                g_dialogsManager->update(kSweepFrame);
+            cMessage* row = center.findMessageByEventId(record->m_id);
+            EXPECT_NE(row, nullptr) << "the new friend's record shows no row";
+            if (row && row->getAction())
+                row->getAction()->onCommand("accept_btn");
+            EXPECT_TRUE(record->isDone()) << "the new friend's bonus was not taken";
+            EXPECT_GE(state->getStars(), stars) << "a new friend's bonus took stars";
+            state->setStars(stars);
+            center.close();
+            g_dialogsManager->update(0.0f);
+            events->update(0.0f);
+        }
+
         void readTournamentSettings()
         {
             cTournamentEventManager manager;
@@ -453,6 +558,7 @@ namespace datanumbers
                 {"common/app_settings.xml",
                  [](const sSweepCase&) {
                      readAppSettings();
+                     acceptNewFriendBonus();
                      runMission(0, 0);
                  },
                  [] { readAppSettings(); }},
@@ -572,6 +678,7 @@ namespace datanumbers
                      cCommander::loadConfig();
                      runScreen(kModeShop);
                      sellDeckHero();
+                     learnSkills();
                  },
                  [] { cCommander::loadConfig(); }},
                 {"game/complexity.xml", [](const sSweepCase&) { readComplexity(); }},
