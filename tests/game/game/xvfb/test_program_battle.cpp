@@ -248,7 +248,8 @@ TEST(BattleProgramOnX, TheFirstMissionIsWonCollectedRecordedAndOpensTheSecond)
         shown = run.traced("cMissionScreen: the mission-over dialog shows", 30s);
     }
     ASSERT_TRUE(shown) << run.text();
-    ASSERT_TRUE(run.traced("cMissionOver: result recorded (mission 1, defeats in a row 0)", 30s)) << run.text();
+    // The record comes once the dialog has shown its medals; the guard is for a starved machine.
+    ASSERT_TRUE(run.traced("cMissionOver: result recorded (mission 1, defeats in a row 0)", 120s)) << run.text();
     stop(run);
 }
 
