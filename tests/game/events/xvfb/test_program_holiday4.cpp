@@ -101,9 +101,14 @@ TEST(Holiday4ProgramOnX, TheLastWaveOffersTheCollectedItemsAndAClickThrowsOneOnt
     ASSERT_TRUE(settledIn(run.box, 960, 640, roadX0, roadY0, roadX1, roadY1, qmtest::caseDir() + "/road.ppm", road,
                           [](const windowtest::sPicture&) { return true; }));
     // "1" plays on at normal speed, "2" sped up; each also ends a pause. A key is held until the
-    // game says it took it.
+    // game says it took it, and pressed anew should it not (a press that comes as a hint opens
+    // goes to the hint).
     auto playOn = [&run](const std::string& key) {
-        return pressKeyUntil(run, key, key == "2" ? "cMissionScreen: speed-up on" : "cMissionScreen: speed-up off");
+        const std::string line = key == "2" ? "cMissionScreen: speed-up on" : "cMissionScreen: speed-up off";
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (pressKeyUntil(run, key, line, 40s))
+                return true;
+        return false;
     };
     // Sped up (which also ends the mission's starting pause) until the first tank shows in the
     // strip, a quarter of it covered.
