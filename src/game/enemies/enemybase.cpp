@@ -41,8 +41,10 @@ namespace
 {
     unsigned s_shotCounters[kUnitIdCount] = {};
 
-    // A unit's speed (0 stands, a target for the towers), its health, lengths on the screen,
+    // A unit's speed in pixels a second (a unit slower than one would stand at its entry,
+    // often off the screen, and its wave would never end), its health, lengths on the screen,
     // and times in seconds.
+    constexpr float kMinSpeed = 1.0f;
     constexpr float kMaxSpeed = 100000.0f;
     constexpr float kMaxHealth = 1.0e9f;
     constexpr float kMaxLength = 1.0e6f;
@@ -90,7 +92,7 @@ void cEnemyBase::load(uint32_t color)
     // A percentage, and the money a kill pays.
     wstringToIntWithin(m_bonusChance, node->getAttribute("bonus_chance"), 0, 100);
     wstringToUIntWithin(m_money, node->getAttribute("money"), 0u, 1000000u);
-    readFloat(node, "speed", m_ownSpeed, 0.0f, kMaxSpeed);
+    readFloat(node, "speed", m_ownSpeed, kMinSpeed, kMaxSpeed);
     m_speed = m_ownSpeed;
     readFloat(node, "health", m_health, 0.0f, kMaxHealth);
     m_maxHealth = m_health;

@@ -293,7 +293,8 @@ TEST_F(HedgehogsTest, HedgehogsComeFromKillsAndNotWhereAVehicleStands)
     ASSERT_EQ(constructions().getThrownConstructions().size(), 1u);
     auto* left = dynamic_cast<cHedgehog*>(constructions().getThrownConstructions().front());
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->getPosition().x, spot.x);
+    // Where the victim fell: it walked on at the slowest speed a unit has until the hit.
+    EXPECT_NEAR(left->getPosition().x, spot.x, 0.1f);
     EXPECT_TRUE(constructions().isRegistered(left));
     EXPECT_EQ(left->getKindFlags(), kConstructionHedgehog);
     EXPECT_FALSE(logOf("effect enemy_hadgehog").empty());
