@@ -21,7 +21,8 @@ namespace Engine
         }
 
         constexpr float kMaxRenderRate = 200.0f;
-        // The highest frame rate the constants may name.
+        // The frame rates the constants may name.
+        constexpr float kMinFrameRate = 1.0f;
         constexpr float kMaxFrameRate = 1000.0f;
         constexpr float kFrameRateSampleSeconds = 0.1f;
     }
@@ -33,15 +34,16 @@ namespace Engine
             constants->getFloat("Time", "MinFps", m_minFps, 15.0f, 0.0f, kMaxFrameRate);
             constants->getFloat("Time", "MaxFps", m_maxFps, 200.0f, 0.0f, kMaxFrameRate);
         }
-        // A zero, negative or unreadable rate would make the pacing sleep meaningless.
-        if (!(m_minFps > 0.0f) || !std::isfinite(m_minFps))
+        // A rate below one frame a second (zero, negative, or so small that the pacing would sleep
+        // for ages) is no usable rate.
+        if (!(m_minFps >= kMinFrameRate))
         {
-            debugLog("(WW) Time/MinFps is not a positive number; 15 is used.");
+            debugLog("(WW) Time/MinFps is below one frame a second; 15 is used.");
             m_minFps = 15.0f;
         }
-        if (!(m_maxFps > 0.0f) || !std::isfinite(m_maxFps))
+        if (!(m_maxFps >= kMinFrameRate))
         {
-            debugLog("(WW) Time/MaxFps is not a positive number; 200 is used.");
+            debugLog("(WW) Time/MaxFps is below one frame a second; 200 is used.");
             m_maxFps = 200.0f;
         }
         m_minFrameTime = 1.0f / m_maxFps;

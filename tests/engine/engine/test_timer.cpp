@@ -208,7 +208,7 @@ TEST(Timer, ConstantsSetThePaceAndBadRatesFallBack)
         uint64_t expectedSleepMs; // of an idle frame
     };
     for (const sCase& c : {sCase{"MinFps=\"15\" MaxFps=\"50\"", 20}, sCase{"MinFps=\"15\" MaxFps=\"0\"", 5},
-                           sCase{"MinFps=\"-3\" MaxFps=\"-1\"", 5}})
+                           sCase{"MinFps=\"-3\" MaxFps=\"-1\"", 5}, sCase{"MinFps=\"1e-30\" MaxFps=\"1e-30\"", 5}})
     {
         SCOPED_TRACE(c.attributes);
         cTimeConstants constants(c.attributes);
