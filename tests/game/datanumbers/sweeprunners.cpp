@@ -208,7 +208,9 @@ namespace datanumbers
         const int kinds = getTowersHierarchy(0) ? std::min(getTowersHierarchy(0)->getRootCount(), 4) : 0;
         for (int kind = 0; kind < kinds; ++kind)
         {
-            state->setGameMoney(100000);
+            // Money for any price the file may give: short of it, the battle would wait on the
+            // offer to pay in stars, which no one here answers.
+            state->setGameMoney(INT_MAX);
             cTowerBase* built = nullptr;
             for (Engine::cVector2 place : places)
             {
