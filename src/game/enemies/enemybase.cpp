@@ -215,7 +215,8 @@ int cEnemyBase::getHealthPercent()
 
 void cEnemyBase::applyModifiers(const sUnitModifiers& modifiers)
 {
-    m_ownSpeed *= modifiers.factor_speed_move;
+    // The wave's and the difficulty's factors never make the unit slower than the slowest walk.
+    m_ownSpeed = std::max(m_ownSpeed * modifiers.factor_speed_move, kMinSpeed);
     m_speed = m_ownSpeed;
     m_health *= modifiers.factor_health;
     m_maxHealth = m_health;

@@ -82,10 +82,12 @@ namespace
     // The longest count-down or ability the layout may set, in seconds.
     constexpr float kMaxTime = 3600.0f;
     // The security strike's ring: its radius over the map and its spreading speed, never 0 (a
-    // ring that never reaches its radius never ends the strike).
+    // ring that never reaches its radius never ends the strike), and fast enough to reach the
+    // radius within ten seconds (the battle's speed-up waits for the strike to end).
     constexpr float kMaxStrikeRadius = 10000.0f;
     constexpr float kMinStrikeSpeed = 1.0f;
     constexpr float kMaxStrikeSpeed = 100000.0f;
+    constexpr float kMostStrikeSeconds = 10.0f;
     // The camera's zoom factors: the largest zoom is a divisor of the screen size.
     constexpr float kMinZoom = 0.1f;
     constexpr float kMaxZoom = 10.0f;
@@ -237,9 +239,9 @@ void cMissionScreen::readLayout()
     readFloat(child(layout, "btnfreeze"), "freeze_slow_cooficent", m_freezeSlowFactor, 0.0f, 1.0f);
     readFloat(child(layout, "btnsecuritystrike"), "radius", m_strikeRadius, 0.0f, kMaxStrikeRadius);
     readFloat(child(layout, "btnsecuritystrike"), "speed", m_strikeSpeed, kMinStrikeSpeed, kMaxStrikeSpeed);
-    // A layout without the speed spreads the ring at the slowest one: a ring that never grows
-    // never ends the strike.
-    m_strikeSpeed = std::max(m_strikeSpeed, kMinStrikeSpeed);
+    // A layout without the speed, or with one too slow for the radius, spreads the ring over the
+    // radius in the longest time a strike may take.
+    m_strikeSpeed = std::max(m_strikeSpeed, std::max(kMinStrikeSpeed, m_strikeRadius / kMostStrikeSeconds));
     clearSupplyCounters();
     readAbilityButtons(layout);
     readBaseUpgradeButtons(layout);

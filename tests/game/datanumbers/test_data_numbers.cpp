@@ -180,6 +180,8 @@ namespace
         {"game/collections_edit_view.xml", "slots_in_use", "collections[0]/hero_deck[0]/worlds[0]/world[0]/slots_settings[0]", "2147483647"},
         {"game/game.xml", "freeze_slow_cooficent", "btnfreeze[0]", "-2147483648"},
         {"game/units.xml", "speed", "units[0]/soldier[0]", "0"},
+        {"game/complexity.xml", "factor_speed_move", "easy[0]", "-1"},
+        {"game/game.xml", "speed", "btnsecuritystrike[0]", "-2147483648"},
         {"game/world_0.xml", "start_time", "mission[1]/waves[0]/wave[0]/enemies[0]/entry[0]", "1e30"},
         {"game/world_1.xml", "delta_time", "mission[1]/waves[0]/wave[0]/enemies[0]/entry[0]", "1e30"},
     };
