@@ -19,10 +19,11 @@ class cHeroRecord : public iSerializable
 public:
     // Longest saved record accepted when reading: a record's text is a few hundred bytes.
     static constexpr uint32_t kMaxRecordBytes = 4096;
-    // The ranges of the text form's numbers: a tower kind or a branch (a root of the world's
-    // hierarchy; -1 none), a depth of the path (within the record's bytes), a rank or a bonus of
-    // levels, a tower's experience or a base upgrade's health.
-    static constexpr int kMostRoot = 999;
+    // The ranges of the text form's numbers: a tower kind or a branch (-1 none; an index the
+    // world's hierarchy looks up among its roots, a number past them finding none), a depth of the
+    // path (within the record's bytes), a rank or a bonus of levels, a tower's experience or a
+    // base upgrade's health.
+    static constexpr int kMostRoot = 9999;
     static constexpr int kMostDepth = static_cast<int>(kMaxRecordBytes);
     static constexpr int kMostLevels = static_cast<int>(cCommander::kMostLevel);
     static constexpr float kMostValue = cCommander::kMostExperience;

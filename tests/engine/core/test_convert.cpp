@@ -584,7 +584,6 @@ TEST(ConvertReaders, StreamFormsTakeOneNumberAsExtractionDoesAndHoldOrRefuseItPa
         {"-99999999999", -100, false, ";rest"},
         {"abc", std::nullopt, false, ""},
         {"", std::nullopt, false, ""},
-        {"99999999999999999999", std::nullopt, false, ""},
     };
     for (const sCase& c : cases)
         for (const eOutOfRange past : {eOutOfRange::kHold, eOutOfRange::kRefuse})
@@ -634,8 +633,17 @@ TEST(ConvertReaders, StreamFormsTakeOneNumberAsExtractionDoesAndHoldOrRefuseItPa
         value = 7;
         EXPECT_EQ(streamToUIntWithin(refused, value, 2, 100, eOutOfRange::kRefuse), expected == 50u) << text;
     }
+    // A whole number past the 64-bit range is no number; a floating one there is held.
+    for (const eOutOfRange past : {eOutOfRange::kHold, eOutOfRange::kRefuse})
+    {
+        std::istringstream in("99999999999999999999");
+        int value = 7;
+        EXPECT_FALSE(streamToIntWithin(in, value, -100, 100, past));
+        EXPECT_EQ(value, 7);
+    }
     // Floating numbers past the float range are held; past the double range there is no number.
-    for (const auto& [text, expected] : {std::pair{"1e39", 100.0}, std::pair{"-1e300", -100.0}, std::pair{"1e999", 7.0}})
+    for (const auto& [text, expected] :
+         {std::pair{"1e39", 100.0}, std::pair{"-1e300", -100.0}, std::pair{"99999999999999999999", 100.0}, std::pair{"1e999", 7.0}})
     {
         std::istringstream in(text);
         float single = 7.0f;
@@ -692,17 +700,17 @@ TEST(ConvertReaders, FixedWidthFieldsReadAsScanfTakesThemHeldWithinTheRange)
         {"-7", 0, 2, -7, 2},
         {"-", 0, 2, std::nullopt, 0},
         {"+12", 0, 2, 1, 2},       // the sign counts in the width
-        {"99", 0, 2, 60, 2},       // held at the range's end
-        {"-99", 0, 3, -60, 3},
+        {"9999", 0, 4, 3000, 4},   // held at the range's end
+        {"-999", 0, 4, -100, 4},
         {"x1", 0, 2, std::nullopt, 0},
         {"12", 2, 2, std::nullopt, 2},
-        {"123456789012345678901234", 0, 40, 60, 18}, // never more digits than a 64-bit int holds
+        {"123456789012345678901234", 0, 40, 3000, 18}, // never more digits than a 64-bit int holds
     };
     for (const sCase& c : cases)
     {
         int value = 77;
         size_t at = c.at;
-        EXPECT_EQ(stringFieldToIntWithin(value, c.text, at, c.width, -60, 60), c.value.has_value()) << c.text;
+        EXPECT_EQ(stringFieldToIntWithin(value, c.text, at, c.width, -100, 3000), c.value.has_value()) << c.text;
         EXPECT_EQ(value, c.value.value_or(77)) << c.text;
         EXPECT_EQ(at, c.after) << c.text;
     }
