@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 int* wstringToIntWithin(int& out, const std::wstring& text, int min, int max);
@@ -39,3 +40,26 @@ float* stringToFloatWithin(float& out, const std::string& text, float min, float
 double* stringToDoubleWithin(double& out, const std::string& text, double min, double max);
 uint32_t* stringToULongWithin(uint32_t& out, const std::string& text, uint32_t min, uint32_t max);
 float* stringToFloat2Within(float* out, const std::string& text, float min, float max);
+
+// Stream forms: one number taken from a text stream as the stream's own extraction takes it
+// (blanks skipped, the stream's locale, the characters after the number left unread), held
+// within min..max. False, with the stream failed and out unchanged, when no number is there (also
+// one past the 64-bit int or the double range). With kRefuse a number past either end is not
+// held but refused the same way: for records that are dropped when damaged.
+enum class eOutOfRange
+{
+    kHold,
+    kRefuse
+};
+bool streamToIntWithin(std::istream& in, int& out, int min, int max, eOutOfRange past = eOutOfRange::kHold);
+// A negative number is held at min (or refused), never taken modulo the unsigned range.
+bool streamToUIntWithin(std::istream& in, unsigned int& out, unsigned int min, unsigned int max,
+                        eOutOfRange past = eOutOfRange::kHold);
+bool streamToInt64Within(std::istream& in, int64_t& out, int64_t min, int64_t max, eOutOfRange past = eOutOfRange::kHold);
+bool streamToFloatWithin(std::istream& in, float& out, float min, float max, eOutOfRange past = eOutOfRange::kHold);
+bool streamToDoubleWithin(std::istream& in, double& out, double min, double max, eOutOfRange past = eOutOfRange::kHold);
+
+// A number of at most width characters (a sign and digits) at text[at], after blanks, as scanf's
+// "%<width>d" takes it (dates' fixed fields), held within min..max; at moves past what was taken.
+// False (out and at unchanged) when no digit is there.
+bool stringFieldToIntWithin(int& out, const std::string& text, size_t& at, size_t width, int min, int max);

@@ -1,19 +1,19 @@
 #include "actions/actionsupport.h"
 
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "controls/notification.h"
 #include "boundedconvert.h"
 #include "convert.h"
 #include "engine/reportsystem.h"
+#include "recordstream.h"
 #include "events/eventsstore.h"
 #include "events/simplemessageeventinfo.h"
 #include "xml/xml.h"
 
 #include <charconv>
-#include <cfloat>
 #include <cmath>
-#include <cstring>
 
 namespace actions
 {
@@ -55,13 +55,14 @@ namespace actions
     {
         if (state.hasString(key))
         {
-            const char* text = state.getString(key, "");
-            const char* end = text + std::strlen(text);
+            cRecordStream in(state.getString(key, ""));
             double value = 0.0;
-            const std::from_chars_result read = std::from_chars(text, end, value);
-            // The countdown keeps the time left as a float: a value beyond a float's range is as
-            // unreadable as any other damage.
-            if (read.ec == std::errc() && read.ptr == end && std::fabs(value) < static_cast<double>(FLT_MAX) / 2)
+            // Seconds since 1970 (-1 marks a countdown never started): a value past the moments
+            // a profile can hold, or a text that is more than the number, is as unreadable as any
+            // other damage.
+            if (streamToDoubleWithin(in, value, -readRanges::kLatestEpochSeconds, readRanges::kLatestEpochSeconds,
+                                     eOutOfRange::kRefuse) &&
+                in.peek() == std::char_traits<char>::eof())
                 return value;
         }
         return state.getFloat(key, static_cast<float>(defaultValue));

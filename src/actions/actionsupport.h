@@ -31,7 +31,7 @@ namespace actions
     // A finish time (seconds since 1970) in the profile as the shortest decimal text that reads
     // back to the same double: a float keeps present-day instants only to 128 s.
     void writeFinishTime(cGameState& state, const char* key, double finishTime);
-    // The decimal text of that key; without a readable one (or one beyond a float's range), the
+    // The decimal text of that key; without a readable one (or one past 1e10 s either side), the
     // older profiles' float of the same name, else the default.
     double readFinishTime(const cGameState& state, const char* key, double defaultValue);
 

@@ -1,6 +1,10 @@
 // The commander record: construction, its text form and the skill-level accessors.
 #include "common/commander.h"
 
+#include "boundedconvert.h"
+#include "recordstream.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <locale>
@@ -19,15 +23,40 @@ namespace
         owner.m_pictureUrl.clear();
     }
 
-    // Extracts one value, then skips the blank after it (a text ending right after its last
-    // value is not damaged for that).
-    template <typename T>
-    bool readValue(std::istream& in, T& value)
+    // A value's blank after it is skipped (a text ending right after its last value is not
+    // damaged for that).
+    bool skipBlank(std::istream& in)
     {
-        if (!(in >> value))
-            return false;
         if (!in.eof() && in.peek() != std::char_traits<char>::eof())
             in.get();
+        return true;
+    }
+
+    bool readInt(std::istream& in, int& value, int min, int max, eOutOfRange past = eOutOfRange::kHold)
+    {
+        return streamToIntWithin(in, value, min, max, past) && skipBlank(in);
+    }
+
+    bool readUInt(std::istream& in, unsigned int& value, unsigned int min, unsigned int max,
+                  eOutOfRange past = eOutOfRange::kHold)
+    {
+        return streamToUIntWithin(in, value, min, max, past) && skipBlank(in);
+    }
+
+    bool readFloat(std::istream& in, float& value, float min, float max)
+    {
+        return streamToFloatWithin(in, value, min, max) && skipBlank(in);
+    }
+
+    // A skill level: a locked skill is written as -1's unsigned 32-bit value. A value past the
+    // 32-bit range is damaged (refused, as its unsigned read refused it).
+    bool readSkillLevel(std::istream& in, int& level)
+    {
+        constexpr int64_t kLocked = 0xffffffffLL;
+        int64_t value = 0;
+        if (!streamToInt64Within(in, value, -1, kLocked, eOutOfRange::kRefuse) || !skipBlank(in))
+            return false;
+        level = value == kLocked ? -1 : static_cast<int>(std::min<int64_t>(value, cCommander::kMostLevel));
         return true;
     }
 }
@@ -59,12 +88,15 @@ void cCommander::read(std::istream& in)
 {
     m_owner.readFromStream(in);
     int newSkill = 0;
-    uint32_t count = 0;
-    const bool header = readValue(in, m_kind) && readValue(in, m_level) && readValue(in, m_experience) &&
-                        readValue(in, m_startExperience) && readValue(in, m_kills) && readValue(in, newSkill) &&
-                        readValue(in, count);
-    // A damaged count must not size the list: the record is refused like any unreadable text.
-    if (!header || count > kMaxStoredSkills)
+    unsigned int count = 0;
+    const bool header = readInt(in, m_kind, 0, 1) && readUInt(in, m_level, 0, kMostLevel) &&
+                        readFloat(in, m_experience, 0.0f, kMostExperience) &&
+                        readFloat(in, m_startExperience, 0.0f, kMostExperience) && readInt(in, m_kills, 0, kMostKills) &&
+                        readInt(in, newSkill, 0, 1) &&
+                        // A damaged count must not size the list: the record is refused like any
+                        // unreadable text.
+                        readUInt(in, count, 0, kMaxStoredSkills, eOutOfRange::kRefuse);
+    if (!header)
     {
         in.setstate(std::ios::failbit);
         m_kind = 0;
@@ -72,15 +104,13 @@ void cCommander::read(std::istream& in)
     }
     m_hasNewSkill = newSkill != 0;
     m_skillLevels.assign(count, -1);
-    for (uint32_t i = 0; i < count; ++i)
+    for (unsigned int i = 0; i < count; ++i)
     {
-        uint32_t level = 0;
-        if (!readValue(in, level))
+        if (!readSkillLevel(in, m_skillLevels[i]))
         {
             m_kind = 0;
             return;
         }
-        m_skillLevels[i] = static_cast<int>(level);
     }
 }
 
@@ -96,8 +126,7 @@ bool cCommander::fromText(const char* text)
 {
     if (!text)
         return false;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    cRecordStream in(text);
     read(in);
     return !in.fail();
 }

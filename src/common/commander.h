@@ -46,6 +46,12 @@ class cCommander
 public:
     // A stored skill list longer than this is refused when read.
     static constexpr unsigned int kMaxStoredSkills = 64;
+    // A commander's level or a skill's level: the tables list about ten.
+    static constexpr unsigned int kMostLevel = 100;
+    // Experience, of a level's threshold, a bot's start or a commander.
+    static constexpr float kMostExperience = 1.0e9f;
+    // The battle counter: one a wave.
+    static constexpr int kMostKills = 1000000;
 
     // No commander: every number 0, an empty owner, ten locked skills.
     cCommander();
@@ -67,7 +73,9 @@ public:
     void write(std::ostream& out) const;
     // Reads what write wrote. A value that cannot be read, or a skill count above
     // kMaxStoredSkills, leaves the stream failed and the record of kind 0, so that every caller
-    // drops it.
+    // drops it. The kind and the new-skill flag are held within 0..1, the levels within
+    // 0..kMostLevel (a skill's also -1, locked), both experiences within 0..kMostExperience and
+    // the battle counter within 0..kMostKills.
     void read(std::istream& in);
     // The text form in the "C" locale, and reading one (false, kind 0, when it is unreadable;
     // null reads nothing and answers false).

@@ -17,10 +17,8 @@ namespace
 
     sCommanderTables s_tables;
 
-    // A commander's level or a skill's level: the tables list about ten.
-    constexpr unsigned kMostLevel = 100;
-    // Experience, of a level's threshold or a bot's start.
-    constexpr float kMostExperience = 1.0e9f;
+    constexpr unsigned kMostLevel = cCommander::kMostLevel;
+    constexpr float kMostExperience = cCommander::kMostExperience;
     // A skill's value and its step per level.
     constexpr float kMostSkillValue = 1.0e6f;
     // The experience a battle adds, and its medal factors.

@@ -8,6 +8,7 @@
 #include "common/profilekeys.h"
 
 #include "engine/reportsystem.h"
+#include "recordstream.h"
 
 #include <algorithm>
 #include <locale>
@@ -187,8 +188,7 @@ void readFriendsInGame(const cGameState& state, std::vector<cFriendInfo>& out)
         const char* text = state.getString(formatProfileKey1(kKeyFriendInGame, i), nullptr);
         if (!text)
             continue;
-        std::istringstream in(text);
-        in.imbue(std::locale::classic());
+        cRecordStream in(text);
         cFriendInfo info;
         info.readFromStream(in);
         out.push_back(info);

@@ -3,12 +3,13 @@
 
 #include "common/baseupgradeshierarchy.h"
 #include "common/hierarchies.h"
+#include "common/readranges.h"
+
+#include "recordstream.h"
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
-#include <locale>
-#include <sstream>
 
 cHeroBaseUpgradeProperties::cHeroBaseUpgradeProperties(int rootIndex, float health, int pathLength, int levelBonus,
                                                        const cCommander* commander)
@@ -64,11 +65,12 @@ bool cHeroBaseUpgradeProperties::fromString(const char* text)
 {
     if (!text)
         return false;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    cRecordStream in(text);
     bool reserved = false;
-    if (!readFields(in, m_rootIndex) || !readFields(in, m_health) || !readFields(in, m_pathLength) ||
-        !readFields(in, m_levelBonus) || !readFields(in, reserved) || !readFields(in, m_worldNumber))
+    if (!readFields(in, field(m_rootIndex, -1, kMostRoot)) || !readFields(in, field(m_health, 0.0f, kMostValue)) ||
+        !readFields(in, field(m_pathLength, 0, kMostDepth)) || !readFields(in, field(m_levelBonus, 0, kMostLevels)) ||
+        !readFields(in, field(reserved, false, true)) ||
+        !readFields(in, field(m_worldNumber, 0u, readRanges::kMostWorldNumber)))
         return false;
     const std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const size_t end = rest.find(';');
@@ -76,8 +78,7 @@ bool cHeroBaseUpgradeProperties::fromString(const char* text)
     // A text cut before the path's ';' keeps the commander.
     if (end == std::string::npos)
         return true;
-    std::istringstream commander(rest.substr(end + 1));
-    commander.imbue(std::locale::classic());
+    cRecordStream commander(rest.substr(end + 1));
     m_commander = cCommander();
     m_commander.read(commander);
     return true;

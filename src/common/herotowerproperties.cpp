@@ -2,10 +2,10 @@
 #include "common/herotowerproperties.h"
 
 #include "common/hierarchies.h"
+#include "common/readranges.h"
 #include "common/towershierarchy.h"
 
-#include <locale>
-#include <sstream>
+#include "recordstream.h"
 
 cHeroTowerProperties::cHeroTowerProperties(int kind, float value, int steps, int rank, const cCommander* commander)
     : cHeroRecord(commander), m_kind(kind), m_value(value), m_steps(steps), m_rank(rank)
@@ -21,10 +21,11 @@ bool cHeroTowerProperties::fromString(const char* text)
 {
     if (!text)
         return false;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    cRecordStream in(text);
     bool reserved = false;
-    if (!readFields(in, m_kind, m_value, m_steps, m_rank, reserved, m_shopNumber))
+    if (!readFields(in, field(m_kind, -1, kMostRoot), field(m_value, 0.0f, kMostValue), field(m_steps, 0, kMostDepth),
+                    field(m_rank, 0, kMostLevels), field(reserved, false, true),
+                    field(m_shopNumber, 0u, readRanges::kMostWorldNumber)))
         return false;
     std::string path;
     if (!std::getline(in, path, ';'))

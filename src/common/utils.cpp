@@ -4,6 +4,7 @@
 #include "common/messagebox.h"
 #include "common/textmessages.h"
 
+#include "boundedconvert.h"
 #include "debug.h"
 #include "engine/engine.h"
 #include "textencoding.h"
@@ -51,13 +52,35 @@ void parseDateTime(const std::string& text, std::tm& out)
     if (text.empty())
         return;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &year, &month, &day, &hour, &minute, &second);
+    readDateFields(text, {{'\0', 4, 0, 9999, &year},
+                          {'-', 2, 0, 12, &month},
+                          {'-', 2, 0, 31, &day},
+                          {' ', 2, 0, 23, &hour},
+                          {':', 2, 0, 59, &minute},
+                          {':', 2, 0, 60, &second}});
     out.tm_year = year;
     out.tm_mon = month;
     out.tm_mday = day;
     out.tm_hour = hour;
     out.tm_min = minute;
     out.tm_sec = second;
+}
+
+void readDateFields(const std::string& text, std::initializer_list<sDateField> fields)
+{
+    size_t at = 0;
+    for (const sDateField& field : fields)
+    {
+        // A blank separator is taken by the field's own skipping of blanks.
+        if (field.separator != '\0' && field.separator != ' ')
+        {
+            if (at >= text.size() || text[at] != field.separator)
+                return;
+            ++at;
+        }
+        if (!stringFieldToIntWithin(*field.out, text, at, field.width, field.min, field.max))
+            return;
+    }
 }
 
 std::string formatDate(const std::tm& date)

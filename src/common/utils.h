@@ -5,7 +5,9 @@
 
 #include "vector2.h"
 
+#include <cstddef>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,23 @@ inline constexpr const char* kOpenButtonCommand = "open_btn";
 // --- calendar ---
 
 // Clears the record, then reads "YYYY-MM-DD hh:mm:ss" into year, month (1-12, as written), day,
-// hour, minute and second; fields the text does not supply stay 0.
+// hour, minute and second; fields the text does not supply stay 0. Each field is held within its
+// calendar range, 0 (unset) included: year 0-9999, month 0-12, day 0-31, hour 0-23, minute 0-59,
+// second 0-60.
 void parseDateTime(const std::string& text, std::tm& out);
+// One fixed-width field of a date text: the separator before it (' ' takes any blanks, even none;
+// '\0' none), its most characters and its range.
+struct sDateField
+{
+    char separator;
+    size_t width;
+    int min;
+    int max;
+    int* out;
+};
+// Reads the fields in order as scanf's "%<width>d" and literal separators take them, each held
+// within its range; stops at the first separator or number that is not there.
+void readDateFields(const std::string& text, std::initializer_list<sDateField> fields);
 // "YYYY-MM-DD" of the record's year, month and day (month and day with two digits), then the
 // fixed time text " 22:08:10.695759".
 std::string formatDate(const std::tm& date);

@@ -2,10 +2,13 @@
 #include "editor/objectseditormode.h"
 
 #include "common/xmldocuments.h"
+#include "boundedconvert.h"
 #include "convert.h"
 #include "gfx/gfxanimation.h"
 #include "gfx/gfxrenderer.h"
 #include "xml/xml.h"
+
+#include <climits>
 
 cObjectsEditorMode::cObjectsEditorMode() = default;
 
@@ -42,12 +45,11 @@ void cObjectsEditorMode::setNode(Engine::iXML* node)
     });
     forEachXmlChild(findXmlChild(background, "objects"), [&](Engine::iXML* item) {
         sObjectPlace place;
-        unsigned long id = 0;
-        const std::wstring text = item->getAttribute("id");
-        // A negative or unreadable id counts as 0.
-        if (!text.empty() && text[0] != L'-')
-            id = std::wcstoul(text.c_str(), nullptr, 10);
-        place.id = static_cast<unsigned>(id);
+        unsigned int id = 0;
+        // Any id picks a kind by its remainder by their count: held at the int's end as the
+        // mission reads it; a negative or unreadable id counts as 0.
+        wstringToUIntWithin(id, item->getAttribute("id"), 0, INT_MAX);
+        place.id = id;
         place.position = readXmlPoint(item, "position");
         m_places.push_back(place);
     });

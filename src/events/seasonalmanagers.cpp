@@ -4,6 +4,7 @@
 
 #include "common/gamestate.h"
 #include "common/readranges.h"
+#include "common/utils.h"
 #include "common/xmlrelease.h"
 #include "events/seasonalprogress.h"
 
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -95,7 +95,13 @@ std::tm parseEventDate(const std::wstring& text)
         if (c != L'-' && c != L':')
             digits += (c >= 0 && c < 0x80) ? static_cast<char>(c) : '?';
     int fields[6] = {};
-    std::sscanf(digits.c_str(), "%4d%2d%2d %2d%2d%2d", &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5]);
+    // Each field held within its calendar range, 0 (unread) included.
+    readDateFields(digits, {{'\0', 4, 0, 9999, &fields[0]},
+                            {'\0', 2, 0, 12, &fields[1]},
+                            {'\0', 2, 0, 31, &fields[2]},
+                            {' ', 2, 0, 23, &fields[3]},
+                            {'\0', 2, 0, 59, &fields[4]},
+                            {'\0', 2, 0, 60, &fields[5]}});
     std::tm time{};
     time.tm_year = fields[0] > 1900 ? fields[0] - 1900 : fields[0];
     time.tm_mon = fields[1] > 0 ? fields[1] - 1 : fields[1];

@@ -7,6 +7,7 @@
 #include "events/friendseventinfo.h"
 #include "friends/someservice.h"
 
+#include "recordstream.h"
 #include "textencoding.h"
 
 #include <algorithm>
@@ -127,19 +128,19 @@ unsigned getGiftAmount(const cTournamentSendGiftCommand& command)
     const std::string& data = command.m_data;
     if (data.empty() || data.back() != 'S')
         return 0;
-    std::istringstream in(data.substr(0, data.size() - 1));
-    unsigned long amount = 0;
-    // A sign would wrap around in an unsigned read.
-    if (in.peek() == '-' || !(in >> amount) || amount > 0xffffffffUL)
+    cRecordStream in(data.substr(0, data.size() - 1));
+    // The command carries an unsigned 32-bit amount: a negative one or one past it is damaged.
+    int64_t amount = 0;
+    if (!streamToInt64Within(in, amount, 0, 0xffffffffLL, eOutOfRange::kRefuse))
         return 0;
     // Stars a friend sends: a gift, never near the int's end.
-    return static_cast<unsigned>(std::min<unsigned long>(amount, readRanges::kMostAmount));
+    return static_cast<unsigned>(std::min<int64_t>(amount, readRanges::kMostAmount));
 }
 
 sUserData parseSender(const cPayloadCommand& command)
 {
     sUserData user(sUserData::kUnknownUser);
-    std::istringstream in(Engine::unescapeXml(command.m_data));
+    cRecordStream in(Engine::unescapeXml(command.m_data));
     for (std::string* field : {&user.id, &user.name, &user.email, &user.avatar})
     {
         std::getline(in, *field, ';');

@@ -4,7 +4,9 @@
 #include "common/botlist.h"
 #include "common/friendinfo.h"
 
-#include <sstream>
+#include "recordstream.h"
+
+#include <climits>
 
 std::string cSomeService::makeUid(int kind, const std::string& id)
 {
@@ -13,16 +15,18 @@ std::string cSomeService::makeUid(int kind, const std::string& id)
 
 int cSomeService::getUidKind(const std::string& uid)
 {
-    std::istringstream prefix(uid.substr(0, uid.find('_')));
+    cRecordStream prefix(uid.substr(0, uid.find('_')));
     int kind = 0;
-    if (!(prefix >> kind))
+    // A kind is compared only for equality: the int's whole range, a number past it read as no
+    // kind.
+    if (!streamToIntWithin(prefix, kind, INT_MIN, INT_MAX, eOutOfRange::kRefuse))
         return 2;
     return kind;
 }
 
 std::string cSomeService::stripUidPrefixes(const std::string& uids)
 {
-    std::istringstream in(uids);
+    cRecordStream in(uids);
     std::string out;
     std::string skipped;
     std::getline(in, skipped, '_');

@@ -3,9 +3,9 @@
 
 #include "debug.h"
 #include "net/json.h"
+#include "recordstream.h"
 #include "services/jsonmembers.h"
 
-#include <charconv>
 #include <climits>
 
 bool readGiftAnswer(const Engine::sHttpResult& result, std::vector<uint8_t>& body, sGiftMessage& message)
@@ -36,17 +36,17 @@ std::vector<sGiftItem> parseGiftList(const std::string& list)
             continue;
         const char letter = item.back();
         const int kind = letter == 'S' ? 1 : letter == 'M' ? 2 : 0;
-        // Only plain digits: a sign, a blank or a number beyond the int range is not an amount.
-        long long amount = 0;
-        const char* first = item.data();
-        const char* last = item.data() + item.size() - 1;
-        const auto parsed = std::from_chars(first, last, amount);
-        if (kind == 0 || *first < '0' || *first > '9' || parsed.ec != std::errc() || parsed.ptr != last || amount < 1 || amount > INT_MAX)
+        // Only plain digits: a sign, a blank, more than the number, or a number beyond 1..the int's
+        // end (the balance it is added to is held there) is not an amount.
+        cRecordStream in(item.substr(0, item.size() - 1));
+        int amount = 0;
+        if (kind == 0 || item[0] < '0' || item[0] > '9' || !streamToIntWithin(in, amount, 1, INT_MAX, eOutOfRange::kRefuse) ||
+            in.peek() != std::char_traits<char>::eof())
         {
             Engine::debugLog("(WW) Gift: the item \"%s\" is skipped", item.c_str());
             continue;
         }
-        items.push_back(sGiftItem{kind, static_cast<int>(amount)});
+        items.push_back(sGiftItem{kind, amount});
     }
     return items;
 }

@@ -3,6 +3,7 @@
 #include "convert.h"
 
 #include "boundedconvert.h"
+#include "recordstream.h"
 #include "textencoding.h"
 
 #include <algorithm>
@@ -383,6 +384,80 @@ float* stringToFloatWithin(float& out, const std::string& text, float min, float
 double* stringToDoubleWithin(double& out, const std::string& text, double min, double max) { return readFloatWithin(out, text, min, max); }
 uint32_t* stringToULongWithin(uint32_t& out, const std::string& text, uint32_t min, uint32_t max) { return readIntegerWithin(out, text, min, max, true); }
 float* stringToFloat2Within(float* out, const std::string& text, float min, float max) { return readSeriesWithin(out, 2, text, min, max); }
+
+namespace
+{
+    // The number read wide through the stream's own extraction, then held or refused.
+    template <class T, class Wide>
+    bool streamWithin(std::istream& in, T& out, T min, T max, eOutOfRange past)
+    {
+        Wide value{};
+        if (!(in >> value))
+            return false;
+        if (value < static_cast<Wide>(min) || value > static_cast<Wide>(max))
+        {
+            if (past == eOutOfRange::kRefuse)
+            {
+                in.setstate(std::ios::failbit);
+                return false;
+            }
+            value = std::clamp<Wide>(value, static_cast<Wide>(min), static_cast<Wide>(max));
+        }
+        out = static_cast<T>(value);
+        return true;
+    }
+}
+
+bool streamToIntWithin(std::istream& in, int& out, int min, int max, eOutOfRange past)
+{
+    return streamWithin<int, long long>(in, out, min, max, past);
+}
+bool streamToUIntWithin(std::istream& in, unsigned int& out, unsigned int min, unsigned int max, eOutOfRange past)
+{
+    // Read signed: "-1" is a number below 0, not the unsigned range's end.
+    return streamWithin<unsigned int, long long>(in, out, min, max, past);
+}
+bool streamToInt64Within(std::istream& in, int64_t& out, int64_t min, int64_t max, eOutOfRange past)
+{
+    return streamWithin<int64_t, long long>(in, out, min, max, past);
+}
+bool streamToFloatWithin(std::istream& in, float& out, float min, float max, eOutOfRange past)
+{
+    // Read as a double, so that a number past the float range is held (or refused) rather than
+    // failing as no number.
+    return streamWithin<float, double>(in, out, min, max, past);
+}
+bool streamToDoubleWithin(std::istream& in, double& out, double min, double max, eOutOfRange past)
+{
+    return streamWithin<double, double>(in, out, min, max, past);
+}
+
+cRecordStream::cRecordStream(const std::string& text) : std::istringstream(text)
+{
+    imbue(std::locale::classic());
+}
+
+bool stringFieldToIntWithin(int& out, const std::string& text, size_t& at, size_t width, int min, int max)
+{
+    size_t i = at;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    const size_t start = i;
+    // At most 18 characters: the number stays within the 64-bit int it is gathered in.
+    const size_t end = std::min(text.size(), start + std::min<size_t>(width, 18));
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    const size_t digits = i;
+    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    if (i == digits)
+        return false;
+    out = static_cast<int>(std::clamp<long long>(negative ? -value : value, min, max));
+    at = i;
+    return true;
+}
 
 std::string* wstringToString(std::string& out, const std::wstring& text)
 {

@@ -2,6 +2,7 @@
 // and SIGUSR1 as the request to bring the holder's window forward.
 #include "instancelock.h"
 
+#include "boundedconvert.h"
 #include "debug.h"
 #include "platform/platform.h"
 #include "textencoding.h"
@@ -96,9 +97,10 @@ namespace Engine
         close(fd);
         if (n <= 0)
             return;
-        char* end = nullptr;
-        const long pid = std::strtol(text, &end, 10);
-        if (end == text || pid <= 1 || pid > INT_MAX || pid == getpid())
+        // A process id: one past the int's end (held just there) or below 2 is no process to ask.
+        int64_t pid = 0;
+        stringToInt64Within(pid, text, 0, static_cast<int64_t>(INT_MAX) + 1);
+        if (pid <= 1 || pid > INT_MAX || pid == getpid())
             return;
         // A stale id may belong to any process by now: only the same program is signalled.
         const std::string self = readLink("/proc/self/exe");

@@ -15,9 +15,10 @@
 #include "convert.h"
 #include "shop/collection/collectionviews.h"
 #include "shop/collection/towerslistcontrol.h"
+#include "recordstream.h"
 #include "xml/xml.h"
 
-#include <sstream>
+#include <climits>
 #include <string>
 
 namespace
@@ -84,9 +85,11 @@ int cAdditionalSlotInHeroDeck::countBoughtFlags()
     cGameState* state = getGameState();
     if (!state)
         return 0;
-    std::istringstream flags(state->getString(getProfileKeyName(kKeyHeroTowersAdditional), ""));
+    cRecordStream flags(state->getString(getProfileKeyName(kKeyHeroTowersAdditional), ""));
     int count = 0;
-    for (int flag = 0; flags >> flag;)
+    // A flag is compared only for equality with 1: the int's whole range, a number past it ends
+    // the list.
+    for (int flag = 0; streamToIntWithin(flags, flag, INT_MIN, INT_MAX, eOutOfRange::kRefuse);)
         count += flag == 1 ? 1 : 0;
     return count;
 }

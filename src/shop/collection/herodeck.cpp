@@ -18,10 +18,11 @@
 #include "shop/collection/listslots.h"
 #include "shop/collection/managementhooks.h"
 #include "signals.h"
+#include "recordstream.h"
 #include "xml/xml.h"
 
 #include <algorithm>
-#include <sstream>
+#include <climits>
 
 namespace
 {
@@ -70,10 +71,12 @@ int cHeroDeck::findNotBoughtFlag(int ordinal)
     cGameState* state = getGameState();
     if (!state)
         return 0;
-    std::istringstream flags(state->getString(getProfileKeyName(kKeyHeroTowersAdditional), ""));
+    cRecordStream flags(state->getString(getProfileKeyName(kKeyHeroTowersAdditional), ""));
     int position = 0;
     int zeros = 0;
-    for (int flag = 0; flags >> flag; ++position)
+    // A flag is compared only for equality with 0: the int's whole range, a number past it ends
+    // the list.
+    for (int flag = 0; streamToIntWithin(flags, flag, INT_MIN, INT_MAX, eOutOfRange::kRefuse); ++position)
     {
         if (flag != 0)
             continue;

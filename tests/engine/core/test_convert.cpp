@@ -1,12 +1,15 @@
 // Value readers and writers, DXColor and ColorValue packing.
 #include "convert.h"
 #include "boundedconvert.h"
+#include "recordstream.h"
 #include "dxcolor.h"
 #include "textencoding.h"
 
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <clocale>
 #include <cmath>
@@ -559,6 +562,157 @@ TEST(ConvertReaders, BoundedReadersHoldEveryNumberWithinTheirRange)
         unsigned u = 7u;
         wstringToUIntWithin(u, c.text, 2u, 100u);
         EXPECT_EQ(u, c.expectedUnsigned) << Engine::wideToUtf8(c.text);
+    }
+}
+
+TEST(ConvertReaders, StreamFormsTakeOneNumberAsExtractionDoesAndHoldOrRefuseItPastTheRange)
+{
+    // Each case read twice from "<text>;rest" into 7 within -100..100 (unsigned 2..100): held, then
+    // refused; what is left unread shows where the reading stopped.
+    struct sCase
+    {
+        const char* text;
+        std::optional<double> held; // nullopt: no number, the stream failed
+        bool inside;                // within the range: refusing reads it too
+        const char* rest;
+    };
+    const sCase cases[] = {
+        {"42", 42, true, ";rest"},
+        {"  -5", -5, true, ";rest"},
+        {"+9x", 9, true, "x;rest"},
+        {"2147483648", 100, false, ";rest"},
+        {"-99999999999", -100, false, ";rest"},
+        {"abc", std::nullopt, false, ""},
+        {"", std::nullopt, false, ""},
+    };
+    for (const sCase& c : cases)
+        for (const eOutOfRange past : {eOutOfRange::kHold, eOutOfRange::kRefuse})
+        {
+            const bool refuse = past == eOutOfRange::kRefuse;
+            SCOPED_TRACE(testing::Message() << c.text << (refuse ? " refused" : " held"));
+            const bool read = c.held && (c.inside || !refuse);
+            const auto check = [&](auto value, bool ok, std::istringstream& in, double expected) {
+                EXPECT_EQ(ok, read);
+                EXPECT_EQ(static_cast<double>(value), read ? expected : 7.0);
+                EXPECT_EQ(in.fail(), !read);
+                if (read)
+                {
+                    const std::string left{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                    EXPECT_EQ(left, c.rest);
+                }
+            };
+            const std::string text = std::string(c.text) + ";rest";
+            {
+                std::istringstream in(text);
+                int value = 7;
+                const bool ok = streamToIntWithin(in, value, -100, 100, past);
+                check(value, ok, in, c.held.value_or(0));
+            }
+            {
+                std::istringstream in(text);
+                int64_t value = 7;
+                const bool ok = streamToInt64Within(in, value, -100, 100, past);
+                check(value, ok, in, c.held.value_or(0));
+            }
+            {
+                std::istringstream in(text);
+                float value = 7;
+                const bool ok = streamToFloatWithin(in, value, -100.0f, 100.0f, past);
+                check(value, ok, in, c.held.value_or(0));
+            }
+        }
+
+    // The unsigned form reads signed: a negative number is below the range, never wrapped.
+    for (const auto& [text, expected] : {std::pair{"-1", 2u}, std::pair{"4294967295", 100u}, std::pair{"50", 50u}})
+    {
+        std::istringstream in(text);
+        unsigned value = 7;
+        EXPECT_TRUE(streamToUIntWithin(in, value, 2, 100));
+        EXPECT_EQ(value, expected) << text;
+        std::istringstream refused(text);
+        value = 7;
+        EXPECT_EQ(streamToUIntWithin(refused, value, 2, 100, eOutOfRange::kRefuse), expected == 50u) << text;
+    }
+    // A whole number past the 64-bit range is no number; a floating one there is held.
+    for (const eOutOfRange past : {eOutOfRange::kHold, eOutOfRange::kRefuse})
+    {
+        std::istringstream in("99999999999999999999");
+        int value = 7;
+        EXPECT_FALSE(streamToIntWithin(in, value, -100, 100, past));
+        EXPECT_EQ(value, 7);
+    }
+    // Floating numbers past the float range are held; past the double range there is no number.
+    for (const auto& [text, expected] :
+         {std::pair{"1e39", 100.0}, std::pair{"-1e300", -100.0}, std::pair{"99999999999999999999", 100.0}, std::pair{"1e999", 7.0}})
+    {
+        std::istringstream in(text);
+        float single = 7.0f;
+        streamToFloatWithin(in, single, -100.0f, 100.0f);
+        EXPECT_EQ(single, expected) << text;
+        std::istringstream again(text);
+        double wide = 7.0;
+        streamToDoubleWithin(again, wide, -100.0, 100.0);
+        EXPECT_EQ(wide, expected) << text;
+    }
+    // The stream's locale decides the decimal point, as its own extraction does.
+    std::istringstream comma("2,5");
+    struct sCommaPoint : std::numpunct<char>
+    {
+        char do_decimal_point() const override { return ','; }
+    };
+    comma.imbue(std::locale(std::locale::classic(), new sCommaPoint));
+    double decimal = 0.0;
+    EXPECT_TRUE(streamToDoubleWithin(comma, decimal, 0.0, 10.0));
+    EXPECT_EQ(decimal, 2.5);
+}
+
+TEST(ConvertReaders, TheRecordStreamReadsWordsAndLinesInTheClassicLocale)
+{
+    qmtest::cCommaDecimalLocale locale;
+    cRecordStream in("1.5 word;next 3");
+    float value = 0.0f;
+    EXPECT_TRUE(streamToFloatWithin(in, value, 0.0f, 10.0f));
+    EXPECT_EQ(value, 1.5f) << "the \"C\" locale whatever the global one";
+    std::string word;
+    std::getline(in, word, ';');
+    EXPECT_EQ(word, " word");
+    in >> word;
+    EXPECT_EQ(word, "next");
+    int last = 0;
+    EXPECT_TRUE(streamToIntWithin(in, last, 0, 2));
+    EXPECT_EQ(last, 2);
+}
+
+TEST(ConvertReaders, FixedWidthFieldsReadAsScanfTakesThemHeldWithinTheRange)
+{
+    struct sCase
+    {
+        const char* text;
+        size_t at;
+        size_t width;
+        std::optional<int> value; // nullopt: no number, out and at unchanged
+        size_t after;
+    };
+    const sCase cases[] = {
+        {"2014-12", 0, 4, 2014, 4},
+        {"20141231", 4, 2, 12, 6},
+        {"  7:", 0, 2, 7, 3},
+        {"-7", 0, 2, -7, 2},
+        {"-", 0, 2, std::nullopt, 0},
+        {"+12", 0, 2, 1, 2},       // the sign counts in the width
+        {"9999", 0, 4, 3000, 4},   // held at the range's end
+        {"-999", 0, 4, -100, 4},
+        {"x1", 0, 2, std::nullopt, 0},
+        {"12", 2, 2, std::nullopt, 2},
+        {"123456789012345678901234", 0, 40, 3000, 18}, // never more digits than a 64-bit int holds
+    };
+    for (const sCase& c : cases)
+    {
+        int value = 77;
+        size_t at = c.at;
+        EXPECT_EQ(stringFieldToIntWithin(value, c.text, at, c.width, -100, 3000), c.value.has_value()) << c.text;
+        EXPECT_EQ(value, c.value.value_or(77)) << c.text;
+        EXPECT_EQ(at, c.after) << c.text;
     }
 }
 

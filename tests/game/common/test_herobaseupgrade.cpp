@@ -3,6 +3,7 @@
 #include "baseupgradesfixture.h"
 
 #include "common/herobaseupgradeproperties.h"
+#include "common/readranges.h"
 
 #include "bytefile.h"
 
@@ -57,6 +58,29 @@ TEST_F(BaseUpgradesTest, HeroBaseUpgradeRecordsInTextForm)
         EXPECT_EQ(record.m_path, s.path) << s.text;
         EXPECT_EQ(record.m_commander.m_owner.m_fuid, s.fuid) << s.text;
     }
+    // Each number held within its range (a negative count of levels or of the path's depth is 0).
+    struct sHeld
+    {
+        const char* text;
+        int rootIndex;
+        float health;
+        int pathLength, levelBonus;
+        unsigned world;
+    };
+    for (const sHeld& c : {sHeld{"-7 -1e30 -5 -2147483648 0 -1 ;", -1, 0.0f, 0, 0, 0u},
+                           sHeld{"99999 1e30 99999999999 2147483648 0 4294967296 ;", cHeroRecord::kMostRoot, cHeroRecord::kMostValue,
+                                 cHeroRecord::kMostDepth, cHeroRecord::kMostLevels, readRanges::kMostWorldNumber}})
+    {
+        cHeroBaseUpgradeProperties record(3, 5.0f, 5, 5, nullptr);
+        EXPECT_TRUE(record.fromString(c.text)) << c.text;
+        EXPECT_EQ((std::vector<double>{double(record.m_rootIndex), record.m_health, double(record.m_pathLength),
+                                       double(record.m_levelBonus), double(record.m_worldNumber)}),
+                  (std::vector<double>{double(c.rootIndex), c.health, double(c.pathLength), double(c.levelBonus), double(c.world)}))
+            << c.text;
+    }
+    cHeroBaseUpgradeProperties flag(3, 0.0f, 0, 0, nullptr);
+    EXPECT_FALSE(flag.fromString("1 2 3 4 2 5 ;")) << "the reserved flag past 0..1 is damage";
+
     cHeroBaseUpgradeProperties untouched(3, 0.0f, 0, 0, nullptr);
     untouched.fromString(nullptr);
     EXPECT_EQ(untouched.m_rootIndex, 3);

@@ -8,6 +8,7 @@
 #include "common/array.h"
 #include "common/botlist.h"
 #include "common/herotowerproperties.h"
+#include "common/readranges.h"
 #include "common/price.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
@@ -354,6 +355,29 @@ TEST_F(ProgressTest, HeroTowerRecordsInTextAndSavedForm)
     EXPECT_EQ(keeps.m_commander.m_kind, 1);
     keeps.fromString(nullptr);
     EXPECT_EQ(keeps.m_kind, 0);
+
+    // Each number held within its range; a flag past 0..1 is damage and leaves the record.
+    struct sHeld
+    {
+        const char* text;
+        bool read;
+        int kind;
+        float value;
+        int steps, rank;
+        unsigned shop;
+    };
+    for (const sHeld& c : {sHeld{"-5 -1 -2 -3 0 -1 0;", true, -1, 0.0f, 0, 0, 0u},
+                           sHeld{"99999 1e30 99999999999 2147483648 1 4294967296 0;", true, cHeroRecord::kMostRoot,
+                                 cHeroRecord::kMostValue, cHeroRecord::kMostDepth, cHeroRecord::kMostLevels, readRanges::kMostWorldNumber},
+                           sHeld{"1 2 3 4 2 5 0;", false, 7, 7.0f, 7, 7, 7u}})
+    {
+        cHeroTowerProperties held(7, 7.0f, 7, 7, nullptr);
+        held.m_shopNumber = 7;
+        EXPECT_EQ(held.fromString(c.text), c.read) << c.text;
+        EXPECT_EQ((std::vector<double>{double(held.m_kind), held.m_value, double(held.m_steps), double(held.m_rank), double(held.m_shopNumber)}),
+                  (std::vector<double>{double(c.kind), c.value, double(c.steps), double(c.rank), double(c.shop)}))
+            << c.text;
+    }
 
     EXPECT_EQ(cHeroTowerProperties(1, 0, 0, 4, nullptr).getTotalLevel(), 4) << "steps 0: the rank";
     cHeroTowerProperties levelled(0, 0, 2, 1, nullptr);

@@ -32,6 +32,20 @@ namespace
         EXPECT_EQ(date.tm_year, 2015);
         EXPECT_EQ(date.tm_mon, 1);
         EXPECT_EQ(date.tm_mday + date.tm_hour + date.tm_min + date.tm_sec, 0) << "fields not written stay 0";
+        // Damaged fields are held within their calendar ranges (0, unset, included); the fields
+        // are as wide as before, so what follows a four-digit year stops the reading.
+        const std::pair<const char*, std::vector<int>> damaged[] = {
+            {"2014-13-40 25:61:99", {2014, 12, 31, 23, 59, 60}},
+            {"2014--1-05 -3:-4:-5", {2014, 0, 5, 0, 0, 0}},
+            {"99999-01-01", {9999, 0, 0, 0, 0, 0}},
+            {"-999-1-2", {0, 1, 2, 0, 0, 0}},
+        };
+        for (const auto& [text, fields] : damaged)
+        {
+            parseDateTime(text, date);
+            EXPECT_EQ((std::vector<int>{date.tm_year, date.tm_mon, date.tm_mday, date.tm_hour, date.tm_min, date.tm_sec}), fields)
+                << text;
+        }
         date.tm_wday = 3;
         parseDateTime("", date);
         EXPECT_EQ(date.tm_year + date.tm_mon + date.tm_wday, 0) << "an empty text clears the record";

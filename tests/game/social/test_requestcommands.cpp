@@ -16,7 +16,8 @@ namespace
         EXPECT_EQ(cTournamentSendGiftCommand(25u).serialize(), "send_gift;25S");
         const std::pair<const char*, unsigned> amounts[] = {
             {"send_gift;25S", 25}, {"send_gift;25", 0}, {"send_gift;S", 0}, {"send_gift;-3S", 0},
-            {"send_gift;99999999999S", 0}, {"send_gift", 0}, {"send_gift;7xS", 7}};
+            {"send_gift;99999999999S", 0}, {"send_gift", 0}, {"send_gift;7xS", 7},
+            {"send_gift;4294967295S", 1000000}, {"send_gift;4294967296S", 0}, {"send_gift; -3S", 0}};
         for (const auto& [text, amount] : amounts)
             EXPECT_EQ(getGiftAmount(cTournamentSendGiftCommand(text)), amount) << text;
     }

@@ -22,7 +22,8 @@ namespace
 {
     TEST(SocialUids, KindsStrippingFilteringAndMaking)
     {
-        const std::pair<const char*, int> kinds[] = {{"1_abc", 1}, {"0_7", 0}, {"abc", 2}, {"_x", 2}, {"12", 12}, {"", 2}};
+        const std::pair<const char*, int> kinds[] = {{"1_abc", 1}, {"0_7", 0}, {"abc", 2}, {"_x", 2}, {"12", 12}, {"", 2},
+                                                    {"-1_x", -1}, {"99999999999_x", 2}, {"2147483647_x", 2147483647}};
         for (const auto& [uid, kind] : kinds)
             EXPECT_EQ(cSomeService::getUidKind(uid), kind) << uid;
 

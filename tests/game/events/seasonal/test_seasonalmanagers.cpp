@@ -185,6 +185,10 @@ namespace
         const std::tm end = parseEventDate(L"2014-11-03 23:59:59");
         EXPECT_EQ(std::vector<int>({end.tm_year, end.tm_mon, end.tm_mday, end.tm_hour, end.tm_min, end.tm_sec}),
                   std::vector<int>({114, 10, 3, 23, 59, 59}));
+        // A damaged field is held within its calendar range.
+        const std::tm damaged = parseEventDate(L"2014-19-73 99:99:99");
+        EXPECT_EQ(std::vector<int>({damaged.tm_year, damaged.tm_mon, damaged.tm_mday, damaged.tm_hour, damaged.tm_min, damaged.tm_sec}),
+                  std::vector<int>({114, 11, 31, 23, 59, 60}));
         const std::tm empty = parseEventDate(L"");
         EXPECT_EQ(std::vector<int>({empty.tm_year, empty.tm_mon, empty.tm_mday, empty.tm_hour, empty.tm_min, empty.tm_sec}),
                   std::vector<int>(6, 0));

@@ -98,6 +98,8 @@ TEST(CommanderText, ADamagedSkillCountOrValueDropsTheRecord)
         {"64 " + std::string(64 * 2, ' '), false, 0}, // 64 entries announced, none there
         {"70 1 1 1 ", false, 0},                      // above the limit: refused before any allocation
         {"4294967295 ", false, 0},
+        {"-1 ", false, 0},                            // a negative count, as its unsigned wrap was
+        {"2 5 4294967296 ", false, 0},                // a level past the 32-bit range
         {"2 5 ", false, 0},                           // the second entry is missing
         {"2 5 x ", false, 0},
         {"2 5 4294967295", true, 2},                  // no blank after the last value is fine
@@ -124,6 +126,39 @@ TEST(CommanderText, ADamagedSkillCountOrValueDropsTheRecord)
     EXPECT_FALSE(none.fromText(nullptr));
     EXPECT_FALSE(none.fromText("garbage"));
     EXPECT_EQ(none.m_kind, 0);
+}
+
+TEST(CommanderText, NumbersPastTheirRangesAreHeldAtTheirEnds)
+{
+    // Kind, level, experience, start experience, kills, new-skill flag, then two skill levels.
+    struct sCase
+    {
+        const char* numbers;
+        int kind;
+        unsigned level;
+        float experience;
+        int kills;
+        bool newSkill;
+        std::vector<int> skills;
+    };
+    const sCase cases[] = {
+        {"1 2 3.5 3 4 1 2 5 4294967295 ", 1, 2, 3.5f, 4, true, {5, -1}},
+        {"7 4294967296 1e30 -2 99999999999 9 2 500 -1 ", 1, cCommander::kMostLevel, cCommander::kMostExperience, cCommander::kMostKills, true, {100, -1}},
+        {"-3 -4 -1e30 -2 -5 -9 2 4294967294 0 ", 0, 0, 0.0f, 0, false, {100, 0}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.numbers);
+        cCommander commander;
+        ASSERT_TRUE(commander.fromText((std::string("u;n;e;p;") + c.numbers).c_str()));
+        EXPECT_EQ(commander.m_kind, c.kind);
+        EXPECT_EQ(commander.m_level, c.level);
+        EXPECT_EQ(commander.m_experience, c.experience);
+        EXPECT_GE(commander.m_startExperience, 0.0f);
+        EXPECT_EQ(commander.m_kills, c.kills);
+        EXPECT_EQ(commander.m_hasNewSkill, c.newSkill);
+        EXPECT_EQ(commander.m_skillLevels, c.skills);
+    }
 }
 
 TEST(CommanderText, EqualityIsTheOwnersUserIdOnly)
