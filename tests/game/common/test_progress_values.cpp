@@ -10,6 +10,7 @@
 #include "common/herotowerproperties.h"
 #include "common/price.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "common/towershierarchy.h"
 
 #include "bytefile.h"
@@ -288,7 +289,7 @@ TEST_F(ProgressTest, TowersHierarchyHoldsOutOfRangeValues)
     cNode* root = hierarchy.getRootNode(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTopLevel(), 2) << "three levels at most";
-    EXPECT_EQ(root->getTotalPrice(INT_MAX), INT_MAX);
+    EXPECT_EQ(root->getTotalPrice(INT_MAX), 3 * readRanges::kMostAmount) << "each price held at the most amount";
     EXPECT_EQ(root->m_sellPrice[2], INT_MAX);
     EXPECT_EQ(root->m_repairPrice[0], 0) << "a negative coefficient counts as 0";
     cArray<unsigned int, 3> scaled;
@@ -299,7 +300,7 @@ TEST_F(ProgressTest, TowersHierarchyHoldsOutOfRangeValues)
     EXPECT_EQ(hierarchy.getHeroTowerPrice(0), 0) << "a negative coefficient would pay for the tower";
     ASSERT_NE(root->getChild(0), nullptr);
     EXPECT_EQ(root->getChild(0)->getTopLevel(), -1);
-    EXPECT_EQ(root->getChild(0)->getTotalPrice(0), INT_MAX) << "the parent's total, held";
+    EXPECT_EQ(root->getChild(0)->getTotalPrice(0), 3 * readRanges::kMostAmount + 5) << "with the parent's total";
 }
 
 TEST_F(ProgressTest, TheHierarchyMapsFollowTheFileAndSurviveItsAbsence)
