@@ -68,25 +68,6 @@ public:
         }
         return *this;
     }
-    // Reads up to `most` numbers with no range (being replaced by the form above).
-    cArray& load(const std::wstring& text, int most = N)
-    {
-        std::wistringstream in(text);
-        in.imbue(std::locale::classic());
-        const int count = std::max(most, size());
-        for (int i = 0; i < count; ++i)
-        {
-            T value{};
-            if (!(in >> value))
-                break;
-            if (i < size())
-                m_values[static_cast<size_t>(i)] = value;
-            else
-                m_values.push_back(value);
-            in.get();
-        }
-        return *this;
-    }
     // Every element held within lo..hi.
     cArray& holdWithin(T lo, T hi)
     {

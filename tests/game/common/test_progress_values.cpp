@@ -175,24 +175,24 @@ TEST_F(ProgressTest, PerLevelArraysReadSeparatedNumbers)
     qmtest::cCommaDecimalLocale comma;
     cArray<int, 3> ints;
     EXPECT_EQ(ints[1], 0);
-    ints.load(L"5;6");
+    ints.load(L"5;6", 0, 100);
     EXPECT_EQ((std::vector<int>{ints[0], ints[1], ints[2]}), (std::vector<int>{5, 6, 0}));
     cArray<float, 3> floats;
-    floats.load(L"1.5 2.5 3.5 4.5");
+    floats.load(L"1.5 2.5 3.5 4.5", 0.0f, 100.0f);
     EXPECT_FLOAT_EQ(floats[2], 3.5f) << "the \"C\" locale whatever the program's";
-    floats.load(L"7, 8");
+    floats.load(L"7, 8", 0.0f, 100.0f);
     EXPECT_FLOAT_EQ(floats[1], 8.0f) << "a two-character separator still reads";
     EXPECT_FLOAT_EQ(floats[2], 3.5f) << "an element without a number keeps its value";
     cArray<int, 3> fresh;
-    fresh.load(L"");
+    fresh.load(L"", 0, 100);
     EXPECT_EQ(fresh[0], 0);
     cArray<int, 3> scaled;
-    scaled.load(L"10,15,-7").scale(1.5f);
+    scaled.load(L"10,15,-7", -100, 100).scale(1.5f);
     EXPECT_EQ((std::vector<int>{scaled[0], scaled[1], scaled[2]}), (std::vector<int>{15, 22, -10}));
     EXPECT_EQ(&scaled[4], &scaled[1]) << "indexes wrap";
     EXPECT_EQ(&scaled[-1], &scaled[2]);
     cArray<unsigned int, 11> kinds;
-    kinds.load(L"x 1");
+    kinds.load(L"x 1", 0u, 1u);
     EXPECT_EQ(kinds[0], 0u);
 }
 
