@@ -14,6 +14,7 @@
 #include "common/towershierarchy.h"
 
 #include "bytefile.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <climits>
@@ -194,6 +195,60 @@ TEST_F(ProgressTest, PerLevelArraysReadSeparatedNumbers)
     cArray<unsigned int, 11> kinds;
     kinds.load(L"x 1", 0u, 1u);
     EXPECT_EQ(kinds[0], 0u);
+}
+
+// Every number a list reads is held within the range its reader names: one past the range, or
+// past the element type's own, is held at that end; a number that cannot be read keeps the
+// element's value and ends the read; a list reads past its size up to the most it is given.
+TEST_F(ProgressTest, PerLevelArraysHoldEveryNumberWithinTheirRange)
+{
+    struct sCase
+    {
+        const wchar_t* text;
+        int most;
+        std::vector<float> floats;     // within 0.5..10, preset 7
+        std::vector<int> ints;         // within -5..5, preset 3
+        std::vector<unsigned> flags;   // within 0..1, preset 1
+    };
+    const sCase cases[] = {
+        {L"0,2,10", 3, {0.5f, 2.0f, 10.0f}, {0, 2, 5}, {0u, 1u, 1u}},
+        {L"-1,11,1e30", 3, {0.5f, 10.0f, 10.0f}, {-1, 5, 1}, {0u, 1u, 1u}},
+        // An int list reads "1e400" as 1 and 400 (the letter a separator), as it always has.
+        {L"0,1e400,-1e400", 3, {0.5f, 10.0f, 0.5f}, {0, 1, 5}, {0u, 1u, 1u}},
+        {L"99999999999999999999,-99999999999999999999,4", 3, {10.0f, 0.5f, 4.0f}, {5, -5, 4}, {1u, 0u, 1u}},
+        {L"-4294967295,4294967295", 3, {0.5f, 10.0f, 7.0f}, {-5, 5, 3}, {0u, 1u, 1u}},
+        {L"2,x,4", 3, {2.0f, 7.0f, 7.0f}, {2, 3, 3}, {1u, 1u, 1u}},
+        {L"nan,inf,2", 3, {7.0f, 7.0f, 7.0f}, {3, 3, 3}, {1u, 1u, 1u}},
+        {L"", 3, {7.0f, 7.0f, 7.0f}, {3, 3, 3}, {1u, 1u, 1u}},
+        {L"1,2,3,4,5,6", 5, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1, 2, 3, 4, 5}, {1u, 1u, 1u, 1u, 1u}},
+        {L"1,2,3,4,5,6", 1, {1.0f, 2.0f, 3.0f}, {1, 2, 3}, {1u, 1u, 1u}},
+        {L"1,2,3,-4,99", 100, {1.0f, 2.0f, 3.0f, 0.5f, 10.0f}, {1, 2, 3, -4, 5}, {1u, 1u, 1u, 0u, 1u}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "\"" << Engine::wideToUtf8(c.text) << "\", most " << c.most);
+        cArray<float, 3> floats;
+        floats.fill(7.0f);
+        floats.load(c.text, 0.5f, 10.0f, c.most);
+        cArray<int, 3> ints;
+        ints.fill(3);
+        ints.load(c.text, -5, 5, c.most);
+        cArray<unsigned int, 3> flags;
+        flags.fill(1u);
+        flags.load(c.text, 0u, 1u, c.most);
+        std::vector<float> readFloats;
+        for (int i = 0; i < floats.size(); ++i)
+            readFloats.push_back(floats[i]);
+        std::vector<int> readInts;
+        for (int i = 0; i < ints.size(); ++i)
+            readInts.push_back(ints[i]);
+        std::vector<unsigned> readFlags;
+        for (int i = 0; i < flags.size(); ++i)
+            readFlags.push_back(flags[i]);
+        EXPECT_EQ(readFloats, c.floats);
+        EXPECT_EQ(readInts, c.ints);
+        EXPECT_EQ(readFlags, c.flags);
+    }
 }
 
 TEST_F(ProgressTest, MedalsFromFiveOrFewerScoreRanges)
