@@ -68,8 +68,7 @@ int cUpgradeNodeValues::readValues(Engine::iXML* element, int mostSubLevels)
     // Attacks a second: a tower's reload is 1 / speed.
     readLevels(element, "attack_speed", m_attackSpeed, readRanges::kLeastRate, readRanges::kMostRate);
     readLevels(element, "attack_radius", m_attackRadius, 0.0f, kMostScreenUnits);
-    // At least 1: the health bars divide by a tower's health.
-    readLevels(element, "health", m_health, 1.0f, kMostHitPoints);
+    readLevels(element, "health", m_health, 0.0f, kMostHitPoints);
     // The factor of a slowed unit's speed: it slows, never speeds up.
     readLevels(element, "slow", m_slow, 0.0f, 1.0f);
     readLevels(element, "slow_time", m_slowTime, 0.0f, kMostBattleSeconds);
