@@ -1,6 +1,7 @@
 // cArray<T, N>: an array of N numbers (one per tower level or per enemy kind) read from an
 // attribute holding the numbers separated by single characters; indexes wrap modulo its size.
-// A list of levels may be read longer than N, up to a bound its reader gives.
+// A list of levels may be read longer than N, up to a bound its reader gives; every number is
+// held within the range its reader names.
 #pragma once
 
 #include <algorithm>
@@ -66,13 +67,6 @@ public:
                 m_values.push_back(held);
             in.get();
         }
-        return *this;
-    }
-    // Every element held within lo..hi.
-    cArray& holdWithin(T lo, T hi)
-    {
-        for (T& value : m_values)
-            value = std::clamp(value, lo, hi);
         return *this;
     }
     // Each element := element × factor, truncated toward zero (integer arrays).
