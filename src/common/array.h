@@ -1,6 +1,7 @@
 // cArray<T, N>: an array of N numbers (one per tower level or per enemy kind) read from an
 // attribute holding the numbers separated by single characters; indexes wrap modulo its size.
-// A list of levels may be read longer than N, up to a bound its reader gives.
+// A list of levels may be read longer than N, up to a bound its reader gives; every number is
+// held within the range its reader names.
 #pragma once
 
 #include <algorithm>
@@ -29,32 +30,43 @@ public:
     int size() const { return static_cast<int>(m_values.size()); }
 
     // Reads up to `most` numbers (never fewer than the size) in the "C" locale, each followed by
-    // one separator character of any kind; white space before a number is skipped. Numbers past
-    // the size make the array longer. At the first number that cannot be read, that element and
-    // the later ones keep their values.
-    cArray& load(const std::wstring& text, int most = N)
+    // one separator character of any kind; white space before a number is skipped. Every number
+    // is held within lo..hi (one past the type's range too, at that end); the range is part of
+    // the read, so that no caller takes a file's list without naming what its use can take.
+    // Numbers past the size make the array longer. At the first number that cannot be read, that
+    // element and the later ones keep their values.
+    cArray& load(const std::wstring& text, T lo, T hi, int most = N)
     {
+        // Integers are read wider and signed, so that "-5" read for an unsigned list is held at
+        // lo instead of being taken modulo the type's range.
+        using Wide = std::conditional_t<std::is_integral_v<T>, long long, double>;
+        static_assert(std::is_arithmetic_v<T> && sizeof(T) < sizeof(long long),
+                      "an array's elements are ints or floats");
         std::wistringstream in(text);
         in.imbue(std::locale::classic());
         const int count = std::max(most, size());
         for (int i = 0; i < count; ++i)
         {
-            T value{};
+            Wide value{};
             if (!(in >> value))
+            {
+                // A number past the wide type's range reads as that range's end with the fail
+                // flag; held at the range's end like any other number past it.
+                if (value != std::numeric_limits<Wide>::max() && value != std::numeric_limits<Wide>::lowest())
+                    break;
+                in.clear();
+            }
+            if (value != value) // NaN is never stored: read as a number that cannot be read
                 break;
+            const T held = value <= static_cast<Wide>(lo)   ? lo
+                           : value >= static_cast<Wide>(hi) ? hi
+                                                            : static_cast<T>(value);
             if (i < size())
-                m_values[static_cast<size_t>(i)] = value;
+                m_values[static_cast<size_t>(i)] = held;
             else
-                m_values.push_back(value);
+                m_values.push_back(held);
             in.get();
         }
-        return *this;
-    }
-    // Every element held within lo..hi.
-    cArray& holdWithin(T lo, T hi)
-    {
-        for (T& value : m_values)
-            value = std::clamp(value, lo, hi);
         return *this;
     }
     // Each element := element × factor, truncated toward zero (integer arrays).

@@ -1,6 +1,8 @@
 // Building a base-upgrade node from its XML and the per-node queries.
 #include "common/baseupgradeshierarchy.h"
 
+#include "common/readranges.h"
+
 #include "convert.h"
 #include "textencoding.h"
 #include "xml/xml.h"
@@ -10,6 +12,11 @@
 
 namespace
 {
+    // A reload's length, in minutes: a year at most.
+    constexpr unsigned int kMostReloadMinutes = static_cast<unsigned int>(readRanges::kMostHours) * 60u;
+    // The most items or units a level of a base upgrade gives.
+    constexpr unsigned int kMostUnitsOrItems = 100;
+
     // Sums are taken wide and held at the int range: prices in a file may be huge.
     int clampToInt(long long value)
     {
@@ -32,19 +39,21 @@ cBaseUpgradeNode::cBaseUpgradeNode(Engine::iXML* element, cBaseUpgradeNode* pare
     m_name = Engine::wideToUtf8(element->getAttribute("base_upgrade_name"));
     m_iconName = Engine::wideToUtf8(element->getAttribute("icon_name"));
     m_maxSubLevel = readValues(element, kMostSubLevels);
-    m_coinPrice.load(element->getAttribute("coin_price"), kMostSubLevels);
-    m_accelerationCost.load(element->getAttribute("acceleration_coin_cost"), kMostSubLevels);
-    m_distance.load(element->getAttribute("distance"), kMostSubLevels);
-    m_reloadTimeout.load(element->getAttribute("reload_timeout"), kMostSubLevels);
-    m_bonusDamagePercent.load(element->getAttribute("bonus_damage_percent"), kMostSubLevels);
-    m_bonusAspdPercent.load(element->getAttribute("bonus_aspd_percent"), kMostSubLevels);
-    m_itemsCount.load(element->getAttribute("items_count"), kMostSubLevels);
-    m_unitsCount.load(element->getAttribute("units_count"), kMostSubLevels);
-    m_itemsTimeout.load(element->getAttribute("items_timeout"), kMostSubLevels);
-    m_unitsTimeout.load(element->getAttribute("units_timeout"), kMostSubLevels);
     // Coins paid are never negative, as the stars of the prices.
-    m_coinPrice.holdWithin(0, std::numeric_limits<int>::max());
-    m_accelerationCost.holdWithin(0, std::numeric_limits<int>::max());
+    m_coinPrice.load(element->getAttribute("coin_price"), 0, readRanges::kMostAmount, kMostSubLevels);
+    m_accelerationCost.load(element->getAttribute("acceleration_coin_cost"), 0, readRanges::kMostAmount, kMostSubLevels);
+    m_distance.load(element->getAttribute("distance"), 0, static_cast<int>(readRanges::kMostScreenUnits), kMostSubLevels);
+    // Minutes.
+    m_reloadTimeout.load(element->getAttribute("reload_timeout"), 0u, kMostReloadMinutes, kMostSubLevels);
+    // Fractions of the base value.
+    m_bonusDamagePercent.load(element->getAttribute("bonus_damage_percent"), 0.0f, readRanges::kMostCoefficient,
+                              kMostSubLevels);
+    m_bonusAspdPercent.load(element->getAttribute("bonus_aspd_percent"), 0.0f, readRanges::kMostCoefficient,
+                            kMostSubLevels);
+    m_itemsCount.load(element->getAttribute("items_count"), 0u, kMostUnitsOrItems, kMostSubLevels);
+    m_unitsCount.load(element->getAttribute("units_count"), 0u, kMostUnitsOrItems, kMostSubLevels);
+    m_itemsTimeout.load(element->getAttribute("items_timeout"), 0.0f, readRanges::kMostBattleSeconds, kMostSubLevels);
+    m_unitsTimeout.load(element->getAttribute("units_timeout"), 0.0f, readRanges::kMostBattleSeconds, kMostSubLevels);
     // Nothing prices a repair or a sale of a base upgrade: both stay 0.
     m_sellPrice.scale(sellCoefficient);
     m_repairPrice.scale(repairCoefficient);

@@ -26,4 +26,17 @@ namespace readRanges
     constexpr float kMostHours = 24.0f * 365.0f;
     // A count of items a menu shows or repeats (rows, columns, shakes, sectors, arrows).
     constexpr unsigned int kMostMenuItems = 1000;
+    // A health, a hit's damage or a damage per second in a battle.
+    constexpr float kMostHitPoints = 1.0e6f;
+    // A time in a battle (an effect's length, a delay, a reload), in seconds: an hour at most.
+    constexpr float kMostBattleSeconds = 3600.0f;
+    // The shortest period a battle repeats something at (an attack, a reload, a shot of a
+    // burst), in seconds: above 0, so that the repeat always waits and a division by it holds.
+    constexpr float kLeastPeriod = 0.01f;
+    // A rate in a battle (attacks or shots a second): above 0, so that its period 1 / rate is
+    // finite, and that period never shorter than the shortest one.
+    constexpr float kLeastRate = 1.0f / kMostBattleSeconds;
+    constexpr float kMostRate = 1.0f / kLeastPeriod;
+    // A coefficient that multiplies a hit, a resistance or an effect.
+    constexpr float kMostCoefficient = 100.0f;
 }

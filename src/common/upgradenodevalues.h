@@ -47,7 +47,8 @@ protected:
 
     // The defaults (slowing, defense and coefficients 1, every unit kind slowed), then the
     // element's attributes; a per-level list holds as many levels as its text gives (up to
-    // kMostSubLevels), and prices are held at 0 and above. Answers the node's top level:
+    // kMostSubLevels), each number held within the range its use takes (prices at 0 and above,
+    // chances within 0..1, attack speeds above 0). Answers the node's top level:
     // "sub_levels" (2 when absent) - 1, with the count held between 0 and mostSubLevels.
     int readValues(Engine::iXML* element, int mostSubLevels);
     // The slowing effect at a level index when it affects the unit kind; otherwise 1, 0, 0.

@@ -2,6 +2,7 @@
 #include "game/entrypointmarker.h"
 
 #include "common/array.h"
+#include "common/readranges.h"
 #include "common/utils.h"
 #include "boundedconvert.h"
 #include "convert.h"
@@ -115,7 +116,9 @@ cEntryPointMarkerExt::cEntryPointMarkerExt(const std::vector<sUpcomingSpawn>& re
         m_arrow = std::make_unique<gfxSprite>(pointer, nullptr);
         m_arrowColour = m_arrow->getColor();
     }
-    m_arrowBorders.load(worldNode->getAttribute("pointer_borders"));
+    // Insets from the screen's edges (left, top, right, bottom).
+    m_arrowBorders.load(worldNode->getAttribute("pointer_borders"), -readRanges::kMostScreenUnits,
+                        readRanges::kMostScreenUnits);
     wstringToFloatWithin(m_shiftTime, worldNode->getAttribute("shift_time"), 0.0f, 3600.0f);
     wstringToFloatWithin(m_blinkSpeed, worldNode->getAttribute("speed"), 0.0f, 1000.0f);
 }

@@ -2,6 +2,7 @@
 #include "game/mainwavemarker.h"
 
 #include "common/hierarchies.h"
+#include "common/readranges.h"
 #include "common/xmldocuments.h"
 #include "boundedconvert.h"
 #include "convert.h"
@@ -77,7 +78,8 @@ void cMainWaveMarker::loadConfig()
     readFloat(m_worldNode, "assignment_time", m_assignmentTime, 0.0f, kMaxTime);
     readPair(m_worldNode, "markers_delta", m_markersDelta);
     readPair(m_worldNode, "flying_markers_delta", m_flyingDelta);
-    m_borders.load(m_worldNode->getAttribute("borders"));
+    // Insets from the screen's edges (left, top, right, bottom).
+    m_borders.load(m_worldNode->getAttribute("borders"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
     // A negative count leaves the default; a row holds at most this many markers.
     int maxCount = -1;
     if (wstringToIntWithin(maxCount, m_worldNode->getAttribute("max_displayed_count"), -1, 10000) && maxCount >= 0)

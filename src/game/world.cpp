@@ -2,6 +2,7 @@
 #include "game/world.h"
 
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/utils.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
@@ -240,7 +241,7 @@ bool cWorld::loadMission(int missionIndex)
         state->setInt("mission_lives_start", m_lives);
     }
     m_finishMoney = cArray<int, 5>();
-    m_finishMoney.load(mission->getAttribute("money_finish"));
+    m_finishMoney.load(mission->getAttribute("money_finish"), 0, readRanges::kMostAmount);
 
     m_missionManager = std::make_unique<cMissionManager>();
     m_extraTowerPlaces.clear();

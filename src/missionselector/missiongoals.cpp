@@ -3,6 +3,7 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "common/worldtable.h"
 #include "common/xmldocuments.h"
 #include "controls/suppliescontrol.h"
@@ -46,12 +47,12 @@ sMissionGoals::sMissionGoals(int worldIndex, int mission)
     Engine::iXML* entry = nullptr;
     if (mission >= 0 && map->getChildAt(static_cast<unsigned>(mission), entry, nullptr) && entry)
     {
-        m_moneyFinish.load(entry->getAttribute("money_finish"));
+        m_moneyFinish.load(entry->getAttribute("money_finish"), 0u, static_cast<unsigned>(readRanges::kMostAmount));
         state->setInt(getProfileKeyName(kKeyNewPacksAlreadyShown), 1);
         const char* replay = formatProfileKey2(kKeyMissionReplay, m_worldNumber, m_mission);
         if (state->getInt(replay, 0) == 0)
         {
-            m_suppliesStart.load(entry->getAttribute("supplies_start"));
+            m_suppliesStart.load(entry->getAttribute("supplies_start"), 0u, static_cast<unsigned>(readRanges::kMostAmount));
             // A kind without a starting amount is left alone: adding 0 would create its counter,
             // which makes the supply show as available. A stock never passes the int range.
             for (int kind = 0; kind < 6; ++kind)
@@ -65,7 +66,8 @@ sMissionGoals::sMissionGoals(int worldIndex, int mission)
             state->save();
             Engine::debugLog("goals: world %d, mission %d opened the first time: its starting supplies handed out", m_worldNumber, m_mission);
         }
-        m_enemiesCountByType.load(entry->getAttribute("enemies_count_by_type"));
+        m_enemiesCountByType.load(entry->getAttribute("enemies_count_by_type"), 0u,
+                                  static_cast<unsigned>(readRanges::kMostAmount));
         Engine::iXML* images = nullptr;
         if (entry->getChild("mission_start_view_images", images) && images)
         {

@@ -4,6 +4,7 @@
 #include "common/array.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "common/utils.h"
 #include "common/xmldocuments.h"
 #include "xml/xml.h"
@@ -34,7 +35,7 @@ sWorldMapSummary readWorldMap(const std::string& path)
         if (!map->getChildAt(static_cast<unsigned>(i), mission, nullptr) || !mission)
             continue;
         cArray<int, 3> money;
-        money.load(mission->getAttribute("money_finish"));
+        money.load(mission->getAttribute("money_finish"), 0, readRanges::kMostAmount);
         summary.capacity += money[0] + money[1] + money[2];
     }
     releaseXml(map);

@@ -6,6 +6,7 @@
 #include "common/gamestate.h"
 #include "common/hierarchies.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
 #include "controls/radialprogressbar.h"
@@ -143,7 +144,7 @@ void cBaseUpgradeLevelButton::fillDescriptions(const cBaseUpgradeNode* node, int
             if (!construction)
                 continue;
             cArray<float, 3> hp;
-            hp.load(construction->getAttribute("hp"));
+            hp.load(construction->getAttribute("hp"), 0.0f, readRanges::kMostHitPoints);
             replacePlaceholder(m_descriptions[i], asFloatText(hp[0] > 0.0f ? hp[i] / hp[0] : 0.0f));
         }
         else if (branch == kBranchB)

@@ -6,6 +6,7 @@
 #include "fuzzfolders.h"
 
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "events/battle/amenities.h"
 #include "events/battle/evilview.h"
 #include "events/battle/nasties.h"
@@ -69,7 +70,7 @@ namespace
         for (int i = 0; i < 6; ++i)
             records.push_back({2.0f * static_cast<float>(i), static_cast<float>(i), 1.0f, i % 5});
         cArray<float, 4> borders;
-        borders.load(world->getAttribute("borders"));
+        borders.load(world->getAttribute("borders"), -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
         Engine::cVector2 delta(36.0f, 36.0f);
         cEntryPointMarkerExt entry(records, descriptions, 0, nullptr, nullptr, borders, delta, 3, world);
         entry.placePointer();

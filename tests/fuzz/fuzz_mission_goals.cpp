@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         supplies.load(root);
         for (const wchar_t* counts : {L"0 0 0 0 0 0", L"5 0 12 0 1 0", L"1 2 3 4 5 6"})
         {
-            goals.m_enemiesCountByType.load(counts);
-            goals.m_suppliesStart.load(counts);
+            goals.m_enemiesCountByType.load(counts, 0u, 100u);
+            goals.m_suppliesStart.load(counts, 0u, 100u);
             enemies.fill(goals);
             supplies.fill(goals);
             enemies.draw();

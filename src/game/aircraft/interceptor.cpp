@@ -3,6 +3,7 @@
 // drawing.
 #include "game/aircraft/interceptor.h"
 
+#include "common/readranges.h"
 #include "game/aircraft/aircraftbase.h"
 #include "game/aircraft/aircraftcannons.h"
 #include "game/aircraft/serialisabletween.h"
@@ -107,9 +108,9 @@ namespace
     }
 
     template <int N>
-    void readList(Engine::iXML* node, const char* key, cArray<float, N>& values)
+    void readList(Engine::iXML* node, const char* key, cArray<float, N>& values, float lo, float hi)
     {
-        values.load(node->getAttribute(key));
+        values.load(node->getAttribute(key), lo, hi);
     }
 }
 
@@ -144,25 +145,25 @@ void cInterceptor::loadParameters(Engine::iXML* element)
     if (!element || !element->getChild("interceptor", child) || !child)
         return;
     readFloat(child, "dist_between", m_distBetween, -kMaxLength, kMaxLength);
-    readList(child, "reload_time", m_reloadTime);
+    readList(child, "reload_time", m_reloadTime, 0.0f, readRanges::kMostBattleSeconds);
     readPair(child, "patrolling_radius", m_patrolOffset);
     readFloat(child, "rotation_speed_deg", m_rotationSpeed, 0.0f, kMaxSpeed);
     readFloat(child, "acceleration_patrolling_speed", m_accelerationPatrolling, 0.0f, kMaxSpeed);
-    readList(child, "rotation_to_target_speed_deg", m_rotationToTargetSpeedDeg);
-    readList(child, "acceleration_to_target_speed_deg", m_accelerationToTargetSpeedDeg);
+    readList(child, "rotation_to_target_speed_deg", m_rotationToTargetSpeedDeg, 0.0f, kMaxSpeed);
+    readList(child, "acceleration_to_target_speed_deg", m_accelerationToTargetSpeedDeg, 0.0f, kMaxSpeed);
     readPair(child, "battle_radius", m_battleOffset);
     readFloat(child, "battle_speed_deg", m_battleSpeed, 0.0f, kMaxSpeed);
     readFloat(child, "acceleration_to_battle_speed_deg", m_accelerationToBattleSpeed, 0.0f, kMaxSpeed);
     readFloat(child, "battle_distance", m_battleDistance, 0.0f, kMaxLength);
-    readList(child, "health", m_maxHealth);
-    readList(child, "health", m_health);
+    readList(child, "health", m_maxHealth, 0.0f, readRanges::kMostHitPoints);
+    readList(child, "health", m_health, 0.0f, readRanges::kMostHitPoints);
     // Summed in floats: a sprite's size from a damaged file may lie at either end of the int range.
     m_selfRadius = (static_cast<float>(m_sprite->getDrawnWidth()) + static_cast<float>(m_sprite->getDrawnHeight())) * 0.25f;
     readFloat(child, "self_radius", m_selfRadius, 0.0f, kMaxLength);
-    readList(child, "explode_on_distance", m_crashPushDistance);
-    readList(child, "falling_speed", m_fallingSpeedDeg);
+    readList(child, "explode_on_distance", m_crashPushDistance, 0.0f, kMaxLength);
+    readList(child, "falling_speed", m_fallingSpeedDeg, 0.0f, kMaxSpeed);
     readPair(child, "approach_radius", m_approachRadius);
-    readList(child, "acceleration_falling_speed", m_accelerationFallingSpeedDeg);
+    readList(child, "acceleration_falling_speed", m_accelerationFallingSpeedDeg, 0.0f, kMaxSpeed);
     readFloat(child, "scale_max", m_scaleMax, 0.0f, kMaxScale);
     readFloat(child, "scale_min", m_scaleMin, 0.0f, kMaxScale);
     wstringToString(m_smokeEffectName, child->getAttribute("smoke_effect_name"));
@@ -198,15 +199,16 @@ void cInterceptor::loadParameters(Engine::iXML* element)
     {
         cArray<float, 11> coefficients;
         coefficients.fill(1.0f);
-        coefficients.load(element->getAttribute(kCoefficientKeys[k]));
+        coefficients.load(element->getAttribute(kCoefficientKeys[k]), 0.0f, readRanges::kMostCoefficient);
         for (int i = 0; i < 11; ++i)
             m_explosionCoefficients[11 * k + i] = coefficients[i];
     }
-    readList(element, "explode_damage", m_explodeDamage);
+    // A factor of the crash's power.
+    readList(element, "explode_damage", m_explodeDamage, 0.0f, readRanges::kMostCoefficient);
     m_explodeOnDistance.fill(250.0f);
-    readList(element, "explode_on_distance", m_explodeOnDistance);
-    readList(element, "explode_chance", m_explodeChance);
-    readList(element, "antitank_chance", m_antitankChance);
+    readList(element, "explode_on_distance", m_explodeOnDistance, 0.0f, kMaxLength);
+    readList(element, "explode_chance", m_explodeChance, 0.0f, 1.0f);
+    readList(element, "antitank_chance", m_antitankChance, 0.0f, 1.0f);
 }
 
 int cInterceptor::level() const

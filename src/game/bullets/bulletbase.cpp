@@ -3,6 +3,7 @@
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "boundedconvert.h"
 #include "convert.h"
@@ -80,10 +81,10 @@ cBulletBase::~cBulletBase()
     delete m_flyEffect;
 }
 
-float cBulletBase::readLevelValue(Engine::iXML* element, const char* key, unsigned level)
+float cBulletBase::readLevelValue(Engine::iXML* element, const char* key, unsigned level, float lo, float hi)
 {
     cArray<float, 3> values;
-    values.load(element->getAttribute(key));
+    values.load(element->getAttribute(key), lo, hi);
     if (level > 3)
         Engine::debugLog("Assert Message('%s') at %s:%d", "PARAMETERS COUNT DOES NOT CORRESPOND TO SUB LEVEL COUNT",
                          __FILE__, __LINE__);
@@ -99,9 +100,10 @@ void cBulletBase::load(Engine::iXML* element, unsigned level)
     m_distance = m_distanceLeft;
     if (!element)
         return;
-    m_range = readLevelValue(element, "range", level);
-    m_power = readLevelValue(element, "power", level);
-    m_speed = readLevelValue(element, "speed", level);
+    m_range = readLevelValue(element, "range", level, 0.0f, readRanges::kMostScreenUnits);
+    m_power = readLevelValue(element, "power", level, 0.0f, readRanges::kMostHitPoints);
+    // Pixels a second: a bullet always moves, so that its flight ends.
+    m_speed = readLevelValue(element, "speed", level, 1.0f, readRanges::kMostScreenUnits);
 
     Engine::iXML* sound = nullptr;
     if (element->getChild("sound", sound) && sound)

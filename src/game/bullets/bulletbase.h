@@ -81,8 +81,9 @@ public:
 protected:
     // Reads the type element at the level (values, sounds, sprite, effects).
     void load(Engine::iXML* element, unsigned level);
-    // Reads a per-level list and the level's entry; a level past the list's length is traced.
-    float readLevelValue(Engine::iXML* element, const char* key, unsigned level);
+    // Reads a per-level list, each value held within lo..hi, and the level's entry; a level past
+    // the list's length is traced.
+    float readLevelValue(Engine::iXML* element, const char* key, unsigned level, float lo, float hi);
     // The impact: damage to every target of the bullet's kind around the impact point.
     void hit();
     // The hit coefficient of the enemy for this bullet (1 without a node), with the

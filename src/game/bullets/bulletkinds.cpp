@@ -125,7 +125,7 @@ cBulletShotgun::cBulletShotgun(Engine::iXML* element, const Engine::cVector2& st
 {
     if (element)
     {
-        m_shootAngle = readLevelValue(element, "shoot_angle", level);
+        m_shootAngle = readLevelValue(element, "shoot_angle", level, 0.0f, 360.0f);
         Engine::iXML* picture = nullptr;
         if (element->getChild("shotgun", picture) && picture)
             m_sprite = std::make_unique<gfxSprite>(picture, nullptr);
@@ -183,7 +183,7 @@ cPiercingBullet::cPiercingBullet(Engine::iXML* element, const Engine::cVector2& 
 {
     if (element)
     {
-        m_piercing = readLevelValue(element, "piercing", level);
+        m_piercing = readLevelValue(element, "piercing", level, 0.0f, 1.0f);
         // Each below 1 counts as 1.
         wstringToFloatWithin(m_piercingRange, element->getAttribute("piercing_range"), 0.0f, 1.0e6f);
         wstringToFloatWithin(m_radiusFactor, element->getAttribute("piercing_bullet_radius_coof"), 0.0f, 1000.0f);

@@ -1,6 +1,7 @@
 // The base mine: its settings, drawing and trigger and damage circles.
 #include "game/constructions/basemine.h"
 
+#include "common/readranges.h"
 #include "game/constructions/wires.h"
 #include "game/healthbar.h"
 
@@ -38,8 +39,8 @@ cBaseMine::cBaseMine(Engine::iXML* node, const Engine::cVector2& position, cTowe
     cArray<float, 3> radius = filledArray<float, 3>(1.0f);
     if (node)
     {
-        damage.load(node->getAttribute("damage_sec"));
-        radius.load(node->getAttribute("damage_radius"));
+        damage.load(node->getAttribute("damage_sec"), 0.0f, readRanges::kMostHitPoints);
+        radius.load(node->getAttribute("damage_radius"), 0.0f, readRanges::kMostScreenUnits);
         const std::wstring offset = node->getAttribute("health_bar_offset");
         if (!offset.empty())
         {

@@ -2,6 +2,7 @@
 #include "game/constructions/engineeringconstruction.h"
 
 #include "common/gamesoundmanager.h"
+#include "common/readranges.h"
 #include "game/collisionobject.h"
 #include "game/enemies/tankbase.h"
 #include "game/game.h"
@@ -70,7 +71,8 @@ cEngineeringConstruction::cEngineeringConstruction(Engine::iXML* node, const Eng
         m_deploymentSound = readWord(node, "deployment_sound", m_deploymentSound);
         m_destructionEffect = readWord(node, "destruction_effect", m_destructionEffect);
         m_destructionSound = readWord(node, "destruction_sound", m_destructionSound);
-        damage.load(node->getAttribute("damage"));
+        // A share of a pushing vehicle's health (1 is all of it), times its hit coefficient.
+        damage.load(node->getAttribute("damage"), 0.0f, readRanges::kMostCoefficient);
     }
     m_damage = atLevel(damage, m_ownerLevel);
 }

@@ -2,6 +2,7 @@
 #include "game/constructions/hedgehog.h"
 
 #include "common/gamesoundmanager.h"
+#include "common/readranges.h"
 #include "game/bullets/bulletbase.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/enemies/enemybase.h"
@@ -24,12 +25,13 @@
 
 namespace
 {
-    // The per-level value of an attribute (three levels), the default where it is missing.
-    float perLevel(Engine::iXML* node, const char* name, float fallback, int level)
+    // The per-level value of an attribute (three levels) held within lo..hi, the default where
+    // it is missing.
+    float perLevel(Engine::iXML* node, const char* name, float fallback, int level, float lo, float hi)
     {
         cArray<float, 3> values = filledArray<float, 3>(fallback);
         if (node)
-            values.load(node->getAttribute(name));
+            values.load(node->getAttribute(name), lo, hi);
         return atLevel(values, level);
     }
 
@@ -65,16 +67,18 @@ cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position, cTowe
     , m_path(path)
 {
     const int level = getOwnerLevel();
-    m_explodeDamage = perLevel(node, "explode_damage", 0.0f, level);
+    m_explodeDamage = perLevel(node, "explode_damage", 0.0f, level, 0.0f, 1.0f);
     m_maxHealth = readFloat(node, "hp", 500.0f, 0.0f, 1.0e9f);
     m_health = m_maxHealth;
-    m_resistance = perLevel(node, "resistance", 1.0f, level);
-    m_livingDistance = toDistance(perLevel(node, "living_distance", 50.0f, level));
-    m_livingTime = perLevel(node, "living_time", 7.0f, level);
+    // The resistance and the living time divide the pushing group's speed: above 0.
+    m_resistance = perLevel(node, "resistance", 1.0f, level, readRanges::kLeastPeriod, readRanges::kMostCoefficient);
+    m_livingDistance =
+        toDistance(perLevel(node, "living_distance", 50.0f, level, 0.0f, readRanges::kMostScreenUnits));
+    m_livingTime = perLevel(node, "living_time", 7.0f, level, readRanges::kLeastPeriod, readRanges::kMostBattleSeconds);
     m_collisionRadius = readFloat(node, "self_radius", (m_size.x + m_size.y) * 0.25f, 0.0f, 100000.0f);
     if (m_path)
         m_pathOffset = static_cast<float>(m_path->findNearestPoint(m_position));
-    m_explodeChance = perLevel(node, "explode_chance", 0.0f, level);
+    m_explodeChance = perLevel(node, "explode_chance", 0.0f, level, 0.0f, 1.0f);
     if (cExplodingManager* effects = getExplodingManager())
         m_interaction.reset(effects->createEmitter("hedge_interact", &m_position, false));
     if (m_interaction)
@@ -83,7 +87,7 @@ cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position, cTowe
     if (node && level >= 0 && level <= 2)
     {
         const std::string key = "explosion_coefficient_" + std::to_string(level);
-        m_explosionCoefficients.load(node->getAttribute(key.c_str()));
+        m_explosionCoefficients.load(node->getAttribute(key.c_str()), 0.0f, readRanges::kMostCoefficient);
     }
     if (node)
     {

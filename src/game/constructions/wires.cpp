@@ -1,6 +1,7 @@
 // Barbed wire, energy wire and dome: wire parameters, footprints, health and charges.
 #include "game/constructions/wires.h"
 
+#include "common/readranges.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/healthbar.h"
@@ -23,9 +24,10 @@ cBaseBarbWire::cBaseBarbWire(Engine::iXML* node, int level)
     cArray<float, 3> time = filledArray<float, 3>(3.0f);
     if (node)
     {
-        damage.load(node->getAttribute("damage_sec"));
-        slow.load(node->getAttribute("slow_coof"));
-        time.load(node->getAttribute("slow_time"));
+        damage.load(node->getAttribute("damage_sec"), 0.0f, readRanges::kMostHitPoints);
+        // The factor of a unit's speed on the wire: it slows, never speeds up.
+        slow.load(node->getAttribute("slow_coof"), 0.0f, 1.0f);
+        time.load(node->getAttribute("slow_time"), 0.0f, readRanges::kMostBattleSeconds);
     }
     m_damagePerSecond = atLevel(damage, level);
     m_slowCoefficient = atLevel(slow, level);
@@ -74,7 +76,7 @@ namespace
     {
         cArray<unsigned int, 3> hp = filledArray<unsigned int, 3>(50u);
         if (node)
-            hp.load(node->getAttribute("hp"));
+            hp.load(node->getAttribute("hp"), 0u, static_cast<unsigned int>(readRanges::kMostHitPoints));
         const int index = std::clamp(level, 1, 3) - 1;
         return static_cast<float>(hp[index]);
     }

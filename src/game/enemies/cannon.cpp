@@ -1,6 +1,8 @@
 // cCannon: reading its element, the holiday bullet, placing, targets, the fire permission and
 // the burst cycle. The aiming rules are in cannon_aiming.cpp.
 #include "game/enemies/cannon.h"
+
+#include "common/readranges.h"
 #include "game/baseupgrades/baseupgradesmanager.h"
 
 #include "game/bullets/bulletsmanager.h"
@@ -27,7 +29,12 @@
 
 namespace
 {
-    // Shots per second become seconds per shot; 0 stays 0 (the reload is over at once).
+    // The most shots of one burst.
+    constexpr unsigned kMostShotsPerBurst = 100;
+
+    // Shots per second become seconds per shot; 0 (no rate given) stays 0: the reload is over
+    // at once.
+
     void toPeriods(cArray<float, 3>& values)
     {
         for (int i = 0; i < values.size(); ++i)
@@ -74,14 +81,18 @@ cCannon::cCannon(Engine::iXML* element)
         if (wstringToFloat2Within(offset, element->getAttribute("position"), -1.0e6f, 1.0e6f))
             m_offset = Engine::cVector2(offset[0], offset[1]);
         wstringToString(m_bulletName, element->getAttribute("bullet_name"));
-        m_bulletsPerBurst.load(element->getAttribute("bullet_count_per_time"));
-        m_nextBulletDelay.load(element->getAttribute("next_bullet_delay"));
-        m_attackPeriod.load(element->getAttribute("attack_speed"));
-        m_constructionAttackPeriod.load(element->getAttribute("construction_attack_speed"));
-        m_attackRadius.load(element->getAttribute("attack_radius"));
+        m_bulletsPerBurst.load(element->getAttribute("bullet_count_per_time"), 1u, kMostShotsPerBurst);
+        m_nextBulletDelay.load(element->getAttribute("next_bullet_delay"), readRanges::kLeastPeriod,
+                               readRanges::kMostBattleSeconds);
+        // Shots a second, turned into periods below.
+        m_attackPeriod.load(element->getAttribute("attack_speed"), readRanges::kLeastRate, readRanges::kMostRate);
+        m_constructionAttackPeriod.load(element->getAttribute("construction_attack_speed"), readRanges::kLeastRate,
+                                        readRanges::kMostRate);
+        m_attackRadius.load(element->getAttribute("attack_radius"), 0.0f, readRanges::kMostScreenUnits);
         // Degrees a second.
         wstringToFloatWithin(m_rotationSpeed, element->getAttribute("rotation_speed"), 0.0f, 100000.0f);
-        m_halfAttackSector.load(element->getAttribute("half_attack_sector"));
+        // Degrees either side of the cannon's heading.
+        m_halfAttackSector.load(element->getAttribute("half_attack_sector"), 0.0f, 360.0f);
         m_aiming = createAiming(element->getAttribute("aiming_type"), this);
     }
     toPeriods(m_attackPeriod);

@@ -3,6 +3,7 @@
 #include "game/towers/engineer.h"
 
 #include "common/gamesoundmanager.h"
+#include "common/readranges.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/engineeringconstruction.h"
 #include "game/constructions/hedgehog.h"
@@ -28,6 +29,8 @@ namespace
 {
     // Path points per unit of length.
     constexpr float kPointsPerUnit = 1.9230769f;
+    // The most constructions an engineer keeps in stock.
+    constexpr unsigned kMostConstructions = 100;
 }
 
 cEngineer::cEngineer(Engine::iXML* worldNode, int kind, cNode* node)
@@ -62,8 +65,9 @@ cEngineer::cEngineer(Engine::iXML* worldNode, int kind, cNode* node)
             if (wstringToFloatWithin(radius, m_constructionNode->getAttribute("self_radius"), 0.0f, 100000.0f) && std::isfinite(radius))
                 s_constructionRadius = radius;
         }
-        m_maxConstructions.load(description->getAttribute("max_constructions"));
-        m_reloadTime.load(description->getAttribute("reload_time"));
+        m_maxConstructions.load(description->getAttribute("max_constructions"), 0u, kMostConstructions);
+        // A reload time of 0 refills the stock at once.
+        m_reloadTime.load(description->getAttribute("reload_time"), 0.0f, readRanges::kMostBattleSeconds);
         wstringToString(m_throwSound, description->getAttribute("throw_sound"));
     }
     m_charges = getMaxConstructions();

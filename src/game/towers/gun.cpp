@@ -4,6 +4,7 @@
 
 #include "common/countdown.h"
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "common/towershierarchy.h"
 #include "common/utils.h"
@@ -31,6 +32,8 @@
 namespace
 {
     constexpr float kDegreesToRadians = 0.017453292f;
+    // The most shots of one burst.
+    constexpr unsigned kMostShotsPerBurst = 100;
     // A muzzle's offset on the screen, and a lead along a road, in its points.
     constexpr float kMaxOffset = 1.0e6f;
 
@@ -99,8 +102,9 @@ cGun::cGun(Engine::iXML* element, cTowerBase* tower)
         wstringToFloatWithin(m_rotationSpeed, element->getAttribute("rotation_speed"), 0.0f, 100000.0f);
         wstringToFloatWithin(m_forestalling, element->getAttribute("forestalling"), -kMaxOffset, kMaxOffset);
         wstringToString(fireName, element->getAttribute("fire_name"));
-        m_bulletCountPerTime.load(element->getAttribute("bullet_count_per_time"));
-        m_nextBulletDelay.load(element->getAttribute("next_bullet_delay"));
+        m_bulletCountPerTime.load(element->getAttribute("bullet_count_per_time"), 1u, kMostShotsPerBurst);
+        m_nextBulletDelay.load(element->getAttribute("next_bullet_delay"), readRanges::kLeastPeriod,
+                               readRanges::kMostBattleSeconds);
         wstringToBool(m_isFlamethrower, element->getAttribute("is_flamethrower"));
         wstringToString(fireName2, element->getAttribute("fire_name2"));
     }

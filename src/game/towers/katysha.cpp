@@ -2,6 +2,7 @@
 #include "game/towers/katysha.h"
 
 #include "common/gamestate.h"
+#include "common/readranges.h"
 #include "common/shellaccess.h"
 #include "common/xmlrelease.h"
 #include "convert.h"
@@ -24,8 +25,10 @@
 namespace
 {
     constexpr float kRadiansToDegrees = 57.29578f;
-    // The speed a rocket keeps when the bullet type gives none that can arrive.
+    // The speed a rocket keeps when the bullet type gives none.
     constexpr float kDefaultSpeed = 100.0f;
+    // The most rockets of a salvo.
+    constexpr unsigned kMostShells = 100;
     // The most target markers drawn either side of the salvo's centre.
     constexpr unsigned kMaxMarkers = 64;
 }
@@ -40,9 +43,9 @@ cKatysha::cKatysha(Engine::iXML* element, cTowerBase* tower) : cGun(element, tow
     std::string areaName;
     if (element)
     {
-        m_aimingTime.load(element->getAttribute("aiming_time"));
-        m_shells.load(element->getAttribute("shells"));
-        m_deltaTime.load(element->getAttribute("delta_time"));
+        m_aimingTime.load(element->getAttribute("aiming_time"), 0.0f, readRanges::kMostBattleSeconds);
+        m_shells.load(element->getAttribute("shells"), 0u, kMostShells);
+        m_deltaTime.load(element->getAttribute("delta_time"), 0.0f, readRanges::kMostBattleSeconds);
         wstringToString(m_launchEffectName, element->getAttribute("fire_name"));
         wstringToString(areaName, element->getAttribute("target_area_ember_name"));
     }
@@ -50,12 +53,9 @@ cKatysha::cKatysha(Engine::iXML* element, cTowerBase* tower) : cGun(element, tow
     Engine::iXML* type = nullptr;
     if (bullets && !m_bulletName.empty() && bullets->getChild(m_bulletName, type) && type)
     {
-        m_range.load(type->getAttribute("range"));
-        m_speed.load(type->getAttribute("speed"));
-        // A speed of 0 or less never arrives (and divides the flight time by zero).
-        for (int i = 0; i < m_speed.size(); ++i)
-            if (!(m_speed[i] > 0.0f))
-                m_speed[i] = kDefaultSpeed;
+        m_range.load(type->getAttribute("range"), 0.0f, readRanges::kMostScreenUnits);
+        // Above 0: a speed of 0 never arrives (and divides the flight time by zero).
+        m_speed.load(type->getAttribute("speed"), 1.0f, readRanges::kMostScreenUnits);
     }
     cExplodingManager* effects = getExplodingManager();
     if (effects && !areaName.empty())

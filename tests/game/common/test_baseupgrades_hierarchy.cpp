@@ -4,6 +4,7 @@
 #include "baseupgradesfixture.h"
 
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "xml/xml.h"
 
 #include <gmock/gmock.h>
@@ -241,7 +242,7 @@ TEST(BaseUpgradesTrace, AFifthChildIsReportedToTheTrace)
 }
 
 // A node may have any number of sub-levels up to a bound, each sold at its own price; prices at
-// the ends of the int range never pay the player or overflow the sums.
+// the ends of the int range are held within 0 and the most amount, and never pay the player.
 TEST_F(BaseUpgradesTest, LevelCountsAndPricesAreReadWhole)
 {
     useTree("<base_upgrades_hierarchy><worlds><world world_number=\"0\"><base_upgrades>"
@@ -261,7 +262,8 @@ TEST_F(BaseUpgradesTest, LevelCountsAndPricesAreReadWhole)
     EXPECT_EQ((std::vector<int>{a1->m_shopPrice[0], a1->m_shopPrice[1], a1->m_price[0]}), (std::vector<int>{0, 0, 0})) << "held at 0";
     EXPECT_EQ(a1->getTotalCoinPrice(false), 0);
     EXPECT_EQ(a1->getAccelerationCoinCost(0), 0);
-    EXPECT_EQ(a1->getTotalPrice(INT_MAX), INT_MAX) << "summed wide and held";
+    EXPECT_EQ(a1->getTotalPrice(INT_MAX), 33 * readRanges::kMostAmount + (1 + 2 + 3 + 4))
+        << "a hundred levels over the wrapping list of 0, the most amount and 0, with the parent's";
     EXPECT_EQ(node(0, {0, 0})->getMaxSubLevel(), -1);
     EXPECT_EQ(node(0, {0, 1})->getMaxSubLevel(), cUpgradeNodeValues::kMostSubLevels - 1);
 }

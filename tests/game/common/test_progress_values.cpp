@@ -11,9 +11,11 @@
 #include "common/readranges.h"
 #include "common/price.h"
 #include "common/profilekeys.h"
+#include "common/readranges.h"
 #include "common/towershierarchy.h"
 
 #include "bytefile.h"
+#include "textencoding.h"
 #include "xml/xml.h"
 
 #include <climits>
@@ -175,25 +177,79 @@ TEST_F(ProgressTest, PerLevelArraysReadSeparatedNumbers)
     qmtest::cCommaDecimalLocale comma;
     cArray<int, 3> ints;
     EXPECT_EQ(ints[1], 0);
-    ints.load(L"5;6");
+    ints.load(L"5;6", 0, 100);
     EXPECT_EQ((std::vector<int>{ints[0], ints[1], ints[2]}), (std::vector<int>{5, 6, 0}));
     cArray<float, 3> floats;
-    floats.load(L"1.5 2.5 3.5 4.5");
+    floats.load(L"1.5 2.5 3.5 4.5", 0.0f, 100.0f);
     EXPECT_FLOAT_EQ(floats[2], 3.5f) << "the \"C\" locale whatever the program's";
-    floats.load(L"7, 8");
+    floats.load(L"7, 8", 0.0f, 100.0f);
     EXPECT_FLOAT_EQ(floats[1], 8.0f) << "a two-character separator still reads";
     EXPECT_FLOAT_EQ(floats[2], 3.5f) << "an element without a number keeps its value";
     cArray<int, 3> fresh;
-    fresh.load(L"");
+    fresh.load(L"", 0, 100);
     EXPECT_EQ(fresh[0], 0);
     cArray<int, 3> scaled;
-    scaled.load(L"10,15,-7").scale(1.5f);
+    scaled.load(L"10,15,-7", -100, 100).scale(1.5f);
     EXPECT_EQ((std::vector<int>{scaled[0], scaled[1], scaled[2]}), (std::vector<int>{15, 22, -10}));
     EXPECT_EQ(&scaled[4], &scaled[1]) << "indexes wrap";
     EXPECT_EQ(&scaled[-1], &scaled[2]);
     cArray<unsigned int, 11> kinds;
-    kinds.load(L"x 1");
+    kinds.load(L"x 1", 0u, 1u);
     EXPECT_EQ(kinds[0], 0u);
+}
+
+// Every number a list reads is held within the range its reader names: one past the range, or
+// past the element type's own, is held at that end; a number that cannot be read keeps the
+// element's value and ends the read; a list reads past its size up to the most it is given.
+TEST_F(ProgressTest, PerLevelArraysHoldEveryNumberWithinTheirRange)
+{
+    struct sCase
+    {
+        const wchar_t* text;
+        int most;
+        std::vector<float> floats;     // within 0.5..10, preset 7
+        std::vector<int> ints;         // within -5..5, preset 3
+        std::vector<unsigned> flags;   // within 0..1, preset 1
+    };
+    const sCase cases[] = {
+        {L"0,2,10", 3, {0.5f, 2.0f, 10.0f}, {0, 2, 5}, {0u, 1u, 1u}},
+        {L"-1,11,1e30", 3, {0.5f, 10.0f, 10.0f}, {-1, 5, 1}, {0u, 1u, 1u}},
+        // An int list reads "1e400" as 1 and 400 (the letter a separator), as it always has.
+        {L"0,1e400,-1e400", 3, {0.5f, 10.0f, 0.5f}, {0, 1, 5}, {0u, 1u, 1u}},
+        {L"99999999999999999999,-99999999999999999999,4", 3, {10.0f, 0.5f, 4.0f}, {5, -5, 4}, {1u, 0u, 1u}},
+        {L"-4294967295,4294967295", 3, {0.5f, 10.0f, 7.0f}, {-5, 5, 3}, {0u, 1u, 1u}},
+        {L"2,x,4", 3, {2.0f, 7.0f, 7.0f}, {2, 3, 3}, {1u, 1u, 1u}},
+        {L"nan,inf,2", 3, {7.0f, 7.0f, 7.0f}, {3, 3, 3}, {1u, 1u, 1u}},
+        {L"", 3, {7.0f, 7.0f, 7.0f}, {3, 3, 3}, {1u, 1u, 1u}},
+        {L"1,2,3,4,5,6", 5, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1, 2, 3, 4, 5}, {1u, 1u, 1u, 1u, 1u}},
+        {L"1,2,3,4,5,6", 1, {1.0f, 2.0f, 3.0f}, {1, 2, 3}, {1u, 1u, 1u}},
+        {L"1,2,3,-4,99", 100, {1.0f, 2.0f, 3.0f, 0.5f, 10.0f}, {1, 2, 3, -4, 5}, {1u, 1u, 1u, 0u, 1u}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "\"" << Engine::wideToUtf8(c.text) << "\", most " << c.most);
+        cArray<float, 3> floats;
+        floats.fill(7.0f);
+        floats.load(c.text, 0.5f, 10.0f, c.most);
+        cArray<int, 3> ints;
+        ints.fill(3);
+        ints.load(c.text, -5, 5, c.most);
+        cArray<unsigned int, 3> flags;
+        flags.fill(1u);
+        flags.load(c.text, 0u, 1u, c.most);
+        std::vector<float> readFloats;
+        for (int i = 0; i < floats.size(); ++i)
+            readFloats.push_back(floats[i]);
+        std::vector<int> readInts;
+        for (int i = 0; i < ints.size(); ++i)
+            readInts.push_back(ints[i]);
+        std::vector<unsigned> readFlags;
+        for (int i = 0; i < flags.size(); ++i)
+            readFlags.push_back(flags[i]);
+        EXPECT_EQ(readFloats, c.floats);
+        EXPECT_EQ(readInts, c.ints);
+        EXPECT_EQ(readFlags, c.flags);
+    }
 }
 
 TEST_F(ProgressTest, MedalsFromFiveOrFewerScoreRanges)
@@ -289,7 +345,7 @@ TEST_F(ProgressTest, TowersHierarchyHoldsOutOfRangeValues)
     cNode* root = hierarchy.getRootNode(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTopLevel(), 2) << "three levels at most";
-    EXPECT_EQ(root->getTotalPrice(INT_MAX), INT_MAX);
+    EXPECT_EQ(root->getTotalPrice(INT_MAX), 3 * readRanges::kMostAmount) << "each price held at the most amount";
     EXPECT_EQ(root->m_sellPrice[2], INT_MAX);
     EXPECT_EQ(root->m_repairPrice[0], 0) << "a negative coefficient counts as 0";
     cArray<unsigned int, 3> scaled;
@@ -300,7 +356,7 @@ TEST_F(ProgressTest, TowersHierarchyHoldsOutOfRangeValues)
     EXPECT_EQ(hierarchy.getHeroTowerPrice(0), 0) << "a negative coefficient would pay for the tower";
     ASSERT_NE(root->getChild(0), nullptr);
     EXPECT_EQ(root->getChild(0)->getTopLevel(), -1);
-    EXPECT_EQ(root->getChild(0)->getTotalPrice(0), INT_MAX) << "the parent's total, held";
+    EXPECT_EQ(root->getChild(0)->getTotalPrice(0), 3 * readRanges::kMostAmount + 5) << "with the parent's total";
 }
 
 TEST_F(ProgressTest, TheHierarchyMapsFollowTheFileAndSurviveItsAbsence)

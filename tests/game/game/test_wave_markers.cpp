@@ -4,6 +4,7 @@
 // going with the last marker, the rebuild after a zoom change, and a kind without description.
 #include "missionscreenkit.h"
 
+#include "common/readranges.h"
 #include "common/xmldocuments.h"
 #include "game/entrypointmarker.h"
 #include "game/mainwavemarker.h"
@@ -51,7 +52,7 @@ namespace
         Engine::cVector2 edge(int pathId, bool& alongX) const
         {
             cArray<float, 4> borders;
-            borders.load(L"24,56,24,120");
+            borders.load(L"24,56,24,120", -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
             Engine::cVector2 point;
             EXPECT_TRUE(findEntryEdge(m_screen->getWorld(), m_screen->getPanZoom(), pathId, borders, point, alongX));
             return point;
@@ -72,7 +73,7 @@ namespace
             worlds->getChildAt(0, node, nullptr);
             for (int i = 0; i < node->getChildCount(); ++i)
                 node->getChildAt(static_cast<unsigned>(i), m_descriptions[i], nullptr);
-            m_borders.load(L"24,56,24,120");
+            m_borders.load(L"24,56,24,120", -readRanges::kMostScreenUnits, readRanges::kMostScreenUnits);
             m_marker = std::make_unique<cEntryPointMarkerExt>(records, m_descriptions, 0, world, camera, m_borders, m_delta, maxCount, node);
             m_marker->placePointer();
         }

@@ -226,7 +226,7 @@ namespace
         cMissionAwards awards;
         awards.load(node("<awards><text tag=\"gold\" " + kText + "/><text tag=\"silver\" " + kText + "/><text tag=\"bronze\" " + kText + "/></awards>"));
         cArray<unsigned, 4> values;
-        values.load(L"30 20 10 5");
+        values.load(L"30 20 10 5", 0u, 100u);
         awards.setValues(values);
         EXPECT_EQ(static_cast<guiText*>(awards.getChild("gold"))->getText(), L"30");
         EXPECT_EQ(static_cast<guiText*>(awards.getChild("silver"))->getText(), L"20");

@@ -52,7 +52,8 @@ namespace
         "<shotgun power=\"10,10,10\" speed=\"1000,1000,1000\" shoot_angle=\"30,0,30\"><shotgun/></shotgun>"
         "<rail range=\"0\" power=\"100\" speed=\"1000\" piercing=\"0.5\"><piercing/></rail>"
         "<bomb range=\"10\" power=\"10\" speed=\"100\"><bomb_bullet scale_min=\"1\" scale_max=\"2\"/></bomb>"
-        "<nothing power=\"10\" speed=\"100\"/>";
+        "<nothing power=\"10\" speed=\"100\"/>"
+        "<still power=\"10,10\" speed=\"0,-100\"><bullet/></still>";
 
     // Records the notices a rail shot raises.
     class cRecordingNotices : public iNotices
@@ -257,6 +258,19 @@ TEST_F(BulletsTest, ALevelPastTheListsReadsItModulo)
     ASSERT_NE(bullet, nullptr);
     EXPECT_FLOAT_EQ(bullet->getPower(), 20.0f) << "level 4 reads entry 1";
     EXPECT_FLOAT_EQ(bullet->getRange(), 20.0f);
+
+    // A speed of 0 or below is held at a unit a second: the bullet still arrives, where it would
+    // have stood (or flown away) for ever.
+    for (unsigned level : {0u, 1u})
+    {
+        SCOPED_TRACE(level);
+        cBulletBase* still = m_bullets->createBullet("still", Engine::cVector2(0, 0), Engine::cVector2(0.5f, 0), node(""), level, nullptr);
+        ASSERT_NE(still, nullptr);
+        bool arrived = false;
+        for (int i = 0; i < 600 && !arrived; ++i)
+            arrived = still->update(kStep);
+        EXPECT_TRUE(arrived);
+    }
 }
 
 TEST_F(BulletsTest, AFireballDragsItsRowAndOutlivesItsArrival)
