@@ -19,7 +19,7 @@ set(allowed engine/include/convert.h engine/src/core/convert.cpp)
 # Any input string stream, wide or narrow (output streams are not matched).
 set(streams "(^|[^A-Za-z0-9_])(basic_)?w?i?stringstream")
 # The readers themselves, and the few files whose string streams only split text into words or
-# parts and read no number from it.
+# parts and read no number from it, or read numbers only within a range.
 set(streamsAllowed
   engine/include/recordstream.h engine/src/core/convert.cpp
   # Splits a wide text into words at the blanks.
@@ -28,8 +28,8 @@ set(streamsAllowed
   src/editor/mapfile.cpp
   # Splits the user ids at the blanks, one request parameter each.
   engine/lib/services/tournamentclient.cpp
-  # cArray::load still reads its list of numbers with a plain >>: it leaves this list once it reads
-  # them through the bounded stream readers.
+  # cArray::load reads a wide list of numbers, each held within the range every caller must give
+  # (it has no form without one).
   src/common/array.h)
 
 include(${CMAKE_CURRENT_LIST_DIR}/sourcecheck.cmake)
