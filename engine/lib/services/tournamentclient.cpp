@@ -38,7 +38,8 @@ namespace zbk
         bool readSuccess(const rapidjson::Value& reply)
         {
             int rs = 0;
-            return json::readInt(reply, "rs", rs) && rs == 1;
+            // Only compared with 1: any int is read.
+            return json::readInt(reply, "rs", rs, INT_MIN, INT_MAX) && rs == 1;
         }
     }
 
@@ -154,7 +155,7 @@ namespace zbk
         case kRequestUpdateScore:
         {
             int currentScore = 0;
-            json::readInt(reply, "current_score", currentScore);
+            json::readInt(reply, "current_score", currentScore, 0, INT_MAX);
             m_scoreUpdateListeners.invoke(readSuccess(reply), currentScore);
             break;
         }
