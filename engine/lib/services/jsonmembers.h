@@ -24,7 +24,7 @@ namespace zbk::json
     // The member when it is a string (the whole string, zero bytes included).
     bool readString(const rapidjson::Value& object, const char* name, std::string& value);
     // An error reply: an object whose "errorCode" is a whole number in the int range (any such
-    // code: it is only compared with known codes); the message is the
-    // "errorMessage" string, empty when absent or of another type.
+    // code: it is only compared with known codes); the message is the "errorMessage" string,
+    // empty when absent or of another type.
     bool readError(const rapidjson::Value& document, int& code, std::string& message);
 }
