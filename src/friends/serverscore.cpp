@@ -9,7 +9,7 @@
 #include "services/jsonmembers.h"
 
 #include <algorithm>
-#include <limits>
+#include <climits>
 #include <rapidjson/document.h>
 
 namespace
@@ -98,8 +98,9 @@ void cServerScore::handleReply(const sScoreRequest& record, const rapidjson::Val
     {
     case kKindResult:
     {
-        const rapidjson::Value* rs = zbk::json::findMember(document, "rs");
-        notifyResult(rs && rs->IsInt() && rs->GetInt() == 1, record.key);
+        // Only compared with 1: any int is read.
+        int rs = 0;
+        notifyResult(zbk::json::readInt(document, "rs", rs, INT_MIN, INT_MAX) && rs == 1, record.key);
         break;
     }
     case kKindScores:
@@ -109,12 +110,12 @@ void cServerScore::handleReply(const sScoreRequest& record, const rapidjson::Val
         {
             for (const rapidjson::Value& element : document.GetArray())
             {
-                const rapidjson::Value* score = zbk::json::findMember(element, "score");
-                const rapidjson::Value* userId = zbk::json::findMember(element, "user_id");
+                int score = 0;
+                std::string userId;
                 // An element without both members of their types adds nothing.
-                if (!score || !score->IsInt() || !userId || !userId->IsString())
+                if (!zbk::json::readInt(element, "score", score, 0, INT_MAX) || !zbk::json::readString(element, "user_id", userId))
                     continue;
-                scores.push_back({std::string(userId->GetString(), userId->GetStringLength()), score->GetInt()});
+                scores.push_back({userId, score});
             }
         }
         notifyScores(true, scores, record.key);
@@ -123,19 +124,14 @@ void cServerScore::handleReply(const sScoreRequest& record, const rapidjson::Val
     case kKindTournament:
     {
         sCurrentTournament tournament;
-        if (const rapidjson::Value* id = zbk::json::findMember(document, "tournament_id"))
-        {
-            if (id->IsInt())
-                tournament.tournamentId = std::to_string(id->GetInt());
-            else if (id->IsString())
-                tournament.tournamentId.assign(id->GetString(), id->GetStringLength());
-        }
-        if (const rapidjson::Value* seconds = zbk::json::findMember(document, "seconds_to_finish"); seconds && seconds->IsNumber())
-        {
-            // Kept within the float range: a larger time converts to the largest float.
-            const double limit = std::numeric_limits<float>::max();
-            tournament.secondsToFinish = static_cast<float>(std::clamp(seconds->GetDouble(), -limit, limit));
-        }
+        // A numeric id is only turned into the id's text: any int is one.
+        if (int id = 0; zbk::json::readInt(document, "tournament_id", id, INT_MIN, INT_MAX))
+            tournament.tournamentId = std::to_string(id);
+        else
+            zbk::json::readString(document, "tournament_id", tournament.tournamentId);
+        // A tournament runs a year at most; a time already past reads as none left.
+        if (double seconds = 0.0; zbk::json::readDouble(document, "seconds_to_finish", seconds, 0.0, zbk::json::kMostSeconds))
+            tournament.secondsToFinish = static_cast<float>(seconds);
         m_tournamentId = tournament.tournamentId;
         m_secondsToFinish = tournament.secondsToFinish;
         notifyTournament(true, tournament, record.key);

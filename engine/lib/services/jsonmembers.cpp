@@ -1,6 +1,9 @@
 // Typed member reads of the services' JSON replies.
 #include "services/jsonmembers.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace zbk::json
 {
     const rapidjson::Value* findMember(const rapidjson::Value& object, const char* name)
@@ -11,12 +14,21 @@ namespace zbk::json
         return found == object.MemberEnd() ? nullptr : &found->value;
     }
 
-    bool readInt(const rapidjson::Value& object, const char* name, int& value)
+    bool readInt(const rapidjson::Value& object, const char* name, int& value, int lo, int hi)
     {
         const rapidjson::Value* member = findMember(object, name);
         if (!member || !member->IsInt())
             return false;
-        value = member->GetInt();
+        value = std::clamp(member->GetInt(), lo, hi);
+        return true;
+    }
+
+    bool readDouble(const rapidjson::Value& object, const char* name, double& value, double lo, double hi)
+    {
+        const rapidjson::Value* member = findMember(object, name);
+        if (!member || !member->IsNumber())
+            return false;
+        value = std::clamp(member->GetDouble(), lo, hi);
         return true;
     }
 
@@ -31,7 +43,8 @@ namespace zbk::json
 
     bool readError(const rapidjson::Value& document, int& code, std::string& message)
     {
-        if (!readInt(document, "errorCode", code))
+        // Error codes are only compared with known ones: any int is one.
+        if (!readInt(document, "errorCode", code, INT_MIN, INT_MAX))
             return false;
         message.clear();
         readString(document, "errorMessage", message);

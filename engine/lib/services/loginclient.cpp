@@ -258,7 +258,8 @@ namespace zbk
         else if (type == kRequestRegistration)
         {
             int userId = 0;
-            if (json::readString(document, "session_key", sessionKey) && json::readInt(document, "user_id", userId))
+            if (json::readString(document, "session_key", sessionKey) &&
+                json::readInt(document, "user_id", userId, INT_MIN, INT_MAX))
             {
                 m_loggedIn = 1;
                 m_sessionKey = sessionKey;
@@ -291,12 +292,12 @@ namespace zbk
                 sUserInfoEntry entry;
                 // An element that is not an object gives an entry of defaults.
                 json::readString(element, "lang", entry.lang);
-                json::readInt(element, "utc_offset", entry.utc_offset);
+                json::readInt(element, "utc_offset", entry.utc_offset, -json::kMostUtcOffset, json::kMostUtcOffset);
                 m_userInfo.user_info.push_back(entry);
             }
         }
         // A "user_id" that is no whole number in the int range names no user.
-        if (json::findMember(document, "user_id") && !json::readInt(document, "user_id", m_userInfo.user_id))
+        if (json::findMember(document, "user_id") && !json::readInt(document, "user_id", m_userInfo.user_id, INT_MIN, INT_MAX))
             m_userInfo.user_id = 0;
         if (const rapidjson::Value* accounts = json::findMember(document, "social_accounts");
             accounts && accounts->IsObject())

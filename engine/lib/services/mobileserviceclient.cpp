@@ -166,7 +166,8 @@ namespace zbk
 
     void cMobileServiceClient::applyLogin(const rapidjson::Document& document)
     {
-        json::readInt(document, "uid", m_userId);
+        // A user id is only sent back: any int is one.
+        json::readInt(document, "uid", m_userId, INT_MIN, INT_MAX);
         if (json::readString(document, "sid", m_sessionId))
             m_loggedIn = true;
         if (const rapidjson::Value* urls = json::findMember(document, "urls"); urls && urls->IsObject())

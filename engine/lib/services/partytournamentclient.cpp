@@ -18,6 +18,8 @@ namespace zbk
         // Network numbers a participant's "social_accounts" may name.
         constexpr int kFirstNetwork = 1;
         constexpr int kLastNetwork = 5;
+        // A tournament's mission: an index into the tournament world's missions.
+        constexpr int kMostMissionId = 999;
 
         // The elements of the member when it is an array, else none.
         const rapidjson::Value* findArray(const rapidjson::Value& reply, const char* name)
@@ -97,7 +99,7 @@ namespace zbk
             const rapidjson::Value* updated = json::findMember(reply, "is_updated");
             const bool isUpdated = updated && updated->IsBool() && updated->GetBool();
             int score = 0;
-            json::readInt(reply, "score", score);
+            json::readInt(reply, "score", score, 0, INT_MAX);
             m_scoreListeners.invoke(isUpdated, score);
             break;
         }
@@ -112,19 +114,20 @@ namespace zbk
     void cPartyTournamentClient::readInfo(const rapidjson::Value& reply)
     {
         int skipCounter = 0;
-        json::readInt(reply, "skip_counter", skipCounter);
+        // Only tested for being below 1.
+        json::readInt(reply, "skip_counter", skipCounter, 0, INT_MAX);
         sTournament current;
         if (const rapidjson::Value* list = findArray(reply, "current_tournament_info");
             list && !list->Empty() && (*list)[0].IsObject())
         {
             const rapidjson::Value& first = (*list)[0];
-            json::readInt(first, "rank", current.rank);
+            json::readInt(first, "rank", current.rank, 0, INT_MAX);
             json::readString(first, "type", current.type);
             json::readString(first, "current_tournament_id", current.tournamentId);
-            json::readInt(first, "party_id", current.partyId);
-            json::readInt(first, "ttl", current.ttl);
-            json::readInt(first, "mission_id", current.missionId);
-            current.ttl = std::max(current.ttl, 0);
+            // A party id is only sent back and compared: any int is one.
+            json::readInt(first, "party_id", current.partyId, INT_MIN, INT_MAX);
+            json::readInt(first, "ttl", current.ttl, 0, json::kMostSeconds);
+            json::readInt(first, "mission_id", current.missionId, 0, kMostMissionId);
             current.startTime = Engine::getClock().wallSeconds();
             current.endTime = current.startTime + current.ttl;
         }
@@ -137,10 +140,10 @@ namespace zbk
                 if (!element.IsObject())
                     continue;
                 sTournament reward;
-                json::readInt(element, "rank", reward.rank);
+                json::readInt(element, "rank", reward.rank, 0, INT_MAX);
                 json::readString(element, "type", reward.type);
                 json::readString(element, "tournament_id", reward.tournamentId);
-                json::readInt(element, "party_id", reward.partyId);
+                json::readInt(element, "party_id", reward.partyId, INT_MIN, INT_MAX);
                 rewards.push_back(reward);
             }
         }
@@ -160,9 +163,10 @@ namespace zbk
                 if (!element.IsObject())
                     continue;
                 sParticipant participant;
-                json::readInt(element, "score", participant.score);
-                json::readInt(element, "user_id", participant.userId);
-                json::readInt(element, "rank", participant.rank);
+                json::readInt(element, "score", participant.score, 0, INT_MAX);
+                // A user id is only compared: any int is one.
+                json::readInt(element, "user_id", participant.userId, INT_MIN, INT_MAX);
+                json::readInt(element, "rank", participant.rank, 0, INT_MAX);
                 if (const rapidjson::Value* accounts = json::findMember(element, "social_accounts"))
                 {
                     for (int network = kFirstNetwork; network <= kLastNetwork; ++network)

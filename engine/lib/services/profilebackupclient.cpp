@@ -132,7 +132,8 @@ namespace zbk
         case kRequestSave:
         {
             int id = 0;
-            if (json::readInt(root, "profile_id", id))
+            // A profile id is only shown and sent back: any int is one.
+            if (json::readInt(root, "profile_id", id, INT_MIN, INT_MAX))
                 m_savedListeners.invoke(id);
             return;
         }
@@ -155,7 +156,8 @@ namespace zbk
         int number = 0;
         return element.IsObject() && json::readString(element, "human_name", text) &&
                json::readString(element, "updated", text) && json::readString(element, "created", text) &&
-               json::readInt(element, "profile_id", number) && json::readInt(element, "score", number);
+               json::readInt(element, "profile_id", number, INT_MIN, INT_MAX) &&
+               json::readInt(element, "score", number, 0, INT_MAX);
     }
 
     sSavedProfileInfo cProfileBackupClient::readSavedProfileInfo(const rapidjson::Value& element)
@@ -167,9 +169,9 @@ namespace zbk
         json::readString(element, "updated", info.updated);
         json::readString(element, "created", info.created);
         int id = 0;
-        json::readInt(element, "profile_id", id);
+        json::readInt(element, "profile_id", id, INT_MIN, INT_MAX);
         info.profileId = intToString(id);
-        json::readInt(element, "score", info.score);
+        json::readInt(element, "score", info.score, 0, INT_MAX);
         return info;
     }
 }

@@ -24,12 +24,8 @@ namespace zbk::json
 
     bool readIntOrText(const rapidjson::Value& object, const char* name, int& value, int min, int max)
     {
-        int number = 0;
-        if (readInt(object, name, number))
-        {
-            value = std::clamp(number, min, max);
+        if (readInt(object, name, value, min, max))
             return true;
-        }
         std::string text;
         if (!readString(object, name, text))
             return false;

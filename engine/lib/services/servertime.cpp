@@ -39,7 +39,7 @@ namespace zbk
         sServerTime time;
         // A member of another type counts as absent.
         json::readString(document, "utc_time", time.utc_time);
-        json::readInt(document, "tz_offset", time.tz_offset);
+        json::readInt(document, "tz_offset", time.tz_offset, -json::kMostUtcOffset, json::kMostUtcOffset);
         m_timeListeners.invoke(time);
     }
 }

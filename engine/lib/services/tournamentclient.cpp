@@ -21,8 +21,6 @@ namespace zbk
                                       "/profile_read",   "/profile_update",  "/get_rating_page",
                                       "/get_user_rating", "/level",          "/level"};
         constexpr int kRequestCount = 9;
-        // The longest a tournament may still run, a year: a farther end is held there.
-        constexpr int kLongestTournamentSeconds = 366 * 24 * 60 * 60;
         constexpr int kSessionRejected = 2001;
 
         // One "user_id" per whitespace-separated word of the text, in order.
@@ -38,7 +36,8 @@ namespace zbk
         bool readSuccess(const rapidjson::Value& reply)
         {
             int rs = 0;
-            return json::readInt(reply, "rs", rs) && rs == 1;
+            // Only compared with 1: any int is read.
+            return json::readInt(reply, "rs", rs, INT_MIN, INT_MAX) && rs == 1;
         }
     }
 
@@ -154,7 +153,7 @@ namespace zbk
         case kRequestUpdateScore:
         {
             int currentScore = 0;
-            json::readInt(reply, "current_score", currentScore);
+            json::readInt(reply, "current_score", currentScore, 0, INT_MAX);
             m_scoreUpdateListeners.invoke(readSuccess(reply), currentScore);
             break;
         }
@@ -203,7 +202,7 @@ namespace zbk
     void cTournamentClient::readTournamentReply(const rapidjson::Value& reply)
     {
         sTournamentInfo info;
-        json::readIntOrText(reply, "seconds_to_finish", info.secondsToFinish, 0, kLongestTournamentSeconds);
+        json::readIntOrText(reply, "seconds_to_finish", info.secondsToFinish, 0, json::kMostSeconds);
         // An id, compared only for equality.
         json::readIntOrText(reply, "tournament_id", info.tournamentId, INT_MIN, INT_MAX);
         json::readIntOrText(reply, TagName::count_users_in_tournamnet, info.participants, 0, INT_MAX);

@@ -329,6 +329,9 @@ TEST_F(LoginClient, SocialBinding)
          {{"de", 2}, {"", 0}, {"", 0}}},
         {"same user id", R"({"user_id":2,"social_accounts":{}})", 2, {}, {{"de", 2}, {"", 0}, {"", 0}}},
         {"user id as text names none", R"({"user_id":"2"})", 0, {}, {{"de", 2}, {"", 0}, {"", 0}}},
+        {"offsets past fourteen hours held there",
+         R"({"user_info":[{"lang":"de","utc_offset":-900000},{"lang":"fr","utc_offset":900000}]})", 0, {},
+         {{"de", -50400}, {"fr", 50400}}},
     };
     for (const sCase& c : cases)
     {

@@ -256,6 +256,7 @@ TEST_F(ServiceManager, ServerTimeReplies)
         {"{}", 198, true, "", 0},
         {R"({"utc_time":5,"tz_offset":"3"})", 198, true, "", 0},
         {R"({"utc_time":"t","tz_offset":2.5})", 198, true, "t", 0},
+        {R"({"utc_time":"t","tz_offset":-100000})", 198, true, "t", -50400},
         {"[1]", 198, true, "", 0},
         {"", 198, false, "", 0},
         {"not json", 198, false, "", 0},

@@ -106,6 +106,10 @@ TEST_F(ServerScore, TournamentRepliesAndTheFailurePath)
          "t1"},
         {"number id", R"([{"body": "{\"tournament_id\":42,\"seconds_to_finish\":3600}"}])",
          Told{true, "42", 3600.0f, 2}, "42"},
+        {"times past a year held there", R"([{"body": "{\"tournament_id\":-7,\"seconds_to_finish\":1e12}"}])",
+         Told{true, "-7", 31622400.0f, 2}, "-7"},
+        {"time already past", R"([{"body": "{\"tournament_id\":\"t3\",\"seconds_to_finish\":-60.5}"}])",
+         Told{true, "t3", 0.0f, 2}, "t3"},
         {"error page that is JSON", R"([{"status": 500, "body": "{\"tournament_id\":\"t5\"}"}])",
          Told{true, "t5", 0.0f, 2}, "t5"},
         {"errorCode", R"([{"body": "{\"errorCode\":3,\"tournament_id\":\"x\"}"}])", Told{false, "", 0.0f, 2}, "t5"},
@@ -172,6 +176,7 @@ TEST_F(ServerScore, ResultAndScoresShapes)
         {R"([{"score":5,"user_id":"a"},{"score":7,"user_id":"b"}])", "1:9 a=5 b=7"},
         {R"([{"score":5.5,"user_id":"a"},{"score":3000000000,"user_id":"b"},{"score":1,"user_id":2},4,{"score":6,"user_id":"c"}])",
          "1:9 c=6"},
+        {R"([{"score":-5,"user_id":"d"},{"score":2147483647,"user_id":"e"}])", "1:9 d=0 e=2147483647"},
     };
     for (const auto& [body, text] : scores)
     {
