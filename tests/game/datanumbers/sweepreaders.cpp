@@ -106,6 +106,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <list>
@@ -369,19 +370,21 @@ namespace datanumbers
             releaseXml(atlases);
         }
 
-        // A hero of the deck with a commander sold in the collection as the player sells it (the
-        // view's price, the sale's confirmation): the price within the int, no star taken. The
-        // deck, the stars and the commanders are put back after.
-        void sellDeckHero()
+        // The deck's second hero given a friend's commander, shown in the collection's commander
+        // view; the deck, the balances and the commanders are put back after the use.
+        void withCommanderView(bool firstSkillLearnt, const std::function<void(cGameState&, cCommanderManagementView&)>& use)
         {
             cGameState* state = getGameState();
             ASSERT_NE(state, nullptr);
             cFriendInfo owner;
             owner.m_fuid = "sweep";
             owner.m_name = "Friend";
-            const cCommander commander(&owner);
+            cCommander commander(&owner);
+            if (firstSkillLearnt && !commander.m_skillLevels.empty())
+                commander.m_skillLevels[0] = 0;
             const cHeroTowerProperties saved = state->getSlotHeroTower(1);
             const int stars = state->getStars();
+            const int coins = state->getCoins();
             const unsigned commanders = state->getCommandersStore().getCommanderCount();
             state->setSlotHeroTower(1, cHeroTowerProperties(1, 0.0f, 0, 2, &commander));
             {
@@ -389,12 +392,10 @@ namespace datanumbers
                 const int mode = 1, index = 0;
                 const bool flag = true;
                 view.setHero(state->getSlotHeroTower(1), &mode, &index, &flag);
-                expectWithinInt(view.getSalePrice(), "a hero's sale price");
-                cConfirmationHeroSale sale(&view);
-                sale.confirm();
+                use(*state, view);
             }
-            EXPECT_GE(state->getStars(), stars) << "selling a hero took stars";
             state->setStars(stars);
+            state->setCoins(coins);
             while (state->getCommandersStore().getCommanderCount() > commanders)
             {
                 const unsigned last = state->getCommandersStore().getCommanderCount() - 1;
@@ -403,32 +404,28 @@ namespace datanumbers
             state->setSlotHeroTower(1, saved);
         }
 
-        // The commander panel of the collection learns the next level of the first skill and
-        // unlocks the one out of reach: a price never pays the player or takes a balance below 0,
-        // and a price taken learns what it paid for.
+        // The hero sold as the player sells it (the view's price, the sale's confirmation): the
+        // price within the int, no star taken.
+        void sellDeckHero()
+        {
+            withCommanderView(false, [](cGameState& state, cCommanderManagementView& view) {
+                const int stars = state.getStars();
+                expectWithinInt(view.getSalePrice(), "a hero's sale price");
+                cConfirmationHeroSale sale(&view);
+                sale.confirm();
+                EXPECT_GE(state.getStars(), stars) << "selling a hero took stars";
+            });
+        }
+
+        // The commander panel learns the next level of the first skill and unlocks the one out of
+        // reach: a price never pays the player or takes a balance below 0, and a price taken
+        // learns what it paid for.
         void learnSkills()
         {
-            cGameState* state = getGameState();
-            ASSERT_NE(state, nullptr);
-            cFriendInfo owner;
-            owner.m_fuid = "sweep";
-            owner.m_name = "Friend";
-            cCommander commander(&owner);
-            if (!commander.m_skillLevels.empty())
-                commander.m_skillLevels[0] = 0;
-            const cHeroTowerProperties saved = state->getSlotHeroTower(1);
-            const int stars = state->getStars();
-            const int coins = state->getCoins();
-            const unsigned commanders = state->getCommandersStore().getCommanderCount();
-            constexpr int kPlenty = 1000000;
-            state->setStars(kPlenty);
-            state->setCoins(kPlenty);
-            state->setSlotHeroTower(1, cHeroTowerProperties(1, 0.0f, 0, 2, &commander));
-            {
-                cCommanderManagementView view(nullptr, nullptr, nullptr);
-                const int mode = 1, index = 0;
-                const bool flag = true;
-                view.setHero(state->getSlotHeroTower(1), &mode, &index, &flag);
+            withCommanderView(true, [](cGameState& state, cCommanderManagementView& view) {
+                constexpr int kPlenty = 1000000;
+                state.setStars(kPlenty);
+                state.setCoins(kPlenty);
                 // Its frames lay out the skill buttons.
                 view.show();
                 for (int i = 0; i < 3; ++i)
@@ -444,16 +441,16 @@ namespace datanumbers
                     if (!button || !buy)
                         continue;
                     button->fireRelease();
-                    const int starsBefore = state->getStars();
-                    const int coinsBefore = state->getCoins();
+                    const int starsBefore = state.getStars();
+                    const int coinsBefore = state.getCoins();
                     const cCommander before = view.getHero().m_commander;
                     cSkillInfo::onBuyClicked(buy);
                     const cCommander& after = view.getHero().m_commander;
-                    EXPECT_LE(state->getStars(), starsBefore) << "learning skill " << skill << " paid stars";
-                    EXPECT_LE(state->getCoins(), coinsBefore) << "learning skill " << skill << " paid coins";
-                    EXPECT_GE(state->getStars(), 0) << "learning skill " << skill;
-                    EXPECT_GE(state->getCoins(), 0) << "learning skill " << skill;
-                    if (state->getStars() < starsBefore || state->getCoins() < coinsBefore)
+                    EXPECT_LE(state.getStars(), starsBefore) << "learning skill " << skill << " paid stars";
+                    EXPECT_LE(state.getCoins(), coinsBefore) << "learning skill " << skill << " paid coins";
+                    EXPECT_GE(state.getStars(), 0) << "learning skill " << skill;
+                    EXPECT_GE(state.getCoins(), 0) << "learning skill " << skill;
+                    if (state.getStars() < starsBefore || state.getCoins() < coinsBefore)
                     {
                         EXPECT_TRUE(after.m_level != before.m_level || after.m_skillLevels != before.m_skillLevels)
                             << "skill " << skill << " was paid for and nothing was learnt";
@@ -461,15 +458,7 @@ namespace datanumbers
                 }
                 view.close();
                 g_dialogsManager->update(0.0f);
-            }
-            state->setStars(stars);
-            state->setCoins(coins);
-            while (state->getCommandersStore().getCommanderCount() > commanders)
-            {
-                const unsigned last = state->getCommandersStore().getCommanderCount() - 1;
-                state->getCommandersStore().removeCommander(&last);
-            }
-            state->setSlotHeroTower(1, saved);
+            });
         }
 
         // A new friend's record answered through its row of the message centre: the bonus the
