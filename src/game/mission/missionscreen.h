@@ -265,8 +265,9 @@ public:
     cDialog* getAllMissionsDialog() const { return m_allMissionsDialog.get(); }
     guiManager* getHud() const { return m_hud.get(); }
     cTowersBarV1* getTowersBar() const { return m_towersBar.get(); }
-    // The longest the god hand or the freeze lasts, in seconds (the layout's and a save's time).
-    static constexpr float kMaxAbilityTime = 600.0f;
+    // The longest the god hand or the freeze lasts, in seconds (the layout's and a save's time): a
+    // minute, six times the shipped ten seconds; the battle's speed-up waits for it to end.
+    static constexpr float kMaxAbilityTime = 60.0f;
     float getGodHandDuration() const { return m_godHandDuration; }
     float getFreezeDuration() const { return m_freezeDuration; }
     float getStrikeRadius() const { return m_strikeRadius; }

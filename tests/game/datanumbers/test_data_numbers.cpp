@@ -182,6 +182,7 @@ namespace
         {"game/units.xml", "speed", "units[0]/soldier[0]", "0"},
         {"game/complexity.xml", "factor_speed_move", "easy[0]", "-1"},
         {"game/game.xml", "speed", "btnsecuritystrike[0]", "-2147483648"},
+        {"game/game.xml", "time", "btngodhand[0]", "1e30"},
         {"game/world_0.xml", "start_time", "mission[1]/waves[0]/wave[0]/enemies[0]/entry[0]", "1e30"},
         {"game/world_1.xml", "delta_time", "mission[1]/waves[0]/wave[0]/enemies[0]/entry[0]", "1e30"},
     };
