@@ -24,6 +24,9 @@ cPanZoom::cPanZoom(const cWorld* world, float maxZoom, float initialZoom)
     : m_zoom(initialZoom), m_initialZoom(initialZoom), m_world(world), m_maxZoom(maxZoom), m_screenWidth(screenWidth()),
       m_screenHeight(screenHeight())
 {
+    // An initial zoom of 0 means the fit, which the first reset of the view works out: until
+    // then the camera holds a zoom it can divide by.
+    clampZoom();
 }
 
 float cPanZoom::mapWidth() const

@@ -275,6 +275,8 @@ public:
     float getLastHitTimeout() const { return m_lastHitTimeout; }
     const cCountDown& getDeathCountDown() const { return m_deathCountDown; }
     bool isLoaded() const { return m_missionLoaded; }
+    // Loaded with a battle to fight: false when its world could not be loaded.
+    bool hasBattle() const { return m_missionLoaded && !m_battleUnloadable; }
     // The developer's world editor, or null without the setting.
     cEditor* getEditor() const { return m_editor.get(); }
 
@@ -524,6 +526,8 @@ private:
     bool m_deathPauseShown = false;
     bool m_resurrectionOffered = false;
     bool m_missionLoaded = false;
+    // The mission's world could not be loaded: the screen only sends the player back.
+    bool m_battleUnloadable = false;
     // The state the in-game menu was opened over, which its closing returns to.
     int m_stateUnderMenu = kRunning;
     // Set while the next mission is prepared under the between-missions shop: its battle begins

@@ -276,6 +276,8 @@ int cMissionScreen::update(float dt)
     cGameState* state = getGameState();
     if (!state || !getTutorialManager() || !m_missionLoaded)
         return kCodeNone;
+    if (m_battleUnloadable)
+        return handOverResult();
 
     // A running strike spreads on before any dialog takes the frame: only a pause holds it.
     updateStrike(dt);

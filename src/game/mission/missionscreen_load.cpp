@@ -172,6 +172,7 @@ void cMissionScreen::buildMission()
         state->setHeroCollection(false);
     m_state = kRunning;
     m_result = kCodeNone;
+    m_battleUnloadable = false;
     m_zoomInFactor = 1.0f;
     m_zoomInitial = 1.0f;
     m_hud = std::make_unique<guiManager>();
@@ -200,7 +201,15 @@ void cMissionScreen::buildMission()
     if (state)
     {
         m_world->selectCellsSkin(state->getInt("cells_skin", 0));
-        loadWorld(state->getCurrentWorld(), state->getCurrentMission());
+        // A world or mission the data cannot give (a damaged worlds file) is no battle: the
+        // player goes back to the map rather than into an empty field whose wave never ends.
+        if (!loadWorld(state->getCurrentWorld(), state->getCurrentMission()))
+        {
+            Engine::debugLog("(EE) cMissionScreen: mission %d of world %d cannot be loaded; back to the selection",
+                             state->getCurrentMission(), state->getCurrentWorld());
+            m_battleUnloadable = true;
+            m_result = kCodeSelection;
+        }
     }
     // The campaign's first hints; a tournament battle teaches nothing.
     if (cTutorialManager* tutorials = getTutorialManager(); tutorials && !(state && state->isTournamentBattle()))

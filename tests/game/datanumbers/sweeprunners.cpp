@@ -313,6 +313,14 @@ namespace datanumbers
         Engine::srand15(1234);
         loadScreen(*screen);
         expectCameraFinite(*screen);
+        if (!screen->hasBattle())
+        {
+            // A world the damaged data cannot give sends the player back to the map.
+            EXPECT_EQ(screen->update(kSweepFrame), cMissionScreen::kCodeSelection) << "a mission without its world stays open";
+            unloadScreen(*screen);
+            appMode = previous;
+            return;
+        }
         screen->startWave(0);
         screen->setPaused(false);
         for (int i = 0; i < 60; ++i)

@@ -185,6 +185,7 @@ namespace
         {"game/game.xml", "time", "btngodhand[0]", "1e30"},
         {"game/world_0.xml", "start_time", "mission[1]/waves[0]/wave[0]/enemies[0]/entry[0]", "1e30"},
         {"game/world_1.xml", "delta_time", "mission[1]/waves[0]/wave[0]/enemies[0]/entry[0]", "1e30"},
+        {"game/worlds.xml", "world_number", "worlds[0]/world[0]", "1e30"},
     };
 
     bool isFoundCase(const sSweepCase& c)
@@ -394,9 +395,13 @@ namespace
                 state = getGameState();
                 ASSERT_NE(state, nullptr);
                 if (entry.name != "coins")
+                {
                     EXPECT_GE(state->getCoins(), kRichCoins) << "the load lowered the coins";
+                }
                 if (entry.name != "stars")
+                {
                     EXPECT_GE(state->getStars(), kRichStars) << "the load lowered the stars";
+                }
                 expectBalancesHeld();
                 useOpenProfile();
                 switchProfile("Tester");
