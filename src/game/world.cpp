@@ -376,6 +376,7 @@ void cWorld::readPaths(Engine::iXML* background, const Engine::cVector2& offset)
 void cWorld::readSatellites(Engine::iXML* background, const Engine::cVector2& offset)
 {
     forEachXmlChild(findXmlChild(background, "satellite_pathes"), [&](Engine::iXML* item) {
+        // A path id, compared only for equality.
         cPath* main = findPath(readInt(item, "satellite_of", -1, INT_MIN, INT_MAX));
         if (!main)
         {
