@@ -34,7 +34,6 @@ namespace
 
     // Shots per second become seconds per shot; 0 (no rate given) stays 0: the reload is over
     // at once.
-
     void toPeriods(cArray<float, 3>& values)
     {
         for (int i = 0; i < values.size(); ++i)
